@@ -818,9 +818,10 @@ TMappedTables DataMappedTables()
                          MappedTable(InvoiceElementTable()),
                          MappedTable(InvoiceSummaryTable()),
                          MappedTable(InvoiceArticleTable())};
-    AddMappedTables(tables, {CommunalReportMappedTables, CommuneInfoMappedTables, ContainerMappedTables, ContractMappedTables,
-                             DocumentMappedTables, DpuMappedTables, FeeMappedTables, KekosMappedTables, KepMappedTables,
-                             MovementMappedTables, WeightMappedTables, ZseieMappedTables});
+    AddMappedTables(tables,
+                    {CommunalReportMappedTables, CommuneInfoMappedTables, ContainerMappedTables, ContractMappedTables,
+                     DocumentMappedTables, DpuMappedTables, FeeMappedTables, KekosMappedTables, KepMappedTables,
+                     MovementMappedTables, WeightMappedTables, ZseieMappedTables});
     return tables;
 }
 

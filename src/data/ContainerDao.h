@@ -22,8 +22,7 @@ public:
     void StoreDustcar(const TDustcarPtr &dustcar);
 
     // Without their containers and transports (LoadContainerOrder).
-    void ListContainerOrders(const TDepartmentPtr &department, const TPeriodPtr &period,
-                             TContainerOrderList &result);
+    void ListContainerOrders(const TDepartmentPtr &department, const TPeriodPtr &period, TContainerOrderList &result);
     // The order, then its ordered containers and transports: a new row (id 0
     // or a temporary id below 0) is inserted and takes its id, one flagged
     // deleted is not written, a reference the bean does not hold is stored

@@ -14,8 +14,7 @@ template <std::size_t N> QString CaptionOf(const std::array<const char *, N> &ca
     return value >= 0 && value < int(N) ? QString::fromUtf8(captions[std::size_t(value)]) : QString();
 }
 
-template <typename Bean>
-bool IsNameFreeIn(const std::vector<std::shared_ptr<Bean>> &list, const QString &name, int id)
+template <typename Bean> bool IsNameFreeIn(const std::vector<std::shared_ptr<Bean>> &list, const QString &name, int id)
 {
     const QString wanted = name.toUpper();
     return std::none_of(list.begin(), list.end(),

@@ -27,8 +27,7 @@ public:
 
     // Whether no other kind (vehicle) of the department bears the name,
     // whatever the case; the bean of `id` may keep its own. Rereads the list.
-    static bool IsContainerNameFree(TContainerDao &dao, const TDepartmentPtr &department, const QString &name,
-                                    int id);
+    static bool IsContainerNameFree(TContainerDao &dao, const TDepartmentPtr &department, const QString &name, int id);
     static bool IsDustcarNameFree(TContainerDao &dao, const TDepartmentPtr &department, const QString &name, int id);
 
     // Date and time without the seconds; the date alone at midnight.

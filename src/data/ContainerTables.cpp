@@ -55,15 +55,14 @@ const TBeanTable<TContainerOrder> &ContainerOrderTable()
 const TBeanTable<TOrderedContainer> &OrderedContainerTable()
 {
     using T = TBeanTable<TOrderedContainer>;
-    static const T table("ct_mt_ordered_container",
-                         {
-                             T::Key<&TOrderedContainer::Id>("id"),
-                             T::Column<&TOrderedContainer::Order>("order_id", bcfInsertOnly),
-                             T::Column<&TOrderedContainer::Container>("container_id"),
-                             T::Column<&TOrderedContainer::Count>("count"),
-                             T::Column<&TOrderedContainer::Prolonged>("prolonged"),
-                             T::Column<&TOrderedContainer::AtCustomer>("at_customer"),
-                         });
+    static const T table("ct_mt_ordered_container", {
+                                                        T::Key<&TOrderedContainer::Id>("id"),
+                                                        T::Column<&TOrderedContainer::Order>("order_id", bcfInsertOnly),
+                                                        T::Column<&TOrderedContainer::Container>("container_id"),
+                                                        T::Column<&TOrderedContainer::Count>("count"),
+                                                        T::Column<&TOrderedContainer::Prolonged>("prolonged"),
+                                                        T::Column<&TOrderedContainer::AtCustomer>("at_customer"),
+                                                    });
     return table;
 }
 

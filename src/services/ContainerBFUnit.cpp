@@ -57,10 +57,12 @@ TContainerBF &ContainerBFInstance()
 
 void AttachContainerServices()
 {
-    RegisterCachedListLoader<TContainer>(
-        clkContainers, [](const TWorkingContext &, int, const TContainerList &) { return ContainerBFInstance().ListContainers(); });
-    RegisterCachedListLoader<TDustcar>(
-        clkDustcars, [](const TWorkingContext &, int, const TDustcarList &) { return ContainerBFInstance().ListDustcars(); });
+    RegisterCachedListLoader<TContainer>(clkContainers, [](const TWorkingContext &, int, const TContainerList &) {
+        return ContainerBFInstance().ListContainers();
+    });
+    RegisterCachedListLoader<TDustcar>(clkDustcars, [](const TWorkingContext &, int, const TDustcarList &) {
+        return ContainerBFInstance().ListDustcars();
+    });
     RegisterCachedListLoader<TContainerOrder>(clkContainerOrders,
                                               [](const TWorkingContext &, int, const TContainerOrderList &) {
                                                   return ContainerBFInstance().ListContainerOrders();

@@ -65,8 +65,7 @@ protected:
         line->AtCustomer = atCustomer;
         return line;
     }
-    TContainerTransportPtr Transport(int id, const TContainerPtr &kind, int status, int transportKind,
-                                     double mass = 0)
+    TContainerTransportPtr Transport(int id, const TContainerPtr &kind, int status, int transportKind, double mass = 0)
     {
         auto transport = std::make_shared<TContainerTransport>();
         transport->Id = id;
@@ -109,9 +108,9 @@ TEST_F(ContainersData, NamesAreUniquePerDepartmentWhateverTheCase)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(TContainerBA::IsContainerNameFree(dao, c.department, QString::fromUtf8(c.name),
-                                                    c.ownId ? kind->Id : 0),
-                  c.free);
+        EXPECT_EQ(
+            TContainerBA::IsContainerNameFree(dao, c.department, QString::fromUtf8(c.name), c.ownId ? kind->Id : 0),
+            c.free);
         EXPECT_EQ(TContainerBA::IsDustcarNameFree(dao, c.department, QString::fromUtf8(c.name), c.ownId ? car->Id : 0),
                   c.free);
     }
@@ -155,8 +154,10 @@ TEST_F(ContainersData, OrderIsStoredWithItsRowsInOneWrite)
     EXPECT_EQ(IdOf(read->WasteCode), wastecode);
 
     // An update clears the references the bean no longer holds.
-    const int place = Insert(S(R"(INSERT INTO "contrah_dep" ("id", "contrahent_id") VALUES ({id}, %1))").arg(contrahent));
-    db.Execute(S(R"(UPDATE "ct_mt_container_order" SET "contrahent_dep_id"=%1 WHERE "id"=%2)").arg(place).arg(order->Id));
+    const int place =
+        Insert(S(R"(INSERT INTO "contrah_dep" ("id", "contrahent_id") VALUES ({id}, %1))").arg(contrahent));
+    db.Execute(
+        S(R"(UPDATE "ct_mt_container_order" SET "contrahent_dep_id"=%1 WHERE "id"=%2)").arg(place).arg(order->Id));
     dao.ListContainerOrders(department, period, orders);
     ASSERT_EQ(IdOf(read->ContrahentDep), place);
     read->ContrahentDep = nullptr;
@@ -187,8 +188,8 @@ TEST_F(ContainersData, ReloadKeepsTheHeldOrderWithTheStoredValues)
     TContainerOrderList orders;
     dao.ListContainerOrders(department, period, orders);
     const TContainerOrderPtr held = orders.at(0);
-    db.Execute(S(R"(UPDATE "ct_mt_container_order" SET "order_status"=4, "number"='2/2024' WHERE "id"=%1)")
-                .arg(order->Id));
+    db.Execute(
+        S(R"(UPDATE "ct_mt_container_order" SET "order_status"=4, "number"='2/2024' WHERE "id"=%1)").arg(order->Id));
     dao.ListContainerOrders(department, period, orders);
     EXPECT_EQ(orders.at(0), held);
     EXPECT_EQ(held->OrderStatus, 4);

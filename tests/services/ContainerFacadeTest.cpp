@@ -16,8 +16,8 @@ class ContainerFacade : public BasicsTest
 protected:
     ContainerFacade() { AttachContainerServices(); }
 
-    int contrahent = Insert(S(R"(INSERT INTO "contrahent" ("id", "company_id", "code") VALUES ({id}, %1, 'KL'))")
-                                .arg(CompanyId));
+    int contrahent =
+        Insert(S(R"(INSERT INTO "contrahent" ("id", "company_id", "code") VALUES ({id}, %1, 'KL'))").arg(CompanyId));
 
     TContainerPtr Kind(const QString &name)
     {
@@ -80,10 +80,8 @@ TEST_F(ContainerFacade, NewContainerAndChangedTransportInOneWrite)
     } catch (const std::exception &error) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(S("Błąd zapisu danych: "))) << error.what();
     }
-    EXPECT_EQ(Stored(S(R"(SELECT "number" FROM "ct_mt_container_order" WHERE "id"=%1)").arg(order->Id)),
-              S("2/2024"));
-    EXPECT_EQ(db.Scalar(S(R"(SELECT COUNT(*) FROM "ct_mt_ordered_container" WHERE "order_id"=%1)").arg(order->Id)),
-              1);
+    EXPECT_EQ(Stored(S(R"(SELECT "number" FROM "ct_mt_container_order" WHERE "id"=%1)").arg(order->Id)), S("2/2024"));
+    EXPECT_EQ(db.Scalar(S(R"(SELECT COUNT(*) FROM "ct_mt_ordered_container" WHERE "order_id"=%1)").arg(order->Id)), 1);
     EXPECT_LE(other->Id, 0);
 }
 
