@@ -39,6 +39,7 @@ public:
     // Also rereads the vehicle list.
     void ListContainerWaybills(const TDepartmentPtr &department, const TPeriodPtr &period,
                                TContainerWaybillList &result);
-    // The waybill, then every transport of its list, as the order's are.
+    // The waybill, then every transport of its list, as the order's are; each
+    // transport then refers to the waybill, so the caller empties the list after.
     void StoreContainerWaybill(const TContainerWaybillPtr &waybill);
 };

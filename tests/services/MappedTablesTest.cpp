@@ -14,13 +14,6 @@ namespace {
 
 class AllMappedTablesTest : public BasicsTest
 {
-protected:
-    // The sample database has no contractor, which a container order must name.
-    AllMappedTablesTest()
-    {
-        Insert(QStringLiteral("INSERT INTO \"contrahent\" (\"id\", \"company_id\", \"code\") VALUES ({id}, %1, 'K')")
-                   .arg(CompanyId));
-    }
 };
 
 TEST_F(AllMappedTablesTest, EveryTableStoresARowReadAsItWas)
