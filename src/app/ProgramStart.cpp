@@ -7,6 +7,7 @@
 #include "BdoKeoServicesUnit.h"
 #include "BdoKpoPlaceUnit.h"
 #include "CompanyServicesUnit.h"
+#include "ContainerBFUnit.h"
 #include "ContrahentBFUnit.h"
 #include "DecisionBFUnit.h"
 #include "FileVersionInfo.h"
@@ -117,6 +118,8 @@ void InstallProgramLayers()
     InstallBdoAuthStore();
     // Warehouses of the current department (cached list 43).
     AttachWarehouseServices();
+    // Container kinds, vehicles, orders, planned transports and waybills (cached lists 56 to 60).
+    AttachContainerServices();
     // The alerts' refresh at every change of the working context.
     InstallAlertServices();
     // Permits and their cached list (kind 2).

@@ -824,9 +824,10 @@ TMappedTables DataMappedTables()
                          MappedTable(InvoiceElementTable()),
                          MappedTable(InvoiceSummaryTable()),
                          MappedTable(InvoiceArticleTable())};
-    AddMappedTables(tables, {CommunalReportMappedTables, CommuneInfoMappedTables, ContractMappedTables,
-                             DocumentMappedTables, DpuMappedTables, FeeMappedTables, KekosMappedTables, KepMappedTables,
-                             MovementMappedTables, PackMappedTables, WeightMappedTables, ZseieMappedTables});
+    AddMappedTables(tables,
+                    {CommunalReportMappedTables, CommuneInfoMappedTables, ContainerMappedTables, ContractMappedTables,
+                     DocumentMappedTables, DpuMappedTables, FeeMappedTables, KekosMappedTables, KepMappedTables,
+                     MovementMappedTables, PackMappedTables, WeightMappedTables, ZseieMappedTables});
     return tables;
 }
 

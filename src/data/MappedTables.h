@@ -40,6 +40,7 @@ void AddMappedTables(TMappedTables &tables, std::initializer_list<TMappedTables 
 // The descriptions private to a unit of the data layer.
 TMappedTables CommunalReportMappedTables();
 TMappedTables CommuneInfoMappedTables();
+TMappedTables ContainerMappedTables();
 TMappedTables ContractMappedTables();
 TMappedTables DocumentMappedTables();
 TMappedTables DpuMappedTables();

@@ -86,6 +86,10 @@ QString ReferencedRow(const QString &table, const QString &column)
 
 void BasicsTest::ExpectMappedRowsKept(const std::vector<TMappedTable> &tables)
 {
+    // The sample database has no contractor, which a container order must name.
+    if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"contrahent\"")) == 0)
+        Insert(QStringLiteral("INSERT INTO \"contrahent\" (\"id\", \"company_id\", \"code\") VALUES ({id}, %1, 'K')")
+                   .arg(CompanyId));
     for (const TMappedTable &mapped : tables) {
         const TBeanTableBase &table = *mapped.table;
         if (std::none_of(table.Columns().begin(), table.Columns().end(),
