@@ -29,20 +29,12 @@ QString EntryDayText(const TNewKeoElement &entry)
 
 TActionResult TBdoApiKeoBF::SendCardEntries(const TKeo &card)
 {
-    TBdoEntrySendTally tally;
-    const QString name = QStringLiteral("KEO ") + card.EffectiveNumber();
-    for (const TNewKeoElementPtr &entry : ServiceInstance<TKeoBF>()->ListCardEntries(card)) {
-        if (!BdoEntrySendable(entry->entry_status))
-            continue;
-        if (tally.Failed() >= kCardSendFailureLimit) {
-            TActionResult result = tally.Result(name);
-            result.Message += QStringLiteral("\nWysyłanie przerwane z powodu zbyt dużej ilości błędów.");
-            return result;
-        }
-        const TActionResult sent = SendEntry(entry);
-        tally.Add(entry->date.date(), entry->entry_status, sent);
-    }
-    return tally.Result(name);
+    TBdoCardEntrySend<TNewKeoElementPtr> kind;
+    kind.Card = QStringLiteral("KEO ") + card.EffectiveNumber();
+    kind.Sendable = BdoEntrySendable;
+    kind.Send = [this](const TNewKeoElementPtr &entry) { return SendEntry(entry); };
+    kind.FailureLimit = kCardSendFailureLimit;
+    return SendBdoCardEntries(ServiceInstance<TKeoBF>()->ListCardEntries(card), kind);
 }
 
 TActionResult TBdoApiKeoBF::ResendEntryDeletedInBdo(const TNewKeoElementPtr &entry)

@@ -81,6 +81,12 @@ public:
     // BDO id) or updates it, each sent once; the entry's state and link flag
     // record the outcome (the result carries no BDO text).
     TActionResult SaveAndSendEntry(const TNewKeoElementPtr &entry);
+    // The card's entries sent to BDO one by one ("Wyślij dane z KEOK do
+    // BDO"): those in states 0, 1, 3, 4, 8 and 10 whose BDO record is
+    // generated, forwarded or collected other than from property owners,
+    // each given the card's BDO id; all of them, whatever is refused. Without
+    // access to BDO nothing is sent and the result fails.
+    TActionResult SendCardEntries(const TKeo &card);
     // Deletes the entry in BDO and then here, by the removal rule; no text.
     TActionResult RemoveEntry(const TNewKeoElementPtr &entry);
 

@@ -159,6 +159,38 @@ TActionResult TBdoApiKeokBF::SaveAndSendEntry(const TNewKeoElementPtr &entry)
     return result;
 }
 
+TActionResult TBdoApiKeokBF::SendCardEntries(const TKeo &card)
+{
+    if (BdoAuthBFInstance().GetContextToken().isEmpty()) {
+        TActionResult failed;
+        failed.Message = QStringLiteral("Brak dostępu do BDO dla KEOK ") + card.EffectiveNumber();
+        return failed;
+    }
+    TBdoCardEntrySend<TNewKeoElementPtr> kind;
+    kind.Card = QStringLiteral("KEOK ") + card.EffectiveNumber();
+    // Changed while in BDO (8, or a refused update 4): sent as an update; a
+    // create left unanswered (10) is looked for in BDO first.
+    kind.Sendable = [](int state) {
+        return state == besNotHandled || state == besToSend || state == besAddError || state == besAddUnknown ||
+               state == besToUpdate || state == besUpdateError;
+    };
+    kind.Ready = [&card](const TNewKeoElementPtr &entry) {
+        ServiceInstance<TKeoBF>()->LoadKeoElement(*entry);
+        const TBdoKeokElementPtr record = entry->bdo_keok_element;
+        if (!record || record->Id <= 0)
+            return false;
+        ServiceInstance<TBdoKeokBF>()->LoadBdoKeokElement(*record);
+        const bool sendable = record->element_type == 1 || record->element_type == 0 ||
+                              (record->element_type == 3 && record->collected_type != 2);
+        if (sendable)
+            record->keok_id = card.bdo_id;
+        return sendable;
+    };
+    // A record BDO gave its id to is updated, never created a second time.
+    kind.Send = [this](const TNewKeoElementPtr &entry) { return SaveAndSendEntry(entry); };
+    return SendBdoCardEntries(ServiceInstance<TKeoBF>()->ListCardEntries(card), kind);
+}
+
 TActionResult TBdoApiKeokBF::RemoveEntry(const TNewKeoElementPtr &entry)
 {
     ServiceInstance<TKeoBF>()->LoadKeoElement(*entry);

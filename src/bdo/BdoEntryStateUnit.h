@@ -136,3 +136,36 @@ private:
     int m_sent = 0;
     QStringList m_failures;
 };
+
+// How a card kind sends its card's entries at once: which states it takes
+// up, what readies an entry (false passes it over uncounted), the send, and
+// after how many refused entries the rest is left (0: never).
+template <typename EntryPtr> struct TBdoCardEntrySend
+{
+    QString Card;
+    std::function<bool(int state)> Sendable;
+    std::function<bool(const EntryPtr &)> Ready;
+    std::function<TActionResult(const EntryPtr &)> Send;
+    int FailureLimit = 0;
+};
+
+// The card's entries of the kind's states sent one by one and counted.
+template <typename EntryPtr>
+TActionResult SendBdoCardEntries(const std::vector<EntryPtr> &entries, const TBdoCardEntrySend<EntryPtr> &kind)
+{
+    TBdoEntrySendTally tally;
+    for (const EntryPtr &entry : entries) {
+        if (!kind.Sendable(entry->entry_status))
+            continue;
+        if (kind.FailureLimit > 0 && tally.Failed() >= kind.FailureLimit) {
+            TActionResult result = tally.Result(kind.Card);
+            result.Message += QStringLiteral("\nWysyłanie przerwane z powodu zbyt dużej ilości błędów.");
+            return result;
+        }
+        if (kind.Ready && !kind.Ready(entry))
+            continue;
+        const TActionResult sent = kind.Send(entry);
+        tally.Add(entry->date.date(), entry->entry_status, sent);
+    }
+    return tally.Result(kind.Card);
+}

@@ -1,11 +1,9 @@
 #include "BdoKeokListUnit.h"
 
 #include "BaseProgressUnit.h"
-#include "BdoApiAuthBFUnit.h"
 #include "BdoApiKeokBFUnit.h"
 #include "BdoCardFrameUnit.h"
 #include "BdoCardListUnit.h"
-#include "BdoEntryStateUnit.h"
 #include "BdoKeoVerifyUnit.h"
 #include "BdoKeokBFUnit.h"
 #include "BdoKeokUnit.h"
@@ -250,40 +248,10 @@ void TBdoKeokListFrame::SyncKeoElementsWithBdoClick()
     OpenKeokEntryDownload(ticked, {});
 }
 
-TActionResult TBdoKeokListFrame::SendCardEntries(const TKeo &card)
-{
-    if (BdoAuthBFInstance().GetContextToken().isEmpty())
-        return KeoCardFailure(QStringLiteral("Brak dostępu do BDO dla KEOK ") + card.EffectiveNumber());
-    TKeoBF &keo = *ServiceInstance<TKeoBF>();
-    TBdoEntrySendTally tally;
-    for (const TNewKeoElementPtr &entry : keo.ListCardEntries(card)) {
-        // Changed while in BDO (8, or a refused update 4): sent as an update;
-        // a create left unanswered (10) is looked for in BDO first.
-        if (entry->entry_status != besNotHandled && entry->entry_status != besToSend &&
-            entry->entry_status != besAddError && entry->entry_status != besAddUnknown &&
-            entry->entry_status != besToUpdate && entry->entry_status != besUpdateError)
-            continue;
-        keo.LoadKeoElement(*entry);
-        const TBdoKeokElementPtr record = entry->bdo_keok_element;
-        if (!record || record->Id <= 0)
-            continue;
-        ServiceInstance<TBdoKeokBF>()->LoadBdoKeokElement(*record);
-        const bool sendable = record->element_type == 1 || record->element_type == 0 ||
-                              (record->element_type == 3 && record->collected_type != 2);
-        if (!sendable)
-            continue;
-        record->keok_id = card.bdo_id;
-        // A record BDO gave its id to is updated, never created a second time.
-        const TActionResult sent = BdoApiKeokBFInstance().SaveAndSendEntry(entry);
-        tally.Add(entry->date.date(), entry->entry_status, sent);
-    }
-    return tally.Result(QStringLiteral("KEOK ") + card.EffectiveNumber());
-}
-
 void TBdoKeokListFrame::SendKeoElementsToBdoClick()
 {
     // The list is not filled again after the send.
     RunOnTickedCards(
         QStringLiteral("Należy zaznaczyć KEOK"), QStringLiteral("Wyślij dane z KEOK do BDO"),
-        [](const TKeoPtr &card) { return SendCardEntries(*card); }, false, false);
+        [](const TKeoPtr &card) { return BdoApiKeokBFInstance().SendCardEntries(*card); }, false, false);
 }

@@ -30,7 +30,6 @@ public:
     // The steps of the bulk runs, one card each.
     static TActionResult CopyKeokToNextPeriod(const TKeo &card);
     static TActionResult DeleteWrongEntries(const TKeo &card);
-    static TActionResult SendCardEntries(const TKeo &card);
     // The period of that year in the program's periods; nil when there is none.
     static TPeriodPtr FindPeriodByYear(int year);
 };

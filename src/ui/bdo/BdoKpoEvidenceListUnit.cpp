@@ -137,42 +137,26 @@ template TColumnConfig AcceptedDateColumn<TBdoKpok>();
 
 TBdoKpoEvidenceListFrame::TBdoKpoEvidenceListFrame()
 {
-    const auto button = [this](const QString &caption, auto handler) {
-        auto *b = new QPushButton(caption, MainPanel);
-        SetTag(b, 1);
-        b->resize(130, 30);
-        QObject::connect(b, &QPushButton::clicked, this,
-                         [this, handler] { RunButtonHandler([=] { (this->*handler)(); }); });
-        return b;
-    };
-    KpoGivenBtn = button(QStringLiteral("Umieść na KEO"), &TBdoKpoEvidenceListFrame::KpoGivenBtnClick);
-    KpoProducedBtn = button(QStringLiteral("Wytwórz na KEO"), &TBdoKpoEvidenceListFrame::KpoProducedBtnClick);
-    KpoReceivedBtn = button(QStringLiteral("Umieść na KEO"), &TBdoKpoEvidenceListFrame::KpoReceivedBtnClick);
+    KpoGivenBtn = ColumnButton(QStringLiteral("Umieść na KEO"), [this] { KpoGivenBtnClick(); });
+    KpoProducedBtn = ColumnButton(QStringLiteral("Wytwórz na KEO"), [this] { KpoProducedBtnClick(); });
+    KpoReceivedBtn = ColumnButton(QStringLiteral("Umieść na KEO"), [this] { KpoReceivedBtnClick(); });
     MoveZseieFromKeoToKezBtn =
-        button(QStringLiteral("Przesuń ZSEiE z KEO na KEZ"), &TBdoKpoEvidenceListFrame::MoveZseieFromKeoToKezBtnClick);
-    ExcellExportBtn = button(QStringLiteral("Export"), &TBdoKpoEvidenceListFrame::ExcellExportBtnClick);
-    const auto item = [this](QMenu *menu, const QString &caption, auto handler) {
-        QAction *action = menu->addAction(caption);
-        QObject::connect(action, &QAction::triggered, this,
-                         [this, handler] { RunButtonHandler([=] { (this->*handler)(); }); });
-        return action;
-    };
+        ColumnButton(QStringLiteral("Przesuń ZSEiE z KEO na KEZ"), [this] { MoveZseieFromKeoToKezBtnClick(); });
+    ExcellExportBtn = ColumnButton(QStringLiteral("Export"), [this] { ExcellExportBtnClick(); });
     EditMenu = AttachDropDownArrow(EditBeanBtn)->menu();
     QMenu *dpr = EditMenu->addMenu(QStringLiteral("Wystaw DPO/DPR"));
-    MarkContractCommuneMenu =
-        item(dpr, QStringLiteral("Oznacz pole"), &TBdoKpoEvidenceListFrame::MarkContractCommuneMenuClick);
-    ClearContractCompanyMenu =
-        item(dpr, QStringLiteral("Wyczyść"), &TBdoKpoEvidenceListFrame::ClearContractCompanyMenuClick);
+    MarkContractCommuneMenu = MenuItem(dpr, QStringLiteral("Oznacz pole"), [this] { MarkContractCommuneMenuClick(); });
+    ClearContractCompanyMenu = MenuItem(dpr, QStringLiteral("Wyczyść"), [this] { ClearContractCompanyMenuClick(); });
     DeleteMenu = AttachDropDownArrow(DeleteBeanBtn)->menu();
     m_deleteMenu = DeleteMenu;
     DeleteAllLocal =
-        item(DeleteMenu, QStringLiteral("Usuń ewidencję KPO lokalną"), &TBdoKpoEvidenceListFrame::DeleteAllLocalClick);
-    DeleteDuplicatedKpo = item(DeleteMenu, QStringLiteral("Usuń powielone wpisy KPO"),
-                               &TBdoKpoEvidenceListFrame::DeleteDuplicatedKpoClick);
-    DeleteDuplicatedProduced = item(DeleteMenu, QStringLiteral("Usuń powielone wpisy wytworzeń"),
-                                    &TBdoKpoEvidenceListFrame::DeleteDuplicatedProducedClick);
+        MenuItem(DeleteMenu, QStringLiteral("Usuń ewidencję KPO lokalną"), [this] { DeleteAllLocalClick(); });
+    DeleteDuplicatedKpo =
+        MenuItem(DeleteMenu, QStringLiteral("Usuń powielone wpisy KPO"), [this] { DeleteDuplicatedKpoClick(); });
+    DeleteDuplicatedProduced = MenuItem(DeleteMenu, QStringLiteral("Usuń powielone wpisy wytworzeń"),
+                                        [this] { DeleteDuplicatedProducedClick(); });
     DeleteEvidenceMenuItem =
-        item(DeleteMenu, QStringLiteral("Usuń ewidencję"), &TBdoKpoEvidenceListFrame::DeleteEvidenceMenuItemClick);
+        MenuItem(DeleteMenu, QStringLiteral("Usuń ewidencję"), [this] { DeleteEvidenceMenuItemClick(); });
     AddBeanBtn->hide();
     SetSelectionColumn(true);
 }
@@ -372,6 +356,71 @@ void TBdoRegisterListFrameOf<Base>::PlaceButtonColumn(std::initializer_list<QPus
             PlaceDropDownArrow(arrow);
 }
 
+template <typename Base>
+QPushButton *TBdoRegisterListFrameOf<Base>::ColumnButton(const QString &caption, std::function<void()> click)
+{
+    auto *b = new QPushButton(caption, this->MainPanel);
+    SetTag(b, 1);
+    b->resize(130, 30);
+    QObject::connect(b, &QPushButton::clicked, this, [click] { RunButtonHandler(click); });
+    return b;
+}
+
+template <typename Base>
+QAction *TBdoRegisterListFrameOf<Base>::MenuItem(QMenu *menu, const QString &caption, std::function<void()> run)
+{
+    QAction *action = menu->addAction(caption);
+    QObject::connect(action, &QAction::triggered, this, [run] { RunButtonHandler(run); });
+    return action;
+}
+
+template <typename Base>
+TBaseProgressFrame *TBdoRegisterListFrameOf<Base>::OpenTickedProgress(const QString &none, const QString &header,
+                                                                      const std::function<void()> &before)
+{
+    const std::vector<CardPtr> cards = TickedCards();
+    if (cards.empty()) {
+        MainServices().ShowInfo(none);
+        return nullptr;
+    }
+    if (before)
+        before();
+    return OpenCardsProgress(header, TBeanList(cards.begin(), cards.end()));
+}
+
+template <typename Base>
+void TBdoRegisterListFrameOf<Base>::RunTickedSteps(const QString &none, const QString &header,
+                                                   std::function<bool(const CardPtr &)> step,
+                                                   std::function<void()> after)
+{
+    if (TBaseProgressFrame *progress = OpenTickedProgress(none, header, {})) {
+        progress->PrepareTaskOf<typename CardPtr::element_type>(std::move(step));
+        progress->SetContinueOnError(true);
+        if (after)
+            progress->SetAfterCloseHandler(std::move(after));
+    }
+}
+
+template <typename Base>
+void TBdoRegisterListFrameOf<Base>::RunTickedResultSteps(const QString &none, const QString &header,
+                                                         std::function<TActionResult(const CardPtr &)> step,
+                                                         std::function<void()> before)
+{
+    if (TBaseProgressFrame *progress = OpenTickedProgress(none, header, before)) {
+        progress->PrepareResultTaskOf<typename CardPtr::element_type>(std::move(step));
+        progress->SetContinueOnError(true);
+    }
+}
+
+template <typename Base>
+void TBdoRegisterListFrameOf<Base>::ExportShownRows(const QString &kind, const QString &xlsx, const QString &xls)
+{
+    const QString file = BdoListFileChooser()(xlsx);
+    if (file.isEmpty())
+        return;
+    ExportBdoListTable(GridListTable(*this->BeanGrid, this->SelectionColumn), kind, {1, 2, 7, 8}, file, xls);
+}
+
 template class TBdoRegisterListFrameOf<TBdoKpoRoleListFrame>;
 template class TBdoRegisterListFrameOf<TBdoKpokRoleModeListFrame>;
 
@@ -450,11 +499,6 @@ void TBdoKpoEvidenceListFrame::KpoProducedBtnClick()
         OpenPutFrame(fnBdoKpoEvidenceProducedFrame, cards, true);
 }
 
-TBaseProgressFrame *TBdoKpoEvidenceListFrame::OpenProgress(const QString &header, const TBdoKpoList &cards)
-{
-    return OpenCardsProgress(header, TBeanList(cards.begin(), cards.end()));
-}
-
 void TBdoKpoEvidenceListFrame::ReloadKeepingMonth()
 {
     ResetFrame();
@@ -462,58 +506,30 @@ void TBdoKpoEvidenceListFrame::ReloadKeepingMonth()
 
 void TBdoKpoEvidenceListFrame::MarkContractCommuneMenuClick()
 {
-    const TBdoKpoList cards = TickedCards();
-    if (cards.empty()) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć KPO na liście"));
-        return;
-    }
-    if (TBaseProgressFrame *progress = OpenProgress(QStringLiteral("Oznacz KPO - wystaw DPO/DPR"), cards)) {
-        progress->PrepareTaskOf<TBdoKpo>([](const TBdoKpoPtr &card) { return MarkIssueDprStep(card, true); });
-        progress->SetContinueOnError(true);
-        progress->SetAfterCloseHandler([this] { FillGrid(); });
-    }
+    RunTickedSteps(
+        QStringLiteral("Należy zaznaczyć KPO na liście"), QStringLiteral("Oznacz KPO - wystaw DPO/DPR"),
+        [](const TBdoKpoPtr &card) { return MarkIssueDprStep(card, true); }, [this] { FillGrid(); });
 }
 
 void TBdoKpoEvidenceListFrame::ClearContractCompanyMenuClick()
 {
-    const TBdoKpoList cards = TickedCards();
-    if (cards.empty()) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć KPO na liście"));
-        return;
-    }
-    if (TBaseProgressFrame *progress = OpenProgress(QStringLiteral("Wyczyść pole: wystaw DPO/DPR"), cards)) {
-        progress->PrepareTaskOf<TBdoKpo>([](const TBdoKpoPtr &card) { return MarkIssueDprStep(card, false); });
-        progress->SetContinueOnError(true);
-        progress->SetAfterCloseHandler([this] { FillGrid(); });
-    }
+    RunTickedSteps(
+        QStringLiteral("Należy zaznaczyć KPO na liście"), QStringLiteral("Wyczyść pole: wystaw DPO/DPR"),
+        [](const TBdoKpoPtr &card) { return MarkIssueDprStep(card, false); }, [this] { FillGrid(); });
 }
 
 void TBdoKpoEvidenceListFrame::MoveZseieFromKeoToKezBtnClick()
 {
-    const TBdoKpoList cards = TickedCards();
-    if (cards.empty()) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć KPO na liście"));
-        return;
-    }
-    ReloadCachedList(clkKezseieCards);
-    if (TBaseProgressFrame *progress = OpenProgress(QStringLiteral("Przenieś wpisy z KPO na KEZ"), cards)) {
-        progress->PrepareResultTaskOf<TBdoKpo>([](const TBdoKpoPtr &card) { return MoveZseieEntriesStep(card); });
-        progress->SetContinueOnError(true);
-    }
+    RunTickedResultSteps(
+        QStringLiteral("Należy zaznaczyć KPO na liście"), QStringLiteral("Przenieś wpisy z KPO na KEZ"),
+        [](const TBdoKpoPtr &card) { return MoveZseieEntriesStep(card); }, [] { ReloadCachedList(clkKezseieCards); });
 }
 
 void TBdoKpoEvidenceListFrame::DeleteEvidenceMenuItemClick()
 {
-    const TBdoKpoList cards = TickedCards();
-    if (cards.empty()) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć KPO do usunięcia ewidencji"));
-        return;
-    }
-    if (TBaseProgressFrame *progress = OpenProgress(QStringLiteral("Usuń ewidencję KPO"), cards)) {
-        progress->PrepareTaskOf<TBdoKpo>([](const TBdoKpoPtr &card) { return DeleteEntriesStep(card); });
-        progress->SetContinueOnError(true);
-        progress->SetAfterCloseHandler([this] { ReloadKeepingMonth(); });
-    }
+    RunTickedSteps(
+        QStringLiteral("Należy zaznaczyć KPO do usunięcia ewidencji"), QStringLiteral("Usuń ewidencję KPO"),
+        [](const TBdoKpoPtr &card) { return DeleteEntriesStep(card); }, [this] { ReloadKeepingMonth(); });
 }
 
 void TBdoKpoEvidenceListFrame::DeleteAllLocalClick()
@@ -539,12 +555,8 @@ void TBdoKpoEvidenceListFrame::DeleteDuplicatedProducedClick()
 
 void TBdoKpoEvidenceListFrame::ExcellExportBtnClick()
 {
-    const QString file = BdoListFileChooser()(QStringLiteral("ewidencja_kpo.xlsx"));
-    if (file.isEmpty())
-        return;
-    // The rows as shown, without the selection column.
-    ExportBdoListTable(GridListTable(*BeanGrid, SelectionColumn), QStringLiteral("KPO"), {1, 2, 7, 8}, file,
-                       QStringLiteral("ewidencja_kpo_bdo.xls"));
+    ExportShownRows(QStringLiteral("KPO"), QStringLiteral("ewidencja_kpo.xlsx"),
+                    QStringLiteral("ewidencja_kpo_bdo.xls"));
 }
 
 // ---------------------------------------------------------------- steps

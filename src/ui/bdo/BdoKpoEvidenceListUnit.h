@@ -55,10 +55,20 @@ template <typename Base> class TBdoRegisterListFrameOf : public Base
 public:
     using CardPtr = typename Base::CardPtr;
 
+    // What both lists have, by the same names.
+    QPushButton *MoveZseieFromKeoToKezBtn = nullptr;
+    QPushButton *ExcellExportBtn = nullptr;
+    QAction *MarkContractCommuneMenu = nullptr;
+    QAction *ClearContractCompanyMenu = nullptr;
+    QAction *DeleteAllLocal = nullptr;
+    QAction *DeleteDuplicatedKpo = nullptr;
+    QAction *DeleteEvidenceMenuItem = nullptr;
+
     int FilterEditorType(int column) override;
     TGridEditLink *FilterEditLink(int column) override;
     int GridWidth() override;
     void DeleteBeanBtnClick() override;
+    bool CanAdd() override { return false; }
 
     // The ticked cards, in list order.
     std::vector<CardPtr> TickedCards() const;
@@ -67,11 +77,31 @@ protected:
     // The buttons one under another, the hidden ones left out, their
     // drop-down arrows kept at their ends.
     void PlaceButtonColumn(std::initializer_list<QPushButton *> buttons);
+    // A button of that column and an item of a button's menu, each run as a
+    // button handler.
+    QPushButton *ColumnButton(const QString &caption, std::function<void()> click);
+    QAction *MenuItem(QMenu *menu, const QString &caption, std::function<void()> run);
+    // The ticked cards through `step` in a progress run that goes on past a
+    // failure; `none` is shown when none is ticked. `before` runs once there
+    // are cards, `after` when the progress closes (each when set).
+    void RunTickedSteps(const QString &none, const QString &header, std::function<bool(const CardPtr &)> step,
+                        std::function<void()> after);
+    void RunTickedResultSteps(const QString &none, const QString &header,
+                              std::function<TActionResult(const CardPtr &)> step, std::function<void()> before);
+    // "Export": the rows as shown, without the selection column, into the
+    // file chosen (`xlsx` offered; `kind` heads the sheet, `xls` the old form).
+    void ExportShownRows(const QString &kind, const QString &xlsx, const QString &xls);
 
     // The filter kind of each column (TBdoListFilter).
     std::vector<int> m_filters;
     // The menu "Usuń" opens.
     QMenu *m_deleteMenu = nullptr;
+
+private:
+    // The progress panel over the ticked cards, `before` run first; none
+    // ticked: `none` shown and nullptr.
+    TBaseProgressFrame *OpenTickedProgress(const QString &none, const QString &header,
+                                           const std::function<void()> &before);
 };
 
 extern template class TBdoRegisterListFrameOf<TBdoKpoRoleListFrame>;
@@ -85,16 +115,9 @@ public:
     QPushButton *KpoGivenBtn = nullptr;
     QPushButton *KpoProducedBtn = nullptr;
     QPushButton *KpoReceivedBtn = nullptr;
-    QPushButton *MoveZseieFromKeoToKezBtn = nullptr;
-    QPushButton *ExcellExportBtn = nullptr;
     QMenu *EditMenu = nullptr;
-    QAction *MarkContractCommuneMenu = nullptr;
-    QAction *ClearContractCompanyMenu = nullptr;
     QMenu *DeleteMenu = nullptr;
-    QAction *DeleteAllLocal = nullptr;
-    QAction *DeleteDuplicatedKpo = nullptr;
     QAction *DeleteDuplicatedProduced = nullptr;
-    QAction *DeleteEvidenceMenuItem = nullptr;
 
     void InitFrame() override;
     void ResetFrame() override;
@@ -103,7 +126,6 @@ public:
     void FetchBeans() override;
     quint32 CheckBoxColumns() override;
     void PlaceButtons() override;
-    bool CanAdd() override { return false; }
 
     // False (with the refusal shown) when the ticked cards may not be put on
     // KEO cards: none ticked, or one already recorded; for "Wytwórz na KEO"
@@ -134,7 +156,6 @@ public:
 
 private:
     void OpenPutFrame(int frame, const TBdoKpoList &cards, bool reload);
-    TBaseProgressFrame *OpenProgress(const QString &header, const TBdoKpoList &cards);
     void ReloadKeepingMonth();
 };
 

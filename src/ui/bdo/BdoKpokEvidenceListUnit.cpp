@@ -9,7 +9,6 @@
 #include "BdoKeoBFUnit.h"
 #include "BdoKpokBFUnit.h"
 #include "BdoKpokEvidenceSaveUnit.h"
-#include "BdoListExportUnit.h"
 #include "BeanGridUnit.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
@@ -84,42 +83,33 @@ TZseiePtr ZseieGroupOfKpokCode(const TBdoKpok &card)
 
 TBdoKpokEvidenceListFrame::TBdoKpokEvidenceListFrame()
 {
-    const auto button = [this](const QString &caption, auto handler) {
-        auto *b = new QPushButton(caption, MainPanel);
-        SetTag(b, 1);
-        b->resize(130, 30);
-        QObject::connect(b, &QPushButton::clicked, this,
-                         [this, handler] { RunButtonHandler([=] { (this->*handler)(); }); });
-        return b;
-    };
-    using F = TBdoKpokEvidenceListFrame;
-    ChooseBtn = button(QStringLiteral("Wybierz"), &F::ChooseBtnClick);
-    KpokReceivedBtn = button(QStringLiteral("Umieść na KEOK"), &F::KpokReceivedBtnClick);
-    KpokGivenBtn = button(QStringLiteral("Umieść na KEOK"), &F::KpokGivenBtnClick);
-    KpokCollectedBtn = button(QStringLiteral("Umieść na KEOK"), &F::KpokCollectedBtnClick);
-    MoveZseieFromKeoToKezBtn = button(QStringLiteral("Przesuń ZSEiE z KEO na KEZ"), &F::MoveZseieFromKeoToKezBtnClick);
-    ExcellExportBtn = button(QStringLiteral("Export"), &F::ExcellExportBtnClick);
-    const auto item = [this](QMenu *menu, const QString &caption, auto handler) {
-        QAction *action = menu->addAction(caption);
-        QObject::connect(action, &QAction::triggered, this,
-                         [this, handler] { RunButtonHandler([=] { (this->*handler)(); }); });
-        return action;
-    };
+    ChooseBtn = ColumnButton(QStringLiteral("Wybierz"), [this] { ChooseBtnClick(); });
+    KpokReceivedBtn = ColumnButton(QStringLiteral("Umieść na KEOK"), [this] { KpokReceivedBtnClick(); });
+    KpokGivenBtn = ColumnButton(QStringLiteral("Umieść na KEOK"), [this] { KpokGivenBtnClick(); });
+    KpokCollectedBtn = ColumnButton(QStringLiteral("Umieść na KEOK"), [this] { KpokCollectedBtnClick(); });
+    MoveZseieFromKeoToKezBtn =
+        ColumnButton(QStringLiteral("Przesuń ZSEiE z KEO na KEZ"), [this] { MoveZseieFromKeoToKezBtnClick(); });
+    ExcellExportBtn = ColumnButton(QStringLiteral("Export"), [this] { ExcellExportBtnClick(); });
     EditPopup = AttachDropDownArrow(EditBeanBtn)->menu();
     QMenu *contract = EditPopup->addMenu(QStringLiteral("Rodzaj umowy"));
-    MarkContractCommuneMenu = item(contract, QStringLiteral("Oznacz umowę z gminą"), &F::MarkContractCommuneMenuClick);
+    MarkContractCommuneMenu =
+        MenuItem(contract, QStringLiteral("Oznacz umowę z gminą"), [this] { MarkContractCommuneMenuClick(); });
     MarkContractCompanyMenu =
-        item(contract, QStringLiteral("Oznacz umowę z firmami"), &F::MarkContractCompanyMenuClick);
-    ClearContractCompanyMenu = item(contract, QStringLiteral("Wyczyść"), &F::ClearContractCompanyMenuClick);
+        MenuItem(contract, QStringLiteral("Oznacz umowę z firmami"), [this] { MarkContractCompanyMenuClick(); });
+    ClearContractCompanyMenu =
+        MenuItem(contract, QStringLiteral("Wyczyść"), [this] { ClearContractCompanyMenuClick(); });
     QMenu *settled = EditPopup->addMenu(QStringLiteral("Zamieszkanie"));
-    MarkSettledMenu = item(settled, QStringLiteral("Oznacz jako zamieszkały"), &F::MarkSettledMenuClick);
-    MarkNotSettledMenu = item(settled, QStringLiteral("Oznacz jako niezamieszkały"), &F::MarkNotSettledMenuClick);
+    MarkSettledMenu = MenuItem(settled, QStringLiteral("Oznacz jako zamieszkały"), [this] { MarkSettledMenuClick(); });
+    MarkNotSettledMenu =
+        MenuItem(settled, QStringLiteral("Oznacz jako niezamieszkały"), [this] { MarkNotSettledMenuClick(); });
     DeletePopupMenu = AttachDropDownArrow(DeleteBeanBtn)->menu();
     m_deleteMenu = DeletePopupMenu;
     DeleteDuplicatedKpo =
-        item(DeletePopupMenu, QStringLiteral("Usuń powielone wpisy KPOK"), &F::DeleteDuplicatedKpoClick);
-    DeleteEvidenceMenuItem = item(DeletePopupMenu, QStringLiteral("Usuń ewidencję"), &F::DeleteEvidenceMenuItemClick);
-    DeleteAllLocal = item(DeletePopupMenu, QStringLiteral("Usuń ewidencję w programie"), &F::DeleteAllLocalClick);
+        MenuItem(DeletePopupMenu, QStringLiteral("Usuń powielone wpisy KPOK"), [this] { DeleteDuplicatedKpoClick(); });
+    DeleteEvidenceMenuItem =
+        MenuItem(DeletePopupMenu, QStringLiteral("Usuń ewidencję"), [this] { DeleteEvidenceMenuItemClick(); });
+    DeleteAllLocal =
+        MenuItem(DeletePopupMenu, QStringLiteral("Usuń ewidencję w programie"), [this] { DeleteAllLocalClick(); });
     AddBeanBtn->hide();
     SetSelectionColumn(true);
 }
@@ -364,36 +354,21 @@ bool TBdoKpokEvidenceListFrame::SetSettledStatusStep(const TBdoKpokPtr &card, in
 
 void TBdoKpokEvidenceListFrame::MarkContractKind(int kind)
 {
-    const TBdoKpokList cards = TickedCards();
-    if (cards.empty()) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć KPOK na liście"));
-        return;
-    }
     static const QString headers[] = {QStringLiteral("Oznacz KPOK - wyczyść rodzaj umowy"),
                                       QStringLiteral("Oznacz KPOK - umowa z gminą"),
                                       QStringLiteral("Oznacz KPOK - umowa z firmami")};
-    if (TBaseProgressFrame *progress = OpenCardsProgress(headers[kind], TBeanList(cards.begin(), cards.end()))) {
-        progress->PrepareTaskOf<TBdoKpok>([kind](const TBdoKpokPtr &card) { return SetContractKindStep(card, kind); });
-        progress->SetContinueOnError(true);
-        progress->SetAfterCloseHandler([this] { FillGrid(); });
-    }
+    RunTickedSteps(
+        QStringLiteral("Należy zaznaczyć KPOK na liście"), headers[kind],
+        [kind](const TBdoKpokPtr &card) { return SetContractKindStep(card, kind); }, [this] { FillGrid(); });
 }
 
 void TBdoKpokEvidenceListFrame::MarkSettledStatus(int status)
 {
-    const TBdoKpokList cards = TickedCards();
-    if (cards.empty()) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć KPOK na liście"));
-        return;
-    }
     const QString header =
         status == 1 ? QStringLiteral("Oznacz KPOK - zamieszkały") : QStringLiteral("Oznacz KPOK - niezamieszkały");
-    if (TBaseProgressFrame *progress = OpenCardsProgress(header, TBeanList(cards.begin(), cards.end()))) {
-        progress->PrepareTaskOf<TBdoKpok>(
-            [status](const TBdoKpokPtr &card) { return SetSettledStatusStep(card, status); });
-        progress->SetContinueOnError(true);
-        progress->SetAfterCloseHandler([this] { FillGrid(); });
-    }
+    RunTickedSteps(
+        QStringLiteral("Należy zaznaczyć KPOK na liście"), header,
+        [status](const TBdoKpokPtr &card) { return SetSettledStatusStep(card, status); }, [this] { FillGrid(); });
 }
 
 // ---------------------------------------------------------------- removing entries
@@ -415,17 +390,9 @@ bool TBdoKpokEvidenceListFrame::RemoveKpokEvidenceStep(const TBdoKpokPtr &card)
 
 void TBdoKpokEvidenceListFrame::DeleteEvidenceMenuItemClick()
 {
-    const TBdoKpokList cards = TickedCards();
-    if (cards.empty()) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć KPOK do usunięcia ewidencji"));
-        return;
-    }
-    if (TBaseProgressFrame *progress =
-            OpenCardsProgress(QStringLiteral("Usuń ewidencję KPOK"), TBeanList(cards.begin(), cards.end()))) {
-        progress->PrepareTaskOf<TBdoKpok>([](const TBdoKpokPtr &card) { return RemoveKpokEvidenceStep(card); });
-        progress->SetContinueOnError(true);
-        progress->SetAfterCloseHandler([this] { ResetFrame(); });
-    }
+    RunTickedSteps(
+        QStringLiteral("Należy zaznaczyć KPOK do usunięcia ewidencji"), QStringLiteral("Usuń ewidencję KPOK"),
+        [](const TBdoKpokPtr &card) { return RemoveKpokEvidenceStep(card); }, [this] { ResetFrame(); });
 }
 
 void TBdoKpokEvidenceListFrame::DeleteAllLocalClick()
@@ -483,27 +450,15 @@ TActionResult TBdoKpokEvidenceListFrame::MoveZseieStep(const TBdoKpokPtr &card)
 
 void TBdoKpokEvidenceListFrame::MoveZseieFromKeoToKezBtnClick()
 {
-    const TBdoKpokList cards = TickedCards();
-    if (cards.empty()) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć KPO na liście"));
-        return;
-    }
-    ReloadCachedList(clkKezseieCards);
-    if (TBaseProgressFrame *progress =
-            OpenCardsProgress(QStringLiteral("Przenieś wpisy z KPO na KEZ"), TBeanList(cards.begin(), cards.end()))) {
-        progress->PrepareResultTaskOf<TBdoKpok>([](const TBdoKpokPtr &card) { return MoveZseieStep(card); });
-        progress->SetContinueOnError(true);
-    }
+    RunTickedResultSteps(
+        QStringLiteral("Należy zaznaczyć KPO na liście"), QStringLiteral("Przenieś wpisy z KPO na KEZ"),
+        [](const TBdoKpokPtr &card) { return MoveZseieStep(card); }, [] { ReloadCachedList(clkKezseieCards); });
 }
 
 void TBdoKpokEvidenceListFrame::ExcellExportBtnClick()
 {
-    const QString file = BdoListFileChooser()(QStringLiteral("ewidencja_kpok.xlsx"));
-    if (file.isEmpty())
-        return;
-    // The rows as shown, without the selection column.
-    ExportBdoListTable(GridListTable(*BeanGrid, SelectionColumn), QStringLiteral("KPOK"), {1, 2, 7, 8}, file,
-                       QStringLiteral("ewidencja_kpok_bdo.xls"));
+    ExportShownRows(QStringLiteral("KPOK"), QStringLiteral("ewidencja_kpok.xlsx"),
+                    QStringLiteral("ewidencja_kpok_bdo.xls"));
 }
 
 // ================================================================ the menu (508)

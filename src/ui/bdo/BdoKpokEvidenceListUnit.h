@@ -24,18 +24,11 @@ public:
     QPushButton *KpokReceivedBtn = nullptr;
     QPushButton *KpokGivenBtn = nullptr;
     QPushButton *KpokCollectedBtn = nullptr;
-    QPushButton *MoveZseieFromKeoToKezBtn = nullptr;
-    QPushButton *ExcellExportBtn = nullptr;
     QMenu *EditPopup = nullptr;
-    QAction *MarkContractCommuneMenu = nullptr;
     QAction *MarkContractCompanyMenu = nullptr;
-    QAction *ClearContractCompanyMenu = nullptr;
     QAction *MarkSettledMenu = nullptr;
     QAction *MarkNotSettledMenu = nullptr;
     QMenu *DeletePopupMenu = nullptr;
-    QAction *DeleteDuplicatedKpo = nullptr;
-    QAction *DeleteEvidenceMenuItem = nullptr;
-    QAction *DeleteAllLocal = nullptr;
 
     void InitFrame() override;
     void ResetFrame() override;
@@ -44,7 +37,6 @@ public:
     void FetchBeans() override;
     quint32 CheckBoxColumns() override;
     void PlaceButtons() override;
-    bool CanAdd() override { return false; }
     bool CanEdit() override { return true; }
 
     // The chooser: "Wybierz" hands the ticked cards (read again, their
