@@ -212,6 +212,31 @@ int IdRead(const QString &sql, int id)
     return q->Eof() ? 0 : q->Fields(0).AsInteger();
 }
 
+// A contractor with one department whose further columns (after its id,
+// contractor, name) the caller names; answers the department's id.
+int InsertContrahentDep(TwoWorkstations &test, const QString &columns, const QString &values)
+{
+    const int contrahent =
+        test.Insert(QStringLiteral("INSERT INTO \"contrahent\" (\"id\", \"company_id\", \"short_name\", \"longname\", "
+                                   "\"code\", \"kind\", \"deleted\") VALUES ({id}, %1, 'EKO', 'Eko', 'E1', 0, 0)")
+                        .arg(TwoWorkstations::CompanyId));
+    return test.Insert(
+        QStringLiteral(
+            "INSERT INTO \"contrah_dep\" (\"id\", \"contrahent_id\", \"name\", %1) VALUES ({id}, %2, 'Baza', %3)")
+            .arg(columns)
+            .arg(contrahent)
+            .arg(values));
+}
+
+// The contractor of the department, as the workstation loads it.
+TBeanPtr ContrahentOfDep(int id)
+{
+    auto contrahent = std::make_shared<TContrahent>();
+    contrahent->Id = IdRead(QStringLiteral("SELECT \"contrahent_id\" FROM \"contrah_dep\" WHERE \"id\"=%1"), id);
+    ServiceInstance<TContrahentBF>()->LoadContrahent(contrahent);
+    return OwnDepartments(contrahent);
+}
+
 // A statement of the acting workstation in a write of its own.
 void RunHere(const QString &sql)
 {
@@ -575,22 +600,9 @@ std::vector<TRecordKind> HandWrittenKinds()
          QStringLiteral("rekord „Zakład” (oddział, id %1)")},
         {"contractor department's house and flat numbers",
          [](TwoWorkstations &test) {
-             const int contrahent = test.Insert(
-                 QStringLiteral("INSERT INTO \"contrahent\" (\"id\", \"company_id\", \"short_name\", \"longname\", "
-                                "\"code\", \"kind\", \"deleted\") VALUES ({id}, %1, 'EKO', 'Eko', 'E1', 0, 0)")
-                     .arg(TwoWorkstations::CompanyId));
-             return test.Insert(QStringLiteral("INSERT INTO \"contrah_dep\" (\"id\", \"contrahent_id\", \"name\", "
-                                               "\"house_nr\", \"deleted\") VALUES ({id}, %1, 'Baza', 5, 0)")
-                                    .arg(contrahent));
+             return InsertContrahentDep(test, QStringLiteral("\"house_nr\", \"deleted\""), QStringLiteral("5, 0"));
          },
-         [](int id) {
-             auto contrahent = std::make_shared<TContrahent>();
-             contrahent->Id =
-                 IdRead(QStringLiteral("SELECT \"contrahent_id\" FROM \"contrah_dep\" WHERE \"id\"=%1"), id);
-             ServiceInstance<TContrahentBF>()->LoadContrahent(contrahent);
-             return OwnDepartments(contrahent);
-         },
-         [](TBean &bean) { AsContrahent(bean).departments.at(0)->house_nr = QStringLiteral("7"); },
+         ContrahentOfDep, [](TBean &bean) { AsContrahent(bean).departments.at(0)->house_nr = QStringLiteral("7"); },
          [](TBean &bean) { AsContrahent(bean).departments.at(0)->flat_nr = QStringLiteral("3"); },
          [](const TBeanPtr &bean) {
              ServiceInstance<TContrahentBF>()->StoreContrahent(std::static_pointer_cast<TContrahent>(bean));
@@ -625,22 +637,9 @@ std::vector<TRecordKind> HandWrittenKinds()
          [](const TBeanPtr &bean) { ServiceInstance<TCompanyBF>()->StoreCompany(AsCompany(*bean)); }},
         {"contractor department's BDO link",
          [](TwoWorkstations &test) {
-             const int contrahent = test.Insert(
-                 QStringLiteral("INSERT INTO \"contrahent\" (\"id\", \"company_id\", \"short_name\", \"longname\", "
-                                "\"code\", \"kind\", \"deleted\") VALUES ({id}, %1, 'EKO', 'Eko', 'E1', 0, 0)")
-                     .arg(TwoWorkstations::CompanyId));
-             return test.Insert(QStringLiteral("INSERT INTO \"contrah_dep\" (\"id\", \"contrahent_id\", \"name\", "
-                                               "\"bdo_id\", \"deleted\") VALUES ({id}, %1, 'Baza', '', 0)")
-                                    .arg(contrahent));
+             return InsertContrahentDep(test, QStringLiteral("\"bdo_id\", \"deleted\""), QStringLiteral("'', 0"));
          },
-         [](int id) {
-             auto contrahent = std::make_shared<TContrahent>();
-             contrahent->Id =
-                 IdRead(QStringLiteral("SELECT \"contrahent_id\" FROM \"contrah_dep\" WHERE \"id\"=%1"), id);
-             ServiceInstance<TContrahentBF>()->LoadContrahent(contrahent);
-             return OwnDepartments(contrahent);
-         },
-         [](TBean &bean) { AsContrahent(bean).departments.at(0)->name = QStringLiteral("Baza Nowa"); },
+         ContrahentOfDep, [](TBean &bean) { AsContrahent(bean).departments.at(0)->name = QStringLiteral("Baza Nowa"); },
          [](TBean &bean) { AsContrahent(bean).departments.at(0)->bdo_id = QStringLiteral("E-1"); },
          [](const TBeanPtr &bean) { TBdoLinkDB().LinkContrahentDep(*AsContrahent(*bean).departments.at(0)); },
          [](const TBeanPtr &bean) {
