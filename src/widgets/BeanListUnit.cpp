@@ -7,6 +7,7 @@
 #include "DateFromToEditLinkUnit.h"
 #include "MainServicesUnit.h"
 #include "NumberFromToEditLinkUnit.h"
+#include "ThemeUtils.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -396,6 +397,33 @@ TBeanPtr TBeanListFrame::ListBeanWithId(int id) const
 }
 
 // ---------------------------------------------------------------- filling
+
+bool TBeanListFrame::IsChooserPlacement() const
+{
+    return PlacementMode == PlacementChild;
+}
+
+QPushButton *TBeanListFrame::NewChooseButton(std::function<void()> choose)
+{
+    auto *button = new QPushButton(QStringLiteral("Wybierz"), MainPanel);
+    SetTag(button, 1);
+    button->resize(80, 30);
+    connect(button, &QPushButton::clicked, this, [choose = std::move(choose)] { RunButtonHandler(choose); });
+    connect(BeanGrid, &TBeanGrid::CellClicked, button, [this, button] {
+        if (IsChooserPlacement() && SelectedRow != 0)
+            ApplyGlowButtonTheme(button, 2);
+    });
+    return button;
+}
+
+QPushButton *TBeanListFrame::NewBackButton()
+{
+    auto *button = new QPushButton(QStringLiteral("Wróć"), MainPanel);
+    SetTag(button, 1);
+    button->resize(80, 30);
+    connect(button, &QPushButton::clicked, this, [] { MainServices().CloseChildFrame(); });
+    return button;
+}
 
 void TBeanListFrame::ClearGrid()
 {

@@ -195,6 +195,12 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Opened as a child panel the list is a chooser.
+    bool IsChooserPlacement() const;
+    // The chooser's "Wybierz", which glows once a row is clicked, and "Wróć",
+    // which closes the panel; the caller shows and places them.
+    QPushButton *NewChooseButton(std::function<void()> choose);
+    QPushButton *NewBackButton();
     void ClearGrid();
     void UpdateFilterCount();
     void ScrollToSelected();

@@ -125,6 +125,8 @@ TEST_F(ShellTest, FeeRateButtonsSayWhichRatesToShow)
         int kind;
         int panel;
     };
+    // The rates screens read the database this shell test has not.
+    UnavailablePanels({37, 42, 47});
     for (const Case &c : {Case{10, 1, 42}, Case{9, 0, 37}, Case{11, 2, 47}}) {
         ClickLeft(c.section, QStringLiteral("Stawki opłat"));
         EXPECT_EQ(FeeRatesKind(), c.kind);

@@ -34,25 +34,13 @@ void OpenFeeDecisionChooser(std::function<void(const TFeeDecisionPtr &)> take)
 TFeeDecisionListFrame::TFeeDecisionListFrame()
 {
     SetEditorPanel(fnFeeDecisionFrame);
-    ChoseFeeDecisionBtn = new QPushButton(QStringLiteral("Wybierz"), MainPanel);
-    SetTag(ChoseFeeDecisionBtn, 1);
-    ChoseFeeDecisionBtn->resize(80, 30);
-    connect(ChoseFeeDecisionBtn, &QPushButton::clicked, this,
-            [this] { RunButtonHandler([this] { ChoseFeeDecisionBtnClick(); }); });
-    BackBtn = new QPushButton(QStringLiteral("Wróć"), MainPanel);
-    SetTag(BackBtn, 1);
-    BackBtn->resize(80, 30);
-    connect(BackBtn, &QPushButton::clicked, this, [] { MainServices().CloseChildFrame(); });
-    // A row clicked in the chooser is the one "Wybierz" takes.
-    connect(BeanGrid, &TBeanGrid::CellClicked, this, [this] {
-        if (IsChooser() && SelectedRow != 0)
-            ApplyGlowButtonTheme(ChoseFeeDecisionBtn, 2);
-    });
+    ChoseFeeDecisionBtn = NewChooseButton([this] { ChoseFeeDecisionBtnClick(); });
+    BackBtn = NewBackButton();
 }
 
 bool TFeeDecisionListFrame::IsChooser() const
 {
-    return PlacementMode == PlacementChild;
+    return IsChooserPlacement();
 }
 
 void TFeeDecisionListFrame::InitColumns()

@@ -47,23 +47,15 @@ TProductListFrame::TProductListFrame()
                 [this, handler] { RunButtonHandler([this, handler] { (this->*handler)(); }); });
         return b;
     };
-    ChoseProductBtn = button(QStringLiteral("Wybierz"), &TProductListFrame::ChoseProductBtnClick);
+    ChoseProductBtn = NewChooseButton([this] { ChoseProductBtnClick(); });
     SynchronizeBtn = button(QStringLiteral("Synchroni-\nzuj z wagą"), &TProductListFrame::SynchronizeBtnClick);
     SynchronizeBtn->resize(80, 44);
-    BackBtn = new QPushButton(QStringLiteral("Wróć"), MainPanel);
-    SetTag(BackBtn, 1);
-    BackBtn->resize(80, 30);
-    connect(BackBtn, &QPushButton::clicked, this, [] { MainServices().CloseChildFrame(); });
-    // A row clicked in the chooser is the one "Wybierz" takes.
-    connect(BeanGrid, &TBeanGrid::CellClicked, this, [this] {
-        if (IsChooser() && SelectedRow != 0)
-            ApplyGlowButtonTheme(ChoseProductBtn, 2);
-    });
+    BackBtn = NewBackButton();
 }
 
 bool TProductListFrame::IsChooser() const
 {
-    return PlacementMode == PlacementChild;
+    return IsChooserPlacement();
 }
 
 void TProductListFrame::InitColumns()
