@@ -7,6 +7,7 @@
 #include "FeePlantUseListUnit.h"
 #include "FeePlantUseUnit.h"
 #include "FrameNumbers.h"
+#include "MobileDataUnit.h"
 #include "PoradyOplatyUnit.h"
 #include "PoradyOplatyYearUnit.h"
 
@@ -29,5 +30,6 @@ QList<TAreaFrame> FeeFrames()
         {fnEmissionTechEvidenceFrame, [] { return new TEmissionTechEvidenceFrame; }},
         {fnFeeDecisionListFrame, [] { return new TFeeDecisionListFrame; }},
         {fnFeeDecisionFrame, [] { return new TFeeDecisionFrame; }},
+        {fnMobileDataFrame, [] { return new TMobileDataFrame; }},
     };
 }
