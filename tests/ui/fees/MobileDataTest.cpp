@@ -261,4 +261,72 @@ TEST_F(MobileDataGrid, HalfYearsUpTo2012KeepRecordsOfTheirOwnAndFrom2013TheYearO
     EXPECT_EQ(RecordsOf(Petrol, 2013), S("300.000@0"));
 }
 
+TEST_F(MobileDataGrid, AFailedWriteStoresNoRowAndKeepsWhatWasTyped)
+{
+    Prepare(2025);
+    // The next record ids: the first is free, the second is taken, so the second row's write fails.
+    Execute({S(R"(SET GENERATOR "GUID" TO 970000)"),
+             S(R"(INSERT INTO "mobile_data" ("id", "period_id", "semester", "mobile_id", "engine_id", "fuel_id", )"
+               R"("deleted", "expend", "converted", "fee") VALUES (970002, %1, 0, %2, 91011, %3, 0, 1, 0, 0))")
+                 .arg(PeriodId(2024))
+                 .arg(OldCar)
+                 .arg(Petrol)});
+    StartIn(2025);
+    TMobileDataFrame *grid = OpenGrid();
+    ASSERT_NE(grid, nullptr);
+    TypeLitres(*grid, 0, S("100"));
+    TypeLitres(*grid, 1, S("200"));
+    QTest::mouseClick(grid->SaveBtn, Qt::LeftButton);
+    EXPECT_TRUE(LastMessage().startsWith(S("Błąd zapisu danych"))) << LastMessage().toStdString();
+    EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "mobile_data" WHERE "mobile_id"=%1)").arg(Car)), S("0"));
+    EXPECT_EQ(GridCell(*grid, 0, TMobileDataFrame::colLitres), S("100,000"));
+    EXPECT_EQ(GridCell(*grid, 1, TMobileDataFrame::colLitres), S("200,000"));
+    EXPECT_EQ(grid->SaveButtonStyle(), 2);
+}
+
+TEST_F(MobileDataGrid, ARecountTypesTheRegistersSumsAndAnulujPutsTheStoredRecordsBack)
+{
+    Prepare(2025);
+    StoreRecord(2025);
+    Execute({S(R"(INSERT INTO "mobile_fuel_used" ("id", "mobile_id", "period_id", "mobile_fuel_id", "date", )"
+               R"("expend", "deleted", "cf_price") VALUES (960041, %1, %2, %3, '2025-03-01', 400, 0, 0))")
+                 .arg(Car)
+                 .arg(PeriodId(2025))
+                 .arg(Petrol),
+             S(R"(INSERT INTO "mobile_fuel_used" ("id", "mobile_id", "period_id", "mobile_fuel_id", "date", )"
+               R"("expend", "deleted", "cf_price") VALUES (960042, %1, %2, %3, '2025-09-01', 600, 0, 0))")
+                 .arg(Car)
+                 .arg(PeriodId(2025))
+                 .arg(Petrol)});
+    StartIn(2025);
+    TMobileDataFrame *grid = OpenGrid();
+    ASSERT_NE(grid, nullptr);
+
+    // Not confirmed: nothing changes.
+    answers << mrNo;
+    QTest::mouseClick(grid->RecountBtn, Qt::LeftButton);
+    EXPECT_EQ(GridCell(*grid, 0, TMobileDataFrame::colLitres), S("500,000"));
+
+    answers << mrYes;
+    QTest::mouseClick(grid->RecountBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Czy na pewno nadpisać wprowadzone dane?"));
+    EXPECT_EQ(GridCell(*grid, 0, TMobileDataFrame::colLitres), S("1000,000"));
+    EXPECT_EQ(GridCell(*grid, 0, TMobileDataFrame::colFee), S("87,55"));
+    EXPECT_EQ(grid->FBilansL->text(), S("87,55 zł"));
+    EXPECT_EQ(grid->SaveButtonStyle(), 2);
+    EXPECT_EQ(Record(StoredPetrol), S("500.000/0.375/43.77/0/0"));
+
+    QTest::mouseClick(grid->CancelBtn, Qt::LeftButton);
+    EXPECT_EQ(GridCell(*grid, 0, TMobileDataFrame::colLitres), S("500,000"));
+    EXPECT_EQ(grid->FBilansL->text(), S("43,77 zł"));
+    EXPECT_EQ(grid->SaveButtonStyle(), 1);
+
+    // Recounted and saved: the stored record is updated, not doubled.
+    answers << mrYes;
+    QTest::mouseClick(grid->RecountBtn, Qt::LeftButton);
+    QTest::mouseClick(grid->SaveBtn, Qt::LeftButton);
+    EXPECT_EQ(Record(StoredPetrol), S("1000.000/0.750/87.55/0/0"));
+    EXPECT_EQ(RecordsOf(Petrol), S("1000.000@0"));
+}
+
 } // namespace
