@@ -50,9 +50,10 @@ QString TFeeDataGridFrame::QuantityText(double value, int decimals)
 
 void TFeeDataGridFrame::InitFrame()
 {
-    TBaseFrame::InitFrame();
+    // Also run by the first reset: the columns come from the derived screen.
     if (DataGrid)
         return;
+    TBaseFrame::InitFrame();
     m_columns = Columns();
     auto *layout = new QVBoxLayout(MainPanel);
     layout->setContentsMargins(10, 10, 10, 10);
