@@ -8,6 +8,7 @@
 #include "FeePlantUseUnit.h"
 #include "FrameNumbers.h"
 #include "MobileDataUnit.h"
+#include "MobileUnit.h"
 #include "PoradyOplatyUnit.h"
 #include "PoradyOplatyYearUnit.h"
 
@@ -31,5 +32,8 @@ QList<TAreaFrame> FeeFrames()
         {fnFeeDecisionListFrame, [] { return new TFeeDecisionListFrame; }},
         {fnFeeDecisionFrame, [] { return new TFeeDecisionFrame; }},
         {fnMobileDataFrame, [] { return new TMobileDataFrame; }},
+        {fnMobileListFrame, [] { return new TMobileListFrame; }},
+        {fnMobileFrame, [] { return new TMobileFrame; }},
+        {fnMobileEngineChoiceFrame, [] { return new TMobileEngineChoiceFrame; }},
     };
 }

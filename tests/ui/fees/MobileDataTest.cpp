@@ -6,12 +6,16 @@
 #include "ContextSelectorsUnit.h"
 #include "FeeMenuUnits.h"
 #include "MobileDataUnit.h"
+#include "MobileUnit.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 namespace {
 
@@ -327,6 +331,112 @@ TEST_F(MobileDataGrid, ARecountTypesTheRegistersSumsAndAnulujPutsTheStoredRecord
     QTest::mouseClick(grid->SaveBtn, Qt::LeftButton);
     EXPECT_EQ(Record(StoredPetrol), S("1000.000/0.750/87.55/0/0"));
     EXPECT_EQ(RecordsOf(Petrol), S("1000.000@0"));
+}
+
+// ================================================================ vehicles
+
+class Vehicles : public MobileDataGrid
+{
+protected:
+    TMobileListFrame *OpenList()
+    {
+        auto *menu = dynamic_cast<TFeeMenuFrame *>(OpenFromMenu(S("Opłaty (powietrze)"), S("Pojazdy")));
+        if (!menu)
+            return nullptr;
+        ClickTab(menu->MenuPager, S("Lista pojazdów"));
+        return dynamic_cast<TMobileListFrame *>(menu->MadePageFrame(menu->MenuPager->currentIndex()));
+    }
+    TMobileFrame *EditCar()
+    {
+        TMobileListFrame *list = OpenList();
+        if (!list)
+            return nullptr;
+        ClickRowOf(*list, Car);
+        QTest::mouseClick(list->EditBeanBtn, Qt::LeftButton);
+        return TopFrameAs<TMobileFrame>();
+    }
+    static void TypeDate(QDateEdit *box, const QString &digits)
+    {
+        QApplication::setActiveWindow(box->window());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        box->setCurrentSectionIndex(0);
+        QTest::keyClicks(box, digits);
+    }
+    // The engine class clicked in the open chooser and "Wybierz".
+    void ChooseEngine(int engine)
+    {
+        auto *chooser = TopFrameAs<TMobileEngineChoiceFrame>();
+        ASSERT_NE(chooser, nullptr);
+        QTreeWidgetItemIterator it(chooser->EngineTree);
+        for (; *it; ++it)
+            if ((*it)->data(0, Qt::UserRole + 3).toInt() == engine)
+                break;
+        ASSERT_TRUE(*it) << engine;
+        chooser->EngineTree->scrollToItem(*it);
+        QTest::mouseClick(chooser->EngineTree->viewport(), Qt::LeftButton, {},
+                          chooser->EngineTree->visualItemRect(*it).center());
+        QTest::mouseClick(chooser->SelectEngineButton, Qt::LeftButton);
+    }
+};
+
+TEST_F(Vehicles, APeriodOfUseLeavingOutStoredDataIsRefused)
+{
+    Prepare(2025);
+    StoreRecord(2025);
+    StartIn(2025);
+    TMobileFrame *editor = EditCar();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FName->text(), S("Skoda"));
+    TypeDate(editor->FEndDate, S("31122024"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_TRUE(LastMessage().startsWith(S("Daty użytkowania pojazdu ("))) << LastMessage().toStdString();
+    EXPECT_TRUE(LastMessage().endsWith(S(") nie obejmują wcześniej wprowadzonego zużycia lub wprowadzonych danych "
+                                         "do raportu")));
+    EXPECT_EQ(CommittedText(S(R"(SELECT CAST("end_date" AS VARCHAR(10)) FROM "mobile" WHERE "id"=%1)").arg(Car)),
+              S("2091-08-25"));
+    // The year of the record kept inside: saved.
+    ASSERT_EQ(TopFrameAs<TMobileFrame>(), editor);
+    TypeDate(editor->FEndDate, S("31122025"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(CommittedText(S(R"(SELECT CAST("end_date" AS VARCHAR(10)) FROM "mobile" WHERE "id"=%1)").arg(Car)),
+              S("2025-12-31"));
+}
+
+TEST_F(Vehicles, AnEngineClassWithoutACheckedFuelIsRefusedWithTheFuelsMissing)
+{
+    Prepare(2025);
+    StartIn(2025);
+    // A class for diesel and gas alone.
+    constexpr int DieselOnly = 91026;
+    TMobileFrame *editor = EditCar();
+    ASSERT_NE(editor, nullptr);
+    const QString engineText = editor->FEngineL->text();
+    // The four fuels of the class, petrol and diesel checked.
+    ASSERT_EQ(editor->FFuelTypes->count(), 4);
+    QTest::mouseClick(editor->SelectEngineBtn, Qt::LeftButton);
+    ChooseEngine(DieselOnly);
+    EXPECT_EQ(LastMessage(), S("Nie można zmienić silnika. W wybranym nie występują następujące rodzaje paliwa: "
+                               "<sel>%1</sel>.")
+                                 .arg(CachedMobileFuel(Petrol)->description));
+    EXPECT_EQ(editor->FEngineL->text(), engineText);
+
+    // Petrol unchecked first: the class changes and diesel stays checked.
+    QListWidget *fuels = editor->FFuelTypes;
+    for (int row = 0; row < fuels->count(); ++row)
+        if (fuels->item(row)->data(Qt::UserRole).toInt() == Petrol) {
+            const QRect box = fuels->visualItemRect(fuels->item(row));
+            QTest::mouseClick(fuels->viewport(), Qt::LeftButton, {}, QPoint(box.left() + 10, box.center().y()));
+        }
+    QTest::mouseClick(editor->SelectEngineBtn, Qt::LeftButton);
+    ChooseEngine(DieselOnly);
+    EXPECT_NE(editor->FEngineL->text(), engineText);
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(CommittedText(S(R"(SELECT "engine_id" FROM "mobile" WHERE "id"=%1)").arg(Car)),
+              QString::number(DieselOnly));
+    EXPECT_EQ(CommittedText(S(R"(SELECT LIST("fuel_id") FROM "mobile_fuel_to_mobile" WHERE "mobile_id"=%1 AND )"
+                              R"("deleted"=0)")
+                                .arg(Car)),
+              QString::number(Diesel));
 }
 
 } // namespace

@@ -1,13 +1,17 @@
 // The picture of "Dane do raportu" of the vehicle menu: two vehicles of
 // "Sortownia Swarzędz" in 2025, the litres of one typed in.
+#include "BeanGridUnit.h"
 #include "ContextSelectorsUnit.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbQuery.h"
 #include "FeeMenuUnits.h"
+#include "GridUtils.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
 #include "MobileDataUnit.h"
+#include "MobileUnit.h"
+#include "NavigationUnit.h"
 #include "Scenes.h"
 
 #include <QLineEdit>
@@ -53,21 +57,32 @@ void WriteVehicles()
         diesel->conversion = 0.84;
 }
 
+// "Sortownia Swarzędz" in 2025 with the vehicles written; the menu "Pojazdy" on its tab.
+TBaseFrame *VehicleTab(TMainForm &form, int tab)
+{
+    TContextComboBox *departments = form.Selectors()->DepartmentComboBox;
+    if (departments->currentText() != QStringLiteral("Sortownia Swarzędz"))
+        departments->Pick(departments->findText(QStringLiteral("Sortownia Swarzędz")));
+    TContextComboBox *periods = form.Selectors()->PeriodComboBox;
+    if (periods->currentText() != QStringLiteral("2025"))
+        periods->Pick(periods->findText(QStringLiteral("2025")));
+    WriteVehicles();
+    auto *menu = dynamic_cast<TFeeMenuFrame *>(
+        OpenFromMenu(form, QStringLiteral("Opłaty (powietrze)"), QStringLiteral("Pojazdy")));
+    if (!menu)
+        return nullptr;
+    menu->MenuPager->setCurrentIndex(tab);
+    return menu->MadePageFrame(tab);
+}
+
+TMobileListFrame *VehicleList(TMainForm &form)
+{
+    return dynamic_cast<TMobileListFrame *>(VehicleTab(form, 0));
+}
+
 TAddScene feeMobileData{
     QStringLiteral("fee-mobile-data"), [](TMainForm &form) {
-        TContextComboBox *departments = form.Selectors()->DepartmentComboBox;
-        if (departments->currentText() != QStringLiteral("Sortownia Swarzędz"))
-            departments->Pick(departments->findText(QStringLiteral("Sortownia Swarzędz")));
-        TContextComboBox *periods = form.Selectors()->PeriodComboBox;
-        if (periods->currentText() != QStringLiteral("2025"))
-            periods->Pick(periods->findText(QStringLiteral("2025")));
-        WriteVehicles();
-        auto *menu = dynamic_cast<TFeeMenuFrame *>(
-            OpenFromMenu(form, QStringLiteral("Opłaty (powietrze)"), QStringLiteral("Pojazdy")));
-        if (!menu)
-            return;
-        menu->MenuPager->setCurrentIndex(2);
-        auto *grid = dynamic_cast<TMobileDataFrame *>(menu->MadePageFrame(2));
+        auto *grid = dynamic_cast<TMobileDataFrame *>(VehicleTab(form, 2));
         if (!grid || grid->DataGrid->rowCount() == 0)
             return;
         if (auto *litres = qobject_cast<QLineEdit *>(grid->DataGrid->cellWidget(0, TMobileDataFrame::colLitres))) {
@@ -75,5 +90,23 @@ TAddScene feeMobileData{
             grid->CellTyped(0, TMobileDataFrame::colLitres, litres->text());
         }
     }};
+
+TAddScene feeMobileList{QStringLiteral("fee-mobile-list"), [](TMainForm &form) { VehicleList(form); }};
+TAddScene feeMobileEditor{QStringLiteral("fee-mobile-editor"), [](TMainForm &form) {
+                              TMobileListFrame *list = VehicleList(form);
+                              if (!list)
+                                  return;
+                              list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, 960101), 1);
+                              list->EditBeanBtn->click();
+                          }};
+TAddScene feeMobileEngines{QStringLiteral("fee-mobile-engines"), [](TMainForm &form) {
+                               TMobileListFrame *list = VehicleList(form);
+                               if (!list)
+                                   return;
+                               list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, 960101), 1);
+                               list->EditBeanBtn->click();
+                               if (auto *editor = dynamic_cast<TMobileFrame *>(form.Navigator().TopFrame()))
+                                   editor->SelectEngineBtn->click();
+                           }};
 
 } // namespace
