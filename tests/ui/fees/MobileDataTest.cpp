@@ -379,6 +379,40 @@ protected:
     }
 };
 
+TEST_F(Vehicles, ANewVehicleIsCheckedInOrderAndStoredForTheCompany)
+{
+    Prepare(2025);
+    StartIn(2025);
+    TMobileListFrame *list = OpenList();
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list->AddBeanBtn, Qt::LeftButton);
+    auto *editor = TopFrameAs<TMobileFrame>();
+    ASSERT_NE(editor, nullptr);
+    // Each refusal names the first rule the vehicle fails; names differing in case differ.
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Musisz wprowadzić nazwę pojazdu"));
+    Type(editor->FName, S("Skoda"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Istnieje już pojazd o takiej nazwie"));
+    Type(editor->FName, S("skoda"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Musisz wybrać rodzaj silnika"));
+    QTest::mouseClick(editor->SelectEngineBtn, Qt::LeftButton);
+    ChooseEngine(91012);
+    ASSERT_EQ(TopFrameAs<TMobileFrame>(), editor);
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Musisz wybrać przynajmniej jeden rodzaj paliwa"));
+    const QRect box = editor->FFuelTypes->visualItemRect(editor->FFuelTypes->item(0));
+    QTest::mouseClick(editor->FFuelTypes->viewport(), Qt::LeftButton, {}, QPoint(box.left() + 10, box.center().y()));
+    Type(editor->FRegistrationNumber, S("po 777"));
+    EXPECT_EQ(editor->FRegistrationNumber->text(), S("PO 777"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(CommittedText(S(R"(SELECT "registration_number" || '/' || "engine_id" || '/' || "company_id" FROM )"
+                              R"("mobile" WHERE "name"='skoda' AND "deleted"=0)")),
+              S("PO 777/91012/%1").arg(Company));
+    EXPECT_TRUE(Toasts().contains(S("Dane pojazdu zostały zapisane")));
+}
+
 TEST_F(Vehicles, APeriodOfUseLeavingOutStoredDataIsRefused)
 {
     Prepare(2025);
