@@ -7,6 +7,8 @@
 #include "FeePlantUseListUnit.h"
 #include "FeePlantUseUnit.h"
 #include "FrameNumbers.h"
+#include "MobileDataUnit.h"
+#include "MobileUnit.h"
 #include "PoradyOplatyUnit.h"
 #include "PoradyOplatyYearUnit.h"
 
@@ -29,5 +31,9 @@ QList<TAreaFrame> FeeFrames()
         {fnEmissionTechEvidenceFrame, [] { return new TEmissionTechEvidenceFrame; }},
         {fnFeeDecisionListFrame, [] { return new TFeeDecisionListFrame; }},
         {fnFeeDecisionFrame, [] { return new TFeeDecisionFrame; }},
+        {fnMobileDataFrame, [] { return new TMobileDataFrame; }},
+        {fnMobileListFrame, [] { return new TMobileListFrame; }},
+        {fnMobileFrame, [] { return new TMobileFrame; }},
+        {fnMobileEngineChoiceFrame, [] { return new TMobileEngineChoiceFrame; }},
     };
 }

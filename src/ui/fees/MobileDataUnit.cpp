@@ -1,0 +1,142 @@
+#include "MobileDataUnit.h"
+
+#include "BeansDictionaries.h"
+#include "DataDao.h"
+#include "DataUnit.h"
+#include "ServicesDao.h"
+
+#include <cmath>
+
+namespace {
+
+// Ties to even, as the grid rounds what it derives.
+double MobileRoundTo(double value, int decimals)
+{
+    const double factor = std::pow(10.0, decimals);
+    return std::nearbyint(value * factor) / factor;
+}
+
+} // namespace
+
+QList<TFeeDataGridFrame::TColumn> TMobileDataFrame::Columns() const
+{
+    return {
+        {QStringLiteral("Lp."), 40},
+        {QStringLiteral("Pojazd"), 200},
+        {QStringLiteral("Nr rejestracyjny"), 120},
+        {QStringLiteral("Rodzaj paliwa"), 220},
+        {QStringLiteral("Paliwo [litr]"), 120, true, true, 3},
+        {QStringLiteral("Paliwo [Mg]"), 110, false, true},
+        {QStringLiteral("Opłata [zł]"), 110, false, true},
+        {QStringLiteral("Id"), 40},
+    };
+}
+
+QString TMobileDataFrame::Caption() const
+{
+    return QStringLiteral("Lista pojazdów wraz z zużyciem paliwa");
+}
+
+void TMobileDataFrame::LoadRows()
+{
+    const TWorkingContext &context = WorkingContext();
+    ReloadCachedList(clkMobiles);
+    ConnectedDao().GetMobileFuelFeeList(context.CurrentPeriod, CachedMobileFuelFeeList());
+    ConnectedDao().GetMobileDataList(*context.CurrentCompany, context.CurrentPeriod, context.CurrentSemester, m_rows);
+}
+
+void TMobileDataFrame::ClearRows()
+{
+    CachedList<TMobile>(clkMobiles).clear();
+    m_rows.clear();
+}
+
+QStringList TMobileDataFrame::StoredTexts(int row) const
+{
+    const TMobileData &data = *m_rows[std::size_t(row)];
+    return {data.mobile ? data.mobile->name.text() : QString(),
+            data.mobile ? data.mobile->registration_number.text() : QString(),
+            data.fuel ? data.fuel->description : QString(),
+            QuantityText(data.expend, 3),
+            QuantityText(data.converted, 3),
+            FeeText(data.fee),
+            QString::number(data.Id)};
+}
+
+double TMobileDataFrame::StoredFee(int row) const
+{
+    return m_rows[std::size_t(row)]->fee;
+}
+
+TFeeDataGridFrame::TRowResult TMobileDataFrame::Recalculate(int row, const QList<double> &quantities) const
+{
+    const TMobileData &data = *m_rows[std::size_t(row)];
+    const double litres = quantities.value(0);
+    const double mg = MobileRoundTo(litres * (data.fuel ? data.fuel->conversion : 0) / 1000, 3);
+    TRowResult result;
+    result.derived << std::pair{int(colMg), QuantityText(mg, 3)};
+    const TMobileFuelFeePtr rate =
+        data.fuel && data.engine ? CachedMobileFuelFee(data.fuel->Id, data.engine->Id) : nullptr;
+    if (rate)
+        result.fee = rate->fee * mg;
+    return result;
+}
+
+QList<QList<double>> TMobileDataFrame::RecountRows()
+{
+    const TWorkingContext &context = WorkingContext();
+    TMobileDataList sums;
+    if (PeriodReportScheme(*context.CurrentPeriod) >= 1)
+        ConnectedDao().SumMobileFuelUsedForYear(*context.CurrentCompany, context.CurrentPeriod, sums);
+    else
+        ConnectedDao().SumMobileFuelUsedForSemester(*context.CurrentCompany, context.CurrentPeriod,
+                                                    context.CurrentSemester, sums);
+    QList<QList<double>> quantities;
+    for (const TMobileDataPtr &sum : sums)
+        quantities << QList<double>{sum->expend};
+    // The rows keep their stored records: the grid compares what is typed with them.
+    for (const TMobileDataPtr &sum : sums)
+        for (const TMobileDataPtr &data : m_rows)
+            if (data->Id != 0 && data->Id == sum->Id) {
+                sum->expend = data->expend;
+                sum->converted = data->converted;
+                sum->fee = data->fee;
+            }
+    m_rows = std::move(sums);
+    return quantities;
+}
+
+void TMobileDataFrame::StoreRows(const QList<QList<double>> &quantities, const QList<TRowResult> &results)
+{
+    m_stored.clear();
+    const int semester = WorkingContext().CurrentSemester;
+    for (int row = 0; row < int(m_rows.size()); ++row) {
+        auto data = std::make_shared<TMobileData>(*m_rows[std::size_t(row)]);
+        data->semester = semester;
+        data->expend = quantities[row].value(0);
+        data->converted = MobileRoundTo(data->expend * (data->fuel ? data->fuel->conversion : 0) / 1000, 3);
+        data->fee = MobileRoundTo(results[row].fee.value_or(0) + 0.00001, 2);
+        if (data->expend > 0) {
+            ConnectedDao().SaveMobileData(data);
+        } else if (data->Id > 0) {
+            ConnectedDao().DeleteMobileData(data);
+            data = std::make_shared<TMobileData>(*data);
+            data->Id = 0;
+            data->expend = data->converted = data->fee = 0;
+        }
+        m_stored.push_back(data);
+    }
+}
+
+void TMobileDataFrame::StoredRowsKept()
+{
+    m_rows = std::move(m_stored);
+    m_stored.clear();
+}
+
+QString TMobileDataFrame::RowName(int row) const
+{
+    const TMobileData &data = *m_rows[std::size_t(row)];
+    return (data.mobile ? data.mobile->name.text() : QString()) + QStringLiteral(" – ") +
+           (data.fuel ? data.fuel->description : QString());
+}
