@@ -1,5 +1,9 @@
 #include "FeeFrames.h"
 
+#include "FeeAirConditionListUnit.h"
+#include "FeeAirConditionUnit.h"
+#include "FeeBigCauldronListUnit.h"
+#include "FeeBigCauldronUnit.h"
 #include "FeeDecisionListUnit.h"
 #include "FeeDecisionUnit.h"
 #include "FeeMenuUnits.h"
@@ -7,6 +11,7 @@
 #include "FeePlantUseListUnit.h"
 #include "FeePlantUseUnit.h"
 #include "FrameNumbers.h"
+#include "MoveFeePlaceUnit.h"
 #include "PoradyOplatyUnit.h"
 #include "PoradyOplatyYearUnit.h"
 
@@ -29,5 +34,10 @@ QList<TAreaFrame> FeeFrames()
         {fnEmissionTechEvidenceFrame, [] { return new TEmissionTechEvidenceFrame; }},
         {fnFeeDecisionListFrame, [] { return new TFeeDecisionListFrame; }},
         {fnFeeDecisionFrame, [] { return new TFeeDecisionFrame; }},
+        {fnFeeBigCauldronListFrame, [] { return new TFeeBigCauldronListFrame; }},
+        {fnFeeBigCauldronFrame, [] { return new TFeeBigCauldronFrame; }},
+        {fnFeeAirConditionListFrame, [] { return new TFeeAirConditionListFrame; }},
+        {fnFeeAirConditionFrame, [] { return new TFeeAirConditionFrame; }},
+        {fnMoveFeePlaceFrame, [] { return new TMoveFeePlaceFrame; }},
     };
 }
