@@ -5,9 +5,9 @@
 #include "BeansFees.h"
 #include "ComboUtils.h"
 #include "DataDao.h"
-#include "ServicesDao.h"
 #include "DataUnit.h"
 #include "FeeNumberText.h"
+#include "ServicesDao.h"
 
 #include <QComboBox>
 #include <QLineEdit>
