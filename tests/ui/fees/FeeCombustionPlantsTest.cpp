@@ -261,6 +261,34 @@ TEST_F(FeeCombustionPlants, ANewSolidFuelPlantTypedInIsStoredWithItsSource)
     EXPECT_EQ(Rows(*list).size(), 2);
 }
 
+TEST_F(FeeCombustionPlants, ARefusedSaveKeepsTheListsPlantAndDeletingAsksWithItsName)
+{
+    StartIn(2025);
+    auto *list = OpenTab<TFeeBigCauldronListFrame>(S("Kotły (wskaźniki)"), S("Kotły"));
+    ASSERT_NE(list, nullptr);
+    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, Boilerhouse), 1);
+    QTest::mouseClick(list->EditBeanBtn, Qt::LeftButton);
+    auto *editor = TopFrameAs<TFeeBigCauldronFrame>();
+    ASSERT_NE(editor, nullptr);
+    // A new source name with a power that is no number: refused, and closing without saving.
+    Type(editor->FSourceName, S("Kociol nowy"));
+    Type(editor->FPower, S("1.5"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    answers << mrNo;
+    QTest::mouseClick(editor->CloseBeanBtn, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TFeeBigCauldronFrame>(), nullptr);
+    const TFeePlantPtr plant = std::static_pointer_cast<TFeePlant>(list->ListBeanWithId(Boilerhouse));
+    ASSERT_TRUE(plant && !plant->sources.empty());
+    EXPECT_EQ(plant->sources.front()->name.text(), S("Kocioł gazowy"));
+
+    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, Boilerhouse), 1);
+    answers << mrYes;
+    QTest::mouseClick(list->DeleteBeanBtn, Qt::LeftButton);
+    EXPECT_TRUE(messages.join('\n').contains(S("Czy na pewno usunąć kocioł <sel>Kotłownia</sel>?")));
+    EXPECT_TRUE(Rows(*list).isEmpty());
+    EXPECT_EQ(PlantCount(2), 0);
+}
+
 TEST_F(FeeCombustionPlants, AnAirConditioningInstallationIsTypedInCheckedAndCopied)
 {
     PlantsIn(2024, 1, 3, 942001);
