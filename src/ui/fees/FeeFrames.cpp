@@ -1,5 +1,9 @@
 #include "FeeFrames.h"
 
+#include "FeeAirConditionListUnit.h"
+#include "FeeAirConditionUnit.h"
+#include "FeeBigCauldronListUnit.h"
+#include "FeeBigCauldronUnit.h"
 #include "FeeDecisionListUnit.h"
 #include "FeeDecisionUnit.h"
 #include "FeeMenuUnits.h"
@@ -9,6 +13,7 @@
 #include "FrameNumbers.h"
 #include "MobileDataUnit.h"
 #include "MobileUnit.h"
+#include "MoveFeePlaceUnit.h"
 #include "PoradyOplatyUnit.h"
 #include "PoradyOplatyYearUnit.h"
 
@@ -35,5 +40,10 @@ QList<TAreaFrame> FeeFrames()
         {fnMobileListFrame, [] { return new TMobileListFrame; }},
         {fnMobileFrame, [] { return new TMobileFrame; }},
         {fnMobileEngineChoiceFrame, [] { return new TMobileEngineChoiceFrame; }},
+        {fnFeeBigCauldronListFrame, [] { return new TFeeBigCauldronListFrame; }},
+        {fnFeeBigCauldronFrame, [] { return new TFeeBigCauldronFrame; }},
+        {fnFeeAirConditionListFrame, [] { return new TFeeAirConditionListFrame; }},
+        {fnFeeAirConditionFrame, [] { return new TFeeAirConditionFrame; }},
+        {fnMoveFeePlaceFrame, [] { return new TMoveFeePlaceFrame; }},
     };
 }

@@ -6,6 +6,7 @@
 #include "ContextSelectorsUnit.h"
 #include "DataUtils.h"
 #include "FbQuery.h"
+#include "FeeBigCauldronListUnit.h"
 #include "FeeMenuUnits.h"
 #include "FeePlantStatsUnit.h"
 #include "FeeRows.h"
@@ -97,6 +98,37 @@ TAddScene feePlantFees{QStringLiteral("fee-plant-fees"), [](TMainForm &form) {
                            fees->FPlantComboBox->setCurrentIndex(0);
                            Q_EMIT fees->FPlantComboBox->activated(0);
                        }};
+
+// The first tab of a menu of "Opłaty (powietrze)" in the paint shop's year.
+TBeanListFrame *PlantListTab(TMainForm &form, const QString &menu)
+{
+    InPaintshopYear(form);
+    auto *frame = dynamic_cast<TFeeMenuFrame *>(OpenFromMenu(form, QStringLiteral("Opłaty (powietrze)"), menu));
+    if (!frame)
+        return nullptr;
+    frame->MenuPager->setCurrentIndex(0);
+    return dynamic_cast<TBeanListFrame *>(frame->MadePageFrame(0));
+}
+
+TAddScene feeBigCauldronEditor{QStringLiteral("fee-big-cauldron-editor"), [](TMainForm &form) {
+                                   TBeanListFrame *list = PlantListTab(form, QStringLiteral("Kotły (wskaźniki)"));
+                                   if (!list)
+                                       return;
+                                   list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, FeeRows::Boilerhouse), 1);
+                                   list->EditBeanBtn->click();
+                               }};
+TAddScene feeCopyFromPeriod{QStringLiteral("fee-copy-from-period"), [](TMainForm &form) {
+                                auto *list = dynamic_cast<TFeePeriodPlantListFrame *>(
+                                    PlantListTab(form, QStringLiteral("Kotły (wskaźniki)")));
+                                if (list)
+                                    list->MoveFromPreviousBtn->click();
+                            }};
+TAddScene feeAirConditionList{QStringLiteral("fee-air-condition-list"),
+                              [](TMainForm &form) { PlantListTab(form, QStringLiteral("Klimatyzacja")); }};
+TAddScene feeAirConditionEditor{QStringLiteral("fee-air-condition-editor"), [](TMainForm &form) {
+                                    if (TBeanListFrame *list = PlantListTab(form, QStringLiteral("Klimatyzacja")))
+                                        list->AddBeanBtn->click();
+                                }};
 
 TAddScene feeDecisionList{
     QStringLiteral("fee-decision-list"), [](TMainForm &form) {

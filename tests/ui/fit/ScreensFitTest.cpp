@@ -5,6 +5,8 @@
 #include "BeanListUnit.h"
 #include "CommunalReportEditUnit.h"
 #include "CommunalReportMenuUnit.h"
+#include "FeeBigCauldronListUnit.h"
+#include "FeeMenuUnits.h"
 #include "FramesUtils.h"
 #include "PszokReportListUnit.h"
 #include "ScreenFixture.h"
@@ -234,6 +236,34 @@ TEST_F(ScreensFit, EditorsOpenedFromTheirListsFitA1366By768Window)
     ASSERT_NE(list, nullptr);
     list->AddBeanBtn->click();
     check(QStringLiteral("Usługi › Dodaj"));
+    form->CloseAllChildFrames();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The large combustion plant and air-conditioning editors and the copy
+// dialog, which open from their lists only.
+TEST_F(ScreensFit, TheFeeInstallationEditorsFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000008\r\n"));
+    Start();
+    form->showNormal();
+    form->resize(1366, 768);
+    QStringList faults;
+    for (const QString &menuName : {QStringLiteral("Kotły (wskaźniki)"), QStringLiteral("Klimatyzacja")}) {
+        for (const bool copy : {false, true}) {
+            form->CloseAllChildFrames();
+            auto *menu = dynamic_cast<TFeeMenuFrame *>(OpenFromMenu(QStringLiteral("Opłaty (powietrze)"), menuName));
+            ASSERT_NE(menu, nullptr);
+            menu->MenuPager->setCurrentIndex(0);
+            auto *list = dynamic_cast<TFeePeriodPlantListFrame *>(menu->MadePageFrame(0));
+            ASSERT_NE(list, nullptr);
+            (copy ? list->MoveFromPreviousBtn : list->AddBeanBtn)->click();
+            TBaseFrame *frame = form->Navigator().TopFrame();
+            ASSERT_NE(frame, list);
+            CheckEveryPage(*frame, menuName + (copy ? QStringLiteral(" › kopiowanie") : QStringLiteral(" › Dodaj")),
+                           faults);
+        }
+    }
     form->CloseAllChildFrames();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }

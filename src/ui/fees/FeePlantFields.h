@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class TBean;
+class TBeanEditFrame;
+class TFeePlant;
+class TFeePlantSource;
+
+// A number typed into a fee editor, kept as text until the save so that a
+// text that is not a number is refused with its reason, never stored as 0.
+struct TFeeNumberField
+{
+    QLineEdit *Edit = nullptr;
+    QString Caption;
+    int Decimals = 4;
+};
+
+// A number field of the editor bound to the value `get` reads and `set` stores.
+QLineEdit *AddFeeNumberField(TBeanEditFrame &frame, QList<TFeeNumberField> &fields, const QString &caption,
+                             int decimals, std::function<double(const TBean &)> get,
+                             std::function<void(TBean &, double)> set, QLabel **label = nullptr);
+// The first field whose text is refused (with why), nullptr when all are numbers.
+QLineEdit *RefusedFeeNumber(const QList<TFeeNumberField> &fields, QString *refusal);
+
+// "Oddział" of an installation editor: the current company's departments.
+QComboBox *AddPlantDepartmentField(TBeanEditFrame &frame);
+// No department chosen is refused with "Należy wybrać oddział" (where the
+// editor's order of rules puts it).
+void AddPlantDepartmentRule(TBeanEditFrame &frame, QComboBox *combo);
+
+// The installation's one source (an empty one for an installation without).
+const TFeePlantSource &PlantSource(const TBean &plant);
+TFeePlantSource &PlantSource(TBean &plant);
+// Reads a stored installation's permits, uses and sources (the list holds
+// the installations alone).
+void LoadStoredPlant(const std::shared_ptr<TBean> &bean);
+// Gives the edited installation sources, lines and devices of its own, so
+// that what the editor changes reaches the list's installation only when stored.
+void DetachPlantSources(TFeePlant &plant);

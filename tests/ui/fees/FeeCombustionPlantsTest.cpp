@@ -1,0 +1,345 @@
+// The large combustion plants ("Kotły (wskaźniki)" › "Kotły") and the
+// air-conditioning installations ("Klimatyzacja" › "Klimatyzacje"): the
+// lists, the copy from another period and the editors, driven in the
+// running program.
+#include "FeeScreenFixture.h"
+
+#include "FeeAirConditionListUnit.h"
+#include "FeeAirConditionUnit.h"
+#include "FeeBigCauldronListUnit.h"
+#include "FeeBigCauldronUnit.h"
+#include "FeeMenuUnits.h"
+#include "FeeRows.h"
+#include "MoveFeePlaceUnit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+
+namespace {
+
+using namespace FeeRows;
+
+constexpr int GasLine = 940032; // 5 g/GJ on the gas boiler
+
+TEST(FeeCombustionRules, CopyReportEndsByTheNumberCopied)
+{
+    const std::pair<int, const char *> cases[] = {
+        {0, "Przeniesiono 0 instalacji"},   {1, "Przeniesiono 1 instalację"},  {2, "Przeniesiono 2 instalacje"},
+        {3, "Przeniesiono 3 instalacje"},   {4, "Przeniesiono 4 instalacje"},  {5, "Przeniesiono 5 instalacji"},
+        {12, "Przeniesiono 12 instalacji"}, {22, "Przeniesiono 22 instalacje"}};
+    for (const auto &[count, text] : cases)
+        EXPECT_EQ(CopiedPlantsMessage(count), QString::fromUtf8(text)) << count;
+}
+
+TEST(FeeCombustionRules, FactorsPerEnergyBecomeFactorsPerFuelUnit)
+{
+    struct TCase
+    {
+        int fuelType;
+        double calorific, perEnergy, expected;
+    };
+    const TCase cases[] = {{3, 35000, 5, 175}, {1, 25000, 5, 0.125}, {4, 46000, 2, 0.092}, {3, 0, 5, 0}};
+    for (const TCase &c : cases)
+        EXPECT_NEAR(CalorificFactor(c.fuelType, c.calorific, c.perEnergy), c.expected, 1e-9) << c.fuelType;
+}
+
+TEST(FeeCombustionRules, AGroupFitsOnlyTheFuelChosenAndLiquefiedGasTakesGaseousGroups)
+{
+    struct TCase
+    {
+        int groupFuel, fuelIndex;
+        bool fits;
+    };
+    const TCase cases[] = {{1, 0, true}, {2, 0, false}, {2, 1, true},  {3, 2, true},  {4, 2, false},
+                           {4, 3, true}, {3, 3, true},  {1, 3, false}, {0, -1, true}, {1, -1, false}};
+    for (const TCase &c : cases)
+        EXPECT_EQ(GroupFuelMatches(c.groupFuel, c.fuelIndex), c.fits) << c.groupFuel << " " << c.fuelIndex;
+    EXPECT_TRUE(GroupUnitMatches(S("10^6 m3"), S("10^6*m^3"), 2, 3));
+    EXPECT_TRUE(GroupUnitMatches(S("m3"), S("m^3"), 1, 2));
+    EXPECT_FALSE(GroupUnitMatches(S("Mg"), S("10^6 m3"), 2, 3));
+    EXPECT_TRUE(GroupUnitMatches(S("Mg"), S("10^6 m3"), 3, 3));
+}
+
+class FeeCombustionPlants : public FeeScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        FeeScreenTest::SetUp();
+        Execute(FeeRows::PlantsAndUses(PeriodId(2025), Company, Department));
+        Execute({S(R"(UPDATE "fee_emission_tech_sources" SET "calorific_value"=30000 WHERE "id"=940012)"),
+                 S(R"(INSERT INTO "fee_emission_tech_sub_to_source" ("id", "rate", "fee_emission_tech_sub_id", )"
+                   R"("deleted", "efficacy", "ash", "sulfur", "calorific", "calorific_rate", )"
+                   R"("fee_emission_tech_source_id") VALUES (%1, 150, %2, 0, 0, 0, 0, -1, 5, 940012))")
+                     .arg(GasLine)
+                     .arg(Acrylonitrile)});
+    }
+    template <class T> T *OpenTab(const QString &button, const QString &tab)
+    {
+        auto *menu = dynamic_cast<TFeeMenuFrame *>(OpenFromMenu(S("Opłaty (powietrze)"), button));
+        if (!menu)
+            return nullptr;
+        ClickTab(menu->MenuPager, tab);
+        return dynamic_cast<T *>(menu->MadePageFrame(menu->MenuPager->currentIndex()));
+    }
+    // Plants of a kind written into another year of the company.
+    void PlantsIn(int year, int kind, int count, int firstId)
+    {
+        QStringList rows;
+        for (int i = 0; i < count; ++i)
+            rows << S(R"(INSERT INTO "fee_emission_tech_plant" ("id", "name", "company_id", "department_id", )"
+                      R"("period_id", "semester", "kind", "decision_required", "entity", "mass", )"
+                      R"("mass_no_decision", "use_type", "deleted") VALUES (%1, 'Stara %1', %2, %3, %4, 0, %5, 0, )"
+                      R"('kg', 0, 0, 1, 0))")
+                        .arg(firstId + i)
+                        .arg(Company)
+                        .arg(Department)
+                        .arg(PeriodId(year))
+                        .arg(kind);
+        Execute(rows);
+    }
+    // "Kopiuj z okresu...": the year typed into the dialog's list, then "Kopiuj".
+    void CopyFrom(TFeePeriodPlantListFrame &list, const QString &year)
+    {
+        QTest::mouseClick(list.MoveFromPreviousBtn, Qt::LeftButton);
+        auto *dialog = TopFrameAs<TMoveFeePlaceFrame>();
+        ASSERT_NE(dialog, nullptr);
+        if (!year.isEmpty()) {
+            dialog->PeriodComboBox->setFocus();
+            // A search typed a moment ago would go on with these keys.
+            QTest::qWait(QApplication::keyboardInputInterval() + 50);
+            QTest::keyClicks(dialog->PeriodComboBox, year);
+            QStringList items;
+            for (int i = 0; i < dialog->PeriodComboBox->count(); ++i)
+                items << dialog->PeriodComboBox->itemText(i);
+            ASSERT_EQ(dialog->PeriodComboBox->currentText(), year) << items.join(',').toStdString();
+        }
+        QTest::mouseClick(dialog->SaveElement, Qt::LeftButton);
+    }
+    // Text with Polish letters typed key by key (QTest's own typing takes ASCII only).
+    static void TypePolish(QLineEdit *edit, const QString &text)
+    {
+        Type(edit, QString());
+        for (const QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_A, QString(ch), Qt::NoModifier);
+    }
+    qint64 PlantCount(int kind)
+    {
+        return Number(S(R"(SELECT COUNT(*) FROM "fee_emission_tech_plant" WHERE "company_id"=%1 AND "period_id"=%2 )"
+                        R"(AND "kind"=%3 AND "deleted"=0)")
+                          .arg(Company)
+                          .arg(PeriodId(2025))
+                          .arg(kind));
+    }
+};
+
+TEST_F(FeeCombustionPlants, PlantsOfAnotherYearAreCopiedAndTheReportCountsThem)
+{
+    PlantsIn(2024, 2, 3, 941001);
+    PlantsIn(2011, 2, 1, 941011);
+    StartIn(2025);
+    auto *list = OpenTab<TFeeBigCauldronListFrame>(S("Kotły (wskaźniki)"), S("Kotły"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(Rows(*list), QList<int>{Boilerhouse});
+    EXPECT_EQ(Cell(*list, Boilerhouse, 1), S("Kotłownia"));
+
+    // No year chosen: the dialog says so and stays.
+    CopyFrom(*list, QString());
+    EXPECT_EQ(LastMessage(), S("Należy wybrać rok, z którego mają być skopiowane instalacje"));
+    auto *dialog = TopFrameAs<TMoveFeePlaceFrame>();
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->CancelElement, Qt::LeftButton);
+
+    CopyFrom(*list, S("2024"));
+    EXPECT_EQ(LastMessage(), S("Przeniesiono 3 instalacje"));
+    EXPECT_EQ(Rows(*list).size(), 4);
+    EXPECT_EQ(PlantCount(2), 4);
+
+    // A year kept by half-years asks for one.
+    CopyFrom(*list, S("2011"));
+    EXPECT_EQ(LastMessage(), S("Należy wybrać półrocze, z którego mają być skopiowane instalacje"));
+    dialog = TopFrameAs<TMoveFeePlaceFrame>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->SemesterComboBox->isVisible());
+    dialog->SemesterComboBox->setFocus();
+    QTest::keyClick(dialog->SemesterComboBox, Qt::Key_Down);
+    QTest::mouseClick(dialog->SaveElement, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Przeniesiono 1 instalację"));
+
+    // An empty year copies nothing.
+    CopyFrom(*list, S("2023"));
+    EXPECT_EQ(LastMessage(), S("Przeniesiono 0 instalacji"));
+    EXPECT_EQ(PlantCount(2), 5);
+}
+
+TEST_F(FeeCombustionPlants, TheEditorRefusesWhatIsNotANumberAndStoresFactorsPerFuelUnit)
+{
+    StartIn(2025);
+    auto *list = OpenTab<TFeeBigCauldronListFrame>(S("Kotły (wskaźniki)"), S("Kotły"));
+    ASSERT_NE(list, nullptr);
+    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, Boilerhouse), 1);
+    QTest::mouseClick(list->EditBeanBtn, Qt::LeftButton);
+    auto *editor = TopFrameAs<TFeeBigCauldronFrame>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FFuelType->currentText(), S("gazowe"));
+    EXPECT_FALSE(editor->FFuelType->isEnabled()); // a stored plant keeps its fuel
+    EXPECT_TRUE(editor->FAsh->isHidden());
+
+    struct TCase
+    {
+        QLineEdit *field;
+        QString typed, message;
+    };
+    const TCase refused[] = {
+        {editor->FName, S(" "), S("Należy wprowadzić nazwę kotła")},
+        {editor->FSourceName, S(""), S("Należy wprowadzić skróconą nazwę źródła")},
+        {editor->FPower, S("abc"),
+         S("Pole <sel>Nominalna moc cieplna urządzenia [MW]</sel> musi zawierać liczbę, np. 12,5")},
+        {editor->FCalorificValue, S("1.5"),
+         S("W polu <sel>Wartość opałowa</sel> część dziesiętną oddziela się przecinkiem, np. 1,5")},
+    };
+    for (const TCase &c : refused) {
+        const QString was = c.field->text();
+        Type(c.field, c.typed);
+        QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+        EXPECT_EQ(LastMessage(), c.message) << c.typed.toStdString();
+        TypePolish(c.field, was);
+    }
+    EXPECT_EQ(CommittedText(S(R"(SELECT "name" FROM "fee_emission_tech_plant" WHERE "id"=%1)").arg(Boilerhouse)),
+              S("Kotłownia"));
+    EXPECT_EQ(
+        Number(
+            S(R"(SELECT COUNT(*) FROM "fee_emission_tech_sub_to_source" WHERE "id"=%1 AND "deleted"=0)").arg(GasLine)),
+        1);
+
+    // 35000 kJ/m3 x 5 g/GJ: 175 kg per 10^6 m3.
+    Type(editor->FCalorificValue, S("35000"));
+    Type(editor->FPower, S("1,25"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(CommittedText(S(R"(SELECT CAST("rate" AS NUMERIC(12,4)) FROM "fee_emission_tech_sub_to_source" )"
+                              R"(WHERE "id"=%1)")
+                                .arg(GasLine)),
+              S("175.0000"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT CAST("power" AS NUMERIC(12,4)) FROM "fee_emission_tech_plant" WHERE "id"=%1)")
+                                .arg(Boilerhouse)),
+              S("1.2500"));
+}
+
+TEST_F(FeeCombustionPlants, ANewSolidFuelPlantTypedInIsStoredWithItsSource)
+{
+    StartIn(2025);
+    auto *list = OpenTab<TFeeBigCauldronListFrame>(S("Kotły (wskaźniki)"), S("Kotły"));
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list->AddBeanBtn, Qt::LeftButton);
+    auto *editor = TopFrameAs<TFeeBigCauldronFrame>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->FFuelType->isEnabled());
+    TypePolish(editor->FName, S("Kocioł węglowy"));
+    Type(editor->FSourceName, S("K-2"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Należy wybrać oddział"));
+    editor->FDepartment->setFocus();
+    QTest::keyClick(editor->FDepartment, Qt::Key_Down);
+    editor->FFuelType->setFocus();
+    QTest::keyClick(editor->FFuelType, Qt::Key_Down); // "stałe"
+    EXPECT_EQ(editor->FFuelType->currentText(), S("stałe"));
+    EXPECT_FALSE(editor->FAsh->isHidden());
+    EXPECT_EQ(editor->FEntity->text(), S("Mg"));
+    Type(editor->FCalorificValue, S("25000"));
+    Type(editor->FAsh, S("12,5"));
+    Type(editor->FSulfur, S("0,8"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(CommittedText(S(R"(SELECT p."name" || '|' || p."kind" || '|' || s."name" || '|' || s."fuel_type" )"
+                              R"(|| '|' || s."entity" || '|' || CAST(s."ash" AS NUMERIC(8,2)) || '|' || )"
+                              R"(CAST(s."calorific_value" AS NUMERIC(12,1)) FROM "fee_emission_tech_plant" p JOIN )"
+                              R"("fee_emission_tech_sources" s ON s."fee_emission_tech_plant_id"=p."id" WHERE )"
+                              R"(p."company_id"=%1 AND p."name"='Kocioł węglowy')")
+                                .arg(Company)),
+              S("Kocioł węglowy|2|K-2|1|Mg|12.50|25000.0"));
+    QTest::mouseClick(editor->CloseBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(Rows(*list).size(), 2);
+}
+
+TEST_F(FeeCombustionPlants, ARefusedSaveKeepsTheListsPlantAndDeletingAsksWithItsName)
+{
+    StartIn(2025);
+    auto *list = OpenTab<TFeeBigCauldronListFrame>(S("Kotły (wskaźniki)"), S("Kotły"));
+    ASSERT_NE(list, nullptr);
+    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, Boilerhouse), 1);
+    QTest::mouseClick(list->EditBeanBtn, Qt::LeftButton);
+    auto *editor = TopFrameAs<TFeeBigCauldronFrame>();
+    ASSERT_NE(editor, nullptr);
+    // A new source name with a power that is no number: refused, and closing without saving.
+    Type(editor->FSourceName, S("Kociol nowy"));
+    Type(editor->FPower, S("1.5"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    answers << mrNo;
+    QTest::mouseClick(editor->CloseBeanBtn, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TFeeBigCauldronFrame>(), nullptr);
+    const TFeePlantPtr plant = std::static_pointer_cast<TFeePlant>(list->ListBeanWithId(Boilerhouse));
+    ASSERT_TRUE(plant && !plant->sources.empty());
+    EXPECT_EQ(plant->sources.front()->name.text(), S("Kocioł gazowy"));
+
+    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, Boilerhouse), 1);
+    answers << mrYes;
+    QTest::mouseClick(list->DeleteBeanBtn, Qt::LeftButton);
+    EXPECT_TRUE(messages.join('\n').contains(S("Czy na pewno usunąć kocioł <sel>Kotłownia</sel>?")));
+    EXPECT_TRUE(Rows(*list).isEmpty());
+    EXPECT_EQ(PlantCount(2), 0);
+}
+
+TEST_F(FeeCombustionPlants, AnAirConditioningInstallationIsTypedInCheckedAndCopied)
+{
+    PlantsIn(2024, 1, 3, 942001);
+    StartIn(2025);
+    auto *list = OpenTab<TFeeAirConditionListFrame>(S("Klimatyzacja"), S("Klimatyzacje"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(Rows(*list).isEmpty());
+    QTest::mouseClick(list->AddBeanBtn, Qt::LeftButton);
+    auto *editor = TopFrameAs<TFeeAirConditionFrame>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FEntity->text(), S("kg"));
+
+    struct TCase
+    {
+        QLineEdit *field;
+        QString typed, message;
+    };
+    const TCase steps[] = {
+        {editor->FName, S("Klimatyzator biura"), S("Należy wprowadzić nazwę źródła")},
+        {editor->FSourceName, S("Split 1"), S("Należy wybrać oddział")},
+    };
+    for (const TCase &c : steps) {
+        Type(c.field, c.typed);
+        QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+        EXPECT_EQ(LastMessage(), c.message);
+    }
+    editor->FDepartment->setFocus();
+    QTest::keyClick(editor->FDepartment, Qt::Key_Down);
+    const std::pair<QString, QString> masses[] = {
+        {S("abc"), S("Pole <sel>Zużycie</sel> musi zawierać liczbę, np. 12,5")},
+        {S("1.5"), S("W polu <sel>Zużycie</sel> część dziesiętną oddziela się przecinkiem, np. 1,5")},
+        {S("-2"), S("Pole <sel>Zużycie</sel> nie może być ujemne")},
+    };
+    for (const auto &[typed, message] : masses) {
+        Type(editor->FMass, typed);
+        QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+        EXPECT_EQ(LastMessage(), message);
+    }
+    EXPECT_EQ(PlantCount(1), 0);
+    Type(editor->FMass, S("2,5"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(CommittedText(S(R"(SELECT p."name" || '|' || p."entity" || '|' || CAST(p."mass" AS NUMERIC(8,2)) || )"
+                              R"('|' || s."name" FROM "fee_emission_tech_plant" p JOIN "fee_emission_tech_sources" s )"
+                              R"(ON s."fee_emission_tech_plant_id"=p."id" WHERE p."kind"=1 AND p."period_id"=%1)")
+                                .arg(PeriodId(2025))),
+              S("Klimatyzator biura|kg|2.50|Split 1"));
+    QTest::mouseClick(editor->CloseBeanBtn, Qt::LeftButton);
+
+    CopyFrom(*list, S("2024"));
+    EXPECT_EQ(LastMessage(), S("Przeniesiono 3 instalacje"));
+    EXPECT_EQ(Rows(*list).size(), 4);
+}
+
+} // namespace
