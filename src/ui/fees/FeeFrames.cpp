@@ -3,9 +3,12 @@
 #include "FeeDecisionListUnit.h"
 #include "FeeDecisionUnit.h"
 #include "FeeMenuUnits.h"
+#include "FeePlantListUnit.h"
 #include "FeePlantStatsUnit.h"
 #include "FeePlantUseListUnit.h"
 #include "FeePlantUseUnit.h"
+#include "FeeSubstanceChoiseUnit.h"
+#include "FeeSubstanceListUnit.h"
 #include "FrameNumbers.h"
 #include "PoradyOplatyUnit.h"
 #include "PoradyOplatyYearUnit.h"
@@ -24,9 +27,13 @@ QList<TAreaFrame> FeeFrames()
         {fnPoradyOplatyFrame42, [] { return new TPoradyOplatyFrame(1); }},
         {fnPoradyOplatyFrame47, [] { return new TPoradyOplatyFrame(2); }},
         {fnPoradyOplatyYearFrame, [] { return new TPoradyOplatyYearFrame; }},
+        {fnFeePlantListFrame, [] { return new TFeePlantListFrame; }},
         {fnFeePlantUseListFrame, [] { return new TFeePlantUseListFrame; }},
         {fnFeePlantUseFrame, [] { return new TFeePlantUseFrame; }},
         {fnEmissionTechEvidenceFrame, [] { return new TEmissionTechEvidenceFrame; }},
+        {fnEmissionTechSubstanceChoiseFrame, [] { return new TEmissionTechSubstanceChoiseFrame; }},
+        {fnFeeSubstanceListFrame, [] { return new TFeeSubstanceListFrame; }},
+        {fnFeeSubstanceFrame, [] { return new TFeeSubstanceFrame; }},
         {fnFeeDecisionListFrame, [] { return new TFeeDecisionListFrame; }},
         {fnFeeDecisionFrame, [] { return new TFeeDecisionFrame; }},
     };

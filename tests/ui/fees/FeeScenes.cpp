@@ -9,6 +9,8 @@
 #include "FeeMenuUnits.h"
 #include "FeePlantStatsUnit.h"
 #include "FeeRows.h"
+#include "FeeSubstanceChoiseUnit.h"
+#include "FeeSubstanceListUnit.h"
 #include "GridUtils.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
@@ -82,6 +84,7 @@ TBaseFrame *PaintshopTab(TMainForm &form, int tab)
     return menu->MadePageFrame(tab);
 }
 
+TAddScene feePlantList{QStringLiteral("fee-plant-list"), [](TMainForm &form) { PaintshopTab(form, 0); }};
 TAddScene feePlantUses{QStringLiteral("fee-plant-uses"), [](TMainForm &form) { PaintshopTab(form, 1); }};
 TAddScene feePlantUseEditor{QStringLiteral("fee-plant-use-editor"), [](TMainForm &form) {
                                 auto *list = dynamic_cast<TBeanListFrame *>(PaintshopTab(form, 1));
@@ -97,6 +100,31 @@ TAddScene feePlantFees{QStringLiteral("fee-plant-fees"), [](TMainForm &form) {
                            fees->FPlantComboBox->setCurrentIndex(0);
                            Q_EMIT fees->FPlantComboBox->activated(0);
                        }};
+
+// The tab "Substancje" of "Katalog substancji".
+TBeanListFrame *OwnSubstances(TMainForm &form)
+{
+    auto *menu = dynamic_cast<TFeeMenuFrame *>(
+        OpenFromMenu(form, QStringLiteral("Opłaty (powietrze)"), QStringLiteral("Katalog substancji")));
+    if (!menu)
+        return nullptr;
+    menu->MenuPager->setCurrentIndex(0);
+    return dynamic_cast<TBeanListFrame *>(menu->MadePageFrame(0));
+}
+
+TAddScene feeSubstanceList{QStringLiteral("fee-substance-list"), [](TMainForm &form) { OwnSubstances(form); }};
+TAddScene feeSubstanceEditor{QStringLiteral("fee-substance-editor"), [](TMainForm &form) {
+                                 if (auto *list = OwnSubstances(form))
+                                     list->AddBeanBtn->click();
+                             }};
+TAddScene feeSubstanceChooser{QStringLiteral("fee-substance-chooser"), [](TMainForm &form) {
+                                  auto *list = OwnSubstances(form);
+                                  if (!list)
+                                      return;
+                                  list->AddBeanBtn->click();
+                                  if (auto *editor = dynamic_cast<TFeeSubstanceFrame *>(form.Navigator().TopFrame()))
+                                      editor->FSubstanceL->ChooseBtn->click();
+                              }};
 
 TAddScene feeDecisionList{
     QStringLiteral("fee-decision-list"), [](TMainForm &form) {

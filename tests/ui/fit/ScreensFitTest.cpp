@@ -3,6 +3,8 @@
 #include "BeanGridUnit.h"
 #include "CommunalReportEditUnit.h"
 #include "CommunalReportMenuUnit.h"
+#include "FeeMenuUnits.h"
+#include "FeeSubstanceListUnit.h"
 #include "FramesUtils.h"
 #include "PszokReportListUnit.h"
 #include "ScreenFixture.h"
@@ -198,5 +200,29 @@ TEST_F(ScreensFit, TheCollectionPointReportEditorsFitA1366By768Window)
         CheckEveryPage(*editor, QStringLiteral("PSZOK %1").arg(year), faults);
         form.reset();
     }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The own substance editor and the substance chooser it opens, which open
+// from the list "Substancje" of "Katalog substancji" only.
+TEST_F(ScreensFit, TheOwnSubstanceEditorAndTheSubstanceChooserFitA1366By768Window)
+{
+    Start();
+    form->showNormal();
+    form->resize(1366, 768);
+    auto *menu = dynamic_cast<TFeeMenuFrame *>(
+        OpenFromMenu(QStringLiteral("Opłaty (powietrze)"), QStringLiteral("Katalog substancji")));
+    ASSERT_NE(menu, nullptr);
+    auto *list = dynamic_cast<TFeeSubstanceListFrame *>(menu->MadePageFrame(0));
+    ASSERT_NE(list, nullptr);
+    list->AddBeanBtn->click();
+    auto *editor = dynamic_cast<TFeeSubstanceFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(editor, nullptr);
+    QStringList faults;
+    CheckEveryPage(*editor, QStringLiteral("Substancja"), faults);
+    editor->FSubstanceL->ChooseBtn->click();
+    TBaseFrame *chooser = form->Navigator().TopFrame();
+    ASSERT_NE(chooser, editor);
+    CheckEveryPage(*chooser, QStringLiteral("Katalog substancji"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }

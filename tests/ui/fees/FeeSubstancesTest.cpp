@@ -1,0 +1,234 @@
+// The substance catalogue: the chooser's tree filtered by the opener's flags
+// and the name typed, the entries it refuses, and an own substance added in
+// "Katalog substancji" with its base substance chosen in the tree.
+#include "FeeScreenFixture.h"
+
+#include "FeeMenuUnits.h"
+#include "FeeSubstanceChoiseUnit.h"
+#include "FeeSubstanceListUnit.h"
+#include "FrameNumbers.h"
+#include "MainServicesUnit.h"
+
+#include <QCheckBox>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+// A base substance with three variants (one of them the entry that air
+// conditioning may not take) and an entry of the level below one variant.
+constexpr int Base = 990100;
+constexpr int Freon = 990101;
+constexpr int Dust = 990102;
+constexpr int Pollen = 990103;
+constexpr int Refused = 93514;
+
+class FeeSubstances : public FeeScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        FeeScreenTest::SetUp();
+        const auto row = [](int id, int parent, int level, const char *description, bool air, bool combustion) {
+            return S(R"(UPDATE OR INSERT INTO "fee_emission_tech_sub" ("id", "parent_id", "level", "group", )"
+                     R"("sludge_group", "code", "description", "air_condition", "mg", "combustion", "deleted") )"
+                     R"(VALUES (%1, %2, %3, 1, 0, '990', '%4', %5, 0, %6, 0) MATCHING ("id"))")
+                .arg(id)
+                .arg(parent)
+                .arg(level)
+                .arg(S(description))
+                .arg(air ? -1 : 0)
+                .arg(combustion ? -1 : 0);
+        };
+        Execute({row(Base, 0, 0, "Testowa baza", false, false), row(Freon, Base, 1, "Freon testowy", true, false),
+                 row(Refused, Base, 1, "Czynnik wyłączony", true, false),
+                 row(Dust, Base, 1, "Pył testowy", false, true),
+                 row(Pollen, Dust, 2, "Pyłek drugiego poziomu", true, false)});
+        StartIn(2025);
+    }
+
+    TFeeSubstanceListFrame *OpenOwnSubstances()
+    {
+        auto *menu = dynamic_cast<TFeeMenuFrame *>(OpenFromMenu(S("Opłaty (powietrze)"), S("Katalog substancji")));
+        if (!menu)
+            return nullptr;
+        ClickTab(menu->MenuPager, S("Substancje"));
+        return dynamic_cast<TFeeSubstanceListFrame *>(menu->MadePageFrame(menu->MenuPager->currentIndex()));
+    }
+
+    // The chooser opened over the own substance list with an opener's flags,
+    // in the order every opener follows.
+    TEmissionTechSubstanceChoiseFrame *OpenChooser(bool airCondition, bool combustion,
+                                                   std::vector<TFeeSubstancePtr> excluded = {})
+    {
+        if (!OpenOwnSubstances())
+            return nullptr;
+        TSubstanceChoiseSettings &settings = SubstanceChoise();
+        settings.ExcludedSubstances = std::move(excluded);
+        settings.AirConditionOnly = airCondition;
+        settings.CombustionOnly = combustion;
+        settings.UseSewageSubstances = false;
+        settings.TopLevelOnly = false;
+        MainServices().OpenChildFrame(fnEmissionTechSubstanceChoiseFrame);
+        settings.AlreadyAddedMessage = S("Wybrana substancja została już dodana");
+        settings.OnSubstanceChosen = [this] { ++chosen; };
+        return TopFrameAs<TEmissionTechSubstanceChoiseFrame>();
+    }
+
+    static QTreeWidgetItem *NodeOf(TEmissionTechSubstanceChoiseFrame &chooser, int id)
+    {
+        for (QTreeWidgetItemIterator it(chooser.ElementTree); *it; ++it)
+            if (const TFeeSubstancePtr substance = chooser.SubstanceOf(*it); substance && substance->Id == id)
+                return *it;
+        return nullptr;
+    }
+    // The test's entries a user sees: the node and all above it shown.
+    static QList<int> Seen(TEmissionTechSubstanceChoiseFrame &chooser)
+    {
+        QList<int> seen;
+        for (int id : {Base, Freon, Refused, Dust, Pollen}) {
+            bool shown = true;
+            for (QTreeWidgetItem *node = NodeOf(chooser, id); node; node = node->parent())
+                shown = shown && !node->isHidden();
+            if (NodeOf(chooser, id) && shown)
+                seen << id;
+        }
+        return seen;
+    }
+    // A node clicked with the mouse, its branch opened first as a user does.
+    static void ClickNode(TEmissionTechSubstanceChoiseFrame &chooser, int id)
+    {
+        QTreeWidgetItem *node = NodeOf(chooser, id);
+        ASSERT_NE(node, nullptr) << id;
+        for (QTreeWidgetItem *above = node->parent(); above; above = above->parent())
+            above->setExpanded(true);
+        chooser.ElementTree->scrollToItem(node);
+        QTest::mouseClick(chooser.ElementTree->viewport(), Qt::LeftButton, {},
+                          chooser.ElementTree->visualItemRect(node).center());
+        ASSERT_EQ(chooser.ElementTree->currentItem(), node);
+    }
+
+    int chosen = 0;
+};
+
+TEST_F(FeeSubstances, TheChooserShowsWhatTheOpenersFlagsAndTheNameTypedLetThrough)
+{
+    struct TCase
+    {
+        bool airCondition;
+        bool combustion;
+        const char *typed;
+        QList<int> seen;
+    };
+    const TCase cases[] = {
+        {false, false, "", {Base, Freon, Refused, Dust, Pollen}},
+        // A variant shown brings its base substance, hidden by the flag itself.
+        {true, false, "", {Base, Freon, Refused}},
+        {false, true, "", {Base, Dust}},
+        {false, false, "FREON", {Base, Freon}},
+        // A match on the level below alone stays under its hidden variant.
+        {false, false, "drugiego", {}},
+        // Matching the name does not let a substance without the flag through.
+        {true, false, "TESTOWY", {Base, Freon}},
+    };
+    for (const TCase &c : cases) {
+        auto *chooser = OpenChooser(c.airCondition, c.combustion);
+        ASSERT_NE(chooser, nullptr);
+        QTest::keyClicks(chooser->SubDescFilter, S(c.typed));
+        EXPECT_EQ(Seen(*chooser), c.seen) << c.typed << c.airCondition << c.combustion;
+        EXPECT_EQ(chooser->ClearWasteCodeFilter3->isVisibleTo(chooser), !S(c.typed).isEmpty());
+        // Clearing brings back what the flags allow, not the whole catalogue.
+        if (!S(c.typed).isEmpty()) {
+            QTest::mouseClick(chooser->ClearWasteCodeFilter3, Qt::LeftButton);
+            EXPECT_EQ(chooser->SubDescFilter->text(), QString());
+            const QList<int> flagsOnly =
+                c.airCondition ? QList<int>{Base, Freon, Refused} : QList<int>{Base, Freon, Refused, Dust, Pollen};
+            EXPECT_EQ(Seen(*chooser), flagsOnly) << c.typed;
+        }
+        QTest::mouseClick(chooser->BackButton, Qt::LeftButton);
+        EXPECT_EQ(TopFrameAs<TEmissionTechSubstanceChoiseFrame>(), nullptr);
+    }
+}
+
+TEST_F(FeeSubstances, TheChooserRefusesTheEntryAirConditioningMayNotTakeAndOneAlreadyAdded)
+{
+    auto *chooser = OpenChooser(true, false);
+    ASSERT_NE(chooser, nullptr);
+    ClickNode(*chooser, Refused);
+    QTest::mouseClick(chooser->SelectButton, Qt::LeftButton);
+    EXPECT_EQ(chosen, 0);
+    EXPECT_EQ(SubstanceChoise().ChosenSubstance, nullptr);
+    EXPECT_EQ(TopFrameAs<TEmissionTechSubstanceChoiseFrame>(), chooser);
+    QTest::mouseClick(chooser->BackButton, Qt::LeftButton);
+
+    // Any other opener may take it.
+    chooser = OpenChooser(false, false);
+    ASSERT_NE(chooser, nullptr);
+    ClickNode(*chooser, Refused);
+    QTest::keyClick(chooser->ElementTree, Qt::Key_Return);
+    EXPECT_EQ(chosen, 1);
+    ASSERT_NE(SubstanceChoise().ChosenSubstance, nullptr);
+    EXPECT_EQ(SubstanceChoise().ChosenSubstance->Id, Refused);
+    MainServices().CloseChildFrame();
+
+    auto onRecord = std::make_shared<TFeeSubstance>();
+    onRecord->Id = Freon;
+    chooser = OpenChooser(false, false, {onRecord});
+    ASSERT_NE(chooser, nullptr);
+    ClickNode(*chooser, Freon);
+    QTest::mouseClick(chooser->SelectButton, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Wybrana substancja została już dodana"));
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(TopFrameAs<TEmissionTechSubstanceChoiseFrame>(), chooser);
+}
+
+TEST_F(FeeSubstances, AnOwnSubstanceNeedsANameAndABaseSubstanceAndTakesTheBasesCode)
+{
+    TFeeSubstanceListFrame *list = OpenOwnSubstances();
+    ASSERT_NE(list, nullptr);
+    // Neither the top entry nor a catalogue entry of a low id is the user's own.
+    EXPECT_EQ(Rows(*list), (QList<int>{Freon, Dust, Pollen}));
+    QTest::mouseClick(list->AddBeanBtn, Qt::LeftButton);
+    auto *editor = TopFrameAs<TFeeSubstanceFrame>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->CaptionLabel->text(), S("Nowa substancja"));
+
+    Type(editor->FName, S("   "));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Należy wprowadzić nazwę substancji"));
+    Type(editor->FName, S("Lakier akrylowy"));
+    editor->FAir->setFocus();
+    QTest::keyClick(editor->FAir, Qt::Key_Space);
+    ASSERT_TRUE(editor->FAir->isChecked());
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Należy wprowadzić grupę substancji"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "fee_emission_tech_sub" WHERE "description"='Lakier akrylowy')")),
+              S("0"));
+
+    // The base substance from the tree, which holds top entries only.
+    QTest::mouseClick(editor->FSubstanceL->ChooseBtn, Qt::LeftButton);
+    auto *chooser = TopFrameAs<TEmissionTechSubstanceChoiseFrame>();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(NodeOf(*chooser, Freon), nullptr);
+    QTest::keyClicks(chooser->SubDescFilter, S("testowa"));
+    ClickNode(*chooser, Base);
+    QTest::mouseClick(chooser->SelectButton, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TFeeSubstanceFrame>(), editor);
+    EXPECT_FALSE(editor->FSubstanceL->NameEdit->text().isEmpty());
+
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(CommittedText(S(R"(SELECT "parent_id" || '/' || "level" || '/' || TRIM("code") || '/' || )"
+                              R"("air_condition" || '/' || "combustion" FROM "fee_emission_tech_sub" )"
+                              R"(WHERE "description"='Lakier akrylowy')")),
+              S("990100/1/990/-1/0"));
+    EXPECT_EQ(editor->CaptionLabel->text(), S("Lakier akrylowy"));
+    QTest::mouseClick(editor->CloseBeanBtn, Qt::LeftButton);
+    const QList<int> rows = Rows(*list);
+    ASSERT_EQ(rows.size(), 4);
+    const int added =
+        *std::find_if(rows.begin(), rows.end(), [](int id) { return id != Freon && id != Dust && id != Pollen; });
+    EXPECT_EQ(Cell(*list, added, 1), S("Lakier akrylowy"));
+    EXPECT_EQ(Cell(*list, added, 2), S("990"));
+}
+
+} // namespace
