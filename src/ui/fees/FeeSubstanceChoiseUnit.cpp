@@ -8,12 +8,12 @@
 #include "MainServicesUnit.h"
 #include "ServicesDao.h"
 #include "ThemeUtils.h"
+#include "TreeChooserLayout.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -51,41 +51,19 @@ QString SubstanceNodeText(const TFeeSubstance &substance)
 TEmissionTechSubstanceChoiseFrame::TEmissionTechSubstanceChoiseFrame(QWidget *parent) : TBaseFrame(parent)
 {
     resize(720, 560);
-    CaptionLabel = new QLabel(QStringLiteral("Katalog substancji"), MainPanel);
-    CaptionLabel->setGeometry(10, 6, 300, 24);
-    CaptionLabel->setStyleSheet(QStringLiteral("font-weight: bold"));
-
-    auto *nameLabel = new QLabel(QStringLiteral("Nazwa"), MainPanel);
-    nameLabel->setGeometry(10, 36, 45, 21);
-    SubDescFilter = new QLineEdit(MainPanel);
-    SubDescFilter->setObjectName(QStringLiteral("SubDescFilter"));
-    SubDescFilter->setGeometry(60, 36, 400, 21);
-    ClearWasteCodeFilter3 = new QToolButton(MainPanel);
-    ClearWasteCodeFilter3->setObjectName(QStringLiteral("ClearWasteCodeFilter3"));
-    ClearWasteCodeFilter3->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
-    ClearWasteCodeFilter3->setToolTip(QStringLiteral("Wyczyść filtr"));
-    ClearWasteCodeFilter3->setGeometry(466, 36, 24, 21);
-    ClearWasteCodeFilter3->hide();
-
-    ElementTree = new QTreeWidget(MainPanel);
-    ElementTree->setObjectName(QStringLiteral("ElementTree"));
-    ElementTree->setGeometry(10, 64, 700, 440);
-    ElementTree->setColumnCount(1);
-    ElementTree->setHeaderLabels({QStringLiteral("Emitowane substancje")});
-    ElementTree->setWordWrap(true);
-    ElementTree->setUniformRowHeights(false);
+    const TTreeChooserParts parts = BuildTreeChooser(
+        MainPanel,
+        {QStringLiteral("Katalog substancji"), QStringLiteral("Nazwa"), QStringLiteral("Emitowane substancje"),
+         QStringLiteral("SubDescFilter"), QStringLiteral("ClearWasteCodeFilter3"), QStringLiteral("ElementTree"),
+         QStringLiteral("SelectButton"), QStringLiteral("CollapseTreeButton"), QStringLiteral("BackButton")});
+    CaptionLabel = parts.Caption;
+    SubDescFilter = parts.Filter;
+    ClearWasteCodeFilter3 = parts.Clear;
+    ElementTree = parts.Tree;
     ElementTree->installEventFilter(this);
-
-    const auto button = [this](const QString &caption, const QString &name, int left) {
-        auto *b = new QPushButton(caption, MainPanel);
-        b->setObjectName(name);
-        SetTag(b, 1);
-        b->setGeometry(left, 516, 80, 30);
-        return b;
-    };
-    SelectButton = button(QStringLiteral("Wybierz"), QStringLiteral("SelectButton"), 450);
-    CollapseTreeButton = button(QStringLiteral("Zwiń "), QStringLiteral("CollapseTreeButton"), 540);
-    BackButton = button(QStringLiteral("Powrót"), QStringLiteral("BackButton"), 630);
+    SelectButton = parts.Select;
+    CollapseTreeButton = parts.Collapse;
+    BackButton = parts.Back;
 
     connect(SelectButton, &QPushButton::clicked, this, [this] { SelectButtonClick(); });
     connect(CollapseTreeButton, &QPushButton::clicked, this, [this] { ElementTree->collapseAll(); });
