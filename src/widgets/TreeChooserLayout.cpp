@@ -1,6 +1,7 @@
 #include "TreeChooserLayout.h"
 
 #include "BaseFrameUnit.h"
+#include "MainServicesUnit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,8 +17,8 @@ TTreeChooserParts BuildTreeChooser(QWidget *panel, const TTreeChooserNames &name
     parts.Caption->setGeometry(10, 6, 300, 24);
     parts.Caption->setStyleSheet(QStringLiteral("font-weight: bold"));
 
-    auto *filterLabel = new QLabel(names.FilterCaption, panel);
-    filterLabel->setGeometry(10, 36, 45, 21);
+    parts.FilterLabel = new QLabel(names.FilterCaption, panel);
+    parts.FilterLabel->setGeometry(10, 36, 45, 21);
     parts.Filter = new QLineEdit(panel);
     parts.Filter->setObjectName(names.Filter);
     parts.Filter->setGeometry(60, 36, 400, 21);
@@ -46,5 +47,8 @@ TTreeChooserParts BuildTreeChooser(QWidget *panel, const TTreeChooserNames &name
     parts.Select = button(QStringLiteral("Wybierz"), names.Select, 450);
     parts.Collapse = button(QStringLiteral("Zwiń "), names.Collapse, 540);
     parts.Back = button(QStringLiteral("Powrót"), names.Back, 630);
+    QTreeWidget *tree = parts.Tree;
+    QObject::connect(parts.Collapse, &QPushButton::clicked, tree, [tree] { tree->collapseAll(); });
+    QObject::connect(parts.Back, &QPushButton::clicked, tree, [] { MainServices().CloseChildFrame(); });
     return parts;
 }

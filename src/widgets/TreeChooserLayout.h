@@ -2,7 +2,8 @@
 
 // The layout the catalogue tree choosers share: a bold caption, a filter
 // field with its clear button (hidden until text is typed), the tree, and
-// "Wybierz", "Zwiń " and "Powrót" under it.
+// "Wybierz", "Zwiń " and "Powrót" under it; "Zwiń " collapses the tree and
+// "Powrót" closes the chooser without a choice.
 
 #include <QString>
 
@@ -25,6 +26,7 @@ struct TTreeChooserNames
 struct TTreeChooserParts
 {
     QLabel *Caption = nullptr;
+    QLabel *FilterLabel = nullptr;
     QLineEdit *Filter = nullptr;
     QToolButton *Clear = nullptr;
     QTreeWidget *Tree = nullptr;

@@ -8,6 +8,7 @@
 #include "FeePlantUseListUnit.h"
 #include "FeePlantUseUnit.h"
 #include "FeeSubstanceChoiseUnit.h"
+#include "FeeSubstanceGroupChoiseUnit.h"
 #include "FeeSubstanceListUnit.h"
 #include "FrameNumbers.h"
 #include "PoradyOplatyUnit.h"
@@ -32,6 +33,7 @@ QList<TAreaFrame> FeeFrames()
         {fnFeePlantUseFrame, [] { return new TFeePlantUseFrame; }},
         {fnEmissionTechEvidenceFrame, [] { return new TEmissionTechEvidenceFrame; }},
         {fnEmissionTechSubstanceChoiseFrame, [] { return new TEmissionTechSubstanceChoiseFrame; }},
+        {fnFeeSubstanceGroupChoiseFrame, [] { return new TFeeSubstanceGroupChoiseFrame; }},
         {fnFeeSubstanceListFrame, [] { return new TFeeSubstanceListFrame; }},
         {fnFeeSubstanceFrame, [] { return new TFeeSubstanceFrame; }},
         {fnFeeDecisionListFrame, [] { return new TFeeDecisionListFrame; }},

@@ -66,8 +66,6 @@ TEmissionTechSubstanceChoiseFrame::TEmissionTechSubstanceChoiseFrame(QWidget *pa
     BackButton = parts.Back;
 
     connect(SelectButton, &QPushButton::clicked, this, [this] { SelectButtonClick(); });
-    connect(CollapseTreeButton, &QPushButton::clicked, this, [this] { ElementTree->collapseAll(); });
-    connect(BackButton, &QPushButton::clicked, this, [] { MainServices().CloseChildFrame(); });
     connect(ClearWasteCodeFilter3, &QToolButton::clicked, this, [this] { ClearFilter(); });
     connect(ElementTree, &QTreeWidget::itemDoubleClicked, this, [this] { SelectButtonClick(); });
     connect(SubDescFilter, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });

@@ -47,9 +47,6 @@ TWasteMovingCatalogChoiseFrame::TWasteMovingCatalogChoiseFrame(QWidget *parent) 
     CancelChoseWasteMovingCatalogBtn = parts.Back;
 
     connect(SelectWasteMovingCatalogBtn, &QPushButton::clicked, this, [this] { SelectWasteMovingCatalogBtnClick(); });
-    connect(CollapseWasteMovingCatalogTree, &QPushButton::clicked, this,
-            [this] { WasteMovingCatalogTree->collapseAll(); });
-    connect(CancelChoseWasteMovingCatalogBtn, &QPushButton::clicked, this, [] { MainServices().CloseChildFrame(); });
     connect(ClearWasteMovingCatalogFilterBtn, &QToolButton::clicked, this, [this] { ClearFilter(); });
     connect(WasteMovingCatalogTree, &QTreeWidget::itemDoubleClicked, this,
             [this] { SelectWasteMovingCatalogBtnClick(); });

@@ -5,8 +5,10 @@
 
 #include "FeeMenuUnits.h"
 #include "FeeSubstanceChoiseUnit.h"
+#include "FeeSubstanceGroupChoiseUnit.h"
 #include "FeeSubstanceListUnit.h"
 #include "FrameNumbers.h"
+#include "FramesUtils.h"
 #include "MainServicesUnit.h"
 
 #include <QCheckBox>
@@ -229,6 +231,117 @@ TEST_F(FeeSubstances, AnOwnSubstanceNeedsANameAndABaseSubstanceAndTakesTheBasesC
         *std::find_if(rows.begin(), rows.end(), [](int id) { return id != Freon && id != Dust && id != Pollen; });
     EXPECT_EQ(Cell(*list, added, 1), S("Lakier akrylowy"));
     EXPECT_EQ(Cell(*list, added, 2), S("990"));
+}
+
+// Substance groups: a heading not burning fuels with a group burning them
+// (three lines) and one that does not.
+constexpr int GroupsTop = 990200;
+constexpr int Heading = 990201;
+constexpr int BoilerGroup = 990202;
+constexpr int PaintGroup = 990203;
+
+class FeeSubstanceGroups : public FeeSubstances
+{
+protected:
+    void SetUp() override
+    {
+        FeeSubstances::SetUp();
+        const auto group = [](int id, int parent, int level, const char *name, bool combustion) {
+            return S(R"(INSERT INTO "fee_emission_tech_sub_group" ("id", "parent_id", "level", "defined_by", "name", )"
+                     R"("entity", "combustion", "fuel_type", "deleted") VALUES (%1, %2, %3, 1, '%4', 'Mg', %5, 0, 0))")
+                .arg(id)
+                .arg(parent)
+                .arg(level)
+                .arg(S(name))
+                .arg(combustion ? -1 : 0);
+        };
+        const auto line = [](int id, const char *rate, bool ash, bool sulfur) {
+            return S(R"(INSERT INTO "fee_emission_tech_sub_to_source" ("id", "rate", "fee_emission_tech_sub_id", )"
+                     R"("substance_group_id", "deleted", "efficacy", "ash", "sulfur", "calorific") )"
+                     R"(VALUES (%1, %2, %3, %4, 0, 0, %5, %6, 0))")
+                .arg(id)
+                .arg(S(rate))
+                .arg(Freon)
+                .arg(BoilerGroup)
+                .arg(ash ? -1 : 0)
+                .arg(sulfur ? -1 : 0);
+        };
+        Execute({group(GroupsTop, 0, 0, "Testowe wskaźniki", false), group(Heading, GroupsTop, 1, "Testowe", false),
+                 group(BoilerGroup, Heading, 2, "Kocioł testowy", true),
+                 group(PaintGroup, Heading, 2, "Malarnia testowa", false), line(990211, "0.5", true, false),
+                 line(990212, "19", false, true), line(990213, "0.1234567", false, false)});
+    }
+
+    // Opened over the own substance list as its openers do: the flag on the
+    // frame first, then the panel, then the routine.
+    TFeeSubstanceGroupChoiseFrame *OpenGroupChooser(bool combustion)
+    {
+        if (!OpenOwnSubstances())
+            return nullptr;
+        auto *chooser =
+            dynamic_cast<TFeeSubstanceGroupChoiseFrame *>(form->Frames().ChildFrame(fnFeeSubstanceGroupChoiseFrame));
+        if (!chooser)
+            return nullptr;
+        chooser->Combustion = combustion;
+        MainServices().OpenChildFrame(fnFeeSubstanceGroupChoiseFrame);
+        chooser->OnGroupChosen = [this] { ++chosen; };
+        return TopFrameAs<TFeeSubstanceGroupChoiseFrame>();
+    }
+    static QTreeWidgetItem *GroupNode(TFeeSubstanceGroupChoiseFrame &chooser, int id)
+    {
+        for (QTreeWidgetItemIterator it(chooser.ElementTree); *it; ++it)
+            if (const TFeeSubstanceGroupPtr group = chooser.GroupOf(*it); group && group->Id == id)
+                return *it;
+        return nullptr;
+    }
+    static bool Seen(const QTreeWidgetItem *node)
+    {
+        for (; node; node = node->parent())
+            if (node->isHidden())
+                return false;
+        return true;
+    }
+};
+
+TEST_F(FeeSubstanceGroups, TheGroupChooserShowsTheGroupsOfTheOpenersKindWithTheirLines)
+{
+    auto *chooser = OpenGroupChooser(false);
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(Seen(GroupNode(*chooser, PaintGroup)));
+    EXPECT_TRUE(Seen(GroupNode(*chooser, Heading)));
+    QTreeWidgetItem *boiler = GroupNode(*chooser, BoilerGroup);
+    ASSERT_NE(boiler, nullptr);
+    EXPECT_FALSE(Seen(boiler));
+    ASSERT_EQ(boiler->childCount(), 3);
+    EXPECT_FALSE(Seen(boiler->child(0)));
+    EXPECT_EQ(boiler->child(0)->text(0), S("0.5*A kg/Mg: Freon testowy"));
+    EXPECT_EQ(boiler->child(1)->text(0), S("19*s kg/Mg: Freon testowy"));
+    EXPECT_EQ(boiler->child(2)->text(0), S("0.123457 kg/Mg: Freon testowy"));
+    QTest::mouseClick(chooser->BackButton, Qt::LeftButton);
+
+    // Burning fuels: the group brings its heading, which burns none itself.
+    chooser = OpenGroupChooser(true);
+    ASSERT_NE(chooser, nullptr);
+    boiler = GroupNode(*chooser, BoilerGroup);
+    ASSERT_NE(boiler, nullptr);
+    EXPECT_TRUE(Seen(boiler));
+    EXPECT_TRUE(Seen(boiler->child(0)));
+    EXPECT_FALSE(Seen(GroupNode(*chooser, PaintGroup)));
+
+    // A line is no group: nothing is chosen; the group is.
+    boiler->setExpanded(true);
+    chooser->ElementTree->scrollToItem(boiler->child(0));
+    QTest::mouseClick(chooser->ElementTree->viewport(), Qt::LeftButton, {},
+                      chooser->ElementTree->visualItemRect(boiler->child(0)).center());
+    QTest::mouseClick(chooser->SelectButton, Qt::LeftButton);
+    EXPECT_EQ(chosen, 0);
+    EXPECT_EQ(chooser->ChosenGroup, nullptr);
+    QTest::mouseClick(chooser->ElementTree->viewport(), Qt::LeftButton, {},
+                      chooser->ElementTree->visualItemRect(boiler).center());
+    QTest::mouseClick(chooser->SelectButton, Qt::LeftButton);
+    EXPECT_EQ(chosen, 1);
+    ASSERT_NE(chooser->ChosenGroup, nullptr);
+    EXPECT_EQ(chooser->ChosenGroup->Id, BoilerGroup);
 }
 
 } // namespace

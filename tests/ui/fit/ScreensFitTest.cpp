@@ -5,7 +5,9 @@
 #include "CommunalReportMenuUnit.h"
 #include "FeeMenuUnits.h"
 #include "FeeSubstanceListUnit.h"
+#include "FrameNumbers.h"
 #include "FramesUtils.h"
+#include "NavigationUnit.h"
 #include "PszokReportListUnit.h"
 #include "ScreenFixture.h"
 
@@ -204,8 +206,9 @@ TEST_F(ScreensFit, TheCollectionPointReportEditorsFitA1366By768Window)
 }
 
 // The own substance editor and the substance chooser it opens, which open
-// from the list "Substancje" of "Katalog substancji" only.
-TEST_F(ScreensFit, TheOwnSubstanceEditorAndTheSubstanceChooserFitA1366By768Window)
+// from the list "Substancje" of "Katalog substancji" only, and the group
+// chooser.
+TEST_F(ScreensFit, TheOwnSubstanceEditorAndTheSubstanceChoosersFitA1366By768Window)
 {
     Start();
     form->showNormal();
@@ -224,5 +227,11 @@ TEST_F(ScreensFit, TheOwnSubstanceEditorAndTheSubstanceChooserFitA1366By768Windo
     TBaseFrame *chooser = form->Navigator().TopFrame();
     ASSERT_NE(chooser, editor);
     CheckEveryPage(*chooser, QStringLiteral("Katalog substancji"), faults);
+    form->CloseAllChildFrames();
+    // The group chooser, as the editors of boilers and sources open it.
+    form->Navigator().OpenChildFrame(fnFeeSubstanceGroupChoiseFrame);
+    TBaseFrame *groups = form->Navigator().TopFrame();
+    ASSERT_NE(groups, nullptr);
+    CheckEveryPage(*groups, QStringLiteral("Grupy wskaźników substancji"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
