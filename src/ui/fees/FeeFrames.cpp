@@ -36,6 +36,7 @@ QList<TAreaFrame> FeeFrames()
         {fnFeeSubstanceGroupChoiseFrame, [] { return new TFeeSubstanceGroupChoiseFrame; }},
         {fnFeeSubstanceListFrame, [] { return new TFeeSubstanceListFrame; }},
         {fnFeeSubstanceFrame, [] { return new TFeeSubstanceFrame; }},
+        {fnFeeSubstanceGroupListFrame, [] { return new TFeeSubstanceGroupListFrame; }},
         {fnFeeDecisionListFrame, [] { return new TFeeDecisionListFrame; }},
         {fnFeeDecisionFrame, [] { return new TFeeDecisionFrame; }},
     };

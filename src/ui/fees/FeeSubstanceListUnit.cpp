@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 TFeeSubstanceListFrame::TFeeSubstanceListFrame()
 {
@@ -51,6 +52,59 @@ void TFeeSubstanceListFrame::DeleteBeanBtnClick()
     ConnectedDao().DeleteSubstance(substance);
     MainServices().ShowToast(GetListMessage(2));
     AfterDelete();
+}
+
+TFeeSubstanceGroupListFrame::TFeeSubstanceGroupListFrame()
+{
+    for (QPushButton *button : {AddBeanBtn, EditBeanBtn})
+        if (button)
+            button->hide();
+}
+
+void TFeeSubstanceGroupListFrame::InitColumns()
+{
+    SetCaption(QStringLiteral("Grupy substancji"));
+    SetColumns({RowNumberColumn(QStringLiteral("Lp."), 30),
+                Text(QStringLiteral("Nazwa"), 179, [](const TFeeSubstanceGroup &group) { return group.name.text(); })});
+}
+
+void TFeeSubstanceGroupListFrame::FetchBeans()
+{
+    ReloadCachedList(clkSubstanceGroups);
+    TFeeSubstanceGroupList own;
+    for (const TFeeSubstanceGroupPtr &group : CachedList<TFeeSubstanceGroup>(clkSubstanceGroups))
+        if (group->defined_by > 1 && group->level > 1)
+            own.push_back(group);
+    Beans = std::move(own);
+}
+
+void TFeeSubstanceGroupListFrame::DeleteBeanBtnClick()
+{
+    TBeanListFrame::DeleteBeanBtnClick();
+    const auto group = std::dynamic_pointer_cast<TFeeSubstanceGroup>(SelectedBean);
+    if (!group)
+        return;
+    if (MainServices().AskYesNo(GetListMessage(1)) != mrYes)
+        return;
+    if (!ConnectedDao().DeleteSubstanceGroup(group))
+        return;
+    MainServices().ShowToast(GetListMessage(2));
+    AfterDelete();
+}
+
+QString TFeeSubstanceGroupListFrame::GetListMessage(int kind)
+{
+    switch (kind) {
+    case 0:
+        return QStringLiteral("Należy zaznaczyć grupę na liście");
+    case 1: {
+        const auto group = std::dynamic_pointer_cast<TFeeSubstanceGroup>(SelectedBean);
+        return QStringLiteral("Czy na pewno usunąć grupę: <sel>") + (group ? group->name.text() : QString()) +
+               QStringLiteral("</sel>?");
+    }
+    default:
+        return QStringLiteral("Grupa została usunięta");
+    }
 }
 
 TFeeSubstanceFrame::TFeeSubstanceFrame()

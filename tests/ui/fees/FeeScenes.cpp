@@ -128,38 +128,49 @@ TAddScene feeSubstanceChooser{QStringLiteral("fee-substance-chooser"), [](TMainF
                                       editor->FSubstanceL->ChooseBtn->click();
                               }};
 
-// A heading with two groups, one of them with a line of acrylonitrile.
-TAddScene feeSubstanceGroupChooser{
-    QStringLiteral("fee-substance-group-chooser"), [](TMainForm &form) {
-        static bool written = false;
-        if (!written) {
-            written = true;
-            RunInWriteTransaction([] {
-                for (const QString &row : QStringList{
-                         QStringLiteral(R"(INSERT INTO "fee_emission_tech_sub_group" ("id", "parent_id", "level", )"
-                                        R"("defined_by", "name", "entity", "combustion", "fuel_type", "deleted") )"
-                                        R"(VALUES (990200, 0, 0, 1, 'Procesy technologiczne', 'Mg', 0, 0, 0))"),
-                         QStringLiteral(R"(INSERT INTO "fee_emission_tech_sub_group" ("id", "parent_id", "level", )"
-                                        R"("defined_by", "name", "entity", "combustion", "fuel_type", "deleted") )"
-                                        R"(VALUES (990201, 990200, 1, 1, 'Malowanie', 'Mg', 0, 0, 0))"),
-                         QStringLiteral(R"(INSERT INTO "fee_emission_tech_sub_group" ("id", "parent_id", "level", )"
-                                        R"("defined_by", "name", "entity", "combustion", "fuel_type", "deleted") )"
-                                        R"(VALUES (990202, 990201, 2, 2, 'Lakiernia proszkowa', 'Mg', 0, 0, 0))"),
-                         QStringLiteral(R"(INSERT INTO "fee_emission_tech_sub_to_source" ("id", "rate", )"
-                                        R"("fee_emission_tech_sub_id", "substance_group_id", "deleted", "efficacy", )"
-                                        R"("ash", "sulfur", "calorific") VALUES (990211, 0.5, 92000, 990202, 0, 0, 0, )"
-                                        R"(0, 0))")}) {
-                    TFbQuery &q = *UpdateQuery();
-                    q.SetSQL(row);
-                    q.ExecSQL();
-                }
-            });
-        }
-        OwnSubstances(form);
-        form.Navigator().OpenChildFrame(fnFeeSubstanceGroupChoiseFrame);
-        if (auto *tree = form.Navigator().TopFrame()->findChild<QTreeWidget *>())
-            tree->expandAll();
+// A heading with a group of the user's, with a line of acrylonitrile; written once.
+void WriteSampleGroups()
+{
+    static bool written = false;
+    if (!written) {
+        written = true;
+        RunInWriteTransaction([] {
+            for (const QString &row : QStringList{
+                     QStringLiteral(R"(INSERT INTO "fee_emission_tech_sub_group" ("id", "parent_id", "level", )"
+                                    R"("defined_by", "name", "entity", "combustion", "fuel_type", "deleted") )"
+                                    R"(VALUES (990200, 0, 0, 1, 'Procesy technologiczne', 'Mg', 0, 0, 0))"),
+                     QStringLiteral(R"(INSERT INTO "fee_emission_tech_sub_group" ("id", "parent_id", "level", )"
+                                    R"("defined_by", "name", "entity", "combustion", "fuel_type", "deleted") )"
+                                    R"(VALUES (990201, 990200, 1, 1, 'Malowanie', 'Mg', 0, 0, 0))"),
+                     QStringLiteral(R"(INSERT INTO "fee_emission_tech_sub_group" ("id", "parent_id", "level", )"
+                                    R"("defined_by", "name", "entity", "combustion", "fuel_type", "deleted") )"
+                                    R"(VALUES (990202, 990201, 2, 2, 'Lakiernia proszkowa', 'Mg', 0, 0, 0))"),
+                     QStringLiteral(R"(INSERT INTO "fee_emission_tech_sub_to_source" ("id", "rate", )"
+                                    R"("fee_emission_tech_sub_id", "substance_group_id", "deleted", "efficacy", )"
+                                    R"("ash", "sulfur", "calorific") VALUES (990211, 0.5, 92000, 990202, 0, 0, 0, )"
+                                    R"(0, 0))")}) {
+                TFbQuery &q = *UpdateQuery();
+                q.SetSQL(row);
+                q.ExecSQL();
+            }
+        });
+    }
+}
+
+TAddScene feeSubstanceGroupList{
+    QStringLiteral("fee-substance-group-list"), [](TMainForm &form) {
+        WriteSampleGroups();
+        if (auto *menu = dynamic_cast<TFeeMenuFrame *>(
+                OpenFromMenu(form, QStringLiteral("Opłaty (powietrze)"), QStringLiteral("Katalog substancji"))))
+            menu->MenuPager->setCurrentIndex(1);
     }};
+TAddScene feeSubstanceGroupChooser{QStringLiteral("fee-substance-group-chooser"), [](TMainForm &form) {
+                                       WriteSampleGroups();
+                                       OwnSubstances(form);
+                                       form.Navigator().OpenChildFrame(fnFeeSubstanceGroupChoiseFrame);
+                                       if (auto *tree = form.Navigator().TopFrame()->findChild<QTreeWidget *>())
+                                           tree->expandAll();
+                                   }};
 
 TAddScene feeDecisionList{
     QStringLiteral("fee-decision-list"), [](TMainForm &form) {

@@ -239,6 +239,7 @@ constexpr int GroupsTop = 990200;
 constexpr int Heading = 990201;
 constexpr int BoilerGroup = 990202;
 constexpr int PaintGroup = 990203;
+constexpr int OwnGroup = 990204;
 
 class FeeSubstanceGroups : public FeeSubstances
 {
@@ -246,14 +247,15 @@ protected:
     void SetUp() override
     {
         FeeSubstances::SetUp();
-        const auto group = [](int id, int parent, int level, const char *name, bool combustion) {
+        const auto group = [](int id, int parent, int level, const char *name, bool combustion, int by = 1) {
             return S(R"(INSERT INTO "fee_emission_tech_sub_group" ("id", "parent_id", "level", "defined_by", "name", )"
-                     R"("entity", "combustion", "fuel_type", "deleted") VALUES (%1, %2, %3, 1, '%4', 'Mg', %5, 0, 0))")
+                     R"("entity", "combustion", "fuel_type", "deleted") VALUES (%1, %2, %3, %6, '%4', 'Mg', %5, 0, 0))")
                 .arg(id)
                 .arg(parent)
                 .arg(level)
                 .arg(S(name))
-                .arg(combustion ? -1 : 0);
+                .arg(combustion ? -1 : 0)
+                .arg(by);
         };
         const auto line = [](int id, const char *rate, bool ash, bool sulfur) {
             return S(R"(INSERT INTO "fee_emission_tech_sub_to_source" ("id", "rate", "fee_emission_tech_sub_id", )"
@@ -268,7 +270,8 @@ protected:
         };
         Execute({group(GroupsTop, 0, 0, "Testowe wskaźniki", false), group(Heading, GroupsTop, 1, "Testowe", false),
                  group(BoilerGroup, Heading, 2, "Kocioł testowy", true),
-                 group(PaintGroup, Heading, 2, "Malarnia testowa", false), line(990211, "0.5", true, false),
+                 group(PaintGroup, Heading, 2, "Malarnia testowa", false),
+                 group(OwnGroup, Heading, 2, "Suszarnia", false, 2), line(990211, "0.5", true, false),
                  line(990212, "19", false, true), line(990213, "0.1234567", false, false)});
     }
 
@@ -342,6 +345,30 @@ TEST_F(FeeSubstanceGroups, TheGroupChooserShowsTheGroupsOfTheOpenersKindWithThei
     EXPECT_EQ(chosen, 1);
     ASSERT_NE(chooser->ChosenGroup, nullptr);
     EXPECT_EQ(chooser->ChosenGroup->Id, BoilerGroup);
+}
+
+TEST_F(FeeSubstanceGroups, TheOwnGroupListShowsTheUsersGroupsAndDeletesOneAfterAskingByName)
+{
+    auto *menu = dynamic_cast<TFeeMenuFrame *>(OpenFromMenu(S("Opłaty (powietrze)"), S("Katalog substancji")));
+    ASSERT_NE(menu, nullptr);
+    ClickTab(menu->MenuPager, S("Grupy substancji"));
+    auto *list = dynamic_cast<TFeeSubstanceGroupListFrame *>(menu->MadePageFrame(menu->MenuPager->currentIndex()));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(Rows(*list), QList<int>{OwnGroup});
+    EXPECT_EQ(Cell(*list, OwnGroup, 1), S("Suszarnia"));
+
+    QTest::mouseClick(list->DeleteBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Należy zaznaczyć grupę na liście"));
+    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, OwnGroup), 1);
+    answers << mrNo;
+    QTest::mouseClick(list->DeleteBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Czy na pewno usunąć grupę: <sel>Suszarnia</sel>?"));
+    EXPECT_EQ(Rows(*list), QList<int>{OwnGroup});
+    answers << mrYes;
+    QTest::mouseClick(list->DeleteBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(Rows(*list), QList<int>());
+    EXPECT_EQ(CommittedText(S(R"(SELECT "deleted" FROM "fee_emission_tech_sub_group" WHERE "id"=%1)").arg(OwnGroup)),
+              S("-1"));
 }
 
 } // namespace
