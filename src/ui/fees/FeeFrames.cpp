@@ -3,6 +3,7 @@
 #include "FeeDecisionListUnit.h"
 #include "FeeDecisionUnit.h"
 #include "FeeMenuUnits.h"
+#include "FeePlantDeviceUnit.h"
 #include "FeePlantListUnit.h"
 #include "FeePlantStatsUnit.h"
 #include "FeePlantUseListUnit.h"
@@ -28,6 +29,7 @@ QList<TAreaFrame> FeeFrames()
         {fnPoradyOplatyFrame42, [] { return new TPoradyOplatyFrame(1); }},
         {fnPoradyOplatyFrame47, [] { return new TPoradyOplatyFrame(2); }},
         {fnPoradyOplatyYearFrame, [] { return new TPoradyOplatyYearFrame; }},
+        {fnFeePlantDeviceFrame, [] { return new TFeePlantDeviceFrame; }},
         {fnFeePlantListFrame, [] { return new TFeePlantListFrame; }},
         {fnFeePlantUseListFrame, [] { return new TFeePlantUseListFrame; }},
         {fnFeePlantUseFrame, [] { return new TFeePlantUseFrame; }},

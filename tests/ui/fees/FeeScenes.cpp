@@ -172,6 +172,16 @@ TAddScene feeSubstanceGroupChooser{QStringLiteral("fee-substance-group-chooser")
                                            tree->expandAll();
                                    }};
 
+TAddScene feePlantDevice{QStringLiteral("fee-plant-device"), [](TMainForm &form) {
+                             OwnSubstances(form);
+                             form.Navigator().OpenChildFrame(fnFeePlantDeviceFrame);
+                             if (auto *editor = dynamic_cast<TBeanEditFrame *>(form.Navigator().TopFrame())) {
+                                 auto device = std::make_shared<TFeePlantDevice>();
+                                 device->name = QStringLiteral("Cyklon");
+                                 editor->ShowBean(device);
+                             }
+                         }};
+
 TAddScene feeDecisionList{
     QStringLiteral("fee-decision-list"), [](TMainForm &form) {
         InPaintshopYear(form);

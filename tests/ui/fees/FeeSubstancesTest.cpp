@@ -4,6 +4,7 @@
 #include "FeeScreenFixture.h"
 
 #include "FeeMenuUnits.h"
+#include "FeePlantDeviceUnit.h"
 #include "FeeSubstanceChoiseUnit.h"
 #include "FeeSubstanceGroupChoiseUnit.h"
 #include "FeeSubstanceListUnit.h"
@@ -182,6 +183,34 @@ TEST_F(FeeSubstances, TheChooserRefusesTheEntryAirConditioningMayNotTakeAndOneAl
     EXPECT_EQ(LastMessage(), S("Wybrana substancja została już dodana"));
     EXPECT_EQ(chosen, 1);
     EXPECT_EQ(TopFrameAs<TEmissionTechSubstanceChoiseFrame>(), chooser);
+}
+
+TEST_F(FeeSubstances, ADeviceNameOfBlanksIsRefusedAndOneTypedIsConfirmedAsTyped)
+{
+    ASSERT_NE(OpenOwnSubstances(), nullptr);
+    // As a source's editor opens it for a device of its own.
+    auto device = std::make_shared<TFeePlantDevice>();
+    device->name = S("Filtr");
+    MainServices().OpenChildFrame(fnFeePlantDeviceFrame);
+    auto *editor = TopFrameAs<TFeePlantDeviceFrame>();
+    ASSERT_NE(editor, nullptr);
+    int confirmed = 0;
+    editor->EditExisting = true;
+    editor->OnSaved = [&confirmed] { ++confirmed; };
+    editor->ShowBean(device);
+    EXPECT_EQ(editor->FName->text(), S("Filtr"));
+    EXPECT_EQ(editor->SaveBeanBtn->text(), S("Zatwierdź"));
+
+    Type(editor->FName, S("   "));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Należy wprowadzić nazwę urządzenia ochronnego"));
+    EXPECT_EQ(confirmed, 0);
+    EXPECT_EQ(device->name.text(), S("Filtr"));
+
+    Type(editor->FName, S("  Cyklon"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_EQ(device->name.text(), S("  Cyklon"));
 }
 
 TEST_F(FeeSubstances, AnOwnSubstanceNeedsANameAndABaseSubstanceAndTakesTheBasesCode)

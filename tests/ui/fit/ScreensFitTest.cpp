@@ -207,7 +207,7 @@ TEST_F(ScreensFit, TheCollectionPointReportEditorsFitA1366By768Window)
 
 // The own substance editor and the substance chooser it opens, which open
 // from the list "Substancje" of "Katalog substancji" only, and the group
-// chooser.
+// chooser and the device editor.
 TEST_F(ScreensFit, TheOwnSubstanceEditorAndTheSubstanceChoosersFitA1366By768Window)
 {
     Start();
@@ -233,5 +233,11 @@ TEST_F(ScreensFit, TheOwnSubstanceEditorAndTheSubstanceChoosersFitA1366By768Wind
     TBaseFrame *groups = form->Navigator().TopFrame();
     ASSERT_NE(groups, nullptr);
     CheckEveryPage(*groups, QStringLiteral("Grupy wskaźników substancji"), faults);
+    form->CloseAllChildFrames();
+    // The device editor, as the editors of sources open it.
+    form->Navigator().OpenChildFrame(fnFeePlantDeviceFrame);
+    TBaseFrame *device = form->Navigator().TopFrame();
+    ASSERT_NE(device, nullptr);
+    CheckEveryPage(*device, QStringLiteral("Urządzenie ochronne"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
