@@ -6,6 +6,7 @@
 #include "FeePlantDeviceUnit.h"
 #include "FeePlantListUnit.h"
 #include "FeePlantStatsUnit.h"
+#include "FeePlantSubstanceUnit.h"
 #include "FeePlantUseListUnit.h"
 #include "FeePlantUseUnit.h"
 #include "FeeSubstanceChoiseUnit.h"
@@ -30,6 +31,7 @@ QList<TAreaFrame> FeeFrames()
         {fnPoradyOplatyFrame47, [] { return new TPoradyOplatyFrame(2); }},
         {fnPoradyOplatyYearFrame, [] { return new TPoradyOplatyYearFrame; }},
         {fnFeePlantDeviceFrame, [] { return new TFeePlantDeviceFrame; }},
+        {fnFeePlantSubstanceFrame, [] { return new TFeePlantSubstanceFrame; }},
         {fnFeePlantListFrame, [] { return new TFeePlantListFrame; }},
         {fnFeePlantUseListFrame, [] { return new TFeePlantUseListFrame; }},
         {fnFeePlantUseFrame, [] { return new TFeePlantUseFrame; }},

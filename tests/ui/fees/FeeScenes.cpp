@@ -8,6 +8,7 @@
 #include "FbQuery.h"
 #include "FeeMenuUnits.h"
 #include "FeePlantStatsUnit.h"
+#include "FeePlantSubstanceUnit.h"
 #include "FeeRows.h"
 #include "FeeSubstanceChoiseUnit.h"
 #include "FeeSubstanceListUnit.h"
@@ -181,6 +182,30 @@ TAddScene feePlantDevice{QStringLiteral("fee-plant-device"), [](TMainForm &form)
                                  editor->ShowBean(device);
                              }
                          }};
+
+TAddScene feePlantSubstance{QStringLiteral("fee-plant-substance"), [](TMainForm &form) {
+                                OwnSubstances(form);
+                                auto cyclone = std::make_shared<TFeePlantDevice>();
+                                cyclone->Id = 1;
+                                cyclone->name = QStringLiteral("Cyklon");
+                                EmittedSubstanceDevices() = {cyclone};
+                                form.Navigator().OpenChildFrame(fnFeePlantSubstanceFrame);
+                                auto *editor = dynamic_cast<TFeePlantSubstanceFrame *>(form.Navigator().TopFrame());
+                                if (!editor)
+                                    return;
+                                editor->ShowCalculation = true;
+                                editor->ShowDevices = true;
+                                editor->UnitText = QStringLiteral("Mg");
+                                auto line = std::make_shared<TFeeEmittedSubstance>();
+                                line->substance = std::make_shared<TFeeSubstance>();
+                                line->substance->description = QStringLiteral("Pył ogółem");
+                                line->rate = 0.5;
+                                line->ash = true;
+                                line->device = cyclone;
+                                line->efficacy = 80;
+                                line->rate_description = QStringLiteral("Wskaźnik z pomiaru okresowego");
+                                editor->ShowBean(line);
+                            }};
 
 TAddScene feeDecisionList{
     QStringLiteral("fee-decision-list"), [](TMainForm &form) {

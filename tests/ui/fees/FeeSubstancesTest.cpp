@@ -5,6 +5,7 @@
 
 #include "FeeMenuUnits.h"
 #include "FeePlantDeviceUnit.h"
+#include "FeePlantSubstanceUnit.h"
 #include "FeeSubstanceChoiseUnit.h"
 #include "FeeSubstanceGroupChoiseUnit.h"
 #include "FeeSubstanceListUnit.h"
@@ -13,6 +14,9 @@
 #include "MainServicesUnit.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -211,6 +215,81 @@ TEST_F(FeeSubstances, ADeviceNameOfBlanksIsRefusedAndOneTypedIsConfirmedAsTyped)
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
     EXPECT_EQ(confirmed, 1);
     EXPECT_EQ(device->name.text(), S("  Cyklon"));
+}
+
+TEST_F(FeeSubstances, AnEmittedSubstanceRefusesABadFactorAndConfirmsTheKindTheDeviceAndTheDescription)
+{
+    ASSERT_NE(OpenOwnSubstances(), nullptr);
+    // As the large combustion plant editor opens it: factor kinds and devices shown.
+    auto cyclone = std::make_shared<TFeePlantDevice>();
+    cyclone->Id = 990301;
+    cyclone->name = S("Cyklon");
+    EmittedSubstanceDevices() = {cyclone};
+    auto line = std::make_shared<TFeeEmittedSubstance>();
+    line->substance = std::make_shared<TFeeSubstance>();
+    line->substance->description = S("Pył testowy");
+    line->rate = 3;
+    line->calorific = true;
+    line->calorific_rate = 120;
+    line->rate_description = S("Z pomiaru");
+    MainServices().OpenChildFrame(fnFeePlantSubstanceFrame);
+    auto *editor = TopFrameAs<TFeePlantSubstanceFrame>();
+    ASSERT_NE(editor, nullptr);
+    editor->ShowCalculation = true;
+    editor->ShowDevices = true;
+    editor->UnitText = S("Mg");
+    int confirmed = 0;
+    editor->EditExisting = true;
+    editor->OnSaved = [&confirmed] { ++confirmed; };
+    editor->ShowBean(line);
+    EXPECT_EQ(editor->FSubstance->text(), S("Pył testowy"));
+    EXPECT_EQ(editor->LRate->text(), S("Wskaźnik emisji [g/GJ]"));
+    EXPECT_EQ(editor->FCalculate->currentText(), S("*Q"));
+    EXPECT_EQ(editor->FRate->text(), S("120,000000000"));
+    EXPECT_EQ(editor->FDevice->currentText(), S("Brak"));
+    EXPECT_FALSE(editor->FEfficacy->isVisibleTo(editor));
+    EXPECT_TRUE(editor->FRateDescription->isVisibleTo(editor));
+
+    struct TCase
+    {
+        const char *typed;
+        const char *message;
+    };
+    const TCase refused[] = {
+        {"abc", "Pole <sel>Wskaźnik emisji</sel> musi zawierać liczbę, np. 12,5"},
+        {"1.5", "W polu <sel>Wskaźnik emisji</sel> część dziesiętną oddziela się przecinkiem, np. 1,5"},
+        {"0", "Należy podać wartość wskaźnika"},
+    };
+    for (const TCase &c : refused) {
+        Type(editor->FRate, S(c.typed));
+        QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+        EXPECT_EQ(LastMessage(), S(c.message)) << c.typed;
+        EXPECT_EQ(confirmed, 0) << c.typed;
+    }
+    EXPECT_EQ(line->calorific_rate, 120);
+
+    // The kind back to none, a device with its efficiency, a description on two lines.
+    editor->FCalculate->setFocus();
+    QTest::keyClick(editor->FCalculate, Qt::Key_Home);
+    EXPECT_EQ(editor->LRate->text(), S("Wskaźnik emisji [kg/Mg]"));
+    Type(editor->FRate, S("2,5"));
+    editor->FDevice->setFocus();
+    QTest::keyClick(editor->FDevice, Qt::Key_Down);
+    ASSERT_TRUE(editor->FEfficacy->isVisibleTo(editor));
+    Type(editor->FEfficacy, S("80"));
+    editor->FRateDescription->setFocus();
+    editor->FRateDescription->selectAll();
+    QTest::keyClicks(editor->FRateDescription, S("Pomiar "));
+    QTest::keyClick(editor->FRateDescription, Qt::Key_Return);
+    QTest::keyClicks(editor->FRateDescription, S("2024"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_FALSE(line->calorific);
+    EXPECT_EQ(line->rate, 2.5);
+    EXPECT_EQ(line->calorific_rate, 0);
+    EXPECT_EQ(line->device, cyclone);
+    EXPECT_EQ(line->efficacy, 80);
+    EXPECT_EQ(line->rate_description.text(), S("Pomiar 2024"));
 }
 
 TEST_F(FeeSubstances, AnOwnSubstanceNeedsANameAndABaseSubstanceAndTakesTheBasesCode)

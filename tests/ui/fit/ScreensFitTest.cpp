@@ -207,7 +207,7 @@ TEST_F(ScreensFit, TheCollectionPointReportEditorsFitA1366By768Window)
 
 // The own substance editor and the substance chooser it opens, which open
 // from the list "Substancje" of "Katalog substancji" only, and the group
-// chooser and the device editor.
+// chooser, the device editor and the emitted substance editor.
 TEST_F(ScreensFit, TheOwnSubstanceEditorAndTheSubstanceChoosersFitA1366By768Window)
 {
     Start();
@@ -239,5 +239,10 @@ TEST_F(ScreensFit, TheOwnSubstanceEditorAndTheSubstanceChoosersFitA1366By768Wind
     TBaseFrame *device = form->Navigator().TopFrame();
     ASSERT_NE(device, nullptr);
     CheckEveryPage(*device, QStringLiteral("Urządzenie ochronne"), faults);
+    form->CloseAllChildFrames();
+    form->Navigator().OpenChildFrame(fnFeePlantSubstanceFrame);
+    TBaseFrame *line = form->Navigator().TopFrame();
+    ASSERT_NE(line, nullptr);
+    CheckEveryPage(*line, QStringLiteral("Emitowana substancja"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
