@@ -7,9 +7,15 @@
 #include "FeeDecisionListUnit.h"
 #include "FeeDecisionUnit.h"
 #include "FeeMenuUnits.h"
+#include "FeePlantDeviceUnit.h"
+#include "FeePlantListUnit.h"
 #include "FeePlantStatsUnit.h"
+#include "FeePlantSubstanceUnit.h"
 #include "FeePlantUseListUnit.h"
 #include "FeePlantUseUnit.h"
+#include "FeeSubstanceChoiseUnit.h"
+#include "FeeSubstanceGroupChoiseUnit.h"
+#include "FeeSubstanceListUnit.h"
 #include "FrameNumbers.h"
 #include "MobileDataUnit.h"
 #include "MobileUnit.h"
@@ -31,9 +37,17 @@ QList<TAreaFrame> FeeFrames()
         {fnPoradyOplatyFrame42, [] { return new TPoradyOplatyFrame(1); }},
         {fnPoradyOplatyFrame47, [] { return new TPoradyOplatyFrame(2); }},
         {fnPoradyOplatyYearFrame, [] { return new TPoradyOplatyYearFrame; }},
+        {fnFeePlantDeviceFrame, [] { return new TFeePlantDeviceFrame; }},
+        {fnFeePlantSubstanceFrame, [] { return new TFeePlantSubstanceFrame; }},
+        {fnFeePlantListFrame, [] { return new TFeePlantListFrame; }},
         {fnFeePlantUseListFrame, [] { return new TFeePlantUseListFrame; }},
         {fnFeePlantUseFrame, [] { return new TFeePlantUseFrame; }},
         {fnEmissionTechEvidenceFrame, [] { return new TEmissionTechEvidenceFrame; }},
+        {fnEmissionTechSubstanceChoiseFrame, [] { return new TEmissionTechSubstanceChoiseFrame; }},
+        {fnFeeSubstanceGroupChoiseFrame, [] { return new TFeeSubstanceGroupChoiseFrame; }},
+        {fnFeeSubstanceListFrame, [] { return new TFeeSubstanceListFrame; }},
+        {fnFeeSubstanceFrame, [] { return new TFeeSubstanceFrame; }},
+        {fnFeeSubstanceGroupListFrame, [] { return new TFeeSubstanceGroupListFrame; }},
         {fnFeeDecisionListFrame, [] { return new TFeeDecisionListFrame; }},
         {fnFeeDecisionFrame, [] { return new TFeeDecisionFrame; }},
         {fnMobileDataFrame, [] { return new TMobileDataFrame; }},

@@ -6,13 +6,13 @@
 #include "GridUtils.h"
 #include "MainServicesUnit.h"
 #include "ThemeUtils.h"
+#include "TreeChooserLayout.h"
 #include "WasteCodeChoiseUnit.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -31,48 +31,22 @@ std::function<void()> &OnWasteMovingCatalogChosen()
 TWasteMovingCatalogChoiseFrame::TWasteMovingCatalogChoiseFrame(QWidget *parent) : TBaseFrame(parent)
 {
     resize(720, 560);
-    CaptionLabel = new QLabel(QStringLiteral("Katalog przemieszczanych"), MainPanel);
-    CaptionLabel->setGeometry(10, 6, 300, 24);
-    CaptionLabel->setStyleSheet(QStringLiteral("font-weight: bold"));
-
-    auto *kindLabel = new QLabel(QStringLiteral("Rodzaj"), MainPanel);
-    kindLabel->setGeometry(10, 36, 45, 21);
-    WasteCatalogKindFilter = new QLineEdit(MainPanel);
-    WasteCatalogKindFilter->setObjectName(QStringLiteral("WasteCatalogKindFilter"));
-    WasteCatalogKindFilter->setGeometry(60, 36, 400, 21);
-    ClearWasteMovingCatalogFilterBtn = new QToolButton(MainPanel);
-    ClearWasteMovingCatalogFilterBtn->setObjectName(QStringLiteral("ClearWasteMovingCatalogFilterBtn"));
-    ClearWasteMovingCatalogFilterBtn->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
-    ClearWasteMovingCatalogFilterBtn->setToolTip(QStringLiteral("Wyczyść filtr"));
-    ClearWasteMovingCatalogFilterBtn->setGeometry(466, 36, 24, 21);
-    ClearWasteMovingCatalogFilterBtn->hide();
-
-    WasteMovingCatalogTree = new QTreeWidget(MainPanel);
-    WasteMovingCatalogTree->setObjectName(QStringLiteral("WasteMovingCatalogTree"));
-    WasteMovingCatalogTree->setGeometry(10, 64, 700, 440);
-    WasteMovingCatalogTree->setColumnCount(1);
-    WasteMovingCatalogTree->setHeaderLabels({QStringLiteral("Rodzaj")});
-    WasteMovingCatalogTree->setWordWrap(true);
-    WasteMovingCatalogTree->setUniformRowHeights(false);
+    const TTreeChooserParts parts = BuildTreeChooser(
+        MainPanel,
+        {QStringLiteral("Katalog przemieszczanych"), QStringLiteral("Rodzaj"), QStringLiteral("Rodzaj"),
+         QStringLiteral("WasteCatalogKindFilter"), QStringLiteral("ClearWasteMovingCatalogFilterBtn"),
+         QStringLiteral("WasteMovingCatalogTree"), QStringLiteral("SelectWasteMovingCatalogBtn"),
+         QStringLiteral("CollapseWasteMovingCatalogTree"), QStringLiteral("CancelChoseWasteMovingCatalogBtn")});
+    CaptionLabel = parts.Caption;
+    WasteCatalogKindFilter = parts.Filter;
+    ClearWasteMovingCatalogFilterBtn = parts.Clear;
+    WasteMovingCatalogTree = parts.Tree;
     WasteMovingCatalogTree->installEventFilter(this);
-
-    const auto button = [this](const QString &caption, const QString &name, int left) {
-        auto *b = new QPushButton(caption, MainPanel);
-        b->setObjectName(name);
-        SetTag(b, 1);
-        b->setGeometry(left, 516, 80, 30);
-        return b;
-    };
-    SelectWasteMovingCatalogBtn = button(QStringLiteral("Wybierz"), QStringLiteral("SelectWasteMovingCatalogBtn"), 450);
-    CollapseWasteMovingCatalogTree =
-        button(QStringLiteral("Zwiń "), QStringLiteral("CollapseWasteMovingCatalogTree"), 540);
-    CancelChoseWasteMovingCatalogBtn =
-        button(QStringLiteral("Powrót"), QStringLiteral("CancelChoseWasteMovingCatalogBtn"), 630);
+    SelectWasteMovingCatalogBtn = parts.Select;
+    CollapseWasteMovingCatalogTree = parts.Collapse;
+    CancelChoseWasteMovingCatalogBtn = parts.Back;
 
     connect(SelectWasteMovingCatalogBtn, &QPushButton::clicked, this, [this] { SelectWasteMovingCatalogBtnClick(); });
-    connect(CollapseWasteMovingCatalogTree, &QPushButton::clicked, this,
-            [this] { WasteMovingCatalogTree->collapseAll(); });
-    connect(CancelChoseWasteMovingCatalogBtn, &QPushButton::clicked, this, [] { MainServices().CloseChildFrame(); });
     connect(ClearWasteMovingCatalogFilterBtn, &QToolButton::clicked, this, [this] { ClearFilter(); });
     connect(WasteMovingCatalogTree, &QTreeWidget::itemDoubleClicked, this,
             [this] { SelectWasteMovingCatalogBtnClick(); });

@@ -5,6 +5,7 @@
 #include "FeeScreenFixture.h"
 
 #include "FeeMenuUnits.h"
+#include "FeePlantListUnit.h"
 #include "FeePlantStatsUnit.h"
 #include "FeePlantUseListUnit.h"
 #include "FeePlantUseUnit.h"
@@ -45,6 +46,27 @@ protected:
             S(R"(SELECT CAST("mass" AS NUMERIC(12,4)) FROM "fee_emission_tech_sources" WHERE "id"=%1)").arg(Booth));
     }
 };
+
+TEST_F(FeePlantUses, TheInstallationListShowsOnlyTheInstallationsOfTechnologicalEmission)
+{
+    auto *menu = dynamic_cast<TFeeMenuFrame *>(OpenFromMenu(S("Opłaty (powietrze)"), S("Emisja technologiczna")));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->MenuPager->tabText(0), S("Instalacja/\ndziałalność"));
+    ClickTab(menu->MenuPager, S("Zużycie"));
+    ClickTab(menu->MenuPager, S("Instalacja/\ndziałalność"));
+    auto *plants = dynamic_cast<TFeePlantListFrame *>(menu->MadePageFrame(0));
+    ASSERT_NE(plants, nullptr);
+    // The large combustion plant of the same company and year stays out.
+    EXPECT_EQ(Rows(*plants), QList<int>{Paintshop});
+    EXPECT_EQ(Cell(*plants, Paintshop, 1), S("Lakiernia"));
+    EXPECT_EQ(Cell(*plants, Paintshop, 2), S("Sortownia Swarzędz"));
+    // No editor to add or change an installation with: nothing offered.
+    EXPECT_FALSE(plants->AddBeanBtn->isVisibleTo(plants));
+    EXPECT_FALSE(plants->DeleteBeanBtn->isVisibleTo(plants));
+    plants->BeanGridClickCell(GridRowOfId(*plants->BeanGrid, Paintshop), 1);
+    plants->BeanGridDblClickCell(GridRowOfId(*plants->BeanGrid, Paintshop), 1);
+    EXPECT_EQ(TopFrameAs<TFeeMenuFrame>(), menu);
+}
 
 TEST_F(FeePlantUses, EachMenusUseRegisterListsOnlyTheUsesOfItsKind)
 {

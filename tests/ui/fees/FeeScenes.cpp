@@ -9,7 +9,11 @@
 #include "FeeBigCauldronListUnit.h"
 #include "FeeMenuUnits.h"
 #include "FeePlantStatsUnit.h"
+#include "FeePlantSubstanceUnit.h"
 #include "FeeRows.h"
+#include "FeeSubstanceChoiseUnit.h"
+#include "FeeSubstanceListUnit.h"
+#include "FrameNumbers.h"
 #include "GridUtils.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
@@ -21,6 +25,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 namespace {
 
@@ -83,6 +88,7 @@ TBaseFrame *PaintshopTab(TMainForm &form, int tab)
     return menu->MadePageFrame(tab);
 }
 
+TAddScene feePlantList{QStringLiteral("fee-plant-list"), [](TMainForm &form) { PaintshopTab(form, 0); }};
 TAddScene feePlantUses{QStringLiteral("fee-plant-uses"), [](TMainForm &form) { PaintshopTab(form, 1); }};
 TAddScene feePlantUseEditor{QStringLiteral("fee-plant-use-editor"), [](TMainForm &form) {
                                 auto *list = dynamic_cast<TBeanListFrame *>(PaintshopTab(form, 1));
@@ -129,6 +135,108 @@ TAddScene feeAirConditionEditor{QStringLiteral("fee-air-condition-editor"), [](T
                                     if (TBeanListFrame *list = PlantListTab(form, QStringLiteral("Klimatyzacja")))
                                         list->AddBeanBtn->click();
                                 }};
+// The tab "Substancje" of "Katalog substancji".
+TBeanListFrame *OwnSubstances(TMainForm &form)
+{
+    auto *menu = dynamic_cast<TFeeMenuFrame *>(
+        OpenFromMenu(form, QStringLiteral("Opłaty (powietrze)"), QStringLiteral("Katalog substancji")));
+    if (!menu)
+        return nullptr;
+    menu->MenuPager->setCurrentIndex(0);
+    return dynamic_cast<TBeanListFrame *>(menu->MadePageFrame(0));
+}
+
+TAddScene feeSubstanceList{QStringLiteral("fee-substance-list"), [](TMainForm &form) { OwnSubstances(form); }};
+TAddScene feeSubstanceEditor{QStringLiteral("fee-substance-editor"), [](TMainForm &form) {
+                                 if (auto *list = OwnSubstances(form))
+                                     list->AddBeanBtn->click();
+                             }};
+TAddScene feeSubstanceChooser{QStringLiteral("fee-substance-chooser"), [](TMainForm &form) {
+                                  auto *list = OwnSubstances(form);
+                                  if (!list)
+                                      return;
+                                  list->AddBeanBtn->click();
+                                  if (auto *editor = dynamic_cast<TFeeSubstanceFrame *>(form.Navigator().TopFrame()))
+                                      editor->FSubstanceL->ChooseBtn->click();
+                              }};
+
+// A heading with a group of the user's, with a line of acrylonitrile; written once.
+void WriteSampleGroups()
+{
+    static bool written = false;
+    if (!written) {
+        written = true;
+        RunInWriteTransaction([] {
+            for (const QString &row : QStringList{
+                     QStringLiteral(R"(INSERT INTO "fee_emission_tech_sub_group" ("id", "parent_id", "level", )"
+                                    R"("defined_by", "name", "entity", "combustion", "fuel_type", "deleted") )"
+                                    R"(VALUES (990200, 0, 0, 1, 'Procesy technologiczne', 'Mg', 0, 0, 0))"),
+                     QStringLiteral(R"(INSERT INTO "fee_emission_tech_sub_group" ("id", "parent_id", "level", )"
+                                    R"("defined_by", "name", "entity", "combustion", "fuel_type", "deleted") )"
+                                    R"(VALUES (990201, 990200, 1, 1, 'Malowanie', 'Mg', 0, 0, 0))"),
+                     QStringLiteral(R"(INSERT INTO "fee_emission_tech_sub_group" ("id", "parent_id", "level", )"
+                                    R"("defined_by", "name", "entity", "combustion", "fuel_type", "deleted") )"
+                                    R"(VALUES (990202, 990201, 2, 2, 'Lakiernia proszkowa', 'Mg', 0, 0, 0))"),
+                     QStringLiteral(R"(INSERT INTO "fee_emission_tech_sub_to_source" ("id", "rate", )"
+                                    R"("fee_emission_tech_sub_id", "substance_group_id", "deleted", "efficacy", )"
+                                    R"("ash", "sulfur", "calorific") VALUES (990211, 0.5, 92000, 990202, 0, 0, 0, )"
+                                    R"(0, 0))")}) {
+                TFbQuery &q = *UpdateQuery();
+                q.SetSQL(row);
+                q.ExecSQL();
+            }
+        });
+    }
+}
+
+TAddScene feeSubstanceGroupList{
+    QStringLiteral("fee-substance-group-list"), [](TMainForm &form) {
+        WriteSampleGroups();
+        if (auto *menu = dynamic_cast<TFeeMenuFrame *>(
+                OpenFromMenu(form, QStringLiteral("Opłaty (powietrze)"), QStringLiteral("Katalog substancji"))))
+            menu->MenuPager->setCurrentIndex(1);
+    }};
+TAddScene feeSubstanceGroupChooser{QStringLiteral("fee-substance-group-chooser"), [](TMainForm &form) {
+                                       WriteSampleGroups();
+                                       OwnSubstances(form);
+                                       form.Navigator().OpenChildFrame(fnFeeSubstanceGroupChoiseFrame);
+                                       if (auto *tree = form.Navigator().TopFrame()->findChild<QTreeWidget *>())
+                                           tree->expandAll();
+                                   }};
+
+TAddScene feePlantDevice{QStringLiteral("fee-plant-device"), [](TMainForm &form) {
+                             OwnSubstances(form);
+                             form.Navigator().OpenChildFrame(fnFeePlantDeviceFrame);
+                             if (auto *editor = dynamic_cast<TBeanEditFrame *>(form.Navigator().TopFrame())) {
+                                 auto device = std::make_shared<TFeePlantDevice>();
+                                 device->name = QStringLiteral("Cyklon");
+                                 editor->ShowBean(device);
+                             }
+                         }};
+
+TAddScene feePlantSubstance{QStringLiteral("fee-plant-substance"), [](TMainForm &form) {
+                                OwnSubstances(form);
+                                auto cyclone = std::make_shared<TFeePlantDevice>();
+                                cyclone->Id = 1;
+                                cyclone->name = QStringLiteral("Cyklon");
+                                EmittedSubstanceDevices() = {cyclone};
+                                form.Navigator().OpenChildFrame(fnFeePlantSubstanceFrame);
+                                auto *editor = dynamic_cast<TFeePlantSubstanceFrame *>(form.Navigator().TopFrame());
+                                if (!editor)
+                                    return;
+                                editor->ShowCalculation = true;
+                                editor->ShowDevices = true;
+                                editor->UnitText = QStringLiteral("Mg");
+                                auto line = std::make_shared<TFeeEmittedSubstance>();
+                                line->substance = std::make_shared<TFeeSubstance>();
+                                line->substance->description = QStringLiteral("Pył ogółem");
+                                line->rate = 0.5;
+                                line->ash = true;
+                                line->device = cyclone;
+                                line->efficacy = 80;
+                                line->rate_description = QStringLiteral("Wskaźnik z pomiaru okresowego");
+                                editor->ShowBean(line);
+                            }};
 
 TAddScene feeDecisionList{
     QStringLiteral("fee-decision-list"), [](TMainForm &form) {

@@ -7,7 +7,10 @@
 #include "CommunalReportMenuUnit.h"
 #include "FeeBigCauldronListUnit.h"
 #include "FeeMenuUnits.h"
+#include "FeeSubstanceListUnit.h"
+#include "FrameNumbers.h"
 #include "FramesUtils.h"
+#include "NavigationUnit.h"
 #include "PszokReportListUnit.h"
 #include "ScreenFixture.h"
 
@@ -265,5 +268,47 @@ TEST_F(ScreensFit, TheFeeInstallationEditorsFitA1366By768Window)
         }
     }
     form->CloseAllChildFrames();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The own substance editor and the substance chooser it opens, which open
+// from the list "Substancje" of "Katalog substancji" only, and the group
+// chooser, the device editor and the emitted substance editor.
+TEST_F(ScreensFit, TheOwnSubstanceEditorAndTheSubstanceChoosersFitA1366By768Window)
+{
+    Start();
+    form->showNormal();
+    form->resize(1366, 768);
+    auto *menu = dynamic_cast<TFeeMenuFrame *>(
+        OpenFromMenu(QStringLiteral("Opłaty (powietrze)"), QStringLiteral("Katalog substancji")));
+    ASSERT_NE(menu, nullptr);
+    auto *list = dynamic_cast<TFeeSubstanceListFrame *>(menu->MadePageFrame(0));
+    ASSERT_NE(list, nullptr);
+    list->AddBeanBtn->click();
+    auto *editor = dynamic_cast<TFeeSubstanceFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(editor, nullptr);
+    QStringList faults;
+    CheckEveryPage(*editor, QStringLiteral("Substancja"), faults);
+    editor->FSubstanceL->ChooseBtn->click();
+    TBaseFrame *chooser = form->Navigator().TopFrame();
+    ASSERT_NE(chooser, editor);
+    CheckEveryPage(*chooser, QStringLiteral("Katalog substancji"), faults);
+    form->CloseAllChildFrames();
+    // The group chooser, as the editors of boilers and sources open it.
+    form->Navigator().OpenChildFrame(fnFeeSubstanceGroupChoiseFrame);
+    TBaseFrame *groups = form->Navigator().TopFrame();
+    ASSERT_NE(groups, nullptr);
+    CheckEveryPage(*groups, QStringLiteral("Grupy wskaźników substancji"), faults);
+    form->CloseAllChildFrames();
+    // The device editor, as the editors of sources open it.
+    form->Navigator().OpenChildFrame(fnFeePlantDeviceFrame);
+    TBaseFrame *device = form->Navigator().TopFrame();
+    ASSERT_NE(device, nullptr);
+    CheckEveryPage(*device, QStringLiteral("Urządzenie ochronne"), faults);
+    form->CloseAllChildFrames();
+    form->Navigator().OpenChildFrame(fnFeePlantSubstanceFrame);
+    TBaseFrame *line = form->Navigator().TopFrame();
+    ASSERT_NE(line, nullptr);
+    CheckEveryPage(*line, QStringLiteral("Emitowana substancja"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
