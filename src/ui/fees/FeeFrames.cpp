@@ -1,5 +1,6 @@
 #include "FeeFrames.h"
 
+#include "CauldronDataUnit.h"
 #include "FeeDecisionListUnit.h"
 #include "FeeDecisionUnit.h"
 #include "FeeMenuUnits.h"
@@ -35,5 +36,6 @@ QList<TAreaFrame> FeeFrames()
         {fnMobileListFrame, [] { return new TMobileListFrame; }},
         {fnMobileFrame, [] { return new TMobileFrame; }},
         {fnMobileEngineChoiceFrame, [] { return new TMobileEngineChoiceFrame; }},
+        {fnCauldronDataFrame, [] { return new TCauldronDataFrame; }},
     };
 }
