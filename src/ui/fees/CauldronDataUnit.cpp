@@ -33,8 +33,8 @@ QList<TFeeDataGridFrame::TColumn> TCauldronDataFrame::Columns() const
 {
     return {
         {QStringLiteral("Lp."), 40},
-        {QStringLiteral("Nazwa"), 200},
-        {QStringLiteral("Rodzaj kotła"), 400},
+        {QStringLiteral("Nazwa"), 180},
+        {QStringLiteral("Rodzaj kotła"), 320},
         {QStringLiteral("Paliwo [Mg]"), 120, true, true, 3},
         {QStringLiteral("Paliwo [m³]"), 120, true, true, 3},
         {QStringLiteral("Opłata [zł]"), 110, false, true},
