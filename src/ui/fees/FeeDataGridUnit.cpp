@@ -157,11 +157,12 @@ void TFeeDataGridFrame::Fill()
         DataGrid->setItem(row, 0, number);
         for (int column = 1; column < m_columns.size(); ++column) {
             auto *item = new QTableWidgetItem(texts.value(column - 1));
-            if (!m_columns[column].editable)
+            const bool editable = m_columns[column].editable && CellEditable(row, column);
+            if (!editable)
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             item->setTextAlignment((m_columns[column].right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
             DataGrid->setItem(row, column, item);
-            if (m_columns[column].editable) {
+            if (editable) {
                 auto *editor = new QLineEdit(item->text());
                 editor->setObjectName(QStringLiteral("FeeCellEditor"));
                 editor->setFrame(false);
@@ -328,7 +329,8 @@ void TFeeDataGridFrame::RecountBtnClick()
     m_filling = true;
     for (int row = 0; row < quantities.size() && row < DataGrid->rowCount(); ++row)
         for (int i = 0; i < editable.size() && i < quantities[row].size(); ++i)
-            SetEditableText(row, editable[i], QuantityText(quantities[row][i], m_columns[editable[i]].decimals));
+            if (CellEditable(row, editable[i]))
+                SetEditableText(row, editable[i], QuantityText(quantities[row][i], m_columns[editable[i]].decimals));
     m_filling = false;
     for (int row = 0; row < DataGrid->rowCount(); ++row)
         ShowRow(row, TypedRow(row, nullptr));

@@ -77,6 +77,14 @@ protected:
     virtual void StoredRowsDropped() = 0;
     // The row named in the question of a row without a rate.
     virtual QString RowName(int row) const = 0;
+    // Whether an editable column takes a quantity in this row (a row may
+    // measure in one of two columns); an empty cell counts 0.
+    virtual bool CellEditable(int row, int column) const
+    {
+        Q_UNUSED(row);
+        Q_UNUSED(column);
+        return true;
+    }
 
 private:
     void Fill();

@@ -1,5 +1,6 @@
 #include "FeeFrames.h"
 
+#include "CauldronDataUnit.h"
 #include "FeeAirConditionListUnit.h"
 #include "FeeAirConditionUnit.h"
 #include "FeeBigCauldronListUnit.h"
@@ -59,5 +60,6 @@ QList<TAreaFrame> FeeFrames()
         {fnFeeAirConditionListFrame, [] { return new TFeeAirConditionListFrame; }},
         {fnFeeAirConditionFrame, [] { return new TFeeAirConditionFrame; }},
         {fnMoveFeePlaceFrame, [] { return new TMoveFeePlaceFrame; }},
+        {fnCauldronDataFrame, [] { return new TCauldronDataFrame; }},
     };
 }

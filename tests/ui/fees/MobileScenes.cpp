@@ -6,6 +6,7 @@
 #include "DataUtils.h"
 #include "FbQuery.h"
 #include "FeeMenuUnits.h"
+#include "FeeSceneContext.h"
 #include "GridUtils.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
@@ -43,13 +44,7 @@ void WriteVehicles()
         QStringLiteral(R"(INSERT INTO "mobile_fuel_to_mobile" ("id", "mobile_id", "engine_id", "fuel_id", )"
                        R"("deleted") VALUES (960113, 960102, 91011, 91004, 0))"),
     };
-    RunInWriteTransaction([&rows] {
-        for (const QString &row : rows) {
-            TFbQuery &q = *UpdateQuery();
-            q.SetSQL(row);
-            q.ExecSQL();
-        }
-    });
+    WriteSceneRows(rows);
     // The fuels are a start-up dictionary: the running window keeps what it read.
     if (const TMobileFuelPtr petrol = CachedMobileFuel(91000))
         petrol->conversion = 0.75;
@@ -60,12 +55,7 @@ void WriteVehicles()
 // "Sortownia Swarzędz" in 2025 with the vehicles written; the menu "Pojazdy" on its tab.
 TBaseFrame *VehicleTab(TMainForm &form, int tab)
 {
-    TContextComboBox *departments = form.Selectors()->DepartmentComboBox;
-    if (departments->currentText() != QStringLiteral("Sortownia Swarzędz"))
-        departments->Pick(departments->findText(QStringLiteral("Sortownia Swarzędz")));
-    TContextComboBox *periods = form.Selectors()->PeriodComboBox;
-    if (periods->currentText() != QStringLiteral("2025"))
-        periods->Pick(periods->findText(QStringLiteral("2025")));
+    ShowSortowniaIn2025(form);
     WriteVehicles();
     auto *menu = dynamic_cast<TFeeMenuFrame *>(
         OpenFromMenu(form, QStringLiteral("Opłaty (powietrze)"), QStringLiteral("Pojazdy")));
