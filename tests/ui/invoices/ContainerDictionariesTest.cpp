@@ -1,6 +1,6 @@
 // The container kinds ("Kontenery" › "Rodzaje kontenerów") and the refuse
 // vehicles ("Rodzaje pojazdów") of the current department: a name typed in,
-// saved and opened again; an empty name or one the department already has in
+// saved and opened again, a pasted line break dropped; an empty name or one the department already has in
 // other letter case refused, a name of another department accepted.
 #include "../registers/KeoScreenFixture.h"
 
@@ -8,6 +8,8 @@
 #include "ContainerDictionaryUnit.h"
 #include "GridUtils.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -145,6 +147,14 @@ template <class Editor> void ContainerDictionaries::DriveDictionary(const TDicti
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
     EXPECT_EQ(StoredNames(c), S("%1|%2").arg(S(c.ownName), S(c.otherName).toUpper()));
     EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "%1")").arg(S(c.table))), S("3"));
+
+    // A pasted name with a line break is stored without it.
+    QGuiApplication::clipboard()->setText(S(c.otherName).insert(1, QLatin1Char('\n')));
+    QTest::mouseClick(editor->FName, Qt::LeftButton);
+    editor->FName->selectAll();
+    QTest::keyClick(editor->FName, Qt::Key_V, Qt::ControlModifier);
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(StoredNames(c), S("%1|%2").arg(S(c.ownName), S(c.otherName)));
     form->CloseAllChildFrames();
 }
 
