@@ -1,6 +1,7 @@
 #include "InvoiceFrames.h"
 
 #include "BeanEditUnit.h"
+#include "ContainerDictionaryUnit.h"
 #include "FrameNumbers.h"
 #include "InvoiceTypeUnit.h"
 #include "InvoiceVatListUnit.h"
@@ -14,5 +15,10 @@ QList<TAreaFrame> InvoiceFrames()
         {fnInvoiceVatElementFrame, [] { return new TInvoiceVatElementFrame; }},
         {fnInvoiceTypeListFrame, [] { return new TInvoiceTypeListFrame; }},
         {fnInvoiceTypeFrame, [] { return new TInvoiceTypeFrame; }},
+        // The container module's dictionaries.
+        {fnContainerListFrame, [] { return new TContainerListFrame; }},
+        {fnContainerFrame, [] { return new TContainerFrame; }},
+        {fnDustcarListFrame, [] { return new TDustcarListFrame; }},
+        {fnDustcarFrame, [] { return new TDustcarFrame; }},
     };
 }

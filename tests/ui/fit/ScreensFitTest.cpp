@@ -240,6 +240,14 @@ TEST_F(ScreensFit, EditorsOpenedFromTheirListsFitA1366By768Window)
     list->AddBeanBtn->click();
     check(QStringLiteral("Usługi › Dodaj"));
     form->CloseAllChildFrames();
+    // The editors of the container kinds and the refuse vehicles.
+    for (const QString &dictionary : {QStringLiteral("Rodzaje kontenerów"), QStringLiteral("Rodzaje pojazdów")}) {
+        list = dynamic_cast<TBeanListFrame *>(OpenFromMenu(QStringLiteral("Kontenery"), dictionary));
+        ASSERT_NE(list, nullptr) << dictionary.toStdString();
+        list->AddBeanBtn->click();
+        check(dictionary + QStringLiteral(" › Dodaj"));
+        form->CloseAllChildFrames();
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
 
