@@ -11,6 +11,7 @@
 #include "FeePlantStatsUnit.h"
 #include "FeePlantSubstanceUnit.h"
 #include "FeeRows.h"
+#include "FeeSceneContext.h"
 #include "FeeSubstanceChoiseUnit.h"
 #include "FeeSubstanceListUnit.h"
 #include "FrameNumbers.h"
@@ -57,23 +58,12 @@ TAddScene feeBigCauldronMenu{QStringLiteral("fee-big-cauldron-menu"), [](TMainFo
 // The installations of FeeRows.h in "Sortownia Swarzędz" in 2025, written once.
 void InPaintshopYear(TMainForm &form)
 {
-    TContextComboBox *departments = form.Selectors()->DepartmentComboBox;
-    if (departments->currentText() != QStringLiteral("Sortownia Swarzędz"))
-        departments->Pick(departments->findText(QStringLiteral("Sortownia Swarzędz")));
-    TContextComboBox *periods = form.Selectors()->PeriodComboBox;
-    if (periods->currentText() != QStringLiteral("2025"))
-        periods->Pick(periods->findText(QStringLiteral("2025")));
+    ShowSortowniaIn2025(form);
     static bool written = false;
     if (written)
         return;
     written = true;
-    RunInWriteTransaction([] {
-        for (const QString &row : FeeRows::PlantsAndUses(1000008, 199998, 200003)) {
-            TFbQuery &q = *UpdateQuery();
-            q.SetSQL(row);
-            q.ExecSQL();
-        }
-    });
+    WriteSceneRows(FeeRows::PlantsAndUses(1000008, 199998, 200003));
 }
 
 // The tab of the menu "Emisja technologiczna".
@@ -166,26 +156,20 @@ void WriteSampleGroups()
     static bool written = false;
     if (!written) {
         written = true;
-        RunInWriteTransaction([] {
-            for (const QString &row : QStringList{
-                     QStringLiteral(R"(INSERT INTO "fee_emission_tech_sub_group" ("id", "parent_id", "level", )"
-                                    R"("defined_by", "name", "entity", "combustion", "fuel_type", "deleted") )"
-                                    R"(VALUES (990200, 0, 0, 1, 'Procesy technologiczne', 'Mg', 0, 0, 0))"),
-                     QStringLiteral(R"(INSERT INTO "fee_emission_tech_sub_group" ("id", "parent_id", "level", )"
-                                    R"("defined_by", "name", "entity", "combustion", "fuel_type", "deleted") )"
-                                    R"(VALUES (990201, 990200, 1, 1, 'Malowanie', 'Mg', 0, 0, 0))"),
-                     QStringLiteral(R"(INSERT INTO "fee_emission_tech_sub_group" ("id", "parent_id", "level", )"
-                                    R"("defined_by", "name", "entity", "combustion", "fuel_type", "deleted") )"
-                                    R"(VALUES (990202, 990201, 2, 2, 'Lakiernia proszkowa', 'Mg', 0, 0, 0))"),
-                     QStringLiteral(R"(INSERT INTO "fee_emission_tech_sub_to_source" ("id", "rate", )"
-                                    R"("fee_emission_tech_sub_id", "substance_group_id", "deleted", "efficacy", )"
-                                    R"("ash", "sulfur", "calorific") VALUES (990211, 0.5, 92000, 990202, 0, 0, 0, )"
-                                    R"(0, 0))")}) {
-                TFbQuery &q = *UpdateQuery();
-                q.SetSQL(row);
-                q.ExecSQL();
-            }
-        });
+        WriteSceneRows(
+            QStringList{QStringLiteral(R"(INSERT INTO "fee_emission_tech_sub_group" ("id", "parent_id", "level", )"
+                                       R"("defined_by", "name", "entity", "combustion", "fuel_type", "deleted") )"
+                                       R"(VALUES (990200, 0, 0, 1, 'Procesy technologiczne', 'Mg', 0, 0, 0))"),
+                        QStringLiteral(R"(INSERT INTO "fee_emission_tech_sub_group" ("id", "parent_id", "level", )"
+                                       R"("defined_by", "name", "entity", "combustion", "fuel_type", "deleted") )"
+                                       R"(VALUES (990201, 990200, 1, 1, 'Malowanie', 'Mg', 0, 0, 0))"),
+                        QStringLiteral(R"(INSERT INTO "fee_emission_tech_sub_group" ("id", "parent_id", "level", )"
+                                       R"("defined_by", "name", "entity", "combustion", "fuel_type", "deleted") )"
+                                       R"(VALUES (990202, 990201, 2, 2, 'Lakiernia proszkowa', 'Mg', 0, 0, 0))"),
+                        QStringLiteral(R"(INSERT INTO "fee_emission_tech_sub_to_source" ("id", "rate", )"
+                                       R"("fee_emission_tech_sub_id", "substance_group_id", "deleted", "efficacy", )"
+                                       R"("ash", "sulfur", "calorific") VALUES (990211, 0.5, 92000, 990202, 0, 0, 0, )"
+                                       R"(0, 0))")});
     }
 }
 
@@ -244,14 +228,10 @@ TAddScene feeDecisionList{
         static bool written = false;
         if (!written) {
             written = true;
-            RunInWriteTransaction([] {
-                TFbQuery &q = *UpdateQuery();
-                q.SetSQL(QStringLiteral(R"(INSERT INTO "fee_decision" ("id", "company_id", "sign", )"
-                                        R"("organization", "create_date", "from_date", "expire_date", "kind") )"
-                                        R"(VALUES (950001, 199998, 'PZ-1/2020', 'Starosta Poznański', )"
-                                        R"('2020-05-04', '2020-06-01', '2030-12-31', 0))"));
-                q.ExecSQL();
-            });
+            WriteSceneRows({QStringLiteral(R"(INSERT INTO "fee_decision" ("id", "company_id", "sign", )"
+                                           R"("organization", "create_date", "from_date", "expire_date", "kind") )"
+                                           R"(VALUES (950001, 199998, 'PZ-1/2020', 'Starosta Poznański', )"
+                                           R"('2020-05-04', '2020-06-01', '2030-12-31', 0))")});
         }
         OpenFromMenu(form, QStringLiteral("Opłaty (powietrze)"), QStringLiteral("Decyzje"));
     }};
