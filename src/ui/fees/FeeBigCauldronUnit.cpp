@@ -1,9 +1,13 @@
 #include "FeeBigCauldronUnit.h"
 
+#include "BeanElementsUnit.h"
+#include "BeanGridModel.h"
 #include "DataDao.h"
+#include "FeeDecisionListUnit.h"
 #include "MainServicesUnit.h"
 #include "ServicesDao.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +37,7 @@ TFeeBigCauldronFrame::TFeeBigCauldronFrame()
     SetDirectSave(true);
     CaptionLabel->setText(QStringLiteral("Instalacja"));
     SavedMessage = QStringLiteral("Dane kotła zostały zapisane.");
+    AddPage(QStringLiteral("Dane\npodstawowe"));
 
     FName = AddTextField(QStringLiteral("Rodzaj instalacji/działalności"), &TFeePlant::name);
     FName->setObjectName(QStringLiteral("FName"));
@@ -127,9 +132,13 @@ TFeeBigCauldronFrame::TFeeBigCauldronFrame()
         [this](const TBean &b) { return FComment->text().trimmed() != PlantSource(b).comment.text().trimmed(); });
     EndGroup();
 
+    AddPermitsPage();
+
     Store = [](TFeePlant &plant) {
         auto stored = std::make_shared<TFeePlant>(plant);
         stored->large_plant = false;
+        // A permit taken off the plant only loses its link; the permit stays.
+        std::erase_if(stored->decisions, [](const TFeeDecisionPtr &d) { return !d || d->Deleted; });
         if (!stored->decision_required)
             stored->decisions.clear();
         TFeePlantSource &source = PlantSource(*stored);
@@ -142,6 +151,47 @@ TFeeBigCauldronFrame::TFeeBigCauldronFrame()
         plant = *stored;
     };
     resize(620, 560);
+}
+
+void TFeeBigCauldronFrame::AddPermitsPage()
+{
+    AddPage(QStringLiteral("Pozwolenia"));
+    FDecisionRequired =
+        AddFlagField(QStringLiteral("Pozwolenie na emisję jest wymagane"), &TFeePlant::decision_required);
+    FDecisionRequired->setObjectName(QStringLiteral("FDecisionRequired"));
+    FeeDecisionGrid = AddElementGrid<TFeeDecision>(
+        QString(), &TFeePlant::decisions,
+        {RowNumberColumn(QStringLiteral("Lp."), 30),
+         TextColumn<TFeeDecision>(QStringLiteral("Nr pozwolenia"), 169, [](const TFeeDecision &d) { return d.sign; }),
+         DateColumn<TFeeDecision>(QStringLiteral("Ważne od"), 80, [](const TFeeDecision &d) { return d.from_date; }),
+         DateColumn<TFeeDecision>(QStringLiteral("Ważne do"), 80, [](const TFeeDecision &d) { return d.expire_date; })},
+        nullptr, 0);
+    FeeDecisionGrid->setObjectName(QStringLiteral("FeeDecisionGrid"));
+    // Permits are chosen from the decision list, never edited from here.
+    FeeDecisionGrid->EditBtn->hide();
+    FeeDecisionGrid->OpenEditor = [](const TBeanPtr &, std::function<void()>) {};
+    FeeDecisionGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć decyzję na liście");
+    FeeDecisionGrid->DeleteQuestion = [](const TBean &) { return QStringLiteral("Czy na pewno usunąć decyzję?"); };
+    TElementGrid *grid = FeeDecisionGrid;
+    QObject::disconnect(grid->AddBtn, nullptr, grid, nullptr);
+    connect(grid->AddBtn, &QPushButton::clicked, this, [grid] {
+        RunButtonHandler([grid] {
+            OpenFeeDecisionChooser([grid](const TFeeDecisionPtr &chosen) {
+                if (!chosen)
+                    return;
+                for (const TBeanPtr &shown : grid->ShownElements())
+                    if (shown->Id == chosen->Id)
+                        return;
+                auto decision = std::make_shared<TFeeDecision>(*chosen);
+                decision->Deleted = false;
+                decision->Modified = true;
+                grid->Elements.push_back(decision);
+                grid->SelectElement(decision);
+                grid->ElementChanged();
+            });
+        });
+    });
+    connect(FDecisionRequired, &QCheckBox::toggled, this, [this](bool on) { SetFieldVisible(FeeDecisionGrid, on); });
 }
 
 QString TFeeBigCauldronFrame::PlantUnit() const
@@ -158,6 +208,7 @@ void TFeeBigCauldronFrame::ShowBean(const TBeanPtr &bean)
     DetachPlantSources(*Bean());
     FFuelType->setEnabled(Bean()->Id == 0);
     ShowFuelFields();
+    SetFieldVisible(FeeDecisionGrid, FDecisionRequired->isChecked());
 }
 
 void TFeeBigCauldronFrame::ShowFuelFields()

@@ -4,7 +4,9 @@
 #include "BeansFees.h"
 #include "FeePlantFields.h"
 
+class QCheckBox;
 class QComboBox;
+class TElementGrid;
 class QLabel;
 class QLineEdit;
 
@@ -37,6 +39,9 @@ public:
     QLineEdit *FEntity = nullptr;
     QComboBox *FLiquidEntity = nullptr;
     QLineEdit *FComment = nullptr;
+    // "Pozwolenia": the permits covering the plant, taken from the decision list.
+    QCheckBox *FDecisionRequired = nullptr;
+    TElementGrid *FeeDecisionGrid = nullptr;
 
     void ShowBean(const TBeanPtr &bean) override;
     bool ValidateInput() override;
@@ -46,6 +51,7 @@ public:
 
 private:
     void ShowFuelFields();
+    void AddPermitsPage();
     QList<TFeeNumberField> m_numbers;
     QLabel *m_sulfurLabel = nullptr;
     QLabel *m_calorificLabel = nullptr;

@@ -8,12 +8,18 @@
 #include "FeeAirConditionUnit.h"
 #include "FeeBigCauldronListUnit.h"
 #include "FeeBigCauldronUnit.h"
+#include "FeeDecisionListUnit.h"
 #include "FeeMenuUnits.h"
 #include "FeeRows.h"
 #include "MoveFeePlaceUnit.h"
 
+#include "BeanElementsUnit.h"
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -259,6 +265,74 @@ TEST_F(FeeCombustionPlants, ANewSolidFuelPlantTypedInIsStoredWithItsSource)
               S("Kocioł węglowy|2|K-2|1|Mg|12.50|25000.0"));
     QTest::mouseClick(editor->CloseBeanBtn, Qt::LeftButton);
     EXPECT_EQ(Rows(*list).size(), 2);
+}
+
+TEST_F(FeeCombustionPlants, PermitsAreTakenFromTheDecisionListAndOnlyTheirLinksGo)
+{
+    constexpr int Permit = 940051, Other = 940052;
+    for (const auto &[id, sign] : {std::pair{Permit, "PE-1/2021"}, std::pair{Other, "PE-2/2023"}})
+        Execute({S(R"(INSERT INTO "fee_decision" ("id", "company_id", "sign", "organization", "create_date", )"
+                   R"("from_date", "expire_date", "kind") VALUES (%1, %2, '%3', 'Starosta', '2021-01-04 00:00:00', )"
+                   R"('2021-02-01 00:00:00', NULL, 0))")
+                     .arg(id)
+                     .arg(Company)
+                     .arg(S(sign))});
+    StartIn(2025);
+    auto *list = OpenTab<TFeeBigCauldronListFrame>(S("Kotły (wskaźniki)"), S("Kotły"));
+    ASSERT_NE(list, nullptr);
+    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, Boilerhouse), 1);
+    QTest::mouseClick(list->EditBeanBtn, Qt::LeftButton);
+    auto *editor = TopFrameAs<TFeeBigCauldronFrame>();
+    ASSERT_NE(editor, nullptr);
+    ClickTab(editor->Pager, S("Pozwolenia"));
+    TElementGrid *grid = editor->FeeDecisionGrid;
+    EXPECT_TRUE(grid->isHidden()); // no permit required yet
+    QTest::mouseClick(editor->FDecisionRequired, Qt::LeftButton, {},
+                      QPoint(6, editor->FDecisionRequired->height() / 2));
+    ASSERT_FALSE(grid->isHidden());
+    EXPECT_TRUE(grid->EditBtn->isHidden());
+    const auto links = [this] {
+        return CommittedText(S(R"(SELECT LIST("decision_id", ',') FROM (SELECT "decision_id" FROM )"
+                               R"("fee_emission_tech_plant_to_dec" WHERE "plant_id"=%1 ORDER BY "decision_id"))")
+                                 .arg(Boilerhouse));
+    };
+    const auto choose = [this, grid](int id) {
+        QTest::mouseClick(grid->AddBtn, Qt::LeftButton);
+        auto *chooser = TopFrameAs<TFeeDecisionListFrame>();
+        ASSERT_NE(chooser, nullptr);
+        chooser->BeanGridClickCell(GridRowOfId(*chooser->BeanGrid, id), 1);
+        QTest::mouseClick(chooser->ChoseFeeDecisionBtn, Qt::LeftButton);
+    };
+    // The same permit chosen twice is listed once.
+    for (int id : {Permit, Other, Permit})
+        choose(id);
+    ASSERT_EQ(TopFrameAs<TFeeBigCauldronFrame>(), editor);
+    EXPECT_EQ(grid->ShownElements().size(), 2u);
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(links(), S("940051,940052"));
+    EXPECT_EQ(
+        CommittedText(S(R"(SELECT "decision_required" FROM "fee_emission_tech_plant" WHERE "id"=%1)").arg(Boilerhouse)),
+        S("-1"));
+
+    // "Usuń" asks, and the save drops the link while the permit stays.
+    QTest::mouseClick(grid->DeleteBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Należy zaznaczyć decyzję na liście"));
+    for (const TBeanPtr &shown : grid->ShownElements())
+        if (shown->Id == Permit)
+            grid->SelectElement(shown);
+    answers << mrYes;
+    QTest::mouseClick(grid->DeleteBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Czy na pewno usunąć decyzję?"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(links(), S("940052"));
+    EXPECT_EQ(Number(S(R"(SELECT COUNT(*) FROM "fee_decision" WHERE "id"=%1)").arg(Permit)), 1);
+
+    // No permit required: every link goes.
+    QTest::mouseClick(editor->FDecisionRequired, Qt::LeftButton, {},
+                      QPoint(6, editor->FDecisionRequired->height() / 2));
+    EXPECT_TRUE(grid->isHidden());
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(links(), QString());
 }
 
 TEST_F(FeeCombustionPlants, ARefusedSaveKeepsTheListsPlantAndDeletingAsksWithItsName)
