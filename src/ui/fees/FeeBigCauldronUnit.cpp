@@ -133,6 +133,10 @@ TFeeBigCauldronFrame::TFeeBigCauldronFrame()
     EndGroup();
 
     AddPermitsPage();
+    AddPage(QStringLiteral("Urządzenia\nochronne"));
+    AddDeviceGrid();
+    AddPage(QStringLiteral("Emitowane\nsubstancje"));
+    AddSubstanceGrid(true, [this] { return PlantUnit(); });
 
     Store = [](TFeePlant &plant) {
         auto stored = std::make_shared<TFeePlant>(plant);
@@ -201,11 +205,9 @@ QString TFeeBigCauldronFrame::PlantUnit() const
 
 void TFeeBigCauldronFrame::ShowBean(const TBeanPtr &bean)
 {
-    LoadStoredPlant(bean);
-    TBeanEditFrameOf<TFeePlant>::ShowBean(bean);
+    TFeePlantEditFrame::ShowBean(bean);
     if (!Bean())
         return;
-    DetachPlantSources(*Bean());
     FFuelType->setEnabled(Bean()->Id == 0);
     ShowFuelFields();
     SetFieldVisible(FeeDecisionGrid, FDecisionRequired->isChecked());
@@ -229,7 +231,7 @@ void TFeeBigCauldronFrame::ShowFuelFields()
 
 bool TFeeBigCauldronFrame::ValidateInput()
 {
-    if (!TBeanEditFrameOf<TFeePlant>::ValidateInput())
+    if (!TFeePlantEditFrame::ValidateInput())
         return false;
     QString refusal;
     if (QLineEdit *refused = RefusedFeeNumber(m_numbers, &refusal)) {

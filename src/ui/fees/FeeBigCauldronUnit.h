@@ -1,7 +1,6 @@
 #pragma once
 
-#include "BeanEditUnit.h"
-#include "BeansFees.h"
+#include "FeePlantEditFrame.h"
 #include "FeePlantFields.h"
 
 class QCheckBox;
@@ -22,7 +21,7 @@ bool GroupFuelMatches(int groupFuelType, int fuelIndex);
 bool GroupUnitMatches(const QString &plantUnit, const QString &groupEntity, int fuelIndex, int groupFuelType);
 
 // Panel 196: one large combustion plant, its boiler and the fuel burnt in it.
-class TFeeBigCauldronFrame : public TBeanEditFrameOf<TFeePlant>
+class TFeeBigCauldronFrame : public TFeePlantEditFrame
 {
 public:
     TFeeBigCauldronFrame();

@@ -10,7 +10,10 @@
 #include "FeeBigCauldronUnit.h"
 #include "FeeDecisionListUnit.h"
 #include "FeeMenuUnits.h"
+#include "FeePlantDeviceUnit.h"
+#include "FeePlantSubstanceUnit.h"
 #include "FeeRows.h"
+#include "FeeSubstanceChoiseUnit.h"
 #include "MoveFeePlaceUnit.h"
 
 #include "BeanElementsUnit.h"
@@ -21,6 +24,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -129,6 +134,29 @@ protected:
         Type(edit, QString());
         for (const QChar ch : text)
             QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_A, QString(ch), Qt::NoModifier);
+    }
+    // The chooser's node of the substance clicked with the mouse, then "Wybierz".
+    void ChooseSubstance(int id)
+    {
+        auto *chooser = TopFrameAs<TEmissionTechSubstanceChoiseFrame>();
+        ASSERT_NE(chooser, nullptr);
+        QTreeWidgetItem *node = nullptr;
+        for (QTreeWidgetItemIterator it(chooser->ElementTree); *it && !node; ++it)
+            if (const TFeeSubstancePtr substance = chooser->SubstanceOf(*it); substance && substance->Id == id)
+                node = *it;
+        ASSERT_NE(node, nullptr) << id;
+        for (QTreeWidgetItem *above = node->parent(); above; above = above->parent())
+            above->setExpanded(true);
+        chooser->ElementTree->scrollToItem(node);
+        QTest::mouseClick(chooser->ElementTree->viewport(), Qt::LeftButton, {},
+                          chooser->ElementTree->visualItemRect(node).center());
+        QTest::mouseClick(chooser->SelectButton, Qt::LeftButton);
+    }
+    static void Select(TElementGrid &grid, int id)
+    {
+        for (const TBeanPtr &shown : grid.ShownElements())
+            if (shown->Id == id)
+                grid.SelectElement(shown);
     }
     qint64 PlantCount(int kind)
     {
@@ -333,6 +361,127 @@ TEST_F(FeeCombustionPlants, PermitsAreTakenFromTheDecisionListAndOnlyTheirLinksG
     EXPECT_TRUE(grid->isHidden());
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
     EXPECT_EQ(links(), QString());
+}
+
+TEST_F(FeeCombustionPlants, ADeviceTypedInServesALineAndBothAreStoredWithThePlant)
+{
+    StartIn(2025);
+    auto *list = OpenTab<TFeeBigCauldronListFrame>(S("Kotły (wskaźniki)"), S("Kotły"));
+    ASSERT_NE(list, nullptr);
+    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, Boilerhouse), 1);
+    QTest::mouseClick(list->EditBeanBtn, Qt::LeftButton);
+    auto *editor = TopFrameAs<TFeeBigCauldronFrame>();
+    ASSERT_NE(editor, nullptr);
+    ClickTab(editor->Pager, S("Urządzenia\nochronne"));
+    QTest::mouseClick(editor->DeviceListGrid->AddBtn, Qt::LeftButton);
+    auto *device = TopFrameAs<TFeePlantDeviceFrame>();
+    ASSERT_NE(device, nullptr);
+    TypePolish(device->FName, S("Cyklon"));
+    QTest::mouseClick(device->SaveBeanBtn, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TFeeBigCauldronFrame>(), editor);
+    ASSERT_EQ(editor->DeviceListGrid->ShownElements().size(), 1u);
+
+    ClickTab(editor->Pager, S("Emitowane\nsubstancje"));
+    EXPECT_EQ(editor->SubstanceGrid->Grid->Model->CellText(0, 4), S("g/GJ"));
+    QTest::mouseClick(editor->SubstanceGrid->EditBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Należy zaznaczyć źródło na liście"));
+    Select(*editor->SubstanceGrid, GasLine);
+    QTest::mouseClick(editor->SubstanceGrid->EditBtn, Qt::LeftButton);
+    auto *line = TopFrameAs<TFeePlantSubstanceFrame>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->FCalculate->isHidden()); // a fuel's factor has its kind
+    line->FDevice->setFocus();
+    QTest::keyClick(line->FDevice, Qt::Key_Down);
+    ASSERT_EQ(line->FDevice->currentText(), S("Cyklon"));
+    Type(line->FEfficacy, S("80"));
+    QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TFeeBigCauldronFrame>(), editor);
+
+    // The device a line uses cannot go.
+    Select(*editor->DeviceListGrid, editor->DeviceListGrid->ShownElements().front()->Id);
+    QTest::mouseClick(editor->DeviceListGrid->DeleteBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Nie można usunąć urządzenia przypisanego do substancji"));
+    ASSERT_EQ(editor->DeviceListGrid->ShownElements().size(), 1u);
+
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(CommittedText(S(R"(SELECT d."name" || '|' || CAST(l."efficacy" AS NUMERIC(6,1)) FROM )"
+                              R"("fee_emission_tech_sub_to_source" l JOIN "fee_emission_tech_device" d ON )"
+                              R"(d."id"=l."fee_emission_tech_device_id" WHERE l."id"=%1)")
+                                .arg(GasLine)),
+              S("Cyklon|80.0"));
+}
+
+TEST_F(FeeCombustionPlants, AnAirConditioningLineIsChosenFromTheCatalogueTypedInAndRemoved)
+{
+    constexpr int Freon = 990201, Dust = 990202;
+    const auto substance = [](int id, const char *description, bool air) {
+        return S(R"(UPDATE OR INSERT INTO "fee_emission_tech_sub" ("id", "parent_id", "level", "group", )"
+                 R"("sludge_group", "code", "description", "air_condition", "mg", "combustion", "deleted") )"
+                 R"(VALUES (%1, 0, 0, 1, 0, '991', '%2', %3, 0, %4, 0) MATCHING ("id"))")
+            .arg(id)
+            .arg(S(description))
+            .arg(air ? -1 : 0)
+            .arg(air ? 0 : -1);
+    };
+    Execute({substance(Freon, "Freon testowy", true), substance(Dust, "Pył testowy", false)});
+    PlantsIn(2025, 1, 1, 942101);
+    Execute({S(R"(INSERT INTO "fee_emission_tech_sources" ("id", "fee_emission_tech_plant_id", "name", "entity", )"
+               R"("mass", "mass_no_decision", "combustion", "fuel_type", "deleted") )"
+               R"(VALUES (942111, 942101, 'Split', 'kg', 0, 0, 0, 0, 0))")});
+    StartIn(2025);
+    auto *list = OpenTab<TFeeAirConditionListFrame>(S("Klimatyzacja"), S("Klimatyzacje"));
+    ASSERT_NE(list, nullptr);
+    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, 942101), 1);
+    QTest::mouseClick(list->EditBeanBtn, Qt::LeftButton);
+    auto *editor = TopFrameAs<TFeeAirConditionFrame>();
+    ASSERT_NE(editor, nullptr);
+    ClickTab(editor->Pager, S("Emitowane\nsubstancje"));
+    TElementGrid *grid = editor->SubstanceGrid;
+
+    QTest::mouseClick(grid->AddBtn, Qt::LeftButton);
+    auto *chooser = TopFrameAs<TEmissionTechSubstanceChoiseFrame>();
+    ASSERT_NE(chooser, nullptr);
+    // Only what occurs in air conditioning is offered.
+    bool dustShown = false;
+    for (QTreeWidgetItemIterator it(chooser->ElementTree); *it; ++it)
+        if (const TFeeSubstancePtr s = chooser->SubstanceOf(*it); s && s->Id == Dust && !(*it)->isHidden())
+            dustShown = true;
+    EXPECT_FALSE(dustShown);
+    ChooseSubstance(Freon);
+    auto *line = TopFrameAs<TFeePlantSubstanceFrame>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->FCalculate->isHidden());
+    EXPECT_TRUE(line->FDevice->isHidden());
+    Type(line->FRate, S("0,75"));
+    QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TFeeAirConditionFrame>(), editor);
+    ASSERT_EQ(grid->Grid->Model->ShownCount(), 1);
+    EXPECT_EQ(grid->Grid->Model->CellText(0, 1), S("Freon testowy"));
+    EXPECT_EQ(grid->Grid->Model->CellText(0, 4), S("kg/kg"));
+
+    // The same substance again is refused in the chooser.
+    QTest::mouseClick(grid->AddBtn, Qt::LeftButton);
+    ChooseSubstance(Freon);
+    EXPECT_EQ(LastMessage(), S("Wybrana substancja została już dodana"));
+    chooser = TopFrameAs<TEmissionTechSubstanceChoiseFrame>();
+    ASSERT_NE(chooser, nullptr);
+    QTest::mouseClick(chooser->BackButton, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TFeeAirConditionFrame>(), editor);
+
+    const auto stored = [this] {
+        return CommittedText(S(R"(SELECT LIST(CAST("rate" AS NUMERIC(8,2)) || '/' || "deleted") FROM )"
+                               R"("fee_emission_tech_sub_to_source" WHERE "fee_emission_tech_source_id"=942111)"));
+    };
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(stored(), S("0.75/0"));
+
+    Select(*grid, grid->ShownElements().front()->Id);
+    answers << mrYes;
+    QTest::mouseClick(grid->DeleteBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Czy na pewno usunąć substancję?"));
+    EXPECT_EQ(grid->Grid->Model->ShownCount(), 0);
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(stored(), S("0.75/-1"));
 }
 
 TEST_F(FeeCombustionPlants, ARefusedSaveKeepsTheListsPlantAndDeletingAsksWithItsName)
