@@ -4,13 +4,17 @@
 #include "BeanGridModel.h"
 #include "DataDao.h"
 #include "FeeDecisionListUnit.h"
+#include "FeeSubstanceGroupChoiseUnit.h"
+#include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "ServicesDao.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 double CalorificFactor(int fuelType, double calorificValue, double calorificRate)
 {
@@ -137,6 +141,7 @@ TFeeBigCauldronFrame::TFeeBigCauldronFrame()
     AddDeviceGrid();
     AddPage(QStringLiteral("Emitowane\nsubstancje"));
     AddSubstanceGrid(true, [this] { return PlantUnit(); });
+    AddGroupField();
 
     Store = [](TFeePlant &plant) {
         auto stored = std::make_shared<TFeePlant>(plant);
@@ -198,6 +203,83 @@ void TFeeBigCauldronFrame::AddPermitsPage()
     connect(FDecisionRequired, &QCheckBox::toggled, this, [this](bool on) { SetFieldVisible(FeeDecisionGrid, on); });
 }
 
+void TFeeBigCauldronFrame::AddGroupField()
+{
+    auto *box = new QWidget(FieldsPanel);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    FSubstanceGroup = new QLabel(box);
+    FSubstanceGroup->setObjectName(QStringLiteral("FSubstanceGroup"));
+    FSubstanceGroup->setWordWrap(true);
+    ChoseGroupBtn = new QPushButton(QStringLiteral("Wybierz..."), box);
+    ChoseGroupBtn->setObjectName(QStringLiteral("ChoseGroupBtn"));
+    row->addWidget(FSubstanceGroup, 1);
+    row->addWidget(ChoseGroupBtn);
+    AddCustomField(
+        QStringLiteral("Grupa substancji"), box, false,
+        [this](const TBean &b) {
+            m_group = PlantSource(b).group;
+            FSubstanceGroup->setText(m_group ? m_group->name.text() : QStringLiteral("-"));
+        },
+        [this](TBean &b) { PlantSource(b).group = m_group; },
+        [this](const TBean &b) {
+            const TFeeSubstanceGroupPtr &stored = PlantSource(b).group;
+            return (m_group ? m_group->Id : 0) != (stored ? stored->Id : 0);
+        });
+    connect(ChoseGroupBtn, &QPushButton::clicked, this, [this] {
+        RunButtonHandler([this] {
+            MainServices().OpenChildFrame(fnFeeSubstanceGroupChoiseFrame);
+            auto *chooser = dynamic_cast<TFeeSubstanceGroupChoiseFrame *>(MainServices().TopFrame());
+            if (!chooser)
+                return;
+            // Only the groups of fuels burnt.
+            chooser->Combustion = true;
+            chooser->ResetFrame();
+            chooser->OnGroupChosen = [this, chooser] { TakeGroup(chooser->ChosenGroup); };
+        });
+    });
+}
+
+void TFeeBigCauldronFrame::TakeGroup(const TFeeSubstanceGroupPtr &group)
+{
+    if (!group || !Bean() || Bean()->sources.empty())
+        return;
+    if (!GroupFuelMatches(group->fuel_type, FFuelType->currentIndex())) {
+        MainServices().ShowInfo(
+            QStringLiteral("Rodzaj paliwa w wybranej grupie wskaźników musi być taki sam jak w instalacji"));
+        return;
+    }
+    if (!SubstanceGrid->ShownElements().empty() &&
+        MainServices().AskYesNo(
+            QStringLiteral("Istniejące emitowane substancje w źródle zostaną zastąpione. Kontynuować?")) != mrYes)
+        return;
+    m_group = group;
+    SubstanceGrid->RemoveAllElements();
+    const TFeePlantSourcePtr &source = Bean()->sources.front();
+    for (const TFeeEmittedSubstancePtr &from : group->substances) {
+        auto line = std::make_shared<TFeeEmittedSubstance>();
+        line->Id = NextTempBeanId(SubstanceGrid->Elements);
+        line->source = source;
+        line->substance = from->substance;
+        line->rate = from->rate;
+        line->calorific_rate = from->calorific_rate;
+        line->calorific = from->calorific;
+        line->ash = from->ash;
+        line->sulfur = from->sulfur;
+        line->Modified = true;
+        SubstanceGrid->Elements.push_back(line);
+    }
+    MainServices().CloseChildFrame();
+    FSubstanceGroup->setText(group->name);
+    FComment->setText(group->description.left(100));
+    ShowFuelFields();
+    if (group->fuel_type == 2) {
+        FEntity->setText(group->entity);
+        FLiquidEntity->setCurrentIndex(group->entity == QStringLiteral("Mg") ? 0 : 1);
+    }
+    SubstanceGrid->ElementChanged();
+}
+
 QString TFeeBigCauldronFrame::PlantUnit() const
 {
     return FFuelType->currentIndex() == 1 ? FLiquidEntity->currentText() : FEntity->text().trimmed();
@@ -239,7 +321,7 @@ bool TFeeBigCauldronFrame::ValidateInput()
         MainServices().ShowInfo(refusal);
         return false;
     }
-    const TFeeSubstanceGroupPtr &group = PlantSource(*Bean()).group;
+    const TFeeSubstanceGroupPtr &group = m_group;
     if (group && !GroupUnitMatches(PlantUnit(), group->entity, FFuelType->currentIndex(), group->fuel_type)) {
         MainServices().ShowInfo(QStringLiteral("Jednostka zużycia nie może być inna niż w wybranej grupie substancji"));
         return false;

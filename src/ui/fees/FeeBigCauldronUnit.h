@@ -8,6 +8,7 @@ class QComboBox;
 class TElementGrid;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 // The factor per unit of fuel of a line given per unit of energy (g/GJ):
 // kJ/m3 x g/GJ gives kg per 10^6 m3 for a gaseous fuel (fuel type 3),
@@ -41,6 +42,9 @@ public:
     // "Pozwolenia": the permits covering the plant, taken from the decision list.
     QCheckBox *FDecisionRequired = nullptr;
     TElementGrid *FeeDecisionGrid = nullptr;
+    // "Grupa substancji": the emission-factor set whose lines were taken over.
+    QLabel *FSubstanceGroup = nullptr;
+    QPushButton *ChoseGroupBtn = nullptr;
 
     void ShowBean(const TBeanPtr &bean) override;
     bool ValidateInput() override;
@@ -51,6 +55,10 @@ public:
 private:
     void ShowFuelFields();
     void AddPermitsPage();
+    void AddGroupField();
+    // The group's lines replace the source's (after the user agreed).
+    void TakeGroup(const TFeeSubstanceGroupPtr &group);
+    TFeeSubstanceGroupPtr m_group;
     QList<TFeeNumberField> m_numbers;
     QLabel *m_sulfurLabel = nullptr;
     QLabel *m_calorificLabel = nullptr;

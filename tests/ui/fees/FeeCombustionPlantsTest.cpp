@@ -14,6 +14,7 @@
 #include "FeePlantSubstanceUnit.h"
 #include "FeeRows.h"
 #include "FeeSubstanceChoiseUnit.h"
+#include "FeeSubstanceGroupChoiseUnit.h"
 #include "MoveFeePlaceUnit.h"
 
 #include "BeanElementsUnit.h"
@@ -409,6 +410,91 @@ TEST_F(FeeCombustionPlants, ADeviceTypedInServesALineAndBothAreStoredWithThePlan
                               R"(d."id"=l."fee_emission_tech_device_id" WHERE l."id"=%1)")
                                 .arg(GasLine)),
               S("Cyklon|80.0"));
+}
+
+TEST_F(FeeCombustionPlants, AGroupOfTheSameFuelReplacesTheLinesAndIsStoredWithThePlant)
+{
+    constexpr int Heading = 990301, GasGroup = 990302, CoalGroup = 990303;
+    const auto group = [](int id, int parent, int level, const char *name, int fuel, const char *entity) {
+        return S(R"(INSERT INTO "fee_emission_tech_sub_group" ("id", "parent_id", "level", "defined_by", "name", )"
+                 R"("description", "entity", "combustion", "fuel_type", "deleted") VALUES (%1, %2, %3, 1, '%4', )"
+                 R"('Gaz ziemny', '%5', -1, %6, 0))")
+            .arg(id)
+            .arg(parent)
+            .arg(level)
+            .arg(S(name))
+            .arg(S(entity))
+            .arg(fuel);
+    };
+    const auto line = [](int id, const char *rate, int groupId, bool calorific) {
+        return S(R"(INSERT INTO "fee_emission_tech_sub_to_source" ("id", "rate", "calorific_rate", )"
+                 R"("fee_emission_tech_sub_id", "substance_group_id", "deleted", "efficacy", "ash", "sulfur", )"
+                 R"("calorific") VALUES (%1, %2, %2, %3, %4, 0, 0, 0, 0, %5))")
+            .arg(id)
+            .arg(S(rate))
+            .arg(Acrylonitrile)
+            .arg(groupId)
+            .arg(calorific ? -1 : 0);
+    };
+    Execute({group(Heading, 0, 1, "Kotły testowe", 0, "Mg"), group(GasGroup, Heading, 2, "Gaz testowy", 3, "10^6*m3"),
+             group(CoalGroup, Heading, 2, "Węgiel testowy", 1, "Mg"), line(990311, "5", GasGroup, true),
+             line(990312, "7", CoalGroup, false),
+             S(R"(UPDATE "fee_emission_tech_sources" SET "entity"='10^6 m3' WHERE "id"=940012)")});
+    StartIn(2025);
+    auto *list = OpenTab<TFeeBigCauldronListFrame>(S("Kotły (wskaźniki)"), S("Kotły"));
+    ASSERT_NE(list, nullptr);
+    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, Boilerhouse), 1);
+    QTest::mouseClick(list->EditBeanBtn, Qt::LeftButton);
+    auto *editor = TopFrameAs<TFeeBigCauldronFrame>();
+    ASSERT_NE(editor, nullptr);
+    ClickTab(editor->Pager, S("Emitowane\nsubstancje"));
+    EXPECT_EQ(editor->FSubstanceGroup->text(), S("-"));
+
+    const auto choose = [this, editor](int id) {
+        if (!TopFrameAs<TFeeSubstanceGroupChoiseFrame>())
+            QTest::mouseClick(editor->ChoseGroupBtn, Qt::LeftButton);
+        auto *chooser = TopFrameAs<TFeeSubstanceGroupChoiseFrame>();
+        ASSERT_NE(chooser, nullptr);
+        QTreeWidgetItem *node = nullptr;
+        for (QTreeWidgetItemIterator it(chooser->ElementTree); *it && !node; ++it)
+            if (const TFeeSubstanceGroupPtr g = chooser->GroupOf(*it); g && g->Id == id)
+                node = *it;
+        ASSERT_NE(node, nullptr);
+        for (QTreeWidgetItem *above = node->parent(); above; above = above->parent())
+            above->setExpanded(true);
+        chooser->ElementTree->scrollToItem(node);
+        QTest::mouseClick(chooser->ElementTree->viewport(), Qt::LeftButton, {},
+                          chooser->ElementTree->visualItemRect(node).center());
+        QTest::mouseClick(chooser->SelectButton, Qt::LeftButton);
+    };
+    // A coal group does not fit a gas boiler; the chooser stays.
+    choose(CoalGroup);
+    EXPECT_EQ(LastMessage(), S("Rodzaj paliwa w wybranej grupie wskaźników musi być taki sam jak w instalacji"));
+    ASSERT_NE(TopFrameAs<TFeeSubstanceGroupChoiseFrame>(), nullptr);
+    // Refusing the replacement keeps the lines and the chooser.
+    answers << mrNo;
+    choose(GasGroup);
+    EXPECT_EQ(LastMessage(), S("Istniejące emitowane substancje w źródle zostaną zastąpione. Kontynuować?"));
+    ASSERT_NE(TopFrameAs<TFeeSubstanceGroupChoiseFrame>(), nullptr);
+    answers << mrYes;
+    choose(GasGroup);
+    ASSERT_EQ(TopFrameAs<TFeeBigCauldronFrame>(), editor);
+    EXPECT_EQ(editor->FSubstanceGroup->text(), S("Gaz testowy"));
+    EXPECT_EQ(editor->FComment->text(), S("Gaz ziemny"));
+    ASSERT_EQ(editor->SubstanceGrid->ShownElements().size(), 1u);
+    EXPECT_LT(editor->SubstanceGrid->ShownElements().front()->Id, 0);
+
+    Type(editor->FCalorificValue, S("35000"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(
+        CommittedText(S(R"(SELECT LIST("id" || ':' || "deleted" || ':' || CAST("rate" AS NUMERIC(12,2)), ' ') )"
+                        R"(FROM (SELECT * FROM "fee_emission_tech_sub_to_source" WHERE )"
+                        R"("fee_emission_tech_source_id"=940012 ORDER BY "deleted", "id"))")),
+        CommittedText(S(R"(SELECT '%1:-1:150.00 ' || MAX("id") || ':0:175.00' FROM "fee_emission_tech_sub_to_source")")
+                          .arg(GasLine)));
+    EXPECT_EQ(CommittedText(S(R"(SELECT "substance_group_id" || '|' || "comment" FROM "fee_emission_tech_sources" )"
+                              R"(WHERE "id"=940012)")),
+              S("990302|Gaz ziemny"));
 }
 
 TEST_F(FeeCombustionPlants, AnAirConditioningLineIsChosenFromTheCatalogueTypedInAndRemoved)
