@@ -12,6 +12,7 @@ TFeeAirConditionFrame::TFeeAirConditionFrame()
     SetDirectSave(true);
     CaptionLabel->setText(QStringLiteral("Klimatyzacja"));
     SavedMessage = QStringLiteral("Dane klimatyzacji zostały zapisane.");
+    AddPage(QStringLiteral("Dane\npodstawowe"));
     FDepartment = AddPlantDepartmentField(*this);
     FName = AddTextField(QStringLiteral("Nazwa instalacji"), &TFeePlant::name);
     FName->setObjectName(QStringLiteral("FName"));
@@ -42,6 +43,9 @@ TFeeAirConditionFrame::TFeeAirConditionFrame()
     FMass->setObjectName(QStringLiteral("FMass"));
     EndGroup();
 
+    AddPage(QStringLiteral("Emitowane\nsubstancje"));
+    AddSubstanceGrid(false, [this] { return FEntity->text().trimmed(); });
+
     Store = [](TFeePlant &plant) {
         auto stored = std::make_shared<TFeePlant>(plant);
         ConnectedDao().SaveFeePlant(stored);
@@ -50,17 +54,9 @@ TFeeAirConditionFrame::TFeeAirConditionFrame()
     resize(620, 400);
 }
 
-void TFeeAirConditionFrame::ShowBean(const TBeanPtr &bean)
-{
-    LoadStoredPlant(bean);
-    TBeanEditFrameOf<TFeePlant>::ShowBean(bean);
-    if (Bean())
-        DetachPlantSources(*Bean());
-}
-
 bool TFeeAirConditionFrame::ValidateInput()
 {
-    if (!TBeanEditFrameOf<TFeePlant>::ValidateInput())
+    if (!TFeePlantEditFrame::ValidateInput())
         return false;
     QString refusal;
     if (QLineEdit *refused = RefusedFeeNumber(m_numbers, &refusal)) {

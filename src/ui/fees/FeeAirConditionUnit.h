@@ -1,15 +1,14 @@
 #pragma once
 
-#include "BeanEditUnit.h"
-#include "BeansFees.h"
+#include "FeePlantEditFrame.h"
 #include "FeePlantFields.h"
 
 class QComboBox;
 class QLineEdit;
 
 // Panel 153, "Klimatyzacja": one air-conditioning installation with its
-// source and the quantity of refrigerant used.
-class TFeeAirConditionFrame : public TBeanEditFrameOf<TFeePlant>
+// source, the quantity of refrigerant used and the substances it emits.
+class TFeeAirConditionFrame : public TFeePlantEditFrame
 {
 public:
     TFeeAirConditionFrame();
@@ -21,7 +20,6 @@ public:
     QLineEdit *FComment = nullptr;
     QLineEdit *FMass = nullptr;
 
-    void ShowBean(const TBeanPtr &bean) override;
     bool ValidateInput() override;
 
 private:

@@ -1,12 +1,20 @@
 #include "FeeBigCauldronUnit.h"
 
+#include "BeanElementsUnit.h"
+#include "BeanGridModel.h"
 #include "DataDao.h"
+#include "FeeDecisionListUnit.h"
+#include "FeeSubstanceGroupChoiseUnit.h"
+#include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "ServicesDao.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 double CalorificFactor(int fuelType, double calorificValue, double calorificRate)
 {
@@ -33,6 +41,7 @@ TFeeBigCauldronFrame::TFeeBigCauldronFrame()
     SetDirectSave(true);
     CaptionLabel->setText(QStringLiteral("Instalacja"));
     SavedMessage = QStringLiteral("Dane kotła zostały zapisane.");
+    AddPage(QStringLiteral("Dane\npodstawowe"));
 
     FName = AddTextField(QStringLiteral("Rodzaj instalacji/działalności"), &TFeePlant::name);
     FName->setObjectName(QStringLiteral("FName"));
@@ -127,9 +136,18 @@ TFeeBigCauldronFrame::TFeeBigCauldronFrame()
         [this](const TBean &b) { return FComment->text().trimmed() != PlantSource(b).comment.text().trimmed(); });
     EndGroup();
 
+    AddPermitsPage();
+    AddPage(QStringLiteral("Urządzenia\nochronne"));
+    AddDeviceGrid();
+    AddPage(QStringLiteral("Emitowane\nsubstancje"));
+    AddSubstanceGrid(true, [this] { return PlantUnit(); });
+    AddGroupField();
+
     Store = [](TFeePlant &plant) {
         auto stored = std::make_shared<TFeePlant>(plant);
         stored->large_plant = false;
+        // A permit taken off the plant only loses its link; the permit stays.
+        std::erase_if(stored->decisions, [](const TFeeDecisionPtr &d) { return !d || d->Deleted; });
         if (!stored->decision_required)
             stored->decisions.clear();
         TFeePlantSource &source = PlantSource(*stored);
@@ -144,6 +162,124 @@ TFeeBigCauldronFrame::TFeeBigCauldronFrame()
     resize(620, 560);
 }
 
+void TFeeBigCauldronFrame::AddPermitsPage()
+{
+    AddPage(QStringLiteral("Pozwolenia"));
+    FDecisionRequired =
+        AddFlagField(QStringLiteral("Pozwolenie na emisję jest wymagane"), &TFeePlant::decision_required);
+    FDecisionRequired->setObjectName(QStringLiteral("FDecisionRequired"));
+    FeeDecisionGrid = AddElementGrid<TFeeDecision>(
+        QString(), &TFeePlant::decisions,
+        {RowNumberColumn(QStringLiteral("Lp."), 30),
+         TextColumn<TFeeDecision>(QStringLiteral("Nr pozwolenia"), 169, [](const TFeeDecision &d) { return d.sign; }),
+         DateColumn<TFeeDecision>(QStringLiteral("Ważne od"), 80, [](const TFeeDecision &d) { return d.from_date; }),
+         DateColumn<TFeeDecision>(QStringLiteral("Ważne do"), 80, [](const TFeeDecision &d) { return d.expire_date; })},
+        nullptr, 0);
+    FeeDecisionGrid->setObjectName(QStringLiteral("FeeDecisionGrid"));
+    // Permits are chosen from the decision list, never edited from here.
+    FeeDecisionGrid->EditBtn->hide();
+    FeeDecisionGrid->OpenEditor = [](const TBeanPtr &, std::function<void()>) {};
+    FeeDecisionGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć decyzję na liście");
+    FeeDecisionGrid->DeleteQuestion = [](const TBean &) { return QStringLiteral("Czy na pewno usunąć decyzję?"); };
+    TElementGrid *grid = FeeDecisionGrid;
+    QObject::disconnect(grid->AddBtn, nullptr, grid, nullptr);
+    connect(grid->AddBtn, &QPushButton::clicked, this, [grid] {
+        RunButtonHandler([grid] {
+            OpenFeeDecisionChooser([grid](const TFeeDecisionPtr &chosen) {
+                if (!chosen)
+                    return;
+                for (const TBeanPtr &shown : grid->ShownElements())
+                    if (shown->Id == chosen->Id)
+                        return;
+                auto decision = std::make_shared<TFeeDecision>(*chosen);
+                decision->Deleted = false;
+                decision->Modified = true;
+                grid->Elements.push_back(decision);
+                grid->SelectElement(decision);
+                grid->ElementChanged();
+            });
+        });
+    });
+    connect(FDecisionRequired, &QCheckBox::toggled, this, [this](bool on) { SetFieldVisible(FeeDecisionGrid, on); });
+}
+
+void TFeeBigCauldronFrame::AddGroupField()
+{
+    auto *box = new QWidget(FieldsPanel);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    FSubstanceGroup = new QLabel(box);
+    FSubstanceGroup->setObjectName(QStringLiteral("FSubstanceGroup"));
+    FSubstanceGroup->setWordWrap(true);
+    ChoseGroupBtn = new QPushButton(QStringLiteral("Wybierz..."), box);
+    ChoseGroupBtn->setObjectName(QStringLiteral("ChoseGroupBtn"));
+    row->addWidget(FSubstanceGroup, 1);
+    row->addWidget(ChoseGroupBtn);
+    AddCustomField(
+        QStringLiteral("Grupa substancji"), box, false,
+        [this](const TBean &b) {
+            m_group = PlantSource(b).group;
+            FSubstanceGroup->setText(m_group ? m_group->name.text() : QStringLiteral("-"));
+        },
+        [this](TBean &b) { PlantSource(b).group = m_group; },
+        [this](const TBean &b) {
+            const TFeeSubstanceGroupPtr &stored = PlantSource(b).group;
+            return (m_group ? m_group->Id : 0) != (stored ? stored->Id : 0);
+        });
+    connect(ChoseGroupBtn, &QPushButton::clicked, this, [this] {
+        RunButtonHandler([this] {
+            MainServices().OpenChildFrame(fnFeeSubstanceGroupChoiseFrame);
+            auto *chooser = dynamic_cast<TFeeSubstanceGroupChoiseFrame *>(MainServices().TopFrame());
+            if (!chooser)
+                return;
+            // Only the groups of fuels burnt.
+            chooser->Combustion = true;
+            chooser->ResetFrame();
+            chooser->OnGroupChosen = [this, chooser] { TakeGroup(chooser->ChosenGroup); };
+        });
+    });
+}
+
+void TFeeBigCauldronFrame::TakeGroup(const TFeeSubstanceGroupPtr &group)
+{
+    if (!group || !Bean() || Bean()->sources.empty())
+        return;
+    if (!GroupFuelMatches(group->fuel_type, FFuelType->currentIndex())) {
+        MainServices().ShowInfo(
+            QStringLiteral("Rodzaj paliwa w wybranej grupie wskaźników musi być taki sam jak w instalacji"));
+        return;
+    }
+    if (!SubstanceGrid->ShownElements().empty() &&
+        MainServices().AskYesNo(
+            QStringLiteral("Istniejące emitowane substancje w źródle zostaną zastąpione. Kontynuować?")) != mrYes)
+        return;
+    m_group = group;
+    SubstanceGrid->RemoveAllElements();
+    const TFeePlantSourcePtr &source = Bean()->sources.front();
+    for (const TFeeEmittedSubstancePtr &from : group->substances) {
+        auto line = std::make_shared<TFeeEmittedSubstance>();
+        line->Id = NextTempBeanId(SubstanceGrid->Elements);
+        line->source = source;
+        line->substance = from->substance;
+        line->rate = from->rate;
+        line->calorific_rate = from->calorific_rate;
+        line->calorific = from->calorific;
+        line->ash = from->ash;
+        line->sulfur = from->sulfur;
+        line->Modified = true;
+        SubstanceGrid->Elements.push_back(line);
+    }
+    MainServices().CloseChildFrame();
+    FSubstanceGroup->setText(group->name);
+    FComment->setText(group->description.left(100));
+    ShowFuelFields();
+    if (group->fuel_type == 2) {
+        FEntity->setText(group->entity);
+        FLiquidEntity->setCurrentIndex(group->entity == QStringLiteral("Mg") ? 0 : 1);
+    }
+    SubstanceGrid->ElementChanged();
+}
+
 QString TFeeBigCauldronFrame::PlantUnit() const
 {
     return FFuelType->currentIndex() == 1 ? FLiquidEntity->currentText() : FEntity->text().trimmed();
@@ -151,13 +287,12 @@ QString TFeeBigCauldronFrame::PlantUnit() const
 
 void TFeeBigCauldronFrame::ShowBean(const TBeanPtr &bean)
 {
-    LoadStoredPlant(bean);
-    TBeanEditFrameOf<TFeePlant>::ShowBean(bean);
+    TFeePlantEditFrame::ShowBean(bean);
     if (!Bean())
         return;
-    DetachPlantSources(*Bean());
     FFuelType->setEnabled(Bean()->Id == 0);
     ShowFuelFields();
+    SetFieldVisible(FeeDecisionGrid, FDecisionRequired->isChecked());
 }
 
 void TFeeBigCauldronFrame::ShowFuelFields()
@@ -178,7 +313,7 @@ void TFeeBigCauldronFrame::ShowFuelFields()
 
 bool TFeeBigCauldronFrame::ValidateInput()
 {
-    if (!TBeanEditFrameOf<TFeePlant>::ValidateInput())
+    if (!TFeePlantEditFrame::ValidateInput())
         return false;
     QString refusal;
     if (QLineEdit *refused = RefusedFeeNumber(m_numbers, &refusal)) {
@@ -186,7 +321,7 @@ bool TFeeBigCauldronFrame::ValidateInput()
         MainServices().ShowInfo(refusal);
         return false;
     }
-    const TFeeSubstanceGroupPtr &group = PlantSource(*Bean()).group;
+    const TFeeSubstanceGroupPtr &group = m_group;
     if (group && !GroupUnitMatches(PlantUnit(), group->entity, FFuelType->currentIndex(), group->fuel_type)) {
         MainServices().ShowInfo(QStringLiteral("Jednostka zużycia nie może być inna niż w wybranej grupie substancji"));
         return false;

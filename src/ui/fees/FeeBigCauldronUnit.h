@@ -1,12 +1,14 @@
 #pragma once
 
-#include "BeanEditUnit.h"
-#include "BeansFees.h"
+#include "FeePlantEditFrame.h"
 #include "FeePlantFields.h"
 
+class QCheckBox;
 class QComboBox;
+class TElementGrid;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 // The factor per unit of fuel of a line given per unit of energy (g/GJ):
 // kJ/m3 x g/GJ gives kg per 10^6 m3 for a gaseous fuel (fuel type 3),
@@ -20,7 +22,7 @@ bool GroupFuelMatches(int groupFuelType, int fuelIndex);
 bool GroupUnitMatches(const QString &plantUnit, const QString &groupEntity, int fuelIndex, int groupFuelType);
 
 // Panel 196: one large combustion plant, its boiler and the fuel burnt in it.
-class TFeeBigCauldronFrame : public TBeanEditFrameOf<TFeePlant>
+class TFeeBigCauldronFrame : public TFeePlantEditFrame
 {
 public:
     TFeeBigCauldronFrame();
@@ -37,6 +39,12 @@ public:
     QLineEdit *FEntity = nullptr;
     QComboBox *FLiquidEntity = nullptr;
     QLineEdit *FComment = nullptr;
+    // "Pozwolenia": the permits covering the plant, taken from the decision list.
+    QCheckBox *FDecisionRequired = nullptr;
+    TElementGrid *FeeDecisionGrid = nullptr;
+    // "Grupa substancji": the emission-factor set whose lines were taken over.
+    QLabel *FSubstanceGroup = nullptr;
+    QPushButton *ChoseGroupBtn = nullptr;
 
     void ShowBean(const TBeanPtr &bean) override;
     bool ValidateInput() override;
@@ -46,6 +54,11 @@ public:
 
 private:
     void ShowFuelFields();
+    void AddPermitsPage();
+    void AddGroupField();
+    // The group's lines replace the source's (after the user agreed).
+    void TakeGroup(const TFeeSubstanceGroupPtr &group);
+    TFeeSubstanceGroupPtr m_group;
     QList<TFeeNumberField> m_numbers;
     QLabel *m_sulfurLabel = nullptr;
     QLabel *m_calorificLabel = nullptr;

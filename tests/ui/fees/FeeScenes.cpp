@@ -113,6 +113,21 @@ TAddScene feeBigCauldronEditor{QStringLiteral("fee-big-cauldron-editor"), [](TMa
                                    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, FeeRows::Boilerhouse), 1);
                                    list->EditBeanBtn->click();
                                }};
+// A tab of the plant editor opened on the boiler house.
+void BigCauldronEditorTab(TMainForm &form, int tab)
+{
+    TBeanListFrame *list = PlantListTab(form, QStringLiteral("Kotły (wskaźniki)"));
+    if (!list)
+        return;
+    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, FeeRows::Boilerhouse), 1);
+    list->EditBeanBtn->click();
+    if (auto *editor = dynamic_cast<TBeanEditFrame *>(form.Navigator().TopFrame()); editor && editor->Pager)
+        editor->Pager->setCurrentIndex(tab);
+}
+TAddScene feeBigCauldronPermits{QStringLiteral("fee-big-cauldron-permits"),
+                                [](TMainForm &form) { BigCauldronEditorTab(form, 1); }};
+TAddScene feeBigCauldronSubstances{QStringLiteral("fee-big-cauldron-substances"),
+                                   [](TMainForm &form) { BigCauldronEditorTab(form, 3); }};
 TAddScene feeCopyFromPeriod{QStringLiteral("fee-copy-from-period"), [](TMainForm &form) {
                                 auto *list = dynamic_cast<TFeePeriodPlantListFrame *>(
                                     PlantListTab(form, QStringLiteral("Kotły (wskaźniki)")));
@@ -125,6 +140,13 @@ TAddScene feeAirConditionEditor{QStringLiteral("fee-air-condition-editor"), [](T
                                     if (TBeanListFrame *list = PlantListTab(form, QStringLiteral("Klimatyzacja")))
                                         list->AddBeanBtn->click();
                                 }};
+TAddScene feeAirConditionSubstances{QStringLiteral("fee-air-condition-substances"), [](TMainForm &form) {
+                                        if (TBeanListFrame *list = PlantListTab(form, QStringLiteral("Klimatyzacja")))
+                                            list->AddBeanBtn->click();
+                                        if (auto *editor = dynamic_cast<TBeanEditFrame *>(form.Navigator().TopFrame());
+                                            editor && editor->Pager)
+                                            editor->Pager->setCurrentIndex(1);
+                                    }};
 // The tab "Substancje" of "Katalog substancji".
 TBeanListFrame *OwnSubstances(TMainForm &form)
 {
