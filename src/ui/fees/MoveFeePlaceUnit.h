@@ -6,37 +6,25 @@
 // closes it, leaves the choice in FeeCopySourcePeriod and CopySourceSemester and
 // runs OnCopyConfirmed.
 
-#include "BaseFrameUnit.h"
-#include "BeanBase.h"
-
-#include <functional>
-
-class QComboBox;
-class QLabel;
-class QPushButton;
+#include "CopyFromPeriodFrame.h"
 
 TPeriodPtr &FeeCopySourcePeriod();
 int &CopySourceSemester();
 std::function<void()> &OnCopyConfirmed();
 
-class TMoveFeePlaceFrame : public TBaseFrame
+class TMoveFeePlaceFrame : public TCopyFromPeriodFrame
 {
 public:
     explicit TMoveFeePlaceFrame(QWidget *parent = nullptr);
 
-    QLabel *LCaption = nullptr;
-    QComboBox *PeriodComboBox = nullptr;
     QLabel *LSemester = nullptr;
     QComboBox *SemesterComboBox = nullptr;
-    QPushButton *SaveElement = nullptr;
-    QPushButton *CancelElement = nullptr;
-    QPushButton *IconCloseBtn = nullptr;
 
     void ResetFrame() override;
-    void PeriodComboBoxItemSelectionChanged(int index);
-    void SaveElementClick();
-    void CancelElementClick();
 
-private:
-    TPeriodList m_periods;
+protected:
+    bool OffersPeriod(const TPeriod &period) const override;
+    void PeriodPicked(const TPeriodPtr &period) override;
+    bool ChoiceComplete() override;
+    std::function<void()> TakeChoice(const TPeriodPtr &period) override;
 };

@@ -1,17 +1,5 @@
 #include "MoveEvidenceUnit.h"
 
-#include "BeanEditUnit.h"
-#include "BeansDictionaries.h"
-#include "ComboUtils.h"
-#include "DataUnit.h"
-#include "MainServicesUnit.h"
-
-#include <QComboBox>
-#include <QLabel>
-#include <QListView>
-#include <QPushButton>
-#include <QStyle>
-
 TPeriodPtr &CopySourcePeriod()
 {
     static TPeriodPtr period;
@@ -24,84 +12,21 @@ std::function<void()> &OnCopyFromPeriod()
     return routine;
 }
 
-TMoveEvidenceFrame::TMoveEvidenceFrame(QWidget *parent) : TBaseFrame(parent)
-{
-    resize(330, 170);
-    CaptionLabel = new QLabel(QStringLiteral("Kopiowanie z innego okresu"), MainPanel);
-    QFont font = CaptionLabel->font();
-    font.setBold(true);
-    font.setPointSize(font.pointSize() + 2);
-    CaptionLabel->setFont(font);
-    CaptionLabel->setGeometry(20, 16, 260, 28);
-    IconCloseBtn = new QPushButton(MainPanel);
-    SetTag(IconCloseBtn, 2);
-    IconCloseBtn->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    IconCloseBtn->setFlat(true);
-    IconCloseBtn->setGeometry(330 - 37, 5, 32, 32);
-    auto *label = new QLabel(QStringLiteral("Rok"), MainPanel);
-    SetTag(label, 1);
-    label->setGeometry(20, 66, 60, 26);
-    PeriodComboBox = new QComboBox(MainPanel);
-    PeriodComboBox->setObjectName(QStringLiteral("PeriodComboBox"));
-    PeriodComboBox->setGeometry(90, 64, 210, 28);
-    PeriodComboBox->setView(new QListView(PeriodComboBox));
-    SaveElement = new QPushButton(QStringLiteral("Kopiuj"), MainPanel);
-    CancelElement = new QPushButton(QStringLiteral("Anuluj"), MainPanel);
-    for (QPushButton *button : {SaveElement, CancelElement}) {
-        SetTag(button, 1);
-        button->resize(80, 30);
-    }
-    SaveElement->move(120, 120);
-    CancelElement->move(210, 120);
-    connect(PeriodComboBox, &QComboBox::activated, this, &TMoveEvidenceFrame::PeriodComboBoxItemSelectionChanged);
-    connect(SaveElement, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { SaveElementClick(); }); });
-    connect(CancelElement, &QPushButton::clicked, this, [this] { CancelElementClick(); });
-    connect(IconCloseBtn, &QPushButton::clicked, this, [this] {
-        Modified = false;
-        CancelElementClick();
-    });
-}
+TMoveEvidenceFrame::TMoveEvidenceFrame(QWidget *parent) : TCopyFromPeriodFrame(QStringLiteral("karty"), 170, parent) {}
 
 void TMoveEvidenceFrame::ResetFrame()
 {
-    TBaseFrame::ResetFrame();
     CopySourcePeriod() = nullptr;
-    PeriodComboBox->clear();
-    m_periods = CachedPeriodList();
-    const TPeriodPtr &current = WorkingContext().CurrentPeriod;
-    auto *view = static_cast<QListView *>(PeriodComboBox->view());
-    for (int i = 0; i < int(m_periods.size()); ++i) {
-        PeriodComboBox->addItem(m_periods[std::size_t(i)]->period_name.text());
-        // The current period is no source.
-        view->setRowHidden(i, current && m_periods[std::size_t(i)]->Id == current->Id);
-    }
-    PeriodComboBox->setCurrentIndex(-1);
-    FitComboDropDownHeight(PeriodComboBox);
+    TCopyFromPeriodFrame::ResetFrame();
 }
 
-void TMoveEvidenceFrame::PeriodComboBoxItemSelectionChanged(int index)
+void TMoveEvidenceFrame::PeriodPicked(const TPeriodPtr &period)
 {
-    if (index < 0 || index >= int(m_periods.size()))
-        return;
-    PeriodComboBox->setCurrentIndex(index);
-    CopySourcePeriod() = m_periods[std::size_t(index)];
+    CopySourcePeriod() = period;
 }
 
-void TMoveEvidenceFrame::SaveElementClick()
+std::function<void()> TMoveEvidenceFrame::TakeChoice(const TPeriodPtr &period)
 {
-    const int index = PeriodComboBox->currentIndex();
-    const auto *view = static_cast<QListView *>(PeriodComboBox->view());
-    if (index < 0 || index >= int(m_periods.size()) || view->isRowHidden(index)) {
-        MainServices().ShowInfo(QStringLiteral("Należy wybrać rok, z którego mają być skopiowane karty"));
-        return;
-    }
-    CopySourcePeriod() = m_periods[std::size_t(index)];
-    MainServices().CloseChildFrame();
-    if (const std::function<void()> routine = OnCopyFromPeriod())
-        routine();
-}
-
-void TMoveEvidenceFrame::CancelElementClick()
-{
-    MainServices().CloseChildFrame();
+    CopySourcePeriod() = period;
+    return OnCopyFromPeriod();
 }
