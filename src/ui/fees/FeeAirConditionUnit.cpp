@@ -20,16 +20,7 @@ TFeeAirConditionFrame::TFeeAirConditionFrame()
     AddRule(
         FName, [this] { return !FName->text().trimmed().isEmpty(); },
         QStringLiteral("Należy wprowadzić nazwę instalacji"));
-    FSourceName = NewTextEdit(FieldsPanel, 255, [this] { CheckModified(); });
-    FSourceName->setObjectName(QStringLiteral("FSourceName"));
-    AddCustomField(
-        QStringLiteral("Nazwa źródła"), FSourceName, true,
-        [this](const TBean &b) { FSourceName->setText(PlantSource(b).name); },
-        [this](TBean &b) { PlantSource(b).name = FSourceName->text(); },
-        [this](const TBean &b) { return FSourceName->text().trimmed() != PlantSource(b).name.text().trimmed(); });
-    AddRule(
-        FSourceName, [this] { return !FSourceName->text().trimmed().isEmpty(); },
-        QStringLiteral("Należy wprowadzić nazwę źródła"));
+    AddSourceNameField(QStringLiteral("Należy wprowadzić nazwę źródła"));
     AddPlantDepartmentRule(*this, FDepartment);
 
     BeginGroup(QStringLiteral("Zużycie surowców, materiałów, ilość produktów lub inna wielkość"));

@@ -15,7 +15,6 @@ public:
 
     QComboBox *FDepartment = nullptr;
     QLineEdit *FName = nullptr;
-    QLineEdit *FSourceName = nullptr;
     QLineEdit *FEntity = nullptr;
     QLineEdit *FComment = nullptr;
     QLineEdit *FMass = nullptr;

@@ -23,6 +23,7 @@ TFeePeriodPlantListFrame::TFeePeriodPlantListFrame(int kind, int editorPanel, co
     : PlantKind(kind), m_caption(caption), m_messages(messages)
 {
     SetEditorPanel(editorPanel);
+    Delete = [this](TFeePlant &) { ConnectedDao().DeleteFeePlant(Selected()); };
     MoveFromPreviousBtn = new QPushButton(QStringLiteral("Kopiuj z okresu..."), MainPanel);
     MoveFromPreviousBtn->setObjectName(QStringLiteral("MoveFromPreviousBtn"));
     SetTag(MoveFromPreviousBtn, 1);
@@ -77,20 +78,6 @@ QString TFeePeriodPlantListFrame::GetListMessage(int kind)
     if (kind == 1)
         return m_messages.value(1) + (SelectedBean ? Selected()->name.text() : QString()) + QStringLiteral("</sel>?");
     return m_messages.value(kind == 0 ? 0 : 2);
-}
-
-void TFeePeriodPlantListFrame::DeleteBeanBtnClick()
-{
-    SelectedBean = SelectedRow != 0 ? ListBeanWithId(SelectedId) : nullptr;
-    if (!SelectedBean) {
-        MainServices().ShowInfo(GetListMessage(0));
-        return;
-    }
-    if (MainServices().AskYesNo(GetListMessage(1)) != mrYes)
-        return;
-    ConnectedDao().DeleteFeePlant(Selected());
-    MainServices().ShowToast(GetListMessage(2));
-    AfterDelete();
 }
 
 void TFeePeriodPlantListFrame::MoveFromPreviousBtnClick()

@@ -23,7 +23,6 @@ public:
     void PlaceButtons() override;
     void BeforeAdd() override;
     QString GetListMessage(int kind) override;
-    void DeleteBeanBtnClick() override;
 
     void MoveFromPreviousBtnClick();
     // After the dialog's "Kopiuj".

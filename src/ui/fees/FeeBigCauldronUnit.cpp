@@ -55,16 +55,7 @@ TFeeBigCauldronFrame::TFeeBigCauldronFrame()
     FPower->setObjectName(QStringLiteral("FPower"));
 
     BeginGroup(QStringLiteral("Dane o spalanym paliwie"));
-    FSourceName = NewTextEdit(FieldsPanel, 255, [this] { CheckModified(); });
-    FSourceName->setObjectName(QStringLiteral("FSourceName"));
-    AddCustomField(
-        QStringLiteral("Nazwa źródła"), FSourceName, true,
-        [this](const TBean &b) { FSourceName->setText(PlantSource(b).name); },
-        [this](TBean &b) { PlantSource(b).name = FSourceName->text(); },
-        [this](const TBean &b) { return FSourceName->text().trimmed() != PlantSource(b).name.text().trimmed(); });
-    AddRule(
-        FSourceName, [this] { return !FSourceName->text().trimmed().isEmpty(); },
-        QStringLiteral("Należy wprowadzić skróconą nazwę źródła"));
+    AddSourceNameField(QStringLiteral("Należy wprowadzić skróconą nazwę źródła"));
     AddPlantDepartmentRule(*this, FDepartment);
 
     FFuelType = new QComboBox(FieldsPanel);

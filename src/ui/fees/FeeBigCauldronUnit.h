@@ -30,7 +30,6 @@ public:
     QLineEdit *FName = nullptr;
     QComboBox *FDepartment = nullptr;
     QLineEdit *FPower = nullptr;
-    QLineEdit *FSourceName = nullptr;
     QComboBox *FFuelType = nullptr;
     QLineEdit *FCalorificValue = nullptr;
     QLineEdit *FSulfur = nullptr;

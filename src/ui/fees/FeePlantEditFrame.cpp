@@ -8,6 +8,7 @@
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -26,6 +27,19 @@ template <typename E> std::vector<std::shared_ptr<E>> FromBeans(const TBeanList 
 }
 
 } // namespace
+
+void TFeePlantEditFrame::AddSourceNameField(const QString &missing)
+{
+    FSourceName = NewTextEdit(FieldsPanel, 255, [this] { CheckModified(); });
+    FSourceName->setObjectName(QStringLiteral("FSourceName"));
+    AddCustomField(
+        QStringLiteral("Nazwa źródła"), FSourceName, true,
+        [this](const TBean &b) { FSourceName->setText(PlantSource(b).name); },
+        [this](TBean &b) { PlantSource(b).name = FSourceName->text(); },
+        [this](const TBean &b) { return FSourceName->text().trimmed() != PlantSource(b).name.text().trimmed(); });
+    AddRule(
+        FSourceName, [this] { return !FSourceName->text().trimmed().isEmpty(); }, missing);
+}
 
 void TFeePlantEditFrame::ShowBean(const TBeanPtr &bean)
 {

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QLineEdit;
 class TElementGrid;
 
 // An installation editor with grids of its one source's protective devices
@@ -16,10 +17,13 @@ class TFeePlantEditFrame : public TBeanEditFrameOf<TFeePlant>
 public:
     TElementGrid *DeviceListGrid = nullptr;
     TElementGrid *SubstanceGrid = nullptr;
+    QLineEdit *FSourceName = nullptr;
 
     void ShowBean(const TBeanPtr &bean) override;
 
 protected:
+    // "Nazwa źródła" of the one source, required: `missing` says so.
+    void AddSourceNameField(const QString &missing);
     // "Urządzenie ochronne" (176) edits a device.
     void AddDeviceGrid();
     // "Dodaj" chooses the substance (157, air-conditioning ones or those of
