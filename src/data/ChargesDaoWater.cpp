@@ -1031,9 +1031,36 @@ void TChargesDao::GetWaterUseList(const TCompany &company, const TPeriod &period
     result = std::move(list);
 }
 
+namespace {
+
+// The point a stored record belongs to now; 0 for a new record.
+int StoredOwnerOf(const char *table, const char *owner, int id)
+{
+    if (id <= 0)
+        return 0;
+    TFeeReadQuery q;
+    q->SetSQL(QStringLiteral(R"(SELECT "%1" FROM "%2" WHERE "id"=:id)")
+                  .arg(QLatin1StringView(owner), QLatin1StringView(table)));
+    q->ParamByName("id").SetInteger(id);
+    q->Open();
+    return q->Eof() ? 0 : q->Fields(0).AsInteger();
+}
+
+} // namespace
+
+// A record moved to another point leaves the totals of the point it left
+// recounted too (the caller recounts the point it goes to).
 void TChargesDao::SaveWaterUse(const TFeeWaterUsePtr &use)
 {
-    StoreRow(WaterUseTable(), use);
+    RunInRunningOrOwnWrite([&] {
+        const int left = StoredOwnerOf("fee_watersource_use", "watersource_id", use->Id);
+        StoreRow(WaterUseTable(), use);
+        if (left > 0 && left != IdOf(use->point)) {
+            auto point = std::make_shared<TFeeWatersource>();
+            point->Id = left;
+            RecalcWatersourceMass(point);
+        }
+    });
 }
 
 bool TChargesDao::DeleteWaterUse(const TFeeWaterUsePtr &use)
@@ -1161,7 +1188,15 @@ void TChargesDao::GetSludgeUseList(const TCompany &company, const TPeriod &perio
 
 void TChargesDao::SaveSludgeUse(const TFeeSludgeUsePtr &use)
 {
-    StoreRow(SludgeUseTable(), use);
+    RunInRunningOrOwnWrite([&] {
+        const int left = StoredOwnerOf("fee_sludge_use", "sludge_id", use->Id);
+        StoreRow(SludgeUseTable(), use);
+        if (left > 0 && left != IdOf(use->record)) {
+            auto record = std::make_shared<TFeeSludge>();
+            record->Id = left;
+            RecalcSludgeMass(record);
+        }
+    });
 }
 
 bool TChargesDao::DeleteSludgeUse(const TFeeSludgeUsePtr &use)

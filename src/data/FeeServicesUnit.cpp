@@ -9,6 +9,12 @@
 
 namespace {
 
+TFeeRainwaterKindList &RainwaterKinds()
+{
+    static TFeeRainwaterKindList kinds;
+    return kinds;
+}
+
 // The installations of the context's company, period and half-year of one kind.
 void RegisterFeePlantLoader(TDataDao *source, int listKind, int plantKind)
 {
@@ -32,6 +38,7 @@ void AttachFeeServices(TDataDao &dao)
     services.LoadMobileEngines = [source] { source->GetMobileEngineList(CachedMobileEngineList()); };
     services.LoadCauldronKinds = [source] { source->GetCauldronKindList(CachedCauldronKindList()); };
     services.LoadSubstanceGroups = [] { ReloadCachedList(clkSubstanceGroups); };
+    services.LoadFeeRainwaterKinds = [source] { source->GetFeeRainwaterKindList(RainwaterKinds()); };
     services.LoadSludgeSubstances = [source] {
         TFeeSubstanceList list;
         source->GetSludgeSubstances(list);
@@ -95,6 +102,11 @@ void AttachFeeServices(TDataDao &dao)
         });
 }
 
+const std::vector<std::shared_ptr<TFeeRainwaterKind>> &FeeRainwaterKinds()
+{
+    return RainwaterKinds();
+}
+
 void DetachFeeServices()
 {
     TContextServices &services = ContextServices();
@@ -103,6 +115,7 @@ void DetachFeeServices()
     services.LoadCauldronKinds = TUninstalledHook{"ContextServices.LoadCauldronKinds"};
     services.LoadSubstanceGroups = TUninstalledHook{"ContextServices.LoadSubstanceGroups"};
     services.LoadSludgeSubstances = TUninstalledHook{"ContextServices.LoadSludgeSubstances"};
+    services.LoadFeeRainwaterKinds = TUninstalledHook{"ContextServices.LoadFeeRainwaterKinds"};
     RegisterCachedListLoader<TFeeDecision>(clkFeeDecisions, nullptr);
     RegisterCachedListLoader<TMobile>(clkMobiles, nullptr);
     RegisterCachedListLoader<TFeeSubstanceGroup>(clkSubstanceGroups, nullptr);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 class TDataDao;
+class TFeeRainwaterKind;
 
 // The fee layer's part of the start-up and of the cached lists: the vehicle
 // fuels and engine classes, the boiler kinds, the substance groups and the
@@ -9,4 +13,6 @@ class TDataDao;
 // (its installations of the period and half-year by kind) and 27 (air
 // substances).
 void AttachFeeServices(TDataDao &dao);
+// The kinds of rainwater areas, read at start.
+const std::vector<std::shared_ptr<TFeeRainwaterKind>> &FeeRainwaterKinds();
 void DetachFeeServices();

@@ -738,3 +738,47 @@ TEST_F(FeeWater, RatesOfTheRatesScreenTellAMissingRateFromZero)
     Fees().GetPoultryKindRates(unknown, kinds);
     EXPECT_TRUE(kinds.isEmpty());
 }
+
+TEST_F(FeeWater, ARecordMovedToAnotherPointLeavesBothPointsRecounted)
+{
+    const int year = Year(2024)->Id;
+    // An intake record moved from one water point to another, saved as the editor saves it.
+    const int from = Point(year, 0, false);
+    const int to = Point(year, 0, false);
+    Intake(from, 100, QStringLiteral("2024-02-01"), 0);
+    Recalc(from);
+    ASSERT_EQ(PointMasses(from), QStringLiteral("100/0 100/0/0/0 0/0/0/0 b0 s0 w0/0 d0"));
+    TFeeWaterUseList uses;
+    Fees().GetWaterUseList(*company, *Year(2024), 0, uses);
+    ASSERT_EQ(uses.size(), 1u);
+    uses.front()->point = Fees().LookupWatersource(to);
+    Fees().SaveWaterUse(uses.front());
+    Recalc(to);
+    EXPECT_EQ(PointMasses(from), QStringLiteral("0/0 0/0/0/0 0/0/0/0 b0 s0 w0/0 d0"));
+    EXPECT_EQ(PointMasses(to), QStringLiteral("100/0 100/0/0/0 0/0/0/0 b0 s0 w0/0 d0"));
+
+    // A wastewater record moved from one discharge point to another.
+    const int river = Receiver(0);
+    const int left = Record(year, river, 0);
+    const int taken = Record(year, river, 0);
+    Insert(QStringLiteral(R"(INSERT INTO "fee_sludge_use" ("id", "sludge_id", "mass", "date") )"
+                          R"(VALUES ({id}, %1, 40, '2024-03-01'))")
+               .arg(left));
+    auto leftBean = std::make_shared<TFeeSludge>();
+    leftBean->Id = left;
+    Fees().RecalcSludgeMass(leftBean);
+    const auto masses = [&](int record) {
+        return Figures("fee_sludge", record, QStringLiteral(R"("mass"/"mass_no_decision")"));
+    };
+    ASSERT_EQ(masses(left), QStringLiteral("0/40"));
+    TFeeSludgeUseList discharges;
+    Fees().GetSludgeUseList(*company, *Year(2024), 0, discharges);
+    ASSERT_EQ(discharges.size(), 1u);
+    discharges.front()->record = Fees().LookupFeeSludge(taken);
+    Fees().SaveSludgeUse(discharges.front());
+    auto takenBean = std::make_shared<TFeeSludge>();
+    takenBean->Id = taken;
+    Fees().RecalcSludgeMass(takenBean);
+    EXPECT_EQ(masses(left), QStringLiteral("0/0"));
+    EXPECT_EQ(masses(taken), QStringLiteral("0/40"));
+}
