@@ -369,7 +369,8 @@ TRainwaterFeeSummaryFrame::TRainwaterFeeSummaryFrame()
         {QStringLiteral("Lp."), QStringLiteral("Nazwa"), QStringLiteral("Rodzaj"), QStringLiteral("Powierzchnia [m²]"),
          QStringLiteral("Odbiornik"), QStringLiteral("Stawka\nroczna [zł]"), QStringLiteral("Opłata [zł]")});
     RainwaterFeeGrid->horizontalHeader()->setMinimumHeight(50);
-    RainwaterFeeGrid->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    // No sort until the user asks for one: the rows keep the order of the areas.
+    RainwaterFeeGrid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     RainwaterFeeGrid->verticalHeader()->hide();
     RainwaterFeeGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     RainwaterFeeGrid->setSelectionBehavior(QAbstractItemView::SelectRows);

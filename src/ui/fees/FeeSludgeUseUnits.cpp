@@ -190,7 +190,7 @@ TSludgeEwidenceFrame::TSludgeEwidenceFrame()
     FeeSludgeStatsGrid->setHorizontalHeaderLabels(
         {QStringLiteral("Lp."), QStringLiteral("Wskaźnik"), QStringLiteral("Zawartość\n[mg/dm3]"),
          QStringLiteral("Ilość\nsubstancji\nbrutto [kg]"), QStringLiteral("Ilość\nsubstancji\nnetto [kg]"),
-         QStringLiteral("Jednostkowa stawka\nopłaty [zł]"), QStringLiteral("Współczynnik\nróżnicujący"),
+         QStringLiteral("Jednostkowa\nstawka\nopłaty [zł]"), QStringLiteral("Współczynnik\nróżnicujący"),
          QStringLiteral("Stawka\nopłaty [zł]"), QStringLiteral("Wysokość\nopłaty [zł]"), QString()});
     FeeSludgeStatsGrid->horizontalHeader()->setMinimumHeight(63);
     FeeSludgeStatsGrid->verticalHeader()->hide();

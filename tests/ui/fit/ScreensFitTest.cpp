@@ -320,3 +320,53 @@ TEST_F(ScreensFit, TheOwnSubstanceEditorAndTheSubstanceChoosersFitA1366By768Wind
     CheckEveryPage(*line, QStringLiteral("Emitowana substancja"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
+
+// The editors of the water, wastewater and rainwater screens, opened with
+// "Dodaj" of their lists, and the parameter editors and the surface kind
+// chooser they open.
+TEST_F(ScreensFit, TheWaterFeeEditorsFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000008\r\n"));
+    Start();
+    form->showNormal();
+    form->resize(1366, 768);
+    QStringList faults;
+    struct TEditorCase
+    {
+        QString section, button;
+        int tab; // -1: the button opens the list itself
+    };
+    const QList<TEditorCase> cases = {
+        {QStringLiteral("Opłaty (woda)"), QStringLiteral("Ujęcia wody"), -1},
+        {QStringLiteral("Opłaty (woda)"), QStringLiteral("Ewidencja poboru wody"), -1},
+        {QStringLiteral("Opłaty (ścieki)"), QStringLiteral("Odbiorniki ścieków"), -1},
+        {QStringLiteral("Opłaty (ścieki)"), QStringLiteral("Wprowadzanie ścieków"), 0},
+        {QStringLiteral("Opłaty (ścieki)"), QStringLiteral("Wprowadzanie ścieków"), 1},
+        {QStringLiteral("Opłaty (ścieki)"), QStringLiteral("Wody opadowe"), 0},
+    };
+    for (const TEditorCase &c : cases) {
+        form->CloseAllChildFrames();
+        TBaseFrame *opened = OpenFromMenu(c.section, c.button);
+        if (c.tab >= 0) {
+            auto *menu = dynamic_cast<TFeeMenuFrame *>(opened);
+            ASSERT_NE(menu, nullptr) << c.button.toStdString();
+            menu->MenuPager->setCurrentIndex(c.tab);
+            opened = menu->MadePageFrame(c.tab);
+        }
+        auto *list = dynamic_cast<TBeanListFrame *>(opened);
+        ASSERT_NE(list, nullptr) << c.button.toStdString();
+        list->AddBeanBtn->click();
+        TBaseFrame *editor = form->Navigator().TopFrame();
+        ASSERT_NE(editor, list) << c.button.toStdString();
+        CheckEveryPage(*editor, c.button + QStringLiteral(" › Dodaj"), faults);
+    }
+    for (const int panel : {fnFeeWaterSubstanceFrame, fnFeeSludgeSubstanceFrame, fnFeeRainwaterChoiseFrame}) {
+        form->CloseAllChildFrames();
+        form->Navigator().OpenChildFrame(panel);
+        TBaseFrame *frame = form->Navigator().TopFrame();
+        ASSERT_NE(frame, nullptr) << panel;
+        CheckEveryPage(*frame, QStringLiteral("panel %1").arg(panel), faults);
+    }
+    form->CloseAllChildFrames();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
