@@ -782,3 +782,43 @@ TEST_F(FeeWater, ARecordMovedToAnotherPointLeavesBothPointsRecounted)
     EXPECT_EQ(masses(left), QStringLiteral("0/0"));
     EXPECT_EQ(masses(taken), QStringLiteral("0/40"));
 }
+
+TEST_F(FeeWater, TheDifferentiatingFactorPricesTheOxygenDemandsOnly)
+{
+    const int year = Year(2024)->Id;
+    db.Execute(QStringLiteral(R"(DELETE FROM "fee_sludge_fees" WHERE "period_id"=%1)").arg(year));
+    db.Execute(QStringLiteral(R"(DELETE FROM "fee_sludge_dif_factor" WHERE "sludge_type"=3)"));
+    Authority("0");
+    // Code d (3): a factor row for every main indicator, the suspended solids' one included.
+    for (const auto &[substance, factor] :
+         std::vector<std::pair<int, double>>{{OxygenDemand5, 2.5}, {ChemicalOxygenDemand, 1.5}, {SuspendedSolids, 4}}) {
+        Insert(QStringLiteral(R"(INSERT INTO "fee_sludge_fees" ("id", "fee_substance_id", "period_id", "fee", )"
+                              R"("other") VALUES ({id}, %1, %2, 2, 0))")
+                   .arg(substance)
+                   .arg(year));
+        Insert(QStringLiteral(R"(INSERT INTO "fee_sludge_dif_factor" ("id", "fee_substance_id", "sludge_type", )"
+                              R"("factor") VALUES ({id}, %1, 3, %2))")
+                   .arg(substance)
+                   .arg(factor));
+    }
+    const int record = Record(year, Receiver(0), 1000);
+    db.Execute(QStringLiteral(R"(UPDATE "fee_sludge" SET "sludge_type"=3 WHERE "id"=%1)").arg(record));
+    for (int substance : {OxygenDemand5, ChemicalOxygenDemand, SuspendedSolids})
+        RecordLine(record, substance, 1);
+    struct TExpected
+    {
+        int substance;
+        double factor, feeAll;
+    };
+    const TExpected expected[] = {{OxygenDemand5, 2.5, 5}, {ChemicalOxygenDemand, 1.5, 3}, {SuspendedSolids, 0, 2}};
+    const TFeeSludgeStatsList lines = Lines(record);
+    ASSERT_EQ(lines.size(), 3u);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i]->substance_id, expected[i].substance) << i;
+        EXPECT_NEAR(lines[i]->factor, expected[i].factor, 1e-9) << i;
+        EXPECT_NEAR(lines[i]->fee_all, expected[i].feeAll, 1e-9) << i;
+        EXPECT_NEAR(lines[i]->fee_all_nd, expected[i].feeAll * 6, 1e-9) << i;
+    }
+    // 1 kg of each: only the dearest of the main indicators is paid.
+    EXPECT_NEAR(lines.front()->max_c, 5, 1e-9);
+}

@@ -10,7 +10,9 @@
 #include "FeeRainwaterUnits.h"
 #include "FeeReceiverUnits.h"
 #include "FeeSludgeUnits.h"
+#include "FeeWaterSourceUnits.h"
 #include "FeeWaterUseUnits.h"
+#include "MoveFeePlaceUnit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -109,6 +111,18 @@ protected:
             return nullptr;
         ClickTab(menu->MenuPager, tab);
         return dynamic_cast<T *>(menu->MadePageFrame(menu->MenuPager->currentIndex()));
+    }
+    // "Kopiuj z okresu...": the year typed into the dialog's list, then "Kopiuj".
+    void CopyFrom(QPushButton *button, const QString &year)
+    {
+        QTest::mouseClick(button, Qt::LeftButton);
+        auto *dialog = TopFrameAs<TMoveFeePlaceFrame>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->PeriodComboBox->setFocus();
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        QTest::keyClicks(dialog->PeriodComboBox, year);
+        ASSERT_EQ(dialog->PeriodComboBox->currentText(), year);
+        QTest::mouseClick(dialog->SaveElement, Qt::LeftButton);
     }
     QString PointMasses(int point)
     {
@@ -384,6 +398,50 @@ TEST_F(WaterScreens, ARainwaterAreaIsRefusedInTheRulesOrderAndItsFeeSummed)
     const double rate = summary->RainwaterFeeGrid->item(0, 5)->text().replace(',', '.').toDouble();
     EXPECT_GT(rate, 0);
     EXPECT_EQ(summary->FBilans->text(), summary->RainwaterFeeGrid->item(0, 6)->text() + S(" zł"));
+}
+
+TEST_F(WaterScreens, CopiedDischargePointsTakeTheSameNamedWaterPointsOfTheYear)
+{
+    // 2024: a well of the same name as this year's and the outlet that returns its water.
+    constexpr int OldWell = 951031;
+    constexpr int OldOutlet = 951032;
+    Execute({S(R"(INSERT INTO "fee_watersource" ("id", "company_id", "department_id", "period_id", "semester", )"
+               R"("name", "source_type", "treatment_type", "treatment_factor", "decision_required", "deleted") )"
+               R"(VALUES (%1, %2, %3, %4, 0, 'Studnia', 0, 0, 2, 0, 0))")
+                 .arg(OldWell)
+                 .arg(Company)
+                 .arg(Department)
+                 .arg(PeriodId(2024)),
+             S(R"(INSERT INTO "fee_sludge" ("id", "company_id", "department_id", "period_id", "semester", "name", )"
+               R"("fee_receiver_id", "sludge_type", "decision_required", "deleted") VALUES (%1, %2, %3, %4, 0, )"
+               R"('Wylot 2024', %5, 1, 0, 0))")
+                 .arg(OldOutlet)
+                 .arg(Company)
+                 .arg(Department)
+                 .arg(PeriodId(2024))
+                 .arg(WartaRiver),
+             S(R"(INSERT INTO "fee_sludge_to_watersource" ("id", "sludge_id", "watersource_id") VALUES (951033, %1, )"
+               R"(%2))")
+                 .arg(OldOutlet)
+                 .arg(OldWell)});
+    StartIn(2025);
+    auto *list =
+        MenuTab<TFeeSludgeListFrame>(S("Opłaty (ścieki)"), S("Wprowadzanie ścieków"), S("Punkty zrzutu ścieków"));
+    ASSERT_NE(list, nullptr);
+    CopyFrom(list->MoveFromPreviousBtn, S("2024"));
+    EXPECT_EQ(LastMessage(), S("Przeniesiono 1 punkt"));
+    EXPECT_EQ(Rows(*list).size(), 2);
+    EXPECT_EQ(CommittedText(S(R"(SELECT LIST(l."watersource_id") FROM "fee_sludge_to_watersource" l JOIN "fee_sludge" )"
+                              R"(s ON s."id"=l."sludge_id" WHERE s."name"='Wylot 2024' AND s."period_id"=%1)")
+                                .arg(PeriodId(2025))),
+              QString::number(Well));
+
+    // A year without water points copies none.
+    auto *points = dynamic_cast<TFeeWaterSourceListFrame *>(OpenFromMenu(S("Opłaty (woda)"), S("Ujęcia wody")));
+    ASSERT_NE(points, nullptr);
+    CopyFrom(points->MoveFromPreviousBtn, S("2023"));
+    EXPECT_EQ(LastMessage(), S("Przeniesiono 0 ujęć"));
+    EXPECT_EQ(Rows(*points), QList<int>({Well, Spring}));
 }
 
 } // namespace
