@@ -70,8 +70,7 @@ TFeeRainwaterAreaListFrame::TFeeRainwaterAreaListFrame()
 void TFeeRainwaterAreaListFrame::InitColumns()
 {
     SetCaption(QStringLiteral("Lista terenów"));
-    SetColumns({RowNumberColumn(QStringLiteral("Lp."), 30),
-                Text(QStringLiteral("Nazwa terenu"), 179, [](const TFeeRainwaterArea &a) { return a.name; })});
+    SetColumns(NamedBeanColumns<TFeeRainwaterArea>(QStringLiteral("Nazwa terenu")));
 }
 
 void TFeeRainwaterAreaListFrame::FetchBeans()
@@ -89,15 +88,9 @@ void TFeeRainwaterAreaListFrame::BeforeAdd()
 
 QString TFeeRainwaterAreaListFrame::GetListMessage(int kind)
 {
-    switch (kind) {
-    case 0:
-        return QStringLiteral("Należy zaznaczyć teren na liście");
-    case 1:
-        return QStringLiteral("Czy na pewno usunąć teren <sel>") + (SelectedBean ? Selected()->name : QString()) +
-               QStringLiteral("</sel>?");
-    default:
-        return QStringLiteral("Teren został usunięty");
-    }
+    return NamedListMessage(kind, QStringLiteral("Należy zaznaczyć teren na liście"),
+                            QStringLiteral("Czy na pewno usunąć teren"), SelectedBean ? Selected()->name : QString(),
+                            QStringLiteral("Teren został usunięty"));
 }
 
 // ================================================================ the area

@@ -1,4 +1,5 @@
 #include "FeeReceiverUnits.h"
+#include "WaterFeeFields.h"
 
 #include "BeansCompanies.h"
 #include "DataDao.h"
@@ -19,8 +20,7 @@ TFeeReceiverListFrame::TFeeReceiverListFrame()
 void TFeeReceiverListFrame::InitColumns()
 {
     SetCaption(QStringLiteral("Odbiorniki ścieków"));
-    SetColumns({RowNumberColumn(QStringLiteral("Lp."), 30),
-                Text(QStringLiteral("Nazwa odbiornika"), 179, [](const TFeeReceiver &r) { return r.name; })});
+    SetColumns(NamedBeanColumns<TFeeReceiver>(QStringLiteral("Nazwa odbiornika")));
 }
 
 void TFeeReceiverListFrame::FetchBeans()
@@ -38,25 +38,15 @@ void TFeeReceiverListFrame::BeforeAdd()
 
 QString TFeeReceiverListFrame::GetListMessage(int kind)
 {
-    switch (kind) {
-    case 0:
-        return QStringLiteral("Należy zaznaczyć odbiornik na liście");
-    case 1:
-        return QStringLiteral("Czy na pewno usunąć odbiornik <sel>") + (SelectedBean ? Selected()->name : QString()) +
-               QStringLiteral("</sel>?");
-    default:
-        return QStringLiteral("Odbiornik został usunięty");
-    }
+    return NamedListMessage(kind, QStringLiteral("Należy zaznaczyć odbiornik na liście"),
+                            QStringLiteral("Czy na pewno usunąć odbiornik"),
+                            SelectedBean ? Selected()->name : QString(), QStringLiteral("Odbiornik został usunięty"));
 }
 
 void TFeeReceiverListFrame::DeleteBeanBtnClick()
 {
-    SelectedBean = SelectedRow != 0 ? ListBeanWithId(SelectedId) : nullptr;
-    if (!SelectedBean) {
-        MainServices().ShowInfo(GetListMessage(0));
-        return;
-    }
-    if (MainServices().AskYesNo(GetListMessage(1)) != mrYes)
+    TBeanListFrame::DeleteBeanBtnClick();
+    if (!SelectedBean || MainServices().AskYesNo(GetListMessage(1)) != mrYes)
         return;
     if (!ConnectedDao().DeleteFeeReceiver(Selected())) {
         MainServices().ShowInfo(

@@ -21,16 +21,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-namespace {
-
-// Catalogue entries a point's parameters never take.
-bool IsRefusedWaterParameter(const TFeeSubstance &substance)
-{
-    return substance.Id == 93855 || substance.Id == 93866;
-}
-
-} // namespace
-
 bool IsObligatorySludgeSubstance(const TFeeSubstance &substance)
 {
     return substance.sludge_group == 1;
@@ -56,8 +46,7 @@ TFeeSludgeListFrame::TFeeSludgeListFrame()
 void TFeeSludgeListFrame::InitColumns()
 {
     SetCaption(QStringLiteral("Punkty zrzutu ścieków"));
-    SetColumns({RowNumberColumn(QStringLiteral("Lp."), 30),
-                Text(QStringLiteral("Nazwa punktu zrzutu"), 179, [](const TFeeSludge &s) { return s.name; })});
+    SetColumns(NamedBeanColumns<TFeeSludge>(QStringLiteral("Nazwa punktu zrzutu")));
 }
 
 void TFeeSludgeListFrame::FetchBeans()
@@ -76,15 +65,9 @@ void TFeeSludgeListFrame::PlaceButtons()
 
 QString TFeeSludgeListFrame::GetListMessage(int kind)
 {
-    switch (kind) {
-    case 0:
-        return QStringLiteral("Należy zaznaczyć punkt zrzutu na liście");
-    case 1:
-        return QStringLiteral("Czy na pewno usunąć punkt <sel>") + (SelectedBean ? Selected()->name : QString()) +
-               QStringLiteral("</sel>?");
-    default:
-        return QStringLiteral("Punkt zrzutu został usunięty");
-    }
+    return NamedListMessage(kind, QStringLiteral("Należy zaznaczyć punkt zrzutu na liście"),
+                            QStringLiteral("Czy na pewno usunąć punkt"), SelectedBean ? Selected()->name : QString(),
+                            QStringLiteral("Punkt zrzutu został usunięty"));
 }
 
 void TFeeSludgeListFrame::CopyFromPeriod()
@@ -168,15 +151,9 @@ TFeeSludgeFrame::TFeeSludgeFrame()
     DecisionGrid->setObjectName(QStringLiteral("DecisionGrid"));
 
     AddPage(QStringLiteral("Parametry "));
-    SubstanceGrid = AddElementGrid<TFeeSludgeSubstance>(
-        QString(), &TFeeSludge::substances,
-        {RowNumberColumn(QStringLiteral("Lp."), 30),
-         TextColumn<TFeeSludgeSubstance>(
-             QStringLiteral("Wskaźnik"), 222,
-             [](const TFeeSludgeSubstance &s) { return s.substance ? s.substance->description.text() : QString(); }),
-         NumberColumn<TFeeSludgeSubstance>(QStringLiteral("Zawartość [mg/dm3]"), 90, 6,
-                                           [](const TFeeSludgeSubstance &s) { return s.rate; })},
-        nullptr, fnFeeSludgeSubstanceFrame);
+    SubstanceGrid = AddElementGrid<TFeeSludgeSubstance>(QString(), &TFeeSludge::substances,
+                                                        WaterParameterColumns<TFeeSludgeSubstance>(6), nullptr,
+                                                        fnFeeSludgeSubstanceFrame);
     SubstanceGrid->setObjectName(QStringLiteral("SubstanceGrid"));
     SubstanceGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć parametr na liście");
     SubstanceGrid->DeletedMessage = QStringLiteral("Parametr został usunięty");
@@ -272,26 +249,7 @@ void TFeeSludgeFrame::AddParameter()
                                                "dla ścieków o kodzie b lub c"));
         return;
     }
-    TSubstanceChoiseSettings &settings = SubstanceChoise();
-    settings.ExcludedSubstances.clear();
-    for (const TBeanPtr &element : SubstanceGrid->Elements)
-        if (auto substance = static_cast<const TFeeSludgeSubstance &>(*element).substance)
-            settings.ExcludedSubstances.push_back(substance);
-    settings.AirConditionOnly = false;
-    settings.CombustionOnly = false;
-    settings.UseSewageSubstances = true;
-    settings.TopLevelOnly = false;
-    settings.AlreadyAddedMessage = QStringLiteral("Wybrana substancja została już dodana");
-    MainServices().OpenChildFrame(fnEmissionTechSubstanceChoiseFrame);
-    settings.OnSubstanceChosen = [this] {
-        const TFeeSubstancePtr substance = SubstanceChoise().ChosenSubstance;
-        if (!substance || IsRefusedWaterParameter(*substance))
-            return;
-        auto line = std::make_shared<TFeeSludgeSubstance>();
-        line->substance = substance;
-        MainServices().CloseChildFrame();
-        SubstanceGrid->AddElement(line);
-    };
+    ChooseWaterParameterOf<TFeeSludgeSubstance>(*SubstanceGrid);
 }
 
 // ================================================================ one parameter
@@ -299,12 +257,5 @@ void TFeeSludgeFrame::AddParameter()
 TFeeSludgeSubstanceFrame::TFeeSludgeSubstanceFrame()
 {
     CaptionLabel->setText(QStringLiteral("Edycja parametru ścieków"));
-    AddLabelField(QStringLiteral("Wskaźnik:"), [](const TFeeSludgeSubstance &s) {
-        return s.substance ? s.substance->description.text() : QString();
-    })->setWordWrap(true);
-    FRate = AddNumberField(QStringLiteral("Zawartość [mg/dm3]"), &TFeeSludgeSubstance::rate, 6);
-    FRate->setObjectName(QStringLiteral("FRate"));
-    FRate->setMinimum(0);
-    FRate->setFixedWidth(150);
-    resize(520, 240);
+    FRate = AddWaterParameterFields(*this, 6);
 }

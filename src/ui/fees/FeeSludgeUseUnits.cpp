@@ -41,22 +41,16 @@ TFeeSludgeUseListFrame::TFeeSludgeUseListFrame()
 void TFeeSludgeUseListFrame::InitColumns()
 {
     SetCaption(QStringLiteral("Ewidencja zrzutu ścieków"));
-    const auto dates = [] { return static_cast<TGridEditLink *>(FilterEditLinks().DateFromTo); };
-    const auto values = [] { return static_cast<TGridEditLink *>(FilterEditLinks().CheckList); };
-    const auto numbers = [] { return static_cast<TGridEditLink *>(FilterEditLinks().NumberFromTo); };
     SetColumns({RowNumberColumn(QStringLiteral("Lp."), 30),
-                Date(QStringLiteral("Data"), 80, [](const TFeeSludgeUse &u) { return u.date; }).Filter(edCustom, dates),
-                Text(QStringLiteral("Nazwa punktu zrzutu"), 139,
-                     [](const TFeeSludgeUse &u) { return u.record ? u.record->name : QString(); })
-                    .Filter(edCustom, values),
-                Text(QStringLiteral("Odbiornik"), 160,
-                     [](const TFeeSludgeUse &u) {
-                         return u.record && u.record->receiver ? u.record->receiver->name : QString();
-                     })
-                    .Filter(edCustom, values),
-                Number(QStringLiteral("Ilość [m3]"), 100, 4, [](const TFeeSludgeUse &u) {
-                    return u.mass;
-                }).Filter(edCustom, numbers)});
+                DateRangeFilter(Date(QStringLiteral("Data"), 80, [](const TFeeSludgeUse &u) { return u.date; })),
+                ValueListFilter(Text(QStringLiteral("Nazwa punktu zrzutu"), 139,
+                                     [](const TFeeSludgeUse &u) { return u.record ? u.record->name : QString(); })),
+                ValueListFilter(Text(QStringLiteral("Odbiornik"), 160,
+                                     [](const TFeeSludgeUse &u) {
+                                         return u.record && u.record->receiver ? u.record->receiver->name : QString();
+                                     })),
+                NumberRangeFilter(
+                    Number(QStringLiteral("Ilość [m3]"), 100, 4, [](const TFeeSludgeUse &u) { return u.mass; }))});
 }
 
 void TFeeSludgeUseListFrame::FetchBeans()
@@ -81,14 +75,7 @@ void TFeeSludgeUseListFrame::BeforeAdd()
 
 QString TFeeSludgeUseListFrame::GetListMessage(int kind)
 {
-    switch (kind) {
-    case 0:
-        return QStringLiteral("Należy zaznaczyć pozycję na liście");
-    case 1:
-        return QStringLiteral("Czy na pewno usunąć pozycję?");
-    default:
-        return QStringLiteral("Pozycja została usunięta");
-    }
+    return RecordListMessage(kind);
 }
 
 // ================================================================ one record

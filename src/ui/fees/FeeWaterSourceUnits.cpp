@@ -30,12 +30,6 @@ std::function<void(TFeeWatersourcePtr)> &OnWaterSourceChosen()
     return take;
 }
 
-// Catalogue entries a water point's parameters never take.
-bool IsRefusedIntakeParameter(const TFeeSubstance &substance)
-{
-    return substance.Id == 93855 || substance.Id == 93866;
-}
-
 // The address text as stored: trimmed and cut to the column.
 QString AddressText(const QLineEdit *edit, int length)
 {
@@ -79,8 +73,7 @@ TFeeWaterSourceListFrame::TFeeWaterSourceListFrame()
 void TFeeWaterSourceListFrame::InitColumns()
 {
     SetCaption(QStringLiteral("Ujęcia wody"));
-    SetColumns({RowNumberColumn(QStringLiteral("Lp."), 30),
-                Text(QStringLiteral("Nazwa ujęcia"), 179, [](const TFeeWatersource &w) { return w.name; })});
+    SetColumns(NamedBeanColumns<TFeeWatersource>(QStringLiteral("Nazwa ujęcia")));
 }
 
 void TFeeWaterSourceListFrame::FetchBeans()
@@ -118,25 +111,15 @@ void TFeeWaterSourceListFrame::PlaceButtons()
 
 QString TFeeWaterSourceListFrame::GetListMessage(int kind)
 {
-    switch (kind) {
-    case 0:
-        return QStringLiteral("Należy zaznaczyć ujęcie na liście");
-    case 1:
-        return QStringLiteral("Czy na pewno usunąć ujęcie <sel>") + (SelectedBean ? Selected()->name : QString()) +
-               QStringLiteral("</sel>?");
-    default:
-        return QStringLiteral("Ujęcie zostało usunięte");
-    }
+    return NamedListMessage(kind, QStringLiteral("Należy zaznaczyć ujęcie na liście"),
+                            QStringLiteral("Czy na pewno usunąć ujęcie"), SelectedBean ? Selected()->name : QString(),
+                            QStringLiteral("Ujęcie zostało usunięte"));
 }
 
 void TFeeWaterSourceListFrame::DeleteBeanBtnClick()
 {
-    SelectedBean = SelectedRow != 0 ? ListBeanWithId(SelectedId) : nullptr;
-    if (!SelectedBean) {
-        MainServices().ShowInfo(GetListMessage(0));
-        return;
-    }
-    if (MainServices().AskYesNo(GetListMessage(1)) != mrYes)
+    TBeanListFrame::DeleteBeanBtnClick();
+    if (!SelectedBean || MainServices().AskYesNo(GetListMessage(1)) != mrYes)
         return;
     // A point a live discharge point takes water from is deleted only after a warning.
     if (!ConnectedDao().CountFeeWatersourceSludgeLinks(*Selected()) &&
@@ -273,15 +256,9 @@ TFeeWaterSourceFrame::TFeeWaterSourceFrame()
     DecisionGrid->setObjectName(QStringLiteral("DecisionGrid"));
 
     AddPage(QStringLiteral("Parametry "));
-    SubstanceGrid = AddElementGrid<TFeeWaterSubstance>(
-        QString(), &TFeeWatersource::substances,
-        {RowNumberColumn(QStringLiteral("Lp."), 30),
-         TextColumn<TFeeWaterSubstance>(
-             QStringLiteral("Wskaźnik"), 222,
-             [](const TFeeWaterSubstance &s) { return s.substance ? s.substance->description.text() : QString(); }),
-         NumberColumn<TFeeWaterSubstance>(QStringLiteral("Zawartość [mg/dm3]"), 90, 4,
-                                          [](const TFeeWaterSubstance &s) { return s.rate; })},
-        nullptr, fnFeeWaterSubstanceFrame);
+    SubstanceGrid = AddElementGrid<TFeeWaterSubstance>(QString(), &TFeeWatersource::substances,
+                                                       WaterParameterColumns<TFeeWaterSubstance>(4), nullptr,
+                                                       fnFeeWaterSubstanceFrame);
     SubstanceGrid->setObjectName(QStringLiteral("SubstanceGrid"));
     SubstanceGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć parametr na liście");
     SubstanceGrid->DeletedMessage = QStringLiteral("Parametr został usunięty");
@@ -365,26 +342,7 @@ void TFeeWaterSourceFrame::AddParameter()
 {
     if (!Bean())
         return;
-    TSubstanceChoiseSettings &settings = SubstanceChoise();
-    settings.ExcludedSubstances.clear();
-    for (const TBeanPtr &element : SubstanceGrid->Elements)
-        if (auto substance = static_cast<const TFeeWaterSubstance &>(*element).substance)
-            settings.ExcludedSubstances.push_back(substance);
-    settings.AirConditionOnly = false;
-    settings.CombustionOnly = false;
-    settings.UseSewageSubstances = true;
-    settings.TopLevelOnly = false;
-    settings.AlreadyAddedMessage = QStringLiteral("Wybrana substancja została już dodana");
-    MainServices().OpenChildFrame(fnEmissionTechSubstanceChoiseFrame);
-    settings.OnSubstanceChosen = [this] {
-        const TFeeSubstancePtr substance = SubstanceChoise().ChosenSubstance;
-        if (!substance || IsRefusedIntakeParameter(*substance))
-            return;
-        auto line = std::make_shared<TFeeWaterSubstance>();
-        line->substance = substance;
-        MainServices().CloseChildFrame();
-        SubstanceGrid->AddElement(line);
-    };
+    ChooseWaterParameterOf<TFeeWaterSubstance>(*SubstanceGrid);
 }
 
 // ================================================================ one parameter
@@ -392,12 +350,5 @@ void TFeeWaterSourceFrame::AddParameter()
 TFeeWaterSubstanceFrame::TFeeWaterSubstanceFrame()
 {
     CaptionLabel->setText(QStringLiteral("Edycja parametru ujęcia"));
-    AddLabelField(QStringLiteral("Wskaźnik:"), [](const TFeeWaterSubstance &s) {
-        return s.substance ? s.substance->description.text() : QString();
-    })->setWordWrap(true);
-    FRate = AddNumberField(QStringLiteral("Zawartość [mg/dm3]"), &TFeeWaterSubstance::rate, 4);
-    FRate->setObjectName(QStringLiteral("FRate"));
-    FRate->setMinimum(0);
-    FRate->setFixedWidth(150);
-    resize(520, 240);
+    FRate = AddWaterParameterFields(*this, 4);
 }

@@ -117,25 +117,20 @@ TFeeWaterUseListFrame::TFeeWaterUseListFrame()
 void TFeeWaterUseListFrame::InitColumns()
 {
     SetCaption(QStringLiteral("Ewidencja poboru wody"));
-    const auto dates = [] { return static_cast<TGridEditLink *>(FilterEditLinks().DateFromTo); };
-    const auto values = [] { return static_cast<TGridEditLink *>(FilterEditLinks().CheckList); };
-    const auto numbers = [] { return static_cast<TGridEditLink *>(FilterEditLinks().NumberFromTo); };
-    SetColumns({RowNumberColumn(QStringLiteral("Lp."), 30),
-                Date(QStringLiteral("Data"), 90, [](const TFeeWaterUse &u) { return u.date; }).Filter(edCustom, dates),
-                Text(QStringLiteral("Nazwa ujęcia"), 100,
-                     [](const TFeeWaterUse &u) { return u.point ? u.point->name : QString(); })
-                    .Filter(edCustom, values),
-                Text(QStringLiteral("Rodzaj"), 90, [](const TFeeWaterUse &u) { return WaterActionCaption(u.action); })
-                    .Filter(edCustom, values),
-                Text(QStringLiteral("Cel poboru"), 170,
-                     [](const TFeeWaterUse &u) {
-                         return u.action == 0 && u.point ? WaterPurposeCaption(u.point->source_type, u.use_type)
-                                                         : QString();
-                     })
-                    .Filter(edCustom, values),
-                Number(QStringLiteral("Ilość [m3]"), 99, 4, [](const TFeeWaterUse &u) {
-                    return u.mass;
-                }).Filter(edCustom, numbers)});
+    SetColumns(
+        {RowNumberColumn(QStringLiteral("Lp."), 30),
+         DateRangeFilter(Date(QStringLiteral("Data"), 90, [](const TFeeWaterUse &u) { return u.date; })),
+         ValueListFilter(Text(QStringLiteral("Nazwa ujęcia"), 100,
+                              [](const TFeeWaterUse &u) { return u.point ? u.point->name : QString(); })),
+         ValueListFilter(
+             Text(QStringLiteral("Rodzaj"), 90, [](const TFeeWaterUse &u) { return WaterActionCaption(u.action); })),
+         ValueListFilter(Text(QStringLiteral("Cel poboru"), 170,
+                              [](const TFeeWaterUse &u) {
+                                  return u.action == 0 && u.point
+                                             ? WaterPurposeCaption(u.point->source_type, u.use_type)
+                                             : QString();
+                              })),
+         NumberRangeFilter(Number(QStringLiteral("Ilość [m3]"), 99, 4, [](const TFeeWaterUse &u) { return u.mass; }))});
 }
 
 void TFeeWaterUseListFrame::FetchBeans()
@@ -171,14 +166,7 @@ void TFeeWaterUseListFrame::PlaceButtons()
 
 QString TFeeWaterUseListFrame::GetListMessage(int kind)
 {
-    switch (kind) {
-    case 0:
-        return QStringLiteral("Należy zaznaczyć pozycję na liście");
-    case 1:
-        return QStringLiteral("Czy na pewno usunąć pozycję?");
-    default:
-        return QStringLiteral("Pozycja została usunięta");
-    }
+    return RecordListMessage(kind);
 }
 
 // ================================================================ one record

@@ -1,6 +1,12 @@
 #include "WaterFeeFields.h"
 
+#include "CheckListEditLinkUnit.h"
+#include "DateFromToEditLinkUnit.h"
 #include "FeeDecisionListUnit.h"
+#include "FeeSubstanceChoiseUnit.h"
+#include "FrameNumbers.h"
+#include "MainServicesUnit.h"
+#include "NumberFromToEditLinkUnit.h"
 
 #include <QLocale>
 
@@ -38,4 +44,66 @@ QString CopiedWaterMessage(int count, const QString &one, const QString &few, co
 {
     // The screens' own rule: the "few" form for 2 to 4 only.
     return QStringLiteral("Przeniesiono %1 ").arg(count) + (count == 1 ? one : count >= 2 && count <= 4 ? few : many);
+}
+
+QString NamedListMessage(int kind, const QString &select, const QString &ask, const QString &name,
+                         const QString &deleted)
+{
+    switch (kind) {
+    case 0:
+        return select;
+    case 1:
+        return ask + QStringLiteral(" <sel>") + name + QStringLiteral("</sel>?");
+    default:
+        return deleted;
+    }
+}
+
+QString RecordListMessage(int kind)
+{
+    return kind == 0   ? QStringLiteral("Należy zaznaczyć pozycję na liście")
+           : kind == 1 ? QStringLiteral("Czy na pewno usunąć pozycję?")
+                       : QStringLiteral("Pozycja została usunięta");
+}
+
+TColumnConfig DateRangeFilter(TColumnConfig column)
+{
+    return column.Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().DateFromTo); });
+}
+
+TColumnConfig ValueListFilter(TColumnConfig column)
+{
+    return column.Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().CheckList); });
+}
+
+TColumnConfig NumberRangeFilter(TColumnConfig column)
+{
+    return column.Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().NumberFromTo); });
+}
+
+void ChooseWaterParameter(TElementGrid &grid, std::function<TFeeSubstancePtr(const TBean &)> substanceOf,
+                          std::function<TBeanPtr(const TFeeSubstancePtr &)> newLine)
+{
+    TSubstanceChoiseSettings &settings = SubstanceChoise();
+    // A substance whose row was removed since the point opened is refused too.
+    settings.ExcludedSubstances.clear();
+    for (const TBeanPtr &element : grid.Elements)
+        if (TFeeSubstancePtr substance = substanceOf(*element))
+            settings.ExcludedSubstances.push_back(substance);
+    settings.AirConditionOnly = false;
+    settings.CombustionOnly = false;
+    settings.UseSewageSubstances = true;
+    settings.TopLevelOnly = false;
+    settings.AlreadyAddedMessage = QStringLiteral("Wybrana substancja została już dodana");
+    MainServices().OpenChildFrame(fnEmissionTechSubstanceChoiseFrame);
+    settings.OnSubstanceChosen = [&grid, newLine] {
+        const TFeeSubstancePtr substance = SubstanceChoise().ChosenSubstance;
+        // Catalogue entries a point's parameters never take.
+        if (!substance || substance->Id == 93855 || substance->Id == 93866)
+            return;
+        TBeanPtr line = newLine(substance);
+        // The parameter editor takes the chooser's place.
+        MainServices().CloseChildFrame();
+        grid.AddElement(line);
+    };
 }

@@ -6,6 +6,9 @@
 #include "BeanElementsUnit.h"
 #include "BeansFees.h"
 
+#include <QDoubleSpinBox>
+#include <QLabel>
+
 #include <functional>
 
 // A grid of the beans the edited one links to (its permits, its water
@@ -54,6 +57,64 @@ TElementGrid *AddLinkGrid(TBeanEditFrameOf<T> &editor, std::vector<std::shared_p
         },
         [grid](const TBean &) { return grid->Changed; });
     return grid;
+}
+
+// "Lp." and the name of a list of named beans.
+template <typename T> TColumnConfigArray NamedBeanColumns(const QString &caption)
+{
+    return {RowNumberColumn(QStringLiteral("Lp."), 30),
+            TextColumn<T>(caption, 179, [](const T &bean) { return bean.name; })};
+}
+// The messages of a list of named beans: 0 `select`, 1 `ask` + <sel>name</sel>?, 2 `deleted`.
+QString NamedListMessage(int kind, const QString &select, const QString &ask, const QString &name,
+                         const QString &deleted);
+// The messages of the record lists.
+QString RecordListMessage(int kind);
+// The filters of the record lists' columns: dates, values, numbers.
+TColumnConfig DateRangeFilter(TColumnConfig column);
+TColumnConfig ValueListFilter(TColumnConfig column);
+TColumnConfig NumberRangeFilter(TColumnConfig column);
+
+// "Lp.", "Wskaźnik", "Zawartość [mg/dm3]" of a point's parameters (L: the
+// parameter row, with its substance and "rate").
+template <typename L> TColumnConfigArray WaterParameterColumns(int decimals)
+{
+    return {
+        RowNumberColumn(QStringLiteral("Lp."), 30),
+        TextColumn<L>(QStringLiteral("Wskaźnik"), 222,
+                      [](const L &line) { return line.substance ? line.substance->description.text() : QString(); }),
+        NumberColumn<L>(QStringLiteral("Zawartość [mg/dm3]"), 90, decimals, [](const L &line) { return line.rate; })};
+}
+// "Dodaj" of a parameter grid: the substance chooser of the wastewater
+// catalogue, refusing those the grid holds; a substance picked (not one of
+// the catalogue entries a point never takes) becomes a new row made by
+// `newLine`, opened in the parameter editor.
+void ChooseWaterParameter(TElementGrid &grid, std::function<TFeeSubstancePtr(const TBean &)> substanceOf,
+                          std::function<TBeanPtr(const TFeeSubstancePtr &)> newLine);
+template <typename L> void ChooseWaterParameterOf(TElementGrid &grid)
+{
+    ChooseWaterParameter(
+        grid, [](const TBean &bean) { return static_cast<const L &>(bean).substance; },
+        [](const TFeeSubstancePtr &substance) -> TBeanPtr {
+            auto line = std::make_shared<L>();
+            line->substance = substance;
+            return line;
+        });
+}
+// The fields of a parameter editor: the substance after "Wskaźnik:" and its
+// content with `decimals` decimals, never below 0.
+template <typename L> QDoubleSpinBox *AddWaterParameterFields(TBeanEditFrameOf<L> &editor, int decimals)
+{
+    editor
+        .AddLabelField(QStringLiteral("Wskaźnik:"),
+                       [](const L &line) { return line.substance ? line.substance->description.text() : QString(); })
+        ->setWordWrap(true);
+    QDoubleSpinBox *rate = editor.AddNumberField(QStringLiteral("Zawartość [mg/dm3]"), &L::rate, decimals);
+    rate->setObjectName(QStringLiteral("FRate"));
+    rate->setMinimum(0);
+    rate->setFixedWidth(150);
+    editor.resize(520, 240);
+    return rate;
 }
 
 // "Lp.", "Nr pozwolenia", "Ważne od", "Ważne do" of a permit grid.
