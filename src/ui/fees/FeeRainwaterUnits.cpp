@@ -355,39 +355,19 @@ TRainwaterFeeSummaryFrame::TRainwaterFeeSummaryFrame()
 {
     auto *layout = new QVBoxLayout(MainPanel);
     layout->setContentsMargins(10, 10, 10, 10);
-    const QList<int> widths = {30, 100, 202, 135, 130, 80, 110};
-    RainwaterFeeGrid = new QTableWidget(0, 7, MainPanel);
+    RainwaterFeeGrid = NewFeeRegisterTable(MainPanel,
+                                           {QStringLiteral("Lp."), QStringLiteral("Nazwa"), QStringLiteral("Rodzaj"),
+                                            QStringLiteral("Powierzchnia [m²]"), QStringLiteral("Odbiornik"),
+                                            QStringLiteral("Stawka\nroczna [zł]"), QStringLiteral("Opłata [zł]")},
+                                           {30, 100, 202, 135, 130, 80, 110}, 50);
     RainwaterFeeGrid->setObjectName(QStringLiteral("RainwaterFeeGrid"));
-    RainwaterFeeGrid->setHorizontalHeaderLabels(
-        {QStringLiteral("Lp."), QStringLiteral("Nazwa"), QStringLiteral("Rodzaj"), QStringLiteral("Powierzchnia [m²]"),
-         QStringLiteral("Odbiornik"), QStringLiteral("Stawka\nroczna [zł]"), QStringLiteral("Opłata [zł]")});
-    RainwaterFeeGrid->horizontalHeader()->setMinimumHeight(50);
     // No sort until the user asks for one: the rows keep the order of the areas.
     RainwaterFeeGrid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    RainwaterFeeGrid->verticalHeader()->hide();
-    RainwaterFeeGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    RainwaterFeeGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    RainwaterFeeGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    int width = 4;
-    for (int column = 0; column < widths.size(); ++column) {
-        RainwaterFeeGrid->setColumnWidth(column, widths[column]);
-        width += widths[column];
-    }
-    RainwaterFeeGrid->setFixedWidth(width + 20);
     layout->addWidget(RainwaterFeeGrid, 1);
     FMessage = new QLabel(MainPanel);
     FMessage->setObjectName(QStringLiteral("FMessage"));
     layout->addWidget(FMessage);
-    auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Opłata:"), MainPanel));
-    FBilans = new QLabel(MainPanel);
-    FBilans->setObjectName(QStringLiteral("FBilans"));
-    QFont bold = FBilans->font();
-    bold.setBold(true);
-    FBilans->setFont(bold);
-    row->addWidget(FBilans);
-    row->addStretch();
-    layout->addLayout(row);
+    FBilans = AddFeeTotalRow(MainPanel, layout, QStringLiteral("FBilans"));
     resize(860, 480);
 }
 

@@ -72,15 +72,12 @@ QString TFeeSludgeListFrame::GetListMessage(int kind)
 
 void TFeeSludgeListFrame::CopyFromPeriod()
 {
-    const TWorkingContext &context = WorkingContext();
-    if (!FeeCopySourcePeriod() || !context.CurrentPeriod || !context.CurrentCompany)
-        return;
-    const int before = int(Beans.size());
-    ConnectedDao().CopySludgesToPeriod(*context.CurrentCompany, CopySourceSemester(), context.CurrentSemester,
-                                       *FeeCopySourcePeriod(), *context.CurrentPeriod);
-    ResetFrame();
-    MainServices().ShowInfo(CopiedWaterMessage(int(Beans.size()) - before, QStringLiteral("punkt"),
-                                               QStringLiteral("punkty"), QStringLiteral("punktów")));
+    CopyWaterObjectsFromPeriod(
+        *this,
+        [](const TCompany &company, int from, int to, const TPeriod &source, const TPeriod &target) {
+            ConnectedDao().CopySludgesToPeriod(company, from, to, source, target);
+        },
+        QStringLiteral("punkt"), QStringLiteral("punkty"), QStringLiteral("punktów"));
 }
 
 // ================================================================ the point

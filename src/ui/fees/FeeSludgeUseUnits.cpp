@@ -171,38 +171,18 @@ TSludgeEwidenceFrame::TSludgeEwidenceFrame()
     choice->addStretch();
     layout->addLayout(choice);
 
-    const QList<int> widths = {30, 154, 80, 80, 80, 100, 110, 80, 80};
-    FeeSludgeStatsGrid = new QTableWidget(0, 10, MainPanel);
-    FeeSludgeStatsGrid->setObjectName(QStringLiteral("FeeSludgeStatsGrid"));
-    FeeSludgeStatsGrid->setHorizontalHeaderLabels(
+    FeeSludgeStatsGrid = NewFeeRegisterTable(
+        MainPanel,
         {QStringLiteral("Lp."), QStringLiteral("Wskaźnik"), QStringLiteral("Zawartość\n[mg/dm3]"),
          QStringLiteral("Ilość\nsubstancji\nbrutto [kg]"), QStringLiteral("Ilość\nsubstancji\nnetto [kg]"),
          QStringLiteral("Jednostkowa\nstawka\nopłaty [zł]"), QStringLiteral("Współczynnik\nróżnicujący"),
-         QStringLiteral("Stawka\nopłaty [zł]"), QStringLiteral("Wysokość\nopłaty [zł]"), QString()});
-    FeeSludgeStatsGrid->horizontalHeader()->setMinimumHeight(63);
-    FeeSludgeStatsGrid->verticalHeader()->hide();
-    FeeSludgeStatsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FeeSludgeStatsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    FeeSludgeStatsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+         QStringLiteral("Stawka\nopłaty [zł]"), QStringLiteral("Wysokość\nopłaty [zł]"), QString()},
+        {30, 154, 80, 80, 80, 100, 110, 80, 80}, 63);
+    FeeSludgeStatsGrid->setObjectName(QStringLiteral("FeeSludgeStatsGrid"));
     FeeSludgeStatsGrid->setColumnHidden(9, true);
-    int width = 4;
-    for (int column = 0; column < widths.size(); ++column) {
-        FeeSludgeStatsGrid->setColumnWidth(column, widths[column]);
-        width += widths[column];
-    }
-    FeeSludgeStatsGrid->setFixedWidth(width + 20);
     layout->addWidget(FeeSludgeStatsGrid, 1);
 
-    auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Opłata:"), MainPanel));
-    FBilansL = new QLabel(MainPanel);
-    FBilansL->setObjectName(QStringLiteral("FBilansL"));
-    QFont bold = FBilansL->font();
-    bold.setBold(true);
-    FBilansL->setFont(bold);
-    row->addWidget(FBilansL);
-    row->addStretch();
-    layout->addLayout(row);
+    FBilansL = AddFeeTotalRow(MainPanel, layout, QStringLiteral("FBilansL"));
 
     SludgeSummaryPanel = new QFrame(MainPanel);
     SludgeSummaryPanel->setObjectName(QStringLiteral("SludgeSummaryPanel"));

@@ -154,15 +154,12 @@ void TFeeWaterSourceListFrame::ChoseWaterBtnClick()
 
 void TFeeWaterSourceListFrame::CopyFromPeriod()
 {
-    const TWorkingContext &context = WorkingContext();
-    if (!FeeCopySourcePeriod() || !context.CurrentPeriod || !context.CurrentCompany)
-        return;
-    const int before = int(Beans.size());
-    ConnectedDao().CopyWatersourcesToPeriod(*context.CurrentCompany, CopySourceSemester(), context.CurrentSemester,
-                                            *FeeCopySourcePeriod(), *context.CurrentPeriod);
-    ResetFrame();
-    MainServices().ShowInfo(CopiedWaterMessage(int(Beans.size()) - before, QStringLiteral("ujęcie"),
-                                               QStringLiteral("ujęcia"), QStringLiteral("ujęć")));
+    CopyWaterObjectsFromPeriod(
+        *this,
+        [](const TCompany &company, int from, int to, const TPeriod &source, const TPeriod &target) {
+            ConnectedDao().CopyWatersourcesToPeriod(company, from, to, source, target);
+        },
+        QStringLiteral("ujęcie"), QStringLiteral("ujęcia"), QStringLiteral("ujęć"));
 }
 
 // ================================================================ the point

@@ -34,25 +34,6 @@ enum TWaterAmount { wMass1 = 0, wMassNd1 = 4, wSell = 8, wBuy = 9, wSludgeNd = 1
 
 const QColor kWaterAlertBack(255, 205, 205);
 
-// A register table of fixed columns, rows picked whole.
-QTableWidget *NewWaterTable(QWidget *parent, const QStringList &captions, const QList<int> &widths, int headerHeight)
-{
-    auto *table = new QTableWidget(0, int(captions.size()), parent);
-    table->setHorizontalHeaderLabels(captions);
-    table->horizontalHeader()->setMinimumHeight(headerHeight);
-    table->verticalHeader()->hide();
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    int width = 4;
-    for (int column = 0; column < widths.size(); ++column) {
-        table->setColumnWidth(column, widths[column]);
-        width += widths[column];
-    }
-    table->setFixedWidth(width + 4);
-    return table;
-}
-
 QTableWidgetItem *WaterCell(const QString &text, Qt::Alignment alignment, bool alert = false)
 {
     auto *item = new QTableWidgetItem(text);
@@ -287,35 +268,27 @@ TWaterEwidenceFrame::TWaterEwidenceFrame()
     layout->addLayout(choice);
 
     TechEvidenceGrid =
-        NewWaterTable(MainPanel,
-                      {QStringLiteral("Lp."), QStringLiteral("Kod"), QStringLiteral("Ilość [m3]"),
-                       QStringLiteral("Współczynnik\nróżnicujący"), QStringLiteral("Jednostkowa\nstawka [zł]"),
-                       QStringLiteral("Stawka\nopłaty [zł]"), QStringLiteral("Wysokość\nopłaty [zł]"), QString()},
-                      {31, 40, 205, 120, 120, 120, 120}, 50);
+        NewFeeRegisterTable(MainPanel,
+                            {QStringLiteral("Lp."), QStringLiteral("Kod"), QStringLiteral("Ilość [m3]"),
+                             QStringLiteral("Współczynnik\nróżnicujący"), QStringLiteral("Jednostkowa\nstawka [zł]"),
+                             QStringLiteral("Stawka\nopłaty [zł]"), QStringLiteral("Wysokość\nopłaty [zł]"), QString()},
+                            {31, 40, 205, 120, 120, 120, 120}, 50);
     TechEvidenceGrid->setObjectName(QStringLiteral("TechEvidenceGrid"));
     TechEvidenceGrid->setColumnHidden(7, true);
     TechEvidenceGrid->setFixedHeight(50 + 3 * 30 + 8);
     layout->addWidget(TechEvidenceGrid);
 
-    TotalsGrid = NewWaterTable(MainPanel,
-                               {QStringLiteral("Pobór ogółem [m3]"), QStringLiteral("Pobór inny [m3]"),
-                                QStringLiteral("Sprzedana\nz ogólnego\npoboru [m3]"), QStringLiteral("Zakupiona\n[m3]"),
-                                QStringLiteral("Woda, której zużycie\nspowodowało\npowstanie ścieków [m3]")},
-                               {180, 180, 110, 110, 176}, 60);
+    TotalsGrid =
+        NewFeeRegisterTable(MainPanel,
+                            {QStringLiteral("Pobór ogółem [m3]"), QStringLiteral("Pobór inny [m3]"),
+                             QStringLiteral("Sprzedana\nz ogólnego\npoboru [m3]"), QStringLiteral("Zakupiona\n[m3]"),
+                             QStringLiteral("Woda, której zużycie\nspowodowało\npowstanie ścieków [m3]")},
+                            {180, 180, 110, 110, 176}, 60);
     TotalsGrid->setObjectName(QStringLiteral("TotalsGrid"));
     TotalsGrid->setFixedHeight(60 + 30 + 8);
     layout->addWidget(TotalsGrid);
 
-    auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Opłata:"), MainPanel));
-    FBilans = new QLabel(MainPanel);
-    FBilans->setObjectName(QStringLiteral("FBilans"));
-    QFont bold = FBilans->font();
-    bold.setBold(true);
-    FBilans->setFont(bold);
-    row->addWidget(FBilans);
-    row->addStretch();
-    layout->addLayout(row);
+    FBilans = AddFeeTotalRow(MainPanel, layout, QStringLiteral("FBilans"));
     layout->addStretch();
     resize(800, 460);
 }

@@ -1,14 +1,21 @@
 #include "WaterFeeFields.h"
 
+#include "BeanListUnit.h"
+#include "BeansCompanies.h"
 #include "CheckListEditLinkUnit.h"
+#include "DataUnit.h"
 #include "DateFromToEditLinkUnit.h"
 #include "FeeDecisionListUnit.h"
 #include "FeeSubstanceChoiseUnit.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
+#include "MoveFeePlaceUnit.h"
 #include "NumberFromToEditLinkUnit.h"
 
+#include <QBoxLayout>
+#include <QHeaderView>
 #include <QLocale>
+#include <QTableWidget>
 
 #include <cmath>
 
@@ -106,4 +113,53 @@ void ChooseWaterParameter(TElementGrid &grid, std::function<TFeeSubstancePtr(con
         MainServices().CloseChildFrame();
         grid.AddElement(line);
     };
+}
+
+void CopyWaterObjectsFromPeriod(
+    TBeanListFrame &list, const std::function<void(const TCompany &, int, int, const TPeriod &, const TPeriod &)> &copy,
+    const QString &one, const QString &few, const QString &many)
+{
+    const TWorkingContext &context = WorkingContext();
+    if (!FeeCopySourcePeriod() || !context.CurrentPeriod || !context.CurrentCompany)
+        return;
+    // The rows shown: one added since the list was read counts too.
+    const int before = list.ListBeanCount();
+    copy(*context.CurrentCompany, CopySourceSemester(), context.CurrentSemester, *FeeCopySourcePeriod(),
+         *context.CurrentPeriod);
+    list.ResetFrame();
+    MainServices().ShowInfo(CopiedWaterMessage(list.ListBeanCount() - before, one, few, many));
+}
+
+QTableWidget *NewFeeRegisterTable(QWidget *parent, const QStringList &captions, const QList<int> &widths,
+                                  int headerHeight)
+{
+    auto *table = new QTableWidget(0, int(captions.size()), parent);
+    table->setHorizontalHeaderLabels(captions);
+    table->horizontalHeader()->setMinimumHeight(headerHeight);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    int width = 4;
+    for (int column = 0; column < widths.size(); ++column) {
+        table->setColumnWidth(column, widths[column]);
+        width += widths[column];
+    }
+    table->setFixedWidth(width + 20);
+    return table;
+}
+
+QLabel *AddFeeTotalRow(QWidget *parent, QBoxLayout *layout, const QString &objectName)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Opłata:"), parent));
+    auto *value = new QLabel(parent);
+    value->setObjectName(objectName);
+    QFont bold = value->font();
+    bold.setBold(true);
+    value->setFont(bold);
+    row->addWidget(value);
+    row->addStretch();
+    layout->addLayout(row);
+    return value;
 }

@@ -11,6 +11,10 @@
 
 #include <functional>
 
+class QBoxLayout;
+class QTableWidget;
+class TBeanListFrame;
+
 // A grid of the beans the edited one links to (its permits, its water
 // points): "Dodaj" runs `choose`, which hands over the bean picked, appended
 // unless one with its id is there; "Usuń" asks `question` and takes it off.
@@ -129,3 +133,15 @@ QString WaterFeeNumber(double value, int decimals);
 QString WaterFeeAmount(double fee);
 // "Przeniesiono n <one|few|many>": what a copy from another period reports.
 QString CopiedWaterMessage(int count, const QString &one, const QString &few, const QString &many);
+// After the period dialog's "Kopiuj": `copy` (company, source and target
+// half-year, source and target period) runs, the list is read again and the
+// growth of its rows reported.
+void CopyWaterObjectsFromPeriod(
+    TBeanListFrame &list, const std::function<void(const TCompany &, int, int, const TPeriod &, const TPeriod &)> &copy,
+    const QString &one, const QString &few, const QString &many);
+
+// A register's table of fixed columns, picked by whole rows.
+QTableWidget *NewFeeRegisterTable(QWidget *parent, const QStringList &captions, const QList<int> &widths,
+                                  int headerHeight);
+// The row "Opłata:" with its bold value label, added to the layout.
+QLabel *AddFeeTotalRow(QWidget *parent, QBoxLayout *layout, const QString &objectName);
