@@ -137,24 +137,11 @@ TFeeSludgeFrame::TFeeSludgeFrame()
         AsWidget(FReceiver), [this] { return ReferenceComboPosition(FReceiver, TFirstItem::None) >= 0; },
         QStringLiteral("Należy wybrać odbiornik"));
 
-    AddPage(QStringLiteral("Decyzje"));
-    FDecisionRequired = AddFlagField(QStringLiteral("Pozwolenie jest wymagane"), &TFeeSludge::decision_required);
-    FDecisionRequired->setObjectName(QStringLiteral("FDecisionRequired"));
-    connect(FDecisionRequired, &QCheckBox::toggled, this, [this] { ShowPermitGrid(); });
-    DecisionGrid = AddLinkGrid<TFeeSludge, TFeeDecision>(
-        *this, &TFeeSludge::decisions, PermitLinkColumns(),
-        [](std::function<void(TFeeDecisionPtr)> take) { ChooseFeePermit(std::move(take)); },
-        QStringLiteral("Należy zaznaczyć decyzję na liście"), QStringLiteral("Czy na pewno usunąć decyzję?"));
-    DecisionGrid->setObjectName(QStringLiteral("DecisionGrid"));
+    DecisionGrid = AddPermitPage(*this, &TFeeSludge::decision_required, &TFeeSludge::decisions, &FDecisionRequired,
+                                 [this] { ShowPermitGrid(); });
 
-    AddPage(QStringLiteral("Parametry "));
-    SubstanceGrid = AddElementGrid<TFeeSludgeSubstance>(QString(), &TFeeSludge::substances,
-                                                        WaterParameterColumns<TFeeSludgeSubstance>(6), nullptr,
-                                                        fnFeeSludgeSubstanceFrame);
-    SubstanceGrid->setObjectName(QStringLiteral("SubstanceGrid"));
-    SubstanceGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć parametr na liście");
-    SubstanceGrid->DeletedMessage = QStringLiteral("Parametr został usunięty");
-    SubstanceGrid->DeleteQuestion = [](const TBean &) { return QStringLiteral("Czy na pewno usunąć parametr?"); };
+    SubstanceGrid = AddParameterPage(*this, &TFeeSludge::substances, 6, fnFeeSludgeSubstanceFrame,
+                                     [this] { return MayAddParameter(); });
     SubstanceGrid->DeleteRefusal = [](const TBean &bean) {
         const auto &line = static_cast<const TFeeSludgeSubstance &>(bean);
         return line.substance && IsObligatorySludgeSubstance(*line.substance)
@@ -162,9 +149,6 @@ TFeeSludgeFrame::TFeeSludgeFrame()
                                     "obligatoryjny")
                    : QString();
     };
-    QObject::disconnect(SubstanceGrid->AddBtn, nullptr, SubstanceGrid, nullptr);
-    connect(SubstanceGrid->AddBtn, &QPushButton::clicked, this,
-            [this] { RunButtonHandler([this] { AddParameter(); }); });
 
     Store = [](TFeeSludge &point) {
         const TWorkingContext &context = WorkingContext();
@@ -236,17 +220,15 @@ void TFeeSludgeFrame::ShowPermitGrid()
     DecisionGrid->setVisible(FDecisionRequired->isChecked());
 }
 
-void TFeeSludgeFrame::AddParameter()
+bool TFeeSludgeFrame::MayAddParameter()
 {
-    if (!Bean())
-        return;
     // The regulation lets only codes b and c report more than the obligatory ones.
     if (ListBean && ListBean->Id > 0 && ListBean->sludge_type != 1 && ListBean->sludge_type != 2) {
         MainServices().ShowInfo(QStringLiteral("Zgodnie z rozporządzeniem, dodatkowe informacje można dodawać tylko "
                                                "dla ścieków o kodzie b lub c"));
-        return;
+        return false;
     }
-    ChooseWaterParameterOf<TFeeSludgeSubstance>(*SubstanceGrid);
+    return true;
 }
 
 // ================================================================ one parameter

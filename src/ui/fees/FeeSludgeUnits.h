@@ -53,7 +53,7 @@ public:
 
 private:
     void ShowPermitGrid();
-    void AddParameter();
+    bool MayAddParameter();
 };
 
 // Panel 194, "Edycja parametru ścieków": the content of one pollutant.

@@ -242,27 +242,11 @@ TFeeWaterSourceFrame::TFeeWaterSourceFrame()
         AsWidget(FDepartment), [this] { return ReferenceComboPosition(FDepartment, TFirstItem::None) >= 0; },
         QStringLiteral("Należy wybrać oddział"));
 
-    AddPage(QStringLiteral("Decyzje"));
-    FDecisionRequired = AddFlagField(QStringLiteral("Pozwolenie jest wymagane"), &TFeeWatersource::decision_required);
-    FDecisionRequired->setObjectName(QStringLiteral("FDecisionRequired"));
-    connect(FDecisionRequired, &QCheckBox::toggled, this, [this] { ApplyVisibility(); });
-    DecisionGrid = AddLinkGrid<TFeeWatersource, TFeeDecision>(
-        *this, &TFeeWatersource::decisions, PermitLinkColumns(),
-        [](std::function<void(TFeeDecisionPtr)> take) { ChooseFeePermit(std::move(take)); },
-        QStringLiteral("Należy zaznaczyć decyzję na liście"), QStringLiteral("Czy na pewno usunąć decyzję?"));
-    DecisionGrid->setObjectName(QStringLiteral("DecisionGrid"));
+    DecisionGrid = AddPermitPage(*this, &TFeeWatersource::decision_required, &TFeeWatersource::decisions,
+                                 &FDecisionRequired, [this] { ApplyVisibility(); });
 
-    AddPage(QStringLiteral("Parametry "));
-    SubstanceGrid = AddElementGrid<TFeeWaterSubstance>(QString(), &TFeeWatersource::substances,
-                                                       WaterParameterColumns<TFeeWaterSubstance>(4), nullptr,
-                                                       fnFeeWaterSubstanceFrame);
-    SubstanceGrid->setObjectName(QStringLiteral("SubstanceGrid"));
-    SubstanceGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć parametr na liście");
-    SubstanceGrid->DeletedMessage = QStringLiteral("Parametr został usunięty");
-    SubstanceGrid->DeleteQuestion = [](const TBean &) { return QStringLiteral("Czy na pewno usunąć parametr?"); };
-    QObject::disconnect(SubstanceGrid->AddBtn, nullptr, SubstanceGrid, nullptr);
-    connect(SubstanceGrid->AddBtn, &QPushButton::clicked, this,
-            [this] { RunButtonHandler([this] { AddParameter(); }); });
+    SubstanceGrid =
+        AddParameterPage(*this, &TFeeWatersource::substances, 4, fnFeeWaterSubstanceFrame, [] { return true; });
 
     Store = [](TFeeWatersource &point) {
         const TWorkingContext &context = WorkingContext();
@@ -333,13 +317,6 @@ void TFeeWaterSourceFrame::ApplyVisibility()
     SetFieldVisible(RadioGroupBox(FTreatmentType1), type == 0);
     SetFieldVisible(RadioGroupBox(FTreatmentType2), type == 1 || type == 2);
     DecisionGrid->setVisible(FDecisionRequired->isChecked());
-}
-
-void TFeeWaterSourceFrame::AddParameter()
-{
-    if (!Bean())
-        return;
-    ChooseWaterParameterOf<TFeeWaterSubstance>(*SubstanceGrid);
 }
 
 // ================================================================ one parameter

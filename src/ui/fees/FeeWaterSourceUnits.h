@@ -71,7 +71,6 @@ public:
 
 private:
     void ApplyVisibility();
-    void AddParameter();
     int TreatmentCode() const;
 };
 

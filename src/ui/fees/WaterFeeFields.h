@@ -6,6 +6,7 @@
 #include "BeanElementsUnit.h"
 #include "BeansFees.h"
 
+#include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 
@@ -125,6 +126,47 @@ template <typename L> QDoubleSpinBox *AddWaterParameterFields(TBeanEditFrameOf<L
 TColumnConfigArray PermitLinkColumns();
 // The permit chooser (the company's permits), handing the permit picked on.
 void ChooseFeePermit(std::function<void(TFeeDecisionPtr)> take);
+
+// Page "Decyzje" of a point: "Pozwolenie jest wymagane" and the grid of its
+// permits, which `follow` shows or hides as the box is ticked.
+template <typename T>
+TElementGrid *AddPermitPage(TBeanEditFrameOf<T> &editor, bool T::*required, std::vector<TFeeDecisionPtr> T::*member,
+                            QCheckBox **box, std::function<void()> follow)
+{
+    editor.AddPage(QStringLiteral("Decyzje"));
+    *box = editor.AddFlagField(QStringLiteral("Pozwolenie jest wymagane"), required);
+    (*box)->setObjectName(QStringLiteral("FDecisionRequired"));
+    QObject::connect(*box, &QCheckBox::toggled, &editor, std::move(follow));
+    TElementGrid *grid = AddLinkGrid<T, TFeeDecision>(
+        editor, member, PermitLinkColumns(),
+        [](std::function<void(TFeeDecisionPtr)> take) { ChooseFeePermit(std::move(take)); },
+        QStringLiteral("Należy zaznaczyć decyzję na liście"), QStringLiteral("Czy na pewno usunąć decyzję?"));
+    grid->setObjectName(QStringLiteral("DecisionGrid"));
+    return grid;
+}
+
+// Page "Parametry " of a point: its parameter rows (L), edited in panel
+// `lineFrame`, "Dodaj" choosing the substance first once `mayAdd` lets it.
+template <typename T, typename L>
+TElementGrid *AddParameterPage(TBeanEditFrameOf<T> &editor, std::vector<std::shared_ptr<L>> T::*member, int decimals,
+                               int lineFrame, std::function<bool()> mayAdd)
+{
+    editor.AddPage(QStringLiteral("Parametry "));
+    TElementGrid *grid =
+        editor.template AddElementGrid<L>(QString(), member, WaterParameterColumns<L>(decimals), nullptr, lineFrame);
+    grid->setObjectName(QStringLiteral("SubstanceGrid"));
+    grid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć parametr na liście");
+    grid->DeletedMessage = QStringLiteral("Parametr został usunięty");
+    grid->DeleteQuestion = [](const TBean &) { return QStringLiteral("Czy na pewno usunąć parametr?"); };
+    QObject::disconnect(grid->AddBtn, nullptr, grid, nullptr);
+    QObject::connect(grid->AddBtn, &QPushButton::clicked, &editor, [&editor, grid, mayAdd] {
+        RunButtonHandler([&editor, grid, mayAdd] {
+            if (editor.CurrentBean && mayAdd())
+                ChooseWaterParameterOf<L>(*grid);
+        });
+    });
+    return grid;
+}
 
 // A number of a fee register in the Polish form ("1 234,5000" without the
 // thousands' space: "1234,5000").
