@@ -1,5 +1,6 @@
 #include "FeeWaterSourceUnits.h"
 
+#include "AdministrativeSelevtionUnit.h"
 #include "BeanElementsUnit.h"
 #include "BeanGridUnit.h"
 #include "BeansCompanies.h"
@@ -221,11 +222,12 @@ TFeeWaterSourceFrame::TFeeWaterSourceFrame()
         });
 
     BeginGroup(QStringLiteral("Adres"));
-    FPostalCode = AddTextField(QStringLiteral("Kod pocztowy"), &TFeeWatersource::postal_code);
+    // A complete postal code offers its towns, and takes the one town it has.
+    TAdministrativeSelevtion *address =
+        AddPostalCodeAndCity(*this, &TFeeWatersource::postal_code, &TFeeWatersource::city);
+    FPostalCode = address->PostalCodeEdit;
     FPostalCode->setObjectName(QStringLiteral("FPostalCode"));
-    FPostalCode->setInputMask(QStringLiteral("99-999;_"));
-    FPostalCode->setFixedWidth(80);
-    FCity = AddTextField(QStringLiteral("Miejscowość"), &TFeeWatersource::city);
+    FCity = address->CityEdit;
     FCity->setObjectName(QStringLiteral("FCity"));
     FStreet = AddTextField(QStringLiteral("Ulica"), &TFeeWatersource::street);
     FStreet->setObjectName(QStringLiteral("FStreet"));
@@ -258,9 +260,6 @@ TFeeWaterSourceFrame::TFeeWaterSourceFrame()
         stored->house_nr = stored->house_nr.text().trimmed();
         stored->flat_nr = stored->flat_nr.text().trimmed();
         stored->city = stored->city.text().trimmed();
-        // An incomplete mask is no postal code.
-        if (stored->postal_code.text().trimmed().size() < 6)
-            stored->postal_code = QString();
         if (!stored->decision_required) {
             stored->decision_availability = 0;
             stored->decisions.clear();

@@ -6,6 +6,7 @@
 #include "FeeScreenFixture.h"
 
 #include "BeanElementsUnit.h"
+#include "FeeDecisionListUnit.h"
 #include "FeeMenuUnits.h"
 #include "FeeRainwaterUnits.h"
 #include "FeeReceiverUnits.h"
@@ -442,6 +443,90 @@ TEST_F(WaterScreens, CopiedDischargePointsTakeTheSameNamedWaterPointsOfTheYear)
     CopyFrom(points->MoveFromPreviousBtn, S("2023"));
     EXPECT_EQ(LastMessage(), S("Przeniesiono 0 ujęć"));
     EXPECT_EQ(Rows(*points), QList<int>({Well, Spring}));
+}
+
+TEST_F(WaterScreens, AWaterPointTakesTheTreatmentOfItsWaterAndItsPermitsOnlyWhileOneIsRequired)
+{
+    constexpr int WaterLaw = 951041;
+    Execute({S(R"(INSERT INTO "fee_decision" ("id", "company_id", "sign", "kind", "from_date", "expire_date", )"
+               R"("deleted") VALUES (%1, %2, 'PW-1/2025', 2, '2025-01-01', '2025-12-31', 0))")
+                 .arg(WaterLaw)
+                 .arg(Company),
+             // The well has intake with a permit counted: its kind of water stays.
+             S(R"(UPDATE "fee_watersource" SET "mass"=5 WHERE "id"=%1)").arg(Well),
+             S(R"(INSERT INTO "fee_sludge_to_watersource" ("id", "sludge_id", "watersource_id") VALUES (951042, %1, )"
+               R"(%2))")
+                 .arg(Outlet)
+                 .arg(Spring)});
+    StartIn(2025);
+    auto *list = dynamic_cast<TFeeWaterSourceListFrame *>(OpenFromMenu(S("Opłaty (woda)"), S("Ujęcia wody")));
+    ASSERT_NE(list, nullptr);
+    ClickRowOf(*list, Well);
+    QTest::mouseClick(list->EditBeanBtn, Qt::LeftButton);
+    auto *editor = TopFrameAs<TFeeWaterSourceFrame>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->FSourceType->button(1)->isEnabled());
+    QTest::mouseClick(editor->CloseBeanBtn, Qt::LeftButton);
+
+    QTest::mouseClick(list->AddBeanBtn, Qt::LeftButton);
+    editor = TopFrameAs<TFeeWaterSourceFrame>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->TitleLabel->text(), S("Nowe ujęcie"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Należy podać nazwę ujęcia"));
+    Type(editor->FName, S("Pobor z Cybiny"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Należy wybrać oddział"));
+    PickByKeys(editor->FDepartment, editor->FDepartment->findText(S("Sortownia Swarzędz")));
+    // Flowing water: the surface water's methods, stored with 5 added.
+    ClickRadio(editor->FSourceType->button(1));
+    EXPECT_FALSE(editor->FTreatmentType1->button(0)->isVisibleTo(editor));
+    ASSERT_TRUE(editor->FTreatmentType2->button(1)->isVisibleTo(editor));
+    ClickRadio(editor->FTreatmentType2->button(1));
+    // A permit, picked in the permit chooser.
+    ClickTab(editor->Pager, S("Decyzje"));
+    EXPECT_FALSE(editor->DecisionGrid->isVisibleTo(editor));
+    ClickRadio(editor->FDecisionRequired);
+    ASSERT_TRUE(editor->DecisionGrid->isVisibleTo(editor));
+    QTest::mouseClick(editor->DecisionGrid->AddBtn, Qt::LeftButton);
+    auto *permits = TopFrameAs<TFeeDecisionListFrame>();
+    ASSERT_NE(permits, nullptr);
+    ClickRowOf(*permits, WaterLaw);
+    QTest::mouseClick(permits->ChoseFeeDecisionBtn, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TFeeWaterSourceFrame>(), editor);
+    EXPECT_EQ(editor->DecisionGrid->ShownElements().size(), 1u);
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    const QString point = CommittedText(S(R"(SELECT "id" FROM "fee_watersource" WHERE "name"='Pobor z Cybiny')"));
+    ASSERT_FALSE(point.isEmpty());
+    const auto stored = [&] {
+        return CommittedText(
+            S(R"(SELECT "source_type" || '|' || "treatment_type" || '|' || CAST("treatment_factor" AS DECIMAL(9,2)) )"
+              R"(|| '|' || (SELECT COUNT(*) FROM "fee_watersource_to_dec" WHERE "watersource_id"=%1) FROM )"
+              R"("fee_watersource" WHERE "id"=%1)")
+                .arg(point));
+    };
+    EXPECT_EQ(stored(), S("1|6|2.00|1"));
+
+    // Sea water: no method, code 0 and factor 2; no permit required: none kept.
+    ClickTab(editor->Pager, S("Ogólne dane"));
+    ClickRadio(editor->FSourceType->button(3));
+    EXPECT_FALSE(editor->FTreatmentType1->button(0)->isVisibleTo(editor));
+    EXPECT_FALSE(editor->FTreatmentType2->button(0)->isVisibleTo(editor));
+    ClickTab(editor->Pager, S("Decyzje"));
+    ClickRadio(editor->FDecisionRequired);
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(stored(), S("3|0|2.00|0"));
+    QTest::mouseClick(editor->CloseBeanBtn, Qt::LeftButton);
+
+    // The spring gives the outlet its water: deleting it asks twice, and No keeps it.
+    ClickRowOf(*list, Spring);
+    answers << mrYes << mrNo;
+    QTest::mouseClick(list->DeleteBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("UWAGA!!! To ujęcie wody jest użyte w punkcie zrzutu ścieków. Czy na pewno usunąć?"));
+    EXPECT_TRUE(Rows(*list).contains(Spring));
+    answers << mrYes << mrYes;
+    QTest::mouseClick(list->DeleteBeanBtn, Qt::LeftButton);
+    EXPECT_FALSE(Rows(*list).contains(Spring));
 }
 
 } // namespace
