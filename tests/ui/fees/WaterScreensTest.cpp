@@ -213,6 +213,24 @@ TEST_F(WaterScreens, ANewDischargePointKeepsItsObligatoryParametersAndItsReceive
     EXPECT_EQ(LastMessage(), S("Zgodnie z rozporządzeniem, dodatkowe informacje można dodawać tylko dla ścieków o "
                                "kodzie b lub c"));
     EXPECT_EQ(TopFrameAs<TFeeSludgeFrame>(), editor);
+
+    // Its water points come from the water point list as a chooser, each once.
+    ClickTab(editor->Pager, S("Ogólne dane"));
+    for (int pick = 0; pick < 2; ++pick) {
+        QTest::mouseClick(editor->WaterGrid->AddBtn, Qt::LeftButton);
+        auto *chooser = TopFrameAs<TFeeWaterSourceListFrame>();
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_TRUE(chooser->ChoseWaterBtn->isVisibleTo(chooser));
+        ClickRowOf(*chooser, Well);
+        QTest::mouseClick(chooser->ChoseWaterBtn, Qt::LeftButton);
+        ASSERT_EQ(TopFrameAs<TFeeSludgeFrame>(), editor);
+        EXPECT_EQ(editor->WaterGrid->ShownElements().size(), 1u);
+    }
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(
+        CommittedText(
+            S(R"(SELECT LIST("watersource_id") FROM "fee_sludge_to_watersource" WHERE "sludge_id"=%1)").arg(Outlet)),
+        QString::number(Well));
 }
 
 TEST_F(WaterScreens, IntakeRecordsRecountTheirPointsAndTheRegisterShowsTheFee)
