@@ -16,6 +16,7 @@
 #include "FeePlantUseUnit.h"
 #include "FeeSubstanceChoiseUnit.h"
 #include "FeeSubstanceGroupChoiseUnit.h"
+#include "FeeSubstanceGroupUnit.h"
 #include "FeeSubstanceListUnit.h"
 #include "FrameNumbers.h"
 #include "MobileDataUnit.h"
@@ -49,6 +50,8 @@ QList<TAreaFrame> FeeFrames()
         {fnFeeSubstanceListFrame, [] { return new TFeeSubstanceListFrame; }},
         {fnFeeSubstanceFrame, [] { return new TFeeSubstanceFrame; }},
         {fnFeeSubstanceGroupListFrame, [] { return new TFeeSubstanceGroupListFrame; }},
+        {fnFeeSubstanceGroupFrame, [] { return new TFeeSubstanceGroupFrame; }},
+        {fnFeeSubstanceGroupElementFrame, [] { return new TFeeSubstanceGroupElementFrame; }},
         {fnFeeDecisionListFrame, [] { return new TFeeDecisionListFrame; }},
         {fnFeeDecisionFrame, [] { return new TFeeDecisionFrame; }},
         {fnMobileDataFrame, [] { return new TMobileDataFrame; }},
