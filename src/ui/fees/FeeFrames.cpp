@@ -11,7 +11,9 @@
 #include "FeePlantDeviceUnit.h"
 #include "FeePlantListUnit.h"
 #include "FeePlantStatsUnit.h"
+#include "FeePlantSourceUnit.h"
 #include "FeePlantSubstanceUnit.h"
+#include "FeePlantUnit.h"
 #include "FeePlantUseListUnit.h"
 #include "FeePlantUseUnit.h"
 #include "FeeSubstanceChoiseUnit.h"
@@ -42,6 +44,8 @@ QList<TAreaFrame> FeeFrames()
         {fnFeePlantDeviceFrame, [] { return new TFeePlantDeviceFrame; }},
         {fnFeePlantSubstanceFrame, [] { return new TFeePlantSubstanceFrame; }},
         {fnFeePlantListFrame, [] { return new TFeePlantListFrame; }},
+        {fnFeePlantFrame, [] { return new TFeePlantFrame; }},
+        {fnFeePlantSourceFrame, [] { return new TFeePlantSourceFrame; }},
         {fnFeePlantUseListFrame, [] { return new TFeePlantUseListFrame; }},
         {fnFeePlantUseFrame, [] { return new TFeePlantUseFrame; }},
         {fnEmissionTechEvidenceFrame, [] { return new TEmissionTechEvidenceFrame; }},

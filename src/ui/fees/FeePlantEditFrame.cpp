@@ -2,12 +2,14 @@
 
 #include "BeanElementsUnit.h"
 #include "BeanGridModel.h"
+#include "FeeDecisionListUnit.h"
 #include "FeePlantFields.h"
 #include "FeePlantSubstanceUnit.h"
 #include "FeeSubstanceChoiseUnit.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -39,6 +41,47 @@ void TFeePlantEditFrame::AddSourceNameField(const QString &missing)
         [this](const TBean &b) { return FSourceName->text().trimmed() != PlantSource(b).name.text().trimmed(); });
     AddRule(
         FSourceName, [this] { return !FSourceName->text().trimmed().isEmpty(); }, missing);
+}
+
+void TFeePlantEditFrame::AddPermitsPage()
+{
+    AddPage(QStringLiteral("Pozwolenia"));
+    FDecisionRequired =
+        AddFlagField(QStringLiteral("Pozwolenie na emisję jest wymagane"), &TFeePlant::decision_required);
+    FDecisionRequired->setObjectName(QStringLiteral("FDecisionRequired"));
+    FeeDecisionGrid = AddElementGrid<TFeeDecision>(
+        QString(), &TFeePlant::decisions,
+        {RowNumberColumn(QStringLiteral("Lp."), 30),
+         TextColumn<TFeeDecision>(QStringLiteral("Nr pozwolenia"), 169, [](const TFeeDecision &d) { return d.sign; }),
+         DateColumn<TFeeDecision>(QStringLiteral("Ważne od"), 80, [](const TFeeDecision &d) { return d.from_date; }),
+         DateColumn<TFeeDecision>(QStringLiteral("Ważne do"), 80, [](const TFeeDecision &d) { return d.expire_date; })},
+        nullptr, 0);
+    FeeDecisionGrid->setObjectName(QStringLiteral("FeeDecisionGrid"));
+    // Permits are chosen from the decision list, never edited from here.
+    FeeDecisionGrid->EditBtn->hide();
+    FeeDecisionGrid->OpenEditor = [](const TBeanPtr &, std::function<void()>) {};
+    FeeDecisionGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć decyzję na liście");
+    FeeDecisionGrid->DeleteQuestion = [](const TBean &) { return QStringLiteral("Czy na pewno usunąć decyzję?"); };
+    TElementGrid *grid = FeeDecisionGrid;
+    QObject::disconnect(grid->AddBtn, nullptr, grid, nullptr);
+    connect(grid->AddBtn, &QPushButton::clicked, this, [grid] {
+        RunButtonHandler([grid] {
+            OpenFeeDecisionChooser([grid](const TFeeDecisionPtr &chosen) {
+                if (!chosen)
+                    return;
+                for (const TBeanPtr &shown : grid->ShownElements())
+                    if (shown->Id == chosen->Id)
+                        return;
+                auto decision = std::make_shared<TFeeDecision>(*chosen);
+                decision->Deleted = false;
+                decision->Modified = true;
+                grid->Elements.push_back(decision);
+                grid->SelectElement(decision);
+                grid->ElementChanged();
+            });
+        });
+    });
+    connect(FDecisionRequired, &QCheckBox::toggled, this, [this](bool on) { SetFieldVisible(FeeDecisionGrid, on); });
 }
 
 void TFeePlantEditFrame::ShowBean(const TBeanPtr &bean)

@@ -4,7 +4,6 @@
 // group's one save.
 #include "FeeScreenFixture.h"
 
-#include "BeanElementsUnit.h"
 #include "FeeMenuUnits.h"
 #include "FeeSubstanceChoiseUnit.h"
 #include "FeeSubstanceGroupUnit.h"
@@ -88,35 +87,6 @@ protected:
                           chooser->ElementTree->visualItemRect(node).center());
         QTest::mouseClick(chooser->SelectButton, Qt::LeftButton);
     }
-
-    // The line of the substance clicked in the group's grid.
-    static void ClickLine(TElementGrid &grid, const char *substance)
-    {
-        for (int row = 0; row < grid.Grid->Model->ShownCount(); ++row)
-            if (grid.Grid->Model->CellText(row, 1) == S(substance)) {
-                QTableView *view = grid.Grid->View;
-                view->scrollTo(view->model()->index(row, 1));
-                QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                                  view->visualRect(view->model()->index(row, 1)).center());
-                return;
-            }
-        ADD_FAILURE() << "no line of " << substance;
-    }
-    static QStringList Lines(const TElementGrid &grid)
-    {
-        QStringList lines;
-        for (int row = 0; row < grid.Grid->Model->ShownCount(); ++row)
-            lines << grid.Grid->Model->CellText(row, 1) + S(" ") + grid.Grid->Model->CellText(row, 3) + S(" ") +
-                         grid.Grid->Model->CellText(row, 4);
-        return lines;
-    }
-    static void PickItem(QComboBox *combo, int downs)
-    {
-        combo->setFocus();
-        QTest::keyClick(combo, Qt::Key_Home);
-        for (int i = 0; i < downs; ++i)
-            QTest::keyClick(combo, Qt::Key_Down);
-    }
 };
 
 TEST_F(FeeGroupEditor, ANewGroupNeedsANameAndAUnitAndIsStoredWithItsLinesUnderTheBurningHeading)
@@ -182,7 +152,7 @@ TEST_F(FeeGroupEditor, ANewGroupNeedsANameAndAUnitAndIsStoredWithItsLinesUnderTh
     QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
     ASSERT_EQ(TopFrameAs<TFeeSubstanceGroupFrame>(), editor);
     // The unit of the column is the stored one: none yet.
-    EXPECT_EQ(Lines(*editor->SubstanceListGrid), QStringList{S("Toluen 0,5000 kg/")});
+    EXPECT_EQ(ElementRows(*editor->SubstanceListGrid, {1, 3, 4}), QStringList{S("Toluen 0,5000 kg/")});
 
     // The same substance again is refused and the chooser stays.
     QTest::mouseClick(editor->SubstanceListGrid->AddBtn, Qt::LeftButton);
@@ -194,7 +164,7 @@ TEST_F(FeeGroupEditor, ANewGroupNeedsANameAndAUnitAndIsStoredWithItsLinesUnderTh
 
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
     EXPECT_EQ(editor->CaptionLabel->text(), S("Kotlownia gazowa"));
-    EXPECT_EQ(Lines(*editor->SubstanceListGrid), QStringList{S("Toluen 0,5000 kg/tys. m3")});
+    EXPECT_EQ(ElementRows(*editor->SubstanceListGrid, {1, 3, 4}), QStringList{S("Toluen 0,5000 kg/tys. m3")});
     EXPECT_EQ(CommittedText(S(R"(SELECT "parent_id" || '/' || "level" || '/' || "defined_by" || '/' || "entity" || )"
                               R"('/' || "combustion" || '/' || "fuel_type" || '/' || "deleted" FROM )"
                               R"("fee_emission_tech_sub_group" WHERE "name"='Kotlownia gazowa')")),
@@ -224,7 +194,8 @@ TEST_F(FeeGroupEditor, AStoredGroupLosesADeletedLineKeepsItsHiddenFuelAndStoresA
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->CaptionLabel->text(), S("Suszarnia"));
     EXPECT_FALSE(editor->FFuelType->isVisibleTo(editor));
-    EXPECT_EQ(Lines(*editor->SubstanceListGrid), (QStringList{S("Toluen 1,5000 kg/Mg"), S("Ksylen 2,0000 kg/Mg")}));
+    EXPECT_EQ(ElementRows(*editor->SubstanceListGrid, {1, 3, 4}),
+              (QStringList{S("Toluen 1,5000 kg/Mg"), S("Ksylen 2,0000 kg/Mg")}));
     TElementGrid &grid = *editor->SubstanceListGrid;
 
     QTest::mouseClick(grid.DeleteBtn, Qt::LeftButton);
@@ -234,7 +205,7 @@ TEST_F(FeeGroupEditor, AStoredGroupLosesADeletedLineKeepsItsHiddenFuelAndStoresA
 
     // A group not burning fuels: no kind of factor; the unit typed is shown.
     Type(editor->FEntity, S("m3"));
-    ClickLine(grid, "Ksylen");
+    ClickElement(grid, 1, S("Ksylen"));
     QTest::mouseClick(grid.EditBtn, Qt::LeftButton);
     auto *line = TopFrameAs<TFeeSubstanceGroupElementFrame>();
     ASSERT_NE(line, nullptr);
@@ -245,16 +216,16 @@ TEST_F(FeeGroupEditor, AStoredGroupLosesADeletedLineKeepsItsHiddenFuelAndStoresA
     QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
     ASSERT_EQ(TopFrameAs<TFeeSubstanceGroupFrame>(), editor);
     // The column keeps the stored unit until the save.
-    EXPECT_EQ(Lines(grid), (QStringList{S("Toluen 1,5000 kg/Mg"), S("Ksylen 2,2500 kg/Mg")}));
+    EXPECT_EQ(ElementRows(grid, {1, 3, 4}), (QStringList{S("Toluen 1,5000 kg/Mg"), S("Ksylen 2,2500 kg/Mg")}));
 
-    ClickLine(grid, "Toluen");
+    ClickElement(grid, 1, S("Toluen"));
     answers << mrNo;
     QTest::mouseClick(grid.DeleteBtn, Qt::LeftButton);
     EXPECT_EQ(LastMessage(), S("Czy usnąć substancję <sel>Toluen</sel>?"));
-    EXPECT_EQ(Lines(grid).size(), 2);
+    EXPECT_EQ(ElementRows(grid, {1, 3, 4}).size(), 2);
     answers << mrYes;
     QTest::mouseClick(grid.DeleteBtn, Qt::LeftButton);
-    EXPECT_EQ(Lines(grid), QStringList{S("Ksylen 2,2500 kg/Mg")});
+    EXPECT_EQ(ElementRows(grid, {1, 3, 4}), QStringList{S("Ksylen 2,2500 kg/Mg")});
 
     // A line added and deleted before the save leaves no trace.
     QTest::mouseClick(grid.AddBtn, Qt::LeftButton);
@@ -263,14 +234,14 @@ TEST_F(FeeGroupEditor, AStoredGroupLosesADeletedLineKeepsItsHiddenFuelAndStoresA
     ASSERT_NE(line, nullptr);
     Type(line->FRate, S("3"));
     QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
-    ASSERT_EQ(Lines(grid).size(), 2);
-    ClickLine(grid, "Toluen");
+    ASSERT_EQ(ElementRows(grid, {1, 3, 4}).size(), 2);
+    ClickElement(grid, 1, S("Toluen"));
     answers << mrYes;
     QTest::mouseClick(grid.DeleteBtn, Qt::LeftButton);
-    ASSERT_EQ(Lines(grid).size(), 1);
+    ASSERT_EQ(ElementRows(grid, {1, 3, 4}).size(), 1);
 
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
-    EXPECT_EQ(Lines(grid), QStringList{S("Ksylen 2,2500 kg/m3")});
+    EXPECT_EQ(ElementRows(grid, {1, 3, 4}), QStringList{S("Ksylen 2,2500 kg/m3")});
     EXPECT_EQ(CommittedText(S(R"(SELECT "entity" || '/' || "combustion" || '/' || "fuel_type" || '/' || "parent_id" )"
                               R"(FROM "fee_emission_tech_sub_group" WHERE "id"=%1)")
                                 .arg(DryerGroup)),

@@ -5,8 +5,13 @@
 // rows and cells of a list read, text typed, the last message.
 #include "../registers/KeoScreenFixture.h"
 
+#include "BeanElementsUnit.h"
+#include "BeanGridUnit.h"
+
+#include <QComboBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 class FeeScreenTest : public KeoScreenTest
@@ -43,6 +48,39 @@ protected:
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, text);
+    }
+    // The row of an editor's grid whose cell of the column holds the text, clicked.
+    static void ClickElement(TElementGrid &grid, int column, const QString &text)
+    {
+        for (int row = 0; row < grid.Grid->Model->ShownCount(); ++row)
+            if (grid.Grid->Model->CellText(row, column) == text) {
+                QTableView *view = grid.Grid->View;
+                view->scrollTo(view->model()->index(row, column));
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                                  view->visualRect(view->model()->index(row, column)).center());
+                return;
+            }
+        ADD_FAILURE() << "no row of " << text.toStdString();
+    }
+    // The rows of an editor's grid, the cells of the columns joined by blanks.
+    static QStringList ElementRows(const TElementGrid &grid, const QList<int> &columns)
+    {
+        QStringList rows;
+        for (int row = 0; row < grid.Grid->Model->ShownCount(); ++row) {
+            QStringList cells;
+            for (int column : columns)
+                cells << grid.Grid->Model->CellText(row, column);
+            rows << cells.join(QLatin1Char(' '));
+        }
+        return rows;
+    }
+    // The item `downs` below the first picked with the keys.
+    static void PickItem(QComboBox *combo, int downs)
+    {
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Home);
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(combo, Qt::Key_Down);
     }
     QString LastMessage() const { return messages.isEmpty() ? QString() : messages.last().section(S(": "), 1); }
 };

@@ -1,0 +1,349 @@
+#include "FeePlantSourceUnit.h"
+
+#include "BeanElementsUnit.h"
+#include "BeanGridModel.h"
+#include "BeansUtils.h"
+#include "FeeBigCauldronUnit.h"
+#include "FeePlantSubstanceUnit.h"
+#include "FeeSubstanceChoiseUnit.h"
+#include "FeeSubstanceGroupChoiseUnit.h"
+#include "FrameNumbers.h"
+#include "MainServicesUnit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+enum TSourceFuel { sfSolid = 0, sfLiquid = 1, sfGas = 2, sfLiquefiedGas = 3 };
+
+const QString kBurntFuelCaption = QStringLiteral("Dane o spalanym paliwie");
+const QString kUseCaption = QStringLiteral("Zużycie surowców, materiałów, ilość produktów lub inna wielkość");
+
+} // namespace
+
+TFeePlantSourceFrame::TFeePlantSourceFrame()
+{
+    CaptionLabel->setText(QStringLiteral("Źródło"));
+    AddPage(QStringLiteral("Dane\npodstawowe"));
+    FName = AddTextField(QStringLiteral("Nazwa źródła"), &TFeePlantSource::name);
+    FName->setObjectName(QStringLiteral("FName"));
+    MarkRequired(FName);
+    AddRule(
+        FName, [this] { return !TextEditText(FName).isEmpty(); }, QStringLiteral("Należy wprowadzić nazwę źródła"));
+    FCombustion = AddFlagField(QStringLiteral("W źródle są spalane paliwa"), &TFeePlantSource::combustion);
+    FCombustion->setObjectName(QStringLiteral("FCombustion"));
+    connect(FCombustion, &QCheckBox::toggled, this, [this] { ShowCombustion(); });
+    AddFuelFields();
+    AddDevices();
+    AddSubstances();
+    resize(640, 560);
+}
+
+void TFeePlantSourceFrame::AddFuelFields()
+{
+    AdvGroupBox2 = BeginGroup(kUseCaption);
+    AdvGroupBox2->setObjectName(QStringLiteral("AdvGroupBox2"));
+    FFuelType = new QComboBox(FieldsPanel);
+    FFuelType->setObjectName(QStringLiteral("FFuelType"));
+    FFuelType->setFixedWidth(150);
+    FFuelType->addItems(
+        {QStringLiteral("stałe"), QStringLiteral("płynne"), QStringLiteral("gazowe"), QStringLiteral("płynny gaz")});
+    connect(FFuelType, &QComboBox::activated, this, [this] {
+        // The unit of the fuel picked.
+        const int fuel = FFuelType->currentIndex();
+        FEntity->setText(fuel == sfGas      ? QStringLiteral("10^6 m3")
+                         : fuel == sfLiquid ? QStringLiteral("m3")
+                                            : QStringLiteral("Mg"));
+        ShowFuelType();
+        CheckModified();
+    });
+    AddCustomField(
+        QStringLiteral("Typ paliwa"), FFuelType, false,
+        [this](const TBean &b) { FFuelType->setCurrentIndex(Of(b).fuel_type - 1); },
+        [this](TBean &b) { Of(b).fuel_type = FFuelType->currentIndex() + 1; },
+        [this](const TBean &b) { return FFuelType->currentIndex() + 1 != Of(b).fuel_type; });
+    FCalorificValue = AddFeeNumberField(
+        *this, m_numbers, QStringLiteral("Wartość opałowa"), 4, [](const TBean &b) { return Of(b).calorific_value; },
+        [](TBean &b, double v) { Of(b).calorific_value = v; }, &m_calorificLabel);
+    FCalorificValue->setObjectName(QStringLiteral("FCalorificValue"));
+    FSulfur = AddFeeNumberField(
+        *this, m_numbers, QStringLiteral("Zawartość siarki"), 3, [](const TBean &b) { return Of(b).sulfur; },
+        [](TBean &b, double v) { Of(b).sulfur = v; }, &m_sulfurLabel);
+    FSulfur->setObjectName(QStringLiteral("FSulfur"));
+    FFlammable = AddFeeNumberField(
+        *this, m_numbers, QStringLiteral("Zawartość części palnych [%]"), 4,
+        [](const TBean &b) { return Of(b).flammable; }, [](TBean &b, double v) { Of(b).flammable = v; });
+    FFlammable->setObjectName(QStringLiteral("FFlammable"));
+    FAsh = AddFeeNumberField(
+        *this, m_numbers, QStringLiteral("Zawartość popiołów[%]"), 2, [](const TBean &b) { return Of(b).ash; },
+        [](TBean &b, double v) { Of(b).ash = v; });
+    FAsh->setObjectName(QStringLiteral("FAsh"));
+    FEntity = AddTextField(QStringLiteral("Jednostka"), &TFeePlantSource::entity);
+    FEntity->setObjectName(QStringLiteral("FEntity"));
+    FEntity->setFixedWidth(150);
+    FComment = NewTextEdit(FieldsPanel, 100, [this] { CheckModified(); });
+    FComment->setObjectName(QStringLiteral("FComment"));
+    m_commentLabel = AddCustomField(
+        QStringLiteral("Adnotacja"), FComment, false,
+        [this](const TBean &b) { SetTextEditText(FComment, Of(b).comment.text()); },
+        [this](TBean &b) { Of(b).comment = TextEditText(FComment); },
+        [this](const TBean &b) { return TextEditText(FComment) != Of(b).comment.text(); });
+    EndGroup();
+}
+
+void TFeePlantSourceFrame::AddDevices()
+{
+    AddPage(QStringLiteral("Urządzenia\nochronne"));
+    DeviceListGrid = AddElementGrid<TFeePlantDevice>(
+        QString(), &TFeePlantSource::devices,
+        {RowNumberColumn(QStringLiteral("Lp."), 30),
+         TextColumn<TFeePlantDevice>(QStringLiteral("Nazwa urządzenia ochronnego"), 266,
+                                     [](const TFeePlantDevice &d) { return d.name.text(); })},
+        nullptr, fnFeePlantDeviceFrame);
+    DeviceListGrid->setObjectName(QStringLiteral("DeviceListGrid"));
+    DeviceListGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć urządzenie na liście");
+    DeviceListGrid->DeleteQuestion = [](const TBean &) { return QStringLiteral("Czy na pewno usunąć urządzenie?"); };
+    // The lines name their device by id: the grids hold copies of both.
+    DeviceListGrid->DeleteRefusal = [this](const TBean &device) {
+        for (const TBeanPtr &shown : SubstanceGrid->ShownElements()) {
+            const auto &line = static_cast<const TFeeEmittedSubstance &>(*shown);
+            if (line.device && line.device->Id == device.Id)
+                return QStringLiteral("Nie można usunąć urządzenia przypisanego do substancji");
+        }
+        return QString();
+    };
+}
+
+void TFeePlantSourceFrame::AddSubstances()
+{
+    AddPage(QStringLiteral("Emitowane\nsubstancje"));
+    const auto unit = [this](const TFeeEmittedSubstance &l) {
+        if (l.calorific)
+            return QStringLiteral("g/GJ");
+        return QStringLiteral("kg/") + (UsesPerSource ? TextEditText(FEntity) : PlantEntity);
+    };
+    SubstanceGrid = AddElementGrid<TFeeEmittedSubstance>(
+        QString(), &TFeePlantSource::substances,
+        {RowNumberColumn(QStringLiteral("Lp."), 30),
+         TextColumn<TFeeEmittedSubstance>(
+             QStringLiteral("Nazwa substancji"), 209,
+             [](const TFeeEmittedSubstance &l) { return l.substance ? l.substance->description.text() : QString(); }),
+         TextColumn<TFeeEmittedSubstance>(
+             QStringLiteral("Kod"), 40,
+             [](const TFeeEmittedSubstance &l) { return l.substance ? l.substance->code.text() : QString(); }),
+         NumberColumn<TFeeEmittedSubstance>(
+             QStringLiteral("Wskaźnik"), 60, 4,
+             [](const TFeeEmittedSubstance &l) { return l.calorific ? l.calorific_rate : l.rate; }),
+         TextColumn<TFeeEmittedSubstance>(QStringLiteral("Jednostka"), 70, unit)},
+        nullptr, fnFeePlantSubstanceFrame);
+    TElementGrid *grid = SubstanceGrid;
+    grid->setObjectName(QStringLiteral("SubstanceGrid"));
+    grid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć substancję na liście");
+    grid->DeleteQuestion = [](const TBean &) { return QStringLiteral("Czy na pewno usunąć substancję?"); };
+    grid->OpenEditor = [this, grid](const TBeanPtr &element, std::function<void()> confirmed) {
+        // The line editor offers the devices as they stand.
+        EmittedSubstanceDevices().clear();
+        for (const TBeanPtr &device : DeviceListGrid->ShownElements())
+            EmittedSubstanceDevices().push_back(std::static_pointer_cast<TFeePlantDevice>(device));
+        MainServices().OpenChildFrame(fnFeePlantSubstanceFrame);
+        auto *editor = dynamic_cast<TFeePlantSubstanceFrame *>(MainServices().TopFrame());
+        if (!editor)
+            return;
+        PrepareElementEditor(*editor, std::move(confirmed));
+        editor->ShowCalculation = FCombustion->isChecked();
+        editor->ShowDevices = true;
+        editor->UnitText = UsesPerSource ? TextEditText(FEntity) : PlantEntity;
+        editor->ListFrame = nullptr;
+        editor->EditExisting = grid->HoldsElement(element);
+        editor->StepOwnerRecord = [grid, editor](int key) -> TBeanPtr {
+            TBeanPtr next = grid->StepSelection(key);
+            if (next)
+                editor->OnSaved = grid->ElementConfirmed(next);
+            return next;
+        };
+        editor->ShowBean(element);
+        MainServices().UpdateRecordNavigation();
+    };
+    QObject::disconnect(grid->AddBtn, nullptr, grid, nullptr);
+    connect(grid->AddBtn, &QPushButton::clicked, this, [grid] {
+        RunButtonHandler([grid] {
+            TSubstanceChoiseSettings &settings = SubstanceChoise();
+            settings.ExcludedSubstances.clear();
+            for (const TBeanPtr &element : grid->ShownElements())
+                if (auto substance = static_cast<const TFeeEmittedSubstance &>(*element).substance)
+                    settings.ExcludedSubstances.push_back(substance);
+            settings.AirConditionOnly = false;
+            settings.CombustionOnly = false;
+            settings.UseSewageSubstances = false;
+            settings.TopLevelOnly = false;
+            MainServices().OpenChildFrame(fnEmissionTechSubstanceChoiseFrame);
+            settings.AlreadyAddedMessage = QStringLiteral("Wybrana substancja została już dodana");
+            settings.OnSubstanceChosen = [grid] {
+                auto line = std::make_shared<TFeeEmittedSubstance>();
+                line->substance = SubstanceChoise().ChosenSubstance;
+                // The line editor takes the chooser's place.
+                MainServices().CloseChildFrame();
+                grid->AddElement(line);
+            };
+        });
+    });
+    AddGroupField();
+}
+
+void TFeePlantSourceFrame::AddGroupField()
+{
+    auto *box = new QWidget(FieldsPanel);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    FSubstanceGroup = new QLabel(box);
+    FSubstanceGroup->setObjectName(QStringLiteral("FSubstanceGroup"));
+    FSubstanceGroup->setWordWrap(true);
+    ChoseGroupBtn = new QPushButton(QStringLiteral("Wybierz..."), box);
+    ChoseGroupBtn->setObjectName(QStringLiteral("ChoseGroupBtn"));
+    row->addWidget(FSubstanceGroup, 1);
+    row->addWidget(ChoseGroupBtn);
+    AddCustomField(
+        QStringLiteral("Grupa substancji"), box, false,
+        [this](const TBean &b) {
+            m_group = Of(b).group;
+            FSubstanceGroup->setText(m_group ? m_group->name.text() : QStringLiteral("-"));
+        },
+        [this](TBean &b) { Of(b).group = m_group; },
+        [this](const TBean &b) { return (m_group ? m_group->Id : 0) != (Of(b).group ? Of(b).group->Id : 0); });
+    connect(ChoseGroupBtn, &QPushButton::clicked, this, [this] {
+        RunButtonHandler([this] {
+            MainServices().OpenChildFrame(fnFeeSubstanceGroupChoiseFrame);
+            auto *chooser = dynamic_cast<TFeeSubstanceGroupChoiseFrame *>(MainServices().TopFrame());
+            if (!chooser)
+                return;
+            chooser->Combustion = FCombustion->isChecked();
+            chooser->ResetFrame();
+            chooser->OnGroupChosen = [this, chooser] { TakeGroup(chooser->ChosenGroup); };
+        });
+    });
+}
+
+void TFeePlantSourceFrame::TakeGroup(const TFeeSubstanceGroupPtr &group)
+{
+    if (!group || !Bean())
+        return;
+    if (group->fuel_type != FFuelType->currentIndex() + 1) {
+        MainServices().ShowInfo(
+            QStringLiteral("Rodzaj paliwa w wybranej grupie wskaźników musi być taki sam jak w źródle"));
+        return;
+    }
+    if (!SubstanceGrid->ShownElements().empty() &&
+        MainServices().AskYesNo(
+            QStringLiteral("Istniejące emitowane substancje w źródle zostaną zastąpione. Kontynuować?")) != mrYes)
+        return;
+    m_group = group;
+    SubstanceGrid->RemoveAllElements();
+    for (const TFeeEmittedSubstancePtr &from : group->substances) {
+        if (from->Deleted)
+            continue;
+        auto line = std::make_shared<TFeeEmittedSubstance>();
+        line->Id = NextTempBeanId(SubstanceGrid->Elements);
+        line->substance = from->substance;
+        line->rate = from->rate;
+        line->calorific_rate = from->calorific_rate;
+        line->calorific = from->calorific;
+        line->ash = from->ash;
+        line->sulfur = from->sulfur;
+        line->Modified = true;
+        SubstanceGrid->Elements.push_back(line);
+    }
+    MainServices().CloseChildFrame();
+    FSubstanceGroup->setText(group->name);
+    FFuelType->setCurrentIndex(group->fuel_type - 1);
+    FComment->setText(group->description.left(100));
+    ShowFuelType();
+    SubstanceGrid->ElementChanged();
+}
+
+void TFeePlantSourceFrame::ShowBean(const TBeanPtr &bean)
+{
+    TBeanEditFrameOf<TFeePlantSource>::ShowBean(bean);
+    if (!Bean())
+        return;
+    const bool stored = Bean()->Id > 0;
+    CaptionLabel->setText(stored ? Bean()->name.text() : QStringLiteral("Nowe źródło"));
+    if (!stored && Pager)
+        Pager->setCurrentIndex(0);
+    AdvGroupBox2->setVisible(UsesPerSource);
+    SetFieldVisible(FCombustion, LargePlant);
+    // The fuel of a stored source stays: its uses were counted in its unit.
+    FCombustion->setEnabled(!stored);
+    FFuelType->setEnabled(!stored);
+    ShowCombustion();
+}
+
+void TFeePlantSourceFrame::ShowCombustion()
+{
+    const bool burnt = FCombustion->isChecked();
+    for (QWidget *field :
+         {static_cast<QWidget *>(FFuelType), static_cast<QWidget *>(FSulfur), static_cast<QWidget *>(FCalorificValue)})
+        SetFieldVisible(field, burnt);
+    FEntity->setReadOnly(burnt);
+    m_commentLabel->setText(burnt ? QStringLiteral("Rodzaj paliwa") : QStringLiteral("Adnotacja"));
+    AdvGroupBox2->setTitle(burnt ? kBurntFuelCaption : kUseCaption);
+    ShowFuelType();
+}
+
+void TFeePlantSourceFrame::ShowFuelType()
+{
+    const int fuel = FFuelType->currentIndex();
+    const bool burnt = FCombustion->isChecked();
+    m_sulfurLabel->setText(fuel < 0        ? QStringLiteral("Zawartość siarki")
+                           : fuel == sfGas ? QStringLiteral("Zawartość siarki [mg/m3]")
+                                           : QStringLiteral("Zawartość siarki [%]"));
+    m_calorificLabel->setText(fuel < 0        ? QStringLiteral("Wartość opałowa")
+                              : fuel == sfGas ? QStringLiteral("Wartość opałowa [kJ/m3]")
+                                              : QStringLiteral("Wartość opałowa [kJ/kg]"));
+    SetFieldVisible(FAsh, burnt && fuel == sfSolid);
+    SetFieldVisible(FFlammable, burnt && fuel == sfSolid);
+    SubstanceGrid->Refill();
+}
+
+bool TFeePlantSourceFrame::ValidateInput()
+{
+    if (!TBeanEditFrameOf<TFeePlantSource>::ValidateInput())
+        return false;
+    QString refusal;
+    if (QLineEdit *refused = RefusedFeeNumber(m_numbers, &refusal)) {
+        MarkError(refused);
+        MainServices().ShowInfo(refusal);
+        return false;
+    }
+    if (FFuelType->currentIndex() == sfLiquid)
+        for (const TBeanPtr &shown : SubstanceGrid->ShownElements())
+            if (static_cast<const TFeeEmittedSubstance &>(*shown).calorific) {
+                MainServices().ShowInfo(QStringLiteral("Korzystanie z przeliczania emisji substancji z wartości "
+                                                       "opałowej (*Q) nie jest dostepne dla paliwa płynnego"));
+                return false;
+            }
+    return true;
+}
+
+void TFeePlantSourceFrame::SaveBean()
+{
+    TBeanEditFrameOf<TFeePlantSource>::SaveBean();
+    TFeePlantSource &source = *Bean();
+    source.density = 0;
+    for (const TFeeEmittedSubstancePtr &line : source.substances) {
+        // The grids hold copies: a line takes the source's device of its id.
+        if (line->device)
+            for (const TFeePlantDevicePtr &device : source.devices)
+                if (device->Id == line->device->Id)
+                    line->device = device;
+        if (line->calorific)
+            line->rate = CalorificFactor(source.fuel_type, source.calorific_value, line->calorific_rate);
+    }
+    if (ListBean)
+        *ListBean = source;
+}
