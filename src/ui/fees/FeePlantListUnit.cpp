@@ -6,6 +6,7 @@
 #include "DataUnit.h"
 #include "FrameNumbers.h"
 #include "ServicesDao.h"
+#include "SlowdownProbe.h"
 
 TFeePlantListFrame::TFeePlantListFrame()
 {
@@ -26,6 +27,7 @@ void TFeePlantListFrame::InitColumns()
 
 void TFeePlantListFrame::FetchBeans()
 {
+    SLOWDOWN_PROBE("TFeePlantListFrame::FetchBeans");
     const TWorkingContext &context = WorkingContext();
     TFeePlantList plants;
     if (context.CurrentCompany && context.CurrentPeriod)
