@@ -155,16 +155,7 @@ TFeeBigCauldronFrame::TFeeBigCauldronFrame()
 
 void TFeeBigCauldronFrame::AddGroupField()
 {
-    auto *box = new QWidget(FieldsPanel);
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    FSubstanceGroup = new QLabel(box);
-    FSubstanceGroup->setObjectName(QStringLiteral("FSubstanceGroup"));
-    FSubstanceGroup->setWordWrap(true);
-    ChoseGroupBtn = new QPushButton(QStringLiteral("Wybierz..."), box);
-    ChoseGroupBtn->setObjectName(QStringLiteral("ChoseGroupBtn"));
-    row->addWidget(FSubstanceGroup, 1);
-    row->addWidget(ChoseGroupBtn);
+    QWidget *box = NewSubstanceGroupBox(FieldsPanel, &FSubstanceGroup, &ChoseGroupBtn);
     AddCustomField(
         QStringLiteral("Grupa substancji"), box, false,
         [this](const TBean &b) {
@@ -178,14 +169,8 @@ void TFeeBigCauldronFrame::AddGroupField()
         });
     connect(ChoseGroupBtn, &QPushButton::clicked, this, [this] {
         RunButtonHandler([this] {
-            MainServices().OpenChildFrame(fnFeeSubstanceGroupChoiseFrame);
-            auto *chooser = dynamic_cast<TFeeSubstanceGroupChoiseFrame *>(MainServices().TopFrame());
-            if (!chooser)
-                return;
             // Only the groups of fuels burnt.
-            chooser->Combustion = true;
-            chooser->ResetFrame();
-            chooser->OnGroupChosen = [this, chooser] { TakeGroup(chooser->ChosenGroup); };
+            OpenSubstanceGroupChooser(true, [this](const TFeeSubstanceGroupPtr &group) { TakeGroup(group); });
         });
     });
 }
@@ -199,26 +184,9 @@ void TFeeBigCauldronFrame::TakeGroup(const TFeeSubstanceGroupPtr &group)
             QStringLiteral("Rodzaj paliwa w wybranej grupie wskaźników musi być taki sam jak w instalacji"));
         return;
     }
-    if (!SubstanceGrid->ShownElements().empty() &&
-        MainServices().AskYesNo(
-            QStringLiteral("Istniejące emitowane substancje w źródle zostaną zastąpione. Kontynuować?")) != mrYes)
+    if (!TakeGroupLines(*SubstanceGrid, *group, Bean()->sources.front()))
         return;
     m_group = group;
-    SubstanceGrid->RemoveAllElements();
-    const TFeePlantSourcePtr &source = Bean()->sources.front();
-    for (const TFeeEmittedSubstancePtr &from : group->substances) {
-        auto line = std::make_shared<TFeeEmittedSubstance>();
-        line->Id = NextTempBeanId(SubstanceGrid->Elements);
-        line->source = source;
-        line->substance = from->substance;
-        line->rate = from->rate;
-        line->calorific_rate = from->calorific_rate;
-        line->calorific = from->calorific;
-        line->ash = from->ash;
-        line->sulfur = from->sulfur;
-        line->Modified = true;
-        SubstanceGrid->Elements.push_back(line);
-    }
     MainServices().CloseChildFrame();
     FSubstanceGroup->setText(group->name);
     FComment->setText(group->description.left(100));

@@ -219,19 +219,8 @@ void TFeePlantEditFrame::AddSubstanceGrid(bool combustion, std::function<QString
         RunButtonHandler([this, grid, combustion] {
             if (!Bean())
                 return;
-            TSubstanceChoiseSettings &settings = SubstanceChoise();
             // A substance whose line was removed since the editor opened is refused too.
-            settings.ExcludedSubstances.clear();
-            for (const TBeanPtr &element : grid->Elements)
-                if (auto substance = static_cast<const TFeeEmittedSubstance &>(*element).substance)
-                    settings.ExcludedSubstances.push_back(substance);
-            settings.AirConditionOnly = !combustion;
-            settings.CombustionOnly = combustion;
-            settings.UseSewageSubstances = false;
-            settings.TopLevelOnly = false;
-            MainServices().OpenChildFrame(fnEmissionTechSubstanceChoiseFrame);
-            settings.AlreadyAddedMessage = QStringLiteral("Wybrana substancja została już dodana");
-            settings.OnSubstanceChosen = [this, grid] {
+            OpenLineSubstanceChooser(grid->Elements, !combustion, combustion, [this, grid] {
                 auto line = std::make_shared<TFeeEmittedSubstance>();
                 line->substance = SubstanceChoise().ChosenSubstance;
                 if (Bean() && !Bean()->sources.empty())
@@ -239,7 +228,7 @@ void TFeePlantEditFrame::AddSubstanceGrid(bool combustion, std::function<QString
                 // The line editor takes the chooser's place.
                 MainServices().CloseChildFrame();
                 grid->AddElement(line);
-            };
+            });
         });
     });
 }

@@ -1,17 +1,26 @@
 #include "FeePlantFields.h"
 
 #include "BeanEditUnit.h"
+#include "BeanElementsUnit.h"
 #include "BeansCompanies.h"
 #include "BeansFees.h"
+#include "BeansUtils.h"
 #include "ComboUtils.h"
 #include "DataDao.h"
 #include "DataUnit.h"
+#include "DialogCodes.h"
 #include "FeeNumberText.h"
+#include "FeeSubstanceGroupChoiseUnit.h"
+#include "FrameNumbers.h"
+#include "MainServicesUnit.h"
 #include "ServicesDao.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <cmath>
 
 namespace {
@@ -138,4 +147,55 @@ void LoadStoredPlant(const std::shared_ptr<TBean> &bean)
 {
     if (auto plant = std::dynamic_pointer_cast<TFeePlant>(bean); plant && plant->Id > 0)
         ConnectedDao().LoadFeePlantDecisionsAndUses(plant);
+}
+
+QWidget *NewSubstanceGroupBox(QWidget *parent, QLabel **name, QPushButton **choose)
+{
+    auto *box = new QWidget(parent);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    *name = new QLabel(box);
+    (*name)->setObjectName(QStringLiteral("FSubstanceGroup"));
+    (*name)->setWordWrap(true);
+    *choose = new QPushButton(QStringLiteral("Wybierz..."), box);
+    (*choose)->setObjectName(QStringLiteral("ChoseGroupBtn"));
+    row->addWidget(*name, 1);
+    row->addWidget(*choose);
+    return box;
+}
+
+void OpenSubstanceGroupChooser(bool combustion, std::function<void(const TFeeSubstanceGroupPtr &)> chosen)
+{
+    MainServices().OpenChildFrame(fnFeeSubstanceGroupChoiseFrame);
+    auto *chooser = dynamic_cast<TFeeSubstanceGroupChoiseFrame *>(MainServices().TopFrame());
+    if (!chooser)
+        return;
+    chooser->Combustion = combustion;
+    chooser->ResetFrame();
+    chooser->OnGroupChosen = [chooser, chosen = std::move(chosen)] { chosen(chooser->ChosenGroup); };
+}
+
+bool TakeGroupLines(TElementGrid &grid, const TFeeSubstanceGroup &group, const TFeePlantSourcePtr &source)
+{
+    if (!grid.ShownElements().empty() &&
+        MainServices().AskYesNo(
+            QStringLiteral("Istniejące emitowane substancje w źródle zostaną zastąpione. Kontynuować?")) != mrYes)
+        return false;
+    grid.RemoveAllElements();
+    for (const TFeeEmittedSubstancePtr &from : group.substances) {
+        if (from->Deleted)
+            continue;
+        auto line = std::make_shared<TFeeEmittedSubstance>();
+        line->Id = NextTempBeanId(grid.Elements);
+        line->source = source;
+        line->substance = from->substance;
+        line->rate = from->rate;
+        line->calorific_rate = from->calorific_rate;
+        line->calorific = from->calorific;
+        line->ash = from->ash;
+        line->sulfur = from->sulfur;
+        line->Modified = true;
+        grid.Elements.push_back(line);
+    }
+    return true;
 }

@@ -8,6 +8,10 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QWidget;
+class TElementGrid;
+class TFeeSubstanceGroup;
 class TBean;
 class TBeanEditFrame;
 class TFeePlant;
@@ -44,3 +48,16 @@ void LoadStoredPlant(const std::shared_ptr<TBean> &bean);
 // Gives the edited installation sources, lines and devices of its own, so
 // that what the editor changes reaches the list's installation only when stored.
 void DetachPlantSources(TFeePlant &plant);
+
+// "Grupa substancji" of an editor: the group's name and "Wybierz...", in a
+// box for the editor's field row.
+QWidget *NewSubstanceGroupBox(QWidget *parent, QLabel **name, QPushButton **choose);
+// Opens the group chooser (76) with the groups of fuels burnt or of the
+// others; `chosen` gets the group chosen (the chooser still open).
+void OpenSubstanceGroupChooser(bool combustion,
+                               std::function<void(const std::shared_ptr<TFeeSubstanceGroup> &)> chosen);
+// The group's lines replace those of the grid (a stored one flagged deleted,
+// a new one dropped), as new lines of the source, once the user agreed when
+// lines are listed; false when not agreed.
+bool TakeGroupLines(TElementGrid &grid, const TFeeSubstanceGroup &group,
+                    const std::shared_ptr<TFeePlantSource> &source);

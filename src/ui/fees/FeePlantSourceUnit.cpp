@@ -146,51 +146,28 @@ void TFeePlantSourceFrame::AddSubstances()
     grid->setObjectName(QStringLiteral("SubstanceGrid"));
     grid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć substancję na liście");
     grid->DeleteQuestion = [](const TBean &) { return QStringLiteral("Czy na pewno usunąć substancję?"); };
-    grid->OpenEditor = [this, grid](const TBeanPtr &element, std::function<void()> confirmed) {
+    grid->PrepareEditor = [this](TBeanEditFrame &frame) {
+        auto *editor = dynamic_cast<TFeePlantSubstanceFrame *>(&frame);
+        if (!editor)
+            return;
         // The line editor offers the devices as they stand.
         EmittedSubstanceDevices().clear();
         for (const TBeanPtr &device : DeviceListGrid->ShownElements())
             EmittedSubstanceDevices().push_back(std::static_pointer_cast<TFeePlantDevice>(device));
-        MainServices().OpenChildFrame(fnFeePlantSubstanceFrame);
-        auto *editor = dynamic_cast<TFeePlantSubstanceFrame *>(MainServices().TopFrame());
-        if (!editor)
-            return;
-        PrepareElementEditor(*editor, std::move(confirmed));
         editor->ShowCalculation = FCombustion->isChecked();
         editor->ShowDevices = true;
         editor->UnitText = UsesPerSource ? TextEditText(FEntity) : PlantEntity;
-        editor->ListFrame = nullptr;
-        editor->EditExisting = grid->HoldsElement(element);
-        editor->StepOwnerRecord = [grid, editor](int key) -> TBeanPtr {
-            TBeanPtr next = grid->StepSelection(key);
-            if (next)
-                editor->OnSaved = grid->ElementConfirmed(next);
-            return next;
-        };
-        editor->ShowBean(element);
-        MainServices().UpdateRecordNavigation();
     };
     QObject::disconnect(grid->AddBtn, nullptr, grid, nullptr);
     connect(grid->AddBtn, &QPushButton::clicked, this, [grid] {
         RunButtonHandler([grid] {
-            TSubstanceChoiseSettings &settings = SubstanceChoise();
-            settings.ExcludedSubstances.clear();
-            for (const TBeanPtr &element : grid->ShownElements())
-                if (auto substance = static_cast<const TFeeEmittedSubstance &>(*element).substance)
-                    settings.ExcludedSubstances.push_back(substance);
-            settings.AirConditionOnly = false;
-            settings.CombustionOnly = false;
-            settings.UseSewageSubstances = false;
-            settings.TopLevelOnly = false;
-            MainServices().OpenChildFrame(fnEmissionTechSubstanceChoiseFrame);
-            settings.AlreadyAddedMessage = QStringLiteral("Wybrana substancja została już dodana");
-            settings.OnSubstanceChosen = [grid] {
+            OpenLineSubstanceChooser(grid->ShownElements(), false, false, [grid] {
                 auto line = std::make_shared<TFeeEmittedSubstance>();
                 line->substance = SubstanceChoise().ChosenSubstance;
                 // The line editor takes the chooser's place.
                 MainServices().CloseChildFrame();
                 grid->AddElement(line);
-            };
+            });
         });
     });
     AddGroupField();
@@ -198,16 +175,7 @@ void TFeePlantSourceFrame::AddSubstances()
 
 void TFeePlantSourceFrame::AddGroupField()
 {
-    auto *box = new QWidget(FieldsPanel);
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    FSubstanceGroup = new QLabel(box);
-    FSubstanceGroup->setObjectName(QStringLiteral("FSubstanceGroup"));
-    FSubstanceGroup->setWordWrap(true);
-    ChoseGroupBtn = new QPushButton(QStringLiteral("Wybierz..."), box);
-    ChoseGroupBtn->setObjectName(QStringLiteral("ChoseGroupBtn"));
-    row->addWidget(FSubstanceGroup, 1);
-    row->addWidget(ChoseGroupBtn);
+    QWidget *box = NewSubstanceGroupBox(FieldsPanel, &FSubstanceGroup, &ChoseGroupBtn);
     AddCustomField(
         QStringLiteral("Grupa substancji"), box, false,
         [this](const TBean &b) {
@@ -218,13 +186,8 @@ void TFeePlantSourceFrame::AddGroupField()
         [this](const TBean &b) { return (m_group ? m_group->Id : 0) != (Of(b).group ? Of(b).group->Id : 0); });
     connect(ChoseGroupBtn, &QPushButton::clicked, this, [this] {
         RunButtonHandler([this] {
-            MainServices().OpenChildFrame(fnFeeSubstanceGroupChoiseFrame);
-            auto *chooser = dynamic_cast<TFeeSubstanceGroupChoiseFrame *>(MainServices().TopFrame());
-            if (!chooser)
-                return;
-            chooser->Combustion = FCombustion->isChecked();
-            chooser->ResetFrame();
-            chooser->OnGroupChosen = [this, chooser] { TakeGroup(chooser->ChosenGroup); };
+            OpenSubstanceGroupChooser(FCombustion->isChecked(),
+                                      [this](const TFeeSubstanceGroupPtr &group) { TakeGroup(group); });
         });
     });
 }
@@ -238,26 +201,9 @@ void TFeePlantSourceFrame::TakeGroup(const TFeeSubstanceGroupPtr &group)
             QStringLiteral("Rodzaj paliwa w wybranej grupie wskaźników musi być taki sam jak w źródle"));
         return;
     }
-    if (!SubstanceGrid->ShownElements().empty() &&
-        MainServices().AskYesNo(
-            QStringLiteral("Istniejące emitowane substancje w źródle zostaną zastąpione. Kontynuować?")) != mrYes)
+    if (!TakeGroupLines(*SubstanceGrid, *group, nullptr))
         return;
     m_group = group;
-    SubstanceGrid->RemoveAllElements();
-    for (const TFeeEmittedSubstancePtr &from : group->substances) {
-        if (from->Deleted)
-            continue;
-        auto line = std::make_shared<TFeeEmittedSubstance>();
-        line->Id = NextTempBeanId(SubstanceGrid->Elements);
-        line->substance = from->substance;
-        line->rate = from->rate;
-        line->calorific_rate = from->calorific_rate;
-        line->calorific = from->calorific;
-        line->ash = from->ash;
-        line->sulfur = from->sulfur;
-        line->Modified = true;
-        SubstanceGrid->Elements.push_back(line);
-    }
     MainServices().CloseChildFrame();
     FSubstanceGroup->setText(group->name);
     FFuelType->setCurrentIndex(group->fuel_type - 1);

@@ -123,25 +123,12 @@ void TFeePlantFrame::AddSources()
                static_cast<const TFeePlantSource &>(bean).name.text() + QStringLiteral("</sel>?");
     };
     // The source editor learns how the installation counts its uses as the fields stand.
-    grid->OpenEditor = [this, grid](const TBeanPtr &element, std::function<void()> confirmed) {
-        MainServices().OpenChildFrame(fnFeePlantSourceFrame);
-        auto *editor = dynamic_cast<TFeePlantSourceFrame *>(MainServices().TopFrame());
-        if (!editor)
-            return;
-        PrepareElementEditor(*editor, std::move(confirmed));
-        editor->UsesPerSource = FUseType->currentIndex() == kUsesPerSource;
-        editor->LargePlant = FLargePlant->isChecked();
-        editor->PlantEntity = TextEditText(FEntity);
-        editor->ListFrame = nullptr;
-        editor->EditExisting = grid->HoldsElement(element);
-        editor->StepOwnerRecord = [grid, editor](int key) -> TBeanPtr {
-            TBeanPtr next = grid->StepSelection(key);
-            if (next)
-                editor->OnSaved = grid->ElementConfirmed(next);
-            return next;
-        };
-        editor->ShowBean(element);
-        MainServices().UpdateRecordNavigation();
+    grid->PrepareEditor = [this](TBeanEditFrame &frame) {
+        if (auto *editor = dynamic_cast<TFeePlantSourceFrame *>(&frame)) {
+            editor->UsesPerSource = FUseType->currentIndex() == kUsesPerSource;
+            editor->LargePlant = FLargePlant->isChecked();
+            editor->PlantEntity = TextEditText(FEntity);
+        }
     };
 }
 

@@ -104,24 +104,11 @@ void TFeeSubstanceGroupFrame::AddSubstanceList()
                (line.substance ? line.substance->description.text() : QString()) + QStringLiteral("</sel>?");
     };
     // The line editor learns the group's fuel burning and unit as they stand.
-    grid->OpenEditor = [this, grid](const TBeanPtr &element, std::function<void()> confirmed) {
-        MainServices().OpenChildFrame(fnFeeSubstanceGroupElementFrame);
-        auto *editor = dynamic_cast<TFeeSubstanceGroupElementFrame *>(MainServices().TopFrame());
-        if (!editor)
-            return;
-        PrepareElementEditor(*editor, std::move(confirmed));
-        editor->Combustion = FCombustion->isChecked();
-        editor->Entity = TextEditText(FEntity);
-        editor->ListFrame = nullptr;
-        editor->EditExisting = grid->HoldsElement(element);
-        editor->StepOwnerRecord = [grid, editor](int key) -> TBeanPtr {
-            TBeanPtr next = grid->StepSelection(key);
-            if (next)
-                editor->OnSaved = grid->ElementConfirmed(next);
-            return next;
-        };
-        editor->ShowBean(element);
-        MainServices().UpdateRecordNavigation();
+    grid->PrepareEditor = [this](TBeanEditFrame &frame) {
+        if (auto *editor = dynamic_cast<TFeeSubstanceGroupElementFrame *>(&frame)) {
+            editor->Combustion = FCombustion->isChecked();
+            editor->Entity = TextEditText(FEntity);
+        }
     };
     // "Dodaj": the substance from the catalogue first, then its factor.
     QObject::disconnect(grid->AddBtn, nullptr, grid, nullptr);
@@ -129,25 +116,14 @@ void TFeeSubstanceGroupFrame::AddSubstanceList()
         RunButtonHandler([this, grid] {
             if (!Bean())
                 return;
-            TSubstanceChoiseSettings &settings = SubstanceChoise();
-            settings.ExcludedSubstances.clear();
-            for (const TBeanPtr &element : grid->ShownElements())
-                if (auto substance = static_cast<const TFeeEmittedSubstance &>(*element).substance)
-                    settings.ExcludedSubstances.push_back(substance);
-            settings.AirConditionOnly = false;
-            settings.CombustionOnly = false;
-            settings.UseSewageSubstances = false;
-            settings.TopLevelOnly = false;
-            MainServices().OpenChildFrame(fnEmissionTechSubstanceChoiseFrame);
-            settings.AlreadyAddedMessage = QStringLiteral("Wybrana substancja została już dodana");
-            settings.OnSubstanceChosen = [this, grid] {
+            OpenLineSubstanceChooser(grid->ShownElements(), false, false, [this, grid] {
                 auto line = std::make_shared<TFeeEmittedSubstance>();
                 line->substance = SubstanceChoise().ChosenSubstance;
                 line->group = ListBean;
                 // The line editor takes the chooser's place.
                 MainServices().CloseChildFrame();
                 grid->AddElement(line);
-            };
+            });
         });
     });
 }

@@ -5,15 +5,12 @@
 #include "FeeScreenFixture.h"
 
 #include "FeeMenuUnits.h"
-#include "FeeSubstanceChoiseUnit.h"
 #include "FeeSubstanceGroupUnit.h"
 #include "FeeSubstanceListUnit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -32,15 +29,6 @@ protected:
     void SetUp() override
     {
         FeeScreenTest::SetUp();
-        const auto substance = [](int id, int parent, int level, const char *description) {
-            return S(R"(UPDATE OR INSERT INTO "fee_emission_tech_sub" ("id", "parent_id", "level", "group", )"
-                     R"("sludge_group", "code", "description", "air_condition", "mg", "combustion", "deleted") )"
-                     R"(VALUES (%1, %2, %3, 1, 0, '995', '%4', 0, 0, 0, 0) MATCHING ("id"))")
-                .arg(id)
-                .arg(parent)
-                .arg(level)
-                .arg(S(description));
-        };
         const auto line = [](int id, int substance, const char *rate) {
             return S(R"(INSERT INTO "fee_emission_tech_sub_to_source" ("id", "rate", "fee_emission_tech_sub_id", )"
                      R"("substance_group_id", "deleted", "efficacy", "ash", "sulfur", "calorific") )"
@@ -50,8 +38,9 @@ protected:
                 .arg(substance)
                 .arg(DryerGroup);
         };
-        Execute({substance(GroupBase, 0, 0, "Rozpuszczalniki testowe"), substance(Toluene, GroupBase, 1, "Toluen"),
-                 substance(Xylene, GroupBase, 1, "Ksylen"),
+        Execute({SubstanceRow(GroupBase, 0, 0, "Rozpuszczalniki testowe", "995"),
+                 SubstanceRow(Toluene, GroupBase, 1, "Toluen", "995"),
+                 SubstanceRow(Xylene, GroupBase, 1, "Ksylen", "995"),
                  S(R"(INSERT INTO "fee_emission_tech_sub_group" ("id", "parent_id", "level", "defined_by", "name", )"
                    R"("entity", "combustion", "fuel_type", "deleted") VALUES (%1, 130152, 2, 2, 'Suszarnia', 'Mg', )"
                    R"(0, 2, 0))")
@@ -67,25 +56,6 @@ protected:
             return nullptr;
         ClickTab(menu->MenuPager, S("Grupy substancji"));
         return dynamic_cast<TFeeSubstanceGroupListFrame *>(menu->MadePageFrame(menu->MenuPager->currentIndex()));
-    }
-
-    // The substance found by its name typed into "Nazwa", clicked and chosen.
-    void ChooseSubstance(const char *typed, int id)
-    {
-        auto *chooser = TopFrameAs<TEmissionTechSubstanceChoiseFrame>();
-        ASSERT_NE(chooser, nullptr);
-        Type(chooser->SubDescFilter, S(typed));
-        QTreeWidgetItem *node = nullptr;
-        for (QTreeWidgetItemIterator it(chooser->ElementTree); *it && !node; ++it)
-            if (const TFeeSubstancePtr substance = chooser->SubstanceOf(*it); substance && substance->Id == id)
-                node = *it;
-        ASSERT_NE(node, nullptr) << id;
-        for (QTreeWidgetItem *above = node->parent(); above; above = above->parent())
-            above->setExpanded(true);
-        chooser->ElementTree->scrollToItem(node);
-        QTest::mouseClick(chooser->ElementTree->viewport(), Qt::LeftButton, {},
-                          chooser->ElementTree->visualItemRect(node).center());
-        QTest::mouseClick(chooser->SelectButton, Qt::LeftButton);
     }
 };
 
@@ -126,7 +96,7 @@ TEST_F(FeeGroupEditor, ANewGroupNeedsANameAndAUnitAndIsStoredWithItsLinesUnderTh
 
     // The line editor of a group burning fuels offers the factor's kind.
     QTest::mouseClick(editor->SubstanceListGrid->AddBtn, Qt::LeftButton);
-    ChooseSubstance("tolu", Toluene);
+    ChooseSubstanceTyped(S("tolu"), Toluene);
     auto *line = TopFrameAs<TFeeSubstanceGroupElementFrame>();
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->FSubstance->text(), S("Toluen"));
@@ -156,7 +126,7 @@ TEST_F(FeeGroupEditor, ANewGroupNeedsANameAndAUnitAndIsStoredWithItsLinesUnderTh
 
     // The same substance again is refused and the chooser stays.
     QTest::mouseClick(editor->SubstanceListGrid->AddBtn, Qt::LeftButton);
-    ChooseSubstance("tolu", Toluene);
+    ChooseSubstanceTyped(S("tolu"), Toluene);
     EXPECT_EQ(LastMessage(), S("Wybrana substancja została już dodana"));
     ASSERT_NE(TopFrameAs<TEmissionTechSubstanceChoiseFrame>(), nullptr);
     QTest::mouseClick(TopFrameAs<TEmissionTechSubstanceChoiseFrame>()->BackButton, Qt::LeftButton);
@@ -229,7 +199,7 @@ TEST_F(FeeGroupEditor, AStoredGroupLosesADeletedLineKeepsItsHiddenFuelAndStoresA
 
     // A line added and deleted before the save leaves no trace.
     QTest::mouseClick(grid.AddBtn, Qt::LeftButton);
-    ChooseSubstance("tolu", Toluene);
+    ChooseSubstanceTyped(S("tolu"), Toluene);
     line = TopFrameAs<TFeeSubstanceGroupElementFrame>();
     ASSERT_NE(line, nullptr);
     Type(line->FRate, S("3"));

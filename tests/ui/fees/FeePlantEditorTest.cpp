@@ -12,14 +12,11 @@
 #include "FeePlantSubstanceUnit.h"
 #include "FeePlantUnit.h"
 #include "FeeRows.h"
-#include "FeeSubstanceChoiseUnit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -34,10 +31,7 @@ protected:
     {
         FeeScreenTest::SetUp();
         QStringList rows = FeeRows::PlantsAndUses(PeriodId(2025), Company, Department);
-        rows << S(R"(UPDATE OR INSERT INTO "fee_emission_tech_sub" ("id", "parent_id", "level", "group", )"
-                  R"("sludge_group", "code", "description", "air_condition", "mg", "combustion", "deleted") )"
-                  R"(VALUES (%1, 0, 0, 1, 0, '996', 'Styren testowy', 0, 0, -1, 0) MATCHING ("id"))")
-                    .arg(Styrene);
+        rows << SubstanceRow(Styrene, 0, 0, "Styren testowy", "996", true);
         Execute(rows);
         StartIn(2025);
     }
@@ -59,28 +53,12 @@ protected:
         QTest::mouseClick(list->EditBeanBtn, Qt::LeftButton);
         return TopFrameAs<TFeePlantFrame>();
     }
-    // The test's substance found by name in the chooser and chosen.
-    void ChooseStyrene()
-    {
-        auto *chooser = TopFrameAs<TEmissionTechSubstanceChoiseFrame>();
-        ASSERT_NE(chooser, nullptr);
-        Type(chooser->SubDescFilter, S("styren"));
-        QTreeWidgetItem *node = nullptr;
-        for (QTreeWidgetItemIterator it(chooser->ElementTree); *it && !node; ++it)
-            if (const TFeeSubstancePtr substance = chooser->SubstanceOf(*it); substance && substance->Id == Styrene)
-                node = *it;
-        ASSERT_NE(node, nullptr);
-        chooser->ElementTree->scrollToItem(node);
-        QTest::mouseClick(chooser->ElementTree->viewport(), Qt::LeftButton, {},
-                          chooser->ElementTree->visualItemRect(node).center());
-        QTest::mouseClick(chooser->SelectButton, Qt::LeftButton);
-    }
     // A line of styrene added to the source with the factor typed and its kind picked.
     void AddStyrene(TFeePlantSourceFrame &source, const char *factor, int kind)
     {
         ClickTab(source.Pager, S("Emitowane\nsubstancje"));
         QTest::mouseClick(source.SubstanceGrid->AddBtn, Qt::LeftButton);
-        ChooseStyrene();
+        ChooseSubstanceTyped(S("styren"), Styrene);
         auto *line = TopFrameAs<TFeePlantSubstanceFrame>();
         ASSERT_NE(line, nullptr);
         Type(line->FRate, S(factor));

@@ -7,12 +7,16 @@
 
 #include "BeanElementsUnit.h"
 #include "BeanGridUnit.h"
+#include "BeansFees.h"
+#include "FeeSubstanceChoiseUnit.h"
 
 #include <QComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 class FeeScreenTest : public KeoScreenTest
 {
@@ -81,6 +85,38 @@ protected:
         QTest::keyClick(combo, Qt::Key_Home);
         for (int i = 0; i < downs; ++i)
             QTest::keyClick(combo, Qt::Key_Down);
+    }
+    // A substance of the catalogue written over any of the same id.
+    static QString SubstanceRow(int id, int parent, int level, const char *description, const char *code,
+                                bool combustion = false)
+    {
+        return QStringLiteral(R"(UPDATE OR INSERT INTO "fee_emission_tech_sub" ("id", "parent_id", "level", "group", )"
+                              R"("sludge_group", "code", "description", "air_condition", "mg", "combustion", )"
+                              R"("deleted") VALUES (%1, %2, %3, 1, 0, '%4', '%5', 0, 0, %6, 0) MATCHING ("id"))")
+            .arg(id)
+            .arg(parent)
+            .arg(level)
+            .arg(QString::fromUtf8(code), QString::fromUtf8(description))
+            .arg(combustion ? -1 : 0);
+    }
+    // In the substance chooser on top: the name typed into "Nazwa", the
+    // substance's node clicked (its branch opened) and "Wybierz".
+    void ChooseSubstanceTyped(const QString &typed, int id)
+    {
+        auto *chooser = TopFrameAs<TEmissionTechSubstanceChoiseFrame>();
+        ASSERT_NE(chooser, nullptr);
+        Type(chooser->SubDescFilter, typed);
+        QTreeWidgetItem *node = nullptr;
+        for (QTreeWidgetItemIterator it(chooser->ElementTree); *it && !node; ++it)
+            if (const TFeeSubstancePtr substance = chooser->SubstanceOf(*it); substance && substance->Id == id)
+                node = *it;
+        ASSERT_NE(node, nullptr) << id;
+        for (QTreeWidgetItem *above = node->parent(); above; above = above->parent())
+            above->setExpanded(true);
+        chooser->ElementTree->scrollToItem(node);
+        QTest::mouseClick(chooser->ElementTree->viewport(), Qt::LeftButton, {},
+                          chooser->ElementTree->visualItemRect(node).center());
+        QTest::mouseClick(chooser->SelectButton, Qt::LeftButton);
     }
     QString LastMessage() const { return messages.isEmpty() ? QString() : messages.last().section(S(": "), 1); }
 };
