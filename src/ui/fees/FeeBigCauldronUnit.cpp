@@ -155,24 +155,12 @@ TFeeBigCauldronFrame::TFeeBigCauldronFrame()
 
 void TFeeBigCauldronFrame::AddGroupField()
 {
-    QWidget *box = NewSubstanceGroupBox(FieldsPanel, &FSubstanceGroup, &ChoseGroupBtn);
-    AddCustomField(
-        QStringLiteral("Grupa substancji"), box, false,
-        [this](const TBean &b) {
-            m_group = PlantSource(b).group;
-            FSubstanceGroup->setText(m_group ? m_group->name.text() : QStringLiteral("-"));
-        },
-        [this](TBean &b) { PlantSource(b).group = m_group; },
-        [this](const TBean &b) {
-            const TFeeSubstanceGroupPtr &stored = PlantSource(b).group;
-            return (m_group ? m_group->Id : 0) != (stored ? stored->Id : 0);
-        });
-    connect(ChoseGroupBtn, &QPushButton::clicked, this, [this] {
-        RunButtonHandler([this] {
-            // Only the groups of fuels burnt.
-            OpenSubstanceGroupChooser(true, [this](const TFeeSubstanceGroupPtr &group) { TakeGroup(group); });
-        });
-    });
+    FSubstanceGroup = AddSubstanceGroupField(
+        *this, m_group, [](const TBean &b) { return PlantSource(b).group; },
+        [](TBean &b, const TFeeSubstanceGroupPtr &group) { PlantSource(b).group = group; },
+        // Only the groups of fuels burnt.
+        [this] { OpenSubstanceGroupChooser(true, [this](const TFeeSubstanceGroupPtr &group) { TakeGroup(group); }); },
+        &ChoseGroupBtn);
 }
 
 void TFeeBigCauldronFrame::TakeGroup(const TFeeSubstanceGroupPtr &group)

@@ -180,21 +180,10 @@ void TFeePlantEditFrame::AddDeviceGrid()
 void TFeePlantEditFrame::AddSubstanceGrid(bool combustion, std::function<QString()> unitText)
 {
     SubstanceGrid = AddSourceGrid(
-        {RowNumberColumn(QStringLiteral("Lp."), 30),
-         TextColumn<TFeeEmittedSubstance>(
-             QStringLiteral("Nazwa substancji"), 210,
-             [](const TFeeEmittedSubstance &l) { return l.substance ? l.substance->description.text() : QString(); }),
-         TextColumn<TFeeEmittedSubstance>(
-             QStringLiteral("Kod"), 40,
-             [](const TFeeEmittedSubstance &l) { return l.substance ? l.substance->code.text() : QString(); }),
-         NumberColumn<TFeeEmittedSubstance>(
-             QStringLiteral("Wskaźnik"), 60, 4,
-             [](const TFeeEmittedSubstance &l) { return l.calorific ? l.calorific_rate : l.rate; }),
-         TextColumn<TFeeEmittedSubstance>(QStringLiteral("Jednostka"), 70,
-                                          [unitText](const TFeeEmittedSubstance &l) {
-                                              return l.calorific ? QStringLiteral("g/GJ")
-                                                                 : QStringLiteral("kg/") + unitText();
-                                          })},
+        EmittedSubstanceColumns(QStringLiteral("Nazwa substancji"), 210,
+                                [unitText](const TFeeEmittedSubstance &l) {
+                                    return l.calorific ? QStringLiteral("g/GJ") : QStringLiteral("kg/") + unitText();
+                                }),
         fnFeePlantSubstanceFrame, [](const TFeePlantSource &s) { return AsBeans(s.substances); },
         [](TFeePlantSource &s, const TBeanList &beans) { s.substances = FromBeans<TFeeEmittedSubstance>(beans); },
         [this, combustion, unitText](TBeanEditFrame &frame) {

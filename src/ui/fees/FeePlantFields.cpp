@@ -2,6 +2,7 @@
 
 #include "BeanEditUnit.h"
 #include "BeanElementsUnit.h"
+#include "BeanGridModel.h"
 #include "BeansCompanies.h"
 #include "BeansFees.h"
 #include "BeansUtils.h"
@@ -149,19 +150,52 @@ void LoadStoredPlant(const std::shared_ptr<TBean> &bean)
         ConnectedDao().LoadFeePlantDecisionsAndUses(plant);
 }
 
-QWidget *NewSubstanceGroupBox(QWidget *parent, QLabel **name, QPushButton **choose)
+QLabel *AddSubstanceGroupField(TBeanEditFrame &frame, TFeeSubstanceGroupPtr &chosen,
+                               std::function<TFeeSubstanceGroupPtr(const TBean &)> read,
+                               std::function<void(TBean &, const TFeeSubstanceGroupPtr &)> write,
+                               std::function<void()> choose, QPushButton **button)
 {
-    auto *box = new QWidget(parent);
+    auto *box = new QWidget(frame.FieldsPanel);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
-    *name = new QLabel(box);
-    (*name)->setObjectName(QStringLiteral("FSubstanceGroup"));
-    (*name)->setWordWrap(true);
-    *choose = new QPushButton(QStringLiteral("Wybierz..."), box);
-    (*choose)->setObjectName(QStringLiteral("ChoseGroupBtn"));
-    row->addWidget(*name, 1);
-    row->addWidget(*choose);
-    return box;
+    auto *name = new QLabel(box);
+    name->setObjectName(QStringLiteral("FSubstanceGroup"));
+    name->setWordWrap(true);
+    *button = new QPushButton(QStringLiteral("Wybierz..."), box);
+    (*button)->setObjectName(QStringLiteral("ChoseGroupBtn"));
+    row->addWidget(name, 1);
+    row->addWidget(*button);
+    frame.AddCustomField(
+        QStringLiteral("Grupa substancji"), box, false,
+        [&chosen, name, read](const TBean &b) {
+            chosen = read(b);
+            name->setText(chosen ? chosen->name.text() : QStringLiteral("-"));
+        },
+        [&chosen, write](TBean &b) { write(b, chosen); },
+        [&chosen, read](const TBean &b) {
+            const TFeeSubstanceGroupPtr stored = read(b);
+            return (chosen ? chosen->Id : 0) != (stored ? stored->Id : 0);
+        });
+    QObject::connect(*button, &QPushButton::clicked, &frame,
+                     [choose = std::move(choose)] { RunButtonHandler(choose); });
+    return name;
+}
+
+std::vector<TColumnConfig> EmittedSubstanceColumns(const QString &nameCaption, int nameWidth,
+                                                   std::function<QString(const TFeeEmittedSubstance &)> unit)
+{
+    return {RowNumberColumn(QStringLiteral("Lp."), 30),
+            TextColumn<TFeeEmittedSubstance>(nameCaption, nameWidth,
+                                             [](const TFeeEmittedSubstance &l) {
+                                                 return l.substance ? l.substance->description.text() : QString();
+                                             }),
+            TextColumn<TFeeEmittedSubstance>(
+                QStringLiteral("Kod"), 40,
+                [](const TFeeEmittedSubstance &l) { return l.substance ? l.substance->code.text() : QString(); }),
+            NumberColumn<TFeeEmittedSubstance>(
+                QStringLiteral("Wskaźnik"), 60, 4,
+                [](const TFeeEmittedSubstance &l) { return l.calorific ? l.calorific_rate : l.rate; }),
+            TextColumn<TFeeEmittedSubstance>(QStringLiteral("Jednostka"), 70, std::move(unit))};
 }
 
 void OpenSubstanceGroupChooser(bool combustion, std::function<void(const TFeeSubstanceGroupPtr &)> chosen)

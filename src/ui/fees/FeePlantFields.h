@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -11,6 +12,8 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 class TElementGrid;
+class TFeeEmittedSubstance;
+struct TColumnConfig;
 class TFeeSubstanceGroup;
 class TBean;
 class TBeanEditFrame;
@@ -49,9 +52,17 @@ void LoadStoredPlant(const std::shared_ptr<TBean> &bean);
 // that what the editor changes reaches the list's installation only when stored.
 void DetachPlantSources(TFeePlant &plant);
 
-// "Grupa substancji" of an editor: the group's name and "Wybierz...", in a
-// box for the editor's field row.
-QWidget *NewSubstanceGroupBox(QWidget *parent, QLabel **name, QPushButton **choose);
+// "Grupa substancji" of an editor of a source: the name of the group
+// `chosen` (read from the bean by `read` when shown, stored by `write`) and
+// "Wybierz...", which runs `choose`. Answers the name's label.
+QLabel *AddSubstanceGroupField(TBeanEditFrame &frame, std::shared_ptr<TFeeSubstanceGroup> &chosen,
+                               std::function<std::shared_ptr<TFeeSubstanceGroup>(const TBean &)> read,
+                               std::function<void(TBean &, const std::shared_ptr<TFeeSubstanceGroup> &)> write,
+                               std::function<void()> choose, QPushButton **button);
+// The columns of a grid of emitted substances: the name (caption and width
+// as the editor has them), code, factor and `unit`.
+std::vector<TColumnConfig> EmittedSubstanceColumns(const QString &nameCaption, int nameWidth,
+                                                   std::function<QString(const TFeeEmittedSubstance &)> unit);
 // Opens the group chooser (76) with the groups of fuels burnt or of the
 // others; `chosen` gets the group chosen (the chooser still open).
 void OpenSubstanceGroupChooser(bool combustion,

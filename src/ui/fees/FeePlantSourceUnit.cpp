@@ -129,18 +129,7 @@ void TFeePlantSourceFrame::AddSubstances()
         return QStringLiteral("kg/") + (UsesPerSource ? TextEditText(FEntity) : PlantEntity);
     };
     SubstanceGrid = AddElementGrid<TFeeEmittedSubstance>(
-        QString(), &TFeePlantSource::substances,
-        {RowNumberColumn(QStringLiteral("Lp."), 30),
-         TextColumn<TFeeEmittedSubstance>(
-             QStringLiteral("Nazwa substancji"), 209,
-             [](const TFeeEmittedSubstance &l) { return l.substance ? l.substance->description.text() : QString(); }),
-         TextColumn<TFeeEmittedSubstance>(
-             QStringLiteral("Kod"), 40,
-             [](const TFeeEmittedSubstance &l) { return l.substance ? l.substance->code.text() : QString(); }),
-         NumberColumn<TFeeEmittedSubstance>(
-             QStringLiteral("Wskaźnik"), 60, 4,
-             [](const TFeeEmittedSubstance &l) { return l.calorific ? l.calorific_rate : l.rate; }),
-         TextColumn<TFeeEmittedSubstance>(QStringLiteral("Jednostka"), 70, unit)},
+        QString(), &TFeePlantSource::substances, EmittedSubstanceColumns(QStringLiteral("Nazwa substancji"), 209, unit),
         nullptr, fnFeePlantSubstanceFrame);
     TElementGrid *grid = SubstanceGrid;
     grid->setObjectName(QStringLiteral("SubstanceGrid"));
@@ -175,21 +164,14 @@ void TFeePlantSourceFrame::AddSubstances()
 
 void TFeePlantSourceFrame::AddGroupField()
 {
-    QWidget *box = NewSubstanceGroupBox(FieldsPanel, &FSubstanceGroup, &ChoseGroupBtn);
-    AddCustomField(
-        QStringLiteral("Grupa substancji"), box, false,
-        [this](const TBean &b) {
-            m_group = Of(b).group;
-            FSubstanceGroup->setText(m_group ? m_group->name.text() : QStringLiteral("-"));
-        },
-        [this](TBean &b) { Of(b).group = m_group; },
-        [this](const TBean &b) { return (m_group ? m_group->Id : 0) != (Of(b).group ? Of(b).group->Id : 0); });
-    connect(ChoseGroupBtn, &QPushButton::clicked, this, [this] {
-        RunButtonHandler([this] {
+    FSubstanceGroup = AddSubstanceGroupField(
+        *this, m_group, [](const TBean &b) { return Of(b).group; },
+        [](TBean &b, const TFeeSubstanceGroupPtr &group) { Of(b).group = group; },
+        [this] {
             OpenSubstanceGroupChooser(FCombustion->isChecked(),
                                       [this](const TFeeSubstanceGroupPtr &group) { TakeGroup(group); });
-        });
-    });
+        },
+        &ChoseGroupBtn);
 }
 
 void TFeePlantSourceFrame::TakeGroup(const TFeeSubstanceGroupPtr &group)
