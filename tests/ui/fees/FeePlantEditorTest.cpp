@@ -12,6 +12,7 @@
 #include "FeePlantSubstanceUnit.h"
 #include "FeePlantUnit.h"
 #include "FeeRows.h"
+#include "FeeSubstanceGroupChoiseUnit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +24,9 @@ namespace {
 using namespace FeeRows;
 
 constexpr int Styrene = 990601;
+// Groups of fuels burnt under a heading of their own, each with a line of styrene.
+constexpr int CoalGroup = 990632;
+constexpr int GasGroup = 990633;
 
 class FeePlantEditor : public FeeScreenTest
 {
@@ -32,6 +36,28 @@ protected:
         FeeScreenTest::SetUp();
         QStringList rows = FeeRows::PlantsAndUses(PeriodId(2025), Company, Department);
         rows << SubstanceRow(Styrene, 0, 0, "Styren testowy", "996", true);
+        const auto group = [](int id, int parent, int level, const char *name, int fuel) {
+            return S(R"(INSERT INTO "fee_emission_tech_sub_group" ("id", "parent_id", "level", "defined_by", "name", )"
+                     R"("description", "entity", "combustion", "fuel_type", "deleted") VALUES (%1, %2, %3, 1, '%4', )"
+                     R"('Paliwo testowe', 'Mg', -1, %5, 0))")
+                .arg(id)
+                .arg(parent)
+                .arg(level)
+                .arg(S(name))
+                .arg(fuel);
+        };
+        const auto line = [](int id, int group, const char *rate) {
+            return S(R"(INSERT INTO "fee_emission_tech_sub_to_source" ("id", "rate", "fee_emission_tech_sub_id", )"
+                     R"("substance_group_id", "deleted", "efficacy", "ash", "sulfur", "calorific") )"
+                     R"(VALUES (%1, %2, %3, %4, 0, 0, 0, 0, 0))")
+                .arg(id)
+                .arg(S(rate))
+                .arg(Styrene)
+                .arg(group);
+        };
+        rows << group(990630, 0, 0, "Testowe paliwa", 0) << group(990631, 990630, 1, "Testowe kotly", 0)
+             << group(CoalGroup, 990631, 2, "Wegiel testowy", 1) << group(GasGroup, 990631, 2, "Gaz testowy", 3)
+             << line(990641, CoalGroup, "3") << line(990642, GasGroup, "4");
         Execute(rows);
         StartIn(2025);
     }
@@ -68,6 +94,51 @@ protected:
         ASSERT_EQ(TopFrameAs<TFeePlantSourceFrame>(), &source);
     }
     static bool Shown(QWidget *field, QWidget *frame) { return field->isVisibleTo(frame); }
+    // In the group chooser on top: the group's node clicked and "Wybierz".
+    void ChooseGroup(int id)
+    {
+        auto *chooser = TopFrameAs<TFeeSubstanceGroupChoiseFrame>();
+        ASSERT_NE(chooser, nullptr);
+        QTreeWidgetItem *node = nullptr;
+        for (QTreeWidgetItemIterator it(chooser->ElementTree); *it && !node; ++it)
+            if (const TFeeSubstanceGroupPtr group = chooser->GroupOf(*it); group && group->Id == id)
+                node = *it;
+        ASSERT_NE(node, nullptr) << id;
+        for (QTreeWidgetItem *above = node->parent(); above; above = above->parent())
+            above->setExpanded(true);
+        chooser->ElementTree->scrollToItem(node);
+        QTest::mouseClick(chooser->ElementTree->viewport(), Qt::LeftButton, {},
+                          chooser->ElementTree->visualItemRect(node).center());
+        QTest::mouseClick(chooser->SelectButton, Qt::LeftButton);
+    }
+    // A new installation burning fuels with a new source burning gas, the source editor on top.
+    TFeePlantSourceFrame *NewGasSource(TFeePlantFrame **plant)
+    {
+        TFeePlantListFrame *list = OpenPlants();
+        if (!list)
+            return nullptr;
+        QTest::mouseClick(list->AddBeanBtn, Qt::LeftButton);
+        auto *editor = TopFrameAs<TFeePlantFrame>();
+        if (!editor)
+            return nullptr;
+        *plant = editor;
+        Type(editor->FName, S("Kotlownia"));
+        editor->FDepartment->setFocus();
+        QTest::keyClick(editor->FDepartment, Qt::Key_Down);
+        editor->FLargePlant->setFocus();
+        QTest::keyClick(editor->FLargePlant, Qt::Key_Space);
+        Type(editor->FPower, S("1,2"));
+        ClickTab(editor->Pager, S("Źródła"));
+        QTest::mouseClick(editor->SourceGrid->AddBtn, Qt::LeftButton);
+        auto *source = TopFrameAs<TFeePlantSourceFrame>();
+        if (!source)
+            return nullptr;
+        Type(source->FName, S("Kociol"));
+        source->FCombustion->setFocus();
+        QTest::keyClick(source->FCombustion, Qt::Key_Space);
+        PickItem(source->FFuelType, 2);
+        return source;
+    }
 };
 
 TEST_F(FeePlantEditor, ANewInstallationIsCheckedRuleByRuleAndStoredWithItsSourceDeviceAndLine)
@@ -232,28 +303,11 @@ TEST_F(FeePlantEditor, ALineKeepsTheNewDeviceItNamesAndADeletedSourceIsFlaggedOn
 
 TEST_F(FeePlantEditor, AGasSourcesFactorPerEnergyBecomesAFactorPerUnitAndALiquidFuelRefusesIt)
 {
-    TFeePlantListFrame *list = OpenPlants();
-    ASSERT_NE(list, nullptr);
-    QTest::mouseClick(list->AddBeanBtn, Qt::LeftButton);
-    auto *editor = TopFrameAs<TFeePlantFrame>();
-    ASSERT_NE(editor, nullptr);
-    Type(editor->FName, S("Kotlownia"));
-    editor->FDepartment->setFocus();
-    QTest::keyClick(editor->FDepartment, Qt::Key_Down);
-    editor->FLargePlant->setFocus();
-    QTest::keyClick(editor->FLargePlant, Qt::Key_Space);
-    Type(editor->FPower, S("1,2"));
-    ClickTab(editor->Pager, S("Źródła"));
-    QTest::mouseClick(editor->SourceGrid->AddBtn, Qt::LeftButton);
-    auto *source = TopFrameAs<TFeePlantSourceFrame>();
+    TFeePlantFrame *editor = nullptr;
+    TFeePlantSourceFrame *source = NewGasSource(&editor);
     ASSERT_NE(source, nullptr);
-    Type(source->FName, S("Kociol"));
-    ASSERT_TRUE(Shown(source->FCombustion, source));
-    source->FCombustion->setFocus();
-    QTest::keyClick(source->FCombustion, Qt::Key_Space);
     EXPECT_EQ(source->AdvGroupBox2->title(), S("Dane o spalanym paliwie"));
     EXPECT_TRUE(source->FEntity->isReadOnly());
-    PickItem(source->FFuelType, 2);
     EXPECT_EQ(source->FEntity->text(), S("10^6 m3"));
     EXPECT_FALSE(Shown(source->FAsh, source));
     Type(source->FCalorificValue, S("35000"));
@@ -278,6 +332,58 @@ TEST_F(FeePlantEditor, AGasSourcesFactorPerEnergyBecomesAFactorPerUnitAndALiquid
                               R"(s."fee_emission_tech_plant_id"=p."id" JOIN "fee_emission_tech_sub_to_source" l ON )"
                               R"(l."fee_emission_tech_source_id"=s."id" WHERE p."name"='Kotlownia')")),
               S("-1/1/1.20/3/10^6 m3/70.00/-1"));
+}
+
+TEST_F(FeePlantEditor, DeletingAnInstallationAsksByItsNameAndFlagsIt)
+{
+    TFeePlantListFrame *list = OpenPlants();
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list->DeleteBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Należy zaznaczyć instalację na liście"));
+    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, Paintshop), 1);
+    answers << mrNo;
+    QTest::mouseClick(list->DeleteBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Czy na pewno usunąć instalację <sel>Lakiernia</sel>?"));
+    EXPECT_EQ(Rows(*list), QList<int>{Paintshop});
+    answers << mrYes;
+    QTest::mouseClick(list->DeleteBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(Rows(*list), QList<int>());
+    EXPECT_EQ(CommittedText(S(R"(SELECT "deleted" FROM "fee_emission_tech_plant" WHERE "id"=%1)").arg(Paintshop)),
+              S("-1"));
+}
+
+TEST_F(FeePlantEditor, AGroupOfAnotherFuelIsRefusedAndOneOfTheSourcesFuelReplacesItsLines)
+{
+    TFeePlantFrame *editor = nullptr;
+    TFeePlantSourceFrame *source = NewGasSource(&editor);
+    ASSERT_NE(source, nullptr);
+    AddStyrene(*source, "9", 0);
+    QTest::mouseClick(source->ChoseGroupBtn, Qt::LeftButton);
+    ChooseGroup(CoalGroup);
+    EXPECT_EQ(LastMessage(), S("Rodzaj paliwa w wybranej grupie wskaźników musi być taki sam jak w źródle"));
+    ASSERT_NE(TopFrameAs<TFeeSubstanceGroupChoiseFrame>(), nullptr);
+    answers << mrNo;
+    ChooseGroup(GasGroup);
+    EXPECT_EQ(LastMessage(), S("Istniejące emitowane substancje w źródle zostaną zastąpione. Kontynuować?"));
+    // "Nie" keeps the lines and the chooser.
+    ASSERT_NE(TopFrameAs<TFeeSubstanceGroupChoiseFrame>(), nullptr);
+    EXPECT_EQ(ElementRows(*source->SubstanceGrid, {1, 3}), QStringList{S("Styren testowy 9,0000")});
+    answers << mrYes;
+    ChooseGroup(GasGroup);
+    ASSERT_EQ(TopFrameAs<TFeePlantSourceFrame>(), source);
+    EXPECT_EQ(ElementRows(*source->SubstanceGrid, {1, 3, 4}), QStringList{S("Styren testowy 4,0000 kg/10^6 m3")});
+    EXPECT_EQ(source->FSubstanceGroup->text(), S("Gaz testowy"));
+    EXPECT_EQ(source->FComment->text(), S("Paliwo testowe"));
+    QTest::mouseClick(source->SaveBeanBtn, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TFeePlantFrame>(), editor);
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(
+        CommittedText(S(R"(SELECT s."substance_group_id" || '/' || s."comment" || '/' || COUNT(l."id") || '/' || )"
+                        R"(MAX(CAST(l."rate" AS NUMERIC(9,2))) FROM "fee_emission_tech_sources" s JOIN )"
+                        R"("fee_emission_tech_plant" p ON p."id"=s."fee_emission_tech_plant_id" JOIN )"
+                        R"("fee_emission_tech_sub_to_source" l ON l."fee_emission_tech_source_id"=s."id" AND )"
+                        R"(l."deleted"=0 WHERE p."name"='Kotlownia' GROUP BY s."substance_group_id", s."comment")")),
+        S("%1/Paliwo testowe/1/4.00").arg(GasGroup));
 }
 
 } // namespace
