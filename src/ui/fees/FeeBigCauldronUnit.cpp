@@ -58,11 +58,9 @@ TFeeBigCauldronFrame::TFeeBigCauldronFrame()
     AddSourceNameField(QStringLiteral("Należy wprowadzić skróconą nazwę źródła"));
     AddPlantDepartmentRule(*this, FDepartment);
 
-    FFuelType = new QComboBox(FieldsPanel);
-    FFuelType->setObjectName(QStringLiteral("FFuelType"));
-    FFuelType->setFixedWidth(150);
-    FFuelType->addItems(
-        {QStringLiteral("stałe"), QStringLiteral("płynne"), QStringLiteral("gazowe"), QStringLiteral("płynny gaz")});
+    FFuelType = AddFuelTypeField(
+        *this, [](const TBean &b) { return PlantSource(b).fuel_type; },
+        [](TBean &b, int fuel) { PlantSource(b).fuel_type = fuel; });
     connect(FFuelType, &QComboBox::activated, this, [this] {
         ShowFuelFields();
         // The unit of the fuel picked.
@@ -73,11 +71,6 @@ TFeeBigCauldronFrame::TFeeBigCauldronFrame()
             FEntity->setText(QStringLiteral("10^6 m3"));
         CheckModified();
     });
-    AddCustomField(
-        QStringLiteral("Typ paliwa"), FFuelType, false,
-        [this](const TBean &b) { FFuelType->setCurrentIndex(PlantSource(b).fuel_type - 1); },
-        [this](TBean &b) { PlantSource(b).fuel_type = FFuelType->currentIndex() + 1; },
-        [this](const TBean &b) { return FFuelType->currentIndex() + 1 != PlantSource(b).fuel_type; });
     FCalorificValue = AddFeeNumberField(
         *this, m_numbers, QStringLiteral("Wartość opałowa"), 4,
         [](const TBean &b) { return PlantSource(b).calorific_value; },

@@ -150,6 +150,22 @@ void LoadStoredPlant(const std::shared_ptr<TBean> &bean)
         ConnectedDao().LoadFeePlantDecisionsAndUses(plant);
 }
 
+QComboBox *AddFuelTypeField(TBeanEditFrame &frame, std::function<int(const TBean &)> read,
+                            std::function<void(TBean &, int)> write)
+{
+    auto *combo = new QComboBox(frame.FieldsPanel);
+    combo->setObjectName(QStringLiteral("FFuelType"));
+    combo->setFixedWidth(150);
+    combo->addItems(
+        {QStringLiteral("stałe"), QStringLiteral("płynne"), QStringLiteral("gazowe"), QStringLiteral("płynny gaz")});
+    frame.AddCustomField(
+        QStringLiteral("Typ paliwa"), combo, false,
+        [combo, read](const TBean &b) { combo->setCurrentIndex(read(b) - 1); },
+        [combo, write](TBean &b) { write(b, combo->currentIndex() + 1); },
+        [combo, read](const TBean &b) { return combo->currentIndex() + 1 != read(b); });
+    return combo;
+}
+
 QLabel *AddSubstanceGroupField(TBeanEditFrame &frame, TFeeSubstanceGroupPtr &chosen,
                                std::function<TFeeSubstanceGroupPtr(const TBean &)> read,
                                std::function<void(TBean &, const TFeeSubstanceGroupPtr &)> write,

@@ -52,6 +52,11 @@ void LoadStoredPlant(const std::shared_ptr<TBean> &bean);
 // that what the editor changes reaches the list's installation only when stored.
 void DetachPlantSources(TFeePlant &plant);
 
+// "Typ paliwa": "stałe", "płynne", "gazowe", "płynny gaz", the item's index
+// one less than the fuel type `read` gives and `write` takes (0: none
+// chosen). The editor connects what a choice does.
+QComboBox *AddFuelTypeField(TBeanEditFrame &frame, std::function<int(const TBean &)> read,
+                            std::function<void(TBean &, int)> write);
 // "Grupa substancji" of an editor of a source: the name of the group
 // `chosen` (read from the bean by `read` when shown, stored by `write`) and
 // "Wybierz...", which runs `choose`. Answers the name's label.

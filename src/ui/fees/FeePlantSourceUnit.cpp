@@ -49,11 +49,8 @@ void TFeePlantSourceFrame::AddFuelFields()
 {
     AdvGroupBox2 = BeginGroup(kUseCaption);
     AdvGroupBox2->setObjectName(QStringLiteral("AdvGroupBox2"));
-    FFuelType = new QComboBox(FieldsPanel);
-    FFuelType->setObjectName(QStringLiteral("FFuelType"));
-    FFuelType->setFixedWidth(150);
-    FFuelType->addItems(
-        {QStringLiteral("stałe"), QStringLiteral("płynne"), QStringLiteral("gazowe"), QStringLiteral("płynny gaz")});
+    FFuelType = AddFuelTypeField(
+        *this, [](const TBean &b) { return Of(b).fuel_type; }, [](TBean &b, int fuel) { Of(b).fuel_type = fuel; });
     connect(FFuelType, &QComboBox::activated, this, [this] {
         // The unit of the fuel picked.
         const int fuel = FFuelType->currentIndex();
@@ -63,11 +60,6 @@ void TFeePlantSourceFrame::AddFuelFields()
         ShowFuelType();
         CheckModified();
     });
-    AddCustomField(
-        QStringLiteral("Typ paliwa"), FFuelType, false,
-        [this](const TBean &b) { FFuelType->setCurrentIndex(Of(b).fuel_type - 1); },
-        [this](TBean &b) { Of(b).fuel_type = FFuelType->currentIndex() + 1; },
-        [this](const TBean &b) { return FFuelType->currentIndex() + 1 != Of(b).fuel_type; });
     FCalorificValue = AddFeeNumberField(
         *this, m_numbers, QStringLiteral("Wartość opałowa"), 4, [](const TBean &b) { return Of(b).calorific_value; },
         [](TBean &b, double v) { Of(b).calorific_value = v; }, &m_calorificLabel);

@@ -4,6 +4,7 @@
 #include "BeanGridModel.h"
 #include "DataDao.h"
 #include "FeeNumberText.h"
+#include "FeePlantFields.h"
 #include "FeeSubstanceChoiseUnit.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
@@ -51,18 +52,10 @@ TFeeSubstanceGroupFrame::TFeeSubstanceGroupFrame()
     FCombustion = AddFlagField(QStringLiteral("Występuje spalanie paliw"), &TFeeSubstanceGroup::combustion);
     FCombustion->setObjectName(QStringLiteral("FCombustion"));
 
-    FFuelType = new QComboBox(FieldsPanel);
-    FFuelType->setObjectName(QStringLiteral("FFuelType"));
-    FFuelType->setFixedWidth(150);
-    FFuelType->addItems(
-        {QStringLiteral("stałe"), QStringLiteral("płynne"), QStringLiteral("gazowe"), QStringLiteral("płynny gaz")});
-    connect(FFuelType, &QComboBox::activated, this, [this] { CheckModified(); });
     // The fuel chosen is kept even while the box is hidden (no fuels burnt).
-    AddCustomField(
-        QStringLiteral("Typ paliwa"), FFuelType, false,
-        [this](const TBean &b) { FFuelType->setCurrentIndex(Of(b).fuel_type - 1); },
-        [this](TBean &b) { Of(b).fuel_type = FFuelType->currentIndex() + 1; },
-        [this](const TBean &b) { return FFuelType->currentIndex() + 1 != Of(b).fuel_type; });
+    FFuelType = AddFuelTypeField(
+        *this, [](const TBean &b) { return Of(b).fuel_type; }, [](TBean &b, int fuel) { Of(b).fuel_type = fuel; });
+    connect(FFuelType, &QComboBox::activated, this, [this] { CheckModified(); });
     connect(FCombustion, &QCheckBox::toggled, this, [this](bool on) { SetFieldVisible(FFuelType, on); });
 
     AddSubstanceList();

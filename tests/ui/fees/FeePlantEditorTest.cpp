@@ -104,11 +104,7 @@ protected:
             if (const TFeeSubstanceGroupPtr group = chooser->GroupOf(*it); group && group->Id == id)
                 node = *it;
         ASSERT_NE(node, nullptr) << id;
-        for (QTreeWidgetItem *above = node->parent(); above; above = above->parent())
-            above->setExpanded(true);
-        chooser->ElementTree->scrollToItem(node);
-        QTest::mouseClick(chooser->ElementTree->viewport(), Qt::LeftButton, {},
-                          chooser->ElementTree->visualItemRect(node).center());
+        ClickNode(*chooser->ElementTree, node);
         QTest::mouseClick(chooser->SelectButton, Qt::LeftButton);
     }
     // A new installation burning fuels with a new source burning gas, the source editor on top.

@@ -111,12 +111,16 @@ protected:
             if (const TFeeSubstancePtr substance = chooser->SubstanceOf(*it); substance && substance->Id == id)
                 node = *it;
         ASSERT_NE(node, nullptr) << id;
+        ClickNode(*chooser->ElementTree, node);
+        QTest::mouseClick(chooser->SelectButton, Qt::LeftButton);
+    }
+    // A node of a chooser's tree clicked, its branch opened first as a user does.
+    static void ClickNode(QTreeWidget &tree, QTreeWidgetItem *node)
+    {
         for (QTreeWidgetItem *above = node->parent(); above; above = above->parent())
             above->setExpanded(true);
-        chooser->ElementTree->scrollToItem(node);
-        QTest::mouseClick(chooser->ElementTree->viewport(), Qt::LeftButton, {},
-                          chooser->ElementTree->visualItemRect(node).center());
-        QTest::mouseClick(chooser->SelectButton, Qt::LeftButton);
+        tree.scrollToItem(node);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(node).center());
     }
     QString LastMessage() const { return messages.isEmpty() ? QString() : messages.last().section(S(": "), 1); }
 };
