@@ -4,8 +4,9 @@
 // the same rows of the same table, on one attachment, the two in turns. The
 // list may take at most 1.5 times as long as its data load alone (the median
 // of the rounds' ratios of wall times). Measured optimised while other builds
-// shared the machine: 1.24 to 1.34; a quarter above that would pass 1.5, so
-// the bound stays 1.5. The program exits with 1 when it misses.
+// loaded the machine (load 10 to 15 on 8 cores): 1.24 to 1.49, 1.34 on
+// the cores kept for measuring; a quarter above that would pass 1.5, so the
+// bound stays 1.5. The program exits with 1 when it misses.
 
 #include "BeanEditUnit.h"
 #include "BeanGridUnit.h"

@@ -4,14 +4,11 @@
 #include "BeanGridModel.h"
 #include "BeansUtils.h"
 #include "DataDao.h"
-#include "FeeSubstanceGroupChoiseUnit.h"
-#include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "ServicesDao.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

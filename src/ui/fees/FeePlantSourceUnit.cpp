@@ -6,14 +6,12 @@
 #include "FeeBigCauldronUnit.h"
 #include "FeePlantSubstanceUnit.h"
 #include "FeeSubstanceChoiseUnit.h"
-#include "FeeSubstanceGroupChoiseUnit.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
