@@ -7,6 +7,7 @@
 #include "DataUnit.h"
 #include "FeeReadQuery.h"
 #include "FeeTables.h"
+#include "SlowdownProbe.h"
 
 #include <array>
 #include <functional>
@@ -114,6 +115,7 @@ TFeeDecisionPtr TChargesDao::LookupFeeDecision(int id)
 void TChargesDao::GetFeePlantList(const TCompanyPtr &company, const TPeriodPtr &period, int semester, int kind,
                                   TFeePlantList &result)
 {
+    SLOWDOWN_PROBE("GetFeePlantList");
     TFeePlantList rows;
     {
         TFeeReadQuery q;

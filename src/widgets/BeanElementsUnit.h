@@ -34,6 +34,9 @@ public:
     std::function<TBeanPtr(const TBean &)> Clone;
     // Opens the element editor on the element; `confirmed` runs once it was confirmed.
     std::function<void(const TBeanPtr &element, std::function<void()> confirmed)> OpenEditor;
+    // Hands the element editor the document's settings before it shows an
+    // element (the grids of AddElementGrid call it).
+    std::function<void(TBeanEditFrame &editor)> PrepareEditor;
     // The document editor's change check.
     std::function<void()> OnChanged;
     // Shown when "Edytuj" or "Usuń" finds no element chosen (empty: nothing);
@@ -120,6 +123,8 @@ TElementGrid *TBeanEditFrameOf<T>::AddElementGrid(const QString &caption, std::v
                 editor->OnSaved = grid->ElementConfirmed(next);
             return next;
         };
+        if (grid->PrepareEditor)
+            grid->PrepareEditor(*editor);
         editor->ShowBean(element);
         MainServices().UpdateRecordNavigation();
     };

@@ -2,16 +2,13 @@
 
 #include "BeanElementsUnit.h"
 #include "BeanGridModel.h"
+#include "BeansUtils.h"
 #include "DataDao.h"
-#include "FeeDecisionListUnit.h"
-#include "FeeSubstanceGroupChoiseUnit.h"
-#include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "ServicesDao.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,11 +55,9 @@ TFeeBigCauldronFrame::TFeeBigCauldronFrame()
     AddSourceNameField(QStringLiteral("Należy wprowadzić skróconą nazwę źródła"));
     AddPlantDepartmentRule(*this, FDepartment);
 
-    FFuelType = new QComboBox(FieldsPanel);
-    FFuelType->setObjectName(QStringLiteral("FFuelType"));
-    FFuelType->setFixedWidth(150);
-    FFuelType->addItems(
-        {QStringLiteral("stałe"), QStringLiteral("płynne"), QStringLiteral("gazowe"), QStringLiteral("płynny gaz")});
+    FFuelType = AddFuelTypeField(
+        *this, [](const TBean &b) { return PlantSource(b).fuel_type; },
+        [](TBean &b, int fuel) { PlantSource(b).fuel_type = fuel; });
     connect(FFuelType, &QComboBox::activated, this, [this] {
         ShowFuelFields();
         // The unit of the fuel picked.
@@ -73,11 +68,6 @@ TFeeBigCauldronFrame::TFeeBigCauldronFrame()
             FEntity->setText(QStringLiteral("10^6 m3"));
         CheckModified();
     });
-    AddCustomField(
-        QStringLiteral("Typ paliwa"), FFuelType, false,
-        [this](const TBean &b) { FFuelType->setCurrentIndex(PlantSource(b).fuel_type - 1); },
-        [this](TBean &b) { PlantSource(b).fuel_type = FFuelType->currentIndex() + 1; },
-        [this](const TBean &b) { return FFuelType->currentIndex() + 1 != PlantSource(b).fuel_type; });
     FCalorificValue = AddFeeNumberField(
         *this, m_numbers, QStringLiteral("Wartość opałowa"), 4,
         [](const TBean &b) { return PlantSource(b).calorific_value; },
@@ -153,82 +143,14 @@ TFeeBigCauldronFrame::TFeeBigCauldronFrame()
     resize(620, 560);
 }
 
-void TFeeBigCauldronFrame::AddPermitsPage()
-{
-    AddPage(QStringLiteral("Pozwolenia"));
-    FDecisionRequired =
-        AddFlagField(QStringLiteral("Pozwolenie na emisję jest wymagane"), &TFeePlant::decision_required);
-    FDecisionRequired->setObjectName(QStringLiteral("FDecisionRequired"));
-    FeeDecisionGrid = AddElementGrid<TFeeDecision>(
-        QString(), &TFeePlant::decisions,
-        {RowNumberColumn(QStringLiteral("Lp."), 30),
-         TextColumn<TFeeDecision>(QStringLiteral("Nr pozwolenia"), 169, [](const TFeeDecision &d) { return d.sign; }),
-         DateColumn<TFeeDecision>(QStringLiteral("Ważne od"), 80, [](const TFeeDecision &d) { return d.from_date; }),
-         DateColumn<TFeeDecision>(QStringLiteral("Ważne do"), 80, [](const TFeeDecision &d) { return d.expire_date; })},
-        nullptr, 0);
-    FeeDecisionGrid->setObjectName(QStringLiteral("FeeDecisionGrid"));
-    // Permits are chosen from the decision list, never edited from here.
-    FeeDecisionGrid->EditBtn->hide();
-    FeeDecisionGrid->OpenEditor = [](const TBeanPtr &, std::function<void()>) {};
-    FeeDecisionGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć decyzję na liście");
-    FeeDecisionGrid->DeleteQuestion = [](const TBean &) { return QStringLiteral("Czy na pewno usunąć decyzję?"); };
-    TElementGrid *grid = FeeDecisionGrid;
-    QObject::disconnect(grid->AddBtn, nullptr, grid, nullptr);
-    connect(grid->AddBtn, &QPushButton::clicked, this, [grid] {
-        RunButtonHandler([grid] {
-            OpenFeeDecisionChooser([grid](const TFeeDecisionPtr &chosen) {
-                if (!chosen)
-                    return;
-                for (const TBeanPtr &shown : grid->ShownElements())
-                    if (shown->Id == chosen->Id)
-                        return;
-                auto decision = std::make_shared<TFeeDecision>(*chosen);
-                decision->Deleted = false;
-                decision->Modified = true;
-                grid->Elements.push_back(decision);
-                grid->SelectElement(decision);
-                grid->ElementChanged();
-            });
-        });
-    });
-    connect(FDecisionRequired, &QCheckBox::toggled, this, [this](bool on) { SetFieldVisible(FeeDecisionGrid, on); });
-}
-
 void TFeeBigCauldronFrame::AddGroupField()
 {
-    auto *box = new QWidget(FieldsPanel);
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    FSubstanceGroup = new QLabel(box);
-    FSubstanceGroup->setObjectName(QStringLiteral("FSubstanceGroup"));
-    FSubstanceGroup->setWordWrap(true);
-    ChoseGroupBtn = new QPushButton(QStringLiteral("Wybierz..."), box);
-    ChoseGroupBtn->setObjectName(QStringLiteral("ChoseGroupBtn"));
-    row->addWidget(FSubstanceGroup, 1);
-    row->addWidget(ChoseGroupBtn);
-    AddCustomField(
-        QStringLiteral("Grupa substancji"), box, false,
-        [this](const TBean &b) {
-            m_group = PlantSource(b).group;
-            FSubstanceGroup->setText(m_group ? m_group->name.text() : QStringLiteral("-"));
-        },
-        [this](TBean &b) { PlantSource(b).group = m_group; },
-        [this](const TBean &b) {
-            const TFeeSubstanceGroupPtr &stored = PlantSource(b).group;
-            return (m_group ? m_group->Id : 0) != (stored ? stored->Id : 0);
-        });
-    connect(ChoseGroupBtn, &QPushButton::clicked, this, [this] {
-        RunButtonHandler([this] {
-            MainServices().OpenChildFrame(fnFeeSubstanceGroupChoiseFrame);
-            auto *chooser = dynamic_cast<TFeeSubstanceGroupChoiseFrame *>(MainServices().TopFrame());
-            if (!chooser)
-                return;
-            // Only the groups of fuels burnt.
-            chooser->Combustion = true;
-            chooser->ResetFrame();
-            chooser->OnGroupChosen = [this, chooser] { TakeGroup(chooser->ChosenGroup); };
-        });
-    });
+    FSubstanceGroup = AddSubstanceGroupField(
+        *this, m_group, [](const TBean &b) { return PlantSource(b).group; },
+        [](TBean &b, const TFeeSubstanceGroupPtr &group) { PlantSource(b).group = group; },
+        // Only the groups of fuels burnt.
+        [this] { OpenSubstanceGroupChooser(true, [this](const TFeeSubstanceGroupPtr &group) { TakeGroup(group); }); },
+        &ChoseGroupBtn);
 }
 
 void TFeeBigCauldronFrame::TakeGroup(const TFeeSubstanceGroupPtr &group)
@@ -240,26 +162,9 @@ void TFeeBigCauldronFrame::TakeGroup(const TFeeSubstanceGroupPtr &group)
             QStringLiteral("Rodzaj paliwa w wybranej grupie wskaźników musi być taki sam jak w instalacji"));
         return;
     }
-    if (!SubstanceGrid->ShownElements().empty() &&
-        MainServices().AskYesNo(
-            QStringLiteral("Istniejące emitowane substancje w źródle zostaną zastąpione. Kontynuować?")) != mrYes)
+    if (!TakeGroupLines(*SubstanceGrid, *group, Bean()->sources.front()))
         return;
     m_group = group;
-    SubstanceGrid->RemoveAllElements();
-    const TFeePlantSourcePtr &source = Bean()->sources.front();
-    for (const TFeeEmittedSubstancePtr &from : group->substances) {
-        auto line = std::make_shared<TFeeEmittedSubstance>();
-        line->Id = NextTempBeanId(SubstanceGrid->Elements);
-        line->source = source;
-        line->substance = from->substance;
-        line->rate = from->rate;
-        line->calorific_rate = from->calorific_rate;
-        line->calorific = from->calorific;
-        line->ash = from->ash;
-        line->sulfur = from->sulfur;
-        line->Modified = true;
-        SubstanceGrid->Elements.push_back(line);
-    }
     MainServices().CloseChildFrame();
     FSubstanceGroup->setText(group->name);
     FComment->setText(group->description.left(100));

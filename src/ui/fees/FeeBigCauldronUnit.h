@@ -38,9 +38,6 @@ public:
     QLineEdit *FEntity = nullptr;
     QComboBox *FLiquidEntity = nullptr;
     QLineEdit *FComment = nullptr;
-    // "Pozwolenia": the permits covering the plant, taken from the decision list.
-    QCheckBox *FDecisionRequired = nullptr;
-    TElementGrid *FeeDecisionGrid = nullptr;
     // "Grupa substancji": the emission-factor set whose lines were taken over.
     QLabel *FSubstanceGroup = nullptr;
     QPushButton *ChoseGroupBtn = nullptr;
@@ -53,7 +50,6 @@ public:
 
 private:
     void ShowFuelFields();
-    void AddPermitsPage();
     void AddGroupField();
     // The group's lines replace the source's (after the user agreed).
     void TakeGroup(const TFeeSubstanceGroupPtr &group);

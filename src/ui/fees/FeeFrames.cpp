@@ -10,12 +10,15 @@
 #include "FeeMenuUnits.h"
 #include "FeePlantDeviceUnit.h"
 #include "FeePlantListUnit.h"
+#include "FeePlantSourceUnit.h"
 #include "FeePlantStatsUnit.h"
 #include "FeePlantSubstanceUnit.h"
+#include "FeePlantUnit.h"
 #include "FeePlantUseListUnit.h"
 #include "FeePlantUseUnit.h"
 #include "FeeSubstanceChoiseUnit.h"
 #include "FeeSubstanceGroupChoiseUnit.h"
+#include "FeeSubstanceGroupUnit.h"
 #include "FeeSubstanceListUnit.h"
 #include "FrameNumbers.h"
 #include "MobileDataUnit.h"
@@ -42,6 +45,8 @@ QList<TAreaFrame> FeeFrames()
                {fnFeePlantDeviceFrame, [] { return new TFeePlantDeviceFrame; }},
                {fnFeePlantSubstanceFrame, [] { return new TFeePlantSubstanceFrame; }},
                {fnFeePlantListFrame, [] { return new TFeePlantListFrame; }},
+               {fnFeePlantFrame, [] { return new TFeePlantFrame; }},
+               {fnFeePlantSourceFrame, [] { return new TFeePlantSourceFrame; }},
                {fnFeePlantUseListFrame, [] { return new TFeePlantUseListFrame; }},
                {fnFeePlantUseFrame, [] { return new TFeePlantUseFrame; }},
                {fnEmissionTechEvidenceFrame, [] { return new TEmissionTechEvidenceFrame; }},
@@ -50,6 +55,8 @@ QList<TAreaFrame> FeeFrames()
                {fnFeeSubstanceListFrame, [] { return new TFeeSubstanceListFrame; }},
                {fnFeeSubstanceFrame, [] { return new TFeeSubstanceFrame; }},
                {fnFeeSubstanceGroupListFrame, [] { return new TFeeSubstanceGroupListFrame; }},
+               {fnFeeSubstanceGroupFrame, [] { return new TFeeSubstanceGroupFrame; }},
+               {fnFeeSubstanceGroupElementFrame, [] { return new TFeeSubstanceGroupElementFrame; }},
                {fnFeeDecisionListFrame, [] { return new TFeeDecisionListFrame; }},
                {fnFeeDecisionFrame, [] { return new TFeeDecisionFrame; }},
                {fnMobileDataFrame, [] { return new TMobileDataFrame; }},

@@ -2,12 +2,14 @@
 
 #include "BeanElementsUnit.h"
 #include "BeanGridModel.h"
+#include "FeeDecisionListUnit.h"
 #include "FeePlantFields.h"
 #include "FeePlantSubstanceUnit.h"
 #include "FeeSubstanceChoiseUnit.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -39,6 +41,47 @@ void TFeePlantEditFrame::AddSourceNameField(const QString &missing)
         [this](const TBean &b) { return FSourceName->text().trimmed() != PlantSource(b).name.text().trimmed(); });
     AddRule(
         FSourceName, [this] { return !FSourceName->text().trimmed().isEmpty(); }, missing);
+}
+
+void TFeePlantEditFrame::AddPermitsPage()
+{
+    AddPage(QStringLiteral("Pozwolenia"));
+    FDecisionRequired =
+        AddFlagField(QStringLiteral("Pozwolenie na emisję jest wymagane"), &TFeePlant::decision_required);
+    FDecisionRequired->setObjectName(QStringLiteral("FDecisionRequired"));
+    FeeDecisionGrid = AddElementGrid<TFeeDecision>(
+        QString(), &TFeePlant::decisions,
+        {RowNumberColumn(QStringLiteral("Lp."), 30),
+         TextColumn<TFeeDecision>(QStringLiteral("Nr pozwolenia"), 169, [](const TFeeDecision &d) { return d.sign; }),
+         DateColumn<TFeeDecision>(QStringLiteral("Ważne od"), 80, [](const TFeeDecision &d) { return d.from_date; }),
+         DateColumn<TFeeDecision>(QStringLiteral("Ważne do"), 80, [](const TFeeDecision &d) { return d.expire_date; })},
+        nullptr, 0);
+    FeeDecisionGrid->setObjectName(QStringLiteral("FeeDecisionGrid"));
+    // Permits are chosen from the decision list, never edited from here.
+    FeeDecisionGrid->EditBtn->hide();
+    FeeDecisionGrid->OpenEditor = [](const TBeanPtr &, std::function<void()>) {};
+    FeeDecisionGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć decyzję na liście");
+    FeeDecisionGrid->DeleteQuestion = [](const TBean &) { return QStringLiteral("Czy na pewno usunąć decyzję?"); };
+    TElementGrid *grid = FeeDecisionGrid;
+    QObject::disconnect(grid->AddBtn, nullptr, grid, nullptr);
+    connect(grid->AddBtn, &QPushButton::clicked, this, [grid] {
+        RunButtonHandler([grid] {
+            OpenFeeDecisionChooser([grid](const TFeeDecisionPtr &chosen) {
+                if (!chosen)
+                    return;
+                for (const TBeanPtr &shown : grid->ShownElements())
+                    if (shown->Id == chosen->Id)
+                        return;
+                auto decision = std::make_shared<TFeeDecision>(*chosen);
+                decision->Deleted = false;
+                decision->Modified = true;
+                grid->Elements.push_back(decision);
+                grid->SelectElement(decision);
+                grid->ElementChanged();
+            });
+        });
+    });
+    connect(FDecisionRequired, &QCheckBox::toggled, this, [this](bool on) { SetFieldVisible(FeeDecisionGrid, on); });
 }
 
 void TFeePlantEditFrame::ShowBean(const TBeanPtr &bean)
@@ -137,21 +180,10 @@ void TFeePlantEditFrame::AddDeviceGrid()
 void TFeePlantEditFrame::AddSubstanceGrid(bool combustion, std::function<QString()> unitText)
 {
     SubstanceGrid = AddSourceGrid(
-        {RowNumberColumn(QStringLiteral("Lp."), 30),
-         TextColumn<TFeeEmittedSubstance>(
-             QStringLiteral("Nazwa substancji"), 210,
-             [](const TFeeEmittedSubstance &l) { return l.substance ? l.substance->description.text() : QString(); }),
-         TextColumn<TFeeEmittedSubstance>(
-             QStringLiteral("Kod"), 40,
-             [](const TFeeEmittedSubstance &l) { return l.substance ? l.substance->code.text() : QString(); }),
-         NumberColumn<TFeeEmittedSubstance>(
-             QStringLiteral("Wskaźnik"), 60, 4,
-             [](const TFeeEmittedSubstance &l) { return l.calorific ? l.calorific_rate : l.rate; }),
-         TextColumn<TFeeEmittedSubstance>(QStringLiteral("Jednostka"), 70,
-                                          [unitText](const TFeeEmittedSubstance &l) {
-                                              return l.calorific ? QStringLiteral("g/GJ")
-                                                                 : QStringLiteral("kg/") + unitText();
-                                          })},
+        EmittedSubstanceColumns(QStringLiteral("Nazwa substancji"), 210,
+                                [unitText](const TFeeEmittedSubstance &l) {
+                                    return l.calorific ? QStringLiteral("g/GJ") : QStringLiteral("kg/") + unitText();
+                                }),
         fnFeePlantSubstanceFrame, [](const TFeePlantSource &s) { return AsBeans(s.substances); },
         [](TFeePlantSource &s, const TBeanList &beans) { s.substances = FromBeans<TFeeEmittedSubstance>(beans); },
         [this, combustion, unitText](TBeanEditFrame &frame) {
@@ -176,19 +208,8 @@ void TFeePlantEditFrame::AddSubstanceGrid(bool combustion, std::function<QString
         RunButtonHandler([this, grid, combustion] {
             if (!Bean())
                 return;
-            TSubstanceChoiseSettings &settings = SubstanceChoise();
             // A substance whose line was removed since the editor opened is refused too.
-            settings.ExcludedSubstances.clear();
-            for (const TBeanPtr &element : grid->Elements)
-                if (auto substance = static_cast<const TFeeEmittedSubstance &>(*element).substance)
-                    settings.ExcludedSubstances.push_back(substance);
-            settings.AirConditionOnly = !combustion;
-            settings.CombustionOnly = combustion;
-            settings.UseSewageSubstances = false;
-            settings.TopLevelOnly = false;
-            MainServices().OpenChildFrame(fnEmissionTechSubstanceChoiseFrame);
-            settings.AlreadyAddedMessage = QStringLiteral("Wybrana substancja została już dodana");
-            settings.OnSubstanceChosen = [this, grid] {
+            OpenLineSubstanceChooser(grid->Elements, !combustion, combustion, [this, grid] {
                 auto line = std::make_shared<TFeeEmittedSubstance>();
                 line->substance = SubstanceChoise().ChosenSubstance;
                 if (Bean() && !Bean()->sources.empty())
@@ -196,7 +217,7 @@ void TFeePlantEditFrame::AddSubstanceGrid(bool combustion, std::function<QString
                 // The line editor takes the chooser's place.
                 MainServices().CloseChildFrame();
                 grid->AddElement(line);
-            };
+            });
         });
     });
 }

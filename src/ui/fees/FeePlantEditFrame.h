@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QLineEdit;
 class TElementGrid;
 
@@ -18,6 +19,9 @@ public:
     TElementGrid *DeviceListGrid = nullptr;
     TElementGrid *SubstanceGrid = nullptr;
     QLineEdit *FSourceName = nullptr;
+    // "Pozwolenia": the permits covering the plant, taken from the decision list.
+    QCheckBox *FDecisionRequired = nullptr;
+    TElementGrid *FeeDecisionGrid = nullptr;
 
     void ShowBean(const TBeanPtr &bean) override;
 
@@ -31,6 +35,8 @@ protected:
     // of the installation's quantity, `combustion` shows the factor's kind and
     // the device of a line.
     void AddSubstanceGrid(bool combustion, std::function<QString()> unitText);
+    // The page "Pozwolenia": the permits shown while they are required.
+    void AddPermitsPage();
     // Shows the source's devices and lines again (after they were replaced).
     void ShowSourceGrids();
 

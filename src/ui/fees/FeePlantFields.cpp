@@ -1,17 +1,27 @@
 #include "FeePlantFields.h"
 
 #include "BeanEditUnit.h"
+#include "BeanElementsUnit.h"
+#include "BeanGridModel.h"
 #include "BeansCompanies.h"
 #include "BeansFees.h"
+#include "BeansUtils.h"
 #include "ComboUtils.h"
 #include "DataDao.h"
 #include "DataUnit.h"
+#include "DialogCodes.h"
 #include "FeeNumberText.h"
+#include "FeeSubstanceGroupChoiseUnit.h"
+#include "FrameNumbers.h"
+#include "MainServicesUnit.h"
 #include "ServicesDao.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <cmath>
 
 namespace {
@@ -138,4 +148,104 @@ void LoadStoredPlant(const std::shared_ptr<TBean> &bean)
 {
     if (auto plant = std::dynamic_pointer_cast<TFeePlant>(bean); plant && plant->Id > 0)
         ConnectedDao().LoadFeePlantDecisionsAndUses(plant);
+}
+
+QComboBox *AddFuelTypeField(TBeanEditFrame &frame, std::function<int(const TBean &)> read,
+                            std::function<void(TBean &, int)> write)
+{
+    auto *combo = new QComboBox(frame.FieldsPanel);
+    combo->setObjectName(QStringLiteral("FFuelType"));
+    combo->setFixedWidth(150);
+    combo->addItems(
+        {QStringLiteral("stałe"), QStringLiteral("płynne"), QStringLiteral("gazowe"), QStringLiteral("płynny gaz")});
+    frame.AddCustomField(
+        QStringLiteral("Typ paliwa"), combo, false,
+        [combo, read](const TBean &b) { combo->setCurrentIndex(read(b) - 1); },
+        [combo, write](TBean &b) { write(b, combo->currentIndex() + 1); },
+        [combo, read](const TBean &b) { return combo->currentIndex() + 1 != read(b); });
+    return combo;
+}
+
+QLabel *AddSubstanceGroupField(TBeanEditFrame &frame, TFeeSubstanceGroupPtr &chosen,
+                               std::function<TFeeSubstanceGroupPtr(const TBean &)> read,
+                               std::function<void(TBean &, const TFeeSubstanceGroupPtr &)> write,
+                               std::function<void()> choose, QPushButton **button)
+{
+    auto *box = new QWidget(frame.FieldsPanel);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *name = new QLabel(box);
+    name->setObjectName(QStringLiteral("FSubstanceGroup"));
+    name->setWordWrap(true);
+    *button = new QPushButton(QStringLiteral("Wybierz..."), box);
+    (*button)->setObjectName(QStringLiteral("ChoseGroupBtn"));
+    row->addWidget(name, 1);
+    row->addWidget(*button);
+    frame.AddCustomField(
+        QStringLiteral("Grupa substancji"), box, false,
+        [&chosen, name, read](const TBean &b) {
+            chosen = read(b);
+            name->setText(chosen ? chosen->name.text() : QStringLiteral("-"));
+        },
+        [&chosen, write](TBean &b) { write(b, chosen); },
+        [&chosen, read](const TBean &b) {
+            const TFeeSubstanceGroupPtr stored = read(b);
+            return (chosen ? chosen->Id : 0) != (stored ? stored->Id : 0);
+        });
+    QObject::connect(*button, &QPushButton::clicked, &frame,
+                     [choose = std::move(choose)] { RunButtonHandler(choose); });
+    return name;
+}
+
+std::vector<TColumnConfig> EmittedSubstanceColumns(const QString &nameCaption, int nameWidth,
+                                                   std::function<QString(const TFeeEmittedSubstance &)> unit)
+{
+    return {RowNumberColumn(QStringLiteral("Lp."), 30),
+            TextColumn<TFeeEmittedSubstance>(nameCaption, nameWidth,
+                                             [](const TFeeEmittedSubstance &l) {
+                                                 return l.substance ? l.substance->description.text() : QString();
+                                             }),
+            TextColumn<TFeeEmittedSubstance>(
+                QStringLiteral("Kod"), 40,
+                [](const TFeeEmittedSubstance &l) { return l.substance ? l.substance->code.text() : QString(); }),
+            NumberColumn<TFeeEmittedSubstance>(
+                QStringLiteral("Wskaźnik"), 60, 4,
+                [](const TFeeEmittedSubstance &l) { return l.calorific ? l.calorific_rate : l.rate; }),
+            TextColumn<TFeeEmittedSubstance>(QStringLiteral("Jednostka"), 70, std::move(unit))};
+}
+
+void OpenSubstanceGroupChooser(bool combustion, std::function<void(const TFeeSubstanceGroupPtr &)> chosen)
+{
+    MainServices().OpenChildFrame(fnFeeSubstanceGroupChoiseFrame);
+    auto *chooser = dynamic_cast<TFeeSubstanceGroupChoiseFrame *>(MainServices().TopFrame());
+    if (!chooser)
+        return;
+    chooser->Combustion = combustion;
+    chooser->ResetFrame();
+    chooser->OnGroupChosen = [chooser, chosen = std::move(chosen)] { chosen(chooser->ChosenGroup); };
+}
+
+bool TakeGroupLines(TElementGrid &grid, const TFeeSubstanceGroup &group, const TFeePlantSourcePtr &source)
+{
+    if (!grid.ShownElements().empty() &&
+        MainServices().AskYesNo(
+            QStringLiteral("Istniejące emitowane substancje w źródle zostaną zastąpione. Kontynuować?")) != mrYes)
+        return false;
+    grid.RemoveAllElements();
+    for (const TFeeEmittedSubstancePtr &from : group.substances) {
+        if (from->Deleted)
+            continue;
+        auto line = std::make_shared<TFeeEmittedSubstance>();
+        line->Id = NextTempBeanId(grid.Elements);
+        line->source = source;
+        line->substance = from->substance;
+        line->rate = from->rate;
+        line->calorific_rate = from->calorific_rate;
+        line->calorific = from->calorific;
+        line->ash = from->ash;
+        line->sulfur = from->sulfur;
+        line->Modified = true;
+        grid.Elements.push_back(line);
+    }
+    return true;
 }

@@ -4,17 +4,14 @@
 #include "CheckListEditLinkUnit.h"
 #include "DataDao.h"
 #include "DataUnit.h"
+#include "FrameNumbers.h"
 #include "ServicesDao.h"
-
-#include <QPushButton>
+#include "SlowdownProbe.h"
 
 TFeePlantListFrame::TFeePlantListFrame()
 {
-    // Without the installation editor neither adding nor deleting is offered:
-    // a delete here would leave the uses and sources of the installation behind.
-    for (QPushButton *button : {AddBeanBtn, EditBeanBtn, DeleteBeanBtn})
-        if (button)
-            button->hide();
+    SetEditorPanel(fnFeePlantFrame);
+    Delete = [this](TFeePlant &) { ConnectedDao().DeleteFeePlant(Selected()); };
 }
 
 void TFeePlantListFrame::InitColumns()
@@ -30,10 +27,35 @@ void TFeePlantListFrame::InitColumns()
 
 void TFeePlantListFrame::FetchBeans()
 {
+    SLOWDOWN_PROBE("TFeePlantListFrame::FetchBeans");
     const TWorkingContext &context = WorkingContext();
     TFeePlantList plants;
     if (context.CurrentCompany && context.CurrentPeriod)
         ConnectedDao().GetFeePlantList(context.CurrentCompany, context.CurrentPeriod, context.CurrentSemester, 0,
                                        plants);
     Beans = std::move(plants);
+}
+
+void TFeePlantListFrame::BeforeAdd()
+{
+    const TWorkingContext &context = WorkingContext();
+    auto plant = std::make_shared<TFeePlant>();
+    plant->kind = 0;
+    plant->company = context.CurrentCompany;
+    plant->semester = context.CurrentSemester;
+    plant->period = context.CurrentPeriod;
+    SelectedBean = plant;
+}
+
+QString TFeePlantListFrame::GetListMessage(int kind)
+{
+    switch (kind) {
+    case 0:
+        return QStringLiteral("Należy zaznaczyć instalację na liście");
+    case 1:
+        return QStringLiteral("Czy na pewno usunąć instalację <sel>") +
+               (SelectedBean ? Selected()->name.text() : QString()) + QStringLiteral("</sel>?");
+    default:
+        return QStringLiteral("Instalacja została usunięta");
+    }
 }

@@ -4,8 +4,7 @@
 #include "BeansFees.h"
 
 // The installations of technological emission of the current company, period
-// and half-year (173, first tab of "Emisja technologiczna"). Their editor is
-// not part of this version, so the list only shows them.
+// and half-year (173, first tab of "Emisja technologiczna"), edited in 174.
 class TFeePlantListFrame : public TBeanListFrameOf<TFeePlant>
 {
 public:
@@ -13,6 +12,6 @@ public:
 
     void InitColumns() override;
     void FetchBeans() override;
-    bool CanAdd() override { return false; }
-    bool CanEdit() override { return false; }
+    void BeforeAdd() override;
+    QString GetListMessage(int kind) override;
 };

@@ -4,6 +4,7 @@
 #include "ComboUtils.h"
 #include "DataDao.h"
 #include "DataUnit.h"
+#include "FrameNumbers.h"
 #include "GridUtils.h"
 #include "MainServicesUnit.h"
 #include "ServicesDao.h"
@@ -21,6 +22,23 @@ TSubstanceChoiseSettings &SubstanceChoise()
 {
     static TSubstanceChoiseSettings settings;
     return settings;
+}
+
+void OpenLineSubstanceChooser(const TBeanList &lines, bool airConditionOnly, bool combustionOnly,
+                              std::function<void()> chosen)
+{
+    TSubstanceChoiseSettings &settings = SubstanceChoise();
+    settings.ExcludedSubstances.clear();
+    for (const TBeanPtr &line : lines)
+        if (auto substance = static_cast<const TFeeEmittedSubstance &>(*line).substance)
+            settings.ExcludedSubstances.push_back(substance);
+    settings.AirConditionOnly = airConditionOnly;
+    settings.CombustionOnly = combustionOnly;
+    settings.UseSewageSubstances = false;
+    settings.TopLevelOnly = false;
+    MainServices().OpenChildFrame(fnEmissionTechSubstanceChoiseFrame);
+    settings.AlreadyAddedMessage = QStringLiteral("Wybrana substancja została już dodana");
+    settings.OnSubstanceChosen = std::move(chosen);
 }
 
 namespace {

@@ -31,6 +31,12 @@ struct TSubstanceChoiseSettings
 };
 TSubstanceChoiseSettings &SubstanceChoise();
 
+// Opens the chooser as an editor adding emission lines does: the substances
+// of `lines` (emitted substance beans) refused as already added, the two
+// flags as given, the others off; `chosen` runs after a choice.
+void OpenLineSubstanceChooser(const TBeanList &lines, bool airConditionOnly, bool combustionOnly,
+                              std::function<void()> chosen);
+
 class TEmissionTechSubstanceChoiseFrame : public TBaseFrame
 {
 public:

@@ -56,9 +56,7 @@ void TFeeSubstanceListFrame::DeleteBeanBtnClick()
 
 TFeeSubstanceGroupListFrame::TFeeSubstanceGroupListFrame()
 {
-    for (QPushButton *button : {AddBeanBtn, EditBeanBtn})
-        if (button)
-            button->hide();
+    SetEditorPanel(fnFeeSubstanceGroupFrame);
 }
 
 void TFeeSubstanceGroupListFrame::InitColumns()

@@ -18,8 +18,8 @@ public:
 };
 
 // "Grupy substancji" (225, second tab of "Katalog substancji"): the substance
-// groups the user defined. Their editor is not part of this version, so the
-// list offers no adding or changing; a group is deleted without a usage check.
+// groups the user defined, edited in 177; a group is deleted without a usage
+// check.
 class TFeeSubstanceGroupListFrame : public TBeanListFrameOf<TFeeSubstanceGroup>
 {
 public:
@@ -29,8 +29,6 @@ public:
     void FetchBeans() override;
     void DeleteBeanBtnClick() override;
     QString GetListMessage(int kind) override;
-    bool CanAdd() override { return false; }
-    bool CanEdit() override { return false; }
 };
 
 // One own substance (224): its name, its base substance (chosen in the

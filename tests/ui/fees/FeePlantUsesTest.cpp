@@ -7,6 +7,7 @@
 #include "FeeMenuUnits.h"
 #include "FeePlantListUnit.h"
 #include "FeePlantStatsUnit.h"
+#include "FeePlantUnit.h"
 #include "FeePlantUseListUnit.h"
 #include "FeePlantUseUnit.h"
 #include "FeeRows.h"
@@ -60,12 +61,14 @@ TEST_F(FeePlantUses, TheInstallationListShowsOnlyTheInstallationsOfTechnological
     EXPECT_EQ(Rows(*plants), QList<int>{Paintshop});
     EXPECT_EQ(Cell(*plants, Paintshop, 1), S("Lakiernia"));
     EXPECT_EQ(Cell(*plants, Paintshop, 2), S("Sortownia Swarzędz"));
-    // No editor to add or change an installation with: nothing offered.
-    EXPECT_FALSE(plants->AddBeanBtn->isVisibleTo(plants));
-    EXPECT_FALSE(plants->DeleteBeanBtn->isVisibleTo(plants));
+    // A double click opens the installation in its editor.
+    EXPECT_TRUE(plants->AddBeanBtn->isVisibleTo(plants));
+    EXPECT_TRUE(plants->DeleteBeanBtn->isVisibleTo(plants));
     plants->BeanGridClickCell(GridRowOfId(*plants->BeanGrid, Paintshop), 1);
     plants->BeanGridDblClickCell(GridRowOfId(*plants->BeanGrid, Paintshop), 1);
-    EXPECT_EQ(TopFrameAs<TFeeMenuFrame>(), menu);
+    auto *editor = TopFrameAs<TFeePlantFrame>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->CaptionLabel->text(), S("Lakiernia"));
 }
 
 TEST_F(FeePlantUses, EachMenusUseRegisterListsOnlyTheUsesOfItsKind)

@@ -1,6 +1,7 @@
 // Every finished screen, opened through its menu in the running program on the sample database,
 // fits a window of 1366 x 768: no control lies outside the window and no text is cut.
 #include "BeanEditUnit.h"
+#include "BeanElementsUnit.h"
 #include "BeanGridUnit.h"
 #include "BeanListUnit.h"
 #include "CommunalReportEditUnit.h"
@@ -367,6 +368,50 @@ TEST_F(ScreensFit, TheWaterFeeEditorsFitA1366By768Window)
         ASSERT_NE(frame, nullptr) << panel;
         CheckEveryPage(*frame, QStringLiteral("panel %1").arg(panel), faults);
     }
+    form->CloseAllChildFrames();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The installation editor, its source editor, the group editor and the
+// group line editor, opened with "Dodaj" from their lists as a user does.
+TEST_F(ScreensFit, TheInstallationAndSubstanceGroupEditorsFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000008\r\n"));
+    Start();
+    form->showNormal();
+    form->resize(1366, 768);
+    QStringList faults;
+    const auto addFromTab = [this](const QString &menuName, int tab) -> TBaseFrame * {
+        form->CloseAllChildFrames();
+        auto *menu = dynamic_cast<TFeeMenuFrame *>(OpenFromMenu(QStringLiteral("Opłaty (powietrze)"), menuName));
+        if (!menu)
+            return nullptr;
+        menu->MenuPager->setCurrentIndex(tab);
+        auto *list = dynamic_cast<TBeanListFrame *>(menu->MadePageFrame(tab));
+        if (!list)
+            return nullptr;
+        list->AddBeanBtn->click();
+        return form->Navigator().TopFrame();
+    };
+    const auto addElement = [this](TBaseFrame &owner, const QString &grid) -> TBaseFrame * {
+        auto *elements = owner.findChild<TElementGrid *>(grid);
+        if (!elements)
+            return nullptr;
+        elements->AddElement(elements->NewElement());
+        return form->Navigator().TopFrame();
+    };
+    TBaseFrame *plant = addFromTab(QStringLiteral("Emisja technologiczna"), 0);
+    ASSERT_NE(plant, nullptr);
+    CheckEveryPage(*plant, QStringLiteral("Instalacja"), faults);
+    TBaseFrame *source = addElement(*plant, QStringLiteral("SourceGrid"));
+    ASSERT_NE(source, plant);
+    CheckEveryPage(*source, QStringLiteral("Źródło"), faults);
+    TBaseFrame *group = addFromTab(QStringLiteral("Katalog substancji"), 1);
+    ASSERT_NE(group, nullptr);
+    CheckEveryPage(*group, QStringLiteral("Grupa substancji"), faults);
+    TBaseFrame *line = addElement(*group, QStringLiteral("SubstanceListGrid"));
+    ASSERT_NE(line, group);
+    CheckEveryPage(*line, QStringLiteral("Emitowana substancja (grupa)"), faults);
     form->CloseAllChildFrames();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
