@@ -3,6 +3,7 @@
 #include "AppErrors.h"
 #include "PrintKeoReportUnit.h"
 #include "PrintKpoReportUnit.h"
+#include "PrintOplatyReportUnit.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportHostUnit.h"
 
@@ -21,6 +22,7 @@ void InstallPrintRoutines()
     routines.Keo = &PrintKeoReport;
     routines.Kpo = &PrintKpoCards;
     routines.KpoTransport = &PrintKpoTransportCards;
+    routines.Charges = &PrintEnvironmentalFeesReport;
 }
 
 namespace {
