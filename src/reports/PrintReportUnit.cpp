@@ -1,6 +1,7 @@
 #include "PrintReportUnit.h"
 
 #include "AppErrors.h"
+#include "PrintFeeUseReportUnit.h"
 #include "PrintKeoReportUnit.h"
 #include "PrintKpoReportUnit.h"
 #include "PrintOplatyReportUnit.h"
@@ -23,6 +24,9 @@ void InstallPrintRoutines()
     routines.Kpo = &PrintKpoCards;
     routines.KpoTransport = &PrintKpoTransportCards;
     routines.Charges = &PrintEnvironmentalFeesReport;
+    routines.CauldronUse = &PrintBoilerFuelUseReport;
+    routines.MobileUse = &PrintVehicleFuelUseReport;
+    routines.SludgeUse = &PrintWastewaterUseReport;
 }
 
 namespace {
