@@ -67,11 +67,10 @@ void PrintBoilerFuelUseReport(TCauldronUseReportParameter &parameter, IReportHos
 
 void PrintVehicleFuelUseReport(TMobileUseReportParameter &parameter, IReportHost &host)
 {
-    PrintUseReport("mobile_use",
-                   {{"Vehicles", "SQL_MOBILE_USE_VEHICLES"},
-                    {"Uses", "SQL_MOBILE_USE"},
-                    {"Charges", "SQL_MOBILE_USE_CHARGES"}},
-                   parameter.DateFrom, parameter.DateTo, host);
+    PrintUseReport(
+        "mobile_use",
+        {{"Vehicles", "SQL_MOBILE_USE_VEHICLES"}, {"Uses", "SQL_MOBILE_USE"}, {"Charges", "SQL_MOBILE_USE_CHARGES"}},
+        parameter.DateFrom, parameter.DateTo, host);
 }
 
 void PrintWastewaterUseReport(TSludgeUseReportParameter &parameter, IReportHost &host)

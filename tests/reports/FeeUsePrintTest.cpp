@@ -44,8 +44,8 @@ protected:
         EXPECT_EQ(shown.size(), 1u) << messages.join(S("; ")).toStdString();
         return shown.empty() ? QString() : shown.back().Dump().replace(S("\\_"), S(" "));
     }
-    static constexpr int GasKind = 91521;      // cubic metres, rates per million
-    static constexpr int CoalKind = 91502;     // megagrams
+    static constexpr int GasKind = 91521;  // cubic metres, rates per million
+    static constexpr int CoalKind = 91502; // megagrams
     static constexpr int DieselFuel = 91004;
     static constexpr int CarEngine = 91011;
 };

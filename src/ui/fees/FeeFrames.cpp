@@ -24,6 +24,7 @@
 #include "MoveFeePlaceUnit.h"
 #include "PoradyOplatyUnit.h"
 #include "PoradyOplatyYearUnit.h"
+#include "PrintFuelUnit.h"
 
 QList<TAreaFrame> FeeFrames()
 {
@@ -43,6 +44,7 @@ QList<TAreaFrame> FeeFrames()
         {fnChargesReportFrame38, [] { return new TChargesReportFrame; }},
         {fnChargesReportFrame43, [] { return new TChargesReportFrame; }},
         {fnChargesReportFrame48, [] { return new TChargesReportFrame; }},
+        {fnPrintFuelFrame, [] { return new TPrintFuelFrame; }},
         {fnFeePlantDeviceFrame, [] { return new TFeePlantDeviceFrame; }},
         {fnFeePlantSubstanceFrame, [] { return new TFeePlantSubstanceFrame; }},
         {fnFeePlantListFrame, [] { return new TFeePlantListFrame; }},

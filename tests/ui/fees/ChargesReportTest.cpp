@@ -3,12 +3,16 @@
 #include "FeeScreenFixture.h"
 
 #include "ChargesReportUnit.h"
+#include "FrameNumbers.h"
+#include "NavigationUnit.h"
+#include "PrintFuelUnit.h"
 #include "PrintReportUnit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QRadioButton>
 
 namespace {
@@ -19,6 +23,7 @@ protected:
     void TearDown() override
     {
         PrintRoutines().Charges = m_routine;
+        OnPrintDateRange() = nullptr;
         FeeScreenTest::TearDown();
     }
     // The program in "Sortownia Swarzędz" in 2025; reports are recorded by their area.
@@ -152,6 +157,37 @@ TEST_F(ChargesReport, PoviatsAndCommunesComeFromTheDepartmentsOfTheChoiceAbove)
     EXPECT_FALSE(frame->FCommune->isVisibleTo(frame));
     EXPECT_EQ(GenerateMessage(*frame), QString());
     EXPECT_EQ(printed, QList<int>({2860, 455}));
+}
+
+// The date-range dialog as a use list opens it: the whole year proposed, the
+// end typed by the user, the two dates handed over on "Drukuj...".
+TEST_F(ChargesReport, PrintOptionsHandTheTypedRangeToTheirOpener)
+{
+    StartWith(false);
+    QList<std::pair<QDate, QDate>> ranges;
+    OnPrintDateRange() = [&ranges](const QDate &from, const QDate &to) { ranges << std::pair{from, to}; };
+    form->Navigator().OpenChildFrame(fnPrintFuelFrame);
+    auto *dialog = TopFrameAs<TPrintFuelFrame>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->DateFrom->date(), QDate(2025, 1, 1));
+    EXPECT_EQ(dialog->DateTo->date(), QDate(2025, 12, 31));
+    QApplication::setActiveWindow(dialog->window());
+    QTest::mouseClick(dialog->DateTo, Qt::LeftButton, {}, QPoint(8, dialog->DateTo->height() / 2));
+    dialog->DateTo->setCurrentSectionIndex(0);
+    QTest::keyClicks(dialog->DateTo, S("30062025"));
+    QTest::mouseClick(dialog->PrintBtn, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(ranges, (QList<std::pair<QDate, QDate>>{{QDate(2025, 1, 1), QDate(2025, 6, 30)}}));
+    EXPECT_EQ(TopFrameAs<TPrintFuelFrame>(), nullptr);
+
+    // "Anuluj" hands nothing over; the next opening proposes the year again
+    form->Navigator().OpenChildFrame(fnPrintFuelFrame);
+    dialog = TopFrameAs<TPrintFuelFrame>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->DateTo->date(), QDate(2025, 12, 31));
+    QTest::mouseClick(dialog->CancelBtn, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(ranges.size(), 1);
 }
 
 } // namespace
