@@ -1,5 +1,6 @@
 -- The data rows of the live farms of the company's live departments in the
--- area, with the rate of their kind in the period.
+-- area, with the rate of their kind in the period (the program groups them
+-- by farm).
 SELECT pd."poultry_id", p."no_decision", pd."kind_id", pd."roost_count", pd."breed_time",
   r."fee" AS fee
 FROM "fee_poultry_data" pd
@@ -9,4 +10,4 @@ FROM "fee_poultry_data" pd
 WHERE p."company_id" = :company_id AND pd."deleted" = 0 AND pd."period_id" = :period_id
   AND pd."semester" = :semester
   AND (d."voivodship_id" = :adm_id OR d."poviat_id" = :adm_id OR d."commune_id" = :adm_id)
-ORDER BY pd."poultry_id", pd."id"
+

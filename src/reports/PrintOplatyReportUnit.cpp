@@ -82,12 +82,6 @@ bool IsAreaOf(const TDepartment &department, int areaId)
            (department.commune && department.commune->Id == areaId);
 }
 
-// A number as the boiler data set's text fields hold it.
-QString OplatyNumberText(const QVariant &value)
-{
-    return value.isNull() ? QString() : KeoMassText(value.toDouble());
-}
-
 // Water and wastewater belong to the statement up to 2017; the data layer's
 // own fee figures of each point, record and area are summed.
 void ReadWaterCharges(TOplatyCharges &charges, int areaId)
@@ -314,10 +308,22 @@ double TOplatyCharges::SumIII() const
     return sum;
 }
 
-TOplatyCharges ReadOplatyCharges(IReportHost &host, int areaId)
+namespace {
+
+// The position of a column of a query read, for its rows.
+int OplatyColumn(const TReportDataSet &set, const char *name)
+{
+    const int at = set.FieldIndex(QLatin1String(name));
+    if (at < 0)
+        throw EAppError(QStringLiteral("Brak kolumny %1 w danych wykazu opłat").arg(QLatin1String(name)));
+    return at;
+}
+
+// The charges but those of the boilers and the poultry farms, which their
+// data sets sum.
+void ReadOtherCharges(IReportHost &host, int areaId, TOplatyCharges &charges)
 {
     const TWorkingContext &context = OplatyContext();
-    TOplatyCharges charges;
     // A: the installations' substance fees, each rounded to grosze as table A prints them
     auto plants = OpenedOplatyQuery(host, QStringLiteral("SQL_ZOS_HEADER11"), areaId);
     std::set<int> inArea;
@@ -332,16 +338,15 @@ TOplatyCharges ReadOplatyCharges(IReportHost &host, int areaId)
                 if (inArea.count(line->plant_id))
                     charges.air[0] += std::round(line->feeAll * 100) / 100;
         }
-    for (int n = 2; n <= 5; ++n) {
+    for (int n : {2, 4}) {
         auto query = OpenedOplatyQuery(host, QStringLiteral("SQL_ZOS_HEADER1%1").arg(n), areaId);
         charges.air[n - 1] = FirstNumber(*query);
     }
     if (PeriodYear(*context.CurrentPeriod) <= 2017)
         ReadWaterCharges(charges, areaId);
-    return charges;
 }
 
-std::shared_ptr<TMemoryDataSet> BuildOplatyBoilerDataSet(IReportHost &host, int areaId)
+std::shared_ptr<TMemoryDataSet> BoilerDataSet(IReportHost &host, int areaId, double &total)
 {
     auto kindsQuery = OpenedOplatyQuery(host, QStringLiteral("SQL_TABC2"), areaId);
     std::map<int, int> kindNumber; // kind id -> n
@@ -356,43 +361,73 @@ std::shared_ptr<TMemoryDataSet> BuildOplatyBoilerDataSet(IReportHost &host, int 
         for (const char *field : {"CauldronCount", "CauldronFuel", "Fee", "Fees"})
             set->AddField(QLatin1String(field) + QString::number(n), TReportFieldType::String, 10);
 
-    auto rows = OpenedOplatyQuery(host, QStringLiteral("SQL_TABC1"), areaId);
-    const int width = 2 + 4 * kinds;
-    int commune = -1;
-    QVariantList row;
-    double sum = 0;
-    const auto post = [&] {
-        if (commune < 0)
-            return;
-        row[1] = KeoMassText(sum);
-        set->AppendRow(row);
+    // the rows summed here per commune (by id) and kind
+    struct TKindSum
+    {
+        qint64 quantity = 0;
+        double expend = 0, rates = 0, fees = 0;
+        int rated = 0;
+        bool any = false;
     };
+    struct TCommuneSum
+    {
+        QString name;
+        double fees = 0;
+        std::vector<TKindSum> kinds;
+    };
+    std::map<int, TCommuneSum> communes;
+    auto rows = OpenedOplatyQuery(host, QStringLiteral("SQL_TABC1"), areaId);
+    const int cCommuneId = OplatyColumn(*rows, "commune_id"), cCommune = OplatyColumn(*rows, "commune"),
+              cKind = OplatyColumn(*rows, "kind_id"), cQuantity = OplatyColumn(*rows, "quantity"),
+              cExpend = OplatyColumn(*rows, "expend"), cFee = OplatyColumn(*rows, "fee"),
+              cFees = OplatyColumn(*rows, "fees");
+    total = 0;
     for (int r = 0; r < rows->RecordCount(); ++r) {
-        const int communeId = Field(*rows, r, "commune_id").toInt();
-        if (communeId != commune) {
-            post();
-            commune = communeId;
-            row = QVariantList(width);
-            row[0] = Field(*rows, r, "commune").toString();
-            sum = 0;
+        const double fees = rows->Value(r, cFees).toDouble();
+        total += fees;
+        const int communeId = rows->Value(r, cCommuneId).toInt();
+        if (communeId <= 0)
+            continue; // a department without a commune has no row of its own
+        TCommuneSum &commune = communes[communeId];
+        if (commune.kinds.empty()) {
+            commune.name = rows->Value(r, cCommune).toString();
+            commune.kinds.resize(size_t(kinds));
         }
-        sum += Field(*rows, r, "fees").toDouble();
-        const auto number = kindNumber.find(Field(*rows, r, "kind_id").toInt());
+        commune.fees += fees;
+        const auto number = kindNumber.find(rows->Value(r, cKind).toInt());
         if (number == kindNumber.end())
             continue;
-        const int at = 2 + 4 * (number->second - 1);
-        const QString quantity = QString::number(Field(*rows, r, "quantity").toLongLong());
-        const bool some = quantity != QLatin1String("0");
-        row[at] = some ? quantity : QString();
-        row[at + 1] = some ? OplatyNumberText(Field(*rows, r, "expend")) : QString();
-        row[at + 2] = OplatyNumberText(Field(*rows, r, "fee"));
-        row[at + 3] = OplatyNumberText(Field(*rows, r, "fees"));
+        TKindSum &kind = commune.kinds[size_t(number->second - 1)];
+        kind.any = true;
+        kind.quantity += rows->Value(r, cQuantity).toLongLong();
+        kind.expend += rows->Value(r, cExpend).toDouble();
+        kind.fees += fees;
+        if (const QVariant rate = rows->Value(r, cFee); !rate.isNull()) {
+            kind.rates += rate.toDouble();
+            ++kind.rated;
+        }
     }
-    post();
+    for (const auto &[id, commune] : communes) {
+        QVariantList row(2 + 4 * kinds);
+        row[0] = commune.name;
+        row[1] = KeoMassText(commune.fees);
+        for (int n = 0; n < kinds; ++n) {
+            const TKindSum &kind = commune.kinds[size_t(n)];
+            if (!kind.any)
+                continue;
+            const int at = 2 + 4 * n;
+            const bool some = kind.quantity != 0;
+            row[at] = some ? QString::number(kind.quantity) : QString();
+            row[at + 1] = some ? KeoMassText(kind.expend) : QString();
+            row[at + 2] = kind.rated ? KeoMassText(kind.rates / kind.rated) : QString();
+            row[at + 3] = KeoMassText(kind.fees);
+        }
+        set->AppendRow(row);
+    }
     return set;
 }
 
-std::shared_ptr<TMemoryDataSet> BuildOplatyPoultryDataSet(IReportHost &host, int areaId)
+std::shared_ptr<TMemoryDataSet> PoultryDataSet(IReportHost &host, int areaId, double &total)
 {
     const TWorkingContext &context = OplatyContext();
     TPoultryKindList kinds;
@@ -414,9 +449,19 @@ std::shared_ptr<TMemoryDataSet> BuildOplatyPoultryDataSet(IReportHost &host, int
 
     // every data row of the area at once, by farm
     auto data = OpenedOplatyQuery(host, QStringLiteral("SQL_TABE1"), areaId);
+    const int cFarm = OplatyColumn(*data, "poultry_id"), cKind = OplatyColumn(*data, "kind_id"),
+              cRoost = OplatyColumn(*data, "roost_count"), cBreed = OplatyColumn(*data, "breed_time"),
+              cRate = OplatyColumn(*data, "fee"), cNoDecision = OplatyColumn(*data, "no_decision");
     std::map<int, std::vector<int>> rowsOfFarm;
-    for (int r = 0; r < data->RecordCount(); ++r)
-        rowsOfFarm[Field(*data, r, "poultry_id").toInt()].push_back(r);
+    total = 0;
+    std::vector<double> fees(size_t(data->RecordCount()));
+    for (int r = 0; r < data->RecordCount(); ++r) {
+        rowsOfFarm[data->Value(r, cFarm).toInt()].push_back(r);
+        const int flag = data->Value(r, cNoDecision).toInt();
+        fees[size_t(r)] = PoultryKindFee(data->Value(r, cRoost).toInt(), data->Value(r, cBreed).toDouble(),
+                                         data->Value(r, cRate).toDouble(), flag == -1 || flag == 1);
+        total += fees[size_t(r)];
+    }
 
     for (const auto &farm : farms) {
         const auto found = rowsOfFarm.find(farm->Id);
@@ -429,20 +474,15 @@ std::shared_ptr<TMemoryDataSet> BuildOplatyPoultryDataSet(IReportHost &host, int
         double sum = 0;
         for (int r : found->second) {
             // matched by the kind's id, whatever the order of the rows
-            const auto number = kindNumber.find(Field(*data, r, "kind_id").toInt());
+            const auto number = kindNumber.find(data->Value(r, cKind).toInt());
             if (number == kindNumber.end())
                 continue;
             const int at = 2 + 4 * (number->second - 1);
-            const int roost = Field(*data, r, "roost_count").toInt();
-            const double breed = Field(*data, r, "breed_time").toDouble();
-            const double rate = Field(*data, r, "fee").toDouble();
-            const int flag = Field(*data, r, "no_decision").toInt();
-            const double fee = PoultryKindFee(roost, breed, rate, flag == -1 || flag == 1);
-            row[at] = row[at].toInt() + roost;
-            row[at + 1] = breed;
-            row[at + 2] = rate;
-            row[at + 3] = row[at + 3].toDouble() + fee;
-            sum += fee;
+            row[at] = row[at].toInt() + data->Value(r, cRoost).toInt();
+            row[at + 1] = data->Value(r, cBreed).toDouble();
+            row[at + 2] = data->Value(r, cRate).toDouble();
+            row[at + 3] = row[at + 3].toDouble() + fees[size_t(r)];
+            sum += fees[size_t(r)];
         }
         row[1] = sum;
         set->AppendRow(row);
@@ -450,13 +490,58 @@ std::shared_ptr<TMemoryDataSet> BuildOplatyPoultryDataSet(IReportHost &host, int
     return set;
 }
 
+} // namespace
+
+TOplatyCharges ReadOplatyCharges(IReportHost &host, int areaId)
+{
+    TOplatyCharges charges;
+    ReadOtherCharges(host, areaId, charges);
+    for (int n : {3, 5}) {
+        auto query = OpenedOplatyQuery(host, QStringLiteral("SQL_ZOS_HEADER1%1").arg(n), areaId);
+        charges.air[n - 1] = FirstNumber(*query);
+    }
+    return charges;
+}
+
+std::shared_ptr<TMemoryDataSet> BuildOplatyBoilerDataSet(IReportHost &host, int areaId)
+{
+    double total = 0;
+    return BoilerDataSet(host, areaId, total);
+}
+
+std::shared_ptr<TMemoryDataSet> BuildOplatyPoultryDataSet(IReportHost &host, int areaId)
+{
+    double total = 0;
+    return PoultryDataSet(host, areaId, total);
+}
+
 std::span<const TOplatyDocSlot> OplatyDocSlots()
 {
     return kOplatyDocSlots;
 }
 
+TOplatyReportData BuildOplatyReportData(IReportHost &host, int areaId)
+{
+    SLOWDOWN_PROBE("BuildOplatyReportData");
+    TOplatyReportData data;
+    // the boilers' and the farms' section sums come with their data sets
+    data.boilers = BoilerDataSet(host, areaId, data.charges.air[2]);
+    data.poultry = PoultryDataSet(host, areaId, data.charges.air[4]);
+    ReadOtherCharges(host, areaId, data.charges);
+    return data;
+}
+
 void FillOplatyDocDataSets(const TOplatyReportParameter &parameter, const std::shared_ptr<TMemoryDataSet> &boilers,
                            const std::shared_ptr<TMemoryDataSet> &poultry, IReportHost &host)
+{
+    TOplatyReportData data;
+    data.boilers = boilers;
+    data.poultry = poultry;
+    data.charges = ReadOplatyCharges(host, parameter.VoivodshipId);
+    FillOplatyDocDataSets(parameter, data, host);
+}
+
+void FillOplatyDocDataSets(const TOplatyReportParameter &parameter, const TOplatyReportData &data, IReportHost &host)
 {
     const TWorkingContext &context = OplatyContext();
     const int areaId = parameter.VoivodshipId;
@@ -475,9 +560,9 @@ void FillOplatyDocDataSets(const TOplatyReportParameter &parameter, const std::s
         doc.DataSets[i] = query;
     }
     doc.DataSets[0] = OplatyHeaderDataSet(host);
-    doc.DataSets[1] = OplatyChargesDataSet(host, ReadOplatyCharges(host, areaId), PeriodYear(*context.CurrentPeriod));
-    doc.DataSets[13] = boilers;
-    doc.DataSets[48] = poultry;
+    doc.DataSets[1] = OplatyChargesDataSet(host, data.charges, PeriodYear(*context.CurrentPeriod));
+    doc.DataSets[13] = data.boilers;
+    doc.DataSets[48] = data.poultry;
 
     if (!doc.UDFList)
         return;
@@ -526,11 +611,10 @@ void PrintEnvironmentalFeesReport(TOplatyReportParameter &parameter, IReportHost
     }
     flow.LoadTemplate(OplatyTemplateName(year));
     flow.SetDocTemplate(OplatyDocTemplateName(year));
-    auto boilers = BuildOplatyBoilerDataSet(host, areaId);
-    auto poultry = BuildOplatyPoultryDataSet(host, areaId);
-    host.GetDataSet(1)->SetDataSet(boilers);
-    host.GetDataSet(2)->SetDataSet(poultry);
-    FillOplatyDocDataSets(parameter, boilers, poultry, host);
+    const TOplatyReportData data = BuildOplatyReportData(host, areaId);
+    host.GetDataSet(1)->SetDataSet(data.boilers);
+    host.GetDataSet(2)->SetDataSet(data.poultry);
+    FillOplatyDocDataSets(parameter, data, host);
     report.SetDataSet(QStringLiteral("Header"), host.GetDocExport().DataSets[0]);
     report.SetDataSet(QStringLiteral("Charges"), host.GetDocExport().DataSets[1]);
 

@@ -50,6 +50,15 @@ std::shared_ptr<TMemoryDataSet> BuildOplatyBoilerDataSet(IReportHost &host, int 
 // and fee of each selectable poultry kind; a data row finds its kind by id.
 std::shared_ptr<TMemoryDataSet> BuildOplatyPoultryDataSet(IReportHost &host, int areaId);
 
+// What the report reads: the two in-memory data sets and the section charges.
+struct TOplatyReportData
+{
+    std::shared_ptr<TMemoryDataSet> boilers;
+    std::shared_ptr<TMemoryDataSet> poultry;
+    TOplatyCharges charges;
+};
+TOplatyReportData BuildOplatyReportData(IReportHost &host, int areaId);
+
 // One of the fifty data sets of the DOC form: its name (slots 10 to 49) and
 // the SQL resource it reads (none for the in-memory ones: 0, 1, 13, 48).
 struct TOplatyDocSlot
@@ -63,6 +72,7 @@ std::span<const TOplatyDocSlot> OplatyDocSlots();
 // functions that reopen the detail queries.
 void FillOplatyDocDataSets(const TOplatyReportParameter &parameter, const std::shared_ptr<TMemoryDataSet> &boilers,
                            const std::shared_ptr<TMemoryDataSet> &poultry, IReportHost &host);
+void FillOplatyDocDataSets(const TOplatyReportParameter &parameter, const TOplatyReportData &data, IReportHost &host);
 
 // The print routine.
 void PrintEnvironmentalFeesReport(TOplatyReportParameter &parameter, IReportHost &host);
