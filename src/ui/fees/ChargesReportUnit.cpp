@@ -35,6 +35,13 @@ template <class T> void AddOnce(std::vector<std::shared_ptr<T>> &list, const std
     list.push_back(bean);
 }
 
+// The id of the area chosen in the box, 0 for none.
+template <class T> int AreaIdOf(const QComboBox *combo, const std::vector<std::shared_ptr<T>> &list)
+{
+    const auto chosen = ComboBean(combo, list);
+    return chosen ? chosen->Id : 0;
+}
+
 template <class T> QStringList AreaNames(const std::vector<std::shared_ptr<T>> &list)
 {
     QStringList names;
@@ -169,25 +176,15 @@ void TChargesReportFrame::PoviatChosen()
 
 void TChargesReportFrame::PrintOplatyReportButtonClick()
 {
-    int areaId = 0;
-    switch (FType->isVisibleTo(this) ? RadioGroupValue(FTypeGroup) : kByVoivodship) {
-    case kByPoviat:
-        if (const auto poviat = ComboBean(FPoviat, m_poviats))
-            areaId = poviat->Id;
-        else
-            return MainServices().ShowInfo(QStringLiteral("Należy wybrać powiat"));
-        break;
-    case kByCommune:
-        if (const auto commune = ComboBean(FCommune, m_communes))
-            areaId = commune->Id;
-        else
-            return MainServices().ShowInfo(QStringLiteral("Należy wybrać gminę"));
-        break;
-    default:
-        if (const auto voivodship = ComboBean(FVoivodship, m_voivodships))
-            areaId = voivodship->Id;
-        else
-            return MainServices().ShowInfo(QStringLiteral("Należy wybrać województwo"));
+    const int type = FType->isVisibleTo(this) ? std::max(kByVoivodship, RadioGroupValue(FTypeGroup)) : kByVoivodship;
+    const int areaId = type == kByCommune  ? AreaIdOf(FCommune, m_communes)
+                       : type == kByPoviat ? AreaIdOf(FPoviat, m_poviats)
+                                           : AreaIdOf(FVoivodship, m_voivodships);
+    if (!areaId) {
+        static const char *const missing[] = {"Należy wybrać województwo", "Należy wybrać powiat",
+                                              "Należy wybrać gminę"};
+        MainServices().ShowInfo(QString::fromUtf8(missing[type]));
+        return;
     }
     PrintOplatyReportButton->setEnabled(false);
     TOplatyReportParameter parameter;

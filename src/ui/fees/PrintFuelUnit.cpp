@@ -9,7 +9,6 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 
 std::function<void(const QDate &, const QDate &)> &OnPrintDateRange()
 {
@@ -20,17 +19,9 @@ std::function<void(const QDate &, const QDate &)> &OnPrintDateRange()
 TPrintFuelFrame::TPrintFuelFrame(QWidget *parent) : TBaseFrame(parent)
 {
     resize(330, 200);
-    CaptionLabel = new QLabel(QStringLiteral("Opcje wydruku"), MainPanel);
-    QFont font = CaptionLabel->font();
-    font.setBold(true);
-    font.setPointSize(font.pointSize() + 2);
-    CaptionLabel->setFont(font);
+    CaptionLabel = NewPanelCaption(MainPanel, QStringLiteral("Opcje wydruku"));
     CaptionLabel->setGeometry(20, 16, 260, 28);
-    IconCloseBtn = new QPushButton(MainPanel);
-    SetTag(IconCloseBtn, 2);
-    IconCloseBtn->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    IconCloseBtn->setFlat(true);
-    IconCloseBtn->setGeometry(330 - 37, 5, 32, 32);
+    IconCloseBtn = NewPanelCloseIcon(MainPanel, 330);
     auto *from = new QLabel(QStringLiteral("Od"), MainPanel);
     from->setGeometry(20, 68, 30, 26);
     DateFrom = NewDateEdit(MainPanel, [] {});
