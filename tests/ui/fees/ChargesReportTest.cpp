@@ -130,6 +130,10 @@ TEST_F(ChargesReport, PoviatsAndCommunesComeFromTheDepartmentsOfTheChoiceAbove)
     EXPECT_EQ(frame->FVoivodship->x(), 336);
     EXPECT_FALSE(frame->FPoviat->isVisibleTo(frame));
 
+    ClickType(*frame, 1); // "powiatu"
+    EXPECT_TRUE(frame->FPoviat->isVisibleTo(frame));
+    EXPECT_FALSE(frame->FCommune->isVisibleTo(frame));
+    EXPECT_EQ(GenerateMessage(*frame), S("Należy wybrać powiat"));
     ClickType(*frame, 2); // "gminy"
     EXPECT_TRUE(frame->FPoviat->isVisibleTo(frame));
     EXPECT_TRUE(frame->FCommune->isVisibleTo(frame));
