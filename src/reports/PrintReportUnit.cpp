@@ -1,8 +1,10 @@
 #include "PrintReportUnit.h"
 
 #include "AppErrors.h"
+#include "PrintFeeUseReportUnit.h"
 #include "PrintKeoReportUnit.h"
 #include "PrintKpoReportUnit.h"
+#include "PrintOplatyReportUnit.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportHostUnit.h"
 
@@ -21,6 +23,10 @@ void InstallPrintRoutines()
     routines.Keo = &PrintKeoReport;
     routines.Kpo = &PrintKpoCards;
     routines.KpoTransport = &PrintKpoTransportCards;
+    routines.Charges = &PrintEnvironmentalFeesReport;
+    routines.CauldronUse = &PrintBoilerFuelUseReport;
+    routines.MobileUse = &PrintVehicleFuelUseReport;
+    routines.SludgeUse = &PrintWastewaterUseReport;
 }
 
 namespace {

@@ -72,7 +72,8 @@ struct TPrintRoutines
 TPrintRoutines &PrintRoutines();
 
 // Registers the print routines the program has: the KEO card, the KPO card
-// and its transport printout. The main window's start calls it.
+// and its transport printout, the environmental fees report and the fee use
+// reports. The main window's start calls it.
 void InstallPrintRoutines();
 
 // The text shown for a printout whose routine is not there yet.

@@ -605,6 +605,26 @@ void SetMemoEditText(QPlainTextEdit *edit, const QString &text)
     edit->setPlainText(text);
 }
 
+QLabel *NewPanelCaption(QWidget *panel, const QString &text)
+{
+    auto *caption = new QLabel(text, panel);
+    QFont font = caption->font();
+    font.setBold(true);
+    font.setPointSize(font.pointSize() + 2);
+    caption->setFont(font);
+    return caption;
+}
+
+QPushButton *NewPanelCloseIcon(QWidget *panel, int panelWidth)
+{
+    auto *close = new QPushButton(panel);
+    SetTag(close, 2);
+    close->setIcon(panel->style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    close->setFlat(true);
+    close->setGeometry(panelWidth - 37, 5, 32, 32);
+    return close;
+}
+
 QButtonGroup *NewRadioGroup(QWidget *parent, const QStringList &items, const std::function<void()> &changed)
 {
     auto *box = new QGroupBox(parent);

@@ -360,6 +360,10 @@ void SetIntegerEditValue(QSpinBox *edit, int value);
 QPlainTextEdit *NewMemoEdit(QWidget *parent, int maxLength, const std::function<void()> &changed);
 QString MemoEditText(const QPlainTextEdit *edit);
 void SetMemoEditText(QPlainTextEdit *edit, const QString &text);
+// The bold caption of a child panel, and its flat close icon (32 x 32) at
+// the panel's top right.
+QLabel *NewPanelCaption(QWidget *panel, const QString &text);
+QPushButton *NewPanelCloseIcon(QWidget *panel, int panelWidth);
 // The group box of the radio buttons is the buttons' parent.
 QButtonGroup *NewRadioGroup(QWidget *parent, const QStringList &items, const std::function<void()> &changed);
 int RadioGroupValue(const QButtonGroup *group);

@@ -10,23 +10,14 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
-#include <QStyle>
 
 TCopyFromPeriodFrame::TCopyFromPeriodFrame(const QString &copied, int height, QWidget *parent)
     : TBaseFrame(parent), m_copied(copied)
 {
     resize(330, height);
-    CaptionLabel = new QLabel(QStringLiteral("Kopiowanie z innego okresu"), MainPanel);
-    QFont font = CaptionLabel->font();
-    font.setBold(true);
-    font.setPointSize(font.pointSize() + 2);
-    CaptionLabel->setFont(font);
+    CaptionLabel = NewPanelCaption(MainPanel, QStringLiteral("Kopiowanie z innego okresu"));
     CaptionLabel->setGeometry(20, 16, 260, 28);
-    IconCloseBtn = new QPushButton(MainPanel);
-    SetTag(IconCloseBtn, 2);
-    IconCloseBtn->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    IconCloseBtn->setFlat(true);
-    IconCloseBtn->setGeometry(330 - 37, 5, 32, 32);
+    IconCloseBtn = NewPanelCloseIcon(MainPanel, 330);
     auto *label = new QLabel(QStringLiteral("Rok"), MainPanel);
     SetTag(label, 1);
     label->setGeometry(20, 66, 65, 26);

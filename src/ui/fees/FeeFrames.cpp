@@ -1,6 +1,7 @@
 #include "FeeFrames.h"
 
 #include "CauldronDataUnit.h"
+#include "ChargesReportUnit.h"
 #include "FeeAirConditionListUnit.h"
 #include "FeeAirConditionUnit.h"
 #include "FeeBigCauldronListUnit.h"
@@ -26,6 +27,7 @@
 #include "MoveFeePlaceUnit.h"
 #include "PoradyOplatyUnit.h"
 #include "PoradyOplatyYearUnit.h"
+#include "PrintFuelUnit.h"
 
 QList<TAreaFrame> FeeFrames()
 {
@@ -42,6 +44,11 @@ QList<TAreaFrame> FeeFrames()
                {fnPoradyOplatyFrame42, [] { return new TPoradyOplatyFrame(1); }},
                {fnPoradyOplatyFrame47, [] { return new TPoradyOplatyFrame(2); }},
                {fnPoradyOplatyYearFrame, [] { return new TPoradyOplatyYearFrame; }},
+               // "Sprawozdanie" of the air, water and wastewater menus.
+               {fnChargesReportFrame38, [] { return new TChargesReportFrame; }},
+               {fnChargesReportFrame43, [] { return new TChargesReportFrame; }},
+               {fnChargesReportFrame48, [] { return new TChargesReportFrame; }},
+               {fnPrintFuelFrame, [] { return new TPrintFuelFrame; }},
                {fnFeePlantDeviceFrame, [] { return new TFeePlantDeviceFrame; }},
                {fnFeePlantSubstanceFrame, [] { return new TFeePlantSubstanceFrame; }},
                {fnFeePlantListFrame, [] { return new TFeePlantListFrame; }},

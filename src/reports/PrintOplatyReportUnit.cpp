@@ -1,0 +1,633 @@
+#include "PrintOplatyReportUnit.h"
+
+#include "AppErrors.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansFees.h"
+#include "CardReportUtils.h"
+#include "DataDao.h"
+#include "DataUnit.h"
+#include "DocExportUnit.h"
+#include "PrintReportUnit.h"
+#include "ReportFrameworkUnit.h"
+#include "ReportHostUnit.h"
+#include "SlowdownProbe.h"
+
+#include <QFile>
+#include <array>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace {
+
+const TWorkingContext &OplatyContext()
+{
+    const TWorkingContext &context = WorkingContext();
+    if (!context.CurrentCompany || !context.CurrentPeriod)
+        throw EAppError(QStringLiteral("Nie wybrano firmy lub okresu."));
+    return context;
+}
+
+bool HasParam(const TReportQuery &query, const QString &name)
+{
+    for (const TQueryParam &p : query.Params())
+        if (p.name == name)
+            return true;
+    return false;
+}
+
+// Binds the standard parameters the query has: company, period, half-year
+// (under either name) and the area.
+void BindOplatyParams(TReportQuery &query, int areaId)
+{
+    const TWorkingContext &context = OplatyContext();
+    const std::pair<const char *, int> values[] = {{"company_id", context.CurrentCompany->Id},
+                                                   {"period_id", context.CurrentPeriod->Id},
+                                                   {"semester", context.CurrentSemester},
+                                                   {"semestr", context.CurrentSemester},
+                                                   {"adm_id", areaId}};
+    for (const auto &[name, value] : values)
+        if (HasParam(query, QLatin1String(name)))
+            query.SetParamValue(QLatin1String(name), value);
+}
+
+std::shared_ptr<TReportQuery> OpenedOplatyQuery(IReportHost &host, const QString &resource, int areaId)
+{
+    auto query = host.CreateResourceQuery(resource);
+    BindOplatyParams(*query, areaId);
+    query->Open();
+    return query;
+}
+
+double FirstNumber(TReportQuery &query)
+{
+    return query.RecordCount() > 0 ? query.Value(0, 0).toDouble() : 0.0;
+}
+
+QVariant Field(const TReportDataSet &set, int row, const char *name)
+{
+    return set.Value(row, set.FieldIndex(QLatin1String(name)));
+}
+
+bool IsYearlyPeriod(int year)
+{
+    return year >= 2013 && year <= 2026;
+}
+
+bool IsAreaOf(const TDepartment &department, int areaId)
+{
+    return (department.voivodship && department.voivodship->Id == areaId) ||
+           (department.poviat && department.poviat->Id == areaId) ||
+           (department.commune && department.commune->Id == areaId);
+}
+
+// Water and wastewater belong to the statement up to 2017; the data layer's
+// own fee figures of each point, record and area are summed.
+void ReadWaterCharges(TOplatyCharges &charges, int areaId)
+{
+    const TWorkingContext &context = OplatyContext();
+    TDataDao &dao = *DataDao();
+    TFeeWatersourceList points;
+    dao.GetFeeWatersourceList(context.CurrentCompany, context.CurrentPeriod, context.CurrentSemester, points);
+    for (const auto &point : points) {
+        if (!point->department || !IsAreaOf(*point->department, areaId))
+            continue;
+        const TFeeWaterStatsPtr stats = dao.GetFeeWaterStats(*point);
+        if (!stats)
+            continue;
+        if (point->source_type == 0)
+            charges.water[0] += stats->chargeA + stats->chargeB + stats->chargeC;
+        else if (point->source_type == 1 || point->source_type == 2)
+            charges.water[1] += stats->chargeA + stats->chargeB;
+    }
+    TFeeSludgeList records;
+    dao.GetFeeSludgeList(context.CurrentCompany, context.CurrentPeriod, context.CurrentSemester, records);
+    for (const auto &record : records) {
+        if (!record->department || !IsAreaOf(*record->department, areaId) || record->sludge_type < 0 ||
+            record->sludge_type > 5)
+            continue;
+        TFeeSludgeStatsList lines;
+        dao.GetFeeSludgeStatsList(*record, lines);
+        if (!lines.empty())
+            charges.sewage[record->sludge_type] += lines.front()->max_c;
+    }
+    TFeeRainwaterAreaList areas;
+    dao.GetFeeRainwaterAreaList(context.CurrentCompany, areas);
+    for (const auto &area : areas) {
+        if (!area->department || !IsAreaOf(*area->department, areaId))
+            continue;
+        double rate = 0;
+        double fee = 0;
+        dao.GetFeeRainwaterAreaFee(*area, *context.CurrentPeriod, context.CurrentSemester, rate, fee);
+        charges.rainwater += fee;
+    }
+}
+
+// ---------------------------------------------------------------- the DOC form
+
+constexpr std::array<TOplatyDocSlot, 50> kOplatyDocSlots{{
+    {"", nullptr},
+    {"", nullptr},
+    {"", "SQL_ZOS_GMINY1"},
+    {"", "SQL_ZOS_ROZ1_TABA_INST"},
+    {"", "SQL_ZOS_ROZ1_TABA_URZ"},
+    {"", "SQL_ZOS_ROZ1_TABA_DEC"},
+    {"", "SQL_ZOS_ROZ1_TABA_USE"},
+    {"", "SQL_ZOS_ROZ1_TABA_SOU"},
+    {"", "SQL_ZOS_ROZ1_TABA_SUB"},
+    {"", "SQL_ZOS_ROZ1_TABA_GMINY"},
+    {"DsRoz1TabBLista", "SQL_ZOS_ROZ1_TABB_LISTA"},
+    {"DsRoz1TabB", "SQL_ZOS_ROZ1_TABB"},
+    {"DsRoz1TabBGminy", "SQL_ZOS_ROZ1_TABB_GMINY"},
+    {"DsRoz1TabC", nullptr},
+    {"DsRoz1TabCGminy", "SQL_ZOS_ROZ1_TABC_GMINY"},
+    {"DsRoz1TabD", "SQL_ZOS_ROZ1_TABD"},
+    {"DsRoz2Gminy", "SQL_ZOS_GMINY2"},
+    {"DsRoz2TabA", "SQL_ZOS_ROZ2_TABA"},
+    {"DsRoz2Dec", "SQL_ZOS_ROZ2_TABA_DEC"},
+    {"DsRoz2TabAGminy", "SQL_ZOS_ROZ2_TABA_GMINY"},
+    {"DsRoz2TabB", "SQL_ZOS_ROZ2_TABB"},
+    {"DsRoz2TabBGminy", "SQL_ZOS_ROZ2_TABB_GMINY"},
+    {"DsRoz3Gminy", "SQL_ZOS_GMINY3"},
+    {"DsRoz3TabCDec", "SQL_ZOS_ROZ3_TABC_DEC"},
+    {"DsRoz3TabC", "SQL_ZOS_ROZ3_TABC"},
+    {"DsRoz3TabCGminy", "SQL_ZOS_ROZ3_TABC_GMINY"},
+    {"DsRoz3TabCArea", "SQL_ZOS_ROZ3_TABC_AREA"},
+    {"DsRoz3TabADec", "SQL_ZOS_ROZ3_TABA_DEC"},
+    {"DsRoz3TabA", "SQL_ZOS_ROZ3_TABA"},
+    {"DsRoz3TabAGminy", "SQL_ZOS_ROZ3_TABA_GMINY"},
+    {"DsRoz3TabABzt", "SQL_ZOS_ROZ3_TABA_BZT"},
+    {"DsRoz3TabAChzt", "SQL_ZOS_ROZ3_TABA_CHZT"},
+    {"DsRoz3TabAzawiesina", "SQL_ZOS_ROZ3_TABA_ZAWIESINA"},
+    {"DsRoz3TabAjony", "SQL_ZOS_ROZ3_TABA_JONY"},
+    {"DsRoz3TabAfenole", "SQL_ZOS_ROZ3_TABA_FENOLE"},
+    {"DsRoz3TabAmetaleS", "SQL_ZOS_ROZ3_TABA_METALE_A"},
+    {"DsRoz3TabAmetale", "SQL_ZOS_ROZ3_TABA_METALE"},
+    {"DsRoz3TabApozostale", "SQL_ZOS_ROZ3_TABA_POZOSTALE"},
+    {"DsRoz3TabAsuma", "SQL_ZOS_ROZ3_TABA_SUMA"},
+    {"DsRozIITabABBZT", "SQL_ZOS_ROZ2_TABAB_BZT"},
+    {"DsRozIITabABChZT", "SQL_ZOS_ROZ2_TABAB_CHZT"},
+    {"DsRozIITabABZo", "SQL_ZOS_ROZ2_TABAB_ZAWIESINA"},
+    {"DsRozIITabABCl", "SQL_ZOS_ROZ2_TABAB_CL"},
+    {"DsRozIITabABFen", "SQL_ZOS_ROZ2_TABAB_FENOLE"},
+    {"DsRozIITabABSumaMetali", "SQL_ZOS_ROZ2_TABAB_SUMA_METALI"},
+    {"DsRozIITabABMetale", "SQL_ZOS_ROZ2_TABAB_METALE"},
+    {"DsRozIITabABPozostale", "SQL_ZOS_ROZ2_TABAB_POZOSTALE"},
+    {"DsRoz1TabEDec", "SQL_ZOS_ROZ1_TABE_DEC"},
+    {"DsRoz1TabEData", nullptr},
+    {"DsRoz1TabEGminy", "SQL_ZOS_ROZ1_TABE_GMINY"},
+}};
+
+// The detail queries the RTF user functions reopen, for one DOC preparation.
+struct TOplatyDocFunctions
+{
+    std::vector<std::shared_ptr<TReportQuery>> slots;
+
+    void Reopen(std::initializer_list<int> indexes, const char *param, const QVariant &value)
+    {
+        for (int index : indexes) {
+            const auto &query = slots[size_t(index)];
+            if (!query || !HasParam(*query, QLatin1String(param)))
+                continue;
+            query->Close();
+            query->SetParamValue(QLatin1String(param), value);
+            query->Open();
+        }
+    }
+};
+
+bool HasReportSql(const char *resource)
+{
+    return QFile::exists(QStringLiteral(":/rcdata/") + QLatin1String(resource));
+}
+
+std::shared_ptr<TMemoryDataSet> OplatyHeaderDataSet(IReportHost &host)
+{
+    const TWorkingContext &context = OplatyContext();
+    auto header = host.CreateClientDataSet();
+    const std::pair<const char *, int> fields[] = {{"period", 4},    {"sem", 2},       {"name", 250},
+                                                   {"addres1", 250}, {"addres2", 250}, {"regon", 20},
+                                                   {"nip", 20},      {"fax", 50},      {"email", 50}};
+    for (const auto &[name, size] : fields)
+        header->AddField(QLatin1String(name), TReportFieldType::String, size);
+    auto company = OpenedOplatyQuery(host, QStringLiteral("SQL_ZOS_HEADER"), 0);
+    const auto text = [&](const char *name) {
+        return company->RecordCount() > 0 ? Field(*company, 0, name).toString() : QString();
+    };
+    header->AppendRow({context.CurrentPeriod->period_name.text(),
+                       context.CurrentSemester != 0 ? QStringLiteral("II") : QStringLiteral("I"), text("longname"),
+                       text("street") + QLatin1Char(' ') + text("house_nr") + QLatin1Char(' ') + text("flat_nr"),
+                       text("postal_code") + QLatin1Char(' ') + text("city"), text("regon"), text("nip"), text("fax"),
+                       text("email")});
+    return header;
+}
+
+std::shared_ptr<TMemoryDataSet> OplatyChargesDataSet(IReportHost &host, const TOplatyCharges &charges, int year)
+{
+    auto set = host.CreateClientDataSet();
+    QVariantList row;
+    const auto add = [&](const QString &name, const QVariant &value) {
+        set->AddField(name, value.typeId() == QMetaType::Bool ? TReportFieldType::Boolean : TReportFieldType::Float);
+        row << value;
+    };
+    for (int n = 0; n < 5; ++n)
+        add(QStringLiteral("charge_1%1").arg(n + 1), charges.air[n]);
+    for (int n = 0; n < 2; ++n)
+        add(QStringLiteral("charge_2%1").arg(n + 1), charges.water[n]);
+    for (int n = 0; n < 6; ++n)
+        add(QStringLiteral("charge_31%1").arg(n + 1), charges.sewage[n]);
+    add(QStringLiteral("charge_33"), charges.rainwater);
+    const TOplatyTotals totals = OplatyTotals(charges.SumI(), charges.SumII(), charges.SumIII(), year);
+    add(QStringLiteral("suma_I"), totals.sumI);
+    add(QStringLiteral("suma_II"), totals.sumII);
+    add(QStringLiteral("suma_III"), totals.sumIII);
+    add(QStringLiteral("suma_All"), totals.sumAll);
+    add(QStringLiteral("has_fee_12"), false);
+    add(QStringLiteral("print_I"), charges.SumI() > 0);
+    add(QStringLiteral("print_II"), charges.SumII() > 0);
+    add(QStringLiteral("print_III"), charges.SumIII() > 0);
+    set->AppendRow(row);
+    return set;
+}
+
+} // namespace
+
+QString OplatyTemplateName(int year)
+{
+    if (year >= 2009 && year <= 2017)
+        return QStringLiteral("zos");
+    return year == 2018 ? QStringLiteral("zos_18") : QStringLiteral("zos_19");
+}
+
+QString OplatyDocTemplateName(int year)
+{
+    if (!IsYearlyPeriod(year))
+        return QStringLiteral("zos.rtf");
+    if (year <= 2017)
+        return QStringLiteral("zos_13.rtf");
+    return year == 2018 ? QStringLiteral("zos_18.rtf") : QStringLiteral("zos_19.rtf");
+}
+
+TOplatyTotals OplatyTotals(double sumI, double sumII, double sumIII, int year)
+{
+    const double threshold = IsYearlyPeriod(year) ? 799.5 : 399.5;
+    // whole złoty; the added thousandth keeps a sum like 0.4999999 from rounding down
+    const auto whole = [](double sum) { return std::floor(sum + 0.001 + 0.5); };
+    TOplatyTotals totals;
+    for (double sum : {sumI, sumII, sumIII})
+        if (sum >= threshold)
+            totals.sumAll += whole(sum);
+    totals.sumI = whole(sumI);
+    totals.sumII = whole(sumII);
+    totals.sumIII = whole(sumIII);
+    return totals;
+}
+
+double PoultryKindFee(int roostCount, double breedTime, double rate, bool noDecision)
+{
+    const double fee = roostCount / 100.0 * breedTime / 100.0 * rate;
+    return noDecision ? fee * 6 : fee;
+}
+
+double TOplatyCharges::SumI() const
+{
+    return air[0] + air[1] + air[2] + air[3] + air[4];
+}
+
+double TOplatyCharges::SumII() const
+{
+    return water[0] + water[1];
+}
+
+double TOplatyCharges::SumIII() const
+{
+    double sum = rainwater;
+    for (double s : sewage)
+        sum += s;
+    return sum;
+}
+
+namespace {
+
+// The position of a column of a query read, for its rows.
+int OplatyColumn(const TReportDataSet &set, const char *name)
+{
+    const int at = set.FieldIndex(QLatin1String(name));
+    if (at < 0)
+        throw EAppError(QStringLiteral("Brak kolumny %1 w danych wykazu opłat").arg(QLatin1String(name)));
+    return at;
+}
+
+// The charges but those of the boilers and the poultry farms, which their
+// data sets sum.
+void ReadOtherCharges(IReportHost &host, int areaId, TOplatyCharges &charges)
+{
+    const TWorkingContext &context = OplatyContext();
+    // A: the installations' substance fees, each rounded to grosze as table A prints them
+    auto plants = OpenedOplatyQuery(host, QStringLiteral("SQL_ZOS_HEADER11"), areaId);
+    std::set<int> inArea;
+    for (int row = 0; row < plants->RecordCount(); ++row)
+        inArea.insert(plants->Value(row, 0).toInt());
+    if (!inArea.empty())
+        for (int kind = 0; kind <= 2; ++kind) {
+            TFeeTechPlantStatsList stats;
+            DataDao()->GetTechPlantStatsOfPeriod(*context.CurrentCompany, *context.CurrentPeriod,
+                                                 context.CurrentSemester, kind, stats);
+            for (const auto &line : stats)
+                if (inArea.count(line->plant_id))
+                    charges.air[0] += std::round(line->feeAll * 100) / 100;
+        }
+    for (int n : {2, 4}) {
+        auto query = OpenedOplatyQuery(host, QStringLiteral("SQL_ZOS_HEADER1%1").arg(n), areaId);
+        charges.air[n - 1] = FirstNumber(*query);
+    }
+    if (PeriodYear(*context.CurrentPeriod) <= 2017)
+        ReadWaterCharges(charges, areaId);
+}
+
+std::shared_ptr<TMemoryDataSet> BoilerDataSet(IReportHost &host, int areaId, double &total)
+{
+    auto kindsQuery = OpenedOplatyQuery(host, QStringLiteral("SQL_TABC2"), areaId);
+    std::map<int, int> kindNumber; // kind id -> n
+    for (int row = 0; row < kindsQuery->RecordCount(); ++row)
+        kindNumber[kindsQuery->Value(row, 0).toInt()] = row + 1;
+    const int kinds = kindsQuery->RecordCount();
+
+    auto set = host.CreateClientDataSet();
+    set->AddField(QStringLiteral("commune"), TReportFieldType::String, 45);
+    set->AddField(QStringLiteral("sume"), TReportFieldType::String, 10);
+    for (int n = 1; n <= kinds; ++n)
+        for (const char *field : {"CauldronCount", "CauldronFuel", "Fee", "Fees"})
+            set->AddField(QLatin1String(field) + QString::number(n), TReportFieldType::String, 10);
+
+    // the rows summed here per commune (by id) and kind
+    struct TKindSum
+    {
+        qint64 quantity = 0;
+        double expend = 0, rates = 0, fees = 0;
+        int rated = 0;
+        bool any = false;
+    };
+    struct TCommuneSum
+    {
+        QString name;
+        double fees = 0;
+        std::vector<TKindSum> kinds;
+    };
+    std::map<int, TCommuneSum> communes;
+    auto rows = OpenedOplatyQuery(host, QStringLiteral("SQL_TABC1"), areaId);
+    const int cCommuneId = OplatyColumn(*rows, "commune_id"), cCommune = OplatyColumn(*rows, "commune"),
+              cKind = OplatyColumn(*rows, "kind_id"), cQuantity = OplatyColumn(*rows, "quantity"),
+              cExpend = OplatyColumn(*rows, "expend"), cFee = OplatyColumn(*rows, "fee"),
+              cFees = OplatyColumn(*rows, "fees");
+    total = 0;
+    for (int r = 0; r < rows->RecordCount(); ++r) {
+        const double fees = rows->Value(r, cFees).toDouble();
+        total += fees;
+        const int communeId = rows->Value(r, cCommuneId).toInt();
+        if (communeId <= 0)
+            continue; // a department without a commune has no row of its own
+        TCommuneSum &commune = communes[communeId];
+        if (commune.kinds.empty()) {
+            commune.name = rows->Value(r, cCommune).toString();
+            commune.kinds.resize(size_t(kinds));
+        }
+        commune.fees += fees;
+        const auto number = kindNumber.find(rows->Value(r, cKind).toInt());
+        if (number == kindNumber.end())
+            continue;
+        TKindSum &kind = commune.kinds[size_t(number->second - 1)];
+        kind.any = true;
+        kind.quantity += rows->Value(r, cQuantity).toLongLong();
+        kind.expend += rows->Value(r, cExpend).toDouble();
+        kind.fees += fees;
+        if (const QVariant rate = rows->Value(r, cFee); !rate.isNull()) {
+            kind.rates += rate.toDouble();
+            ++kind.rated;
+        }
+    }
+    for (const auto &[id, commune] : communes) {
+        QVariantList row(2 + 4 * kinds);
+        row[0] = commune.name;
+        row[1] = KeoMassText(commune.fees);
+        for (int n = 0; n < kinds; ++n) {
+            const TKindSum &kind = commune.kinds[size_t(n)];
+            if (!kind.any)
+                continue;
+            const int at = 2 + 4 * n;
+            const bool some = kind.quantity != 0;
+            row[at] = some ? QString::number(kind.quantity) : QString();
+            row[at + 1] = some ? KeoMassText(kind.expend) : QString();
+            row[at + 2] = kind.rated ? KeoMassText(kind.rates / kind.rated) : QString();
+            row[at + 3] = KeoMassText(kind.fees);
+        }
+        set->AppendRow(row);
+    }
+    return set;
+}
+
+std::shared_ptr<TMemoryDataSet> PoultryDataSet(IReportHost &host, int areaId, double &total)
+{
+    const TWorkingContext &context = OplatyContext();
+    TPoultryKindList kinds;
+    DataDao()->GetSelectablePoultryKinds(kinds);
+    TPoultryList farms;
+    DataDao()->GetPoultryInArea(*context.CurrentCompany, areaId, farms);
+
+    auto set = host.CreateClientDataSet();
+    set->AddField(QStringLiteral("name"), TReportFieldType::String, 255);
+    set->AddField(QStringLiteral("sume"), TReportFieldType::Float);
+    std::map<int, int> kindNumber;
+    for (size_t n = 1; n <= kinds.size(); ++n) {
+        kindNumber[kinds[n - 1]->Id] = int(n);
+        set->AddField(QStringLiteral("roost_count%1").arg(n), TReportFieldType::Integer);
+        set->AddField(QStringLiteral("breed_time%1").arg(n), TReportFieldType::Float);
+        set->AddField(QStringLiteral("fee%1").arg(n), TReportFieldType::Float);
+        set->AddField(QStringLiteral("fees%1").arg(n), TReportFieldType::Float);
+    }
+
+    // every data row of the area at once, by farm
+    auto data = OpenedOplatyQuery(host, QStringLiteral("SQL_TABE1"), areaId);
+    const int cFarm = OplatyColumn(*data, "poultry_id"), cKind = OplatyColumn(*data, "kind_id"),
+              cRoost = OplatyColumn(*data, "roost_count"), cBreed = OplatyColumn(*data, "breed_time"),
+              cRate = OplatyColumn(*data, "fee"), cNoDecision = OplatyColumn(*data, "no_decision");
+    std::map<int, std::vector<int>> rowsOfFarm;
+    total = 0;
+    std::vector<double> fees(size_t(data->RecordCount()));
+    for (int r = 0; r < data->RecordCount(); ++r) {
+        rowsOfFarm[data->Value(r, cFarm).toInt()].push_back(r);
+        const int flag = data->Value(r, cNoDecision).toInt();
+        fees[size_t(r)] = PoultryKindFee(data->Value(r, cRoost).toInt(), data->Value(r, cBreed).toDouble(),
+                                         data->Value(r, cRate).toDouble(), flag == -1 || flag == 1);
+        total += fees[size_t(r)];
+    }
+
+    for (const auto &farm : farms) {
+        const auto found = rowsOfFarm.find(farm->Id);
+        if (!farm->Id || found == rowsOfFarm.end())
+            continue; // a farm without data rows gets no row
+        QVariantList row(2 + 4 * int(kinds.size()));
+        for (int at = 2; at < row.size(); ++at)
+            row[at] = 0;
+        row[0] = farm->name;
+        double sum = 0;
+        for (int r : found->second) {
+            // matched by the kind's id, whatever the order of the rows
+            const auto number = kindNumber.find(data->Value(r, cKind).toInt());
+            if (number == kindNumber.end())
+                continue;
+            const int at = 2 + 4 * (number->second - 1);
+            row[at] = row[at].toInt() + data->Value(r, cRoost).toInt();
+            row[at + 1] = data->Value(r, cBreed).toDouble();
+            row[at + 2] = data->Value(r, cRate).toDouble();
+            row[at + 3] = row[at + 3].toDouble() + fees[size_t(r)];
+            sum += fees[size_t(r)];
+        }
+        row[1] = sum;
+        set->AppendRow(row);
+    }
+    return set;
+}
+
+} // namespace
+
+TOplatyCharges ReadOplatyCharges(IReportHost &host, int areaId)
+{
+    TOplatyCharges charges;
+    ReadOtherCharges(host, areaId, charges);
+    for (int n : {3, 5}) {
+        auto query = OpenedOplatyQuery(host, QStringLiteral("SQL_ZOS_HEADER1%1").arg(n), areaId);
+        charges.air[n - 1] = FirstNumber(*query);
+    }
+    return charges;
+}
+
+std::shared_ptr<TMemoryDataSet> BuildOplatyBoilerDataSet(IReportHost &host, int areaId)
+{
+    double total = 0;
+    return BoilerDataSet(host, areaId, total);
+}
+
+std::shared_ptr<TMemoryDataSet> BuildOplatyPoultryDataSet(IReportHost &host, int areaId)
+{
+    double total = 0;
+    return PoultryDataSet(host, areaId, total);
+}
+
+std::span<const TOplatyDocSlot> OplatyDocSlots()
+{
+    return kOplatyDocSlots;
+}
+
+TOplatyReportData BuildOplatyReportData(IReportHost &host, int areaId)
+{
+    SLOWDOWN_PROBE("BuildOplatyReportData");
+    TOplatyReportData data;
+    // the boilers' and the farms' section sums come with their data sets
+    data.boilers = BoilerDataSet(host, areaId, data.charges.air[2]);
+    data.poultry = PoultryDataSet(host, areaId, data.charges.air[4]);
+    ReadOtherCharges(host, areaId, data.charges);
+    return data;
+}
+
+void FillOplatyDocDataSets(const TOplatyReportParameter &parameter, const std::shared_ptr<TMemoryDataSet> &boilers,
+                           const std::shared_ptr<TMemoryDataSet> &poultry, IReportHost &host)
+{
+    TOplatyReportData data;
+    data.boilers = boilers;
+    data.poultry = poultry;
+    data.charges = ReadOplatyCharges(host, parameter.VoivodshipId);
+    FillOplatyDocDataSets(parameter, data, host);
+}
+
+void FillOplatyDocDataSets(const TOplatyReportParameter &parameter, const TOplatyReportData &data, IReportHost &host)
+{
+    const TWorkingContext &context = OplatyContext();
+    const int areaId = parameter.VoivodshipId;
+    TfrxDOCExport &doc = host.GetDocExport();
+    doc.SetDataSetCount(int(kOplatyDocSlots.size()));
+    auto functions = std::make_shared<TOplatyDocFunctions>();
+    functions->slots.resize(kOplatyDocSlots.size());
+    for (size_t i = 0; i < kOplatyDocSlots.size(); ++i) {
+        const char *resource = kOplatyDocSlots[i].resource;
+        // a slot whose SQL the program does not have stays empty: its part of the form prints nothing
+        if (!resource || !HasReportSql(resource))
+            continue;
+        auto query = host.CreateResourceQuery(QLatin1String(resource));
+        BindOplatyParams(*query, areaId);
+        functions->slots[i] = query;
+        doc.DataSets[i] = query;
+    }
+    doc.DataSets[0] = OplatyHeaderDataSet(host);
+    doc.DataSets[1] = OplatyChargesDataSet(host, data.charges, PeriodYear(*context.CurrentPeriod));
+    doc.DataSets[13] = data.boilers;
+    doc.DataSets[48] = data.poultry;
+
+    if (!doc.UDFList)
+        return;
+    const auto attach = [&](const char *name, std::function<void(TOplatyDocFunctions &, const QVariant &)> run) {
+        if (TEkUDF *udf = doc.UDFList->Find(QLatin1String(name)))
+            udf->OnCalculate = [functions, run](const QVariantList &args, QVariant &) {
+                if (!args.isEmpty())
+                    run(*functions, args.first().toInt());
+            };
+    };
+    attach("MyFunction", [](TOplatyDocFunctions &f, const QVariant &v) { f.Reopen({4, 5, 6, 7}, "plant_id", v); });
+    attach("NextSource", [](TOplatyDocFunctions &f, const QVariant &v) { f.Reopen({8}, "source_id", v); });
+    attach("NextRoz1TabB", [](TOplatyDocFunctions &f, const QVariant &v) { f.Reopen({11}, "commune_id", v); });
+    attach("NextRoz2Dec", [](TOplatyDocFunctions &f, const QVariant &v) {
+        f.Reopen({18}, "fee_watersource_id", v);
+        f.Reopen({39, 40, 41, 42, 43, 44, 45, 46}, "watersource_id", v);
+    });
+    attach("Function4", [](TOplatyDocFunctions &f, const QVariant &v) { f.Reopen({26}, "kind_id", v); });
+    attach("Function5", [](TOplatyDocFunctions &f, const QVariant &v) {
+        f.Reopen({30, 31, 32, 33, 34, 35, 36, 37, 38}, "sludge_id", v);
+    });
+}
+
+void PrintEnvironmentalFeesReport(TOplatyReportParameter &parameter, IReportHost &host)
+{
+    SLOWDOWN_PROBE("PrintEnvironmentalFeesReport");
+    const TWorkingContext &context = OplatyContext();
+    const int areaId = parameter.VoivodshipId;
+    const int year = PeriodYear(*context.CurrentPeriod);
+    DataDao()->RebuildFeeRainwaterToPeriod(*context.CurrentCompany, *context.CurrentPeriod);
+    host.GetDocExport().FreeDataSets();
+    TReportFlow flow(host);
+    TReport &report = flow.Report();
+    if (DataDao()->CountWaterSourcesInArea(*context.CurrentCompany, *context.CurrentPeriod, context.CurrentSemester,
+                                           areaId)) {
+        ShowReportMessage(QStringLiteral("W celu poprawnego wygenerowania wykazu opłat środowiskowych należy "
+                                         "uzupełnić informację o RZGW w danych oddziału."));
+        flow.Finish();
+        return;
+    }
+    // the forms up to 2018 (water and sewage, or air alone) are not built yet
+    if (!QFile::exists(QStringLiteral(":/rcdata/") + OplatyTemplateName(year))) {
+        ShowReportMessage(PrintoutNotAvailableText);
+        flow.Finish();
+        return;
+    }
+    flow.LoadTemplate(OplatyTemplateName(year));
+    flow.SetDocTemplate(OplatyDocTemplateName(year));
+    const TOplatyReportData data = BuildOplatyReportData(host, areaId);
+    host.GetDataSet(1)->SetDataSet(data.boilers);
+    host.GetDataSet(2)->SetDataSet(data.poultry);
+    FillOplatyDocDataSets(parameter, data, host);
+    report.SetDataSet(QStringLiteral("Header"), host.GetDocExport().DataSets[0]);
+    report.SetDataSet(QStringLiteral("Charges"), host.GetDocExport().DataSets[1]);
+
+    FillStandardReportVariables(report);
+    report.SetVariable(QStringLiteral("company_id"), context.CurrentCompany->Id);
+    report.SetVariable(QStringLiteral("semestr"), context.CurrentSemester);
+    report.SetVariable(QStringLiteral("adm_id"), areaId);
+    report.SetVariable(QStringLiteral("voivodship_id"), areaId);
+    report.SetVariable(QStringLiteral("period_id"), context.CurrentPeriod->Id);
+    report.SetVariable(QStringLiteral("period"), year);
+    report.SetVariable(QStringLiteral("sem"), IsYearlyPeriod(year)           ? QStringLiteral("Y")
+                                              : context.CurrentSemester != 0 ? QStringLiteral("II")
+                                                                             : QStringLiteral("I"));
+    flow.Output(QString(), false);
+    flow.Finish();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "ReportDataSet.h"
+#include "ReportParameterUnit.h"
+
+#include <QString>
+#include <memory>
+#include <span>
+
+class IReportHost;
+
+// The environmental fees report of the current company, period and half-year
+// for one administrative area (a voivodship, poviat or commune id), with its
+// DOC form.
+
+// The built-in template and the RTF template of the report's year.
+QString OplatyTemplateName(int year);
+QString OplatyDocTemplateName(int year);
+
+// The whole-złoty sums of the three sections and the total: a section adds
+// to the total only when its sum reaches the threshold (799.5 for periods kept
+// by year, 2013 to 2026; 399.5 before).
+struct TOplatyTotals
+{
+    double sumI = 0, sumII = 0, sumIII = 0, sumAll = 0;
+};
+TOplatyTotals OplatyTotals(double sumI, double sumII, double sumIII, int year);
+
+// The fee of one poultry kind of a farm: places / 100 x share of the year in
+// per cent / 100 x the rate per 100 places, six times without the permit.
+double PoultryKindFee(int roostCount, double breedTime, double rate, bool noDecision);
+
+// The section charges of the report ("charge_11" .. "charge_33").
+struct TOplatyCharges
+{
+    double air[5] = {};    // A installations, B petrol, C boilers, D engines, E poultry
+    double water[2] = {};  // A groundwater, B surface water
+    double sewage[6] = {}; // sewage types 0 to 5
+    double rainwater = 0;
+    double SumI() const;
+    double SumII() const;
+    double SumIII() const;
+};
+TOplatyCharges ReadOplatyCharges(IReportHost &host, int areaId);
+
+// Data set 1 of the report: a row per commune of the area with boiler fees,
+// the number of boilers, fuel, rate and fees of each selectable boiler kind.
+std::shared_ptr<TMemoryDataSet> BuildOplatyBoilerDataSet(IReportHost &host, int areaId);
+// Data set 2: a row per farm of the area with data, the places, share, rate
+// and fee of each selectable poultry kind; a data row finds its kind by id.
+std::shared_ptr<TMemoryDataSet> BuildOplatyPoultryDataSet(IReportHost &host, int areaId);
+
+// What the report reads: the two in-memory data sets and the section charges.
+struct TOplatyReportData
+{
+    std::shared_ptr<TMemoryDataSet> boilers;
+    std::shared_ptr<TMemoryDataSet> poultry;
+    TOplatyCharges charges;
+};
+TOplatyReportData BuildOplatyReportData(IReportHost &host, int areaId);
+
+// One of the fifty data sets of the DOC form: its name (slots 10 to 49) and
+// the SQL resource it reads (none for the in-memory ones: 0, 1, 13, 48).
+struct TOplatyDocSlot
+{
+    const char *name;
+    const char *resource;
+};
+std::span<const TOplatyDocSlot> OplatyDocSlots();
+
+// Hands the DOC export its fifty data sets and attaches the six RTF user
+// functions that reopen the detail queries.
+void FillOplatyDocDataSets(const TOplatyReportParameter &parameter, const std::shared_ptr<TMemoryDataSet> &boilers,
+                           const std::shared_ptr<TMemoryDataSet> &poultry, IReportHost &host);
+void FillOplatyDocDataSets(const TOplatyReportParameter &parameter, const TOplatyReportData &data, IReportHost &host);
+
+// The print routine.
+void PrintEnvironmentalFeesReport(TOplatyReportParameter &parameter, IReportHost &host);

@@ -1,0 +1,51 @@
+#pragma once
+
+// "Raport opłat środowiskowych" (panels 38, 43 and 48, the "Sprawozdanie" of
+// the air, water and wastewater fee menus): the administrative area whose
+// statement is printed. The voivodships offered are those of the company's
+// departments with fee objects; with the setting FeeReportCommune a poviat or
+// a commune of those departments may be chosen instead.
+
+#include "BaseFrameUnit.h"
+#include "BeanBase.h"
+
+#include <vector>
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class TVoivodship;
+class TPoviat;
+class TCommune;
+
+class TChargesReportFrame : public TBaseFrame
+{
+public:
+    explicit TChargesReportFrame(QWidget *parent = nullptr);
+    void ResetFrame() override;
+
+    // "Generuj": the area chosen by the type, handed to the print entry.
+    void PrintOplatyReportButtonClick();
+
+    QLabel *TitleLabel = nullptr;
+    QWidget *FType = nullptr; // "Generuj według:" with its three choices
+    QButtonGroup *FTypeGroup = nullptr;
+    QLabel *LVoivodship = nullptr;
+    QComboBox *FVoivodship = nullptr;
+    QLabel *Hint1 = nullptr;
+    QLabel *LPoviat = nullptr;
+    QComboBox *FPoviat = nullptr;
+    QLabel *LCommune = nullptr;
+    QComboBox *FCommune = nullptr;
+    QPushButton *PrintOplatyReportButton = nullptr;
+
+private:
+    void ApplyType();
+    void VoivodshipChosen();
+    void PoviatChosen();
+
+    std::vector<std::shared_ptr<TVoivodship>> m_voivodships;
+    std::vector<std::shared_ptr<TPoviat>> m_poviats;
+    std::vector<std::shared_ptr<TCommune>> m_communes;
+};
