@@ -3,8 +3,10 @@
 #include "ApplicationSettingsUnit.h"
 #include "BeanElementsUnit.h"
 #include "BeanGridUnit.h"
+#include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
+#include "BeansTransfers.h"
 #include "BeansUtils.h"
 #include "BusinessServices.h"
 #include "ComboUtils.h"
@@ -15,12 +17,14 @@
 #include "FrameNumbers.h"
 #include "InvoiceAmountsUnit.h"
 #include "InvoiceEditorRules.h"
+#include "InvoiceTypeUnit.h"
 #include "LookupEditUnit.h"
 #include "PersonElements.h"
 #include "ProgramUtils.h"
 #include "ServicesDao.h"
 #include "UserSessionUnit.h"
 #include "VatChoiceUnit.h"
+#include "WarehouseBFUnit.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -544,6 +548,70 @@ void TInvoiceVatFrame::DiscountTypeClicked(int type)
     Changed();
 }
 
+void TInvoiceVatFrame::AddElementsFromWeights(const TWeightList &weights)
+{
+    // The first weighing of each product stands for its group and carries the group's mass.
+    struct TGroup
+    {
+        int product;
+        TWeightPtr weight;
+        double mass;
+    };
+    std::vector<TGroup> groups;
+    for (const TWeightPtr &weight : weights) {
+        const int product = weight->product ? weight->product->Id : 0;
+        const auto group =
+            std::find_if(groups.begin(), groups.end(), [product](const TGroup &g) { return g.product == product; });
+        if (group == groups.end())
+            groups.push_back({product, weight, weight->mass});
+        else
+            group->mass += weight->mass;
+    }
+    bool added = false;
+    // The lines made before a failing read stay in the invoice.
+    const auto show = [this, &added] {
+        if (added) {
+            Lines->ElementChanged();
+        } else {
+            Recompute();
+            Changed();
+        }
+    };
+    try {
+        for (const TGroup &group : groups)
+            added = AddElementOfWeight(group.weight, group.mass) || added;
+    } catch (...) {
+        show();
+        throw;
+    }
+    show();
+}
+
+bool TInvoiceVatFrame::AddElementOfWeight(const TWeightPtr &weight, double mass)
+{
+    ConnectedDao().LoadWeight(weight);
+    const TProductPtr product = weight->product;
+    if (!product)
+        return false;
+    WarehouseBF().LoadProduct(*product);
+    if (!product->vat_rate)
+        return false;
+    auto line = std::make_shared<TInvoiceElement>();
+    line->invoice = Bean();
+    line->article_name = product->article_name.text();
+    line->unit_name = QStringLiteral("Mg");
+    line->vat_rate = product->vat_rate;
+    line->vat_ex = product->vat_ex;
+    line->unit_price =
+        UnitPriceInMode(product->invoice_unit_price, product->price_type, m_priceType, product->vat_rate);
+    line->count = mass;
+    ComputeElementAmounts(*line, m_priceType, m_discountType);
+    line->Id = NextTempBeanId(Lines->Elements);
+    line->Modified = true;
+    Lines->Elements.push_back(line);
+    return true;
+}
+
 void TInvoiceVatFrame::ApplyBuyer(const TContrahentPtr &contrahent)
 {
     if (!contrahent)
@@ -667,13 +735,19 @@ TInvoiceVatElementFrame::TInvoiceVatElementFrame()
 {
     CaptionLabel->setText(QStringLiteral("Pozycja na fakturze"));
     BeginGroup(QStringLiteral("Wybierz z listy usług"));
-    FInvoiceType = new TLookupEdit(QStringLiteral("szukaj..."), FieldsPanel);
+    AddFieldRow(QStringLiteral("Usługa"),
+                NewLookupChooseRow(FieldsPanel, QStringLiteral("szukaj..."), FInvoiceType, InvoiceTypeChooseBtn),
+                false);
     FInvoiceType->setObjectName(QStringLiteral("FInvoiceType"));
-    AddFieldRow(QStringLiteral("Usługa"), FInvoiceType, false);
     EndGroup();
     FInvoiceType->Chosen = [this](const TBeanPtr &bean) {
         ApplyInvoiceArticle(std::static_pointer_cast<TInvoiceType>(bean));
     };
+    connect(InvoiceTypeChooseBtn, &QPushButton::clicked, this, [this] {
+        RunButtonHandler([this] {
+            OpenInvoiceArticleChooser([this](const TInvoiceTypePtr &article) { ApplyInvoiceArticle(article); });
+        });
+    });
     FArticleName = AddTextField(QStringLiteral("Nazwa towaru lub usługi"), &TInvoiceElement::article_name);
     FPKWiU = AddTextField(QStringLiteral("PKWiU"), &TInvoiceElement::pkwiu);
     FUnitName = AddTextField(QStringLiteral("Jednostka"), &TInvoiceElement::unit_name);

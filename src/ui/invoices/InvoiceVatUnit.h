@@ -74,6 +74,10 @@ public:
     TContrahentPtr Receiver;
     TInvoicePaymentTypePtr PaymentType;
 
+    // Lines made of the weighings, one per product with their masses summed,
+    // in the order of each product's first weighing.
+    void AddElementsFromWeights(const TWeightList &weights);
+
     void ApplyBuyer(const TContrahentPtr &contrahent);
     void ApplyReceiver(const TContrahentPtr &contrahent);
     void ClearReceiver();
@@ -84,6 +88,8 @@ protected:
 
 private:
     void Changed();
+    // A line of the product of the weighing with the mass; false when it gives none.
+    bool AddElementOfWeight(const TWeightPtr &weight, double mass);
     // The invoice as the editor holds it: its lines are the grid's, so a
     // switch of modes changes them in place.
     TInvoice WorkingInvoice() const;
@@ -115,6 +121,7 @@ public:
     TInvoiceVatElementFrame();
 
     TLookupEdit *FInvoiceType = nullptr;
+    QPushButton *InvoiceTypeChooseBtn = nullptr;
     QLineEdit *FArticleName = nullptr;
     QLineEdit *FPKWiU = nullptr;
     QLineEdit *FUnitName = nullptr;

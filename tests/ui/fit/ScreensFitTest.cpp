@@ -233,6 +233,13 @@ TEST_F(ScreensFit, EditorsOpenedFromTheirListsFitA1366By768Window)
             break;
         }
     check(QStringLiteral("Faktury VAT › Dodaj › Dodaj"));
+    // The article list as the line editor's chooser.
+    for (QPushButton *button : form->Navigator().TopFrame()->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("Wybierz...") && button->isVisibleTo(form.get())) {
+            button->click();
+            break;
+        }
+    check(QStringLiteral("Faktury VAT › Dodaj › Dodaj › Wybierz..."));
     form->CloseAllChildFrames();
     // The article editor.
     list = dynamic_cast<TBeanListFrame *>(OpenFromMenu(QStringLiteral("Faktury"), QStringLiteral("Usługi ")));

@@ -67,6 +67,20 @@ inline QStringList PaymentTypes()
 }
 
 // Two articles of the firm in 2025: a collection at 23 % net and a rental exempt by its reason, gross.
+inline QStringList Articles2025();
+
+// Those two articles of the year, from the id given on (the rows of 2025 from 310301).
+inline QStringList ArticlesOf(const char *year, int firstId)
+{
+    QStringList rows = Articles2025();
+    for (int i = 0; i < rows.size(); ++i)
+        rows[i]
+            .replace(QString::number(310301 + i), QString::number(firstId + i))
+            .replace(QStringLiteral("\"period_name\"='2025'"),
+                     QStringLiteral("\"period_name\"='%1'").arg(QString::fromUtf8(year)));
+    return rows;
+}
+
 inline QStringList Articles2025()
 {
     return {

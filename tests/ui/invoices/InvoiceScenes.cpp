@@ -99,4 +99,16 @@ TAddScene invoiceVatLine{QStringLiteral("invoice-vat-line"), [](TMainForm &form)
                              editor->Lines->EditElement();
                          }};
 
+// The articles offered by the line editor's "Wybierz..." of a new line.
+TAddScene invoiceArticleChooser{QStringLiteral("invoice-article-chooser"), [](TMainForm &form) {
+                                    ShowArticleList(form);
+                                    TInvoiceVatFrame *editor = ShowInvoiceEditor(form);
+                                    if (!editor)
+                                        return;
+                                    editor->Lines->AddBtn->click();
+                                    auto *line = dynamic_cast<TInvoiceVatElementFrame *>(form.Navigator().TopFrame());
+                                    if (line)
+                                        line->InvoiceTypeChooseBtn->click();
+                                }};
+
 } // namespace
