@@ -13,6 +13,9 @@ QList<TAreaFrame> InvoiceFrames()
         {fnInvoiceVatListFrame, [] { return new TInvoiceVatListFrame; }},
         {fnInvoiceVatFrame, [] { return new TInvoiceVatFrame; }},
         {fnInvoiceVatElementFrame, [] { return new TInvoiceVatElementFrame; }},
+        {fnInvoiceMarginListFrame, [] { return new TInvoiceMarginListFrame; }},
+        {fnInvoiceMarginFrame, [] { return new TInvoiceMarginFrame; }},
+        {fnInvoiceMarginElementFrame, [] { return new TInvoiceMarginElementFrame; }},
         {fnInvoiceTypeListFrame, [] { return new TInvoiceTypeListFrame; }},
         {fnInvoiceTypeFrame, [] { return new TInvoiceTypeFrame; }},
         // The container module's dictionaries.

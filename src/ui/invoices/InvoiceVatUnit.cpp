@@ -93,7 +93,7 @@ QString GtuDigits(const TInvoiceElement &line)
 
 // ================================================================ the invoice
 
-TInvoiceVatFrame::TInvoiceVatFrame()
+TInvoiceBaseFrame::TInvoiceBaseFrame(int kind) : m_kind(kind)
 {
     SetDirectSave(true);
     KeepOpen = true;
@@ -127,6 +127,8 @@ TInvoiceVatFrame::TInvoiceVatFrame()
                                   {QStringLiteral("procentowy"), QStringLiteral("kwotowy")});
     FPriceType = AddRadioField(QStringLiteral("Podawane ceny to"), &TInvoice::price_type,
                                {QStringLiteral("netto"), QStringLiteral("brutto")});
+    // A margin invoice keeps the gross prices it was made with.
+    SetFieldVisible(RadioGroupBox(FPriceType), kind == 0);
     connect(FDiscountType, &QButtonGroup::idClicked, this, [this](int type) { DiscountTypeClicked(type); });
     connect(FPriceType, &QButtonGroup::idClicked, this, [this](int type) { PriceTypeClicked(type); });
     FInvoicePaid = NewFlagEdit(FieldsPanel, changed);
@@ -232,6 +234,8 @@ TInvoiceVatFrame::TInvoiceVatFrame()
 
     // ---------------------------------------------------------------- the receiver
     AddPage(QStringLiteral("Odbiorca"));
+    // A margin invoice has no receiver.
+    Pager->setTabVisible(Pager->count() - 1, kind == 0);
     BeginColumns();
     AddFieldRow(QStringLiteral("Kontrahent"), searchRow(FSearchReceiver, ChooseReceiverBtn), false);
     auto *receiverRow = new QWidget(FieldsPanel);
@@ -299,35 +303,43 @@ TInvoiceVatFrame::TInvoiceVatFrame()
                                              [member](const TInvoiceElement &line) { return line.*member; })
             .Sum();
     };
-    Lines = AddElementGrid<TInvoiceElement>(
-        QString(), &TInvoice::Elements,
-        {RowNumberColumn(QStringLiteral("Lp."), 30).Align(Qt::AlignCenter),
-         TextColumn<TInvoiceElement>(QStringLiteral("Nazwa towaru lub usługi"), 160,
-                                     [](const TInvoiceElement &line) { return QString(line.article_name); }),
-         TextColumn<TInvoiceElement>(QStringLiteral("PKWiU"), 65,
-                                     [](const TInvoiceElement &line) { return QString(line.pkwiu); }),
-         TextColumn<TInvoiceElement>(QStringLiteral("GTU"), 40, GtuDigits).Align(Qt::AlignCenter),
-         TextColumn<TInvoiceElement>(QStringLiteral("Jm"), 40,
-                                     [](const TInvoiceElement &line) { return QString(line.unit_name); }),
-         NumberColumn<TInvoiceElement>(QStringLiteral("Ilość"), 60, 3,
-                                       [](const TInvoiceElement &line) { return line.count; }),
-         NumberColumn<TInvoiceElement>(QStringLiteral("Cena brutto"), 80, 2,
-                                       [](const TInvoiceElement &line) { return line.unit_price; }),
-         NumberColumn<TInvoiceElement>(QStringLiteral("Rabat [euro]"), 80, 2,
-                                       [](const TInvoiceElement &line) { return line.discount; }),
-         TextColumn<TInvoiceElement>(
-             QStringLiteral("Stawka VAT"), 70,
-             [](const TInvoiceElement &line) { return line.vat_rate ? line.vat_rate->description : QString(); }),
-         money(QStringLiteral("Wartość Netto"), 95, &TInvoiceElement::price_netto),
-         money(QStringLiteral("Wartość VAT"), 85, &TInvoiceElement::price_vat),
-         money(QStringLiteral("Wartość Brutto"), 100, &TInvoiceElement::price_brutto)},
-        nullptr, fnInvoiceVatElementFrame);
+    const auto text = [](const QString &caption, int width, auto TInvoiceElement::*member) {
+        return TextColumn<TInvoiceElement>(caption, width,
+                                           [member](const TInvoiceElement &line) { return QString(line.*member); });
+    };
+    TColumnConfigArray columns = {
+        RowNumberColumn(QStringLiteral("Lp."), 30).Align(Qt::AlignCenter),
+        text(QStringLiteral("Nazwa towaru lub usługi"), kind == 0 ? 160 : 280, &TInvoiceElement::article_name),
+        text(QStringLiteral("PKWiU"), 65, &TInvoiceElement::pkwiu)};
+    if (kind == 0)
+        columns.push_back(TextColumn<TInvoiceElement>(QStringLiteral("GTU"), 40, GtuDigits).Align(Qt::AlignCenter));
+    columns.push_back(text(QStringLiteral("Jm"), 40, &TInvoiceElement::unit_name));
+    columns.push_back(NumberColumn<TInvoiceElement>(QStringLiteral("Ilość"), 60, 3,
+                                                    [](const TInvoiceElement &line) { return line.count; }));
+    m_priceColumn = int(columns.size());
+    columns.push_back(NumberColumn<TInvoiceElement>(QStringLiteral("Cena brutto"), 80, 2,
+                                                    [](const TInvoiceElement &line) { return line.unit_price; }));
+    m_discountColumn = int(columns.size());
+    columns.push_back(NumberColumn<TInvoiceElement>(QStringLiteral("Rabat [euro]"), 80, 2,
+                                                    [](const TInvoiceElement &line) { return line.discount; }));
+    if (kind == 0) {
+        columns.push_back(
+            TextColumn<TInvoiceElement>(QStringLiteral("Stawka VAT"), 70, [](const TInvoiceElement &line) {
+                return line.vat_rate ? line.vat_rate->description : QString();
+            }));
+        columns.push_back(money(QStringLiteral("Wartość Netto"), 95, &TInvoiceElement::price_netto));
+        columns.push_back(money(QStringLiteral("Wartość VAT"), 85, &TInvoiceElement::price_vat));
+    }
+    columns.push_back(money(QStringLiteral("Wartość Brutto"), 100, &TInvoiceElement::price_brutto));
+    Lines = AddElementGrid<TInvoiceElement>(QString(), &TInvoice::Elements, std::move(columns), nullptr,
+                                            kind == 0 ? fnInvoiceVatElementFrame : fnInvoiceMarginElementFrame);
     Lines->NoSelectionMessage = QStringLiteral("Należy zaznaczyć pozycję na liście");
     Lines->DeletedMessage = QStringLiteral("Pozycja została usunięta");
     Lines->DeleteQuestion = [](const TBean &) { return QStringLiteral("Czy na pewno usunąć pozycję?"); };
     Lines->NewElement = [this] {
         auto line = std::make_shared<TInvoiceElement>();
-        line->vat_rate = FirstVatRate();
+        // A margin line is exempt: no rate is chosen for it.
+        line->vat_rate = m_kind == 0 ? FirstVatRate() : ExemptVatRate();
         line->invoice = Bean();
         return line;
     };
@@ -347,12 +359,12 @@ TInvoiceVatFrame::TInvoiceVatFrame()
     resize(980, 610);
 }
 
-QDate TInvoiceVatFrame::NumberingDate() const
+QDate TInvoiceBaseFrame::NumberingDate() const
 {
     return DateEditValue(FMakeOutDate);
 }
 
-void TInvoiceVatFrame::ResetFrame()
+void TInvoiceBaseFrame::ResetFrame()
 {
     TBeanEditFrameOf<TInvoice>::ResetFrame();
     // The payment types follow the working context and the settings dialog; the rates the list's showing.
@@ -381,7 +393,7 @@ void TInvoiceVatFrame::ResetFrame()
     FMakeOutPerson->setEditText(typed);
 }
 
-void TInvoiceVatFrame::ShowBean(const TBeanPtr &bean)
+void TInvoiceBaseFrame::ShowBean(const TBeanPtr &bean)
 {
     const auto invoice = std::static_pointer_cast<TInvoice>(bean);
     // A stored invoice is read again, so the editor starts from the database.
@@ -409,7 +421,7 @@ void TInvoiceVatFrame::ShowBean(const TBeanPtr &bean)
     SetSaveButtonStyle(stored ? 1 : 2);
 }
 
-TInvoice TInvoiceVatFrame::WorkingInvoice() const
+TInvoice TInvoiceBaseFrame::WorkingInvoice() const
 {
     TInvoice invoice = m_totals;
     invoice.Elements.clear();
@@ -422,7 +434,7 @@ TInvoice TInvoiceVatFrame::WorkingInvoice() const
     return invoice;
 }
 
-void TInvoiceVatFrame::Recompute()
+void TInvoiceBaseFrame::Recompute()
 {
     TInvoice invoice = WorkingInvoice();
     RecomputeVatSummary(invoice);
@@ -437,7 +449,7 @@ void TInvoiceVatFrame::Recompute()
     ShowTotals();
 }
 
-void TInvoiceVatFrame::ShowTotals()
+void TInvoiceBaseFrame::ShowTotals()
 {
     const double left = m_totals.price_brutto - NumberEditValue(FAmountPaid);
     SetLabelText(FAmountLeft, FormatGridNumber(left, 2));
@@ -448,7 +460,7 @@ void TInvoiceVatFrame::ShowTotals()
                           FormatGridNumber(m_totals.price_brutto, 2), currency, QString(m_totals.amount_words)));
 }
 
-void TInvoiceVatFrame::ShowPaymentType()
+void TInvoiceBaseFrame::ShowPaymentType()
 {
     const TInvoicePaymentTypeList &types = CachedList<TInvoicePaymentType>(clkPaymentTypes);
     QStringList names;
@@ -463,20 +475,20 @@ void TInvoiceVatFrame::ShowPaymentType()
     SetFieldVisible(FSwiftCode, bank);
 }
 
-void TInvoiceVatFrame::ShowModeCaptions()
+void TInvoiceBaseFrame::ShowModeCaptions()
 {
-    Lines->Grid->SetHeaderCell(0, ColPrice, PriceCaption(m_priceType));
-    Lines->Grid->SetHeaderCell(0, ColDiscount, DiscountCaption(m_discountType, FCurrency->currentIndex()));
+    Lines->Grid->SetHeaderCell(0, m_priceColumn, PriceCaption(m_priceType));
+    Lines->Grid->SetHeaderCell(0, m_discountColumn, DiscountCaption(m_discountType, FCurrency->currentIndex()));
 }
 
-void TInvoiceVatFrame::Changed()
+void TInvoiceBaseFrame::Changed()
 {
     if (m_filling || !Bean())
         return;
     CheckModified();
 }
 
-void TInvoiceVatFrame::PaymentTypeChosen()
+void TInvoiceBaseFrame::PaymentTypeChosen()
 {
     PaymentType = ComboBean(FInvoicePaymentType, CachedList<TInvoicePaymentType>(clkPaymentTypes));
     if (!PaymentType)
@@ -495,7 +507,7 @@ void TInvoiceVatFrame::PaymentTypeChosen()
     Changed();
 }
 
-void TInvoiceVatFrame::MakeOutDateChanged()
+void TInvoiceBaseFrame::MakeOutDateChanged()
 {
     if (m_filling)
         return;
@@ -506,7 +518,7 @@ void TInvoiceVatFrame::MakeOutDateChanged()
     Changed();
 }
 
-void TInvoiceVatFrame::PaymentDateChanged()
+void TInvoiceBaseFrame::PaymentDateChanged()
 {
     if (m_filling)
         return;
@@ -520,7 +532,7 @@ void TInvoiceVatFrame::PaymentDateChanged()
     Changed();
 }
 
-void TInvoiceVatFrame::PriceTypeClicked(int type)
+void TInvoiceBaseFrame::PriceTypeClicked(int type)
 {
     if (m_filling || type == m_priceType)
         return;
@@ -534,7 +546,7 @@ void TInvoiceVatFrame::PriceTypeClicked(int type)
     Changed();
 }
 
-void TInvoiceVatFrame::DiscountTypeClicked(int type)
+void TInvoiceBaseFrame::DiscountTypeClicked(int type)
 {
     if (m_filling || type == m_discountType)
         return;
@@ -547,6 +559,10 @@ void TInvoiceVatFrame::DiscountTypeClicked(int type)
     Recompute();
     Changed();
 }
+
+TInvoiceVatFrame::TInvoiceVatFrame() : TInvoiceBaseFrame(0) {}
+
+TInvoiceMarginFrame::TInvoiceMarginFrame() : TInvoiceBaseFrame(1) {}
 
 void TInvoiceVatFrame::AddElementsFromWeights(const TWeightList &weights)
 {
@@ -612,7 +628,7 @@ bool TInvoiceVatFrame::AddElementOfWeight(const TWeightPtr &weight, double mass)
     return true;
 }
 
-void TInvoiceVatFrame::ApplyBuyer(const TContrahentPtr &contrahent)
+void TInvoiceBaseFrame::ApplyBuyer(const TContrahentPtr &contrahent)
 {
     if (!contrahent)
         return;
@@ -640,7 +656,7 @@ void TInvoiceVatFrame::ApplyBuyer(const TContrahentPtr &contrahent)
     Changed();
 }
 
-void TInvoiceVatFrame::ApplyReceiver(const TContrahentPtr &contrahent)
+void TInvoiceBaseFrame::ApplyReceiver(const TContrahentPtr &contrahent)
 {
     if (!contrahent)
         return;
@@ -654,7 +670,7 @@ void TInvoiceVatFrame::ApplyReceiver(const TContrahentPtr &contrahent)
     Changed();
 }
 
-void TInvoiceVatFrame::ClearReceiver()
+void TInvoiceBaseFrame::ClearReceiver()
 {
     Receiver = nullptr;
     FReceiverL->setText(QStringLiteral("-"));
@@ -664,13 +680,13 @@ void TInvoiceVatFrame::ClearReceiver()
     Changed();
 }
 
-bool TInvoiceVatFrame::Refuse(const QString &message)
+bool TInvoiceBaseFrame::Refuse(const QString &message)
 {
     MainServices().ShowInfo(message);
     return false;
 }
 
-bool TInvoiceVatFrame::ValidateInput()
+bool TInvoiceBaseFrame::ValidateInput()
 {
     const TInvoicePtr invoice = Bean();
     if (!invoice)
@@ -691,17 +707,17 @@ bool TInvoiceVatFrame::ValidateInput()
     return true;
 }
 
-void TInvoiceVatFrame::StoreControls(TInvoice &invoice) const
+void TInvoiceBaseFrame::StoreControls(TInvoice &invoice) const
 {
     const TWorkingContext &context = WorkingContext();
     invoice.period = context.CurrentPeriod;
     invoice.company = context.CurrentCompany;
-    invoice.invoice_kind = 0;
+    invoice.invoice_kind = m_kind;
     invoice.Summaries = CopiedSummaries(m_totals.Summaries);
     invoice.amount_left = m_totals.price_brutto - invoice.amount_paid;
 }
 
-void TInvoiceVatFrame::SaveBean()
+void TInvoiceBaseFrame::SaveBean()
 {
     TakeNumberIfEmpty();
     FNumber->setPlaceholderText(QString());
@@ -731,23 +747,25 @@ void TInvoiceVatFrame::SaveBean()
 
 // ================================================================ a line
 
-TInvoiceVatElementFrame::TInvoiceVatElementFrame()
+TInvoiceElementBaseFrame::TInvoiceElementBaseFrame(bool vat)
 {
     CaptionLabel->setText(QStringLiteral("Pozycja na fakturze"));
-    BeginGroup(QStringLiteral("Wybierz z listy usług"));
-    AddFieldRow(QStringLiteral("Usługa"),
-                NewLookupChooseRow(FieldsPanel, QStringLiteral("szukaj..."), FInvoiceType, InvoiceTypeChooseBtn),
-                false);
-    FInvoiceType->setObjectName(QStringLiteral("FInvoiceType"));
-    EndGroup();
-    FInvoiceType->Chosen = [this](const TBeanPtr &bean) {
-        ApplyInvoiceArticle(std::static_pointer_cast<TInvoiceType>(bean));
-    };
-    connect(InvoiceTypeChooseBtn, &QPushButton::clicked, this, [this] {
-        RunButtonHandler([this] {
-            OpenInvoiceArticleChooser([this](const TInvoiceTypePtr &article) { ApplyInvoiceArticle(article); });
+    if (vat) {
+        BeginGroup(QStringLiteral("Wybierz z listy usług"));
+        AddFieldRow(QStringLiteral("Usługa"),
+                    NewLookupChooseRow(FieldsPanel, QStringLiteral("szukaj..."), FInvoiceType, InvoiceTypeChooseBtn),
+                    false);
+        FInvoiceType->setObjectName(QStringLiteral("FInvoiceType"));
+        EndGroup();
+        FInvoiceType->Chosen = [this](const TBeanPtr &bean) {
+            ApplyInvoiceArticle(std::static_pointer_cast<TInvoiceType>(bean));
+        };
+        connect(InvoiceTypeChooseBtn, &QPushButton::clicked, this, [this] {
+            RunButtonHandler([this] {
+                OpenInvoiceArticleChooser([this](const TInvoiceTypePtr &article) { ApplyInvoiceArticle(article); });
+            });
         });
-    });
+    }
     FArticleName = AddTextField(QStringLiteral("Nazwa towaru lub usługi"), &TInvoiceElement::article_name);
     FPKWiU = AddTextField(QStringLiteral("PKWiU"), &TInvoiceElement::pkwiu);
     FUnitName = AddTextField(QStringLiteral("Jednostka"), &TInvoiceElement::unit_name);
@@ -760,16 +778,20 @@ TInvoiceVatElementFrame::TInvoiceVatElementFrame()
     m_discountCaption = qobject_cast<QLabel *>(FieldsLayout->labelForField(FDiscount));
     connect(FUnitPrice, &QDoubleSpinBox::valueChanged, this, [this] { HoldDiscount(); });
 
-    Vat = AddVatChoice(*this, QStringLiteral("Opis stawki"));
-    FVatRate = Vat->RateCombo;
-    FVatEx = Vat->ExCombo;
-    FGtu = Vat->GtuCombo;
-    resize(600, 520);
+    if (vat) {
+        Vat = AddVatChoice(*this, QStringLiteral("Opis stawki"));
+        FVatRate = Vat->RateCombo;
+        FVatEx = Vat->ExCombo;
+        FGtu = Vat->GtuCombo;
+    }
+    resize(600, vat ? 520 : 340);
 }
 
-void TInvoiceVatElementFrame::ResetFrame()
+void TInvoiceElementBaseFrame::ResetFrame()
 {
     TBeanEditFrameOf<TInvoiceElement>::ResetFrame();
+    if (!Vat)
+        return;
     ReloadCachedList(clkInvoiceArticles);
     TBeanList articles;
     for (const TInvoiceTypePtr &article : CachedList<TInvoiceType>(clkInvoiceArticles))
@@ -778,7 +800,7 @@ void TInvoiceVatElementFrame::ResetFrame()
     Vat->Fill();
 }
 
-void TInvoiceVatElementFrame::ShowBean(const TBeanPtr &bean)
+void TInvoiceElementBaseFrame::ShowBean(const TBeanPtr &bean)
 {
     const TInvoiceLineModes &modes = InvoiceLineModes();
     GrossPrices = modes.PriceType == iptGross;
@@ -794,14 +816,14 @@ void TInvoiceVatElementFrame::ShowBean(const TBeanPtr &bean)
     HoldDiscount();
 }
 
-void TInvoiceVatElementFrame::HoldDiscount()
+void TInvoiceElementBaseFrame::HoldDiscount()
 {
     FDiscount->setMaximum(DiscountIsAmount ? NumberEditValue(FUnitPrice) : 100.0);
 }
 
-void TInvoiceVatElementFrame::ApplyInvoiceArticle(const TInvoiceTypePtr &article)
+void TInvoiceElementBaseFrame::ApplyInvoiceArticle(const TInvoiceTypePtr &article)
 {
-    if (!article)
+    if (!article || !Vat)
         return;
     SetTextEditText(FArticleName, article->article_name);
     SetTextEditText(FPKWiU, article->pkwiu);
@@ -816,7 +838,7 @@ void TInvoiceVatElementFrame::ApplyInvoiceArticle(const TInvoiceTypePtr &article
     CheckModified();
 }
 
-bool TInvoiceVatElementFrame::ValidateInput()
+bool TInvoiceElementBaseFrame::ValidateInput()
 {
     const auto refuse = [](const QString &message) {
         MainServices().ShowInfo(message);
@@ -828,12 +850,12 @@ bool TInvoiceVatElementFrame::ValidateInput()
         return refuse(QStringLiteral("Ilość musi być większa niż 0"));
     if (NumberEditValue(FUnitPrice) == 0)
         return refuse(QStringLiteral("Cena musi być większa niż 0"));
-    if (!Vat->RateChosen())
+    if (Vat && !Vat->RateChosen())
         return refuse(QStringLiteral("Należy wybrać stawkę VAT"));
     return true;
 }
 
-void TInvoiceVatElementFrame::SaveBean()
+void TInvoiceElementBaseFrame::SaveBean()
 {
     TBeanEditFrameOf<TInvoiceElement>::SaveBean();
     const TInvoiceLineModes &modes = InvoiceLineModes();

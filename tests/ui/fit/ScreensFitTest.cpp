@@ -241,6 +241,18 @@ TEST_F(ScreensFit, EditorsOpenedFromTheirListsFitA1366By768Window)
         }
     check(QStringLiteral("Faktury VAT › Dodaj › Dodaj › Wybierz..."));
     form->CloseAllChildFrames();
+    // The margin invoice editor and its line editor.
+    list = dynamic_cast<TBeanListFrame *>(OpenFromMenu(QStringLiteral("Faktury"), QStringLiteral("Faktury marża")));
+    ASSERT_NE(list, nullptr);
+    list->AddBeanBtn->click();
+    check(QStringLiteral("Faktury marża › Dodaj"));
+    for (QPushButton *button : form->Navigator().TopFrame()->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("Dodaj") && button->isVisibleTo(form.get())) {
+            button->click();
+            break;
+        }
+    check(QStringLiteral("Faktury marża › Dodaj › Dodaj"));
+    form->CloseAllChildFrames();
     // The article editor.
     list = dynamic_cast<TBeanListFrame *>(OpenFromMenu(QStringLiteral("Faktury"), QStringLiteral("Usługi ")));
     ASSERT_NE(list, nullptr);

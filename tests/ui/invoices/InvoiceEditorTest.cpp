@@ -475,3 +475,72 @@ TEST_F(InvoiceEditor, WeighingsOfAProductMakeOneLineOfTheirMassInTheOrderOfItsFi
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InvoiceEditor, MarginInvoicesAreRefusedBefore2011)
+{
+    StartIn(2010);
+    auto *list = dynamic_cast<TInvoiceMarginListFrame *>(OpenFromMenu(S("Faktury"), S("Faktury marża")));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->CaptionLabel->text(), S("Lista faktur marża"));
+    Click(list->AddBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Faktury marża można dodawać od roku 2011"));
+    EXPECT_EQ(TopFrameAs<TInvoiceMarginListFrame>(), list);
+}
+
+TEST_F(InvoiceEditor, AMarginInvoiceIsGrossWithoutReceiverAndItsLinesExempt)
+{
+    StartIn(2025);
+    auto *list = dynamic_cast<TInvoiceMarginListFrame *>(OpenFromMenu(S("Faktury"), S("Faktury marża")));
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->JpkBtn->isVisible());
+    Click(list->AddBeanBtn);
+    auto *editor = TopFrameAs<TInvoiceMarginFrame>();
+    ASSERT_NE(editor, nullptr);
+    for (int page = 0; page < editor->Pager->count(); ++page)
+        EXPECT_EQ(editor->Pager->isTabVisible(page), editor->Pager->tabText(page) != S("Odbiorca"));
+    EXPECT_FALSE(editor->FPriceType->button(0)->isVisibleTo(editor));
+    EXPECT_EQ(editor->Lines->Grid->Header->CellOfColumn(TInvoiceMarginFrame::ColPrice).Text, S("Cena brutto"));
+    ChooseInLookup(editor->FSearchContrahent, S("MPO"), {}, TListChoice::Mouse);
+
+    // 1 500.00 x 2 less 10 %: gross 2 700.00, no VAT.
+    Click(editor->Lines->AddBtn);
+    auto *line = TopFrameAs<TInvoiceMarginElementFrame>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->FVatRate, nullptr);
+    Type(line->FArticleName, S("Kontener KP-7 używany"));
+    Type(line->FCount, S("2"));
+    Type(line->FUnitPrice, S("1500"));
+    Type(line->FDiscount, S("10"));
+    Click(line->SaveBeanBtn);
+    ASSERT_EQ(TopFrameAs<TInvoiceMarginFrame>(), editor) << LastMessage().toStdString();
+    EXPECT_EQ(editor->Lines->Grid->Model->CellText(0, TInvoiceMarginFrame::ColGross), S("2700,00"));
+    EXPECT_TRUE(editor->FTotals->text().contains(S("VAT: 0,00"))) << editor->FTotals->text().toStdString();
+
+    ChooseWithMouse(editor->FInvoicePaymentType, S("Przelew 14 dni"));
+    Click(editor->SaveBeanBtn);
+    ASSERT_FALSE(Toasts().isEmpty());
+    EXPECT_EQ(Toasts().last(), S("Faktura została zapisana"));
+    const QString id =
+        CommittedText(S(R"(SELECT "id" FROM "invoice" WHERE "number"='%1')").arg(editor->FNumber->text()));
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(CommittedText(S(R"(SELECT "invoice_kind" || '|' || "price_type" || '|' || COALESCE("receiver_id", 0) )"
+                              R"(|| '|' || CAST("price_netto" AS NUMERIC(9,2)) || '|' || )"
+                              R"(CAST("price_vat" AS NUMERIC(9,2)) FROM "invoice" WHERE "id"=%1)")
+                                .arg(id)),
+              S("1|1|0|2700.00|0.00"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT LIST("vat_rate" || '|' || CAST("price_vat" AS NUMERIC(9,2))) )"
+                              R"(FROM "invoice_summary" WHERE "invoice_id"=%1 AND "deleted"=0)")
+                                .arg(id)),
+              S("zw.|0.00"));
+
+    // Closed, the editor gives way to the list, which shows the invoice issued today.
+    Click(editor->CloseBeanBtn);
+    ASSERT_EQ(TopFrameAs<TInvoiceMarginListFrame>(), list);
+    const int row = GridRowOfId(*list->BeanGrid, id.toInt());
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(list->BeanGrid->Model->CellText(row - 1, TInvoiceMarginListFrame::ColBrutto), S("2700,00"));
+}
+
+} // namespace

@@ -27,8 +27,8 @@ TInvoiceVatListFrame *ShowInvoiceList(TMainForm &form)
     static bool added = false;
     if (!std::exchange(added, true))
         RunInWriteTransaction([] {
-            for (const QString &row :
-                 InvoiceRows::Invoices2025() + InvoiceRows::Lines2025() + InvoiceRows::PaymentTypes()) {
+            for (const QString &row : InvoiceRows::Invoices2025() + InvoiceRows::Lines2025() +
+                                          InvoiceRows::PaymentTypes() + InvoiceRows::MarginInvoices2025()) {
                 TFbQuery &q = *UpdateQuery();
                 q.SetSQL(row);
                 q.ExecSQL();
@@ -98,6 +98,44 @@ TAddScene invoiceVatLine{QStringLiteral("invoice-vat-line"), [](TMainForm &form)
                              editor->Lines->SelectElement(editor->Lines->ShownElements().front());
                              editor->Lines->EditElement();
                          }};
+
+// The margin invoices of December 2025, and the first one with its line.
+TInvoiceMarginListFrame *ShowMarginList(TMainForm &form)
+{
+    ShowInvoiceList(form);
+    auto *list = dynamic_cast<TInvoiceMarginListFrame *>(
+        OpenFromMenu(form, QStringLiteral("Faktury"), QStringLiteral("Faktury marża")));
+    if (!list)
+        return nullptr;
+    list->FMonth->setCurrentIndex(list->FMonth->findText(QStringLiteral("grudzień")));
+    Q_EMIT list->FMonth->activated(list->FMonth->currentIndex());
+    return list;
+}
+
+TInvoiceMarginFrame *ShowMarginEditor(TMainForm &form)
+{
+    TInvoiceMarginListFrame *list = ShowMarginList(form);
+    if (!list)
+        return nullptr;
+    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, 310601), 1);
+    list->EditBeanBtn->click();
+    auto *editor = dynamic_cast<TInvoiceMarginFrame *>(form.Navigator().TopFrame());
+    if (editor)
+        editor->Pager->setCurrentIndex(0);
+    return editor;
+}
+
+TAddScene invoiceMarginList{QStringLiteral("invoice-margin-list"), [](TMainForm &form) { ShowMarginList(form); }};
+
+TAddScene invoiceMarginEditor{QStringLiteral("invoice-margin-editor"), [](TMainForm &form) { ShowMarginEditor(form); }};
+
+TAddScene invoiceMarginLine{QStringLiteral("invoice-margin-line"), [](TMainForm &form) {
+                                TInvoiceMarginFrame *editor = ShowMarginEditor(form);
+                                if (!editor || editor->Lines->ShownElements().empty())
+                                    return;
+                                editor->Lines->SelectElement(editor->Lines->ShownElements().front());
+                                editor->Lines->EditElement();
+                            }};
 
 // The articles offered by the line editor's "Wybierz..." of a new line.
 TAddScene invoiceArticleChooser{QStringLiteral("invoice-article-chooser"), [](TMainForm &form) {
