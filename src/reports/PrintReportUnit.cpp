@@ -1,6 +1,7 @@
 #include "PrintReportUnit.h"
 
 #include "AppErrors.h"
+#include "PrintInvoiceReportUnit.h"
 #include "PrintKeoReportUnit.h"
 #include "PrintKpoReportUnit.h"
 #include "ReportFrameworkUnit.h"
@@ -21,6 +22,7 @@ void InstallPrintRoutines()
     routines.Keo = &PrintKeoReport;
     routines.Kpo = &PrintKpoCards;
     routines.KpoTransport = &PrintKpoTransportCards;
+    routines.Invoice = &PrintInvoices;
 }
 
 namespace {
