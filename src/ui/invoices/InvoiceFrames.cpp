@@ -3,6 +3,8 @@
 #include "BeanEditUnit.h"
 #include "ContainerDictionaryUnit.h"
 #include "FrameNumbers.h"
+#include "InvoicePdfExportUnit.h"
+#include "InvoicePrintUnit.h"
 #include "InvoiceTypeUnit.h"
 #include "InvoiceVatListUnit.h"
 #include "InvoiceVatUnit.h"
@@ -16,6 +18,9 @@ QList<TAreaFrame> InvoiceFrames()
         {fnInvoiceMarginListFrame, [] { return new TInvoiceMarginListFrame; }},
         {fnInvoiceMarginFrame, [] { return new TInvoiceMarginFrame; }},
         {fnInvoiceMarginElementFrame, [] { return new TInvoiceMarginElementFrame; }},
+        {fnInvoiceVatPDFExportFrame, [] { return new TInvoiceVatPDFExportFrame; }},
+        {fnInvoiceMarginPDFExportFrame, [] { return new TInvoiceMarginPDFExportFrame; }},
+        {fnInvoicePrintFrame, [] { return new TInvoicePrintFrame; }},
         {fnInvoiceTypeListFrame, [] { return new TInvoiceTypeListFrame; }},
         {fnInvoiceTypeFrame, [] { return new TInvoiceTypeFrame; }},
         // The container module's dictionaries.

@@ -50,6 +50,14 @@ TInvoiceBaseListFrame::TInvoiceBaseListFrame(int kind) : m_kind(kind)
     FMonth->setGeometry(84, 70, 160, 28);
     PopulateMonthCombo(FMonth);
     connect(FMonth, &QComboBox::activated, this, [this] { RunButtonHandler([this] { ResetFrame(); }); });
+    PrintAllInvoiceBtn = new QPushButton(QStringLiteral("Drukuj wszystkie..."), MainPanel);
+    SetTag(PrintAllInvoiceBtn, 1);
+    PrintAllInvoiceBtn->resize(130, 30);
+    connect(PrintAllInvoiceBtn, &QPushButton::clicked, this, [this] {
+        RunButtonHandler([this] {
+            MainServices().OpenChildFrame(m_kind == 0 ? fnInvoiceVatPDFExportFrame : fnInvoiceMarginPDFExportFrame);
+        });
+    });
     JpkBtn = new QPushButton(QStringLiteral("JPK..."), MainPanel);
     SetTag(JpkBtn, 1);
     JpkBtn->resize(80, 30);
@@ -62,9 +70,19 @@ TInvoiceBaseListFrame::TInvoiceBaseListFrame(int kind) : m_kind(kind)
 
 void TInvoiceBaseListFrame::InitColumns()
 {
-    SetCaption(m_kind == 0 ? QStringLiteral("Lista faktur VAT") : QStringLiteral("Lista faktur marża"));
+    SetCaption(InvoiceListCaption(m_kind));
     SetTopExtraHeight(50);
     SetRowRange(5, 20);
+    SetColumns(Columns(m_kind));
+}
+
+QString InvoiceListCaption(int kind)
+{
+    return kind == 0 ? QStringLiteral("Lista faktur VAT") : QStringLiteral("Lista faktur marża");
+}
+
+TColumnConfigArray TInvoiceBaseListFrame::Columns(int kind)
+{
     const auto dates = [] { return static_cast<TGridEditLink *>(FilterEditLinks().DateFromTo); };
     const auto numbers = [] { return static_cast<TGridEditLink *>(FilterEditLinks().NumberFromTo); };
     const auto money = [&](const QString &caption, double TInvoice::*field) {
@@ -91,7 +109,7 @@ void TInvoiceBaseListFrame::InitColumns()
             return invoice.payment_date;
         }).Filter(edCustom, dates)};
     // A margin invoice has no VAT of its own: its gross amount only.
-    if (m_kind == 0) {
+    if (kind == 0) {
         columns.push_back(money(QStringLiteral("Netto"), &TInvoice::price_netto));
         columns.push_back(money(QStringLiteral("VAT"), &TInvoice::price_vat).Hide());
     }
@@ -104,7 +122,7 @@ void TInvoiceBaseListFrame::InitColumns()
     columns.push_back(Flag(QStringLiteral("Zapła- cona"), 45, [](const TInvoice &invoice) {
                           return invoice.invoice_paid != 0;
                       }).Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().Boolean); }));
-    SetColumns(std::move(columns));
+    return columns;
 }
 
 int TInvoiceBaseListFrame::ChosenMonth() const
@@ -188,7 +206,9 @@ void TInvoiceBaseListFrame::PlaceButtons()
 {
     TBeanListFrameOf<TInvoice>::PlaceButtons();
     if (JpkBtn)
-        JpkBtn->move(ButtonsLeft(), 220);
+        JpkBtn->move(ButtonsLeft(), 240);
+    if (PrintAllInvoiceBtn)
+        PrintAllInvoiceBtn->move(ButtonsLeft(), 190);
 }
 
 QString TInvoiceBaseListFrame::GetListMessage(int kind)

@@ -18,8 +18,12 @@ public:
     QLabel *LMonth = nullptr;
     QComboBox *FMonth = nullptr;
     QPushButton *JpkBtn = nullptr;
+    // The export list of the kind: the ticked invoices printed or saved as PDF files.
+    QPushButton *PrintAllInvoiceBtn = nullptr;
 
     void InitColumns() override;
+    // The columns of the invoices of a kind, the export lists' too.
+    static TColumnConfigArray Columns(int kind);
     void FetchBeans() override;
     void ResetFrame() override;
     void PlaceButtons() override;
@@ -68,6 +72,9 @@ public:
     // The columns, by number.
     enum { ColNumber = 1, ColBuyer, ColMadeOut, ColSold, ColPayment, ColBrutto, ColCurrency, ColPaid };
 };
+
+// "Lista faktur VAT" or "Lista faktur marża".
+QString InvoiceListCaption(int kind);
 
 // Asks where the JPK_V7M file goes; empty when the user gave up.
 std::function<QString()> &JpkFileChooser();

@@ -17,6 +17,7 @@
 #include "FrameNumbers.h"
 #include "InvoiceAmountsUnit.h"
 #include "InvoiceEditorRules.h"
+#include "InvoicePrintUnit.h"
 #include "InvoiceTypeUnit.h"
 #include "LookupEditUnit.h"
 #include "PersonElements.h"
@@ -352,6 +353,10 @@ TInvoiceBaseFrame::TInvoiceBaseFrame(int kind) : m_kind(kind)
         Recompute();
         Changed();
     };
+    PrintBtn = new QPushButton(QStringLiteral("Drukuj..."), this);
+    PrintBtn->setObjectName(QStringLiteral("PrintBtn"));
+    AddBottomButton(PrintBtn);
+    connect(PrintBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { PrintBtnClick(); }); });
     FTotals = NewValueLabel(FieldsPanel);
     FTotals->setObjectName(QStringLiteral("FTotals"));
     FTotals->setWordWrap(true);
@@ -362,6 +367,20 @@ TInvoiceBaseFrame::TInvoiceBaseFrame(int kind) : m_kind(kind)
 QDate TInvoiceBaseFrame::NumberingDate() const
 {
     return DateEditValue(FMakeOutDate);
+}
+
+void TInvoiceBaseFrame::PrintBtnClick()
+{
+    const TInvoicePtr invoice = Bean();
+    if (!invoice || invoice->Id <= 0)
+        return;
+    // The invoice as stored: the print reads it again by its id.
+    invoice->Selected = true;
+    TInvoicePrintRequest &request = InvoicePrintRequest();
+    request = TInvoicePrintRequest();
+    request.Mode = ipmOneInvoice;
+    request.Invoices = {invoice};
+    MainServices().OpenChildFrame(fnInvoicePrintFrame);
 }
 
 void TInvoiceBaseFrame::ResetFrame()
@@ -419,6 +438,7 @@ void TInvoiceBaseFrame::ShowBean(const TBeanPtr &bean)
     Recompute();
     m_filling = false;
     SetSaveButtonStyle(stored ? 1 : 2);
+    PrintBtn->setEnabled(stored);
 }
 
 TInvoice TInvoiceBaseFrame::WorkingInvoice() const
@@ -742,6 +762,7 @@ void TInvoiceBaseFrame::SaveBean()
     m_totals.Summaries = CopiedSummaries(invoice->Summaries);
     Recompute();
     m_filling = false;
+    PrintBtn->setEnabled(true);
     AnnounceSaved();
 }
 

@@ -61,6 +61,9 @@ public:
     QLabel *FTotals = nullptr;
 
     QWidget *BuyerPage = nullptr;
+    // The print options of the stored invoice (a new one is printed once saved).
+    QPushButton *PrintBtn = nullptr;
+    void PrintBtnClick();
 
     void ResetFrame() override;
     void ShowBean(const TBeanPtr &bean) override;

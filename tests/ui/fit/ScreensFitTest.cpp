@@ -253,6 +253,20 @@ TEST_F(ScreensFit, EditorsOpenedFromTheirListsFitA1366By768Window)
         }
     check(QStringLiteral("Faktury marża › Dodaj › Dodaj"));
     form->CloseAllChildFrames();
+    // The export lists of both kinds and the print options.
+    for (const QString &kind : {QStringLiteral("Faktury VAT"), QStringLiteral("Faktury marża")}) {
+        OpenFromMenu(QStringLiteral("Faktury"), kind);
+        for (QPushButton *button : form->Navigator().TopFrame()->findChildren<QPushButton *>())
+            if (button->text() == QStringLiteral("Drukuj wszystkie...")) {
+                button->click();
+                break;
+            }
+        check(kind + QStringLiteral(" › Drukuj wszystkie..."));
+        form->CloseAllChildFrames();
+    }
+    form->Navigator().OpenChildFrame(340);
+    check(QStringLiteral("Opcje wydruku faktur"));
+    form->CloseAllChildFrames();
     // The article editor.
     list = dynamic_cast<TBeanListFrame *>(OpenFromMenu(QStringLiteral("Faktury"), QStringLiteral("Usługi ")));
     ASSERT_NE(list, nullptr);

@@ -7,6 +7,8 @@
 #include "DataUtils.h"
 #include "FbQuery.h"
 #include "GridUtils.h"
+#include "InvoicePdfExportUnit.h"
+#include "InvoicePrintUnit.h"
 #include "InvoiceRows.h"
 #include "InvoiceTypeUnit.h"
 #include "InvoiceVatListUnit.h"
@@ -136,6 +138,35 @@ TAddScene invoiceMarginLine{QStringLiteral("invoice-margin-line"), [](TMainForm 
                                 editor->Lines->SelectElement(editor->Lines->ShownElements().front());
                                 editor->Lines->EditElement();
                             }};
+
+// The VAT invoices of the period to tick for printing, two ticked.
+TInvoiceVatPDFExportFrame *ShowVatExport(TMainForm &form)
+{
+    TInvoiceVatListFrame *list = ShowInvoiceList(form);
+    if (!list)
+        return nullptr;
+    list->PrintAllInvoiceBtn->click();
+    auto *choice = dynamic_cast<TInvoiceVatPDFExportFrame *>(form.Navigator().TopFrame());
+    if (choice)
+        for (int id : {310001, 310003})
+            choice->BeanGridClickCell(GridRowOfId(*choice->BeanGrid, id), choice->SelectionColumn);
+    return choice;
+}
+
+TAddScene invoiceVatExport{QStringLiteral("invoice-vat-export"), [](TMainForm &form) { ShowVatExport(form); }};
+
+TAddScene invoiceMarginExport{QStringLiteral("invoice-margin-export"), [](TMainForm &form) {
+                                  TInvoiceMarginListFrame *list = ShowMarginList(form);
+                                  if (list)
+                                      list->PrintAllInvoiceBtn->click();
+                              }};
+
+// The print options of the invoice of the editor.
+TAddScene invoicePrintOptions{QStringLiteral("invoice-print-options"), [](TMainForm &form) {
+                                  TInvoiceVatFrame *editor = ShowInvoiceEditor(form);
+                                  if (editor)
+                                      editor->PrintBtn->click();
+                              }};
 
 // The articles offered by the line editor's "Wybierz..." of a new line.
 TAddScene invoiceArticleChooser{QStringLiteral("invoice-article-chooser"), [](TMainForm &form) {
