@@ -142,6 +142,19 @@ TEST_F(InvoicePrint, TheEditorPrintsItsStoredInvoiceWithTheCopiesChosen)
         EXPECT_EQ(TopFrameAs<TInvoiceVatFrame>(), editor) << "the options close";
         EXPECT_FALSE(editor->Bean()->Selected) << "and the invoice is no longer ticked";
     }
+
+    // The last choice stays ("bez nagłówka") until the setting changes: then the new setting ("kopia").
+    for (const auto &[setting, copies, titles] : {std::tuple{1, 1, false}, std::tuple{2, 2, true}}) {
+        Settings().InvoicePrintType = quint8(setting);
+        Click(editor->PrintBtn);
+        TInvoicePrintFrame *options = Options();
+        ASSERT_NE(options, nullptr);
+        printed.clear();
+        Click(options->PrintButton);
+        ASSERT_EQ(printed.size(), 1);
+        EXPECT_EQ(printed[0].copies, copies) << setting;
+        EXPECT_EQ(printed[0].titles, titles) << setting;
+    }
 }
 
 TEST_F(InvoicePrint, TheTickedInvoicesArePrintedTogetherOrSavedEachIntoItsFile)
