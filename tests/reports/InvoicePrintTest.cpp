@@ -243,3 +243,31 @@ TEST_F(InvoicePrintTest, APdfFileIsNeverWrittenOverAnother)
     EXPECT_TRUE(
         PdfText(folder.Path(QStringLiteral("faktura 1 03 2020 (1).pdf"))).contains(QStringLiteral("1/03/2020")));
 }
+
+TEST_F(InvoicePrintTest, TheDocFormOfOneInvoiceHoldsItsLinesAndSummary)
+{
+    auto invoice = VatInvoice(QStringLiteral("9/10/2020"), QDate(2020, 10, 9));
+    TInvoiceReportParameter parameter = Parameter({invoice}, 3);
+    RunInvoiceReport(parameter);
+    TfrxDOCExport &doc = host.GetDocExport();
+    EXPECT_EQ(doc.Template, QStringLiteral("invoice_20.rtf"));
+    ASSERT_EQ(doc.DataSets.size(), 5u);
+    doc.DefaultPath = folder.Path();
+    doc.FileName = QStringLiteral("faktura.rtf");
+    const QString file = doc.Export();
+    doc.DefaultPath.clear();
+    doc.FileName.clear();
+    QFile rtf(file);
+    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly)) << file.toStdString();
+    const QString text = QString::fromLatin1(rtf.readAll());
+    qsizetype at = 0;
+    // The original, then the copy, each with the lines (a quantity in its fewest decimals) and the summary.
+    for (const char *expected : {"(orygina", "9/10/2020", "9460000000", "Odbi", "2,125", "892,50", "375,00", "zw.",
+                                 "5\\u160?162,78", "(kopia)", "9/10/2020", "2,125"}) {
+        const qsizetype found = text.indexOf(QString::fromLatin1(expected), at);
+        ASSERT_GE(found, 0) << expected << "\n" << text.toStdString();
+        at = found + qsizetype(strlen(expected));
+    }
+    EXPECT_FALSE(text.contains(QStringLiteral("<<")));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+}
