@@ -252,14 +252,8 @@ TEST_F(InvoicePrintTest, TheDocFormOfOneInvoiceHoldsItsLinesAndSummary)
     TfrxDOCExport &doc = host.GetDocExport();
     EXPECT_EQ(doc.Template, QStringLiteral("invoice_20.rtf"));
     ASSERT_EQ(doc.DataSets.size(), 5u);
-    doc.DefaultPath = folder.Path();
-    doc.FileName = QStringLiteral("faktura.rtf");
-    const QString file = doc.Export();
-    doc.DefaultPath.clear();
-    doc.FileName.clear();
-    QFile rtf(file);
-    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly)) << file.toStdString();
-    const QString text = QString::fromLatin1(rtf.readAll());
+    const QString text = ExportedDocText(QStringLiteral("faktura.rtf"));
+    ASSERT_FALSE(text.isEmpty());
     qsizetype at = 0;
     // The original, then the copy, each with the lines (a quantity in its fewest decimals) and the summary.
     for (const char *expected : {"(orygina", "9/10/2020", "9460000000", "Odbi", "2,125", "892,50", "375,00", "zw.",

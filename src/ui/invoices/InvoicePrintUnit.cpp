@@ -4,6 +4,7 @@
 #include "BeanEditUnit.h"
 #include "BeansInvoices.h"
 #include "MainServicesUnit.h"
+#include "PrintKeoUnit.h"
 #include "PrintReportUnit.h"
 #include "ProgramUtils.h"
 
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 
 namespace {
 
@@ -41,17 +41,9 @@ int TInvoicePrintFrame::CopyFlags(int printType)
 TInvoicePrintFrame::TInvoicePrintFrame(QWidget *parent) : TBaseFrame(parent)
 {
     resize(420, 250);
-    CaptionLabel = new QLabel(QStringLiteral("Opcje wydruku"), MainPanel);
-    QFont font = CaptionLabel->font();
-    font.setBold(true);
-    font.setPointSize(font.pointSize() + 2);
-    CaptionLabel->setFont(font);
-    CaptionLabel->setGeometry(20, 12, 300, 28);
-    IconCloseBtn = new QPushButton(MainPanel);
-    SetTag(IconCloseBtn, 2);
-    IconCloseBtn->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    IconCloseBtn->setFlat(true);
-    IconCloseBtn->setGeometry(width() - 37, 5, 32, 32);
+    CaptionLabel = NewPrintOptionsCaption(MainPanel);
+    IconCloseBtn = NewPanelCloseIcon(MainPanel);
+    IconCloseBtn->move(width() - 37, 5);
     auto *caption = new QLabel(QStringLiteral("Drukuj"), MainPanel);
     caption->setGeometry(20, 52, 60, 24);
     FPrintType = NewRadioGroup(MainPanel,

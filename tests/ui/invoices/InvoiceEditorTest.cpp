@@ -31,9 +31,7 @@ protected:
     void SetUp() override
     {
         KeoScreenTest::SetUp();
-        Execute(InvoiceRows::Invoices2025());
-        Execute(InvoiceRows::Lines2025());
-        Execute(InvoiceRows::PaymentTypes());
+        Execute(InvoiceRows::Sample2025());
     }
     TInvoiceVatListFrame *OpenList()
     {

@@ -35,10 +35,7 @@ protected:
     void SetUp() override
     {
         KeoScreenTest::SetUp();
-        Execute(InvoiceRows::Invoices2025());
-        Execute(InvoiceRows::Lines2025());
-        Execute(InvoiceRows::PaymentTypes());
-        Execute(InvoiceRows::MarginInvoices2025());
+        Execute(InvoiceRows::Sample2025() + InvoiceRows::MarginInvoices2025());
         m_saved = PrintRoutines().Invoice;
         m_folderChooser = KeoPdfFolderChooser();
         PrintRoutines().Invoice = [this](TInvoiceReportParameter &parameter, IReportHost &) {

@@ -120,4 +120,10 @@ inline QStringList Articles2025()
             R"(NULL, 199998, "id", 0 FROM "period" WHERE "period_name"='2025')")};
 }
 
+// The VAT invoices of 2025 with the first one's line, and the payment types.
+inline QStringList Sample2025()
+{
+    return Invoices2025() + Lines2025() + PaymentTypes();
+}
+
 } // namespace InvoiceRows

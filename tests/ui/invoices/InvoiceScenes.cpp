@@ -29,8 +29,7 @@ TInvoiceVatListFrame *ShowInvoiceList(TMainForm &form)
     static bool added = false;
     if (!std::exchange(added, true))
         RunInWriteTransaction([] {
-            for (const QString &row : InvoiceRows::Invoices2025() + InvoiceRows::Lines2025() +
-                                          InvoiceRows::PaymentTypes() + InvoiceRows::MarginInvoices2025()) {
+            for (const QString &row : InvoiceRows::Sample2025() + InvoiceRows::MarginInvoices2025()) {
                 TFbQuery &q = *UpdateQuery();
                 q.SetSQL(row);
                 q.ExecSQL();
