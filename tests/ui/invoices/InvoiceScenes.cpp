@@ -23,6 +23,30 @@
 
 namespace {
 
+// The list of the menu item on December 2025.
+template <typename List> List *ShowDecember(TMainForm &form, const QString &item)
+{
+    auto *list = dynamic_cast<List *>(OpenFromMenu(form, QStringLiteral("Faktury"), item));
+    if (!list)
+        return nullptr;
+    list->FMonth->setCurrentIndex(list->FMonth->findText(QStringLiteral("grudzień")));
+    Q_EMIT list->FMonth->activated(list->FMonth->currentIndex());
+    return list;
+}
+
+// The invoice of the list opened in its editor, on its first page.
+template <typename Editor> Editor *ShowEditorOf(TMainForm &form, TBeanListFrame *list, int id)
+{
+    if (!list)
+        return nullptr;
+    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, id), 1);
+    list->EditBeanBtn->click();
+    auto *editor = dynamic_cast<Editor *>(form.Navigator().TopFrame());
+    if (editor)
+        editor->Pager->setCurrentIndex(0);
+    return editor;
+}
+
 TInvoiceVatListFrame *ShowInvoiceList(TMainForm &form)
 {
     // The scenes share one database: the rows go in once.
@@ -37,27 +61,13 @@ TInvoiceVatListFrame *ShowInvoiceList(TMainForm &form)
         });
     TContextComboBox *periods = form.Selectors()->PeriodComboBox;
     periods->Pick(periods->findText(QStringLiteral("2025")));
-    auto *list = dynamic_cast<TInvoiceVatListFrame *>(
-        OpenFromMenu(form, QStringLiteral("Faktury"), QStringLiteral("Faktury VAT")));
-    if (!list)
-        return nullptr;
-    list->FMonth->setCurrentIndex(list->FMonth->findText(QStringLiteral("grudzień")));
-    Q_EMIT list->FMonth->activated(list->FMonth->currentIndex());
-    return list;
+    return ShowDecember<TInvoiceVatListFrame>(form, QStringLiteral("Faktury VAT"));
 }
 
 // The first December invoice opened from the list, with its line.
 TInvoiceVatFrame *ShowInvoiceEditor(TMainForm &form)
 {
-    TInvoiceVatListFrame *list = ShowInvoiceList(form);
-    if (!list)
-        return nullptr;
-    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, 310001), 1);
-    list->EditBeanBtn->click();
-    auto *editor = dynamic_cast<TInvoiceVatFrame *>(form.Navigator().TopFrame());
-    if (editor)
-        editor->Pager->setCurrentIndex(0);
-    return editor;
+    return ShowEditorOf<TInvoiceVatFrame>(form, ShowInvoiceList(form), 310001);
 }
 
 // Two articles of 2025 in their list.
@@ -104,26 +114,12 @@ TAddScene invoiceVatLine{QStringLiteral("invoice-vat-line"), [](TMainForm &form)
 TInvoiceMarginListFrame *ShowMarginList(TMainForm &form)
 {
     ShowInvoiceList(form);
-    auto *list = dynamic_cast<TInvoiceMarginListFrame *>(
-        OpenFromMenu(form, QStringLiteral("Faktury"), QStringLiteral("Faktury marża")));
-    if (!list)
-        return nullptr;
-    list->FMonth->setCurrentIndex(list->FMonth->findText(QStringLiteral("grudzień")));
-    Q_EMIT list->FMonth->activated(list->FMonth->currentIndex());
-    return list;
+    return ShowDecember<TInvoiceMarginListFrame>(form, QStringLiteral("Faktury marża"));
 }
 
 TInvoiceMarginFrame *ShowMarginEditor(TMainForm &form)
 {
-    TInvoiceMarginListFrame *list = ShowMarginList(form);
-    if (!list)
-        return nullptr;
-    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, 310601), 1);
-    list->EditBeanBtn->click();
-    auto *editor = dynamic_cast<TInvoiceMarginFrame *>(form.Navigator().TopFrame());
-    if (editor)
-        editor->Pager->setCurrentIndex(0);
-    return editor;
+    return ShowEditorOf<TInvoiceMarginFrame>(form, ShowMarginList(form), 310601);
 }
 
 TAddScene invoiceMarginList{QStringLiteral("invoice-margin-list"), [](TMainForm &form) { ShowMarginList(form); }};
