@@ -155,8 +155,6 @@ public:
     TInvoicePaymentTypePtr payment_type;
     TInvoiceElementList Elements;
     TInvoiceSummaryList Summaries;
-    // Ticked in an export list.
-    bool Selected = false;
 
     QString GetDisplayName() const override { return number; }
 };

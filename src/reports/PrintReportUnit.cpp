@@ -2,6 +2,7 @@
 
 #include "AppErrors.h"
 #include "PrintFeeUseReportUnit.h"
+#include "PrintInvoiceReportUnit.h"
 #include "PrintKeoReportUnit.h"
 #include "PrintKpoReportUnit.h"
 #include "PrintOplatyReportUnit.h"
@@ -27,6 +28,7 @@ void InstallPrintRoutines()
     routines.CauldronUse = &PrintBoilerFuelUseReport;
     routines.MobileUse = &PrintVehicleFuelUseReport;
     routines.SludgeUse = &PrintWastewaterUseReport;
+    routines.Invoice = &PrintInvoices;
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "ReportPreview.h"
 #include "ReportRenderer.h"
 
+#include <QFile>
 #include <QProcess>
 
 CardPrintTest::CardPrintTest()
@@ -72,6 +73,20 @@ CardPrintTest::~CardPrintTest()
         host.GetDataSet(i)->SetDataSet(nullptr);
     host.GetDocExport().FreeDataSets();
     CreateSettings();
+}
+
+QString CardPrintTest::ExportedDocText(const QString &fileName)
+{
+    TfrxDOCExport &doc = host.GetDocExport();
+    doc.DefaultPath = folder.Path();
+    doc.FileName = fileName;
+    const QString file = doc.Export();
+    doc.DefaultPath.clear();
+    doc.FileName.clear();
+    QFile rtf(file);
+    if (!rtf.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(rtf.readAll());
 }
 
 int CardPrintTest::PeriodIdOf(const QString &year)

@@ -33,6 +33,10 @@ protected:
     TKeoPtr Keo(int id);
     TKeoReportParameter KeoParameter(const std::vector<int> &cards, bool monthSum = false, bool sumRow = false);
 
+    // The DOC export of the printout written into the test folder under that
+    // name; its text as read back (empty when nothing was written).
+    QString ExportedDocText(const QString &fileName);
+
     // The pages the preview was shown, one document a call.
     std::vector<TPreparedReport> shown;
     QStringList messages;

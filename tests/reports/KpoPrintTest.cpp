@@ -445,14 +445,8 @@ TEST_F(KpoPrintTest, DocExportOfOneCardHoldsItsDataSetsInOrder)
     TfrxDOCExport &doc = host.GetDocExport();
     EXPECT_EQ(doc.Template, QStringLiteral("kpo_19.rtf"));
     ASSERT_EQ(doc.DataSets.size(), 6u);
-    doc.DefaultPath = folder.Path();
-    doc.FileName = QStringLiteral("kpo.rtf");
-    const QString file = doc.Export();
-    doc.DefaultPath.clear();
-    doc.FileName.clear();
-    QFile rtf(file);
-    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly)) << file.toStdString();
-    const QString text = QString::fromLatin1(rtf.readAll());
+    const QString text = ExportedDocText(QStringLiteral("kpo.rtf"));
+    ASSERT_FALSE(text.isEmpty());
     qsizetype at = 0;
     // the card and its sides, the carriers, the transfers
     for (const QString &expected :

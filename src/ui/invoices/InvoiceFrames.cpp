@@ -3,6 +3,8 @@
 #include "BeanEditUnit.h"
 #include "ContainerDictionaryUnit.h"
 #include "FrameNumbers.h"
+#include "InvoicePdfExportUnit.h"
+#include "InvoicePrintUnit.h"
 #include "InvoiceTypeUnit.h"
 #include "InvoiceVatListUnit.h"
 #include "InvoiceVatUnit.h"
@@ -13,6 +15,12 @@ QList<TAreaFrame> InvoiceFrames()
         {fnInvoiceVatListFrame, [] { return new TInvoiceVatListFrame; }},
         {fnInvoiceVatFrame, [] { return new TInvoiceVatFrame; }},
         {fnInvoiceVatElementFrame, [] { return new TInvoiceVatElementFrame; }},
+        {fnInvoiceMarginListFrame, [] { return new TInvoiceMarginListFrame; }},
+        {fnInvoiceMarginFrame, [] { return new TInvoiceMarginFrame; }},
+        {fnInvoiceMarginElementFrame, [] { return new TInvoiceMarginElementFrame; }},
+        {fnInvoiceVatPDFExportFrame, [] { return new TInvoiceVatPDFExportFrame; }},
+        {fnInvoiceMarginPDFExportFrame, [] { return new TInvoiceMarginPDFExportFrame; }},
+        {fnInvoicePrintFrame, [] { return new TInvoicePrintFrame; }},
         {fnInvoiceTypeListFrame, [] { return new TInvoiceTypeListFrame; }},
         {fnInvoiceTypeFrame, [] { return new TInvoiceTypeFrame; }},
         // The container module's dictionaries.

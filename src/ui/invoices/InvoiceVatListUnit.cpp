@@ -12,6 +12,7 @@
 #include "DateFromToEditLinkUnit.h"
 #include "FrameNumbers.h"
 #include "GridUtils.h"
+#include "InvoiceAmountsUnit.h"
 #include "InvoiceBFUnit.h"
 #include "MainServicesUnit.h"
 #include "NumberFromToEditLinkUnit.h"
@@ -38,9 +39,9 @@ std::function<QString()> &JpkFileChooser()
     return chooser;
 }
 
-TInvoiceVatListFrame::TInvoiceVatListFrame()
+TInvoiceBaseListFrame::TInvoiceBaseListFrame(int kind) : m_kind(kind)
 {
-    SetEditorPanel(fnInvoiceVatFrame);
+    SetEditorPanel(kind == 0 ? fnInvoiceVatFrame : fnInvoiceMarginFrame);
     LMonth = new QLabel(QStringLiteral("Miesiąc"), MainPanel);
     SetTag(LMonth, 1);
     LMonth->setGeometry(21, 72, 60, 24);
@@ -49,6 +50,14 @@ TInvoiceVatListFrame::TInvoiceVatListFrame()
     FMonth->setGeometry(84, 70, 160, 28);
     PopulateMonthCombo(FMonth);
     connect(FMonth, &QComboBox::activated, this, [this] { RunButtonHandler([this] { ResetFrame(); }); });
+    PrintAllInvoiceBtn = new QPushButton(QStringLiteral("Drukuj wszystkie..."), MainPanel);
+    SetTag(PrintAllInvoiceBtn, 1);
+    PrintAllInvoiceBtn->resize(130, 30);
+    connect(PrintAllInvoiceBtn, &QPushButton::clicked, this, [this] {
+        RunButtonHandler([this] {
+            MainServices().OpenChildFrame(m_kind == 0 ? fnInvoiceVatPDFExportFrame : fnInvoiceMarginPDFExportFrame);
+        });
+    });
     JpkBtn = new QPushButton(QStringLiteral("JPK..."), MainPanel);
     SetTag(JpkBtn, 1);
     JpkBtn->resize(80, 30);
@@ -59,11 +68,21 @@ TInvoiceVatListFrame::TInvoiceVatListFrame()
     };
 }
 
-void TInvoiceVatListFrame::InitColumns()
+void TInvoiceBaseListFrame::InitColumns()
 {
-    SetCaption(QStringLiteral("Lista faktur VAT"));
+    SetCaption(InvoiceListCaption(m_kind));
     SetTopExtraHeight(50);
     SetRowRange(5, 20);
+    SetColumns(Columns(m_kind));
+}
+
+QString InvoiceListCaption(int kind)
+{
+    return kind == 0 ? QStringLiteral("Lista faktur VAT") : QStringLiteral("Lista faktur marża");
+}
+
+TColumnConfigArray TInvoiceBaseListFrame::Columns(int kind)
+{
     const auto dates = [] { return static_cast<TGridEditLink *>(FilterEditLinks().DateFromTo); };
     const auto numbers = [] { return static_cast<TGridEditLink *>(FilterEditLinks().NumberFromTo); };
     const auto money = [&](const QString &caption, double TInvoice::*field) {
@@ -73,45 +92,50 @@ void TInvoiceVatListFrame::InitColumns()
     };
     TColumnConfig number = RowNumberColumn(QStringLiteral("Lp."), 50);
     number.Alignment = Qt::AlignCenter;
-    SetColumns({number,
-                Text(QStringLiteral("Numer"), 100, [](const TInvoice &invoice) { return invoice.number.text(); })
-                    .Order(&CardNumberOrder),
-                Text(QStringLiteral("Kontrahent"), 110,
-                     [](const TInvoice &invoice) {
-                         return invoice.contrahent ? invoice.contrahent->short_name.text() : QString();
-                     }),
-                Date(QStringLiteral("Data wystaw."), 72, [](const TInvoice &invoice) { return invoice.make_out_date; })
-                    .Filter(edCustom, dates)
-                    .Hide(),
-                Date(QStringLiteral("Data sprzedaży"), 72, [](const TInvoice &invoice) { return invoice.sell_date; })
-                    .Filter(edCustom, dates),
-                Date(QStringLiteral("Data płatności"), 72, [](const TInvoice &invoice) { return invoice.payment_date; })
-                    .Filter(edCustom, dates),
-                money(QStringLiteral("Netto"), &TInvoice::price_netto),
-                money(QStringLiteral("VAT"), &TInvoice::price_vat).Hide(),
-                money(QStringLiteral("Brutto"), &TInvoice::price_brutto),
-                Text(QStringLiteral("Waluta"), 55,
-                     [](const TInvoice &invoice) {
-                         return invoice.currency == 1 ? QStringLiteral("EUR") : QStringLiteral("PLN");
-                     })
-                    .Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().CheckList); })
-                    .Common(),
-                Flag(QStringLiteral("Zapła- cona"), 45, [](const TInvoice &invoice) {
-                    return invoice.invoice_paid != 0;
-                }).Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().Boolean); })});
+    TColumnConfigArray columns = {
+        number,
+        Text(QStringLiteral("Numer"), 100, [](const TInvoice &invoice) { return invoice.number.text(); })
+            .Order(&CardNumberOrder),
+        Text(QStringLiteral("Kontrahent"), 110,
+             [](const TInvoice &invoice) {
+                 return invoice.contrahent ? invoice.contrahent->short_name.text() : QString();
+             }),
+        Date(QStringLiteral("Data wystaw."), 72, [](const TInvoice &invoice) { return invoice.make_out_date; })
+            .Filter(edCustom, dates)
+            .Hide(),
+        Date(QStringLiteral("Data sprzedaży"), 72, [](const TInvoice &invoice) { return invoice.sell_date; })
+            .Filter(edCustom, dates),
+        Date(QStringLiteral("Data płatności"), 72, [](const TInvoice &invoice) {
+            return invoice.payment_date;
+        }).Filter(edCustom, dates)};
+    // A margin invoice has no VAT of its own: its gross amount only.
+    if (kind == 0) {
+        columns.push_back(money(QStringLiteral("Netto"), &TInvoice::price_netto));
+        columns.push_back(money(QStringLiteral("VAT"), &TInvoice::price_vat).Hide());
+    }
+    columns.push_back(money(QStringLiteral("Brutto"), &TInvoice::price_brutto));
+    columns.push_back(Text(QStringLiteral("Waluta"), 55, [](const TInvoice &invoice) {
+                          return invoice.currency == 1 ? QStringLiteral("EUR") : QStringLiteral("PLN");
+                      }).Filter(edCustom, [] {
+                            return static_cast<TGridEditLink *>(FilterEditLinks().CheckList);
+                        }).Common());
+    columns.push_back(Flag(QStringLiteral("Zapła- cona"), 45, [](const TInvoice &invoice) {
+                          return invoice.invoice_paid != 0;
+                      }).Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().Boolean); }));
+    return columns;
 }
 
-int TInvoiceVatListFrame::ChosenMonth() const
+int TInvoiceBaseListFrame::ChosenMonth() const
 {
     return std::max(0, FMonth->currentIndex());
 }
 
-void TInvoiceVatListFrame::FetchBeans()
+void TInvoiceBaseListFrame::FetchBeans()
 {
     const TWorkingContext &context = WorkingContext();
     TInvoiceList invoices;
     if (context.CurrentCompany && context.CurrentPeriod)
-        ConnectedDao().ListInvoices(context.CurrentCompany, context.CurrentPeriod, 0, invoices);
+        ConnectedDao().ListInvoices(context.CurrentCompany, context.CurrentPeriod, m_kind, invoices);
     const int month = ChosenMonth();
     Beans.clear();
     for (const TInvoicePtr &invoice : invoices)
@@ -119,7 +143,7 @@ void TInvoiceVatListFrame::FetchBeans()
             Beans.push_back(invoice);
 }
 
-void TInvoiceVatListFrame::ResetFrame()
+void TInvoiceBaseListFrame::ResetFrame()
 {
     // The month of today is chosen when the list is first shown; another one stays while it lives.
     if (!m_monthChosen) {
@@ -128,12 +152,22 @@ void TInvoiceVatListFrame::ResetFrame()
     }
     ReloadCachedList(clkVatRates);
     const TPeriodPtr &period = WorkingContext().CurrentPeriod;
-    JpkBtn->setVisible(period && period->period_name.text().toInt() >= 2020);
+    JpkBtn->setVisible(m_kind == 0 && period && period->period_name.text().toInt() >= 2020);
     TBeanListFrameOf<TInvoice>::ResetFrame();
     PlaceButtons();
 }
 
-void TInvoiceVatListFrame::BeforeAdd()
+bool TInvoiceBaseListFrame::CanAdd()
+{
+    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
+    if (m_kind == 1 && period && period->period_name.text().toInt() <= 2010) {
+        MainServices().ShowInfo(QStringLiteral("Faktury marża można dodawać od roku ") + QStringLiteral("2011"));
+        return false;
+    }
+    return true;
+}
+
+void TInvoiceBaseListFrame::BeforeAdd()
 {
     auto invoice = std::make_shared<TInvoice>();
     const TCompanyPtr &company = WorkingContext().CurrentCompany;
@@ -146,7 +180,8 @@ void TInvoiceVatListFrame::BeforeAdd()
         invoice->make_out_place = company->city.text();
         invoice->account_number = company->account_number.text();
         invoice->bank_name = company->bank_name.text();
-        invoice->swift_code = company->swift_code.text();
+        if (m_kind == 0)
+            invoice->swift_code = company->swift_code.text();
         invoice->com_name = company->longname.text();
         QString address = company->street.text() + QLatin1Char(' ') + company->house_nr.text();
         if (!company->flat_nr.text().isEmpty())
@@ -154,25 +189,29 @@ void TInvoiceVatListFrame::BeforeAdd()
         invoice->com_address =
             address + QLatin1Char('\r') + company->postal_code.text() + QLatin1Char(' ') + company->city.text();
         invoice->com_nip = company->nip.text();
-        invoice->com_bdo = company->bdo_number.text();
+        if (m_kind == 0)
+            invoice->com_bdo = company->bdo_number.text();
     }
-    if (Settings().GetRequireLogin() && CurrentUser())
+    if (m_kind == 0 && Settings().GetRequireLogin() && CurrentUser())
         invoice->make_out_person = (CurrentUser()->name + QLatin1Char(' ') + CurrentUser()->surname).trimmed();
     invoice->period = WorkingContext().CurrentPeriod;
-    invoice->price_type = Settings().InvoicePriceType;
+    // Margin invoices are priced gross.
+    invoice->price_type = m_kind == 0 ? int(Settings().InvoicePriceType) : int(iptGross);
     invoice->discount_type = Settings().InvoiceDiscountType;
-    invoice->invoice_kind = 0;
+    invoice->invoice_kind = m_kind;
     SelectedBean = invoice;
 }
 
-void TInvoiceVatListFrame::PlaceButtons()
+void TInvoiceBaseListFrame::PlaceButtons()
 {
     TBeanListFrameOf<TInvoice>::PlaceButtons();
     if (JpkBtn)
-        JpkBtn->move(ButtonsLeft(), 220);
+        JpkBtn->move(ButtonsLeft(), 240);
+    if (PrintAllInvoiceBtn)
+        PrintAllInvoiceBtn->move(ButtonsLeft(), 190);
 }
 
-QString TInvoiceVatListFrame::GetListMessage(int kind)
+QString TInvoiceBaseListFrame::GetListMessage(int kind)
 {
     switch (kind) {
     case 0:
@@ -185,7 +224,7 @@ QString TInvoiceVatListFrame::GetListMessage(int kind)
     }
 }
 
-void TInvoiceVatListFrame::JpkBtnClick()
+void TInvoiceBaseListFrame::JpkBtnClick()
 {
     const int month = ChosenMonth();
     if (month == 0) {

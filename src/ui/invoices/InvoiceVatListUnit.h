@@ -8,16 +8,45 @@
 class QComboBox;
 class QLabel;
 
-// The VAT invoices of one month of the current company and period (frame
-// 19, "Faktury VAT"), with a sum row, and the month's JPK_V7M file.
-class TInvoiceVatListFrame : public TBeanListFrameOf<TInvoice>
+// The invoices of a kind (0 VAT, 1 margin) issued in one month of the
+// current company and period, with a sum row.
+class TInvoiceBaseListFrame : public TBeanListFrameOf<TInvoice>
 {
 public:
-    TInvoiceVatListFrame();
+    explicit TInvoiceBaseListFrame(int kind);
 
     QLabel *LMonth = nullptr;
     QComboBox *FMonth = nullptr;
     QPushButton *JpkBtn = nullptr;
+    // The export list of the kind: the ticked invoices printed or saved as PDF files.
+    QPushButton *PrintAllInvoiceBtn = nullptr;
+
+    void InitColumns() override;
+    // The columns of the invoices of a kind, the export lists' too.
+    static TColumnConfigArray Columns(int kind);
+    void FetchBeans() override;
+    void ResetFrame() override;
+    void PlaceButtons() override;
+    // Margin invoices from 2011 only.
+    bool CanAdd() override;
+    // A new invoice of the company and its settings, dated today.
+    void BeforeAdd() override;
+    QString GetListMessage(int kind) override;
+
+    void JpkBtnClick();
+    // The month chosen, 1-12; 0 for "Wszystkie".
+    int ChosenMonth() const;
+
+private:
+    const int m_kind;
+    bool m_monthChosen = false;
+};
+
+// The VAT invoices (frame 19, "Faktury VAT") and the month's JPK_V7M file.
+class TInvoiceVatListFrame : public TInvoiceBaseListFrame
+{
+public:
+    TInvoiceVatListFrame() : TInvoiceBaseListFrame(0) {}
 
     // The columns, by number.
     enum {
@@ -32,22 +61,20 @@ public:
         ColCurrency,
         ColPaid
     };
-
-    void InitColumns() override;
-    void FetchBeans() override;
-    void ResetFrame() override;
-    void PlaceButtons() override;
-    // A new invoice of the company and its settings, dated today.
-    void BeforeAdd() override;
-    QString GetListMessage(int kind) override;
-
-    void JpkBtnClick();
-    // The month chosen, 1-12; 0 for "Wszystkie".
-    int ChosenMonth() const;
-
-private:
-    bool m_monthChosen = false;
 };
+
+// The margin invoices (frame 345, "Faktury marża").
+class TInvoiceMarginListFrame : public TInvoiceBaseListFrame
+{
+public:
+    TInvoiceMarginListFrame() : TInvoiceBaseListFrame(1) {}
+
+    // The columns, by number.
+    enum { ColNumber = 1, ColBuyer, ColMadeOut, ColSold, ColPayment, ColBrutto, ColCurrency, ColPaid };
+};
+
+// "Lista faktur VAT" or "Lista faktur marża".
+QString InvoiceListCaption(int kind);
 
 // Asks where the JPK_V7M file goes; empty when the user gave up.
 std::function<QString()> &JpkFileChooser();

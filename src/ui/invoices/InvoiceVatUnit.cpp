@@ -3,8 +3,10 @@
 #include "ApplicationSettingsUnit.h"
 #include "BeanElementsUnit.h"
 #include "BeanGridUnit.h"
+#include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
+#include "BeansTransfers.h"
 #include "BeansUtils.h"
 #include "BusinessServices.h"
 #include "ComboUtils.h"
@@ -15,12 +17,15 @@
 #include "FrameNumbers.h"
 #include "InvoiceAmountsUnit.h"
 #include "InvoiceEditorRules.h"
+#include "InvoicePrintUnit.h"
+#include "InvoiceTypeUnit.h"
 #include "LookupEditUnit.h"
 #include "PersonElements.h"
 #include "ProgramUtils.h"
 #include "ServicesDao.h"
 #include "UserSessionUnit.h"
 #include "VatChoiceUnit.h"
+#include "WarehouseBFUnit.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -89,7 +94,7 @@ QString GtuDigits(const TInvoiceElement &line)
 
 // ================================================================ the invoice
 
-TInvoiceVatFrame::TInvoiceVatFrame()
+TInvoiceBaseFrame::TInvoiceBaseFrame(int kind) : m_kind(kind)
 {
     SetDirectSave(true);
     KeepOpen = true;
@@ -123,6 +128,8 @@ TInvoiceVatFrame::TInvoiceVatFrame()
                                   {QStringLiteral("procentowy"), QStringLiteral("kwotowy")});
     FPriceType = AddRadioField(QStringLiteral("Podawane ceny to"), &TInvoice::price_type,
                                {QStringLiteral("netto"), QStringLiteral("brutto")});
+    // A margin invoice keeps the gross prices it was made with.
+    SetFieldVisible(RadioGroupBox(FPriceType), kind == 0);
     connect(FDiscountType, &QButtonGroup::idClicked, this, [this](int type) { DiscountTypeClicked(type); });
     connect(FPriceType, &QButtonGroup::idClicked, this, [this](int type) { PriceTypeClicked(type); });
     FInvoicePaid = NewFlagEdit(FieldsPanel, changed);
@@ -228,6 +235,8 @@ TInvoiceVatFrame::TInvoiceVatFrame()
 
     // ---------------------------------------------------------------- the receiver
     AddPage(QStringLiteral("Odbiorca"));
+    // A margin invoice has no receiver.
+    Pager->setTabVisible(Pager->count() - 1, kind == 0);
     BeginColumns();
     AddFieldRow(QStringLiteral("Kontrahent"), searchRow(FSearchReceiver, ChooseReceiverBtn), false);
     auto *receiverRow = new QWidget(FieldsPanel);
@@ -295,35 +304,43 @@ TInvoiceVatFrame::TInvoiceVatFrame()
                                              [member](const TInvoiceElement &line) { return line.*member; })
             .Sum();
     };
-    Lines = AddElementGrid<TInvoiceElement>(
-        QString(), &TInvoice::Elements,
-        {RowNumberColumn(QStringLiteral("Lp."), 30).Align(Qt::AlignCenter),
-         TextColumn<TInvoiceElement>(QStringLiteral("Nazwa towaru lub usługi"), 160,
-                                     [](const TInvoiceElement &line) { return QString(line.article_name); }),
-         TextColumn<TInvoiceElement>(QStringLiteral("PKWiU"), 65,
-                                     [](const TInvoiceElement &line) { return QString(line.pkwiu); }),
-         TextColumn<TInvoiceElement>(QStringLiteral("GTU"), 40, GtuDigits).Align(Qt::AlignCenter),
-         TextColumn<TInvoiceElement>(QStringLiteral("Jm"), 40,
-                                     [](const TInvoiceElement &line) { return QString(line.unit_name); }),
-         NumberColumn<TInvoiceElement>(QStringLiteral("Ilość"), 60, 3,
-                                       [](const TInvoiceElement &line) { return line.count; }),
-         NumberColumn<TInvoiceElement>(QStringLiteral("Cena brutto"), 80, 2,
-                                       [](const TInvoiceElement &line) { return line.unit_price; }),
-         NumberColumn<TInvoiceElement>(QStringLiteral("Rabat [euro]"), 80, 2,
-                                       [](const TInvoiceElement &line) { return line.discount; }),
-         TextColumn<TInvoiceElement>(
-             QStringLiteral("Stawka VAT"), 70,
-             [](const TInvoiceElement &line) { return line.vat_rate ? line.vat_rate->description : QString(); }),
-         money(QStringLiteral("Wartość Netto"), 95, &TInvoiceElement::price_netto),
-         money(QStringLiteral("Wartość VAT"), 85, &TInvoiceElement::price_vat),
-         money(QStringLiteral("Wartość Brutto"), 100, &TInvoiceElement::price_brutto)},
-        nullptr, fnInvoiceVatElementFrame);
+    const auto text = [](const QString &caption, int width, auto TInvoiceElement::*member) {
+        return TextColumn<TInvoiceElement>(caption, width,
+                                           [member](const TInvoiceElement &line) { return QString(line.*member); });
+    };
+    TColumnConfigArray columns = {
+        RowNumberColumn(QStringLiteral("Lp."), 30).Align(Qt::AlignCenter),
+        text(QStringLiteral("Nazwa towaru lub usługi"), kind == 0 ? 160 : 280, &TInvoiceElement::article_name),
+        text(QStringLiteral("PKWiU"), 65, &TInvoiceElement::pkwiu)};
+    if (kind == 0)
+        columns.push_back(TextColumn<TInvoiceElement>(QStringLiteral("GTU"), 40, GtuDigits).Align(Qt::AlignCenter));
+    columns.push_back(text(QStringLiteral("Jm"), 40, &TInvoiceElement::unit_name));
+    columns.push_back(NumberColumn<TInvoiceElement>(QStringLiteral("Ilość"), 60, 3,
+                                                    [](const TInvoiceElement &line) { return line.count; }));
+    m_priceColumn = int(columns.size());
+    columns.push_back(NumberColumn<TInvoiceElement>(QStringLiteral("Cena brutto"), 80, 2,
+                                                    [](const TInvoiceElement &line) { return line.unit_price; }));
+    m_discountColumn = int(columns.size());
+    columns.push_back(NumberColumn<TInvoiceElement>(QStringLiteral("Rabat [euro]"), 80, 2,
+                                                    [](const TInvoiceElement &line) { return line.discount; }));
+    if (kind == 0) {
+        columns.push_back(
+            TextColumn<TInvoiceElement>(QStringLiteral("Stawka VAT"), 70, [](const TInvoiceElement &line) {
+                return line.vat_rate ? line.vat_rate->description : QString();
+            }));
+        columns.push_back(money(QStringLiteral("Wartość Netto"), 95, &TInvoiceElement::price_netto));
+        columns.push_back(money(QStringLiteral("Wartość VAT"), 85, &TInvoiceElement::price_vat));
+    }
+    columns.push_back(money(QStringLiteral("Wartość Brutto"), 100, &TInvoiceElement::price_brutto));
+    Lines = AddElementGrid<TInvoiceElement>(QString(), &TInvoice::Elements, std::move(columns), nullptr,
+                                            kind == 0 ? fnInvoiceVatElementFrame : fnInvoiceMarginElementFrame);
     Lines->NoSelectionMessage = QStringLiteral("Należy zaznaczyć pozycję na liście");
     Lines->DeletedMessage = QStringLiteral("Pozycja została usunięta");
     Lines->DeleteQuestion = [](const TBean &) { return QStringLiteral("Czy na pewno usunąć pozycję?"); };
     Lines->NewElement = [this] {
         auto line = std::make_shared<TInvoiceElement>();
-        line->vat_rate = FirstVatRate();
+        // A margin line is exempt: no rate is chosen for it.
+        line->vat_rate = m_kind == 0 ? FirstVatRate() : ExemptVatRate();
         line->invoice = Bean();
         return line;
     };
@@ -336,6 +353,10 @@ TInvoiceVatFrame::TInvoiceVatFrame()
         Recompute();
         Changed();
     };
+    PrintBtn = new QPushButton(QStringLiteral("Drukuj..."), this);
+    PrintBtn->setObjectName(QStringLiteral("PrintBtn"));
+    AddBottomButton(PrintBtn);
+    connect(PrintBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { PrintBtnClick(); }); });
     FTotals = NewValueLabel(FieldsPanel);
     FTotals->setObjectName(QStringLiteral("FTotals"));
     FTotals->setWordWrap(true);
@@ -343,12 +364,26 @@ TInvoiceVatFrame::TInvoiceVatFrame()
     resize(980, 610);
 }
 
-QDate TInvoiceVatFrame::NumberingDate() const
+QDate TInvoiceBaseFrame::NumberingDate() const
 {
     return DateEditValue(FMakeOutDate);
 }
 
-void TInvoiceVatFrame::ResetFrame()
+void TInvoiceBaseFrame::PrintBtnClick()
+{
+    const TInvoicePtr invoice = Bean();
+    if (!invoice || invoice->Id <= 0)
+        return;
+    // The invoice as stored: the print reads it again by its id.
+    invoice->Selected = true;
+    TInvoicePrintRequest &request = InvoicePrintRequest();
+    request = TInvoicePrintRequest();
+    request.Mode = ipmOneInvoice;
+    request.Invoices = {invoice};
+    MainServices().OpenChildFrame(fnInvoicePrintFrame);
+}
+
+void TInvoiceBaseFrame::ResetFrame()
 {
     TBeanEditFrameOf<TInvoice>::ResetFrame();
     // The payment types follow the working context and the settings dialog; the rates the list's showing.
@@ -377,7 +412,7 @@ void TInvoiceVatFrame::ResetFrame()
     FMakeOutPerson->setEditText(typed);
 }
 
-void TInvoiceVatFrame::ShowBean(const TBeanPtr &bean)
+void TInvoiceBaseFrame::ShowBean(const TBeanPtr &bean)
 {
     const auto invoice = std::static_pointer_cast<TInvoice>(bean);
     // A stored invoice is read again, so the editor starts from the database.
@@ -403,9 +438,10 @@ void TInvoiceVatFrame::ShowBean(const TBeanPtr &bean)
     Recompute();
     m_filling = false;
     SetSaveButtonStyle(stored ? 1 : 2);
+    PrintBtn->setEnabled(stored);
 }
 
-TInvoice TInvoiceVatFrame::WorkingInvoice() const
+TInvoice TInvoiceBaseFrame::WorkingInvoice() const
 {
     TInvoice invoice = m_totals;
     invoice.Elements.clear();
@@ -418,7 +454,7 @@ TInvoice TInvoiceVatFrame::WorkingInvoice() const
     return invoice;
 }
 
-void TInvoiceVatFrame::Recompute()
+void TInvoiceBaseFrame::Recompute()
 {
     TInvoice invoice = WorkingInvoice();
     RecomputeVatSummary(invoice);
@@ -433,7 +469,7 @@ void TInvoiceVatFrame::Recompute()
     ShowTotals();
 }
 
-void TInvoiceVatFrame::ShowTotals()
+void TInvoiceBaseFrame::ShowTotals()
 {
     const double left = m_totals.price_brutto - NumberEditValue(FAmountPaid);
     SetLabelText(FAmountLeft, FormatGridNumber(left, 2));
@@ -444,7 +480,7 @@ void TInvoiceVatFrame::ShowTotals()
                           FormatGridNumber(m_totals.price_brutto, 2), currency, QString(m_totals.amount_words)));
 }
 
-void TInvoiceVatFrame::ShowPaymentType()
+void TInvoiceBaseFrame::ShowPaymentType()
 {
     const TInvoicePaymentTypeList &types = CachedList<TInvoicePaymentType>(clkPaymentTypes);
     QStringList names;
@@ -459,20 +495,20 @@ void TInvoiceVatFrame::ShowPaymentType()
     SetFieldVisible(FSwiftCode, bank);
 }
 
-void TInvoiceVatFrame::ShowModeCaptions()
+void TInvoiceBaseFrame::ShowModeCaptions()
 {
-    Lines->Grid->SetHeaderCell(0, ColPrice, PriceCaption(m_priceType));
-    Lines->Grid->SetHeaderCell(0, ColDiscount, DiscountCaption(m_discountType, FCurrency->currentIndex()));
+    Lines->Grid->SetHeaderCell(0, m_priceColumn, PriceCaption(m_priceType));
+    Lines->Grid->SetHeaderCell(0, m_discountColumn, DiscountCaption(m_discountType, FCurrency->currentIndex()));
 }
 
-void TInvoiceVatFrame::Changed()
+void TInvoiceBaseFrame::Changed()
 {
     if (m_filling || !Bean())
         return;
     CheckModified();
 }
 
-void TInvoiceVatFrame::PaymentTypeChosen()
+void TInvoiceBaseFrame::PaymentTypeChosen()
 {
     PaymentType = ComboBean(FInvoicePaymentType, CachedList<TInvoicePaymentType>(clkPaymentTypes));
     if (!PaymentType)
@@ -491,7 +527,7 @@ void TInvoiceVatFrame::PaymentTypeChosen()
     Changed();
 }
 
-void TInvoiceVatFrame::MakeOutDateChanged()
+void TInvoiceBaseFrame::MakeOutDateChanged()
 {
     if (m_filling)
         return;
@@ -502,7 +538,7 @@ void TInvoiceVatFrame::MakeOutDateChanged()
     Changed();
 }
 
-void TInvoiceVatFrame::PaymentDateChanged()
+void TInvoiceBaseFrame::PaymentDateChanged()
 {
     if (m_filling)
         return;
@@ -516,7 +552,7 @@ void TInvoiceVatFrame::PaymentDateChanged()
     Changed();
 }
 
-void TInvoiceVatFrame::PriceTypeClicked(int type)
+void TInvoiceBaseFrame::PriceTypeClicked(int type)
 {
     if (m_filling || type == m_priceType)
         return;
@@ -530,7 +566,7 @@ void TInvoiceVatFrame::PriceTypeClicked(int type)
     Changed();
 }
 
-void TInvoiceVatFrame::DiscountTypeClicked(int type)
+void TInvoiceBaseFrame::DiscountTypeClicked(int type)
 {
     if (m_filling || type == m_discountType)
         return;
@@ -544,7 +580,75 @@ void TInvoiceVatFrame::DiscountTypeClicked(int type)
     Changed();
 }
 
-void TInvoiceVatFrame::ApplyBuyer(const TContrahentPtr &contrahent)
+TInvoiceVatFrame::TInvoiceVatFrame() : TInvoiceBaseFrame(0) {}
+
+TInvoiceMarginFrame::TInvoiceMarginFrame() : TInvoiceBaseFrame(1) {}
+
+void TInvoiceVatFrame::AddElementsFromWeights(const TWeightList &weights)
+{
+    // The first weighing of each product stands for its group and carries the group's mass.
+    struct TGroup
+    {
+        int product;
+        TWeightPtr weight;
+        double mass;
+    };
+    std::vector<TGroup> groups;
+    for (const TWeightPtr &weight : weights) {
+        const int product = weight->product ? weight->product->Id : 0;
+        const auto group =
+            std::find_if(groups.begin(), groups.end(), [product](const TGroup &g) { return g.product == product; });
+        if (group == groups.end())
+            groups.push_back({product, weight, weight->mass});
+        else
+            group->mass += weight->mass;
+    }
+    bool added = false;
+    // The lines made before a failing read stay in the invoice.
+    const auto show = [this, &added] {
+        if (added) {
+            Lines->ElementChanged();
+        } else {
+            Recompute();
+            Changed();
+        }
+    };
+    try {
+        for (const TGroup &group : groups)
+            added = AddElementOfWeight(group.weight, group.mass) || added;
+    } catch (...) {
+        show();
+        throw;
+    }
+    show();
+}
+
+bool TInvoiceVatFrame::AddElementOfWeight(const TWeightPtr &weight, double mass)
+{
+    ConnectedDao().LoadWeight(weight);
+    const TProductPtr product = weight->product;
+    if (!product)
+        return false;
+    WarehouseBF().LoadProduct(*product);
+    if (!product->vat_rate)
+        return false;
+    auto line = std::make_shared<TInvoiceElement>();
+    line->invoice = Bean();
+    line->article_name = product->article_name.text();
+    line->unit_name = QStringLiteral("Mg");
+    line->vat_rate = product->vat_rate;
+    line->vat_ex = product->vat_ex;
+    line->unit_price =
+        UnitPriceInMode(product->invoice_unit_price, product->price_type, m_priceType, product->vat_rate);
+    line->count = mass;
+    ComputeElementAmounts(*line, m_priceType, m_discountType);
+    line->Id = NextTempBeanId(Lines->Elements);
+    line->Modified = true;
+    Lines->Elements.push_back(line);
+    return true;
+}
+
+void TInvoiceBaseFrame::ApplyBuyer(const TContrahentPtr &contrahent)
 {
     if (!contrahent)
         return;
@@ -572,7 +676,7 @@ void TInvoiceVatFrame::ApplyBuyer(const TContrahentPtr &contrahent)
     Changed();
 }
 
-void TInvoiceVatFrame::ApplyReceiver(const TContrahentPtr &contrahent)
+void TInvoiceBaseFrame::ApplyReceiver(const TContrahentPtr &contrahent)
 {
     if (!contrahent)
         return;
@@ -586,7 +690,7 @@ void TInvoiceVatFrame::ApplyReceiver(const TContrahentPtr &contrahent)
     Changed();
 }
 
-void TInvoiceVatFrame::ClearReceiver()
+void TInvoiceBaseFrame::ClearReceiver()
 {
     Receiver = nullptr;
     FReceiverL->setText(QStringLiteral("-"));
@@ -596,13 +700,13 @@ void TInvoiceVatFrame::ClearReceiver()
     Changed();
 }
 
-bool TInvoiceVatFrame::Refuse(const QString &message)
+bool TInvoiceBaseFrame::Refuse(const QString &message)
 {
     MainServices().ShowInfo(message);
     return false;
 }
 
-bool TInvoiceVatFrame::ValidateInput()
+bool TInvoiceBaseFrame::ValidateInput()
 {
     const TInvoicePtr invoice = Bean();
     if (!invoice)
@@ -623,17 +727,17 @@ bool TInvoiceVatFrame::ValidateInput()
     return true;
 }
 
-void TInvoiceVatFrame::StoreControls(TInvoice &invoice) const
+void TInvoiceBaseFrame::StoreControls(TInvoice &invoice) const
 {
     const TWorkingContext &context = WorkingContext();
     invoice.period = context.CurrentPeriod;
     invoice.company = context.CurrentCompany;
-    invoice.invoice_kind = 0;
+    invoice.invoice_kind = m_kind;
     invoice.Summaries = CopiedSummaries(m_totals.Summaries);
     invoice.amount_left = m_totals.price_brutto - invoice.amount_paid;
 }
 
-void TInvoiceVatFrame::SaveBean()
+void TInvoiceBaseFrame::SaveBean()
 {
     TakeNumberIfEmpty();
     FNumber->setPlaceholderText(QString());
@@ -658,22 +762,31 @@ void TInvoiceVatFrame::SaveBean()
     m_totals.Summaries = CopiedSummaries(invoice->Summaries);
     Recompute();
     m_filling = false;
+    PrintBtn->setEnabled(true);
     AnnounceSaved();
 }
 
 // ================================================================ a line
 
-TInvoiceVatElementFrame::TInvoiceVatElementFrame()
+TInvoiceElementBaseFrame::TInvoiceElementBaseFrame(bool vat)
 {
     CaptionLabel->setText(QStringLiteral("Pozycja na fakturze"));
-    BeginGroup(QStringLiteral("Wybierz z listy usług"));
-    FInvoiceType = new TLookupEdit(QStringLiteral("szukaj..."), FieldsPanel);
-    FInvoiceType->setObjectName(QStringLiteral("FInvoiceType"));
-    AddFieldRow(QStringLiteral("Usługa"), FInvoiceType, false);
-    EndGroup();
-    FInvoiceType->Chosen = [this](const TBeanPtr &bean) {
-        ApplyInvoiceArticle(std::static_pointer_cast<TInvoiceType>(bean));
-    };
+    if (vat) {
+        BeginGroup(QStringLiteral("Wybierz z listy usług"));
+        AddFieldRow(QStringLiteral("Usługa"),
+                    NewLookupChooseRow(FieldsPanel, QStringLiteral("szukaj..."), FInvoiceType, InvoiceTypeChooseBtn),
+                    false);
+        FInvoiceType->setObjectName(QStringLiteral("FInvoiceType"));
+        EndGroup();
+        FInvoiceType->Chosen = [this](const TBeanPtr &bean) {
+            ApplyInvoiceArticle(std::static_pointer_cast<TInvoiceType>(bean));
+        };
+        connect(InvoiceTypeChooseBtn, &QPushButton::clicked, this, [this] {
+            RunButtonHandler([this] {
+                OpenInvoiceArticleChooser([this](const TInvoiceTypePtr &article) { ApplyInvoiceArticle(article); });
+            });
+        });
+    }
     FArticleName = AddTextField(QStringLiteral("Nazwa towaru lub usługi"), &TInvoiceElement::article_name);
     FPKWiU = AddTextField(QStringLiteral("PKWiU"), &TInvoiceElement::pkwiu);
     FUnitName = AddTextField(QStringLiteral("Jednostka"), &TInvoiceElement::unit_name);
@@ -686,16 +799,20 @@ TInvoiceVatElementFrame::TInvoiceVatElementFrame()
     m_discountCaption = qobject_cast<QLabel *>(FieldsLayout->labelForField(FDiscount));
     connect(FUnitPrice, &QDoubleSpinBox::valueChanged, this, [this] { HoldDiscount(); });
 
-    Vat = AddVatChoice(*this, QStringLiteral("Opis stawki"));
-    FVatRate = Vat->RateCombo;
-    FVatEx = Vat->ExCombo;
-    FGtu = Vat->GtuCombo;
-    resize(600, 520);
+    if (vat) {
+        Vat = AddVatChoice(*this, QStringLiteral("Opis stawki"));
+        FVatRate = Vat->RateCombo;
+        FVatEx = Vat->ExCombo;
+        FGtu = Vat->GtuCombo;
+    }
+    resize(600, vat ? 520 : 340);
 }
 
-void TInvoiceVatElementFrame::ResetFrame()
+void TInvoiceElementBaseFrame::ResetFrame()
 {
     TBeanEditFrameOf<TInvoiceElement>::ResetFrame();
+    if (!Vat)
+        return;
     ReloadCachedList(clkInvoiceArticles);
     TBeanList articles;
     for (const TInvoiceTypePtr &article : CachedList<TInvoiceType>(clkInvoiceArticles))
@@ -704,7 +821,7 @@ void TInvoiceVatElementFrame::ResetFrame()
     Vat->Fill();
 }
 
-void TInvoiceVatElementFrame::ShowBean(const TBeanPtr &bean)
+void TInvoiceElementBaseFrame::ShowBean(const TBeanPtr &bean)
 {
     const TInvoiceLineModes &modes = InvoiceLineModes();
     GrossPrices = modes.PriceType == iptGross;
@@ -720,14 +837,14 @@ void TInvoiceVatElementFrame::ShowBean(const TBeanPtr &bean)
     HoldDiscount();
 }
 
-void TInvoiceVatElementFrame::HoldDiscount()
+void TInvoiceElementBaseFrame::HoldDiscount()
 {
     FDiscount->setMaximum(DiscountIsAmount ? NumberEditValue(FUnitPrice) : 100.0);
 }
 
-void TInvoiceVatElementFrame::ApplyInvoiceArticle(const TInvoiceTypePtr &article)
+void TInvoiceElementBaseFrame::ApplyInvoiceArticle(const TInvoiceTypePtr &article)
 {
-    if (!article)
+    if (!article || !Vat)
         return;
     SetTextEditText(FArticleName, article->article_name);
     SetTextEditText(FPKWiU, article->pkwiu);
@@ -742,7 +859,7 @@ void TInvoiceVatElementFrame::ApplyInvoiceArticle(const TInvoiceTypePtr &article
     CheckModified();
 }
 
-bool TInvoiceVatElementFrame::ValidateInput()
+bool TInvoiceElementBaseFrame::ValidateInput()
 {
     const auto refuse = [](const QString &message) {
         MainServices().ShowInfo(message);
@@ -754,12 +871,12 @@ bool TInvoiceVatElementFrame::ValidateInput()
         return refuse(QStringLiteral("Ilość musi być większa niż 0"));
     if (NumberEditValue(FUnitPrice) == 0)
         return refuse(QStringLiteral("Cena musi być większa niż 0"));
-    if (!Vat->RateChosen())
+    if (Vat && !Vat->RateChosen())
         return refuse(QStringLiteral("Należy wybrać stawkę VAT"));
     return true;
 }
 
-void TInvoiceVatElementFrame::SaveBean()
+void TInvoiceElementBaseFrame::SaveBean()
 {
     TBeanEditFrameOf<TInvoiceElement>::SaveBean();
     const TInvoiceLineModes &modes = InvoiceLineModes();

@@ -9,16 +9,14 @@ class QPlainTextEdit;
 class TElementGrid;
 class TLookupEdit;
 
-// The editor of a VAT invoice (frame 92): number, dates, payment, the buyer,
-// receiver and seller, the modes of prices and discounts and the lines, whose
-// VAT summary and totals follow every change. Stored in one write.
-class TInvoiceVatFrame : public TBeanEditFrameOf<TInvoice>
+// The editor of an invoice of a kind (0 VAT, 1 margin): number, dates,
+// payment, the buyer, receiver and seller, the modes of prices and discounts
+// and the lines, whose VAT summary and totals follow every change. Stored in
+// one write.
+class TInvoiceBaseFrame : public TBeanEditFrameOf<TInvoice>
 {
 public:
-    TInvoiceVatFrame();
-
-    // The columns of the line grid, by number.
-    enum { ColName = 1, ColPkwiu, ColGtu, ColUnit, ColCount, ColPrice, ColDiscount, ColRate, ColNet, ColVat, ColGross };
+    explicit TInvoiceBaseFrame(int kind);
 
     QLineEdit *FNumber = nullptr;
     QDateEdit *FMakeOutDate = nullptr;
@@ -63,6 +61,9 @@ public:
     QLabel *FTotals = nullptr;
 
     QWidget *BuyerPage = nullptr;
+    // The print options of the stored invoice (a new one is printed once saved).
+    QPushButton *PrintBtn = nullptr;
+    void PrintBtnClick();
 
     void ResetFrame() override;
     void ShowBean(const TBeanPtr &bean) override;
@@ -81,14 +82,18 @@ public:
 protected:
     TContrahentPtr NumberingContrahent() const override { return Buyer; }
     QDate NumberingDate() const override;
+    void Changed();
+    // The summary and totals from the lines; the grid and the totals shown follow.
+    void Recompute();
+
+    const int m_kind;
+    int m_priceType = 0;
+    int m_discountType = 0;
 
 private:
-    void Changed();
     // The invoice as the editor holds it: its lines are the grid's, so a
     // switch of modes changes them in place.
     TInvoice WorkingInvoice() const;
-    // The summary and totals from the lines; the grid and the totals shown follow.
-    void Recompute();
     void ShowTotals();
     void ShowPaymentType();
     void ShowModeCaptions();
@@ -101,20 +106,51 @@ private:
     bool Refuse(const QString &message);
 
     TInvoice m_totals;
-    int m_priceType = 0;
-    int m_discountType = 0;
+    int m_priceColumn = 0;
+    int m_discountColumn = 0;
     bool m_filling = false;
 };
 
-// A line of a VAT invoice (frame 113): name, PKWiU, unit, quantity, price,
-// discount, VAT rate with its exemption reason and GTU code, or all of them
-// from an article. Confirmed into the invoice editor, stored with it.
-class TInvoiceVatElementFrame : public TBeanEditFrameOf<TInvoiceElement>
+// The editor of a VAT invoice (frame 92), with "Dodaj z ważeń..." in its
+// making.
+class TInvoiceVatFrame : public TInvoiceBaseFrame
 {
 public:
-    TInvoiceVatElementFrame();
+    TInvoiceVatFrame();
+
+    // The columns of the line grid, by number.
+    enum { ColName = 1, ColPkwiu, ColGtu, ColUnit, ColCount, ColPrice, ColDiscount, ColRate, ColNet, ColVat, ColGross };
+
+    // Lines made of the weighings, one per product with their masses summed,
+    // in the order of each product's first weighing.
+    void AddElementsFromWeights(const TWeightList &weights);
+
+private:
+    // A line of the product of the weighing with the mass; false when it gives none.
+    bool AddElementOfWeight(const TWeightPtr &weight, double mass);
+};
+
+// The editor of a margin invoice (frame 346): gross prices, no receiver, and
+// every line at the exempt rate "zw.".
+class TInvoiceMarginFrame : public TInvoiceBaseFrame
+{
+public:
+    TInvoiceMarginFrame();
+
+    // The columns of the line grid, by number.
+    enum { ColName = 1, ColPkwiu, ColUnit, ColCount, ColPrice, ColDiscount, ColGross };
+};
+
+// A line of an invoice: name, PKWiU, unit, quantity, price and discount;
+// with `vat` also the VAT rate with its exemption reason and GTU code, or all
+// of them from an article. Confirmed into the invoice editor, stored with it.
+class TInvoiceElementBaseFrame : public TBeanEditFrameOf<TInvoiceElement>
+{
+public:
+    explicit TInvoiceElementBaseFrame(bool vat);
 
     TLookupEdit *FInvoiceType = nullptr;
+    QPushButton *InvoiceTypeChooseBtn = nullptr;
     QLineEdit *FArticleName = nullptr;
     QLineEdit *FPKWiU = nullptr;
     QLineEdit *FUnitName = nullptr;
@@ -143,4 +179,18 @@ private:
 
     QLabel *m_priceCaption = nullptr;
     QLabel *m_discountCaption = nullptr;
+};
+
+// A line of a VAT invoice (frame 113).
+class TInvoiceVatElementFrame : public TInvoiceElementBaseFrame
+{
+public:
+    TInvoiceVatElementFrame() : TInvoiceElementBaseFrame(true) {}
+};
+
+// A line of a margin invoice (frame 348): no rate of its own to choose.
+class TInvoiceMarginElementFrame : public TInvoiceElementBaseFrame
+{
+public:
+    TInvoiceMarginElementFrame() : TInvoiceElementBaseFrame(false) {}
 };

@@ -59,20 +59,32 @@ QString SavedPdfFilesMessage(int count, const QString &folder)
     return QStringLiteral("Zapisano %1 %2 w folderze %3").arg(count).arg(QString::fromUtf8(noun), folder);
 }
 
+QLabel *NewPrintOptionsCaption(QWidget *panel)
+{
+    auto *caption = new QLabel(QStringLiteral("Opcje wydruku"), panel);
+    QFont font = caption->font();
+    font.setBold(true);
+    font.setPointSize(font.pointSize() + 2);
+    caption->setFont(font);
+    caption->setGeometry(20, 12, 300, 28);
+    return caption;
+}
+
+QPushButton *NewPanelCloseIcon(QWidget *panel)
+{
+    auto *icon = new QPushButton(panel);
+    SetTag(icon, 2);
+    icon->setIcon(panel->style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    icon->setFlat(true);
+    icon->resize(32, 32);
+    return icon;
+}
+
 TPrintKeoFrame::TPrintKeoFrame(QWidget *parent) : TBaseFrame(parent)
 {
     resize(kFrameWidth, 228);
-    CaptionLabel = new QLabel(QStringLiteral("Opcje wydruku"), MainPanel);
-    QFont font = CaptionLabel->font();
-    font.setBold(true);
-    font.setPointSize(font.pointSize() + 2);
-    CaptionLabel->setFont(font);
-    CaptionLabel->setGeometry(20, 12, 300, 28);
-    IconCloseBtn = new QPushButton(MainPanel);
-    SetTag(IconCloseBtn, 2);
-    IconCloseBtn->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    IconCloseBtn->setFlat(true);
-    IconCloseBtn->resize(32, 32);
+    CaptionLabel = NewPrintOptionsCaption(MainPanel);
+    IconCloseBtn = NewPanelCloseIcon(MainPanel);
     MonthSum = new QCheckBox(QStringLiteral("Sumuj wg miesiąca odpady wytworzone oraz komunalne"), MainPanel);
     MonthSum->setGeometry(20, 50, 390, 24);
     PrintPersonCB = new QCheckBox(QStringLiteral("Drukuj imię i nazwisko osoby sporządzającej"), MainPanel);

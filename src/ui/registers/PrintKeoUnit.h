@@ -31,6 +31,10 @@ void OpenOneKeoCardPrint(const TKeoPtr &card);
 // "Zapisano " + count + " kartę" / " karty" / " kart" + " w folderze " + folder.
 QString SavedPdfFilesMessage(int count, const QString &folder);
 
+// The bold caption "Opcje wydruku" and the flat close icon of a print-options panel.
+QLabel *NewPrintOptionsCaption(QWidget *panel);
+QPushButton *NewPanelCloseIcon(QWidget *panel);
+
 class TPrintKeoFrame : public TBaseFrame
 {
 public:

@@ -234,6 +234,39 @@ TEST_F(ScreensFit, EditorsOpenedFromTheirListsFitA1366By768Window)
             break;
         }
     check(QStringLiteral("Faktury VAT › Dodaj › Dodaj"));
+    // The article list as the line editor's chooser.
+    for (QPushButton *button : form->Navigator().TopFrame()->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("Wybierz...") && button->isVisibleTo(form.get())) {
+            button->click();
+            break;
+        }
+    check(QStringLiteral("Faktury VAT › Dodaj › Dodaj › Wybierz..."));
+    form->CloseAllChildFrames();
+    // The margin invoice editor and its line editor.
+    list = dynamic_cast<TBeanListFrame *>(OpenFromMenu(QStringLiteral("Faktury"), QStringLiteral("Faktury marża")));
+    ASSERT_NE(list, nullptr);
+    list->AddBeanBtn->click();
+    check(QStringLiteral("Faktury marża › Dodaj"));
+    for (QPushButton *button : form->Navigator().TopFrame()->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("Dodaj") && button->isVisibleTo(form.get())) {
+            button->click();
+            break;
+        }
+    check(QStringLiteral("Faktury marża › Dodaj › Dodaj"));
+    form->CloseAllChildFrames();
+    // The export lists of both kinds and the print options.
+    for (const QString &kind : {QStringLiteral("Faktury VAT"), QStringLiteral("Faktury marża")}) {
+        OpenFromMenu(QStringLiteral("Faktury"), kind);
+        for (QPushButton *button : form->Navigator().TopFrame()->findChildren<QPushButton *>())
+            if (button->text() == QStringLiteral("Drukuj wszystkie...")) {
+                button->click();
+                break;
+            }
+        check(kind + QStringLiteral(" › Drukuj wszystkie..."));
+        form->CloseAllChildFrames();
+    }
+    form->Navigator().OpenChildFrame(340);
+    check(QStringLiteral("Opcje wydruku faktur"));
     form->CloseAllChildFrames();
     // The article editor.
     list = dynamic_cast<TBeanListFrame *>(OpenFromMenu(QStringLiteral("Faktury"), QStringLiteral("Usługi ")));

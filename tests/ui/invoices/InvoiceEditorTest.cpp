@@ -7,6 +7,8 @@
 
 #include "BeanElementsUnit.h"
 #include "BeanGridUnit.h"
+#include "BeansCatalogues.h"
+#include "BeansTransfers.h"
 #include "InvoiceTypeUnit.h"
 #include "InvoiceVatListUnit.h"
 #include "InvoiceVatUnit.h"
@@ -29,9 +31,7 @@ protected:
     void SetUp() override
     {
         KeoScreenTest::SetUp();
-        Execute(InvoiceRows::Invoices2025());
-        Execute(InvoiceRows::Lines2025());
-        Execute(InvoiceRows::PaymentTypes());
+        Execute(InvoiceRows::Sample2025());
     }
     TInvoiceVatListFrame *OpenList()
     {
@@ -317,6 +317,228 @@ TEST_F(InvoiceEditor, AnArticleTypedInIsOfferedToTheLineEditorAtTheInvoicesPrice
     EXPECT_EQ(line->FVatRate->currentText(), S("8%"));
     EXPECT_DOUBLE_EQ(line->FUnitPrice->value(), 100.0);
     EXPECT_TRUE(line->FInvoiceType->text().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InvoiceEditor, AnArticleChosenFromItsListFillsTheLine)
+{
+    Execute(InvoiceRows::Articles2025());
+    StartIn(2025);
+    TInvoiceVatFrame *editor = OpenNew();
+    ASSERT_NE(editor, nullptr);
+    Click(editor->Lines->AddBtn);
+    auto *line = TopFrameAs<TInvoiceVatElementFrame>();
+    ASSERT_NE(line, nullptr);
+    Type(line->FCount, S("3"));
+
+    // "Wróć" leaves the line as it was.
+    Click(line->InvoiceTypeChooseBtn);
+    auto *list = TopFrameAs<TInvoiceTypeListFrame>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->BackBtn->isVisible());
+    Click(list->BackBtn);
+    ASSERT_EQ(TopFrameAs<TInvoiceVatElementFrame>(), line);
+    EXPECT_TRUE(line->FArticleName->text().isEmpty());
+
+    Click(line->InvoiceTypeChooseBtn);
+    ASSERT_EQ(TopFrameAs<TInvoiceTypeListFrame>(), list);
+    EXPECT_TRUE(list->ChoseBtn->isVisible());
+    EXPECT_FALSE(list->DeleteBeanBtn->isVisible());
+    EXPECT_FALSE(list->MoveInvoiceFromLastPeriodBtn->isVisible());
+    Click(list->ChoseBtn);
+    EXPECT_EQ(LastMessage(), S("Należy zaznaczyć usługę na liście"));
+    ASSERT_EQ(TopFrameAs<TInvoiceTypeListFrame>(), list);
+    ClickRowOf(*list, 310302);
+    Click(list->ChoseBtn);
+    ASSERT_EQ(TopFrameAs<TInvoiceVatElementFrame>(), line);
+    EXPECT_EQ(line->FArticleName->text(), S("Najem kontenera KP-7"));
+    EXPECT_EQ(line->FUnitName->text(), S("szt."));
+    EXPECT_EQ(line->FVatRate->currentText(), S("zw."));
+    EXPECT_FALSE(line->FVatEx->isHidden());
+    // Exempt: the gross price is the net one; the quantity stays.
+    EXPECT_DOUBLE_EQ(line->FUnitPrice->value(), 150.0);
+    EXPECT_DOUBLE_EQ(line->FCount->value(), 3.0);
+    Click(line->SaveBeanBtn);
+    ASSERT_EQ(TopFrameAs<TInvoiceVatFrame>(), editor);
+    EXPECT_EQ(LineNames(*editor), QStringList{S("Najem kontenera KP-7")});
+}
+
+TEST_F(InvoiceEditor, ThePreviousYearsArticlesAreCopiedAsNewOnesAtEachAsking)
+{
+    Execute(InvoiceRows::ArticlesOf("2024", 310311));
+    StartIn(2025);
+    auto *list = dynamic_cast<TInvoiceTypeListFrame *>(OpenFromMenu(S("Faktury"), S("Usługi ")));
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->ChoseBtn->isVisible());
+    EXPECT_TRUE(list->DeleteBeanBtn->isVisible());
+    ASSERT_TRUE(list->MoveInvoiceFromLastPeriodBtn->isVisible());
+    EXPECT_EQ(list->MoveInvoiceFromLastPeriodBtn->text(), S("Przenieś z roku 2024"));
+    const QString of2025 = S(R"(SELECT COUNT(*) FROM "invoice_type" t JOIN "period" p ON p."id"=t."period_id" )"
+                             R"(WHERE p."period_name"='%1' AND t."company_id"=199998 AND t."deleted"=0)");
+
+    // "No" copies nothing; each "Yes" copies them all again.
+    answers << mrNo;
+    Click(list->MoveInvoiceFromLastPeriodBtn);
+    EXPECT_EQ(LastMessage(), S("Przenieść usługi z poprzedniego okresu rozliczeniowego?"));
+    EXPECT_EQ(CommittedText(of2025.arg(S("2025"))), S("0"));
+    for (const char *expected : {"2", "4"}) {
+        answers << mrYes;
+        Click(list->MoveInvoiceFromLastPeriodBtn);
+        EXPECT_EQ(LastMessage(), S("Przeniesiono 2 usługi"));
+        EXPECT_EQ(CommittedText(of2025.arg(S("2025"))), S(expected));
+        EXPECT_EQ(list->BeanGrid->Model->ShownCount(), QString::fromLatin1(expected).toInt());
+    }
+    EXPECT_EQ(CommittedText(of2025.arg(S("2024"))), S("2"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "invoice_type" t JOIN "period" p ON p."id"=t."period_id" )"
+                              R"(WHERE p."period_name"='2025' AND t."article_name"='Najem kontenera KP-7' AND )"
+                              R"(t."vat_ex_id"=600105 AND t."price_type"=1 AND t."unit_price"=150)")),
+              S("2"));
+
+    // A year before without articles.
+    PickYear(2024);
+    list = dynamic_cast<TInvoiceTypeListFrame *>(OpenFromMenu(S("Faktury"), S("Usługi ")));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->MoveInvoiceFromLastPeriodBtn->text(), S("Przenieś z roku 2023"));
+    answers << mrYes;
+    Click(list->MoveInvoiceFromLastPeriodBtn);
+    EXPECT_EQ(LastMessage(), S("Przeniesiono 0 usług"));
+}
+
+} // namespace
+
+namespace {
+
+// Weighings as the weighing list hands them over: their ids, products and masses.
+TWeightList Weighings(const std::vector<std::pair<int, double>> &products)
+{
+    TWeightList weights;
+    int id = 310401;
+    for (const auto &[product, mass] : products) {
+        auto weight = std::make_shared<TWeight>();
+        weight->Id = id++;
+        weight->product = std::make_shared<TProduct>();
+        weight->product->Id = product;
+        weight->mass = mass;
+        weights.push_back(weight);
+    }
+    return weights;
+}
+
+TEST_F(InvoiceEditor, WeighingsOfAProductMakeOneLineOfTheirMassInTheOrderOfItsFirstWeighing)
+{
+    // Rubble at 123.00 gross, scrap at 50.00 net, both at 23 %; a product without an invoice rate.
+    Execute({S(R"(INSERT INTO "product" ("id", "name", "article_name", "invoice_unit_price", "price_type", )"
+               R"("vat_rate_id", "company_id", "product_type", "is_hidden", "deleted") VALUES )"
+               R"((310501, 'Gruz', 'Gruz betonowy 17 01 01', 123, 1, 9005, 199998, 1, 0, 0))"),
+             S(R"(INSERT INTO "product" ("id", "name", "article_name", "invoice_unit_price", "price_type", )"
+               R"("vat_rate_id", "company_id", "product_type", "is_hidden", "deleted") VALUES )"
+               R"((310502, 'Złom', 'Złom stalowy 17 04 05', 50, 0, 9005, 199998, 1, 0, 0))"),
+             S(R"(INSERT INTO "product" ("id", "name", "article_name", "invoice_unit_price", "price_type", )"
+               R"("company_id", "product_type", "is_hidden", "deleted") VALUES )"
+               R"((310503, 'Ziemia', 'Ziemia 17 05 04', 30, 0, 199998, 1, 0, 0))")});
+    const std::vector<std::pair<int, double>> chosen = {
+        {310501, 2.5}, {310502, 4.0}, {310501, 3.0}, {310503, 7.0}, {310501, 1.25}};
+    QStringList weighings;
+    for (std::size_t i = 0; i < chosen.size(); ++i)
+        weighings << S(R"(INSERT INTO "weights" ("id", "company_id", "action", "date", "mass", "product_id", )"
+                       R"("deleted", "unfinished_in_external_database") VALUES (%1, 199998, 0, '2025-12-05 10:00:00', )"
+                       R"(%2, %3, 0, 0))")
+                         .arg(310401 + int(i))
+                         .arg(chosen[i].second)
+                         .arg(chosen[i].first);
+    Execute(weighings);
+    StartIn(2025);
+    TInvoiceVatFrame *editor = OpenNew();
+    ASSERT_NE(editor, nullptr);
+    AddLine(*editor, S("Transport"), S("1"), S("10"), S("23"));
+
+    editor->AddElementsFromWeights(Weighings(chosen));
+    EXPECT_EQ(LineNames(*editor),
+              (QStringList{S("Transport"), S("Gruz betonowy 17 01 01"), S("Złom stalowy 17 04 05")}));
+    const TBeanGridModel &model = *editor->Lines->Grid->Model;
+    const auto cell = [&](int row, int column) { return model.CellText(row, column); };
+    // The gross price on a net invoice without its 23 %.
+    EXPECT_EQ(cell(1, TInvoiceVatFrame::ColCount), S("6,750"));
+    EXPECT_EQ(cell(1, TInvoiceVatFrame::ColPrice), S("100,00"));
+    EXPECT_EQ(cell(1, TInvoiceVatFrame::ColUnit), S("Mg"));
+    EXPECT_EQ(cell(1, TInvoiceVatFrame::ColGtu), S("-"));
+    EXPECT_EQ(cell(2, TInvoiceVatFrame::ColCount), S("4,000"));
+    EXPECT_EQ(cell(2, TInvoiceVatFrame::ColPrice), S("50,00"));
+    // The totals follow the new lines: 10 + 675 + 200 net.
+    EXPECT_EQ(model.SumText(TInvoiceVatFrame::ColNet), S("885,00"));
+    EXPECT_TRUE(editor->HasChanges());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InvoiceEditor, MarginInvoicesAreRefusedBefore2011)
+{
+    StartIn(2010);
+    auto *list = dynamic_cast<TInvoiceMarginListFrame *>(OpenFromMenu(S("Faktury"), S("Faktury marża")));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->CaptionLabel->text(), S("Lista faktur marża"));
+    Click(list->AddBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Faktury marża można dodawać od roku 2011"));
+    EXPECT_EQ(TopFrameAs<TInvoiceMarginListFrame>(), list);
+}
+
+TEST_F(InvoiceEditor, AMarginInvoiceIsGrossWithoutReceiverAndItsLinesExempt)
+{
+    StartIn(2025);
+    auto *list = dynamic_cast<TInvoiceMarginListFrame *>(OpenFromMenu(S("Faktury"), S("Faktury marża")));
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->JpkBtn->isVisible());
+    Click(list->AddBeanBtn);
+    auto *editor = TopFrameAs<TInvoiceMarginFrame>();
+    ASSERT_NE(editor, nullptr);
+    for (int page = 0; page < editor->Pager->count(); ++page)
+        EXPECT_EQ(editor->Pager->isTabVisible(page), editor->Pager->tabText(page) != S("Odbiorca"));
+    EXPECT_FALSE(editor->FPriceType->button(0)->isVisibleTo(editor));
+    EXPECT_EQ(editor->Lines->Grid->Header->CellOfColumn(TInvoiceMarginFrame::ColPrice).Text, S("Cena brutto"));
+    ChooseInLookup(editor->FSearchContrahent, S("MPO"), {}, TListChoice::Mouse);
+
+    // 1 500.00 x 2 less 10 %: gross 2 700.00, no VAT.
+    Click(editor->Lines->AddBtn);
+    auto *line = TopFrameAs<TInvoiceMarginElementFrame>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->FVatRate, nullptr);
+    Type(line->FArticleName, S("Kontener KP-7 używany"));
+    Type(line->FCount, S("2"));
+    Type(line->FUnitPrice, S("1500"));
+    Type(line->FDiscount, S("10"));
+    Click(line->SaveBeanBtn);
+    ASSERT_EQ(TopFrameAs<TInvoiceMarginFrame>(), editor) << LastMessage().toStdString();
+    EXPECT_EQ(editor->Lines->Grid->Model->CellText(0, TInvoiceMarginFrame::ColGross), S("2700,00"));
+    EXPECT_TRUE(editor->FTotals->text().contains(S("VAT: 0,00"))) << editor->FTotals->text().toStdString();
+
+    ChooseWithMouse(editor->FInvoicePaymentType, S("Przelew 14 dni"));
+    Click(editor->SaveBeanBtn);
+    ASSERT_FALSE(Toasts().isEmpty());
+    EXPECT_EQ(Toasts().last(), S("Faktura została zapisana"));
+    const QString id =
+        CommittedText(S(R"(SELECT "id" FROM "invoice" WHERE "number"='%1')").arg(editor->FNumber->text()));
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(CommittedText(S(R"(SELECT "invoice_kind" || '|' || "price_type" || '|' || COALESCE("receiver_id", 0) )"
+                              R"(|| '|' || CAST("price_netto" AS NUMERIC(9,2)) || '|' || )"
+                              R"(CAST("price_vat" AS NUMERIC(9,2)) FROM "invoice" WHERE "id"=%1)")
+                                .arg(id)),
+              S("1|1|0|2700.00|0.00"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT LIST("vat_rate" || '|' || CAST("price_vat" AS NUMERIC(9,2))) )"
+                              R"(FROM "invoice_summary" WHERE "invoice_id"=%1 AND "deleted"=0)")
+                                .arg(id)),
+              S("zw.|0.00"));
+
+    // Closed, the editor gives way to the list, which shows the invoice issued today.
+    Click(editor->CloseBeanBtn);
+    ASSERT_EQ(TopFrameAs<TInvoiceMarginListFrame>(), list);
+    const int row = GridRowOfId(*list->BeanGrid, id.toInt());
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(list->BeanGrid->Model->CellText(row - 1, TInvoiceMarginListFrame::ColBrutto), S("2700,00"));
 }
 
 } // namespace
