@@ -397,3 +397,80 @@ TEST_F(PackData, OwnRecoveryRecordKeepsItsPeriodAndDepartment)
     Pack().GetPackRecycledList(DepartmentId, Year(2024), list);
     EXPECT_TRUE(list.empty());
 }
+
+// ================================================================ received DPO/DPR documents
+
+TEST_F(PackData, DpoDocumentWithLinesStoredInItsDepartmentAndYear)
+{
+    auto contractor = std::make_shared<TContrahent>();
+    contractor->Id = 700011;
+    TTestLoader<TContrahent> contractors(clkContrahents, [&] { return TContrahentList{contractor}; });
+    ReloadCachedList(clkContrahents);
+
+    const auto line = [](int temporaryId, double received, int packagingType) {
+        auto element = std::make_shared<TPackDpoElement>();
+        element->Id = temporaryId;
+        element->receivedMass = received;
+        element->recycledMass = received / 2;
+        element->recyclingType = 1;
+        element->packagingType = packagingType;
+        element->packType = 2;
+        element->communal = true;
+        return element;
+    };
+    auto document = std::make_shared<TPackDpo>();
+    document->dpoNumber = QStringLiteral("DPR/17/2024");
+    document->date = QDate(2024, 4, 30);
+    document->origin = 1;
+    document->department = DepartmentId;
+    document->period = Year(2024)->Id;
+    document->contrahent = contractor;
+    document->elements = {line(0, 100, 1), line(-2, 40, 3)};
+    Pack().SavePackDpo(document);
+    ASSERT_GT(document->Id, 0);
+    const int first = document->elements[0]->Id;
+    ASSERT_GT(first, 0);
+
+    // Listed in its department and year only, with the contractor of the cache.
+    TPackDpoList other;
+    Pack().GetPackDpos(DepartmentId, Year(2023), other);
+    EXPECT_TRUE(other.empty());
+    Pack().GetPackDpos(DepartmentRow(), Year(2024), other);
+    EXPECT_TRUE(other.empty());
+    TPackDpoList list;
+    Pack().GetPackDpos(DepartmentId, Year(2024), list);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->dpoNumber, document->dpoNumber);
+    EXPECT_EQ(list[0]->date, document->date);
+    EXPECT_EQ(list[0]->origin, 1);
+    EXPECT_EQ(list[0]->contrahent, contractor);
+    EXPECT_TRUE(list[0]->elements.empty());
+    Pack().GetPackDpoElements(*list[0]);
+    ASSERT_EQ(list[0]->elements.size(), 2u);
+    EXPECT_DOUBLE_EQ(list[0]->elements[1]->receivedMass, 40);
+    EXPECT_DOUBLE_EQ(list[0]->elements[1]->recycledMass, 20);
+    EXPECT_EQ(list[0]->elements[1]->packagingType, 3);
+    EXPECT_TRUE(list[0]->elements[1]->communal);
+
+    // A line removed goes for good; a line added is stored once.
+    list[0]->elements[0]->Deleted = true;
+    list[0]->elements[1]->recycledMass = 35;
+    list[0]->elements.push_back(line(-3, 7, 5));
+    Pack().SavePackDpo(list[0]);
+    EXPECT_EQ(list[0]->elements.size(), 2u);
+    Pack().SavePackDpo(list[0]);
+    EXPECT_EQ(Count(QStringLiteral(R"(SELECT COUNT(*) FROM "pack_dpo_element" WHERE "id"=%1)").arg(first)), 0);
+    EXPECT_EQ(
+        Count(QStringLiteral(R"(SELECT COUNT(*) FROM "pack_dpo_element" WHERE "pack_dpo_id"=%1)").arg(document->Id)),
+        2);
+    Pack().GetPackDpoElements(*document);
+    ASSERT_EQ(document->elements.size(), 2u);
+    EXPECT_DOUBLE_EQ(document->elements[0]->recycledMass, 35);
+    EXPECT_DOUBLE_EQ(document->elements[1]->receivedMass, 7);
+
+    // A removed document leaves the list; its row and lines stay.
+    Pack().DeletePackDpo(document->Id);
+    Pack().GetPackDpos(DepartmentId, Year(2024), list);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(Count(QStringLiteral(R"(SELECT "deleted" FROM "pack_dpo" WHERE "id"=%1)").arg(document->Id)), -1);
+}
