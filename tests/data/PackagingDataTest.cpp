@@ -4,6 +4,7 @@
 #include "FeeFixture.h"
 
 #include "PackDao.h"
+#include "PackSettingsRules.h"
 #include "PackStatement.h"
 
 #include <QDateTime>
@@ -237,6 +238,47 @@ TEST_F(PackData, SettingsWithAgreementsAndCampaignsSavedTwiceReloadUnchanged)
     read->campaigns[0]->Deleted = true;
     Pack().SavePackSettings(read);
     EXPECT_TRUE(Pack().GetPackSettings(CompanyId, Year(2024)->Id)->campaigns.empty());
+}
+
+// A hazardous kind switched from the agreement to its own settlement keeps
+// its stored lines with levels 0 and loses the lines never stored; an empty
+// campaign goes.
+TEST_F(PackData, OwnSettlementClearsTheKindsAgreementsAndAnEmptyCampaignGoes)
+{
+    TPackSettingsPtr settings = Pack().GetPackSettings(CompanyId, Year(2024)->Id);
+    settings->plannedAgreements = {NewAgreement(-2, 0, 10)};
+    settings->reachedAgreements = {NewAgreement(-3, 1, 20)};
+    settings->reachedAgreements[0]->packType = 1;
+    auto campaign = std::make_shared<TPackCampaign>();
+    campaign->Id = -4;
+    campaign->organization = QStringLiteral("Rekopol");
+    settings->campaigns = {campaign};
+    Pack().SavePackSettings(settings);
+    const int stored = settings->plannedAgreements[0]->Id;
+
+    settings->packTypes = {0, 0, 1, 0}; // kind 2 now on its own
+    settings->plannedAgreements.push_back(NewAgreement(-5, 0, 30));
+    campaign->organization = QStringLiteral("  ");
+    PrepareOwnSettlement(*settings);
+    Pack().SavePackSettings(settings);
+
+    ASSERT_EQ(settings->plannedAgreements.size(), 1u);
+    const QString levels =
+        QStringLiteral(R"(SELECT CAST("v_0" + "v_7" AS INTEGER) FROM "pack_agreement" WHERE "id"=%1)");
+    EXPECT_EQ(Count(levels.arg(stored)), 0);
+    // The multi-material kind still joins its agreement.
+    EXPECT_EQ(Count(levels.arg(settings->reachedAgreements[0]->Id)), 20 + 27);
+    EXPECT_EQ(
+        Count(QStringLiteral(R"(SELECT COUNT(*) FROM "pack_agreement" WHERE "pack_settings_id"=%1)").arg(settings->Id)),
+        2);
+    EXPECT_EQ(Count(QStringLiteral(R"(SELECT "deleted" FROM "pack_campaign" WHERE "id"=%1)").arg(campaign->Id)), -1);
+
+    // A campaign never stored simply goes.
+    auto unsaved = std::make_shared<TPackCampaign>();
+    unsaved->Id = -6;
+    settings->campaigns = {unsaved};
+    PrepareOwnSettlement(*settings);
+    EXPECT_TRUE(settings->campaigns.empty());
 }
 
 TEST_F(PackData, MissingSurplusRowsRepeatTheLastOnReadAndAreMadeOnSave)
