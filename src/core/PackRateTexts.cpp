@@ -24,7 +24,7 @@ QString PackTwoDecimals(double value)
     return PackNumberLocale().toString(value, 'f', 2);
 }
 
-TPackRateTexts SameText(const QString &text)
+TPackRateTexts PackSameText(const QString &text)
 {
     return {text, text, text, text};
 }
@@ -49,7 +49,7 @@ TPackRateTexts PackCardHeaderTexts(int year, int cardKind, int method, const TPa
     const QString notSet = QStringLiteral("nie określona");
     if (year < 2014) {
         if (hazardous)
-            return SameText(QStringLiteral("nie dotyczy"));
+            return PackSameText(QStringLiteral("nie dotyczy"));
         switch (method) {
         case 0:
             return {QStringLiteral("o.o."), QStringLiteral("o.o."), QStringLiteral("nie dotyczy"),
@@ -65,8 +65,8 @@ TPackRateTexts PackCardHeaderTexts(int year, int cardKind, int method, const TPa
     switch (method) {
     case 0:
         if (hazardous)
-            return SameText(QStringLiteral("porozumienie"));
-        return SameText(cardKind == 0 ? QStringLiteral("o.o.") : QStringLiteral("poroz."));
+            return PackSameText(QStringLiteral("porozumienie"));
+        return PackSameText(cardKind == 0 ? QStringLiteral("o.o.") : QStringLiteral("poroz."));
     case 1:
         return {hazardous ? notSet : feeText, level(rates.recycled), level(rates.recycledAll), level(rates.salvaged)};
     case 2:
@@ -88,7 +88,7 @@ TPackRateTexts PackCardListTexts(int year, int page, int method, int rateKind, c
     const bool hazardous = page >= 2;
     if (year < 2014) {
         if (hazardous)
-            return SameText(QStringLiteral("n.d."));
+            return PackSameText(QStringLiteral("n.d."));
         switch (method) {
         case 0:
             return {QStringLiteral("o.o."), QStringLiteral("o.o."), QStringLiteral("n.d."), QStringLiteral("o.o.")};
@@ -102,7 +102,7 @@ TPackRateTexts PackCardListTexts(int year, int page, int method, int rateKind, c
     }
     switch (method) {
     case 0:
-        return SameText(page == 0 ? QStringLiteral("o.o.") : QStringLiteral("poroz."));
+        return PackSameText(page == 0 ? QStringLiteral("o.o.") : QStringLiteral("poroz."));
     case 1:
         // In 2014 the own settlement at level 100% shows it on the pages of kinds 1 to 3.
         if (page >= 1 && year == 2014 && rateKind == 1)

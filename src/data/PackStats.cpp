@@ -18,7 +18,7 @@ const QString kPackDepartmentJoin = QStringLiteral(
 // What a sum of card entries covers: the entries meeting `entries` on the
 // live cards meeting `cards` of the period in `periodParameter`; per material
 // of the outer row t unless `allMaterials`.
-struct TCardSum
+struct TPackCardSum
 {
     QString entries;
     QString cards = QStringLiteral("1=1");
@@ -26,7 +26,7 @@ struct TCardSum
     bool allMaterials = false;
 };
 
-QString PackCardSum(const TCardSum &sum, const QString &what = QStringLiteral(R"(SUM(e."mass"))"))
+QString PackCardSum(const TPackCardSum &sum, const QString &what = QStringLiteral(R"(SUM(e."mass"))"))
 {
     return QStringLiteral(R"((SELECT %1 FROM "pack_card_element" e JOIN "pack_card" c ON c."id"=e."pack_card_id")")
                .arg(what) +
@@ -41,12 +41,12 @@ QString PackRounded(const QString &sum)
     return QStringLiteral("ROUND(COALESCE(%1, 0), 0)").arg(sum);
 }
 
-const QString kIntroduced = QStringLiteral(R"(e."type" IN (3, 6))");
-const QString kNoDrug = QStringLiteral(R"(COALESCE(e."drug_pack", 0)=0)");
-const QString kDrug = QStringLiteral(R"(e."drug_pack"=-1)");
-const QString kDeductedExport = QStringLiteral(R"(e."type"=5 AND e."reduction"=-1)");
+const QString kPackIntroduced = QStringLiteral(R"(e."type" IN (3, 6))");
+const QString kPackNoDrug = QStringLiteral(R"(COALESCE(e."drug_pack", 0)=0)");
+const QString kPackDrug = QStringLiteral(R"(e."drug_pack"=-1)");
+const QString kPackDeductedExport = QStringLiteral(R"(e."type"=5 AND e."reduction"=-1)");
 // The card kinds the company settles itself in its settings of :period_id.
-const QString kSelfSettled = QStringLiteral(
+const QString kPackSelfSettled = QStringLiteral(
     R"(EXISTS (SELECT 1 FROM "pack_settings" s WHERE s."company_id"=:company_id AND s."period_id"=:period_id AND )"
     R"(((c."type"=0 AND s."pack_type_0"=1) OR (c."type"=1 AND s."pack_type_1"=1) OR )"
     R"((c."type"=2 AND s."pack_type_2"=1) OR (c."type"=3 AND s."pack_type_3"=1))))");
@@ -80,7 +80,7 @@ QString PackRecoveryColumns(const QString &extra)
            QStringLiteral(R"( AS "mass_rec4")");
 }
 
-const QString kRecyclingOfMaterial =
+const QString kPackRecyclingOfMaterial =
     QStringLiteral(R"( AND r."recycling_type"<2 AND r."packaging_type"=t."recycling_order")");
 
 // The masses of the statement, per material or over all: from 2014 the
@@ -89,13 +89,13 @@ const QString kRecyclingOfMaterial =
 QString PackStatementMasses(bool from2014, bool allMaterials)
 {
     const QString cardPeriod = from2014 ? QStringLiteral("period_id2") : QStringLiteral("period_id");
-    const QString settled = from2014 ? kSelfSettled : QStringLiteral(R"(c."type" IN (0, 1))");
+    const QString settled = from2014 ? kPackSelfSettled : QStringLiteral(R"(c."type" IN (0, 1))");
     const auto sum = [&](const QString &entries, const QString &cards) {
         return PackRounded(PackCardSum({entries, cards, cardPeriod, allMaterials})) + QStringLiteral(" AS ");
     };
-    return sum(kIntroduced, QStringLiteral("1=1")) + QStringLiteral(R"("mass", )") +
-           sum(kIntroduced + QStringLiteral(" AND ") + kNoDrug, settled) + QStringLiteral(R"("mass_r_all", )") +
-           sum(kDeductedExport, settled) + QStringLiteral(R"("mass_e")");
+    return sum(kPackIntroduced, QStringLiteral("1=1")) + QStringLiteral(R"("mass", )") +
+           sum(kPackIntroduced + QStringLiteral(" AND ") + kPackNoDrug, settled) + QStringLiteral(R"("mass_r_all", )") +
+           sum(kPackDeductedExport, settled) + QStringLiteral(R"("mass_e")");
 }
 
 QString PackStatementLineSql(bool from2014)
@@ -105,11 +105,11 @@ QString PackStatementLineSql(bool from2014)
         return PackRounded(PackCardSum({entries, cards, cardPeriod}));
     };
     return QStringLiteral(R"(SELECT t."id", t."name", )") + PackStatementMasses(from2014, false) +
-           QStringLiteral(", ") + sum(kIntroduced, QStringLiteral(R"(c."type" IN (1, 3))")) +
-           QStringLiteral(R"( AS "mass_w", )") + sum(kIntroduced, QStringLiteral(R"(c."type" IN (3, 4))")) +
+           QStringLiteral(", ") + sum(kPackIntroduced, QStringLiteral(R"(c."type" IN (1, 3))")) +
+           QStringLiteral(R"( AS "mass_w", )") + sum(kPackIntroduced, QStringLiteral(R"(c."type" IN (3, 4))")) +
            QStringLiteral(R"( AS "mass_n", )") +
-           sum(kIntroduced + QStringLiteral(" AND ") + kDrug, QStringLiteral("1=1")) +
-           QStringLiteral(R"( AS "mass_d", )") + PackRecoveryColumns(kRecyclingOfMaterial) +
+           sum(kPackIntroduced + QStringLiteral(" AND ") + kPackDrug, QStringLiteral("1=1")) +
+           QStringLiteral(R"( AS "mass_d", )") + PackRecoveryColumns(kPackRecyclingOfMaterial) +
            QStringLiteral(
                R"(, COALESCE((SELECT SUM(ps."mass") FROM "pack_surplus" ps JOIN "pack_settings" s ON )"
                R"(s."id"=ps."settings_id" WHERE s."company_id"=:company_id AND s."period_id"=:period_id AND )"
@@ -137,7 +137,7 @@ QString PackStatementTotalSql(bool from2014)
            rate("recycled_all") + QStringLiteral(R"( AS "to_recycle2" FROM RDB$DATABASE)");
 }
 
-double PositiveOrZero(double value)
+double PackPositiveOrZero(double value)
 {
     return value > 0 ? value : 0;
 }
@@ -145,14 +145,14 @@ double PositiveOrZero(double value)
 // The columns shared by a line and the total line.
 void ReadPackStatementColumns(TFbQuery &q, TPackOsop1Element &line)
 {
-    line.mass = PositiveOrZero(q.FieldByName("mass").AsDouble());
-    line.massE = PositiveOrZero(q.FieldByName("mass_e").AsDouble());
+    line.mass = PackPositiveOrZero(q.FieldByName("mass").AsDouble());
+    line.massE = PackPositiveOrZero(q.FieldByName("mass_e").AsDouble());
     // The deducted export never takes the mass below zero.
-    line.massR = PositiveOrZero(q.FieldByName("mass_r_all").AsDouble() - line.massE);
-    line.massRec1 = PositiveOrZero(q.FieldByName("mass_rec1").AsDouble());
-    line.massRec2 = PositiveOrZero(q.FieldByName("mass_rec2").AsDouble());
-    line.massRec3 = PositiveOrZero(q.FieldByName("mass_rec3").AsDouble());
-    line.massRec4 = PositiveOrZero(q.FieldByName("mass_rec4").AsDouble());
+    line.massR = PackPositiveOrZero(q.FieldByName("mass_r_all").AsDouble() - line.massE);
+    line.massRec1 = PackPositiveOrZero(q.FieldByName("mass_rec1").AsDouble());
+    line.massRec2 = PackPositiveOrZero(q.FieldByName("mass_rec2").AsDouble());
+    line.massRec3 = PackPositiveOrZero(q.FieldByName("mass_rec3").AsDouble());
+    line.massRec4 = PackPositiveOrZero(q.FieldByName("mass_rec4").AsDouble());
     line.massSur = q.FieldByName("mass_sur").AsDouble();
     line.fee = q.FieldByName("fee").AsDouble();
 }
@@ -167,7 +167,7 @@ void BindPackScope(TFbQuery &q, int company, const TPeriodPtr &period)
 QString PackKindRecoveryColumns(bool perMaterial)
 {
     return PackRecoveryColumns(QStringLiteral(R"( AND r."pack_type"=:pack_type)") +
-                               (perMaterial ? kRecyclingOfMaterial : QString()));
+                               (perMaterial ? kPackRecyclingOfMaterial : QString()));
 }
 
 void ReadPackKindRecovery(TFbQuery &q, TProdStatsElement &element)
@@ -184,8 +184,8 @@ void BindPesticideKind(TFbQuery &q, int cardKind)
     q.ParamByName("pesticide").SetInteger(pesticide ? -1 : 0);
 }
 
-const QString kOfKind = QStringLiteral(R"(c."type"=:pc_type)");
-const QString kPesticide = QStringLiteral(R"(COALESCE(e."pesticide", 0)=:pesticide)");
+const QString kPackOfKind = QStringLiteral(R"(c."type"=:pc_type)");
+const QString kPackPesticide = QStringLiteral(R"(COALESCE(e."pesticide", 0)=:pesticide)");
 
 } // namespace
 
@@ -246,12 +246,13 @@ void TPackDao::GetPackOsop1Elements(int company, const TPeriodPtr &period, TPack
 void TPackDao::GetPackProductElements(int company, const TPeriodPtr &period, int cardKind,
                                       TPackProductElementList &result)
 {
-    const auto sum = [](const QString &entries) { return PackRounded(PackCardSum({entries, kOfKind})); };
+    const auto sum = [](const QString &entries) { return PackRounded(PackCardSum({entries, kPackOfKind})); };
     TPackProductElementList list;
     TFeeReadQuery q;
-    q->SetSQL(QStringLiteral(R"(SELECT t."id", t."name", )") + sum(kIntroduced) + QStringLiteral(R"( AS "mass", )") +
-              sum(kDeductedExport) + QStringLiteral(R"( AS "mass_e", )") + sum(QStringLiteral(R"(e."type"=5)")) +
-              QStringLiteral(R"( AS "mass_e_all", )") + sum(kIntroduced + QStringLiteral(" AND ") + kDrug) +
+    q->SetSQL(QStringLiteral(R"(SELECT t."id", t."name", )") + sum(kPackIntroduced) +
+              QStringLiteral(R"( AS "mass", )") + sum(kPackDeductedExport) + QStringLiteral(R"( AS "mass_e", )") +
+              sum(QStringLiteral(R"(e."type"=5)")) + QStringLiteral(R"( AS "mass_e_all", )") +
+              sum(kPackIntroduced + QStringLiteral(" AND ") + kPackDrug) +
               QStringLiteral(R"( AS "mass_d" FROM "pack_card_type" t ORDER BY t."id")"));
     BindPackScope(*q, company, period);
     q->ParamByName("pc_type").SetInteger(cardKind);
@@ -265,7 +266,7 @@ void TPackDao::GetPackProductElements(int company, const TPeriodPtr &period, int
         element->massE = q->FieldByName("mass_e").AsDouble();
         element->massEAll = q->FieldByName("mass_e_all").AsDouble();
         element->massD = q->FieldByName("mass_d").AsDouble();
-        element->netMass = PositiveOrZero(element->mass - element->massD - element->massE);
+        element->netMass = PackPositiveOrZero(element->mass - element->massD - element->massE);
         list.push_back(element);
     }
     result = std::move(list);
@@ -273,19 +274,19 @@ void TPackDao::GetPackProductElements(int company, const TPeriodPtr &period, int
 
 void TPackDao::GetPackStats(int company, const TPeriodPtr &period, int statsKind, int cardKind, TPackStatsList &result)
 {
-    struct TStatsKind
+    struct TPackStatsKind
     {
         const char *entries, *drug, *prodPack, *bought;
     };
-    static const TStatsKind kinds[] = {
+    static const TPackStatsKind kinds[] = {
         {R"(e."type"=1)", R"(e."type"=6 AND e."activity"=0 AND e."drug_pack"=-1)", R"(e."type"=6 AND e."activity"=0)",
          R"(e."type"=6 AND e."activity"=1)"},
         {R"(e."type"=2)", R"((e."type"=3 OR (e."type"=6 AND e."activity"=2)) AND e."drug_pack"=-1)",
          R"(e."type"=6 AND e."activity"=2)", R"(e."type"=3)"},
         {R"(e."type" IN (4, 5))", "1=0", R"(e."type"=5)", R"(e."type"=5 AND e."reduction"=-1)"},
     };
-    const TStatsKind &kind = kinds[std::clamp(statsKind, 0, 2)];
-    const QString cards = cardKind == 4 ? QStringLiteral("1=1") : kOfKind;
+    const TPackStatsKind &kind = kinds[std::clamp(statsKind, 0, 2)];
+    const QString cards = cardKind == 4 ? QStringLiteral("1=1") : kPackOfKind;
     const auto sum = [&](const char *entries, const char *what = R"(SUM(e."mass"))") {
         return QStringLiteral("COALESCE(") + PackCardSum({QLatin1StringView(entries), cards}, QLatin1StringView(what)) +
                QStringLiteral(", 0)");
@@ -326,7 +327,7 @@ double TPackDao::GetProdIntroducedSum(int company, const TPeriodPtr &period)
 {
     TFeeReadQuery q;
     q->SetSQL(QStringLiteral("SELECT COALESCE(") +
-              PackCardSum({kIntroduced, QStringLiteral("1=1"), QStringLiteral("period_id"), true}) +
+              PackCardSum({kPackIntroduced, QStringLiteral("1=1"), QStringLiteral("period_id"), true}) +
               QStringLiteral(R"(, 0) AS "mass" FROM RDB$DATABASE)"));
     BindPackScope(*q, company, period);
     q->Open();
@@ -338,7 +339,7 @@ void TPackDao::GetProdStats1(int company, const TPeriodPtr &period, int cardKind
     TProdStatsElementList list;
     TFeeReadQuery q;
     q->SetSQL(QStringLiteral(R"(SELECT t."id", )") +
-              PackRounded(PackCardSum({kIntroduced + QStringLiteral(" AND ") + kPesticide, kOfKind})) +
+              PackRounded(PackCardSum({kPackIntroduced + QStringLiteral(" AND ") + kPackPesticide, kPackOfKind})) +
               QStringLiteral(R"( AS "mass_all" FROM "pack_card_type" t ORDER BY t."id")"));
     BindPackScope(*q, company, period);
     BindPesticideKind(*q, cardKind);
@@ -353,11 +354,12 @@ void TPackDao::GetProdStats1(int company, const TPeriodPtr &period, int cardKind
 
 void TPackDao::GetProdStats2(int company, const TPeriodPtr &period, int cardKind, TProdStatsElementList &result)
 {
-    const QString common = QStringLiteral(" AND ") + kNoDrug + QStringLiteral(" AND ") + kPesticide;
+    const QString common = QStringLiteral(" AND ") + kPackNoDrug + QStringLiteral(" AND ") + kPackPesticide;
     TProdStatsElementList list;
     TFeeReadQuery q;
-    q->SetSQL(QStringLiteral(R"(SELECT t."id", )") + PackRounded(PackCardSum({kIntroduced + common, kOfKind})) +
-              QStringLiteral(R"( AS "mass_all", )") + PackRounded(PackCardSum({kDeductedExport + common, kOfKind})) +
+    q->SetSQL(QStringLiteral(R"(SELECT t."id", )") + PackRounded(PackCardSum({kPackIntroduced + common, kPackOfKind})) +
+              QStringLiteral(R"( AS "mass_all", )") +
+              PackRounded(PackCardSum({kPackDeductedExport + common, kPackOfKind})) +
               QStringLiteral(R"( AS "mass_exp" FROM "pack_card_type" t ORDER BY t."id")"));
     BindPackScope(*q, company, period);
     BindPesticideKind(*q, cardKind);
@@ -368,7 +370,7 @@ void TPackDao::GetProdStats2(int company, const TPeriodPtr &period, int cardKind
             continue;
         auto element = std::make_shared<TProdStatsElement>();
         element->cardTypeId = q->FieldByName("id").AsInteger();
-        element->massAll = PositiveOrZero(all - exported);
+        element->massAll = PackPositiveOrZero(all - exported);
         list.push_back(element);
     }
     result = std::move(list);

@@ -53,7 +53,7 @@ QString PackCodeText(const QStringList &texts, int code)
     return code >= 0 && code < texts.size() ? texts.at(code) : QString();
 }
 
-int WorkingYear()
+int PackRecycledYear()
 {
     const TPeriodPtr &period = WorkingContext().CurrentPeriod;
     return period ? PeriodYear(*period) : 0;
@@ -177,7 +177,7 @@ void TPackRecycledFrame::ShowBean(const TBeanPtr &bean)
     FDate->setSpecialValueText(QString());
     // The level choice and the household mark belong to the forms from 2015;
     // before, they are hidden and keep their stored values.
-    const bool from2015 = WorkingYear() >= 2015;
+    const bool from2015 = PackRecycledYear() >= 2015;
     SetFieldVisible(RadioGroupBox(FPackType), from2015);
     SetFieldVisible(FCommunal, from2015);
     resize(640, from2015 ? 480 : 305);
