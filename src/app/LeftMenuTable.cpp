@@ -59,9 +59,11 @@ bool Weighing(const TMenuContext &c)
 {
     return c.weightKind != 0;
 }
-bool PackBefore2022(const TMenuContext &c)
+// Packaging records are kept up to 2022 (cards may be made and rates are
+// known through that year): the menu serves them through 2022.
+bool PackUpTo2022(const TMenuContext &c)
 {
-    return c.databaseReady && c.year < 2022;
+    return c.databaseReady && c.year <= 2022;
 }
 bool In2020(const TMenuContext &c)
 {
@@ -187,14 +189,14 @@ QList<TMenuSection> BuildSections()
                              QStringLiteral("Opakowania"),
                              QStringLiteral("TPackLeftMenuFrame"),
                              {
-                                 Button(QStringLiteral("Realizacja obowiązku"), 21).VisibleWhen(PackBefore2022),
+                                 Button(QStringLiteral("Realizacja obowiązku"), 21).VisibleWhen(PackUpTo2022),
                                  Button(QStringLiteral("Ewidencja opakowań"), 22, {22, 86}),
-                                 Button(QStringLiteral("Własny odzysk"), 23).VisibleWhen(PackBefore2022),
-                                 Button(QStringLiteral("Potwierdzenia odzysku"), 24).VisibleWhen(PackBefore2022),
-                                 Button(QStringLiteral("Sprawozdania"), 27).VisibleWhen(PackBefore2022),
-                                 Button(QStringLiteral("Opłata produktowa"), 25).VisibleWhen(PackBefore2022),
-                                 Button(QStringLiteral("Stawki opłaty produktowej"), 28).VisibleWhen(PackBefore2022),
-                                 Button(QStringLiteral("Statystyki opakowań"), 26).VisibleWhen(PackBefore2022),
+                                 Button(QStringLiteral("Własny odzysk"), 23).VisibleWhen(PackUpTo2022),
+                                 Button(QStringLiteral("Potwierdzenia odzysku"), 24).VisibleWhen(PackUpTo2022),
+                                 Button(QStringLiteral("Sprawozdania"), 27).VisibleWhen(PackUpTo2022),
+                                 Button(QStringLiteral("Opłata produktowa"), 25).VisibleWhen(PackUpTo2022),
+                                 Button(QStringLiteral("Stawki opłaty produktowej"), 28).VisibleWhen(PackUpTo2022),
+                                 Button(QStringLiteral("Statystyki opakowań"), 26).VisibleWhen(PackUpTo2022),
                              }};
     sections << TMenuSection{8,
                              QStringLiteral("TopMenuInvoice"),

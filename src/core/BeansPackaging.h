@@ -109,8 +109,33 @@ public:
 };
 TAVORIN_BEAN_TYPES(TPackCardElement)
 
-TAVORIN_PLAIN_BEAN(TPackDpo)
-TAVORIN_PLAIN_BEAN(TPackDpoElement)
+// A line of a received DPO/DPR document.
+class TPackDpoElement : public TBean
+{
+public:
+    int packDpo = 0;
+    double receivedMass = 0;
+    double recycledMass = 0;
+    int recyclingType = 0; // below 2 recycling
+    int packagingType = 0; // the material's "recycling_order"
+    int packType = 0;      // card kind 0..3, 4 and 5 plant protection products
+    bool communal = false;
+};
+TAVORIN_BEAN_TYPES(TPackDpoElement)
+
+// A DPO or DPR document received for packaging waste, with its lines.
+class TPackDpo : public TBean
+{
+public:
+    QString dpoNumber;
+    QDate date;
+    int origin = 0; // 0 own waste, 1 collected from another holder
+    int department = 0;
+    int period = 0;
+    TContrahentPtr contrahent;
+    TPackDpoElementList elements;
+};
+TAVORIN_BEAN_TYPES(TPackDpo)
 
 // Packaging waste a department put to recovery itself.
 class TPackRecycled : public TBean
@@ -143,6 +168,32 @@ public:
 };
 TAVORIN_BEAN_TYPES(TPackOsop1Element)
 
-TAVORIN_PLAIN_BEAN(TPackProductElement)
-TAVORIN_PLAIN_BEAN(TPackStats)
-TAVORIN_PLAIN_BEAN(TProdStatsElement)
+// Packaging of products of one material put into circulation.
+class TPackProductElement : public TBean
+{
+public:
+    QString name;
+    int cardTypeId = 0;
+    double mass = 0, massD = 0, massE = 0, massEAll = 0, netMass = 0;
+};
+TAVORIN_BEAN_TYPES(TPackProductElement)
+
+// Card statistics of one material: production, import or export.
+class TPackStats : public TBean
+{
+public:
+    QString name;
+    int cardTypeId = 0;
+    double mass = 0, massSingle = 0, massMulti = 0, massDrug = 0, massProdPack = 0, massBought = 0;
+    double massUnlimited = 0; // the highest, mg/kg
+    double massElement = 0;
+};
+TAVORIN_BEAN_TYPES(TPackStats)
+
+class TProdStatsElement : public TBean
+{
+public:
+    int cardTypeId = 0;
+    double massAll = 0, ownWasteMass = 0, collectedWasteMass = 0;
+};
+TAVORIN_BEAN_TYPES(TProdStatsElement)

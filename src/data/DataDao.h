@@ -597,6 +597,22 @@ public:
     virtual void SumMobileFuelUsedForYear(const TCompany &company, const TPeriodPtr &period,
                                           TMobileDataList &result) = 0;
 
+    // ------------------------------------------------ packaging
+
+    virtual void GetPackCards(int department, const TPeriodPtr &period, int kind, TPackCardList &result) = 0;
+    virtual void LoadPackCardElements(TPackCard &card) = 0;
+    virtual void LoadPackCardElement(TPackCardElement &element) = 0;
+    virtual void SavePackCard(const TPackCardPtr &card) = 0;
+    virtual void SavePackCardElement(const TPackCardElementPtr &element) = 0;
+    virtual bool DeletePackCardElement(const TPackCardElementPtr &element) = 0;
+    // The materials with their rates of the year's own period; none without it.
+    virtual void GetPackFeesOfYear(int year, bool withType7, TPackCardTypeList &result) = 0;
+    virtual void GetPackRecycledList(int department, const TPeriodPtr &period, TPackRecycledList &result) = 0;
+    virtual void SavePackRecycled(const TPackRecycledPtr &record) = 0;
+    virtual void DeletePackRecycled(int id) = 0;
+    virtual TPackSettingsPtr GetPackSettings(int company, int period) = 0;
+    virtual void SavePackSettings(const TPackSettingsPtr &settings) = 0;
+
     // ------------------------------------------------ fees: boilers
 
     virtual void GetCauldronKindList(TCauldronKindList &result) = 0;

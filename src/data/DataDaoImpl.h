@@ -7,6 +7,7 @@
 #include "DataDao.h"
 #include "DataDaoImplIBX.h"
 #include "FbClient.h"
+#include "PackDao.h"
 #include "PaymentsDao.h"
 #include "UpdateDao.h"
 #include "WarehouseDao.h"
@@ -458,6 +459,22 @@ public:
     TAVORIN_FORWARD(ChargesDao, void, SumMobileFuelUsedForYear,
                     (const TCompany &company, const TPeriodPtr &period, TMobileDataList &result), company, period,
                     result)
+    TAVORIN_FORWARD(PackDao, void, GetPackCards,
+                    (int department, const TPeriodPtr &period, int kind, TPackCardList &result), department, period,
+                    kind, result)
+    TAVORIN_FORWARD(PackDao, void, LoadPackCardElements, (TPackCard & card), card)
+    TAVORIN_FORWARD(PackDao, void, LoadPackCardElement, (TPackCardElement & element), element)
+    TAVORIN_FORWARD(PackDao, void, SavePackCard, (const TPackCardPtr &card), card)
+    TAVORIN_FORWARD(PackDao, void, SavePackCardElement, (const TPackCardElementPtr &element), element)
+    TAVORIN_FORWARD(PackDao, bool, DeletePackCardElement, (const TPackCardElementPtr &element), element)
+    TAVORIN_FORWARD(PackDao, void, GetPackFeesOfYear, (int year, bool withType7, TPackCardTypeList &result), year,
+                    withType7, result)
+    TAVORIN_FORWARD(PackDao, void, GetPackRecycledList,
+                    (int department, const TPeriodPtr &period, TPackRecycledList &result), department, period, result)
+    TAVORIN_FORWARD(PackDao, void, SavePackRecycled, (const TPackRecycledPtr &record), record)
+    TAVORIN_FORWARD(PackDao, void, DeletePackRecycled, (int id), id)
+    TAVORIN_FORWARD(PackDao, TPackSettingsPtr, GetPackSettings, (int company, int period), company, period)
+    TAVORIN_FORWARD(PackDao, void, SavePackSettings, (const TPackSettingsPtr &settings), settings)
     TAVORIN_FORWARD(ChargesDao, void, GetCauldronKindList, (TCauldronKindList & result), result)
     TAVORIN_FORWARD(ChargesDao, void, GetCauldronList, (const TCompany &company, TCauldronList &result), company,
                     result)

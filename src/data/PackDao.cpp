@@ -176,6 +176,73 @@ void TPackDao::DeletePackRecycled(int id)
     RunInRunningOrOwnWrite([&] { FlagPackRowDeleted(PackRecycledTable().Table(), id); });
 }
 
+void TPackDao::GetPackDpos(int department, const TPeriodPtr &period, TPackDpoList &result)
+{
+    TPackDpoList list;
+    {
+        TFeeReadQuery q;
+        q->SetSQL(PackDpoTable().SelectSql() +
+                  QStringLiteral(
+                      R"( WHERE "department_id"=:department AND "period_id"=:period AND "deleted"=0 ORDER BY "id")"));
+        q->ParamByName("department").SetInteger(department);
+        q->ParamByName("period").SetInteger(period ? period->Id : 0);
+        q->Open();
+        PackDpoTable().ReadAll(*q, list);
+    }
+    for (const auto &document : list)
+        if (document->contrahent)
+            document->contrahent = m_general->LookupContrahent(document->contrahent->Id);
+    result = std::move(list);
+}
+
+void TPackDao::GetPackDpoElements(TPackDpo &document)
+{
+    TPackDpoElementList lines;
+    TFeeReadQuery q;
+    q->SetSQL(PackDpoElementTable().SelectSql() +
+              QStringLiteral(R"( WHERE "pack_dpo_id"=:document AND "deleted"=0 ORDER BY "id")"));
+    q->ParamByName("document").SetInteger(document.Id);
+    q->Open();
+    PackDpoElementTable().ReadAll(*q, lines);
+    document.elements = std::move(lines);
+}
+
+void TPackDao::SavePackDpo(const TPackDpoPtr &document)
+{
+    // Ids given in a write that is rolled back are taken back.
+    std::vector<std::pair<TBean *, int>> previousIds{{document.get(), document->Id}};
+    for (const auto &line : document->elements)
+        previousIds.emplace_back(line.get(), line->Id);
+    try {
+        RunInRunningOrOwnWrite([&] {
+            StorePackRow(PackDpoTable(), document);
+            for (const auto &line : document->elements) {
+                if (line->Deleted) {
+                    if (line->Id > 0) {
+                        TFbQuery &q = *UpdateQuery();
+                        q.SetSQL(QStringLiteral(R"(DELETE FROM "pack_dpo_element" WHERE "id"=:id)"));
+                        q.ParamByName("id").SetInteger(line->Id);
+                        q.ExecSQL();
+                    }
+                    continue;
+                }
+                line->packDpo = document->Id;
+                StorePackRow(PackDpoElementTable(), line);
+            }
+        });
+    } catch (...) {
+        for (auto [bean, id] : previousIds)
+            bean->Id = id;
+        throw;
+    }
+    std::erase_if(document->elements, [](const TPackDpoElementPtr &line) { return line->Deleted; });
+}
+
+void TPackDao::DeletePackDpo(int id)
+{
+    RunInRunningOrOwnWrite([&] { FlagPackRowDeleted(PackDpoTable().Table(), id); });
+}
+
 TPackSettingsPtr TPackDao::GetPackSettings(int company, int period)
 {
     auto settings = std::make_shared<TPackSettings>();

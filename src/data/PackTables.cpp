@@ -92,8 +92,40 @@ const TBeanTable<TPackCampaign> &PackCampaignTable()
     return table;
 }
 
+const TBeanTable<TPackDpo> &PackDpoTable()
+{
+    using T = TBeanTable<TPackDpo>;
+    static const T table("pack_dpo", {
+                                         T::Key<&TPackDpo::Id>("id"),
+                                         T::Column<&TPackDpo::dpoNumber>("dpo_number"),
+                                         T::Column<&TPackDpo::date>("date"),
+                                         T::Column<&TPackDpo::origin>("origin"),
+                                         T::Column<&TPackDpo::department>("department_id", bcfInsertOnly),
+                                         T::Column<&TPackDpo::period>("period_id", bcfInsertOnly),
+                                         T::Column<&TPackDpo::contrahent>("contrahent_id"),
+                                     });
+    return table;
+}
+
+const TBeanTable<TPackDpoElement> &PackDpoElementTable()
+{
+    using T = TBeanTable<TPackDpoElement>;
+    static const T table("pack_dpo_element", {
+                                                 T::Key<&TPackDpoElement::Id>("id"),
+                                                 T::Column<&TPackDpoElement::packDpo>("pack_dpo_id", bcfInsertOnly),
+                                                 T::Column<&TPackDpoElement::receivedMass>("received_mass"),
+                                                 T::Column<&TPackDpoElement::recycledMass>("recycled_mass"),
+                                                 T::Column<&TPackDpoElement::recyclingType>("recycling_type"),
+                                                 T::Column<&TPackDpoElement::packagingType>("packaging_type"),
+                                                 T::Column<&TPackDpoElement::packType>("pack_type"),
+                                                 T::Column<&TPackDpoElement::communal>("communal"),
+                                             });
+    return table;
+}
+
 TMappedTables PackMappedTables()
 {
-    return {MappedTable(PackCardTable()), MappedTable(PackCardElementTable()), MappedTable(PackRecycledTable()),
-            MappedTable(PackAgreementTable()), MappedTable(PackCampaignTable())};
+    return {MappedTable(PackCardTable()),      MappedTable(PackCardElementTable()), MappedTable(PackRecycledTable()),
+            MappedTable(PackAgreementTable()), MappedTable(PackCampaignTable()),    MappedTable(PackDpoTable()),
+            MappedTable(PackDpoElementTable())};
 }

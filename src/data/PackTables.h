@@ -8,6 +8,8 @@ class TAgreement;
 class TPackCampaign;
 class TPackCard;
 class TPackCardElement;
+class TPackDpo;
+class TPackDpoElement;
 class TPackRecycled;
 
 // Kind of a card never changes after the insert; its deletion flag is
@@ -20,3 +22,6 @@ const TBeanTable<TPackRecycled> &PackRecycledTable();
 // writes its eight values.
 const TBeanTable<TAgreement> &PackAgreementTable();
 const TBeanTable<TPackCampaign> &PackCampaignTable();
+// Department and year of a document never change; a line keeps its document.
+const TBeanTable<TPackDpo> &PackDpoTable();
+const TBeanTable<TPackDpoElement> &PackDpoElementTable();

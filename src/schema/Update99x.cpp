@@ -908,6 +908,18 @@ void StepB60()
     Execute(R"(ALTER TABLE "kezseie" ADD "bdo_create_unanswered" SMALLINT DEFAULT 0 NOT NULL;)");
 }
 
+// ---------------------------------------------------------------- B.61
+
+// The department and year of a received DPO/DPR document, which the supplied
+// database lacks: the documents are listed and summed per department and
+// year. Documents stored before keep their rows and have neither.
+void StepB61()
+{
+    Execute(R"(ALTER TABLE "pack_dpo" ADD "department_id" INTEGER, ADD "period_id" INTEGER;)");
+    Execute(R"(CREATE INDEX IX_PACKDPO_DEPARTMENTID ON "pack_dpo" ("department_id");)");
+    Execute(R"(CREATE INDEX IX_PACKDPO_PERIODID ON "pack_dpo" ("period_id");)");
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -1088,6 +1100,7 @@ const TStepEntry kSteps[] = {
     {"B.57", "B.58", 3, StepB58},
     {"B.58", "B.59", 3, StepB59},
     {"B.59", "B.60", 3, StepB60},
+    {"B.60", "B.61", 3, StepB61},
 };
 // clang-format on
 

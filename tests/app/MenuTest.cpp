@@ -148,7 +148,13 @@ TEST_F(ShellTest, ButtonsAreShownByYearPermissionsAndSettings)
          7,
          {"Realizacja obowiązku", "Ewidencja opakowań", "Własny odzysk", "Potwierdzenia odzysku", "Sprawozdania",
           "Opłata produktowa", "Stawki opłaty produktowej", "Statystyki opakowań"}},
-        {"2022: packaging records only", [](TMenuContext &c) { c.year = 2022; }, 7, {"Ewidencja opakowań"}},
+        // 2022 is the last year of packaging records: its cards and rates stay reachable.
+        {"2022: every packaging button",
+         [](TMenuContext &c) { c.year = 2022; },
+         7,
+         {"Realizacja obowiązku", "Ewidencja opakowań", "Własny odzysk", "Potwierdzenia odzysku", "Sprawozdania",
+          "Opłata produktowa", "Stawki opłaty produktowej", "Statystyki opakowań"}},
+        {"2023: packaging records only", [](TMenuContext &c) { c.year = 2023; }, 7, {"Ewidencja opakowań"}},
         {"2021 without the database: packaging records only",
          [](TMenuContext &c) {
              c.year = 2021;

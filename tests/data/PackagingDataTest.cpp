@@ -4,6 +4,7 @@
 #include "FeeFixture.h"
 
 #include "PackDao.h"
+#include "PackSettingsRules.h"
 #include "PackStatement.h"
 
 #include <QDateTime>
@@ -239,6 +240,47 @@ TEST_F(PackData, SettingsWithAgreementsAndCampaignsSavedTwiceReloadUnchanged)
     EXPECT_TRUE(Pack().GetPackSettings(CompanyId, Year(2024)->Id)->campaigns.empty());
 }
 
+// A hazardous kind switched from the agreement to its own settlement keeps
+// its stored lines with levels 0 and loses the lines never stored; an empty
+// campaign goes.
+TEST_F(PackData, OwnSettlementClearsTheKindsAgreementsAndAnEmptyCampaignGoes)
+{
+    TPackSettingsPtr settings = Pack().GetPackSettings(CompanyId, Year(2024)->Id);
+    settings->plannedAgreements = {NewAgreement(-2, 0, 10)};
+    settings->reachedAgreements = {NewAgreement(-3, 1, 20)};
+    settings->reachedAgreements[0]->packType = 1;
+    auto campaign = std::make_shared<TPackCampaign>();
+    campaign->Id = -4;
+    campaign->organization = QStringLiteral("Rekopol");
+    settings->campaigns = {campaign};
+    Pack().SavePackSettings(settings);
+    const int stored = settings->plannedAgreements[0]->Id;
+
+    settings->packTypes = {0, 0, 1, 0}; // kind 2 now on its own
+    settings->plannedAgreements.push_back(NewAgreement(-5, 0, 30));
+    campaign->organization = QStringLiteral("  ");
+    PrepareOwnSettlement(*settings);
+    Pack().SavePackSettings(settings);
+
+    ASSERT_EQ(settings->plannedAgreements.size(), 1u);
+    const QString levels =
+        QStringLiteral(R"(SELECT CAST("v_0" + "v_7" AS INTEGER) FROM "pack_agreement" WHERE "id"=%1)");
+    EXPECT_EQ(Count(levels.arg(stored)), 0);
+    // The multi-material kind still joins its agreement.
+    EXPECT_EQ(Count(levels.arg(settings->reachedAgreements[0]->Id)), 20 + 27);
+    EXPECT_EQ(
+        Count(QStringLiteral(R"(SELECT COUNT(*) FROM "pack_agreement" WHERE "pack_settings_id"=%1)").arg(settings->Id)),
+        2);
+    EXPECT_EQ(Count(QStringLiteral(R"(SELECT "deleted" FROM "pack_campaign" WHERE "id"=%1)").arg(campaign->Id)), -1);
+
+    // A campaign never stored simply goes.
+    auto unsaved = std::make_shared<TPackCampaign>();
+    unsaved->Id = -6;
+    settings->campaigns = {unsaved};
+    PrepareOwnSettlement(*settings);
+    EXPECT_TRUE(settings->campaigns.empty());
+}
+
 TEST_F(PackData, MissingSurplusRowsRepeatTheLastOnReadAndAreMadeOnSave)
 {
     const TPackSettingsPtr settings = Pack().GetPackSettings(CompanyId, Year(2024)->Id);
@@ -396,4 +438,316 @@ TEST_F(PackData, OwnRecoveryRecordKeepsItsPeriodAndDepartment)
     Pack().DeletePackRecycled(record->Id);
     Pack().GetPackRecycledList(DepartmentId, Year(2024), list);
     EXPECT_TRUE(list.empty());
+}
+
+// ================================================================ received DPO/DPR documents
+
+TEST_F(PackData, DpoDocumentWithLinesStoredInItsDepartmentAndYear)
+{
+    auto contractor = std::make_shared<TContrahent>();
+    contractor->Id = 700011;
+    TTestLoader<TContrahent> contractors(clkContrahents, [&] { return TContrahentList{contractor}; });
+    ReloadCachedList(clkContrahents);
+
+    const auto line = [](int temporaryId, double received, int packagingType) {
+        auto element = std::make_shared<TPackDpoElement>();
+        element->Id = temporaryId;
+        element->receivedMass = received;
+        element->recycledMass = received / 2;
+        element->recyclingType = 1;
+        element->packagingType = packagingType;
+        element->packType = 2;
+        element->communal = true;
+        return element;
+    };
+    auto document = std::make_shared<TPackDpo>();
+    document->dpoNumber = QStringLiteral("DPR/17/2024");
+    document->date = QDate(2024, 4, 30);
+    document->origin = 1;
+    document->department = DepartmentId;
+    document->period = Year(2024)->Id;
+    document->contrahent = contractor;
+    document->elements = {line(0, 100, 1), line(-2, 40, 3)};
+    Pack().SavePackDpo(document);
+    ASSERT_GT(document->Id, 0);
+    const int first = document->elements[0]->Id;
+    ASSERT_GT(first, 0);
+
+    // Listed in its department and year only, with the contractor of the cache.
+    TPackDpoList other;
+    Pack().GetPackDpos(DepartmentId, Year(2023), other);
+    EXPECT_TRUE(other.empty());
+    Pack().GetPackDpos(DepartmentRow(), Year(2024), other);
+    EXPECT_TRUE(other.empty());
+    TPackDpoList list;
+    Pack().GetPackDpos(DepartmentId, Year(2024), list);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->dpoNumber, document->dpoNumber);
+    EXPECT_EQ(list[0]->date, document->date);
+    EXPECT_EQ(list[0]->origin, 1);
+    EXPECT_EQ(list[0]->contrahent, contractor);
+    EXPECT_TRUE(list[0]->elements.empty());
+    Pack().GetPackDpoElements(*list[0]);
+    ASSERT_EQ(list[0]->elements.size(), 2u);
+    EXPECT_DOUBLE_EQ(list[0]->elements[1]->receivedMass, 40);
+    EXPECT_DOUBLE_EQ(list[0]->elements[1]->recycledMass, 20);
+    EXPECT_EQ(list[0]->elements[1]->packagingType, 3);
+    EXPECT_TRUE(list[0]->elements[1]->communal);
+
+    // A line removed goes for good; a line added is stored once.
+    list[0]->elements[0]->Deleted = true;
+    list[0]->elements[1]->recycledMass = 35;
+    list[0]->elements.push_back(line(-3, 7, 5));
+    Pack().SavePackDpo(list[0]);
+    EXPECT_EQ(list[0]->elements.size(), 2u);
+    Pack().SavePackDpo(list[0]);
+    EXPECT_EQ(Count(QStringLiteral(R"(SELECT COUNT(*) FROM "pack_dpo_element" WHERE "id"=%1)").arg(first)), 0);
+    EXPECT_EQ(
+        Count(QStringLiteral(R"(SELECT COUNT(*) FROM "pack_dpo_element" WHERE "pack_dpo_id"=%1)").arg(document->Id)),
+        2);
+    Pack().GetPackDpoElements(*document);
+    ASSERT_EQ(document->elements.size(), 2u);
+    EXPECT_DOUBLE_EQ(document->elements[0]->recycledMass, 35);
+    EXPECT_DOUBLE_EQ(document->elements[1]->receivedMass, 7);
+
+    // A removed document leaves the list; its row and lines stay.
+    Pack().DeletePackDpo(document->Id);
+    Pack().GetPackDpos(DepartmentId, Year(2024), list);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(Count(QStringLiteral(R"(SELECT "deleted" FROM "pack_dpo" WHERE "id"=%1)").arg(document->Id)), -1);
+}
+
+// ================================================================ statement and statistics
+
+namespace {
+
+// Plastics put into circulation by the sample company in 2021 and recovered
+// in 2022, with the rows that must not count: cards of another year, of a
+// deleted department, removed entries.
+class PackYear : public PackData
+{
+protected:
+    PackYear()
+    {
+        settings = Pack().GetPackSettings(CompanyId, Year(2022)->Id);
+        settings->packTypes = {1, 0, 0, 0};
+        settings->surplusMasses[0] = 10;
+        settings->surplus = 25;
+        Pack().SavePackSettings(settings);
+
+        const int settled = Card(DepartmentId, 2021, 0);
+        Entry(settled, 3, 1000);
+        Entry(settled, 6, 200, [](TPackCardElement &e) { e.drugPack = true; });
+        Entry(settled, 5, 150, [](TPackCardElement &e) { e.reduction = true; });
+        Entry(settled, 1, 80, [](TPackCardElement &e) {
+            e.massSingle = 50;
+            e.massMulti = 30;
+            e.massUnlimited = 90;
+            e.massElement = 5;
+        });
+        Entry(settled, 3, 999, [](TPackCardElement &e) { e.Id = -1; }); // removed below
+        const int other = Card(DepartmentId, 2021, 1);
+        Entry(other, 6, 300, [](TPackCardElement &e) { e.activity = 1; });
+        Entry(other, 4, 20);
+        Entry(other, 1, 20, [](TPackCardElement &e) { e.massUnlimited = 120; });
+        Entry(Card(DepartmentId, 2021, 3), 3, 60, [](TPackCardElement &e) { e.pesticide = true; });
+        Entry(Card(DepartmentId, 2022, 0), 3, 5000);
+        Entry(Card(DepartmentRow(CompanyId, -1), 2021, 0), 3, 7000);
+
+        Document(0, {{0, 100}, {2, 50}});
+        Document(1, {{1, 40}});
+        Record(0, 1, 30);
+    }
+
+    int Card(int department, int year, int kind)
+    {
+        auto card = std::make_shared<TPackCard>();
+        card->period = Year(year);
+        card->department = std::make_shared<TDepartment>();
+        card->department->Id = department;
+        card->cardKind = kind;
+        card->cardType = std::make_shared<TPackCardType>();
+        card->cardType->Id = 1;
+        Pack().SavePackCard(card);
+        return card->Id;
+    }
+    void Entry(int card, int type, double mass, const std::function<void(TPackCardElement &)> &more = {})
+    {
+        auto entry = std::make_shared<TPackCardElement>();
+        entry->card = card;
+        entry->date = QDateTime(QDate(2021, 5, 1), QTime(0, 0));
+        entry->elementType = type;
+        entry->mass = mass;
+        if (more)
+            more(*entry);
+        const bool removed = entry->Id < 0;
+        Pack().SavePackCardElement(entry);
+        if (removed)
+            Pack().DeletePackCardElement(entry);
+    }
+    // Lines of recycling type and recycled mass, plastics of kind 0.
+    void Document(int origin, std::vector<std::pair<int, double>> lines)
+    {
+        auto document = std::make_shared<TPackDpo>();
+        document->dpoNumber = QStringLiteral("DPO/%1").arg(origin);
+        document->origin = origin;
+        document->department = DepartmentId;
+        document->period = Year(2022)->Id;
+        for (auto [recyclingType, recycled] : lines) {
+            auto line = std::make_shared<TPackDpoElement>();
+            line->recyclingType = recyclingType;
+            line->recycledMass = recycled;
+            line->packagingType = 1;
+            document->elements.push_back(line);
+        }
+        Pack().SavePackDpo(document);
+    }
+    void Record(int origin, int recyclingType, double recycled)
+    {
+        auto record = std::make_shared<TPackRecycled>();
+        record->origin = origin;
+        record->recyclingType = recyclingType;
+        record->recycledMass = recycled;
+        record->packagingType = 1;
+        record->period = Year(2022)->Id;
+        record->department = DepartmentId;
+        Pack().SavePackRecycled(record);
+    }
+    TPackFeePtr PlasticsRates()
+    {
+        TPackCardTypeList rates;
+        Pack().GetPackFeesOfYear(2022, true, rates);
+        return rates.at(0)->fee;
+    }
+
+    TPackSettingsPtr settings;
+};
+
+} // namespace
+
+TEST_F(PackYear, StatementOfTheYearBeforesCardsAndThisYearsRecovery)
+{
+    TPackOsop1ElementList statement;
+    Pack().GetPackOsop1Elements(CompanyId, Year(2022), statement);
+    ASSERT_EQ(statement.size(), 2u);
+    const TPackOsop1Element &line = *statement[0];
+    EXPECT_EQ(line.cardTypeId, 1);
+    EXPECT_EQ(line.name, QStringLiteral("Tworzywa sztuczne"));
+    EXPECT_DOUBLE_EQ(line.mass, 1000 + 200 + 300 + 60);
+    EXPECT_DOUBLE_EQ(line.massW, 300 + 60);
+    EXPECT_DOUBLE_EQ(line.massN, 60);
+    EXPECT_DOUBLE_EQ(line.massD, 200);
+    EXPECT_DOUBLE_EQ(line.massE, 150);
+    // Only the self-settled kind without medicinal packaging, less the export.
+    EXPECT_DOUBLE_EQ(line.massR, 1000 - 150);
+    EXPECT_DOUBLE_EQ(line.massRec1, 100);
+    EXPECT_DOUBLE_EQ(line.massRec2, 30);
+    EXPECT_DOUBLE_EQ(line.massRec3, 40);
+    EXPECT_DOUBLE_EQ(line.massRec4, 0);
+    EXPECT_DOUBLE_EQ(line.massSur, 10);
+    const TPackFeePtr rates = PlasticsRates();
+    EXPECT_DOUBLE_EQ(line.fee, rates->fee);
+    EXPECT_DOUBLE_EQ(line.toRecycle, rates->recycled);
+    EXPECT_DOUBLE_EQ(line.recoveryMass, 170);
+    EXPECT_DOUBLE_EQ(line.feeDue, std::max(0.0, (850 * rates->recycled / 100 - 180) * rates->fee));
+
+    const TPackOsop1Element &total = *statement[1];
+    EXPECT_DOUBLE_EQ(total.mass, 1560);
+    EXPECT_DOUBLE_EQ(total.massR, 850);
+    // Every recovery method counts in the total.
+    EXPECT_DOUBLE_EQ(total.massRec1, 150);
+    EXPECT_DOUBLE_EQ(total.massSur, 25);
+    EXPECT_DOUBLE_EQ(total.toRecycle, rates->salvaged);
+    EXPECT_DOUBLE_EQ(total.toRecycle2, rates->recycledAll);
+    EXPECT_DOUBLE_EQ(total.totalMassR, 850);
+    EXPECT_DOUBLE_EQ(total.totalFee, std::nearbyint(line.feeDue + total.feeDue + total.feeDue2));
+
+    // Packaging of the same year: the 2022 card alone.
+    settings->startYear = true;
+    Pack().SavePackSettings(settings);
+    Pack().GetPackOsop1Elements(CompanyId, Year(2022), statement);
+    ASSERT_EQ(statement.size(), 2u);
+    EXPECT_DOUBLE_EQ(statement[0]->mass, 5000);
+    EXPECT_DOUBLE_EQ(statement[0]->massR, 5000);
+
+    // A year without packaging put into circulation has no statement.
+    Pack().GetPackOsop1Elements(CompanyId, Year(2019), statement);
+    EXPECT_TRUE(statement.empty());
+}
+
+TEST_F(PackYear, ProductAndCardStatistics)
+{
+    const TPeriodPtr year = Year(2021);
+    TPackProductElementList products;
+    Pack().GetPackProductElements(CompanyId, year, 0, products);
+    ASSERT_EQ(products.size(), 1u);
+    EXPECT_DOUBLE_EQ(products[0]->mass, 1200);
+    EXPECT_DOUBLE_EQ(products[0]->massE, 150);
+    EXPECT_DOUBLE_EQ(products[0]->massEAll, 150);
+    EXPECT_DOUBLE_EQ(products[0]->massD, 200);
+    EXPECT_DOUBLE_EQ(products[0]->netMass, 850);
+    Pack().GetPackProductElements(CompanyId, year, 2, products);
+    EXPECT_TRUE(products.empty());
+
+    struct TCase
+    {
+        int statsKind, cardKind;
+        double mass, unlimited, drug, prodPack, bought;
+    };
+    const TCase cases[] = {
+        {0, 0, 80, 90, 200, 200, 0},     // production of kind 0
+        {0, 4, 100, 120, 200, 200, 300}, // of every kind
+        {2, 4, 170, 0, 0, 150, 150},     // export
+    };
+    for (const TCase &c : cases) {
+        TPackStatsList stats;
+        Pack().GetPackStats(CompanyId, year, c.statsKind, c.cardKind, stats);
+        ASSERT_EQ(stats.size(), 1u) << c.statsKind << "/" << c.cardKind;
+        EXPECT_DOUBLE_EQ(stats[0]->mass, c.mass) << c.statsKind << "/" << c.cardKind;
+        EXPECT_DOUBLE_EQ(stats[0]->massUnlimited, c.unlimited) << c.statsKind << "/" << c.cardKind;
+        EXPECT_DOUBLE_EQ(stats[0]->massDrug, c.drug) << c.statsKind << "/" << c.cardKind;
+        EXPECT_DOUBLE_EQ(stats[0]->massProdPack, c.prodPack) << c.statsKind << "/" << c.cardKind;
+        EXPECT_DOUBLE_EQ(stats[0]->massBought, c.bought) << c.statsKind << "/" << c.cardKind;
+    }
+    TPackStatsList stats;
+    Pack().GetPackStats(CompanyId, year, 0, 0, stats);
+    EXPECT_DOUBLE_EQ(stats.at(0)->massSingle, 50);
+    EXPECT_DOUBLE_EQ(stats.at(0)->massMulti, 30);
+    EXPECT_DOUBLE_EQ(stats.at(0)->massElement, 5);
+    Pack().GetPackStats(CompanyId, year, 1, 4, stats);
+    EXPECT_TRUE(stats.empty());
+
+    EXPECT_DOUBLE_EQ(Pack().GetProdIntroducedSum(CompanyId, year), 1560);
+}
+
+TEST_F(PackYear, ProductStatisticsOfPesticidesAndRecovery)
+{
+    const TPeriodPtr year = Year(2021);
+    struct TCase
+    {
+        int cardKind;
+        double introduced;
+    };
+    // Kind 5: plant protection products on multi-material dangerous cards.
+    for (const TCase &c : {TCase{0, 1200}, TCase{3, 0}, TCase{5, 60}, TCase{4, 0}}) {
+        TProdStatsElementList list;
+        Pack().GetProdStats1(CompanyId, year, c.cardKind, list);
+        ASSERT_EQ(list.size(), 8u);
+        EXPECT_DOUBLE_EQ(list[0]->massAll, c.introduced) << c.cardKind;
+    }
+    TProdStatsElementList list;
+    Pack().GetProdStats2(CompanyId, year, 0, list);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_DOUBLE_EQ(list[0]->massAll, 1000 - 150);
+
+    Pack().GetProdStats3(CompanyId, Year(2022), 0, list);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->cardTypeId, 1);
+    EXPECT_DOUBLE_EQ(list[0]->ownWasteMass, 130);
+    EXPECT_DOUBLE_EQ(list[0]->collectedWasteMass, 40);
+    Pack().GetProdStats3(CompanyId, Year(2022), 1, list);
+    EXPECT_TRUE(list.empty());
+    const TProdStatsElementPtr all = Pack().GetProdStats4(CompanyId, Year(2022), 0);
+    EXPECT_DOUBLE_EQ(all->ownWasteMass, 180);
+    EXPECT_DOUBLE_EQ(all->collectedWasteMass, 40);
 }

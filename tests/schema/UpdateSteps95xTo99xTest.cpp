@@ -48,6 +48,14 @@ protected:
     {
         Execute(QStringLiteral(R"(ALTER TABLE "keo" DROP "bdo_create_unanswered")"));
         Execute(QStringLiteral(R"(ALTER TABLE "kezseie" DROP "bdo_create_unanswered")"));
+        DropDpoPlace();
+    }
+    // The columns and indexes of the step to B.61.
+    void DropDpoPlace()
+    {
+        Execute(QStringLiteral(R"(DROP INDEX IX_PACKDPO_DEPARTMENTID)"));
+        Execute(QStringLiteral(R"(DROP INDEX IX_PACKDPO_PERIODID)"));
+        Execute(QStringLiteral(R"(ALTER TABLE "pack_dpo" DROP "department_id", DROP "period_id")"));
     }
     // The columns of the step to B.58.
     void DropInvoiceColumns()
@@ -712,6 +720,29 @@ TEST_F(UpdateLateStepsTest, CardsStoredBeforeAreNotMarkedAsUnansweredCreates)
                              .arg(QLatin1StringView(table))),
                   0);
     }
+}
+
+// The step to B.61 gives received DPO documents a department and a year and
+// leaves the documents stored before as they were.
+TEST_F(UpdateLateStepsTest, DpoDocumentsGetTheirDepartmentAndYear)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    DropDpoPlace();
+    Execute(QStringLiteral(R"(INSERT INTO "pack_dpo" ("id", "dpo_number", "date", "origin", "contrahent_id") )"
+                           R"(VALUES (7591, 'DPO/1/2024', '2024-03-05', 1, 7592))"));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.60')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "dpo_number" || ':' || "date" || ':' || "origin" || ':' || )"
+                                  R"("contrahent_id" || ':' || "deleted" || ':' || COALESCE("department_id", -9) || )"
+                                  R"(':' || COALESCE("period_id", -9) FROM "pack_dpo" WHERE "id"=7591)")),
+              QStringLiteral("DPO/1/2024:2024-03-05:1:7592:0:-9:-9"));
+    Execute(QStringLiteral(R"(UPDATE "pack_dpo" SET "department_id"=7593, "period_id"=7594 WHERE "id"=7591)"));
+    EXPECT_EQ(
+        Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "pack_dpo" WHERE "department_id"=7593 AND "period_id"=7594)")),
+        1);
 }
 
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)

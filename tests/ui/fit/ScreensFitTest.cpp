@@ -12,6 +12,7 @@
 #include "FrameNumbers.h"
 #include "FramesUtils.h"
 #include "NavigationUnit.h"
+#include "PackFeeUnit.h"
 #include "PszokReportListUnit.h"
 #include "ScreenFixture.h"
 
@@ -445,6 +446,44 @@ TEST_F(ScreensFit, TheInstallationAndSubstanceGroupEditorsFitA1366By768Window)
     TBaseFrame *line = addElement(*group, QStringLiteral("SubstanceListGrid"));
     ASSERT_NE(line, group);
     CheckEveryPage(*line, QStringLiteral("Emitowana substancja (grupa)"), faults);
+    form->CloseAllChildFrames();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The packaging screens, whose menu serves the years up to 2022.
+TEST_F(ScreensFit, ThePackagingScreensFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000005\r\n"));
+    Start();
+    form->showNormal();
+    form->resize(1366, 768);
+    QStringList faults;
+    auto *rates = dynamic_cast<TPackFeeFrame *>(
+        OpenFromMenu(QStringLiteral("Opakowania"), QStringLiteral("Stawki opłaty produktowej")));
+    ASSERT_NE(rates, nullptr);
+    rates->Pager->setCurrentIndex(2018 - TPackFeeFrame::kFirstYear);
+    CheckEveryPage(*rates, QStringLiteral("Stawki opłaty produktowej"), faults);
+    // The year pages lie inside the window.
+    const QRect pager(rates->Pager->mapTo(form.get(), QPoint(0, 0)), rates->Pager->size());
+    EXPECT_TRUE(form->rect().contains(pager));
+    form->CloseAllChildFrames();
+    auto *cards = dynamic_cast<TBeanListFrame *>(
+        OpenFromMenu(QStringLiteral("Opakowania"), QStringLiteral("Ewidencja opakowań")));
+    ASSERT_NE(cards, nullptr);
+    CheckEveryPage(*cards, QStringLiteral("Ewidencja opakowań"), faults);
+    cards->AddBeanBtn->click();
+    TBaseFrame *chooser = form->Navigator().TopFrame();
+    ASSERT_NE(chooser, cards);
+    CheckEveryPage(*chooser, QStringLiteral("Ewidencja opakowań › Dodaj"), faults);
+    form->CloseAllChildFrames();
+    auto *recovery =
+        dynamic_cast<TBeanListFrame *>(OpenFromMenu(QStringLiteral("Opakowania"), QStringLiteral("Własny odzysk")));
+    ASSERT_NE(recovery, nullptr);
+    CheckEveryPage(*recovery, QStringLiteral("Własny odzysk"), faults);
+    recovery->AddBeanBtn->click();
+    TBaseFrame *editor = form->Navigator().TopFrame();
+    ASSERT_NE(editor, recovery);
+    CheckEveryPage(*editor, QStringLiteral("Własny odzysk › Dodaj"), faults);
     form->CloseAllChildFrames();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
