@@ -16,7 +16,7 @@ class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
-class QTableWidget;
+class TBeanGrid;
 
 class TCommunalReportEditFrame : public TBeanEditFrameOf<TCommunalReport>
 {
@@ -43,7 +43,7 @@ public:
     void PrintReportBtnClick();
     void PrintOOKZButtonClick();
 
-    QTableWidget *EvidenceGrid = nullptr;
+    TBeanGrid *EvidenceGrid = nullptr;
     QPushButton *RecountFromEvidenceBtn = nullptr;
     // "Uzupełnij informacje o magazynowaniu": the chosen line's storage editor.
     QPushButton *EditEvidenceBtn = nullptr;
@@ -54,12 +54,12 @@ public:
     // Per management page (type 1 at index 0, type 2 at index 1, none in the
     // 2018 form): the processing lines still to be managed and the
     // management lines.
-    QTableWidget *EvidenceElementGrid[2] = {};
-    QTableWidget *ReportElementGrid[2] = {};
+    TBeanGrid *EvidenceElementGrid[2] = {};
+    TBeanGrid *ReportElementGrid[2] = {};
     QPushButton *AddToReportBtn[2] = {};
     QPushButton *RemoveFromReportBtn[2] = {};
     // Page 4 (index 0): the sorting rests; page 5 (index 1): the sorting lines.
-    QTableWidget *SortingGrid[2] = {};
+    TBeanGrid *SortingGrid[2] = {};
     QPushButton *AddSortingBtn[2] = {};
     QPushButton *EditSortingBtn[2] = {};
     QPushButton *DeleteSortingBtn[2] = {};
@@ -112,6 +112,9 @@ private:
     };
     std::vector<TOpenLine> m_open[2];
     TCommunalReportElementList m_managed[2];
+    const TOpenLine *OpenLineOf(int type, const TBean &line) const;
+    // The live evidence lines, as the first page lists them.
+    TCommunalReportEvidenceList m_evidences;
 };
 
 // Frame 301: the PSZOK report of the 2016 form (up to 2017).
@@ -141,11 +144,18 @@ public:
     // The report whose line is edited.
     TCommunalReportPtr Report;
     QDoubleSpinBox *FStoredMass = nullptr;
-    QTableWidget *EvidenceElementGrid = nullptr;
+    TBeanGrid *EvidenceElementGrid = nullptr;
     QLabel *FBalanceL = nullptr;
 
 private:
     void ShowBalance();
     std::vector<TCommunalReportEvidenceElementPtr> m_lines;
-    std::vector<QDoubleSpinBox *> m_fromStore;
+    // The parts from storage typed so far, by line; the grid's boxes show them.
+    std::vector<double> m_fromStore;
+    // Puts a box of its part from storage on every processing line shown.
+    void PlaceFromStoreEdits();
+
+public:
+    // The box of the processing line shown in that row (nullptr: none).
+    QDoubleSpinBox *FromStoreEdit(int row) const;
 };

@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
 
 namespace {
 
@@ -144,26 +143,27 @@ void OpenReportPage(TMainForm &form, int page)
 TAddScene reportStorage{QStringLiteral("communal-report-2016-storage"), [](TMainForm &form) {
                             OpenReportPage(form, 0);
                             if (auto *editor = dynamic_cast<TCommunalReportEditFrame *>(form.Navigator().TopFrame())) {
-                                editor->EvidenceGrid->selectRow(0);
+                                editor->EvidenceGrid->Model->SetSelectedId(editor->EvidenceGrid->Model->ShownId(0));
                                 editor->EditEvidenceBtn->click();
                             }
                         }};
 
 // A management line of page 2 in its editor: a new one for what is still
 // to be managed, else the first one kept.
-TAddScene reportElement{QStringLiteral("communal-report-2016-element"), [](TMainForm &form) {
-                            OpenReportPage(form, 1);
-                            auto *editor = dynamic_cast<TCommunalReportEditFrame *>(form.Navigator().TopFrame());
-                            if (!editor)
-                                return;
-                            if (editor->EvidenceElementGrid[0]->rowCount() > 0) {
-                                editor->EvidenceElementGrid[0]->selectRow(0);
-                                editor->AddToReportBtn[0]->click();
-                            } else {
-                                editor->ReportElementGrid[0]->selectRow(0);
-                                editor->EditReportElement(1);
-                            }
-                        }};
+TAddScene reportElement{
+    QStringLiteral("communal-report-2016-element"), [](TMainForm &form) {
+        OpenReportPage(form, 1);
+        auto *editor = dynamic_cast<TCommunalReportEditFrame *>(form.Navigator().TopFrame());
+        if (!editor)
+            return;
+        if (editor->EvidenceElementGrid[0]->Model->ShownCount() > 0) {
+            editor->EvidenceElementGrid[0]->Model->SetSelectedId(editor->EvidenceElementGrid[0]->Model->ShownId(0));
+            editor->AddToReportBtn[0]->click();
+        } else {
+            editor->ReportElementGrid[0]->Model->SetSelectedId(editor->ReportElementGrid[0]->Model->ShownId(0));
+            editor->EditReportElement(1);
+        }
+    }};
 
 // The frame of a code outside the register, 15 01 01 chosen.
 TCommunalReportEvidenceAddFrame *AddCodeOutsideTheRegister(TMainForm &form)

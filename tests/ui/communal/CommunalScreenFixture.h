@@ -5,12 +5,16 @@
 // without a login.
 #include "ScreenFixture.h"
 
+#include "BeanGridUnit.h"
+
 #include "../companies/CompanyScreenHelpers.h"
 #include "CommuneInfoListUnit.h"
 #include "DialogCodes.h"
 #include "TestText.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 class CommunalScreenTest : public ScreenTest
 {
@@ -53,6 +57,32 @@ protected:
         for (int row = 0; row < list.BeanGrid->Model->ShownCount(); ++row)
             ids << list.BeanGrid->Model->ShownId(row);
         return ids;
+    }
+    // A report grid: rows shown, a cell's text, a row clicked.
+    static int Rows(const TBeanGrid *grid) { return grid->Model->ShownCount(); }
+    static QString Cell(const TBeanGrid *grid, int row, int column)
+    {
+        return row < Rows(grid) ? grid->Model->CellText(row, column) : QString();
+    }
+    static void ClickRow(TBeanGrid *grid, int row, bool twice = false)
+    {
+        const QModelIndex index = grid->Model->index(row, 1);
+        grid->View->scrollTo(index);
+        const QPoint at = grid->View->visualRect(index).center();
+        QTest::mouseClick(grid->View->viewport(), Qt::LeftButton, {}, at);
+        if (twice)
+            QTest::mouseDClick(grid->View->viewport(), Qt::LeftButton, {}, at);
+    }
+    // A click on a text filter cell of the grid's filter row, then the text typed.
+    static void TypeIntoFilter(TBeanGrid *grid, int column, const QString &text)
+    {
+        int x = 0;
+        for (int c = 0; c < column; ++c)
+            x += grid->ColumnWidth(c);
+        QTest::mouseClick(grid->FilterRow, Qt::LeftButton, {}, QPoint(x + grid->ColumnWidth(column) / 2, 5));
+        QLineEdit *editor = grid->FilterRow->Editor();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, text);
     }
     static void Tick(TBeanListFrame &list, const QList<int> &ids)
     {
