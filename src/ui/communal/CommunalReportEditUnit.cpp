@@ -1,5 +1,6 @@
 #include "CommunalReportEditUnit.h"
 
+#include "BdoKpokEvidenceListUnit.h"
 #include "BeanGridModel.h"
 #include "BeanGridUnit.h"
 #include "BeansCatalogues.h"
@@ -31,6 +32,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -259,6 +261,36 @@ TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok, bool form2018)
             [this] { RunButtonHandler([this] { AddEvidenceBtnClick(); }); });
     evidenceButtons->addWidget(AddEvidenceBtn);
     evidenceButtons->addWidget(EditEvidenceBtn);
+    if (form2018 && !pszok) {
+        AddKpokBtn = new QPushButton(QStringLiteral("Dodaj z KPOK"), evidencePage);
+        KpokPopupMenu = new QMenu(AddKpokBtn);
+        const struct
+        {
+            const char *caption;
+            TKpokAddition addition;
+            int mode;
+        } items[] = {
+            {"Dodaj odebrane z KPOK", TKpokAddition::Received, 0},
+            {"Informacja o przekazaniu do zewnętrznych podmiotów (KPOK tryb odbiór)", TKpokAddition::HandedOver, 0},
+            {"Informacja o przekazaniu do zewnętrznych podmiotów (KPOK tryb przekazanie)", TKpokAddition::HandedOver,
+             1},
+            {"Informacja o własnym gospodarowaniu (KPOK tryb odbiór)", TKpokAddition::OwnManagement, 0},
+            {"Informacja o własnym gospodarowaniu (KPOK tryb przekazanie)", TKpokAddition::OwnManagement, 1},
+        };
+        for (const auto &item : items) {
+            const int addition = int(item.addition);
+            const int mode = item.mode;
+            connect(KpokPopupMenu->addAction(QString::fromUtf8(item.caption)), &QAction::triggered, this,
+                    [this, addition, mode] { RunButtonHandler([=, this] { AddFromKpok(addition, mode); }); });
+        }
+        AddKpokBtn->setMenu(KpokPopupMenu);
+        evidenceButtons->addWidget(AddKpokBtn);
+        FCommuneType = new QComboBox(evidencePage);
+        FCommuneType->addItems({QStringLiteral("miejski"), QStringLiteral("wiejski")});
+        FCommuneTypeL = new QLabel(QStringLiteral("Obszar"), evidencePage);
+        evidenceButtons->addWidget(FCommuneTypeL);
+        evidenceButtons->addWidget(FCommuneType);
+    }
     evidenceButtons->addStretch();
     evidenceButtons->addWidget(RecountFromEvidenceBtn);
     evidenceLayout->addLayout(evidenceButtons);
@@ -323,14 +355,20 @@ TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok, bool form2018)
     // The sorting rests and the sorting lines, numbered after the management
     // pages.
     const int firstSortingPage = 2 + m_types;
-    const QString sortingCaptions[2] = {
-        QStringLiteral("%1. Pozostałości\nz sortowania").arg(firstSortingPage),
-        (pszok ? QStringLiteral("%1. Wysortowane\ndo recyklingu") : QStringLiteral("%1. Powstałe\nz 20 03 01"))
-            .arg(firstSortingPage + 1)};
+    const QString sortingCaptions[2] = {(form2018 && !pszok
+                                             ? QStringLiteral("%1. Składowanie pozos-\ntałości z sortowania")
+                                             : QStringLiteral("%1. Pozostałości\nz sortowania"))
+                                            .arg(firstSortingPage),
+                                        (pszok      ? QStringLiteral("%1. Wysortowane\ndo recyklingu")
+                                         : form2018 ? QStringLiteral("%1. Wysortowane\nz 20 03 01")
+                                                    : QStringLiteral("%1. Powstałe\nz 20 03 01"))
+                                            .arg(firstSortingPage + 1)};
     using TRest = TCommunalReportSortingRest;
     using TSorting = TCommunalReportSorting;
     TColumnConfigArray sortingColumns[2] = {
         {RowNumberColumn(),
+         TextColumn<TRest>(QStringLiteral("Kod odpadu"), 90,
+                           [](const TRest &r) { return r.wastecode ? QString(r.wastecode->code) : QString(); }),
          ValuesColumn(TextColumn<TRest>(QStringLiteral("Instalacja"), 140,
                                         [](const TRest &r) {
                                             return r.contrahent_plant ? QString(r.contrahent_plant->name)
@@ -354,6 +392,9 @@ TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok, bool form2018)
         auto *box = new QWidget(FieldsPanel);
         auto *column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
+        // The 2016 form's rests carry no code.
+        if (i == 0 && !form2018)
+            sortingColumns[0].erase(sortingColumns[0].begin() + 1);
         SortingGrid[i] = NewReportGrid(box, std::move(sortingColumns[i]));
         column->addWidget(SortingGrid[i]);
         auto *buttons = new QHBoxLayout;
@@ -513,7 +554,7 @@ void TCommunalReportEditFrame::ResetFrame()
     PrintReportBtn->setEnabled(true);
     // A collection point's report is dated within its period or up to five
     // years after it.
-    if (m_pszok) {
+    if (m_pszok || m_form2018) {
         LimitPickerToPeriod(FDate, 0);
         FDate->setMaximumDate(FDate->maximumDate().addYears(5));
         // The period's first day is a date, not the empty one.
@@ -579,7 +620,12 @@ void TCommunalReportEditFrame::ShowVisibility()
          std::initializer_list<QWidget *>{FCitizensCount, FVillagersCount, FMarketShare, RadioGroupBox(FRecyclingType),
                                           RadioGroupBox(FRecyclingFormula)})
         SetFieldVisible(field, recycling);
-    SetFieldVisible(FInhabitantCount, recycling && year > 2016);
+    // The 2018 form asks for the commune's inhabitants in every half-year.
+    SetFieldVisible(FInhabitantCount, (recycling && year > 2016) || (m_form2018 && !m_pszok));
+    if (FCommuneType) {
+        FCommuneType->setVisible(year >= 2020);
+        FCommuneTypeL->setVisible(year >= 2020);
+    }
     SetFieldVisible(RadioGroupBox(FRecyclingKpg), recycling && FRecyclingType->checkedId() == 0);
     SetFieldVisible(FRecyclingFee, recycling && FRecyclingType->checkedId() == 1);
     SetFieldVisible(FCommunityMassGUS, recycling && FRecyclingFormula->checkedId() == 1);
@@ -658,7 +704,9 @@ void TCommunalReportEditFrame::RefreshSortings()
         if (!rest->Deleted)
             m_rests.push_back(rest);
     ShowLines(SortingGrid[0], m_rests);
-    SortingGrid[0]->SetColumnWidth(3, report->report_type == 1 ? 0 : SortingGrid[0]->Model->Columns()[3].Width);
+    const int mixed = m_form2018 ? 4 : 3;
+    SortingGrid[0]->SetColumnWidth(
+        mixed, report->report_type == 1 ? 0 : SortingGrid[0]->Model->Columns()[std::size_t(mixed)].Width);
     m_sortings.clear();
     for (const auto &sorting : report->sortings)
         if (!sorting->Deleted)
@@ -670,8 +718,13 @@ void TCommunalReportEditFrame::AddSorting()
 {
     const TCommunalReportPtr report = Bean();
     ChooseWasteCode([this, report](const TWasteCodePtr &code) {
+        const QString refusal = Sorting2018Refusal(*code, CommunalReportYear(*report));
+        if (m_form2018 && !refusal.isEmpty()) {
+            MainServices().ShowInfo(refusal);
+            return;
+        }
         const bool biomassAllowed = report->report_type == 0 && CommunalReportYear(*report) > 2016;
-        if (!code->package_waste_2016 && !(biomassAllowed && IsSortedBiomassCode(*code))) {
+        if (!m_form2018 && !code->package_waste_2016 && !(biomassAllowed && IsSortedBiomassCode(*code))) {
             MainServices().ShowInfo(
                 biomassAllowed
                     ? QStringLiteral("Można wybierać tylko kody dostępne do obliczania poziomów recyklingu "
@@ -730,13 +783,60 @@ void TCommunalReportEditFrame::AddEvidenceBtnClick()
     });
 }
 
+void TCommunalReportEditFrame::AddFromKpok(int addition, int mode)
+{
+    MainServices().OpenChildFrame(fnBdoKpokEvidenceListFrame);
+    auto *chooser = dynamic_cast<TBdoKpokEvidenceListFrame *>(MainServices().TopFrame());
+    if (!chooser)
+        return;
+    chooser->SetMode(mode);
+    chooser->SetRole(0);
+    // Alone, without the register's month choice: the cards of the whole period.
+    chooser->SetMonth(0);
+    chooser->SetOnChoose([this, addition](const TBdoKpokList &cards) {
+        if (cards.empty()) {
+            MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycję na liście"));
+            return;
+        }
+        const TCommunalReportPtr report = Bean();
+        const int area = FCommuneType && !FCommuneType->isHidden() ? FCommuneType->currentIndex() : 0;
+        const QString refusal = AddKpokCards(report, cards, TKpokAddition(addition), area);
+        if (!refusal.isEmpty()) {
+            MainServices().ShowInfo(refusal);
+            return;
+        }
+        MainServices().CloseChildFrame();
+        MainServices().ShowInfo(QStringLiteral("Dodano dane z %1 KPOK").arg(cards.size()));
+        Refresh();
+        CheckModified();
+    });
+    chooser->ResetFrame();
+}
+
 void TCommunalReportEditFrame::AddSortingRest()
 {
     auto line = std::make_shared<TCommunalReportSortingRest>();
     line->report = Bean();
     line->rate_small = 0.59;
     line->rate_big = 0.40;
-    OpenSortingRestEditor(line);
+    if (!m_form2018) {
+        OpenSortingRestEditor(line);
+        return;
+    }
+    // The 2018 form's rests are of a residue code, chosen first.
+    line->source_type = 1;
+    ChooseWasteCode([this, line](const TWasteCodePtr &code) {
+        const int reportType = Bean()->report_type;
+        const QString refusal = SortingRest2018Refusal(reportType, code->Id);
+        if (!refusal.isEmpty()) {
+            MainServices().ShowInfo(refusal);
+            return;
+        }
+        line->wastecode = code;
+        line->source_type = SortingRest2018SourceType(reportType, code->Id);
+        MainServices().CloseChildFrame();
+        OpenSortingRestEditor(line);
+    });
 }
 
 void TCommunalReportEditFrame::OpenSortingRestEditor(const TCommunalReportSortingRestPtr &line)
@@ -911,7 +1011,10 @@ void TCommunalReportEditFrame::PrintReportBtnClick()
     }
     TOOK16ReportParameter parameter;
     parameter.CommunalReport = ListBean ? ListBean : report;
-    RunOOK16Report(parameter);
+    if (m_form2018)
+        RunOOK18Report(parameter);
+    else
+        RunOOK16Report(parameter);
     PrintReportBtn->setEnabled(true);
 }
 

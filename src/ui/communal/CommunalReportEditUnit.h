@@ -14,6 +14,7 @@ class QComboBox;
 class QDateEdit;
 class QDoubleSpinBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QSpinBox;
 class TBeanGrid;
@@ -51,6 +52,14 @@ public:
     QPushButton *AddEvidenceBtn = nullptr;
     void AddEvidenceBtnClick();
     void EditEvidenceBtnClick();
+    // The 2018 form of a commune's report: "Dodaj z KPOK" with its five
+    // items, and "Obszar" (from 2020), the area of the cards of 20 03 01.
+    QPushButton *AddKpokBtn = nullptr;
+    QMenu *KpokPopupMenu = nullptr;
+    QComboBox *FCommuneType = nullptr;
+    QLabel *FCommuneTypeL = nullptr;
+    // Opens the KPOK chooser in the mode; the cards chosen are added the way given.
+    void AddFromKpok(int addition, int mode);
     // Per management page (type 1 at index 0, type 2 at index 1, none in the
     // 2018 form): the processing lines still to be managed and the
     // management lines.
@@ -115,6 +124,15 @@ private:
     const TOpenLine *OpenLineOf(int type, const TBean &line) const;
     // The live evidence lines, as the first page lists them.
     TCommunalReportEvidenceList m_evidences;
+};
+
+// Frame 395: the commune's report of the 2018 form (the second half of 2018,
+// 2019, and the half-years from 2020): one management page, the KPOK cards
+// added to the register's data, the recycling parameters always shown.
+class TCommunalReport2018EditFrame : public TCommunalReportEditFrame
+{
+public:
+    TCommunalReport2018EditFrame() : TCommunalReportEditFrame(false, true) {}
 };
 
 // Frame 301: the PSZOK report of the 2016 form (up to 2017).

@@ -119,6 +119,29 @@ TAddScene reportScope{QStringLiteral("communal-report-scope"), [](TMainForm &for
                               list->AddBeanBtn->click();
                       }};
 
+// A new report of the second half of 2018: the editor of the 2018 form on
+// one of its pages, filled from the register.
+void OpenNew2018ReportPage(TMainForm &form, int page)
+{
+    TCommunalReportListFrame *list = OpenReports(form);
+    if (!list)
+        return;
+    list->AddBeanBtn->click();
+    auto *scope = dynamic_cast<TCommunalReportAddFrame *>(form.Navigator().TopFrame());
+    if (!scope)
+        return;
+    scope->FSemester->button(1)->click();
+    scope->FCommuneKind->button(2)->click();
+    scope->NextBtn->click();
+    if (auto *editor = dynamic_cast<TCommunalReport2018EditFrame *>(form.Navigator().TopFrame()))
+        editor->Pager->setCurrentIndex(page);
+}
+
+TAddScene report2018Evidence{QStringLiteral("communal-report-2018-evidence"),
+                             [](TMainForm &form) { OpenNew2018ReportPage(form, 0); }};
+TAddScene report2018Parameters{QStringLiteral("communal-report-2018-parameters"),
+                               [](TMainForm &form) { OpenNew2018ReportPage(form, 4); }};
+
 TAddScene ozbReport{QStringLiteral("communal-ozb-report"), [](TMainForm &form) {
                         OpenCommunes(form);
                         auto *menu = dynamic_cast<TCommunalReportMenuFrame *>(

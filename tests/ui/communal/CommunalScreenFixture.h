@@ -58,6 +58,19 @@ protected:
             ids << list.BeanGrid->Model->ShownId(row);
         return ids;
     }
+    // Two reports of Swarzędz in 2018: the first half-year and the second,
+    // which takes it over.
+    void AddReportsOf2018()
+    {
+        Execute({S(R"(INSERT INTO "communal_report" ("id", "department_id", "period_id", "commune_info_id", )"
+                   R"("semester", "commune_kind", "report_type", "report_version", "zero_report", "contract_kind", )"
+                   R"("date", "deleted") VALUES (950101, 200003, 1000001, 216011, 0, 2, 0, 0, 0, 0, )"
+                   R"('2018-07-10 10:00:00', 0))"),
+                 S(R"(INSERT INTO "communal_report" ("id", "department_id", "period_id", "commune_info_id", )"
+                   R"("semester", "commune_kind", "report_type", "report_version", "zero_report", "contract_kind", )"
+                   R"("prev_communal_report_id", "date", "deleted") VALUES (950102, 200003, 1000001, 216011, 1, 2, )"
+                   R"(0, 1, 0, 0, 950101, '2019-01-10 10:00:00', 0))")});
+    }
     // A report grid: rows shown, a cell's text, a row clicked.
     static int Rows(const TBeanGrid *grid) { return grid->Model->ShownCount(); }
     static QString Cell(const TBeanGrid *grid, int row, int column)

@@ -1,0 +1,161 @@
+// The commune's report of the 2018 form (395), opened from the report list:
+// its pages, the KPOK cards added to the register's data, the parameters
+// with the demographic factor, and the print routine of its form.
+#include "CommunalScreenFixture.h"
+
+#include "BdoKpokEvidenceListUnit.h"
+#include "CommunalReportEditUnit.h"
+#include "CommunalReportListUnit.h"
+#include "CommunalReportMenuUnit.h"
+#include "PrintReportUnit.h"
+#include "ReportParameterUnit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+class CommunalReport2018Edit : public CommunalScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        CommunalScreenTest::SetUp();
+        m_print = PrintRoutines().OOK18;
+        PrintRoutines().OOK18 = [this](TOOK16ReportParameter &p, IReportHost &) {
+            printed << (p.CommunalReport ? p.CommunalReport->Id : 0);
+        };
+        // The first half of 2018 on the 2016 form and the second on the 2018
+        // form (AddReportsOf2018), 3 Mg of 20 03 01 received from the urban area; two finished
+        // KPOK cards of 20 03 01 of the half-year received from properties,
+        // the second handed to an own department.
+        AddReportsOf2018();
+        Execute({S(R"(INSERT INTO "communal_report_evidence" ("id", "communal_report_id", "wastecode_id", )"
+                   R"("collected_mass", "stored_mass", "construction_mass", "commune_type", "deleted") VALUES )"
+                   R"((950403, 950102, 4049, 3, 0, 0, 0, 0))"),
+                 Kpok(950411, "KPOK/2018/11", 0), Kpok(950412, "KPOK/2018/12", 1)});
+    }
+    void TearDown() override
+    {
+        PrintRoutines().OOK18 = m_print;
+        CommunalScreenTest::TearDown();
+    }
+    static QString Kpok(int id, const char *number, int receiverType)
+    {
+        return S(R"(INSERT INTO "bdo_kpok" ("id", "company_id", "department_id", "period_id", "role", "mode", )"
+                 R"("number", "bdo_id", "status", "version", "wastecode_id", "is_ex", "mass", "corrected_mass", )"
+                 R"("planned_date", "transport_date", "receiver_type", "contrahent_id", "transport_type", )"
+                 R"("sender_type", "commited", "deleted") VALUES (%1, 199998, 200003, 1000001, 0, 0, '%2', )"
+                 R"('c0de0000-0000-4000-8000-000000%1', 7, 2, 4049, 0, 2.5, 2.5, '2018-09-03 08:00:00', )"
+                 R"('2018-09-03 08:00:00', %3, 300010, 0, 0, 0, 0))")
+            .arg(id)
+            .arg(QLatin1String(number))
+            .arg(receiverType);
+    }
+    TCommunalReport2018EditFrame *OpenReport()
+    {
+        auto *menu = dynamic_cast<TCommunalReportMenuFrame *>(OpenFromMenu(S("Komunalne"), S("Sprawozdania")));
+        auto *list = menu ? dynamic_cast<TCommunalReportListFrame *>(menu->MadePageFrame(0)) : nullptr;
+        if (!list || !ClickRowOf(*list, 950102))
+            return nullptr;
+        list->EditBeanBtn->click();
+        return TopFrameAs<TCommunalReport2018EditFrame>();
+    }
+    // The KPOK item of the evidence page, then the cards ticked in the chooser and "Wybierz".
+    void AddFromKpok(TCommunalReport2018EditFrame *editor, int item, const QList<int> &cards)
+    {
+        editor->KpokPopupMenu->actions().at(item)->trigger();
+        auto *chooser = TopFrameAs<TBdoKpokEvidenceListFrame>();
+        ASSERT_NE(chooser, nullptr);
+        ASSERT_FALSE(chooser->ChooseBtn->isHidden());
+        Tick(*chooser, cards);
+        chooser->ChooseBtn->click();
+    }
+
+    QList<int> printed;
+
+private:
+    TPrintRoutine<TOOK16ReportParameter> m_print;
+};
+
+TEST_F(CommunalReport2018Edit, PagesParametersAndTheDemographicFactorOfThe2018Form)
+{
+    StartIn(2018);
+    TCommunalReport2018EditFrame *editor = OpenReport();
+    ASSERT_NE(editor, nullptr);
+    QStringList pages;
+    for (int i = 0; i < editor->Pager->count(); ++i)
+        pages << editor->Pager->tabText(i);
+    EXPECT_EQ(pages, (QStringList{S("1. Dane z\newidencji"), S("2. Gospoda-\nrowanie"),
+                                  S("3. Składowanie pozos-\ntałości z sortowania"), S("4. Wysortowane\nz 20 03 01"),
+                                  S("5. Parametry\nraportu")}));
+    EXPECT_EQ(Cell(editor->EvidenceGrid, 0, 1), S("20 03 01 (m.)"));
+    // "Obszar" belongs to the half-years from 2020.
+    EXPECT_FALSE(editor->FCommuneType->isVisibleTo(editor));
+
+    editor->Pager->setCurrentIndex(editor->PageIndex(S("5. Parametry\nraportu")));
+    EXPECT_EQ(editor->FPreviousSemesterCommunalReport->currentIndex(), 1);
+    EXPECT_TRUE(editor->FInhabitantCount->isVisibleTo(editor));
+    EXPECT_TRUE(editor->FShowCollectors->isVisibleTo(editor));
+    ChooseInCombo(editor->FReportPerson, S("Katarzyna Nowicka"));
+    editor->FCalculateRecycling->click();
+    const auto retype = [](QSpinBox *spin, const QString &text) {
+        spin->setFocus();
+        spin->selectAll();
+        TypeInto(spin, text);
+        spin->interpretText();
+    };
+    retype(editor->FInhabitantCount, S("12345"));
+    retype(editor->FCitizensCount, S("10000"));
+    retype(editor->FVillagersCount, S("2000"));
+    editor->PrintReportBtn->click();
+    EXPECT_EQ(LastMessage(), S("Należy zapisać sprawozdanie"));
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(CommittedText(S(R"(SELECT CAST("demography" * 1000 AS INTEGER) || '|' || "inhabitant_count" FROM )"
+                              R"("communal_report" WHERE "id"=950102)")),
+              S("1029|12345"));
+    editor->PrintReportBtn->click();
+    EXPECT_EQ(printed, QList<int>{950102});
+}
+
+// Received cards raise the received mass of their line; a card is taken once;
+// a card handed to an own department is no hand-over to a contractor.
+TEST_F(CommunalReport2018Edit, KpokCardsAddToTheRegistersData)
+{
+    StartIn(2018);
+    TCommunalReport2018EditFrame *editor = OpenReport();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->KpokPopupMenu->actions().size(), 5);
+    EXPECT_EQ(editor->KpokPopupMenu->actions().at(0)->text(), S("Dodaj odebrane z KPOK"));
+
+    // "Wybierz" with no card ticked adds nothing.
+    AddFromKpok(editor, 0, {});
+    EXPECT_EQ(LastMessage(), S("Należy zaznaczyć pozycję na liście"));
+    form->Navigator().CloseChildFrame();
+    AddFromKpok(editor, 0, {950411});
+    ASSERT_EQ(TopFrameAs<TCommunalReport2018EditFrame>(), editor);
+    EXPECT_EQ(LastMessage(), S("Dodano dane z 1 KPOK"));
+    EXPECT_EQ(Cell(editor->EvidenceGrid, 0, 2), S("5,5000"));
+
+    AddFromKpok(editor, 0, {950411});
+    EXPECT_EQ(LastMessage(), S("KPOK KPOK/2018/11 została już dodana do sprawozdania"));
+    form->Navigator().CloseChildFrame();
+    ASSERT_EQ(TopFrameAs<TCommunalReport2018EditFrame>(), editor);
+    EXPECT_EQ(Cell(editor->EvidenceGrid, 0, 2), S("5,5000"));
+
+    AddFromKpok(editor, 1, {950412});
+    EXPECT_EQ(LastMessage(), S("KPOK KPOK/2018/12 nie została przekazana do kontrahenta"));
+    form->Navigator().CloseChildFrame();
+
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(CommittedText(S(R"(SELECT CAST("collected_mass" * 10 AS INTEGER) FROM "communal_report_evidence" )"
+                              R"(WHERE "id"=950403)")),
+              S("55"));
+}
+
+} // namespace
