@@ -40,6 +40,11 @@ public:
     QCheckBox *FPackageEx = nullptr;
     QCheckBox *FConstructionEx = nullptr;
     QDoubleSpinBox *FManageMass = nullptr;
+    // The 2018 form: how 20 03 01 was processed ("Składowanie" ... "Inne
+    // procesy przetwarzania", `processing_info` 1 to 5) and the mass of other
+    // recovery of construction waste.
+    QComboBox *FProcessingInfo = nullptr;
+    QDoubleSpinBox *FOtherMass = nullptr;
     QComboBox *FStoredPeriod = nullptr;
     QComboBox *FStoredSemester = nullptr;
 
@@ -60,4 +65,6 @@ private:
     TRecyclingMethodList m_personMethods;
     TWasteCodePtr m_sub[3];
     bool m_filling = false;
+    // The line belongs to a report of the 2018 form.
+    bool m_form2018 = false;
 };

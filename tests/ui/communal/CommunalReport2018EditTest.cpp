@@ -5,6 +5,7 @@
 
 #include "BdoKpokEvidenceListUnit.h"
 #include "CommunalReportEditUnit.h"
+#include "CommunalReportElementUnit.h"
 #include "CommunalReportListUnit.h"
 #include "CommunalReportMenuUnit.h"
 #include "PrintReportUnit.h"
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTest>
 
@@ -156,6 +158,39 @@ TEST_F(CommunalReport2018Edit, KpokCardsAddToTheRegistersData)
     EXPECT_EQ(CommittedText(S(R"(SELECT CAST("collected_mass" * 10 AS INTEGER) FROM "communal_report_evidence" )"
                               R"(WHERE "id"=950403)")),
               S("55"));
+}
+
+// A management line of the 2018 form: the ways of handing over of its form,
+// and 20 03 01 confirmed only with how it was processed.
+TEST_F(CommunalReport2018Edit, MixedWasteIsManagedWithItsProcessingInformation)
+{
+    Execute({S(R"(INSERT INTO "communal_report_evidence_elem" ("id", "communal_report_ev_id", "contrahent_id", )"
+               R"("mass", "from_store_mass", "processing_type", "is_org", "dep_move_type", "deleted") VALUES )"
+               R"((950404, 950403, 300010, 3, 0, 0, 0, 0, 0))")});
+    StartIn(2018);
+    TCommunalReport2018EditFrame *editor = OpenReport();
+    ASSERT_NE(editor, nullptr);
+    editor->Pager->setCurrentIndex(editor->PageIndex(S("2. Gospoda-\nrowanie")));
+    ClickRow(editor->EvidenceElementGrid[0], 0);
+    editor->AddToReportBtn[0]->click();
+    auto *line = TopFrameAs<TCommunalReportElementFrame>();
+    ASSERT_NE(line, nullptr);
+    const auto *ways = qobject_cast<const QStandardItemModel *>(line->FManageType->model());
+    EXPECT_TRUE(ways->item(0)->isEnabled());
+    EXPECT_TRUE(ways->item(1)->isEnabled());
+    ASSERT_TRUE(line->FProcessingInfo->isVisibleTo(line));
+    ChooseInCombo(line->FManageType, S("zbierającemu"));
+    line->SaveBeanBtn->click();
+    EXPECT_EQ(LastMessage(), S("Należy wybrać dodatkowe informacje o przetwarzaniu kodu 20 03 01"));
+    ChooseInCombo(line->FProcessingInfo, S("Sortowanie"));
+    line->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TCommunalReport2018EditFrame>(), editor);
+    EXPECT_EQ(Rows(editor->ReportElementGrid[0]), 1);
+
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(CommittedText(S(R"(SELECT "manage_type" || ':' || "processing_info" || ':' || CAST("mass" AS INTEGER) )"
+                              R"(FROM "communal_report_element" WHERE "communal_report_id"=950102 AND "deleted"=0)")),
+              S("0:4:3"));
 }
 
 } // namespace
