@@ -8,11 +8,18 @@
 #include "CommunalReportElementUnit.h"
 #include "CommunalReportListUnit.h"
 #include "CommunalReportMenuUnit.h"
+#include "CommunalReportSortingUnit.h"
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
+#include "UserInput.h"
+#include "WasteCodeChoiseUnit.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -67,6 +74,13 @@ protected:
             return nullptr;
         list->EditBeanBtn->click();
         return TopFrameAs<TCommunalReport2018EditFrame>();
+    }
+    template <class Spin> static void Retype(Spin *spin, const QString &text)
+    {
+        spin->setFocus();
+        spin->selectAll();
+        TypeInto(spin, text);
+        spin->interpretText();
     }
     // The KPOK item of the evidence page, then the cards ticked in the chooser and "Wybierz".
     void AddFromKpok(TCommunalReport2018EditFrame *editor, int item, const QList<int> &cards)
@@ -191,6 +205,55 @@ TEST_F(CommunalReport2018Edit, MixedWasteIsManagedWithItsProcessingInformation)
     EXPECT_EQ(CommittedText(S(R"(SELECT "manage_type" || ':' || "processing_info" || ':' || CAST("mass" AS INTEGER) )"
                               R"(FROM "communal_report_element" WHERE "communal_report_id"=950102 AND "deleted"=0)")),
               S("0:4:3"));
+}
+
+// A sorting rest of the 2018 form: its residue code first (the seven of a
+// commune's report), the origin the code gives, and only the masses of that
+// origin kept.
+TEST_F(CommunalReport2018Edit, ASortingRestTakesItsResidueCodeAndOrigin)
+{
+    Execute({S(R"(INSERT INTO "contrahent_plant" ("id", "contrahent_id", "name", "deleted") )"
+               R"(VALUES (950305, 300010, 'Sortownia Koziegłowy', 0))")});
+    StartIn(2018);
+    TCommunalReport2018EditFrame *editor = OpenReport();
+    ASSERT_NE(editor, nullptr);
+    editor->Pager->setCurrentIndex(editor->PageIndex(S("3. Składowanie pozos-\ntałości z sortowania")));
+    editor->AddSortingBtn[0]->click();
+    auto *chooser = TopFrameAs<TWasteCodeChoiseFrame>();
+    ASSERT_NE(chooser, nullptr);
+    chooser->WasteCodeFilter->setText(S("20 03 01"));
+    chooser->SelectWasteCodeButton->click();
+    EXPECT_EQ(LastMessage(), S("Można wybierać tylko odpady o kodach: 19 12 01, 19 12 07, 19 12 08, 19 12 12, "
+                               "19 05 03, 19 05 99, 19 06 04"));
+    ASSERT_EQ(TopFrameAs<TWasteCodeChoiseFrame>(), chooser);
+    chooser->WasteCodeFilter->setText(S("19 05 99"));
+    chooser->SelectWasteCodeButton->click();
+    auto *rest = TopFrameAs<TCommunalReportSortingRestFrame>();
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->TitleLabel->text(), S("19 05 99"));
+    // Of mixed waste, and nothing else for this code.
+    EXPECT_TRUE(rest->FSourceType->button(1)->isChecked());
+    EXPECT_FALSE(rest->FSourceType->button(0)->isEnabled());
+    EXPECT_TRUE(rest->FAt4->isVisibleTo(rest));
+    EXPECT_FALSE(rest->FSelectiveMass->isVisibleTo(rest));
+    EXPECT_FALSE(rest->FNotBioMass->isVisibleTo(rest));
+    EXPECT_FALSE(rest->FRateBig->isVisibleTo(rest));
+    Retype(rest->FMixedMass, S("2"));
+    Retype(rest->FAt4, S("1,5"));
+    rest->PlantKind->button(1)->click();
+    ChooseInLookup(rest->FSearchContrahent, S("MPO Pozn"), S("MPO Poznań"), TListChoice::DownReturn);
+    ChooseInCombo(rest->FContrahentPlant, S("Sortownia Koziegłowy"));
+    rest->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TCommunalReport2018EditFrame>(), editor);
+    ASSERT_EQ(Rows(editor->SortingGrid[0]), 1);
+    EXPECT_EQ(Cell(editor->SortingGrid[0], 0, 1), S("19 05 99"));
+
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(CommittedText(S(R"(SELECT W."code" || ':' || R."source_type" || ':' || CAST(R."mixed_mass" AS )"
+                              R"(INTEGER) || ':' || CAST(R."selective_mass" AS INTEGER) || ':' || CAST(R."at4" * 10 )"
+                              R"(AS INTEGER) FROM "communal_report_sorting_rest" R JOIN "wastecode" W ON )"
+                              R"(W."id"=R."wastecode_id" WHERE R."communal_report_id"=950102)")),
+              S("19 05 99:2:2:0:15"));
 }
 
 } // namespace

@@ -139,6 +139,18 @@ void OpenNew2018ReportPage(TMainForm &form, int page)
 
 TAddScene report2018Evidence{QStringLiteral("communal-report-2018-evidence"),
                              [](TMainForm &form) { OpenNew2018ReportPage(form, 0); }};
+// A sorting rest of 19 05 99 of the 2018 form in its editor.
+TAddScene report2018Rest{QStringLiteral("communal-report-2018-rest"), [](TMainForm &form) {
+                             OpenNew2018ReportPage(form, 2);
+                             auto *editor = dynamic_cast<TCommunalReport2018EditFrame *>(form.Navigator().TopFrame());
+                             if (!editor)
+                                 return;
+                             editor->AddSortingBtn[0]->click();
+                             if (auto *chooser = dynamic_cast<TWasteCodeChoiseFrame *>(form.Navigator().TopFrame())) {
+                                 chooser->WasteCodeFilter->setText(QStringLiteral("19 05 99"));
+                                 chooser->SelectWasteCodeButton->click();
+                             }
+                         }};
 TAddScene report2018Parameters{QStringLiteral("communal-report-2018-parameters"),
                                [](TMainForm &form) { OpenNew2018ReportPage(form, 4); }};
 
