@@ -261,6 +261,10 @@ TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok, bool form2018)
             [this] { RunButtonHandler([this] { AddEvidenceBtnClick(); }); });
     evidenceButtons->addWidget(AddEvidenceBtn);
     evidenceButtons->addWidget(EditEvidenceBtn);
+    DeleteEvidenceBtn = new QPushButton(QStringLiteral("Usuń"), evidencePage);
+    connect(DeleteEvidenceBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { DeleteEvidenceBtnClick(); }); });
+    evidenceButtons->addWidget(DeleteEvidenceBtn);
     if (form2018 && !pszok) {
         AddKpokBtn = new QPushButton(QStringLiteral("Dodaj z KPOK"), evidencePage);
         KpokPopupMenu = new QMenu(AddKpokBtn);
@@ -339,7 +343,21 @@ TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok, bool form2018)
             b->setFixedWidth(36);
             buttons->addWidget(b);
         }
-        row->addWidget(EvidenceElementGrid[i], 1);
+        if (form2018) {
+            // The 2018 form removes a hand-over line nothing was managed of.
+            auto *left = new QVBoxLayout;
+            left->addWidget(EvidenceElementGrid[i], 1);
+            DeleteHandOverBtn = new QPushButton(QStringLiteral("Usuń"), box);
+            connect(DeleteHandOverBtn, &QPushButton::clicked, this,
+                    [this] { RunButtonHandler([this] { DeleteHandOverLine(); }); });
+            auto *leftButtons = new QHBoxLayout;
+            leftButtons->addWidget(DeleteHandOverBtn);
+            leftButtons->addStretch();
+            left->addLayout(leftButtons);
+            row->addLayout(left, 1);
+        } else {
+            row->addWidget(EvidenceElementGrid[i], 1);
+        }
         row->addLayout(buttons);
         row->addWidget(ReportElementGrid[i], 1);
         connect(AddToReportBtn[i], &QPushButton::clicked, this,
@@ -632,6 +650,7 @@ void TCommunalReportEditFrame::ShowVisibility()
     SetFieldVisible(FSelectiveInBio, !m_pszok && report->report_type == 0 && year > 2016);
     SetFieldVisible(FPropertyNr, !m_pszok && !report->zero_report);
     PrintOOKZButton->setVisible(!m_pszok);
+    DeleteEvidenceBtn->setVisible(year > 2018);
 }
 
 bool TCommunalReportEditFrame::HasChanges()
@@ -914,6 +933,54 @@ void TCommunalReportEditFrame::EditEvidenceBtnClick()
         CheckModified();
     };
     editor->ShowBean(m_evidences[std::size_t(row)]);
+}
+
+void TCommunalReportEditFrame::DeleteEvidenceBtnClick()
+{
+    const int row = ChosenIndex(EvidenceGrid, m_evidences);
+    if (row < 0)
+        return;
+    if (MainServices().AskYesNo(QStringLiteral("Czy na pewno usunąć?")) != mrYes)
+        return;
+    const TCommunalReportEvidencePtr evidence = m_evidences[std::size_t(row)];
+    if (std::any_of(evidence->elements.begin(), evidence->elements.end(),
+                    [](const auto &line) { return !line->Deleted; })) {
+        MainServices().ShowInfo(QStringLiteral("Należy najpierw usunąć dane o gospodarowaniu dla danego kodu"));
+        return;
+    }
+    auto &list = Bean()->evidences;
+    if (evidence->Id > 0)
+        evidence->Deleted = true;
+    else
+        list.erase(std::remove(list.begin(), list.end(), evidence), list.end());
+    Refresh();
+    CheckModified();
+}
+
+void TCommunalReportEditFrame::DeleteHandOverLine()
+{
+    const int row = ChosenIndex(EvidenceElementGrid[0], m_open[0], [](const TOpenLine &open) { return open.line->Id; });
+    if (row < 0)
+        return;
+    const TOpenLine open = m_open[0][std::size_t(row)];
+    const double managed = RoundHalfEven(4, open.line->mass - open.mass);
+    if (managed > 0.0001) {
+        MainServices().ShowInfo(QStringLiteral("Nie można usuwać pozycji, która ma już gospodarowanie.<br>Masa "
+                                               "przekazana: %1 zagospodarowana %2")
+                                    .arg(Mass(open.line->mass), Mass(managed)));
+        return;
+    }
+    if (MainServices().AskYesNo(QStringLiteral("Czy usunąć pozycję gospodarowanie")) != mrYes)
+        return;
+    auto &lines = open.evidence->elements;
+    if (open.line->Id > 0)
+        open.line->Deleted = true;
+    else
+        lines.erase(std::remove(lines.begin(), lines.end(), open.line), lines.end());
+    open.evidence->Modified = true;
+    RecountBalance(*open.evidence);
+    Refresh();
+    CheckModified();
 }
 
 void TCommunalReportEditFrame::AddToReport(int type)

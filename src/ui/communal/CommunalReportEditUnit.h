@@ -52,6 +52,12 @@ public:
     QPushButton *AddEvidenceBtn = nullptr;
     void AddEvidenceBtnClick();
     void EditEvidenceBtnClick();
+    // "Usuń" of page 1 (periods after 2018): an evidence line without hand-over lines.
+    QPushButton *DeleteEvidenceBtn = nullptr;
+    void DeleteEvidenceBtnClick();
+    // "Usuń" under the hand-over lines of the 2018 form: a line nothing was managed of.
+    QPushButton *DeleteHandOverBtn = nullptr;
+    void DeleteHandOverLine();
     // The 2018 form of a commune's report: "Dodaj z KPOK" with its five
     // items, and "Obszar" (from 2020), the area of the cards of 20 03 01.
     QPushButton *AddKpokBtn = nullptr;

@@ -256,4 +256,86 @@ TEST_F(CommunalReport2018Edit, ASortingRestTakesItsResidueCodeAndOrigin)
               S("19 05 99:2:2:0:15"));
 }
 
+// A hand-over line goes only while nothing of it was managed.
+TEST_F(CommunalReport2018Edit, AHandOverLineGoesOnlyWhileNothingOfItIsManaged)
+{
+    Execute({S(R"(INSERT INTO "communal_report_evidence_elem" ("id", "communal_report_ev_id", "contrahent_id", )"
+               R"("mass", "from_store_mass", "processing_type", "is_org", "dep_move_type", "deleted") VALUES )"
+               R"((950404, 950403, 300010, 3, 0, 0, 0, 0, 0))")});
+    StartIn(2018);
+    TCommunalReport2018EditFrame *editor = OpenReport();
+    ASSERT_NE(editor, nullptr);
+    // Evidence lines are deleted from 2019 on.
+    EXPECT_FALSE(editor->DeleteEvidenceBtn->isVisibleTo(editor));
+    editor->Pager->setCurrentIndex(editor->PageIndex(S("2. Gospoda-\nrowanie")));
+    ClickRow(editor->EvidenceElementGrid[0], 0);
+    editor->AddToReportBtn[0]->click();
+    auto *line = TopFrameAs<TCommunalReportElementFrame>();
+    ASSERT_NE(line, nullptr);
+    ChooseInCombo(line->FManageType, S("zbierającemu"));
+    ChooseInCombo(line->FProcessingInfo, S("Składowanie"));
+    Retype(line->FMass, S("0,5"));
+    line->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TCommunalReport2018EditFrame>(), editor);
+
+    ClickRow(editor->EvidenceElementGrid[0], 0);
+    editor->DeleteHandOverBtn->click();
+    EXPECT_EQ(LastMessage(), S("Nie można usuwać pozycji, która ma już gospodarowanie.<br>Masa przekazana: 3,0000 "
+                               "zagospodarowana 0,5000"));
+    ClickRow(editor->ReportElementGrid[0], 0);
+    answers << mrYes;
+    editor->RemoveFromReportBtn[0]->click();
+    ClickRow(editor->EvidenceElementGrid[0], 0);
+    answers << mrYes;
+    editor->DeleteHandOverBtn->click();
+    EXPECT_EQ(LastMessage(), S("Czy usunąć pozycję gospodarowanie"));
+    EXPECT_EQ(Rows(editor->EvidenceElementGrid[0]), 0);
+    EXPECT_EQ(Cell(editor->EvidenceGrid, 0, 4), S("0,0000"));
+
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(CommittedText(S(R"(SELECT "deleted" FROM "communal_report_evidence_elem" WHERE "id"=950404)")), S("-1"));
+}
+
+// From 2019 an evidence line goes once it has no hand-over lines.
+TEST_F(CommunalReport2018Edit, AnEvidenceLineGoesOnceItsHandOversAreGone)
+{
+    Execute({S(R"(INSERT INTO "communal_report" ("id", "department_id", "period_id", "commune_info_id", )"
+               R"("semester", "commune_kind", "report_type", "report_version", "zero_report", "contract_kind", )"
+               R"("date", "deleted") VALUES (950501, 200003, %1, 216011, 0, 2, 0, 1, 0, 0, )"
+               R"('2019-07-10 10:00:00', 0))")
+                 .arg(PeriodId(2019)),
+             S(R"(INSERT INTO "communal_report_evidence" ("id", "communal_report_id", "wastecode_id", )"
+               R"("collected_mass", "stored_mass", "construction_mass", "commune_type", "deleted") VALUES )"
+               R"((950502, 950501, 4049, 3, 0, 0, 0, 0))"),
+             S(R"(INSERT INTO "communal_report_evidence_elem" ("id", "communal_report_ev_id", "contrahent_id", )"
+               R"("mass", "from_store_mass", "processing_type", "is_org", "dep_move_type", "deleted") VALUES )"
+               R"((950503, 950502, 300010, 3, 0, 0, 0, 0, 0))")});
+    StartIn(2019);
+    auto *menu = dynamic_cast<TCommunalReportMenuFrame *>(OpenFromMenu(S("Komunalne"), S("Sprawozdania")));
+    auto *list = menu ? dynamic_cast<TCommunalReportListFrame *>(menu->MadePageFrame(0)) : nullptr;
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(ClickRowOf(*list, 950501));
+    list->EditBeanBtn->click();
+    auto *editor = TopFrameAs<TCommunalReport2018EditFrame>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->DeleteEvidenceBtn->isVisibleTo(editor));
+    ClickRow(editor->EvidenceGrid, 0);
+    answers << mrYes;
+    editor->DeleteEvidenceBtn->click();
+    EXPECT_EQ(LastMessage(), S("Należy najpierw usunąć dane o gospodarowaniu dla danego kodu"));
+    ASSERT_EQ(Rows(editor->EvidenceGrid), 1);
+
+    editor->Pager->setCurrentIndex(editor->PageIndex(S("2. Gospoda-\nrowanie")));
+    ClickRow(editor->EvidenceElementGrid[0], 0);
+    answers << mrYes;
+    editor->DeleteHandOverBtn->click();
+    editor->Pager->setCurrentIndex(0);
+    ClickRow(editor->EvidenceGrid, 0);
+    answers << mrYes;
+    editor->DeleteEvidenceBtn->click();
+    EXPECT_EQ(Rows(editor->EvidenceGrid), 0);
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(CommittedText(S(R"(SELECT "deleted" FROM "communal_report_evidence" WHERE "id"=950502)")), S("-1"));
+}
+
 } // namespace

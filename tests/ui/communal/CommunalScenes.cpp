@@ -151,6 +151,8 @@ TAddScene report2018Rest{QStringLiteral("communal-report-2018-rest"), [](TMainFo
                                  chooser->SelectWasteCodeButton->click();
                              }
                          }};
+TAddScene report2018Managed{QStringLiteral("communal-report-2018-managed"),
+                            [](TMainForm &form) { OpenNew2018ReportPage(form, 1); }};
 TAddScene report2018Parameters{QStringLiteral("communal-report-2018-parameters"),
                                [](TMainForm &form) { OpenNew2018ReportPage(form, 4); }};
 
