@@ -290,8 +290,10 @@ bool TCommunalReportSortingRestFrame::HasChanges()
     const int kind = RadioGroupValue(PlantKind);
     const int plant = kind == 0 ? IdOf(PlantChosenIn(FDepartmentPlant, m_plants)) : 0;
     const int contrahentPlant = kind == 1 ? IdOf(PlantChosenIn(FContrahentPlant, m_contrahentPlants)) : 0;
+    // The origin is written by the save too.
     return LandfillText() != QString(line->landfill) || plant != IdOf(line->plant) ||
-           contrahentPlant != IdOf(line->contrahent_plant);
+           contrahentPlant != IdOf(line->contrahent_plant) ||
+           (m_form2018 && RadioGroupValue(FSourceType) + 1 != line->source_type);
 }
 
 void TCommunalReportSortingRestFrame::SaveBean()

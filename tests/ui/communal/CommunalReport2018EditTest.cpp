@@ -248,12 +248,44 @@ TEST_F(CommunalReport2018Edit, ASortingRestTakesItsResidueCodeAndOrigin)
     ASSERT_EQ(Rows(editor->SortingGrid[0]), 1);
     EXPECT_EQ(Cell(editor->SortingGrid[0], 0, 1), S("19 05 99"));
 
+    // A rest of 19 12 12 may come from either; its origin changed is a change.
+    editor->AddSortingBtn[0]->click();
+    chooser = TopFrameAs<TWasteCodeChoiseFrame>();
+    ASSERT_NE(chooser, nullptr);
+    chooser->WasteCodeFilter->setText(S("19 12 12"));
+    chooser->SelectWasteCodeButton->click();
+    rest = TopFrameAs<TCommunalReportSortingRestFrame>();
+    ASSERT_NE(rest, nullptr);
+    EXPECT_TRUE(rest->FSourceType->button(0)->isChecked());
+    EXPECT_TRUE(rest->FSourceType->button(1)->isEnabled());
+    EXPECT_TRUE(rest->FRateBig->isVisibleTo(rest));
+    rest->PlantKind->button(1)->click();
+    ChooseInLookup(rest->FSearchContrahent, S("MPO Pozn"), S("MPO Poznań"), TListChoice::DownReturn);
+    ChooseInCombo(rest->FContrahentPlant, S("Sortownia Koziegłowy"));
+    rest->SaveBeanBtn->click();
+    ASSERT_EQ(Rows(editor->SortingGrid[0]), 2);
+    ClickRow(editor->SortingGrid[0], 1);
+    editor->EditSortingBtn[0]->click();
+    rest = TopFrameAs<TCommunalReportSortingRestFrame>();
+    ASSERT_NE(rest, nullptr);
+    EXPECT_FALSE(rest->HasChanges());
+    rest->FSourceType->button(1)->click();
+    EXPECT_TRUE(rest->HasChanges());
+    EXPECT_TRUE(rest->FAt4->isVisibleTo(rest));
+    rest->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TCommunalReport2018EditFrame>(), editor);
+
     editor->SaveBeanBtn->click();
-    EXPECT_EQ(CommittedText(S(R"(SELECT W."code" || ':' || R."source_type" || ':' || CAST(R."mixed_mass" AS )"
-                              R"(INTEGER) || ':' || CAST(R."selective_mass" AS INTEGER) || ':' || CAST(R."at4" * 10 )"
-                              R"(AS INTEGER) FROM "communal_report_sorting_rest" R JOIN "wastecode" W ON )"
-                              R"(W."id"=R."wastecode_id" WHERE R."communal_report_id"=950102)")),
-              S("19 05 99:2:2:0:15"));
+    EXPECT_EQ(
+        CommittedText(S(R"(SELECT W."code" || ':' || R."source_type" || ':' || CAST(R."mixed_mass" AS )"
+                        R"(INTEGER) || ':' || CAST(R."selective_mass" AS INTEGER) || ':' || CAST(R."at4" * 10 )"
+                        R"(AS INTEGER) FROM "communal_report_sorting_rest" R JOIN "wastecode" W ON )"
+                        R"(W."id"=R."wastecode_id" WHERE R."communal_report_id"=950102 AND W."code"='19 05 99')")),
+        S("19 05 99:2:2:0:15"));
+    EXPECT_EQ(
+        CommittedText(S(R"(SELECT R."source_type" FROM "communal_report_sorting_rest" R JOIN "wastecode" W ON )"
+                        R"(W."id"=R."wastecode_id" WHERE R."communal_report_id"=950102 AND W."code"='19 12 12')")),
+        S("2"));
 }
 
 // A hand-over line goes only while nothing of it was managed.
