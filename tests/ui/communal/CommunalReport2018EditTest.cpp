@@ -75,12 +75,21 @@ protected:
         list->EditBeanBtn->click();
         return TopFrameAs<TCommunalReport2018EditFrame>();
     }
-    template <class Spin> static void Retype(Spin *spin, const QString &text)
+    // The hand-over of 3 Mg of the urban 20 03 01 to MPO Poznań, then the program in 2018.
+    void StartIn2018WithHandOver()
     {
-        spin->setFocus();
-        spin->selectAll();
-        TypeInto(spin, text);
-        spin->interpretText();
+        Execute({S(R"(INSERT INTO "communal_report_evidence_elem" ("id", "communal_report_ev_id", "contrahent_id", )"
+                   R"("mass", "from_store_mass", "processing_type", "is_org", "dep_move_type", "deleted") VALUES )"
+                   R"((950404, 950403, 300010, 3, 0, 0, 0, 0, 0))")});
+        StartIn(2018);
+    }
+    // "»" on the first hand-over line of page 2: its new management line's editor.
+    TCommunalReportElementFrame *NewManagementLine(TCommunalReport2018EditFrame *editor)
+    {
+        editor->Pager->setCurrentIndex(editor->PageIndex(S("2. Gospoda-\nrowanie")));
+        ClickRow(editor->EvidenceElementGrid[0], 0);
+        editor->AddToReportBtn[0]->click();
+        return TopFrameAs<TCommunalReportElementFrame>();
     }
     // The KPOK item of the evidence page, then the cards ticked in the chooser and "Wybierz".
     void AddFromKpok(TCommunalReport2018EditFrame *editor, int item, const QList<int> &cards)
@@ -178,16 +187,10 @@ TEST_F(CommunalReport2018Edit, KpokCardsAddToTheRegistersData)
 // and 20 03 01 confirmed only with how it was processed.
 TEST_F(CommunalReport2018Edit, MixedWasteIsManagedWithItsProcessingInformation)
 {
-    Execute({S(R"(INSERT INTO "communal_report_evidence_elem" ("id", "communal_report_ev_id", "contrahent_id", )"
-               R"("mass", "from_store_mass", "processing_type", "is_org", "dep_move_type", "deleted") VALUES )"
-               R"((950404, 950403, 300010, 3, 0, 0, 0, 0, 0))")});
-    StartIn(2018);
+    StartIn2018WithHandOver();
     TCommunalReport2018EditFrame *editor = OpenReport();
     ASSERT_NE(editor, nullptr);
-    editor->Pager->setCurrentIndex(editor->PageIndex(S("2. Gospoda-\nrowanie")));
-    ClickRow(editor->EvidenceElementGrid[0], 0);
-    editor->AddToReportBtn[0]->click();
-    auto *line = TopFrameAs<TCommunalReportElementFrame>();
+    TCommunalReportElementFrame *line = NewManagementLine(editor);
     ASSERT_NE(line, nullptr);
     const auto *ways = qobject_cast<const QStandardItemModel *>(line->FManageType->model());
     EXPECT_TRUE(ways->item(0)->isEnabled());
@@ -291,18 +294,12 @@ TEST_F(CommunalReport2018Edit, ASortingRestTakesItsResidueCodeAndOrigin)
 // A hand-over line goes only while nothing of it was managed.
 TEST_F(CommunalReport2018Edit, AHandOverLineGoesOnlyWhileNothingOfItIsManaged)
 {
-    Execute({S(R"(INSERT INTO "communal_report_evidence_elem" ("id", "communal_report_ev_id", "contrahent_id", )"
-               R"("mass", "from_store_mass", "processing_type", "is_org", "dep_move_type", "deleted") VALUES )"
-               R"((950404, 950403, 300010, 3, 0, 0, 0, 0, 0))")});
-    StartIn(2018);
+    StartIn2018WithHandOver();
     TCommunalReport2018EditFrame *editor = OpenReport();
     ASSERT_NE(editor, nullptr);
     // Evidence lines are deleted from 2019 on.
     EXPECT_FALSE(editor->DeleteEvidenceBtn->isVisibleTo(editor));
-    editor->Pager->setCurrentIndex(editor->PageIndex(S("2. Gospoda-\nrowanie")));
-    ClickRow(editor->EvidenceElementGrid[0], 0);
-    editor->AddToReportBtn[0]->click();
-    auto *line = TopFrameAs<TCommunalReportElementFrame>();
+    TCommunalReportElementFrame *line = NewManagementLine(editor);
     ASSERT_NE(line, nullptr);
     ChooseInCombo(line->FManageType, S("zbierającemu"));
     ChooseInCombo(line->FProcessingInfo, S("Składowanie"));

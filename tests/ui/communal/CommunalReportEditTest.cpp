@@ -85,13 +85,6 @@ protected:
         StartIn(2017);
         return OpenReport();
     }
-    template <class Spin> static void Retype(Spin *spin, const QString &text)
-    {
-        spin->setFocus();
-        spin->selectAll();
-        TypeInto(spin, text);
-        spin->interpretText();
-    }
     // The management line's editor confirmed with the way it was handed over
     // (and, for waste from storage, the half-year and year it was received).
     void ConfirmLine(const QString &way, const QString &semester = {}, const QString &year = {})

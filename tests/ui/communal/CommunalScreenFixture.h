@@ -71,6 +71,14 @@ protected:
                    R"("prev_communal_report_id", "date", "deleted") VALUES (950102, 200003, 1000001, 216011, 1, 2, )"
                    R"(0, 1, 0, 0, 950101, '2019-01-10 10:00:00', 0))")});
     }
+    // A number typed over the box's text, as a user selects it and types.
+    template <class Spin> static void Retype(Spin *spin, const QString &text)
+    {
+        spin->setFocus();
+        spin->selectAll();
+        TypeInto(spin, text);
+        spin->interpretText();
+    }
     // A report grid: rows shown, a cell's text, a row clicked.
     static int Rows(const TBeanGrid *grid) { return grid->Model->ShownCount(); }
     static QString Cell(const TBeanGrid *grid, int row, int column)
