@@ -10,7 +10,9 @@
 #include "CommunalReportBFUnit.h"
 #include "ContextServicesUnit.h"
 #include "ContrahentBFUnit.h"
+#include "ContrahentListUnit.h"
 #include "DataUnit.h"
+#include "LookupEditUnit.h"
 #include "ProgramUtils.h"
 
 #include <QAbstractButton>
@@ -18,8 +20,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStandardItemModel>
 
 namespace {
@@ -89,6 +93,32 @@ TCommunalReportElementFrame::TCommunalReportElementFrame()
     FPlantInfo = NewMemoEdit(FieldsPanel, kPlantInfoLength, [this] { CheckModified(); });
     FPlantInfo->setMaximumHeight(70);
     AddFieldRow(QStringLiteral("Nazwa i adres instalacji"), FPlantInfo, false);
+    m_recyclerGroup = BeginGroup(QStringLiteral("Kontrahent"));
+    auto *recyclerRow = new QWidget(FieldsPanel);
+    auto *recyclerLayout = new QHBoxLayout(recyclerRow);
+    recyclerLayout->setContentsMargins(0, 0, 0, 0);
+    FProcessorL = NewValueLabel(recyclerRow);
+    ChooseProcessorBtn = new QPushButton(QStringLiteral("Wybierz..."), recyclerRow);
+    connect(ChooseProcessorBtn, &QPushButton::clicked, this, [this] {
+        RunButtonHandler([this] {
+            OpenContrahentChooser([this](const TContrahentPtr &chosen) {
+                if (chosen)
+                    TakeProcessor(chosen);
+            });
+        });
+    });
+    FSearchContrahent = new TLookupEdit(QStringLiteral("szukaj..."), recyclerRow);
+    FSearchContrahent->Chosen = [this](const TBeanPtr &bean) {
+        TakeProcessor(std::dynamic_pointer_cast<TContrahent>(bean));
+    };
+    recyclerLayout->addWidget(FProcessorL, 1);
+    recyclerLayout->addWidget(ChooseProcessorBtn);
+    recyclerLayout->addWidget(FSearchContrahent, 1);
+    AddFieldRow(QStringLiteral("Recykler"), recyclerRow, false);
+    FProcessorPlant = new QComboBox(FieldsPanel);
+    connect(FProcessorPlant, &QComboBox::currentIndexChanged, this, [this] { CheckModified(); });
+    AddFieldRow(QStringLiteral("Instalacja"), FProcessorPlant, false);
+    EndGroup();
     FProcessingType = NewRadioGroup(FieldsPanel, {QStringLiteral("odzysk"), QStringLiteral("unieszkodliwianie")},
                                     [this] { ShowVisibility(), CheckModified(); });
     AddFieldRow(QStringLiteral("Rodzaj przetwarzania"), RadioGroupBox(FProcessingType), false);
@@ -192,6 +222,9 @@ TCommunalReportElementFrame::TCommunalReportElementFrame()
         FProcessingInfo, [this, visible] { return !visible(FProcessingInfo) || FProcessingInfo->currentIndex() >= 0; },
         QStringLiteral("Należy wybrać dodatkowe informacje o przetwarzaniu kodu 20 03 01"));
     AddRule(
+        FProcessorPlant, [this] { return m_recyclerGroup->isHidden() || ChosenProcessorPlant(); },
+        QStringLiteral("Należy wybrać instalację recyklera"));
+    AddRule(
         FStoredSemester, [this, visible] { return !visible(FStoredSemester) || FStoredSemester->currentIndex() >= 0; },
         QStringLiteral("Należy wybrać półrocze"));
     AddRule(
@@ -237,6 +270,14 @@ void TCommunalReportElementFrame::ShowLine(const TCommunalReportPtr &report, con
     }
     FillReferenceCombo(FContrahentPlant, TFirstItem::None, TBeanList(m_plants.begin(), m_plants.end()),
                        IdOf(line->contrahent_plant));
+    // The final recycler: the owner of the line's installation of it.
+    TBeanList contrahents;
+    for (const TContrahentPtr &contrahent : CachedList<TContrahent>(clkContrahents))
+        contrahents.push_back(contrahent);
+    FSearchContrahent->SetBeans(contrahents);
+    TakeProcessor(line->processor_plant && line->processor_plant->contrahent ? line->processor_plant->contrahent
+                                                                             : line->processor);
+    FProcessorPlant->setCurrentIndex(int(IndexOfBeanId(m_processorPlants, IdOf(line->processor_plant))));
     FMass->setRange(0, std::max(maxMass, line->mass));
     FManageMass->setRange(0, std::max(maxMass, line->mass));
     TBeanEditFrameOf<TCommunalReportElement>::ShowBean(line);
@@ -309,7 +350,8 @@ void TCommunalReportElementFrame::ShowVisibility()
     const bool ownInstallation = line->department && line->dep_move_type == 0;
     SetFieldVisible(FHasProcessingInfo, manageType == 0);
     const bool knownRecycler = manageType == 0 && FHasProcessingInfo->isChecked();
-    SetFieldVisible(FPlantInfo, knownRecycler);
+    SetFieldVisible(FPlantInfo, knownRecycler && !m_form2018);
+    m_recyclerGroup->setVisible(knownRecycler && m_form2018);
     SetFieldVisible(FPlantL, manageType == 1 && line->department);
     SetFieldVisible(FContrahentPlant, manageType == 1 && line->contrahent);
     const bool processingShown = manageType != 0 || knownRecycler;
@@ -342,6 +384,29 @@ void TCommunalReportElementFrame::ShowVisibility()
     SetFieldVisible(FProcessingInfo, m_form2018 && code && code->Id == kMixedWasteId);
     SetFieldVisible(FStoredPeriod, line->type == 2);
     SetFieldVisible(FStoredSemester, line->type == 2 && m_report && m_report->report_type == 0);
+}
+
+void TCommunalReportElementFrame::TakeProcessor(const TContrahentPtr &processor)
+{
+    if (processor && processor != m_processor)
+        ServiceInstance<TContrahentBF>()->LoadContrahent(processor);
+    m_processor = processor;
+    SetLabelText(FProcessorL, processor ? QString(processor->short_name) : QString());
+    m_processorPlants.clear();
+    if (processor)
+        for (const auto &plant : processor->plants)
+            if (!plant->Deleted)
+                m_processorPlants.push_back(plant);
+    FillReferenceCombo(FProcessorPlant, TFirstItem::None, TBeanList(m_processorPlants.begin(), m_processorPlants.end()),
+                       0);
+    FProcessorPlant->setCurrentIndex(-1);
+    FSearchContrahent->clear();
+    CheckModified();
+}
+
+TContrahentPlantPtr TCommunalReportElementFrame::ChosenProcessorPlant() const
+{
+    return ContrahentPlantChosen(FProcessorPlant, m_processorPlants);
 }
 
 bool TCommunalReportElementFrame::CountsAs(bool flagged, const QCheckBox *ex) const
@@ -392,6 +457,7 @@ bool TCommunalReportElementFrame::HasChanges()
            FlagEditValue(FHasProcessingInfo) != line->has_processing_info ||
            (processingShown && processing != line->processing_type) ||
            (shown(FPlantInfo) && MemoEditText(FPlantInfo) != line->plant_info) ||
+           (shown(m_recyclerGroup) && IdOf(ChosenProcessorPlant()) != IdOf(line->processor_plant)) ||
            ((processingShown || shown(FROutMethod) || shown(FRFizMethod)) && method != held) ||
            (line->type == 2 &&
             (FStoredSemester->currentIndex() != line->stored_semester ||
@@ -416,6 +482,11 @@ void TCommunalReportElementFrame::StoreLine(TCommunalReportElement &line)
     line.disposal_method = line.processing_type == 1 ? ComboBean(FDisposalMethod, CachedDisposalMethodList()) : nullptr;
     line.has_processing_info = shown(FHasProcessingInfo) && FlagEditValue(FHasProcessingInfo);
     line.plant_info = MemoEditText(FPlantInfo).left(kPlantInfoLength);
+    if (m_form2018) {
+        line.processor_plant = ChosenProcessorPlant();
+        line.processor = line.processor_plant ? m_processor : nullptr;
+        line.processor_dep = line.processor_plant ? line.processor_plant->contrahent_dep : nullptr;
+    }
     // Each mark: the flag when the code carries it and the box is hidden or
     // ticked; the sub-code when ticked, the line's own code without a box.
     const TWasteCodePtr &code = line.wastecode;

@@ -14,6 +14,8 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
+class TLookupEdit;
 
 class TCommunalReportElementFrame : public TBeanEditFrameOf<TCommunalReportElement>
 {
@@ -47,6 +49,12 @@ public:
     QDoubleSpinBox *FOtherMass = nullptr;
     QComboBox *FStoredPeriod = nullptr;
     QComboBox *FStoredSemester = nullptr;
+    // The 2018 form's final recycler: a contractor ("Wybierz...", "szukaj...")
+    // and its installation.
+    QLabel *FProcessorL = nullptr;
+    QPushButton *ChooseProcessorBtn = nullptr;
+    TLookupEdit *FSearchContrahent = nullptr;
+    QComboBox *FProcessorPlant = nullptr;
 
     void SaveBean() override;
 
@@ -67,4 +75,9 @@ private:
     bool m_filling = false;
     // The line belongs to a report of the 2018 form.
     bool m_form2018 = false;
+    QWidget *m_recyclerGroup = nullptr;
+    TContrahentPtr m_processor;
+    TContrahentPlantList m_processorPlants;
+    void TakeProcessor(const TContrahentPtr &processor);
+    TContrahentPlantPtr ChosenProcessorPlant() const;
 };

@@ -19,8 +19,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -187,6 +189,8 @@ TEST_F(CommunalReport2018Edit, KpokCardsAddToTheRegistersData)
 // and 20 03 01 confirmed only with how it was processed.
 TEST_F(CommunalReport2018Edit, MixedWasteIsManagedWithItsProcessingInformation)
 {
+    Execute({S(R"(INSERT INTO "contrahent_plant" ("id", "contrahent_id", "name", "deleted") )"
+               R"(VALUES (950305, 300010, 'Sortownia Koziegłowy', 0))")});
     StartIn2018WithHandOver();
     TCommunalReport2018EditFrame *editor = OpenReport();
     ASSERT_NE(editor, nullptr);
@@ -200,14 +204,28 @@ TEST_F(CommunalReport2018Edit, MixedWasteIsManagedWithItsProcessingInformation)
     line->SaveBeanBtn->click();
     EXPECT_EQ(LastMessage(), S("Należy wybrać dodatkowe informacje o przetwarzaniu kodu 20 03 01"));
     ChooseInCombo(line->FProcessingInfo, S("Sortowanie"));
+    // The final recycler known: the contractor and its installation.
+    line->FHasProcessingInfo->click();
+    EXPECT_FALSE(line->FPlantInfo->isVisibleTo(line));
+    ASSERT_TRUE(line->FProcessorPlant->isVisibleTo(line));
+    line->FRecyclingMethod->setFocus();
+    QTest::keyClick(line->FRecyclingMethod, Qt::Key_Down);
+    line->SaveBeanBtn->click();
+    EXPECT_EQ(LastMessage(), S("Należy wybrać instalację recyklera"));
+    ChooseInLookup(line->FSearchContrahent, S("MPO Pozn"), S("MPO Poznań"), TListChoice::DownReturn);
+    EXPECT_EQ(line->FProcessorL->text(), S("MPO Poznań"));
+    ChooseInCombo(line->FProcessorPlant, S("Sortownia Koziegłowy"));
     line->SaveBeanBtn->click();
     ASSERT_EQ(TopFrameAs<TCommunalReport2018EditFrame>(), editor);
     EXPECT_EQ(Rows(editor->ReportElementGrid[0]), 1);
 
     editor->SaveBeanBtn->click();
-    EXPECT_EQ(CommittedText(S(R"(SELECT "manage_type" || ':' || "processing_info" || ':' || CAST("mass" AS INTEGER) )"
-                              R"(FROM "communal_report_element" WHERE "communal_report_id"=950102 AND "deleted"=0)")),
-              S("0:4:3"));
+    EXPECT_EQ(
+        CommittedText(S(R"(SELECT "manage_type" || ':' || "processing_info" || ':' || CAST("mass" AS INTEGER) )"
+                        R"(|| ':' || "has_processing_info" || ':' || "processor_id" || ':' || )"
+                        R"("processor_plant_id" FROM "communal_report_element" WHERE "communal_report_id"=950102 )"
+                        R"(AND "deleted"=0)")),
+        S("0:4:3:-1:300010:950305"));
 }
 
 // A sorting rest of the 2018 form: its residue code first (the seven of a
