@@ -27,9 +27,9 @@ namespace {
 constexpr int kEntries = 100000;
 constexpr int kCommuneInfo = 7960000;
 constexpr int kCommune = 2860;
-// The ceiling: twice the fetch. Measured on this shared machine
-// (load 17-20) at medians of 1.98 to 2.12, so the fill sits at it; a fill
-// 30 % slower misses it (docs/communal.md).
+// The ceiling: twice the fetch. The fill reads the entries once
+// (docs/communal.md): 1.55 in a debug build at load 8-10, where four
+// grouped reads measured 1.98 to 2.12 in a release build.
 constexpr double kFillBound = 2.0;
 
 // The commune served in 2024 (urban-rural) and a communal card per code, the

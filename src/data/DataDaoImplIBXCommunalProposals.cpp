@@ -11,14 +11,28 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbClient.h"
+#include "SlowdownProbe.h"
+
+#include <map>
+#include <tuple>
 
 namespace {
 
-// One group of a proposal statement.
+// What a register entry stands for in the report.
+enum TProposalKind {
+    pkCollected = 0, // collected from properties or taken in at the collection point
+    pkGiven = 1,     // handed over on a transfer card (and, in 2016, processed in an own installation)
+    pkMoved = 2,     // moved to an own department's installation
+    pkMovedOut = 3   // moved to an own department
+};
+
+// One group of the fill's read.
 struct TProposalRow
 {
+    int kind = 0;
     int wastecodeId = 0;
-    int communeType = 0;
+    int cardDepartmentId = 0;
+    int communeType = 0; // the entry's part of the commune, for 20 03 01 only
     int contrahentId = 0;
     int contrahentDepId = 0;
     int recyclingMethodId = 0;
@@ -26,9 +40,15 @@ struct TProposalRow
     int departmentId = 0;
     int plantId = 0;
     double mass = 0;
+
+    auto Key() const
+    {
+        return std::make_tuple(kind, wastecodeId, communeType, contrahentId, contrahentDepId, recyclingMethodId,
+                               disposalMethodId, departmentId, plantId);
+    }
 };
 
-// What a statement reads and over which entries.
+// What the read covers.
 struct TProposalScope
 {
     int communeId = 0;
@@ -36,44 +56,83 @@ struct TProposalScope
     int departmentId = 0; // the one department
     int keoType = 0;      // the communal card kind
     int communeKind = 2;  // 0 inhabited, 1 uninhabited, 2 all; anything else matches nothing
-    int periodId = 0;
+    int movesKind = 2;    // the same for the moves inside the company
     QDateTime from;
     QDateTime to; // exclusive: the day after the range's last day
 };
 
-// The part of an urban-rural commune: only code "20 03 01" is split by it.
-QString CommuneTypeOf(const char *source)
+// The condition on the kind of property; `column` names where an entry holds it.
+QString CommuneKindCondition(int kind, const char *column, const char *parameter)
 {
-    return QStringLiteral("CASE WHEN ci.\"commune_type\" = 2 AND wc.\"code\" = '20 03 01' THEN COALESCE(") +
-           QLatin1String(source) + QStringLiteral(", 0) ELSE 0 END");
+    if (kind < 2)
+        return QStringLiteral(" AND ") + QLatin1String(column) + QStringLiteral(" = :") + QLatin1String(parameter);
+    if (kind != 2)
+        return QStringLiteral(" AND 1 = 0");
+    return {};
 }
 
-// The department's live commune entries of the commune, one row per
-// department, over every period (the entries of a department are one per year).
-const char *const AnyYearCommuneInfo =
-    "(SELECT \"department_id\", \"commune_id\", MAX(\"commune_type\") AS \"commune_type\" FROM \"commune_info\" "
-    "WHERE \"deleted\" = 0 GROUP BY \"department_id\", \"commune_id\") AS ci ON ci.\"department_id\" = "
-    "keo.\"department_id\" AND ci.\"commune_id\" = keo.\"commune_id\"";
+const char *const GivenCommuneKind = "CASE WHEN k_e.\"type\" IN (7, 8) THEN ce.\"commune_kind\" ELSE "
+                                     "k_e.\"commune_kind\" END";
 
-// The grouped read of one step. `columns` gives, in this order, the waste
-// code's commune type, contractor, contractor department, recovery and
-// disposal method, own department, installation and mass of each entry row.
-std::vector<TProposalRow> ReadProposal(const TProposalScope &scope, const QString &columns, const QString &joins,
-                                       const char *types, const char *communeKindColumn)
+// Every entry of the commune's cards in the range, read once and grouped by
+// what it stands for; the commune entries of the cards' departments are
+// applied afterwards (ApplyCommuneEntries), so that no entry is read twice.
+std::vector<TProposalRow> ReadRegisterGroups(const TProposalScope &scope, bool rule2016)
 {
-    QString kindCondition;
-    if (scope.communeKind < 2)
-        kindCondition = QStringLiteral(" AND ") + QLatin1String(communeKindColumn) + QStringLiteral(" = :commune_kind");
-    else if (scope.communeKind != 2)
-        kindCondition = QStringLiteral(" AND 1 = 0");
+    QString kind, area, columns, joins, types;
+    if (rule2016) {
+        kind = QStringLiteral("CASE WHEN k_e.\"type\" IN (9, 10, 12) THEN 0 ELSE 1 END");
+        area = QStringLiteral("CASE WHEN k_e.\"type\" = 7 THEN ce.\"commune_type\" ELSE k_e.\"commune_type\" END");
+        columns = QStringLiteral(
+            "CASE WHEN k_e.\"type\" IN (7, 13) THEN kpo.\"contrahent_id\" END AS contrahent_id, "
+            "CASE WHEN k_e.\"type\" IN (7, 13) THEN kpo.\"contrah_dep_id\" END AS contrahent_dep_id, "
+            "CASE WHEN k_e.\"type\" = 16 THEN k_e.\"recycling_method_id\" END AS recycling_method_id, "
+            "CASE WHEN k_e.\"type\" = 16 THEN k_e.\"disposal_method_id\" END AS disposal_method_id, "
+            "CASE WHEN k_e.\"type\" = 16 THEN pl.\"department_id\" END AS department_id, "
+            "CASE WHEN k_e.\"type\" = 16 THEN k_e.\"plant_id\" END AS plant_id, "
+            "CASE k_e.\"type\" WHEN 10 THEN k_e.\"community_mass\" WHEN 9 THEN k_e.\"received_mass\" WHEN 12 THEN "
+            "k_e.\"received_mass\" WHEN 7 THEN ce.\"mass\" WHEN 13 THEN k_e.\"given_mass\" ELSE k_e.\"manage_mass\" "
+            "END AS mass");
+        joins = QStringLiteral("LEFT JOIN \"plant\" AS pl ON pl.\"id\" = k_e.\"plant_id\" AND k_e.\"type\" = 16 ");
+        types = QStringLiteral("((k_e.\"type\" IN (9, 10, 12)") +
+                CommuneKindCondition(scope.communeKind, "k_e.\"commune_kind\"", "commune_kind") +
+                QStringLiteral(") OR ((k_e.\"type\" IN (7, 13) OR (k_e.\"type\" = 16 AND "
+                               "COALESCE(k_e.\"collected_from\", 0) = 0))") +
+                CommuneKindCondition(scope.communeKind, GivenCommuneKind, "commune_kind") + QStringLiteral("))");
+    } else {
+        kind = QStringLiteral("CASE WHEN k_e.\"type\" IN (9, 10, 12) THEN 0 WHEN k_e.\"type\" IN (7, 8, 13) THEN 1 "
+                              "WHEN k_e.\"type\" = 19 THEN 2 ELSE 3 END");
+        area = QStringLiteral("CASE WHEN k_e.\"type\" IN (7, 8) THEN ce.\"commune_type\" WHEN k_e.\"type\" = 14 "
+                              "THEN 0 ELSE k_e.\"commune_type\" END");
+        columns = QStringLiteral(
+            "CASE WHEN k_e.\"type\" IN (7, 8, 13) THEN kpo.\"contrahent_id\" END AS contrahent_id, "
+            "CASE WHEN k_e.\"type\" IN (7, 8, 13) THEN kpo.\"contrah_dep_id\" END AS contrahent_dep_id, "
+            "CASE WHEN k_e.\"type\" IN (7, 8, 13) THEN k_e.\"recycling_method_id\" END AS recycling_method_id, "
+            "0 AS disposal_method_id, "
+            "CASE WHEN k_e.\"type\" IN (14, 19) THEN k_e.\"department_id\" END AS department_id, "
+            "CASE WHEN k_e.\"type\" = 19 THEN k_e.\"plant_id\" END AS plant_id, "
+            "CASE WHEN k_e.\"type\" = 10 THEN k_e.\"community_mass\" WHEN k_e.\"type\" IN (9, 12) THEN "
+            "k_e.\"received_mass\" WHEN k_e.\"type\" IN (7, 8) THEN ce.\"mass\" ELSE k_e.\"given_mass\" END AS mass");
+        types = QStringLiteral("((k_e.\"type\" IN (9, 10, 12)") +
+                CommuneKindCondition(scope.communeKind, "k_e.\"commune_kind\"", "commune_kind") +
+                QStringLiteral(") OR (k_e.\"type\" IN (7, 8, 13)") +
+                CommuneKindCondition(scope.communeKind, GivenCommuneKind, "commune_kind") +
+                QStringLiteral(") OR (k_e.\"type\" IN (14, 19) AND keo.\"communal\" = -1") +
+                CommuneKindCondition(scope.movesKind, "k_e.\"commune_kind\"", "moves_kind") + QStringLiteral("))");
+    }
     const QString sql =
-        QStringLiteral("SELECT r.wastecode_id, r.commune_type, r.contrahent_id, r.contrahent_dep_id, "
-                       "r.recycling_method_id, r.disposal_method_id, r.department_id, r.plant_id, SUM(r.mass) AS mass "
-                       "FROM (SELECT keo.\"wastecode_id\" AS wastecode_id, ") +
-        columns +
+        QStringLiteral("SELECT r.kind, r.wastecode_id, r.card_department_id, r.commune_type, r.contrahent_id, "
+                       "r.contrahent_dep_id, r.recycling_method_id, r.disposal_method_id, r.department_id, r.plant_id, "
+                       "SUM(r.mass) AS mass FROM (SELECT ") +
+        kind +
+        QStringLiteral(" AS kind, keo.\"wastecode_id\" AS wastecode_id, keo.\"department_id\" AS card_department_id, "
+                       "CASE WHEN wc.\"code\" = '20 03 01' THEN COALESCE(") +
+        area + QStringLiteral(", 0) ELSE 0 END AS commune_type, ") + columns +
         QStringLiteral(" FROM \"keo_element\" AS k_e JOIN \"keo\" AS keo ON keo.\"id\" = k_e.\"keo_id\" JOIN "
                        "\"department\" AS dep ON dep.\"id\" = keo.\"department_id\" LEFT JOIN \"wastecode\" AS wc ON "
-                       "wc.\"id\" = keo.\"wastecode_id\" ") +
+                       "wc.\"id\" = keo.\"wastecode_id\" LEFT JOIN \"communal_element\" AS ce ON "
+                       "ce.\"keo_element_id\" = k_e.\"id\" AND ce.\"deleted\" = 0 AND k_e.\"type\" IN (7, 8) LEFT "
+                       "JOIN \"kpo\" AS kpo ON kpo.\"id\" = k_e.\"kpo_id\" ") +
         joins +
         // "+ 0": the entries are reached through their cards; bitmaps of the
         // whole register by date and by the deletion flag cost more than they save.
@@ -81,10 +140,10 @@ std::vector<TProposalRow> ReadProposal(const TProposalScope &scope, const QStrin
                        "(dep.\"company_id\" = :company_id OR dep.\"id\" = :department_id) AND keo.\"commune_id\" = "
                        ":commune_id AND keo.\"communal\" <> 0 AND COALESCE(keo.\"communal_keo_type\", 0) = :keo_type "
                        "AND k_e.\"date\" + 0 >= :date_from AND k_e.\"date\" + 0 < :date_to AND ") +
-        QLatin1String(types) + kindCondition +
-        QStringLiteral(") AS r WHERE r.mass IS NOT NULL GROUP BY r.wastecode_id, r.commune_type, r.contrahent_id, "
-                       "r.contrahent_dep_id, r.recycling_method_id, r.disposal_method_id, r.department_id, r.plant_id "
-                       "ORDER BY 1, 2, 3, 4, 5, 6, 7, 8");
+        types +
+        QStringLiteral(") AS r WHERE r.mass IS NOT NULL GROUP BY r.kind, r.wastecode_id, r.card_department_id, "
+                       "r.commune_type, r.contrahent_id, r.contrahent_dep_id, r.recycling_method_id, "
+                       "r.disposal_method_id, r.department_id, r.plant_id");
     TPooledQuery q;
     q->SetSQL(sql);
     // Only the scope that applies is set; the other stays NULL and matches nothing.
@@ -102,13 +161,15 @@ std::vector<TProposalRow> ReadProposal(const TProposalScope &scope, const QStrin
     q->ParamByName("date_to").SetDateTime(scope.to);
     if (scope.communeKind < 2)
         q->ParamByName("commune_kind").SetInteger(scope.communeKind);
-    if (joins.contains(QStringLiteral(":period_id")))
-        q->ParamByName("period_id").SetInteger(scope.periodId);
+    if (!rule2016 && scope.movesKind < 2)
+        q->ParamByName("moves_kind").SetInteger(scope.movesKind);
     q->Open();
     std::vector<TProposalRow> rows;
     for (; !q->Eof(); q->Next()) {
         TProposalRow row;
+        row.kind = q->FieldByName("kind").AsInteger();
         row.wastecodeId = q->FieldByName("wastecode_id").AsInteger();
+        row.cardDepartmentId = q->FieldByName("card_department_id").AsInteger();
         row.communeType = q->FieldByName("commune_type").AsInteger();
         row.contrahentId = q->FieldByName("contrahent_id").AsInteger();
         row.contrahentDepId = q->FieldByName("contrahent_dep_id").AsInteger();
@@ -122,30 +183,59 @@ std::vector<TProposalRow> ReadProposal(const TProposalScope &scope, const QStrin
     return rows;
 }
 
-// What was collected from the commune's properties or taken in at the collection point.
-std::vector<TProposalRow> ReadCollected(const TProposalScope &scope, bool periodOfEntry)
+// The commune entries of the commune: per department, the kind of commune of
+// the report's year and of any year (the entries of a department are one a year).
+struct TCommuneEntries
 {
-    const QString joins =
-        periodOfEntry
-            ? QStringLiteral("JOIN \"commune_info\" AS ci ON ci.\"department_id\" = keo.\"department_id\" AND "
-                             "ci.\"commune_id\" = keo.\"commune_id\" AND ci.\"deleted\" + 0 = 0 AND "
-                             "ci.\"period_id\" + 0 = :period_id")
-            : QStringLiteral("JOIN ") + QLatin1String(AnyYearCommuneInfo);
-    return ReadProposal(scope,
-                        CommuneTypeOf("k_e.\"commune_type\"") +
-                            QStringLiteral(" AS commune_type, 0 AS contrahent_id, 0 AS contrahent_dep_id, 0 AS "
-                                           "recycling_method_id, 0 AS disposal_method_id, 0 AS department_id, 0 AS "
-                                           "plant_id, CASE WHEN k_e.\"type\" = 10 THEN k_e.\"community_mass\" ELSE "
-                                           "k_e.\"received_mass\" END AS mass"),
-                        joins, "k_e.\"type\" IN (9, 10, 12)", "k_e.\"commune_kind\"");
+    std::map<int, int> ofYear;
+    std::map<int, int> ofAnyYear;
+};
+
+TCommuneEntries ReadCommuneEntries(int communeId, int periodId)
+{
+    TCommuneEntries entries;
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral("SELECT \"department_id\", \"period_id\", \"commune_type\" FROM \"commune_info\" WHERE "
+                             "\"commune_id\" = :commune_id AND \"deleted\" = 0"));
+    q->ParamByName("commune_id").SetInteger(communeId);
+    q->Open();
+    for (; !q->Eof(); q->Next()) {
+        const int department = q->FieldByName("department_id").AsInteger();
+        const int type = q->FieldByName("commune_type").AsInteger();
+        auto any = entries.ofAnyYear.emplace(department, type).first;
+        any->second = std::max(any->second, type);
+        if (q->FieldByName("period_id").AsInteger() == periodId)
+            entries.ofYear[department] = type;
+    }
+    return entries;
 }
 
-// The detail rows (recovery or disposal split) of the entries handed over on a transfer card.
-const char *const GivenJoins = "LEFT JOIN \"communal_element\" AS ce ON ce.\"keo_element_id\" = k_e.\"id\" AND "
-                               "ce.\"deleted\" = 0 AND k_e.\"type\" IN (7, 8) LEFT JOIN \"kpo\" AS kpo ON "
-                               "kpo.\"id\" = k_e.\"kpo_id\" ";
-const char *const GivenCommuneKind = "CASE WHEN k_e.\"type\" IN (7, 8) THEN ce.\"commune_kind\" ELSE "
-                                     "k_e.\"commune_kind\" END";
+// The groups of entries whose card's department serves the commune, the
+// part of the commune kept only for an urban-rural one (type 2), summed
+// again over the cards' departments and ordered as the report lists them.
+std::vector<TProposalRow> ApplyCommuneEntries(const std::vector<TProposalRow> &groups, const TCommuneEntries &entries,
+                                              bool rule2016)
+{
+    std::map<decltype(TProposalRow().Key()), TProposalRow> merged;
+    for (TProposalRow row : groups) {
+        const std::map<int, int> &served = row.kind == pkCollected && !rule2016 ? entries.ofYear : entries.ofAnyYear;
+        const auto entry = served.find(row.cardDepartmentId);
+        // Moves count without an entry; what was collected or handed over needs one.
+        if (entry == served.end() && (row.kind == pkCollected || row.kind == pkGiven))
+            continue;
+        if (entry == served.end() || entry->second != 2)
+            row.communeType = 0;
+        row.cardDepartmentId = 0;
+        auto [it, fresh] = merged.emplace(row.Key(), row);
+        if (!fresh)
+            it->second.mass += row.mass;
+    }
+    std::vector<TProposalRow> rows;
+    rows.reserve(merged.size());
+    for (const auto &[key, row] : merged)
+        rows.push_back(row);
+    return rows;
+}
 
 // Attaches each processing line under the waste line of its code and commune
 // type; a new waste line with nothing collected when there is none.
@@ -195,6 +285,7 @@ TDepartmentPtr CachedCompanyDepartment(int id)
 void TDataDaoImplIBX::GetCommunalReportWasteMassList(const TCommunalReportPtr &report,
                                                      TCommunalReportEvidenceList &result)
 {
+    SLOWDOWN_PROBE("GetCommunalReportWasteMassList");
     result.clear();
     const TWorkingContext &context = WorkingContext();
     const TPeriodPtr &period = context.CurrentPeriod;
@@ -204,7 +295,6 @@ void TDataDaoImplIBX::GetCommunalReportWasteMassList(const TCommunalReportPtr &r
     const bool rule2016 = year == 2016;
 
     TProposalScope scope;
-    scope.periodId = period->Id;
     scope.communeKind = report->commune_kind;
     {
         // The commune of the report's entry, as stored.
@@ -232,8 +322,15 @@ void TDataDaoImplIBX::GetCommunalReportWasteMassList(const TCommunalReportPtr &r
     scope.from = QDateTime(from, QTime(0, 0));
     scope.to = QDateTime(to.addDays(1), QTime(0, 0));
 
+    // The moves inside the company count every kind of property at a collection point.
+    scope.movesKind = report->report_type == 1 ? 2 : scope.communeKind;
+    const std::vector<TProposalRow> rows = ApplyCommuneEntries(
+        ReadRegisterGroups(scope, rule2016), ReadCommuneEntries(scope.communeId, period->Id), rule2016);
+
     TCommunalReportEvidenceList list;
-    for (const TProposalRow &row : ReadCollected(scope, !rule2016)) {
+    for (const TProposalRow &row : rows) {
+        if (row.kind != pkCollected)
+            continue;
         auto evidence = std::make_shared<TCommunalReportEvidence>();
         evidence->report = report;
         evidence->wastecode = CachedWasteCode(row.wastecodeId);
@@ -257,80 +354,40 @@ void TDataDaoImplIBX::GetCommunalReportWasteMassList(const TCommunalReportPtr &r
         line->recycling_method = CachedRecyclingMethod(row.recyclingMethodId);
         return line;
     };
-
-    if (!rule2016) {
-        for (const TProposalRow &row : ReadProposal(
-                 scope,
-                 CommuneTypeOf("CASE WHEN k_e.\"type\" = 13 THEN k_e.\"commune_type\" ELSE ce.\"commune_type\" END") +
-                     QStringLiteral(" AS commune_type, kpo.\"contrahent_id\" AS contrahent_id, kpo.\"contrah_dep_id\" "
-                                    "AS contrahent_dep_id, k_e.\"recycling_method_id\" AS recycling_method_id, 0 AS "
-                                    "disposal_method_id, 0 AS department_id, 0 AS plant_id, CASE WHEN k_e.\"type\" = "
-                                    "13 THEN k_e.\"given_mass\" ELSE ce.\"mass\" END AS mass"),
-                 QLatin1String(GivenJoins) + QStringLiteral("JOIN ") + QLatin1String(AnyYearCommuneInfo),
-                 "k_e.\"type\" IN (7, 8, 13)", GivenCommuneKind)) {
-            auto line = contractorLine(row);
-            line->is_org = line->recycling_method != nullptr;
-            AttachProcessingLine(list, report, row.wastecodeId, row.communeType, line);
-        }
-        // The moves inside the company count every kind of property at a collection point.
-        TProposalScope moves = scope;
-        if (report->report_type == 1)
-            moves.communeKind = 2;
-        for (const TProposalRow &row :
-             ReadProposal(moves,
-                          CommuneTypeOf("k_e.\"commune_type\"") +
-                              QStringLiteral(" AS commune_type, 0 AS contrahent_id, 0 AS contrahent_dep_id, 0 AS "
-                                             "recycling_method_id, 0 AS disposal_method_id, k_e.\"department_id\" AS "
-                                             "department_id, k_e.\"plant_id\" AS plant_id, k_e.\"given_mass\" AS mass"),
-                          QStringLiteral("LEFT JOIN ") + QLatin1String(AnyYearCommuneInfo),
-                          "k_e.\"type\" = 19 AND keo.\"communal\" = -1", "k_e.\"commune_kind\"")) {
-            auto line = std::make_shared<TCommunalReportEvidenceElement>();
+    for (const TProposalRow &row : rows) {
+        TCommunalReportEvidenceElementPtr line;
+        switch (row.kind) {
+        case pkCollected:
+            continue;
+        case pkGiven:
+            line = contractorLine(row);
+            if (rule2016) {
+                line->plant =
+                    FoundOrPlaceholder(row.plantId > 0 ? LookupCompanyPlant(row.plantId) : nullptr, row.plantId);
+                line->department = CachedCompanyDepartment(row.departmentId);
+                line->disposal_method = CachedDisposalMethod(row.disposalMethodId);
+                line->processing_type = line->disposal_method ? 1 : 0;
+                line->dep_move_type = 0;
+            } else {
+                line->is_org = line->recycling_method != nullptr;
+            }
+            break;
+        case pkMoved:
+            line = std::make_shared<TCommunalReportEvidenceElement>();
             line->mass = row.mass;
             line->plant = FoundOrPlaceholder(row.plantId > 0 ? LookupCompanyPlant(row.plantId) : nullptr, row.plantId);
             line->department = line->plant && line->plant->department ? line->plant->department
                                                                       : CachedCompanyDepartment(row.departmentId);
             line->dep_move_type = 0;
-            AttachProcessingLine(list, report, row.wastecodeId, row.communeType, line);
-        }
-        for (const TProposalRow &row : ReadProposal(
-                 moves,
-                 QStringLiteral("0 AS commune_type, 0 AS contrahent_id, 0 AS contrahent_dep_id, 0 AS "
-                                "recycling_method_id, 0 AS disposal_method_id, k_e.\"department_id\" AS department_id, "
-                                "0 AS plant_id, k_e.\"given_mass\" AS mass"),
-                 QString(), "k_e.\"type\" = 14 AND keo.\"communal\" = -1", "k_e.\"commune_kind\"")) {
-            auto line = std::make_shared<TCommunalReportEvidenceElement>();
+            break;
+        default:
+            line = std::make_shared<TCommunalReportEvidenceElement>();
             line->mass = row.mass;
             line->department = CachedCompanyDepartment(row.departmentId);
             line->dep_move_type = 1;
-            AttachProcessingLine(list, report, row.wastecodeId, 0, line);
+            break;
         }
-    } else {
-        for (const TProposalRow &row : ReadProposal(
-                 scope,
-                 CommuneTypeOf("CASE WHEN k_e.\"type\" = 7 THEN ce.\"commune_type\" ELSE k_e.\"commune_type\" END") +
-                     QStringLiteral(
-                         " AS commune_type, CASE WHEN k_e.\"type\" = 16 THEN 0 ELSE kpo.\"contrahent_id\" END AS "
-                         "contrahent_id, CASE WHEN k_e.\"type\" = 16 THEN 0 ELSE kpo.\"contrah_dep_id\" END AS "
-                         "contrahent_dep_id, CASE WHEN k_e.\"type\" = 16 THEN k_e.\"recycling_method_id\" ELSE 0 END "
-                         "AS "
-                         "recycling_method_id, CASE WHEN k_e.\"type\" = 16 THEN k_e.\"disposal_method_id\" ELSE 0 END "
-                         "AS disposal_method_id, CASE WHEN k_e.\"type\" = 16 THEN pl.\"department_id\" ELSE 0 END AS "
-                         "department_id, CASE WHEN k_e.\"type\" = 16 THEN k_e.\"plant_id\" ELSE 0 END AS plant_id, "
-                         "CASE k_e.\"type\" WHEN 7 THEN ce.\"mass\" WHEN 13 THEN k_e.\"given_mass\" ELSE "
-                         "k_e.\"manage_mass\" END AS mass"),
-                 QLatin1String(GivenJoins) +
-                     QStringLiteral("LEFT JOIN \"plant\" AS pl ON pl.\"id\" = k_e.\"plant_id\" JOIN ") +
-                     QLatin1String(AnyYearCommuneInfo),
-                 "(k_e.\"type\" IN (7, 13) OR (k_e.\"type\" = 16 AND COALESCE(k_e.\"collected_from\", 0) = 0))",
-                 GivenCommuneKind)) {
-            auto line = contractorLine(row);
-            line->plant = FoundOrPlaceholder(row.plantId > 0 ? LookupCompanyPlant(row.plantId) : nullptr, row.plantId);
-            line->department = CachedCompanyDepartment(row.departmentId);
-            line->disposal_method = CachedDisposalMethod(row.disposalMethodId);
-            line->processing_type = line->disposal_method ? 1 : 0;
-            line->dep_move_type = 0;
-            AttachProcessingLine(list, report, row.wastecodeId, row.communeType, line);
-        }
+        AttachProcessingLine(list, report, row.wastecodeId, row.communeType, line);
     }
 
     // What is left of each line, and temporary ids so that a save inserts them all.

@@ -19,6 +19,8 @@ template <typename T> int RefId(const std::shared_ptr<T> &bean)
     return bean ? bean->Id : 0;
 }
 
+constexpr int kMixedWasteCode = 4049; // 20 03 01
+
 double Mass4(double mass)
 {
     return RoundHalfEven(4, mass);
@@ -266,6 +268,51 @@ std::array<bool, 4> ManageTypeOptions(const TCommunalReportElement &element, boo
     if (element.is_org)
         return {false, false, false, true};
     return {true, true, outsideMethods, personMethods};
+}
+
+std::array<bool, 4> ManageTypeOptions2018(const TCommunalReportElement &element, int year, bool outsideMethods,
+                                          bool personMethods)
+{
+    if (year >= 2020)
+        return {true, true, outsideMethods, personMethods};
+    const bool d = element.department != nullptr;
+    const bool m = element.dep_move_type == 1;
+    const bool p = element.plant != nullptr;
+    const bool o = element.is_org;
+    return {(d && m) || (!d && !o) || (d && !p), (d && !m && p) || (!d && !o),
+            (d && !m && !p) || (!d && !o && outsideMethods), (!d && o) || (!d && !o && personMethods)};
+}
+
+bool LacksProcessingInfo(const TCommunalReportElement &element)
+{
+    return RefId(element.wastecode) == kMixedWasteCode && element.processing_info <= 0;
+}
+
+QString SortingRest2018Refusal(int reportType, int wastecodeId)
+{
+    // 19 12 01, 19 12 07, 19 12 08, 19 12 12; then 19 05 03, 19 05 99, 19 06 04.
+    static const int sorted[] = {3988, 3994, 3995, 3999};
+    static const int treated[] = {3941, 3942, 3945};
+    const bool isSorted = std::find(std::begin(sorted), std::end(sorted), wastecodeId) != std::end(sorted);
+    const bool isTreated = std::find(std::begin(treated), std::end(treated), wastecodeId) != std::end(treated);
+    if (reportType == 0 && !isSorted && !isTreated)
+        return QStringLiteral("Można wybierać tylko odpady o kodach: 19 12 01, 19 12 07, 19 12 08, 19 12 12, 19 05 03, "
+                              "19 05 99, 19 06 04");
+    if (reportType != 0 && !isSorted)
+        return QStringLiteral("Można wybierać tylko odpady o kodach: 19 12 01, 19 12 07, 19 12 08, 19 12 12");
+    return {};
+}
+
+int SortingRest2018SourceType(int reportType, int wastecodeId)
+{
+    return reportType == 0 && (wastecodeId == 3941 || wastecodeId == 3942 || wastecodeId == 3945) ? 2 : 1;
+}
+
+QString Sorting2018Refusal(const TWasteCode &code, int year)
+{
+    if (year <= 2021 && !code.package_waste_2016)
+        return QStringLiteral("Można wybierać tylko kody dostępne do obliczania poziomów recyklingu.");
+    return {};
 }
 
 void RecountBalance(TCommunalReportEvidence &evidence)

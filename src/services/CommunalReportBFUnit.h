@@ -73,6 +73,24 @@ void AddManagementLine(const TCommunalReportPtr &report, const TCommunalReportEl
 // an installation and for natural persons offer any code.
 std::array<bool, 4> ManageTypeOptions(const TCommunalReportElement &element, bool outsideMethods, bool personMethods);
 
+// The same ways in the 2018 form: by the line's own department, a move to
+// another department, an installation and a natural person's R code before
+// 2020; from 2020 the first two always, the other two by their R methods.
+std::array<bool, 4> ManageTypeOptions2018(const TCommunalReportElement &element, int year, bool outsideMethods,
+                                          bool personMethods);
+
+// A management line of 20 03 01 in the 2018 form says how it was processed.
+bool LacksProcessingInfo(const TCommunalReportElement &element);
+
+// The 2018 form's sorting rests: the refusal of a residue code the report
+// cannot take (empty: allowed), and the origin a new rest of it starts with
+// (1 from selectively collected waste, 2 from mixed waste).
+QString SortingRest2018Refusal(int reportType, int wastecodeId);
+int SortingRest2018SourceType(int reportType, int wastecodeId);
+
+// The 2018 form's sorting lines: up to 2021 only codes counted for recycling.
+QString Sorting2018Refusal(const class TWasteCode &code, int year);
+
 // Appends an evidence line made outside the register: it and its processing
 // lines get the next temporary ids.
 void AddEvidence(const TCommunalReportPtr &report, const TCommunalReportEvidencePtr &evidence);

@@ -1011,6 +1011,28 @@ TEST_F(CommunalProposals, CollectionPointReportCountsOnlyTheOwnDepartmentWhileCo
     EXPECT_EQ(Lines(Report(0, 0)), QStringLiteral("20 01 01:0=7/7[]"));
 }
 
+// One read serves every kind of entry: what was collected counts on a card of
+// a department serving the commune in the report's year, a hand-over in any
+// year, a move inside the company without an entry; moves out keep no part.
+TEST_F(CommunalProposals, EachKindOfEntryFollowsItsOwnCommuneEntryRule)
+{
+    InfoRow(otherDepartment, communeId, 2, PeriodOfYear("2023"));
+    const int mixedCard = KeoRow(DepartmentId, communeId, -1, 0, mixed);
+    Collected(mixedCard, 6, 1);
+    const int plant = PlantRow(otherDepartment);
+    EntryRow(mixedCard, 19, "2024-04-01 08:00:00",
+             QStringLiteral(", \"given_mass\", \"department_id\", \"plant_id\", \"commune_type\""),
+             QStringLiteral(", 2, %1, %2, 1").arg(otherDepartment).arg(plant));
+    EntryRow(mixedCard, 14, "2024-04-02 08:00:00",
+             QStringLiteral(", \"given_mass\", \"department_id\", \"commune_type\""),
+             QStringLiteral(", 1.5, %1, 1").arg(otherDepartment));
+    const int paperCard = KeoRow(otherDepartment, communeId, -1, 0, paper);
+    Collected(paperCard, 3, 0);
+    Given(paperCard, 1);
+
+    EXPECT_EQ(Lines(Report(0, 0)), QStringLiteral("20 03 01:1=6/4[2];20 01 01:0=0/-1[1];20 03 01:0=0/-1.5[1.5]"));
+}
+
 TEST_F(CommunalProposals, In2016TheSecondHalfYearIgnoresTheWholeYearChoice)
 {
     UseYear("2016");

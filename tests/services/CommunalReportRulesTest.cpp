@@ -40,6 +40,7 @@ TEST(CommunalReportRules, DemographicFactor)
                  {2017, 10001, 3000, 4000, 1.429},
                  // 1.4285: the half goes to the even neighbour.
                  {2017, 14285, 10000, 0, 1.428},
+                 {2019, 12345, 10000, 2000, 1.029},
                  {2016, 10001, 3000, 4000, 1},
                  {2018, 10001, 0, 0, 1}};
     for (const auto &c : cases)
@@ -385,6 +386,98 @@ TEST_F(CommunalReportInMemory, AKpokCardIsTakenOncePerWay)
     EXPECT_EQ(AddKpokCards(report, {card(76, paper, 1, 0)}, TKpokAddition::OwnManagement, 0),
               QStringLiteral("KPOK KPOK/76 nie została przekazana do własnego oddziału"));
     EXPECT_EQ(report->evidences.size(), 1u);
+}
+
+// The 2018 form's ways of handing over: by department (D), a move to another
+// department (M), an installation (P) and a natural person's R code (O) before
+// 2020, by the R methods alone from 2020.
+TEST(CommunalReportRules, WaysOfHandingOverIn2018Form)
+{
+    const struct
+    {
+        const char *name;
+        int year;
+        bool department, moved, plant, org, outside, person;
+        std::array<bool, 4> offered;
+    } cases[] = {
+        {"own installation", 2019, true, false, true, false, true, true, {false, true, false, false}},
+        {"own department without installation",
+         2019,
+         true,
+         false,
+         false,
+         false,
+         true,
+         true,
+         {true, false, true, false}},
+        {"moved to another department", 2019, true, true, true, false, true, true, {true, false, false, false}},
+        {"contractor with its R code", 2019, false, false, false, true, true, true, {false, false, false, true}},
+        {"contractor, outside methods only", 2019, false, false, false, false, true, false, {true, true, true, false}},
+        {"contractor, person methods only", 2019, false, false, false, false, false, true, {true, true, false, true}},
+        {"moved, from 2020", 2020, true, true, true, false, false, true, {true, true, false, true}},
+        {"contractor with its R code, from 2020",
+         2021,
+         false,
+         false,
+         false,
+         true,
+         true,
+         false,
+         {true, true, true, false}},
+    };
+    for (const auto &c : cases) {
+        TCommunalReportElement element;
+        if (c.department)
+            element.department = Ref<TDepartment>(200003);
+        if (c.plant)
+            element.plant = Ref<TPlant>(7);
+        element.dep_move_type = c.moved ? 1 : 0;
+        element.is_org = c.org;
+        EXPECT_EQ(ManageTypeOptions2018(element, c.year, c.outside, c.person), c.offered) << c.name;
+    }
+}
+
+TEST(CommunalReportRules, MixedWasteOfThe2018FormNeedsItsProcessingInformation)
+{
+    const struct
+    {
+        int code, info;
+        bool lacks;
+    } cases[] = {{4049, 0, true}, {4049, 3, false}, {3988, 0, false}};
+    for (const auto &c : cases) {
+        TCommunalReportElement element;
+        element.wastecode = Ref<TWasteCode>(c.code);
+        element.processing_info = c.info;
+        EXPECT_EQ(LacksProcessingInfo(element), c.lacks) << c.code << " " << c.info;
+    }
+}
+
+// Seven residue codes for a commune's report, the four of sorting for a
+// collection point's; the three of treatment start from mixed waste.
+TEST(CommunalReportRules, ResidueCodesOfThe2018Form)
+{
+    const QString seven = QStringLiteral(
+        "Można wybierać tylko odpady o kodach: 19 12 01, 19 12 07, 19 12 08, 19 12 12, 19 05 03, 19 05 99, 19 06 04");
+    const QString four = QStringLiteral("Można wybierać tylko odpady o kodach: 19 12 01, 19 12 07, 19 12 08, 19 12 12");
+    const struct
+    {
+        int reportType, code;
+        QString refusal;
+        int origin;
+    } cases[] = {{0, 3942, {}, 2},    {0, 3941, {}, 2}, {0, 3945, {}, 2},  {0, 3999, {}, 1},
+                 {0, 4049, seven, 1}, {1, 3988, {}, 1}, {1, 3942, four, 1}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(SortingRest2018Refusal(c.reportType, c.code), c.refusal) << c.reportType << " " << c.code;
+        if (c.refusal.isEmpty())
+            EXPECT_EQ(SortingRest2018SourceType(c.reportType, c.code), c.origin) << c.reportType << " " << c.code;
+    }
+    TWasteCode packaging;
+    packaging.package_waste_2016 = true;
+    TWasteCode other;
+    EXPECT_EQ(Sorting2018Refusal(other, 2021),
+              QStringLiteral("Można wybierać tylko kody dostępne do obliczania poziomów recyklingu."));
+    EXPECT_EQ(Sorting2018Refusal(other, 2022), QString());
+    EXPECT_EQ(Sorting2018Refusal(packaging, 2021), QString());
 }
 
 } // namespace

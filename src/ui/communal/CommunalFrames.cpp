@@ -24,6 +24,7 @@ QList<TAreaFrame> CommunalFrames()
         {fnCommunalReportAddFrame, [] { return new TCommunalReportAddFrame; }},
         {fnOzbReportFrame, [] { return new TOzbReportFrame; }},
         {fnCommunalReportEditFrame, [] { return new TCommunalReportEditFrame; }},
+        {fnCommunalReport2018EditFrame, [] { return new TCommunalReport2018EditFrame; }},
         {fnCommunalReportElementFrame, [] { return new TCommunalReportElementFrame; }},
         {fnCommunalReportSortingFrame, [] { return new TCommunalReportSortingFrame; }},
         {fnCommunalReportSortingRestFrame, [] { return new TCommunalReportSortingRestFrame; }},

@@ -1,9 +1,12 @@
 #include "CommunalReportEditUnit.h"
 
+#include "BdoKpokEvidenceListUnit.h"
 #include "BeanGridModel.h"
+#include "BeanGridUnit.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
+#include "CheckListEditLinkUnit.h"
 #include "ComboUtils.h"
 #include "CommunalReportBFUnit.h"
 #include "CommunalReportElementUnit.h"
@@ -11,7 +14,9 @@
 #include "ContextServicesUnit.h"
 #include "DataUnit.h"
 #include "FrameNumbers.h"
+#include "GridUtils.h"
 #include "MainServicesUnit.h"
+#include "NumberFromToEditLinkUnit.h"
 #include "PrintReportUnit.h"
 #include "ProgramUtils.h"
 #include "ReportParameterUnit.h"
@@ -25,41 +30,120 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kMixedWaste = 4049; // 20 03 01
+// The column of a processing line's part from storage in the storage editor.
+constexpr int kFromStoreColumn = 6;
 
-QTableWidget *NewGrid(QWidget *parent, const QStringList &columns)
+// Up, Down, Home and End move a report grid's chosen row.
+class TReportGridKeys : public QObject
 {
-    auto *grid = new QTableWidget(0, int(columns.size()), parent);
-    grid->setHorizontalHeaderLabels(columns);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
-    grid->horizontalHeader()->setDefaultSectionSize(80);
-    grid->horizontalHeader()->resizeSection(0, 30);
+public:
+    explicit TReportGridKeys(TBeanGrid *grid) : QObject(grid), m_grid(grid) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = GridKeyOf(static_cast<QKeyEvent *>(event)->key());
+        return key != vkReturn && HandleGridNavigationKey(key, *m_grid, m_grid->Model->SelectedId(), [this](int row) {
+                   m_grid->Model->SetSelectedId(m_grid->Model->ShownId(row - 1));
+               });
+    }
+
+private:
+    TBeanGrid *m_grid;
+};
+
+// A grid of the report's lines with its filter row: texts, number ranges
+// from 0 to the column's largest value, check lists of the column's values.
+// A click or the arrow keys choose a row.
+TBeanGrid *NewReportGrid(QWidget *parent, TColumnConfigArray columns)
+{
+    auto *grid = new TBeanGrid(parent);
+    const bool twoLines = std::any_of(columns.begin(), columns.end(),
+                                      [](const TColumnConfig &c) { return c.Caption.contains(QLatin1Char('\n')); });
+    if (twoLines)
+        grid->SetHeaderRows(1, 38);
+    grid->SetColumns(std::move(columns));
+    grid->FilterEditorType = [grid](int column) {
+        const TColumnConfigArray &config = grid->Model->Columns();
+        return column > 0 && column < int(config.size()) ? config[std::size_t(column)].EditorType : edNone;
+    };
+    grid->FilterEditLink = [grid](int column) -> TGridEditLink * {
+        const TColumnConfigArray &config = grid->Model->Columns();
+        if (column < 0 || column >= int(config.size()) || !config[std::size_t(column)].FilterLink)
+            return nullptr;
+        return config[std::size_t(column)].FilterLink();
+    };
+    grid->CanEditFilterCell = [grid](int column) { return grid->FilterEditorType(column) != edNone; };
+    grid->BeforeFilterPopup = [grid](int column, TGridEditLink *link) {
+        if (link == static_cast<TGridEditLink *>(FilterEditLinks().NumberFromTo)) {
+            FilterEditLinks().NumberFromTo->MinValue = 0;
+            FilterEditLinks().NumberFromTo->MaxValue = GridColumnMaximum(*grid, column);
+        } else if (link == static_cast<TGridEditLink *>(FilterEditLinks().CheckList)) {
+            FillFilterCheckList(*grid, column, grid->Model->Columns()[std::size_t(column)].CheckListOrder,
+                                *FilterEditLinks().CheckList);
+        }
+    };
+    QObject::connect(grid, &TBeanGrid::FilterEdited, grid, [grid](int column, const QString &text) {
+        BuildGridFilterFromRow(*grid, column, {}, {}, grid->FilterEditorType, text);
+    });
+    QObject::connect(grid, &TBeanGrid::CellClicked, grid,
+                     [grid](int row, int) { grid->Model->SetSelectedId(grid->Model->ShownId(row)); });
+    grid->View->installEventFilter(new TReportGridKeys(grid));
     grid->setMinimumHeight(300);
     return grid;
 }
 
-void SetRow(QTableWidget *grid, int row, const QStringList &texts)
+TColumnConfig MassColumn(TColumnConfig column)
 {
-    for (int column = 0; column < texts.size(); ++column) {
-        auto *item = new QTableWidgetItem(texts[column]);
-        if (column == 0 || texts[column].contains(QLatin1Char(',')))
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->setItem(row, column, item);
-    }
+    return column.Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().NumberFromTo); });
+}
+
+TColumnConfig ValuesColumn(TColumnConfig column, int order = 0)
+{
+    column.CheckListOrder = order;
+    return column.Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().CheckList); });
+}
+
+// Shows the lines; the filter row keeps its conditions and the chosen line
+// stays chosen while it is shown.
+template <typename T> void ShowLines(TBeanGrid *grid, const std::vector<std::shared_ptr<T>> &lines)
+{
+    std::vector<TBean *> beans;
+    beans.reserve(lines.size());
+    for (const auto &line : lines)
+        beans.push_back(line.get());
+    const int chosen = grid->Model->SelectedId();
+    grid->Model->SetBeans(std::move(beans));
+    BuildGridFilterFromRow(*grid, -1, {}, {}, grid->FilterEditorType, QString());
+    grid->Model->SetSelectedId(grid->Model->ShownRowOfId(chosen) >= 0 ? chosen : -1);
+}
+
+// The index of the chosen line; -1 after the notice when none is.
+template <typename T, typename IdOf> int ChosenIndex(const TBeanGrid *grid, const std::vector<T> &lines, IdOf idOf)
+{
+    const int id = grid->Model->SelectedId();
+    if (grid->Model->ShownRowOfId(id) >= 0)
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (idOf(lines[i]) == id)
+                return int(i);
+    MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycję na liście"));
+    return -1;
+}
+
+template <typename T> int ChosenIndex(const TBeanGrid *grid, const std::vector<std::shared_ptr<T>> &lines)
+{
+    return ChosenIndex(grid, lines, [](const std::shared_ptr<T> &line) { return line->Id; });
 }
 
 QString Mass(double mass)
@@ -89,25 +173,32 @@ template <typename Line> QStringList Recipient(const Line &line)
     return {QStringLiteral("Osoba fizyczna"), QStringLiteral("--")};
 }
 
+TColumnConfig NoFilter(TColumnConfig column)
+{
+    return column.Filter(edNone);
+}
+
+// "R/D": the R code, else the D code, else `none`.
+template <typename Line> QString MethodText(const Line &line, const QString &none = QStringLiteral("-"))
+{
+    return line.recycling_method  ? QString(line.recycling_method->symbol)
+           : line.disposal_method ? QString(line.disposal_method->symbol)
+                                  : none;
+}
+
+// The code of a management line; 20 03 01 of an urban-rural commune with its part.
+QString ElementCodeText(const TCommunalReport &report, const TCommunalReportElement &element)
+{
+    QString code = element.wastecode ? QString(element.wastecode->code) : QString();
+    if (element.wastecode && element.wastecode->Id == kMixedWaste && report.commune_info &&
+        report.commune_info->commune_type == 2)
+        code += element.commune_type == 0 ? QStringLiteral(" (m)") : QStringLiteral(" (w)");
+    return code;
+}
+
 template <typename T> int RefIdOf(const std::shared_ptr<T> &bean)
 {
     return bean ? bean->Id : 0;
-}
-
-int CurrentRowOf(const QTableWidget *grid)
-{
-    const QList<QTableWidgetSelectionRange> ranges = grid->selectedRanges();
-    return ranges.isEmpty() ? -1 : ranges.first().topRow();
-}
-
-// The chosen row of a grid of `count` rows; -1 after the notice when none is.
-int ChosenRow(const QTableWidget *grid, std::size_t count)
-{
-    const int row = CurrentRowOf(grid);
-    if (row >= 0 && row < int(count))
-        return row;
-    MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycję na liście"));
-    return -1;
 }
 
 // Opens the waste-code chooser; a chosen code (not a chapter or group) goes
@@ -134,10 +225,26 @@ TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok, bool form2018)
     CaptionLabel->setText(QStringLiteral("Sprawozdanie za"));
     // 1. The evidence lines.
     QWidget *evidencePage = AddPage(QStringLiteral("1. Dane z\newidencji"));
-    EvidenceGrid = NewGrid(evidencePage, {QStringLiteral("Lp."), QStringLiteral("Kod odpadu\n(obszar)"),
-                                          QStringLiteral("Odebrane [Mg]"), QStringLiteral("Magazyn. [Mg]"),
-                                          QStringLiteral("Przekazane [Mg]"), QStringLiteral("Z magazynu [Mg]"),
-                                          QStringLiteral("Bilans\n[Mg]")});
+    using TEvidence = TCommunalReportEvidence;
+    const auto handed = [](const TEvidence &e, bool fromStore) {
+        double mass = 0;
+        for (const auto &line : e.elements)
+            if (!line->Deleted)
+                mass += fromStore ? line->from_store_mass : line->mass;
+        return mass;
+    };
+    EvidenceGrid = NewReportGrid(
+        evidencePage, {RowNumberColumn(), TextColumn<TEvidence>(QStringLiteral("Kod odpadu\n(obszar)"), 100, CodeText),
+                       MassColumn(NumberColumn<TEvidence>(QStringLiteral("Odebrane [Mg]"), 110, 4,
+                                                          [](const TEvidence &e) { return e.collected_mass; })),
+                       NoFilter(NumberColumn<TEvidence>(QStringLiteral("Magazyn. [Mg]"), 110, 4,
+                                                        [](const TEvidence &e) { return e.stored_mass; })),
+                       NoFilter(NumberColumn<TEvidence>(QStringLiteral("Przekazane [Mg]"), 110, 4,
+                                                        [handed](const TEvidence &e) { return handed(e, false); })),
+                       NoFilter(NumberColumn<TEvidence>(QStringLiteral("Z magazynu [Mg]"), 110, 4,
+                                                        [handed](const TEvidence &e) { return handed(e, true); })),
+                       NoFilter(NumberColumn<TEvidence>(QStringLiteral("Bilans\n[Mg]"), 110, 4,
+                                                        [](const TEvidence &e) { return e.remaining_mass; }))});
     RecountFromEvidenceBtn = new QPushButton(QStringLiteral("Przelicz ponownie"), evidencePage);
     EditEvidenceBtn = new QPushButton(QStringLiteral("Uzupełnij informacje o magazynowaniu"), evidencePage);
     connect(EditEvidenceBtn, &QPushButton::clicked, this,
@@ -154,6 +261,40 @@ TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok, bool form2018)
             [this] { RunButtonHandler([this] { AddEvidenceBtnClick(); }); });
     evidenceButtons->addWidget(AddEvidenceBtn);
     evidenceButtons->addWidget(EditEvidenceBtn);
+    DeleteEvidenceBtn = new QPushButton(QStringLiteral("Usuń"), evidencePage);
+    connect(DeleteEvidenceBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { DeleteEvidenceBtnClick(); }); });
+    evidenceButtons->addWidget(DeleteEvidenceBtn);
+    if (form2018 && !pszok) {
+        AddKpokBtn = new QPushButton(QStringLiteral("Dodaj z KPOK"), evidencePage);
+        KpokPopupMenu = new QMenu(AddKpokBtn);
+        const struct
+        {
+            const char *caption;
+            TKpokAddition addition;
+            int mode;
+        } items[] = {
+            {"Dodaj odebrane z KPOK", TKpokAddition::Received, 0},
+            {"Informacja o przekazaniu do zewnętrznych podmiotów (KPOK tryb odbiór)", TKpokAddition::HandedOver, 0},
+            {"Informacja o przekazaniu do zewnętrznych podmiotów (KPOK tryb przekazanie)", TKpokAddition::HandedOver,
+             1},
+            {"Informacja o własnym gospodarowaniu (KPOK tryb odbiór)", TKpokAddition::OwnManagement, 0},
+            {"Informacja o własnym gospodarowaniu (KPOK tryb przekazanie)", TKpokAddition::OwnManagement, 1},
+        };
+        for (const auto &item : items) {
+            const int addition = int(item.addition);
+            const int mode = item.mode;
+            connect(KpokPopupMenu->addAction(QString::fromUtf8(item.caption)), &QAction::triggered, this,
+                    [this, addition, mode] { RunButtonHandler([=, this] { AddFromKpok(addition, mode); }); });
+        }
+        AddKpokBtn->setMenu(KpokPopupMenu);
+        evidenceButtons->addWidget(AddKpokBtn);
+        FCommuneType = new QComboBox(evidencePage);
+        FCommuneType->addItems({QStringLiteral("miejski"), QStringLiteral("wiejski")});
+        FCommuneTypeL = new QLabel(QStringLiteral("Obszar"), evidencePage);
+        evidenceButtons->addWidget(FCommuneTypeL);
+        evidenceButtons->addWidget(FCommuneType);
+    }
     evidenceButtons->addStretch();
     evidenceButtons->addWidget(RecountFromEvidenceBtn);
     evidenceLayout->addLayout(evidenceButtons);
@@ -168,12 +309,33 @@ TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok, bool form2018)
         auto *box = new QWidget(FieldsPanel);
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(0, 0, 0, 0);
-        EvidenceElementGrid[i] =
-            NewGrid(box, {QStringLiteral("Lp."), QStringLiteral("Kontrahent"), QStringLiteral("Oddział"),
-                          QStringLiteral("Kod odpadu"), QStringLiteral("Masa")});
-        ReportElementGrid[i] =
-            NewGrid(box, {QStringLiteral("Lp."), QStringLiteral("Kontrahent"), QStringLiteral("Oddział"),
-                          QStringLiteral("Kod odpadu"), QStringLiteral("R/D"), QStringLiteral("Masa")});
+        using TLine = TCommunalReportEvidenceElement;
+        using TElement = TCommunalReportElement;
+        const int type = i + 1;
+        EvidenceElementGrid[i] = NewReportGrid(
+            box, {RowNumberColumn(),
+                  TextColumn<TLine>(QStringLiteral("Kontrahent"), 110, [](const TLine &l) { return Recipient(l)[0]; }),
+                  TextColumn<TLine>(QStringLiteral("Oddział"), 70, [](const TLine &l) { return Recipient(l)[1]; }),
+                  TextColumn<TLine>(QStringLiteral("Kod odpadu"), 75,
+                                    [this, type](const TLine &l) {
+                                        const TOpenLine *open = OpenLineOf(type, l);
+                                        return open ? CodeText(*open->evidence) : QString();
+                                    }),
+                  MassColumn(NumberColumn<TLine>(QStringLiteral("Masa"), 80, 4, [this, type](const TLine &l) {
+                      const TOpenLine *open = OpenLineOf(type, l);
+                      return open ? open->mass : 0.0;
+                  }))});
+        ReportElementGrid[i] = NewReportGrid(
+            box,
+            {RowNumberColumn(),
+             TextColumn<TElement>(QStringLiteral("Kontrahent"), 110, [](const TElement &e) { return Recipient(e)[0]; }),
+             TextColumn<TElement>(QStringLiteral("Oddział"), 70, [](const TElement &e) { return Recipient(e)[1]; }),
+             TextColumn<TElement>(QStringLiteral("Kod odpadu"), 75,
+                                  [this](const TElement &e) { return ElementCodeText(*Bean(), e); }),
+             ValuesColumn(
+                 TextColumn<TElement>(QStringLiteral("R/D"), 40, [](const TElement &e) { return MethodText(e); }), 1),
+             MassColumn(
+                 NumberColumn<TElement>(QStringLiteral("Masa"), 80, 4, [](const TElement &e) { return e.mass; }))});
         auto *buttons = new QVBoxLayout;
         AddToReportBtn[i] = new QPushButton(QStringLiteral("»"), box);
         RemoveFromReportBtn[i] = new QPushButton(QStringLiteral("«"), box);
@@ -181,15 +343,28 @@ TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok, bool form2018)
             b->setFixedWidth(36);
             buttons->addWidget(b);
         }
-        row->addWidget(EvidenceElementGrid[i], 1);
+        if (form2018) {
+            // The 2018 form removes a hand-over line nothing was managed of.
+            auto *left = new QVBoxLayout;
+            left->addWidget(EvidenceElementGrid[i], 1);
+            DeleteHandOverBtn = new QPushButton(QStringLiteral("Usuń"), box);
+            connect(DeleteHandOverBtn, &QPushButton::clicked, this,
+                    [this] { RunButtonHandler([this] { DeleteHandOverLine(); }); });
+            auto *leftButtons = new QHBoxLayout;
+            leftButtons->addWidget(DeleteHandOverBtn);
+            leftButtons->addStretch();
+            left->addLayout(leftButtons);
+            row->addLayout(left, 1);
+        } else {
+            row->addWidget(EvidenceElementGrid[i], 1);
+        }
         row->addLayout(buttons);
         row->addWidget(ReportElementGrid[i], 1);
-        const int type = i + 1;
         connect(AddToReportBtn[i], &QPushButton::clicked, this,
                 [this, type] { RunButtonHandler([this, type] { AddToReport(type); }); });
         connect(RemoveFromReportBtn[i], &QPushButton::clicked, this,
                 [this, type] { RunButtonHandler([this, type] { RemoveFromReport(type); }); });
-        connect(ReportElementGrid[i], &QTableWidget::cellDoubleClicked, this,
+        connect(ReportElementGrid[i], &TBeanGrid::CellDoubleClicked, this,
                 [this, type] { RunButtonHandler([this, type] { EditReportElement(type); }); });
         AddCustomField(
             QString(), box, false, [](const TBean &) {}, [](TBean &) {}, [](const TBean &) { return false; });
@@ -198,23 +373,47 @@ TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok, bool form2018)
     // The sorting rests and the sorting lines, numbered after the management
     // pages.
     const int firstSortingPage = 2 + m_types;
-    const QString sortingCaptions[2] = {
-        QStringLiteral("%1. Pozostałości\nz sortowania").arg(firstSortingPage),
-        (pszok ? QStringLiteral("%1. Wysortowane\ndo recyklingu") : QStringLiteral("%1. Powstałe\nz 20 03 01"))
-            .arg(firstSortingPage + 1)};
-    const QStringList sortingColumns[2] = {{QStringLiteral("Lp."), QStringLiteral("Instalacja"),
-                                            QStringLiteral("Masa z selekt. [Mg]"),
-                                            QStringLiteral("Masa ze zmiesz. [Mg]"), QStringLiteral("Składowisko")},
-                                           {QStringLiteral("Lp."), QStringLiteral("Kod odpadu"),
-                                            QStringLiteral("Recykling [Mg]"), QStringLiteral("Biodegradowalne [Mg]")}};
+    const QString sortingCaptions[2] = {(form2018 && !pszok
+                                             ? QStringLiteral("%1. Składowanie pozos-\ntałości z sortowania")
+                                             : QStringLiteral("%1. Pozostałości\nz sortowania"))
+                                            .arg(firstSortingPage),
+                                        (pszok      ? QStringLiteral("%1. Wysortowane\ndo recyklingu")
+                                         : form2018 ? QStringLiteral("%1. Wysortowane\nz 20 03 01")
+                                                    : QStringLiteral("%1. Powstałe\nz 20 03 01"))
+                                            .arg(firstSortingPage + 1)};
+    using TRest = TCommunalReportSortingRest;
+    using TSorting = TCommunalReportSorting;
+    TColumnConfigArray sortingColumns[2] = {
+        {RowNumberColumn(),
+         TextColumn<TRest>(QStringLiteral("Kod odpadu"), 90,
+                           [](const TRest &r) { return r.wastecode ? QString(r.wastecode->code) : QString(); }),
+         ValuesColumn(TextColumn<TRest>(QStringLiteral("Instalacja"), 140,
+                                        [](const TRest &r) {
+                                            return r.contrahent_plant ? QString(r.contrahent_plant->name)
+                                                   : r.plant          ? r.plant->GetDisplayName()
+                                                                      : QString();
+                                        })),
+         MassColumn(NumberColumn<TRest>(QStringLiteral("Masa z selekt. [Mg]"), 140, 4,
+                                        [](const TRest &r) { return r.selective_mass; })),
+         MassColumn(NumberColumn<TRest>(QStringLiteral("Masa ze zmiesz. [Mg]"), 140, 4,
+                                        [](const TRest &r) { return r.mixed_mass; })),
+         NoFilter(TextColumn<TRest>(QStringLiteral("Składowisko"), 140, [](const TRest &r) { return r.landfill; }))},
+        {RowNumberColumn(),
+         TextColumn<TSorting>(QStringLiteral("Kod odpadu"), 120,
+                              [](const TSorting &l) { return l.wastecode ? QString(l.wastecode->code) : QString(); }),
+         MassColumn(NumberColumn<TSorting>(QStringLiteral("Recykling [Mg]"), 120, 4,
+                                           [](const TSorting &l) { return l.mass; })),
+         MassColumn(NumberColumn<TSorting>(QStringLiteral("Biodegradowalne [Mg]"), 140, 4,
+                                           [](const TSorting &l) { return l.bio_mass; }))}};
     for (int i = 0; i < 2; ++i) {
         AddPage(sortingCaptions[i]);
         auto *box = new QWidget(FieldsPanel);
         auto *column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
-        SortingGrid[i] = NewGrid(box, sortingColumns[i]);
-        SortingGrid[i]->horizontalHeader()->setDefaultSectionSize(i == 0 ? 140 : 120);
-        SortingGrid[i]->horizontalHeader()->resizeSection(0, 30);
+        // The 2016 form's rests carry no code.
+        if (i == 0 && !form2018)
+            sortingColumns[0].erase(sortingColumns[0].begin() + 1);
+        SortingGrid[i] = NewReportGrid(box, std::move(sortingColumns[i]));
         column->addWidget(SortingGrid[i]);
         auto *buttons = new QHBoxLayout;
         AddSortingBtn[i] = new QPushButton(QStringLiteral("Dodaj"), box);
@@ -228,7 +427,7 @@ TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok, bool form2018)
                 [this, i] { RunButtonHandler([this, i] { i == 0 ? AddSortingRest() : AddSorting(); }); });
         connect(EditSortingBtn[i], &QPushButton::clicked, this,
                 [this, i] { RunButtonHandler([this, i] { EditSortingLine(i); }); });
-        connect(SortingGrid[i], &QTableWidget::cellDoubleClicked, this,
+        connect(SortingGrid[i], &TBeanGrid::CellDoubleClicked, this,
                 [this, i] { RunButtonHandler([this, i] { EditSortingLine(i); }); });
         connect(DeleteSortingBtn[i], &QPushButton::clicked, this,
                 [this, i] { RunButtonHandler([this, i] { DeleteSortingLine(i); }); });
@@ -339,6 +538,10 @@ TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok, bool form2018)
     for (QButtonGroup *group : {FRecyclingType, FRecyclingFormula})
         connect(group, &QButtonGroup::idToggled, this, [this] { ShowVisibility(); });
     connect(FCalculateRecycling, &QCheckBox::toggled, this, [this] { ShowVisibility(); });
+    SortingGrid[1]->Model->CellHint = [](const TBean &bean, int column) {
+        const auto &line = static_cast<const TCommunalReportSorting &>(bean);
+        return column == 1 && line.wastecode ? line.wastecode->DescriptionForPeriod() : QString();
+    };
     connect(Pager, &QTabWidget::currentChanged, this, [this] { Refresh(); });
 
     Store = [](TCommunalReport &report) {
@@ -369,7 +572,7 @@ void TCommunalReportEditFrame::ResetFrame()
     PrintReportBtn->setEnabled(true);
     // A collection point's report is dated within its period or up to five
     // years after it.
-    if (m_pszok) {
+    if (m_pszok || m_form2018) {
         LimitPickerToPeriod(FDate, 0);
         FDate->setMaximumDate(FDate->maximumDate().addYears(5));
         // The period's first day is a date, not the empty one.
@@ -435,13 +638,19 @@ void TCommunalReportEditFrame::ShowVisibility()
          std::initializer_list<QWidget *>{FCitizensCount, FVillagersCount, FMarketShare, RadioGroupBox(FRecyclingType),
                                           RadioGroupBox(FRecyclingFormula)})
         SetFieldVisible(field, recycling);
-    SetFieldVisible(FInhabitantCount, recycling && year > 2016);
+    // The 2018 form asks for the commune's inhabitants in every half-year.
+    SetFieldVisible(FInhabitantCount, (recycling && year > 2016) || (m_form2018 && !m_pszok));
+    if (FCommuneType) {
+        FCommuneType->setVisible(year >= 2020);
+        FCommuneTypeL->setVisible(year >= 2020);
+    }
     SetFieldVisible(RadioGroupBox(FRecyclingKpg), recycling && FRecyclingType->checkedId() == 0);
     SetFieldVisible(FRecyclingFee, recycling && FRecyclingType->checkedId() == 1);
     SetFieldVisible(FCommunityMassGUS, recycling && FRecyclingFormula->checkedId() == 1);
     SetFieldVisible(FSelectiveInBio, !m_pszok && report->report_type == 0 && year > 2016);
     SetFieldVisible(FPropertyNr, !m_pszok && !report->zero_report);
     PrintOOKZButton->setVisible(!m_pszok);
+    DeleteEvidenceBtn->setVisible(year > 2018);
 }
 
 bool TCommunalReportEditFrame::HasChanges()
@@ -467,64 +676,43 @@ void TCommunalReportEditFrame::Refresh()
     if (!report)
         return;
     // 1. The live evidence lines.
-    std::vector<TCommunalReportEvidencePtr> shown;
+    m_evidences.clear();
     for (const auto &evidence : report->evidences)
         if (!evidence->Deleted)
-            shown.push_back(evidence);
-    EvidenceGrid->setRowCount(int(shown.size()));
-    for (int row = 0; row < int(shown.size()); ++row) {
-        const TCommunalReportEvidence &evidence = *shown[std::size_t(row)];
-        double handed = 0;
-        double fromStore = 0;
-        for (const auto &line : evidence.elements)
-            if (!line->Deleted) {
-                handed += line->mass;
-                fromStore += line->from_store_mass;
-            }
-        SetRow(EvidenceGrid, row,
-               {QString::number(row + 1), CodeText(evidence), Mass(evidence.collected_mass), Mass(evidence.stored_mass),
-                Mass(handed), Mass(fromStore), Mass(evidence.remaining_mass)});
-    }
+            m_evidences.push_back(evidence);
+    ShowLines(EvidenceGrid, m_evidences);
     RecountFromEvidenceBtn->setVisible(!report->zero_report);
     // 2. and 3. What is still to be managed and the management lines.
     for (int i = 0; i < m_types; ++i) {
         const int type = i + 1;
         m_open[i].clear();
-        for (const auto &evidence : shown)
+        TCommunalReportEvidenceElementList open;
+        for (const auto &evidence : m_evidences)
             for (const auto &line : evidence->elements) {
                 if (line->Deleted)
                     continue;
                 const double rest = UnmanagedMass(*report, *evidence, *line, type, TManagementMatch::Page);
-                if (rest > 0)
+                if (rest > 0) {
                     m_open[i].push_back({evidence, line, rest});
+                    open.push_back(line);
+                }
             }
-        EvidenceElementGrid[i]->setRowCount(int(m_open[i].size()));
-        for (int row = 0; row < int(m_open[i].size()); ++row) {
-            const TOpenLine &open = m_open[i][std::size_t(row)];
-            SetRow(EvidenceElementGrid[i], row,
-                   QStringList{QString::number(row + 1)} + Recipient(*open.line) +
-                       QStringList{CodeText(*open.evidence), Mass(open.mass)});
-        }
+        ShowLines(EvidenceElementGrid[i], open);
         m_managed[i].clear();
         for (const auto &element : report->elements)
             if (!element->Deleted && element->type == type)
                 m_managed[i].push_back(element);
-        ReportElementGrid[i]->setRowCount(int(m_managed[i].size()));
-        for (int row = 0; row < int(m_managed[i].size()); ++row) {
-            const TCommunalReportElement &element = *m_managed[i][std::size_t(row)];
-            const QString method = element.recycling_method  ? QString(element.recycling_method->symbol)
-                                   : element.disposal_method ? QString(element.disposal_method->symbol)
-                                                             : QStringLiteral("-");
-            QString code = element.wastecode ? QString(element.wastecode->code) : QString();
-            if (element.wastecode && element.wastecode->Id == kMixedWaste && report->commune_info &&
-                report->commune_info->commune_type == 2)
-                code += element.commune_type == 0 ? QStringLiteral(" (m)") : QStringLiteral(" (w)");
-            SetRow(ReportElementGrid[i], row,
-                   QStringList{QString::number(row + 1)} + Recipient(element) +
-                       QStringList{code, method, Mass(element.mass)});
-        }
+        ShowLines(ReportElementGrid[i], m_managed[i]);
     }
     RefreshSortings();
+}
+
+const TCommunalReportEditFrame::TOpenLine *TCommunalReportEditFrame::OpenLineOf(int type, const TBean &line) const
+{
+    for (const TOpenLine &open : m_open[type - 1])
+        if (open.line.get() == &line)
+            return &open;
+    return nullptr;
 }
 
 void TCommunalReportEditFrame::RefreshSortings()
@@ -534,37 +722,28 @@ void TCommunalReportEditFrame::RefreshSortings()
     for (const auto &rest : report->sorting_rests)
         if (!rest->Deleted)
             m_rests.push_back(rest);
-    SortingGrid[0]->setRowCount(int(m_rests.size()));
-    for (int row = 0; row < int(m_rests.size()); ++row) {
-        const TCommunalReportSortingRest &rest = *m_rests[std::size_t(row)];
-        const QString plant = rest.contrahent_plant ? QString(rest.contrahent_plant->name)
-                              : rest.plant          ? rest.plant->GetDisplayName()
-                                                    : QString();
-        SetRow(SortingGrid[0], row,
-               {QString::number(row + 1), plant, Mass(rest.selective_mass), Mass(rest.mixed_mass), rest.landfill});
-    }
-    SortingGrid[0]->setColumnHidden(3, report->report_type == 1);
+    ShowLines(SortingGrid[0], m_rests);
+    const int mixed = m_form2018 ? 4 : 3;
+    SortingGrid[0]->SetColumnWidth(
+        mixed, report->report_type == 1 ? 0 : SortingGrid[0]->Model->Columns()[std::size_t(mixed)].Width);
     m_sortings.clear();
     for (const auto &sorting : report->sortings)
         if (!sorting->Deleted)
             m_sortings.push_back(sorting);
-    SortingGrid[1]->setRowCount(int(m_sortings.size()));
-    for (int row = 0; row < int(m_sortings.size()); ++row) {
-        const TCommunalReportSorting &sorting = *m_sortings[std::size_t(row)];
-        SetRow(SortingGrid[1], row,
-               {QString::number(row + 1), sorting.wastecode ? QString(sorting.wastecode->code) : QString(),
-                Mass(sorting.mass), Mass(sorting.bio_mass)});
-        if (sorting.wastecode)
-            SortingGrid[1]->item(row, 1)->setToolTip(sorting.wastecode->DescriptionForPeriod());
-    }
+    ShowLines(SortingGrid[1], m_sortings);
 }
 
 void TCommunalReportEditFrame::AddSorting()
 {
     const TCommunalReportPtr report = Bean();
     ChooseWasteCode([this, report](const TWasteCodePtr &code) {
+        const QString refusal = Sorting2018Refusal(*code, CommunalReportYear(*report));
+        if (m_form2018 && !refusal.isEmpty()) {
+            MainServices().ShowInfo(refusal);
+            return;
+        }
         const bool biomassAllowed = report->report_type == 0 && CommunalReportYear(*report) > 2016;
-        if (!code->package_waste_2016 && !(biomassAllowed && IsSortedBiomassCode(*code))) {
+        if (!m_form2018 && !code->package_waste_2016 && !(biomassAllowed && IsSortedBiomassCode(*code))) {
             MainServices().ShowInfo(
                 biomassAllowed
                     ? QStringLiteral("Można wybierać tylko kody dostępne do obliczania poziomów recyklingu "
@@ -623,13 +802,60 @@ void TCommunalReportEditFrame::AddEvidenceBtnClick()
     });
 }
 
+void TCommunalReportEditFrame::AddFromKpok(int addition, int mode)
+{
+    MainServices().OpenChildFrame(fnBdoKpokEvidenceListFrame);
+    auto *chooser = dynamic_cast<TBdoKpokEvidenceListFrame *>(MainServices().TopFrame());
+    if (!chooser)
+        return;
+    chooser->SetMode(mode);
+    chooser->SetRole(0);
+    // Alone, without the register's month choice: the cards of the whole period.
+    chooser->SetMonth(0);
+    chooser->SetOnChoose([this, addition](const TBdoKpokList &cards) {
+        if (cards.empty()) {
+            MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycję na liście"));
+            return;
+        }
+        const TCommunalReportPtr report = Bean();
+        const int area = FCommuneType && !FCommuneType->isHidden() ? FCommuneType->currentIndex() : 0;
+        const QString refusal = AddKpokCards(report, cards, TKpokAddition(addition), area);
+        if (!refusal.isEmpty()) {
+            MainServices().ShowInfo(refusal);
+            return;
+        }
+        MainServices().CloseChildFrame();
+        MainServices().ShowInfo(QStringLiteral("Dodano dane z %1 KPOK").arg(cards.size()));
+        Refresh();
+        CheckModified();
+    });
+    chooser->ResetFrame();
+}
+
 void TCommunalReportEditFrame::AddSortingRest()
 {
     auto line = std::make_shared<TCommunalReportSortingRest>();
     line->report = Bean();
     line->rate_small = 0.59;
     line->rate_big = 0.40;
-    OpenSortingRestEditor(line);
+    if (!m_form2018) {
+        OpenSortingRestEditor(line);
+        return;
+    }
+    // The 2018 form's rests are of a residue code, chosen first.
+    line->source_type = 1;
+    ChooseWasteCode([this, line](const TWasteCodePtr &code) {
+        const int reportType = Bean()->report_type;
+        const QString refusal = SortingRest2018Refusal(reportType, code->Id);
+        if (!refusal.isEmpty()) {
+            MainServices().ShowInfo(refusal);
+            return;
+        }
+        line->wastecode = code;
+        line->source_type = SortingRest2018SourceType(reportType, code->Id);
+        MainServices().CloseChildFrame();
+        OpenSortingRestEditor(line);
+    });
 }
 
 void TCommunalReportEditFrame::OpenSortingRestEditor(const TCommunalReportSortingRestPtr &line)
@@ -652,7 +878,7 @@ void TCommunalReportEditFrame::OpenSortingRestEditor(const TCommunalReportSortin
 
 void TCommunalReportEditFrame::EditSortingLine(int page)
 {
-    const int row = ChosenRow(SortingGrid[page], page == 0 ? m_rests.size() : m_sortings.size());
+    const int row = page == 0 ? ChosenIndex(SortingGrid[0], m_rests) : ChosenIndex(SortingGrid[1], m_sortings);
     if (row < 0)
         return;
     if (page == 0)
@@ -663,7 +889,7 @@ void TCommunalReportEditFrame::EditSortingLine(int page)
 
 void TCommunalReportEditFrame::DeleteSortingLine(int page)
 {
-    const int row = ChosenRow(SortingGrid[page], page == 0 ? m_rests.size() : m_sortings.size());
+    const int row = page == 0 ? ChosenIndex(SortingGrid[0], m_rests) : ChosenIndex(SortingGrid[1], m_sortings);
     if (row < 0)
         return;
     if (MainServices().AskYesNo(QStringLiteral("Czy na pewno usunąć?")) != mrYes)
@@ -694,11 +920,7 @@ void TCommunalReportEditFrame::RecountFromEvidence()
 
 void TCommunalReportEditFrame::EditEvidenceBtnClick()
 {
-    std::vector<TCommunalReportEvidencePtr> shown;
-    for (const auto &evidence : Bean()->evidences)
-        if (!evidence->Deleted)
-            shown.push_back(evidence);
-    const int row = ChosenRow(EvidenceGrid, shown.size());
+    const int row = ChosenIndex(EvidenceGrid, m_evidences);
     if (row < 0)
         return;
     MainServices().OpenChildFrame(fnCommunalReportEvidenceFrame);
@@ -710,13 +932,61 @@ void TCommunalReportEditFrame::EditEvidenceBtnClick()
         Refresh();
         CheckModified();
     };
-    editor->ShowBean(shown[std::size_t(row)]);
+    editor->ShowBean(m_evidences[std::size_t(row)]);
+}
+
+void TCommunalReportEditFrame::DeleteEvidenceBtnClick()
+{
+    const int row = ChosenIndex(EvidenceGrid, m_evidences);
+    if (row < 0)
+        return;
+    if (MainServices().AskYesNo(QStringLiteral("Czy na pewno usunąć?")) != mrYes)
+        return;
+    const TCommunalReportEvidencePtr evidence = m_evidences[std::size_t(row)];
+    if (std::any_of(evidence->elements.begin(), evidence->elements.end(),
+                    [](const auto &line) { return !line->Deleted; })) {
+        MainServices().ShowInfo(QStringLiteral("Należy najpierw usunąć dane o gospodarowaniu dla danego kodu"));
+        return;
+    }
+    auto &list = Bean()->evidences;
+    if (evidence->Id > 0)
+        evidence->Deleted = true;
+    else
+        list.erase(std::remove(list.begin(), list.end(), evidence), list.end());
+    Refresh();
+    CheckModified();
+}
+
+void TCommunalReportEditFrame::DeleteHandOverLine()
+{
+    const int row = ChosenIndex(EvidenceElementGrid[0], m_open[0], [](const TOpenLine &open) { return open.line->Id; });
+    if (row < 0)
+        return;
+    const TOpenLine open = m_open[0][std::size_t(row)];
+    const double managed = RoundHalfEven(4, open.line->mass - open.mass);
+    if (managed > 0.0001) {
+        MainServices().ShowInfo(QStringLiteral("Nie można usuwać pozycji, która ma już gospodarowanie.<br>Masa "
+                                               "przekazana: %1 zagospodarowana %2")
+                                    .arg(Mass(open.line->mass), Mass(managed)));
+        return;
+    }
+    if (MainServices().AskYesNo(QStringLiteral("Czy usunąć pozycję gospodarowanie")) != mrYes)
+        return;
+    auto &lines = open.evidence->elements;
+    if (open.line->Id > 0)
+        open.line->Deleted = true;
+    else
+        lines.erase(std::remove(lines.begin(), lines.end(), open.line), lines.end());
+    open.evidence->Modified = true;
+    RecountBalance(*open.evidence);
+    Refresh();
+    CheckModified();
 }
 
 void TCommunalReportEditFrame::AddToReport(int type)
 {
     const int i = type - 1;
-    const int row = ChosenRow(EvidenceElementGrid[i], m_open[i].size());
+    const int row = ChosenIndex(EvidenceElementGrid[i], m_open[i], [](const TOpenLine &open) { return open.line->Id; });
     if (row < 0)
         return;
     const TOpenLine open = m_open[i][std::size_t(row)];
@@ -727,7 +997,7 @@ void TCommunalReportEditFrame::AddToReport(int type)
 void TCommunalReportEditFrame::EditReportElement(int type)
 {
     const int i = type - 1;
-    const int row = ChosenRow(ReportElementGrid[i], m_managed[i].size());
+    const int row = ChosenIndex(ReportElementGrid[i], m_managed[i]);
     if (row < 0)
         return;
     const TCommunalReportElementPtr element = m_managed[i][std::size_t(row)];
@@ -759,7 +1029,7 @@ void TCommunalReportEditFrame::OpenElementEditor(const TCommunalReportElementPtr
 void TCommunalReportEditFrame::RemoveFromReport(int type)
 {
     const int i = type - 1;
-    const int row = ChosenRow(ReportElementGrid[i], m_managed[i].size());
+    const int row = ChosenIndex(ReportElementGrid[i], m_managed[i]);
     if (row < 0)
         return;
     if (MainServices().AskYesNo(QStringLiteral("Czy na pewno usunąć?")) != mrYes)
@@ -808,7 +1078,10 @@ void TCommunalReportEditFrame::PrintReportBtnClick()
     }
     TOOK16ReportParameter parameter;
     parameter.CommunalReport = ListBean ? ListBean : report;
-    RunOOK16Report(parameter);
+    if (m_form2018)
+        RunOOK18Report(parameter);
+    else
+        RunOOK16Report(parameter);
     PrintReportBtn->setEnabled(true);
 }
 
@@ -833,29 +1106,50 @@ TCommunalReportEvidenceFrame::TCommunalReportEvidenceFrame()
     FStoredMass = AddNumberField(QStringLiteral("Magazynowane [Mg]"), &TCommunalReportEvidence::stored_mass, 4);
     AddNumberField(QStringLiteral("W tym masa odebranych budowlanych\ni rozbiórkowych [Mg]"),
                    &TCommunalReportEvidence::construction_mass, 4);
-    EvidenceElementGrid =
-        NewGrid(FieldsPanel, {QStringLiteral("Lp."), QStringLiteral("Kontrahent"), QStringLiteral("Oddział"),
-                              QStringLiteral("Masa [Mg]"), QStringLiteral("Z magaz. [Mg]")});
+    using TLine = TCommunalReportEvidenceElement;
+    EvidenceElementGrid = NewReportGrid(
+        FieldsPanel,
+        {RowNumberColumn(),
+         ValuesColumn(
+             TextColumn<TLine>(QStringLiteral("Kontrahent"), 120, [](const TLine &l) { return Recipient(l)[0]; })),
+         ValuesColumn(TextColumn<TLine>(QStringLiteral("Oddział"), 90, [](const TLine &l) { return Recipient(l)[1]; })),
+         ValuesColumn(TextColumn<TLine>(QStringLiteral("Instalacja"), 100,
+                                        [](const TLine &l) {
+                                            return !l.contrahent && l.plant ? l.plant->GetDisplayName()
+                                                                            : QStringLiteral("--");
+                                        })),
+         ValuesColumn(TextColumn<TLine>(QStringLiteral("R/D"), 50,
+                                        [](const TLine &l) { return MethodText(l, QStringLiteral("--")); }),
+                      1),
+         MassColumn(NumberColumn<TLine>(QStringLiteral("Masa [Mg]"), 90, 4, [](const TLine &l) { return l.mass; })),
+         MassColumn(NumberColumn<TLine>(QStringLiteral("Z magaz. [Mg]"), 100, 4, [this](const TLine &l) {
+             for (std::size_t i = 0; i < m_lines.size(); ++i)
+                 if (m_lines[i].get() == &l)
+                     return m_fromStore[i];
+             return 0.0;
+         }))});
     EvidenceElementGrid->setMinimumHeight(200);
+    // A filter shows the rows anew: each shown line gets its box again.
+    connect(EvidenceElementGrid->Model, &QAbstractItemModel::modelReset, this, [this] { PlaceFromStoreEdits(); });
     // The processing lines' parts from storage, each kept within its mass.
     AddCustomField(
         QString(), EvidenceElementGrid, false, [](const TBean &) {},
         [this](TBean &) {
             for (std::size_t i = 0; i < m_lines.size(); ++i)
-                if (RoundHalfEven(4, m_fromStore[i]->value()) != RoundHalfEven(4, m_lines[i]->from_store_mass)) {
-                    m_lines[i]->from_store_mass = m_fromStore[i]->value();
+                if (RoundHalfEven(4, m_fromStore[i]) != RoundHalfEven(4, m_lines[i]->from_store_mass)) {
+                    m_lines[i]->from_store_mass = m_fromStore[i];
                     m_lines[i]->Modified = true;
                 }
         },
         [this](const TBean &) {
             for (std::size_t i = 0; i < m_lines.size(); ++i)
-                if (RoundHalfEven(4, m_fromStore[i]->value()) != RoundHalfEven(4, m_lines[i]->from_store_mass))
+                if (RoundHalfEven(4, m_fromStore[i]) != RoundHalfEven(4, m_lines[i]->from_store_mass))
                     return true;
             return false;
         });
     FBalanceL = AddLabelField(QStringLiteral("Bilans [Mg]"), [](const TCommunalReportEvidence &) { return QString(); });
     connect(FStoredMass, &QDoubleSpinBox::valueChanged, this, [this] { ShowBalance(); });
-    resize(640, 520);
+    resize(900, 520);
 }
 
 void TCommunalReportEvidenceFrame::ShowBean(const TBeanPtr &bean)
@@ -871,21 +1165,38 @@ void TCommunalReportEvidenceFrame::ShowBean(const TBeanPtr &bean)
     for (const auto &line : evidence.elements)
         if (!line->Deleted)
             m_lines.push_back(line);
-    EvidenceElementGrid->setRowCount(int(m_lines.size()));
-    for (int row = 0; row < int(m_lines.size()); ++row) {
-        const TCommunalReportEvidenceElement &line = *m_lines[std::size_t(row)];
-        SetRow(EvidenceElementGrid, row,
-               QStringList{QString::number(row + 1)} + Recipient(line) + QStringList{Mass(line.mass)});
-        auto *spin = NewNumberEdit(EvidenceElementGrid, 4, [this] {
+    for (const auto &line : m_lines)
+        m_fromStore.push_back(line->from_store_mass);
+    ResetFilterRow(*EvidenceElementGrid);
+    ShowLines(EvidenceElementGrid, m_lines);
+    ShowBalance();
+}
+
+void TCommunalReportEvidenceFrame::PlaceFromStoreEdits()
+{
+    TBeanGridModel &model = *EvidenceElementGrid->Model;
+    for (int row = 0; row < model.ShownCount(); ++row) {
+        const auto found = std::find_if(m_lines.begin(), m_lines.end(),
+                                        [&](const auto &line) { return line.get() == model.ShownBean(row); });
+        if (found == m_lines.end())
+            continue;
+        const std::size_t i = std::size_t(found - m_lines.begin());
+        auto *spin = NewNumberEdit(EvidenceElementGrid->View, 4, [] {});
+        spin->setRange(0, (*found)->mass);
+        spin->setValue(m_fromStore[i]);
+        connect(spin, &QDoubleSpinBox::valueChanged, this, [this, i](double value) {
+            m_fromStore[i] = value;
             ShowBalance();
             CheckModified();
         });
-        m_fromStore.push_back(spin);
-        spin->setRange(0, line.mass);
-        spin->setValue(line.from_store_mass);
-        EvidenceElementGrid->setCellWidget(row, 4, spin);
+        EvidenceElementGrid->View->setIndexWidget(model.index(row, kFromStoreColumn), spin);
     }
-    ShowBalance();
+}
+
+QDoubleSpinBox *TCommunalReportEvidenceFrame::FromStoreEdit(int row) const
+{
+    return qobject_cast<QDoubleSpinBox *>(
+        EvidenceElementGrid->View->indexWidget(EvidenceElementGrid->Model->index(row, kFromStoreColumn)));
 }
 
 void TCommunalReportEvidenceFrame::ShowBalance()
@@ -895,7 +1206,7 @@ void TCommunalReportEvidenceFrame::ShowBalance()
         return;
     double balance = evidence->collected_mass - FStoredMass->value();
     for (std::size_t i = 0; i < m_fromStore.size(); ++i)
-        balance -= m_lines[i]->mass - m_fromStore[i]->value();
+        balance -= m_lines[i]->mass - m_fromStore[i];
     FBalanceL->setText(Mass(balance));
 }
 
@@ -915,7 +1226,7 @@ bool TCommunalReportEvidenceFrame::ConfirmSave()
         bool hit = storedChanged;
         for (std::size_t i = 0; !hit && i < m_lines.size(); ++i) {
             const TCommunalReportEvidenceElement &line = *m_lines[i];
-            hit = RoundHalfEven(4, m_fromStore[i]->value()) != RoundHalfEven(4, line.from_store_mass) &&
+            hit = RoundHalfEven(4, m_fromStore[i]) != RoundHalfEven(4, line.from_store_mass) &&
                   RefIdOf(element->contrahent) == RefIdOf(line.contrahent) &&
                   RefIdOf(element->contrahent_dep) == RefIdOf(line.contrahent_dep) &&
                   RefIdOf(element->department) == RefIdOf(line.department) &&

@@ -14,9 +14,10 @@ class QComboBox;
 class QDateEdit;
 class QDoubleSpinBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QSpinBox;
-class QTableWidget;
+class TBeanGrid;
 
 class TCommunalReportEditFrame : public TBeanEditFrameOf<TCommunalReport>
 {
@@ -43,7 +44,7 @@ public:
     void PrintReportBtnClick();
     void PrintOOKZButtonClick();
 
-    QTableWidget *EvidenceGrid = nullptr;
+    TBeanGrid *EvidenceGrid = nullptr;
     QPushButton *RecountFromEvidenceBtn = nullptr;
     // "Uzupełnij informacje o magazynowaniu": the chosen line's storage editor.
     QPushButton *EditEvidenceBtn = nullptr;
@@ -51,15 +52,29 @@ public:
     QPushButton *AddEvidenceBtn = nullptr;
     void AddEvidenceBtnClick();
     void EditEvidenceBtnClick();
+    // "Usuń" of page 1 (periods after 2018): an evidence line without hand-over lines.
+    QPushButton *DeleteEvidenceBtn = nullptr;
+    void DeleteEvidenceBtnClick();
+    // "Usuń" under the hand-over lines of the 2018 form: a line nothing was managed of.
+    QPushButton *DeleteHandOverBtn = nullptr;
+    void DeleteHandOverLine();
+    // The 2018 form of a commune's report: "Dodaj z KPOK" with its five
+    // items, and "Obszar" (from 2020), the area of the cards of 20 03 01.
+    QPushButton *AddKpokBtn = nullptr;
+    QMenu *KpokPopupMenu = nullptr;
+    QComboBox *FCommuneType = nullptr;
+    QLabel *FCommuneTypeL = nullptr;
+    // Opens the KPOK chooser in the mode; the cards chosen are added the way given.
+    void AddFromKpok(int addition, int mode);
     // Per management page (type 1 at index 0, type 2 at index 1, none in the
     // 2018 form): the processing lines still to be managed and the
     // management lines.
-    QTableWidget *EvidenceElementGrid[2] = {};
-    QTableWidget *ReportElementGrid[2] = {};
+    TBeanGrid *EvidenceElementGrid[2] = {};
+    TBeanGrid *ReportElementGrid[2] = {};
     QPushButton *AddToReportBtn[2] = {};
     QPushButton *RemoveFromReportBtn[2] = {};
     // Page 4 (index 0): the sorting rests; page 5 (index 1): the sorting lines.
-    QTableWidget *SortingGrid[2] = {};
+    TBeanGrid *SortingGrid[2] = {};
     QPushButton *AddSortingBtn[2] = {};
     QPushButton *EditSortingBtn[2] = {};
     QPushButton *DeleteSortingBtn[2] = {};
@@ -112,6 +127,18 @@ private:
     };
     std::vector<TOpenLine> m_open[2];
     TCommunalReportElementList m_managed[2];
+    const TOpenLine *OpenLineOf(int type, const TBean &line) const;
+    // The live evidence lines, as the first page lists them.
+    TCommunalReportEvidenceList m_evidences;
+};
+
+// Frame 395: the commune's report of the 2018 form (the second half of 2018,
+// 2019, and the half-years from 2020): one management page, the KPOK cards
+// added to the register's data, the recycling parameters always shown.
+class TCommunalReport2018EditFrame : public TCommunalReportEditFrame
+{
+public:
+    TCommunalReport2018EditFrame() : TCommunalReportEditFrame(false, true) {}
 };
 
 // Frame 301: the PSZOK report of the 2016 form (up to 2017).
@@ -141,11 +168,18 @@ public:
     // The report whose line is edited.
     TCommunalReportPtr Report;
     QDoubleSpinBox *FStoredMass = nullptr;
-    QTableWidget *EvidenceElementGrid = nullptr;
+    TBeanGrid *EvidenceElementGrid = nullptr;
     QLabel *FBalanceL = nullptr;
 
 private:
     void ShowBalance();
     std::vector<TCommunalReportEvidenceElementPtr> m_lines;
-    std::vector<QDoubleSpinBox *> m_fromStore;
+    // The parts from storage typed so far, by line; the grid's boxes show them.
+    std::vector<double> m_fromStore;
+    // Puts a box of its part from storage on every processing line shown.
+    void PlaceFromStoreEdits();
+
+public:
+    // The box of the processing line shown in that row (nullptr: none).
+    QDoubleSpinBox *FromStoreEdit(int row) const;
 };

@@ -10,7 +10,9 @@
 #include "CommunalReportBFUnit.h"
 #include "ContextServicesUnit.h"
 #include "ContrahentBFUnit.h"
+#include "ContrahentListUnit.h"
 #include "DataUnit.h"
+#include "LookupEditUnit.h"
 #include "ProgramUtils.h"
 
 #include <QAbstractButton>
@@ -18,13 +20,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStandardItemModel>
 
 namespace {
 
 constexpr int kPlantInfoLength = 200;
+constexpr int kMixedWasteId = 4049; // 20 03 01
 
 // The R methods of the code's entries of the decree types, each once.
 TRecyclingMethodList MethodsOf(const TDecreeList &entries, std::initializer_list<int> types)
@@ -88,6 +93,32 @@ TCommunalReportElementFrame::TCommunalReportElementFrame()
     FPlantInfo = NewMemoEdit(FieldsPanel, kPlantInfoLength, [this] { CheckModified(); });
     FPlantInfo->setMaximumHeight(70);
     AddFieldRow(QStringLiteral("Nazwa i adres instalacji"), FPlantInfo, false);
+    m_recyclerGroup = BeginGroup(QStringLiteral("Kontrahent"));
+    auto *recyclerRow = new QWidget(FieldsPanel);
+    auto *recyclerLayout = new QHBoxLayout(recyclerRow);
+    recyclerLayout->setContentsMargins(0, 0, 0, 0);
+    FProcessorL = NewValueLabel(recyclerRow);
+    ChooseProcessorBtn = new QPushButton(QStringLiteral("Wybierz..."), recyclerRow);
+    connect(ChooseProcessorBtn, &QPushButton::clicked, this, [this] {
+        RunButtonHandler([this] {
+            OpenContrahentChooser([this](const TContrahentPtr &chosen) {
+                if (chosen)
+                    TakeProcessor(chosen);
+            });
+        });
+    });
+    FSearchContrahent = new TLookupEdit(QStringLiteral("szukaj..."), recyclerRow);
+    FSearchContrahent->Chosen = [this](const TBeanPtr &bean) {
+        TakeProcessor(std::dynamic_pointer_cast<TContrahent>(bean));
+    };
+    recyclerLayout->addWidget(FProcessorL, 1);
+    recyclerLayout->addWidget(ChooseProcessorBtn);
+    recyclerLayout->addWidget(FSearchContrahent, 1);
+    AddFieldRow(QStringLiteral("Recykler"), recyclerRow, false);
+    FProcessorPlant = new QComboBox(FieldsPanel);
+    connect(FProcessorPlant, &QComboBox::currentIndexChanged, this, [this] { CheckModified(); });
+    AddFieldRow(QStringLiteral("Instalacja"), FProcessorPlant, false);
+    EndGroup();
     FProcessingType = NewRadioGroup(FieldsPanel, {QStringLiteral("odzysk"), QStringLiteral("unieszkodliwianie")},
                                     [this] { ShowVisibility(), CheckModified(); });
     AddFieldRow(QStringLiteral("Rodzaj przetwarzania"), RadioGroupBox(FProcessingType), false);
@@ -116,6 +147,31 @@ TCommunalReportElementFrame::TCommunalReportElementFrame()
             return !FManageMass->isHidden() &&
                    RoundHalfEven(4, NumberEditValue(FManageMass)) != RoundHalfEven(4, Of(bean).manage_mass);
         });
+    FOtherMass = NewNumberEdit(FieldsPanel, 4, [this] { CheckModified(); });
+    FOtherMass->setRange(0, 1000000);
+    AddCustomField(
+        QStringLiteral("Masa - inny odzysk [Mg]"), FOtherMass, false,
+        [this](const TBean &bean) { SetNumberEditValue(FOtherMass, Of(bean).other_mass); },
+        [this](TBean &bean) { Of(bean).other_mass = FOtherMass->isHidden() ? 0 : NumberEditValue(FOtherMass); },
+        [this](const TBean &bean) {
+            return !FOtherMass->isHidden() &&
+                   RoundHalfEven(4, NumberEditValue(FOtherMass)) != RoundHalfEven(4, Of(bean).other_mass);
+        });
+    FProcessingInfo = new QComboBox(FieldsPanel);
+    // "Brak informacji" (0) is never offered: no item chosen stands for it.
+    FProcessingInfo->addItems({QStringLiteral("Składowanie"), QStringLiteral("Termiczne przekształcanie"),
+                               QStringLiteral("Przetwarzanie MBP"), QStringLiteral("Sortowanie"),
+                               QStringLiteral("Inne procesy przetwarzania")});
+    connect(FProcessingInfo, &QComboBox::currentIndexChanged, this, [this] { CheckModified(); });
+    AddCustomField(
+        QStringLiteral("Informacja o przetwarzaniu 20 03 01"), FProcessingInfo, false,
+        [this](const TBean &bean) { FProcessingInfo->setCurrentIndex(Of(bean).processing_info - 1); },
+        [this](TBean &bean) {
+            Of(bean).processing_info = FProcessingInfo->isHidden() ? 0 : FProcessingInfo->currentIndex() + 1;
+        },
+        [this](const TBean &bean) {
+            return !FProcessingInfo->isHidden() && FProcessingInfo->currentIndex() + 1 != Of(bean).processing_info;
+        });
     FStoredPeriod = new QComboBox(FieldsPanel);
     AddFieldRow(QStringLiteral("Termin odbioru: rok"), FStoredPeriod, false);
     FStoredSemester = new QComboBox(FieldsPanel);
@@ -137,6 +193,15 @@ TCommunalReportElementFrame::TCommunalReportElementFrame()
         });
 
     const auto visible = [](const QWidget *control) { return !control->isHidden(); };
+    // A way the line no longer allows (a stored line of the 2018 form).
+    AddRule(
+        FManageType,
+        [this] {
+            const auto *model = qobject_cast<const QStandardItemModel *>(FManageType->model());
+            const int chosen = FManageType->currentIndex();
+            return !m_form2018 || (chosen >= 0 && model->item(chosen)->isEnabled());
+        },
+        QStringLiteral("Należy wybrać jedną z aktywnych opcji dla pola \"Przekazane\""));
     AddRule(
         FMass, [this] { return FMass->value() >= (FManageMass->isHidden() ? 0.0 : FManageMass->value()); },
         QStringLiteral("Masa recyklingu nie może być większa od masy gospodarowanych odpadów"));
@@ -154,6 +219,12 @@ TCommunalReportElementFrame::TCommunalReportElementFrame()
         [this, visible] { return !visible(FContrahentPlant) || ContrahentPlantChosen(FContrahentPlant, m_plants); },
         QStringLiteral("Należy wybrać instalację"));
     AddRule(
+        FProcessingInfo, [this, visible] { return !visible(FProcessingInfo) || FProcessingInfo->currentIndex() >= 0; },
+        QStringLiteral("Należy wybrać dodatkowe informacje o przetwarzaniu kodu 20 03 01"));
+    AddRule(
+        FProcessorPlant, [this] { return m_recyclerGroup->isHidden() || ChosenProcessorPlant(); },
+        QStringLiteral("Należy wybrać instalację recyklera"));
+    AddRule(
         FStoredSemester, [this, visible] { return !visible(FStoredSemester) || FStoredSemester->currentIndex() >= 0; },
         QStringLiteral("Należy wybrać półrocze"));
     AddRule(
@@ -168,6 +239,7 @@ void TCommunalReportElementFrame::ShowLine(const TCommunalReportPtr &report, con
     m_report = report;
     m_filling = true;
     const int year = report ? CommunalReportYear(*report) : 0;
+    m_form2018 = report && (report->report_type == 0 ? report->report_version >= 1 : year >= 2018);
     const QString yearText = QString::number(year);
     PopulateRecyclingMethodCombo(FRecyclingMethod, yearText, false);
     PopulateDisposalMethodCombo(FDisposalMethod, yearText, false);
@@ -198,13 +270,23 @@ void TCommunalReportElementFrame::ShowLine(const TCommunalReportPtr &report, con
     }
     FillReferenceCombo(FContrahentPlant, TFirstItem::None, TBeanList(m_plants.begin(), m_plants.end()),
                        IdOf(line->contrahent_plant));
+    // The final recycler: the owner of the line's installation of it.
+    TBeanList contrahents;
+    for (const TContrahentPtr &contrahent : CachedList<TContrahent>(clkContrahents))
+        contrahents.push_back(contrahent);
+    FSearchContrahent->SetBeans(contrahents);
+    TakeProcessor(line->processor_plant && line->processor_plant->contrahent ? line->processor_plant->contrahent
+                                                                             : line->processor);
+    FProcessorPlant->setCurrentIndex(int(IndexOfBeanId(m_processorPlants, IdOf(line->processor_plant))));
     FMass->setRange(0, std::max(maxMass, line->mass));
     FManageMass->setRange(0, std::max(maxMass, line->mass));
     TBeanEditFrameOf<TCommunalReportElement>::ShowBean(line);
     TitleLabel->setText(code ? QString(code->code) : QString());
 
     // The ways the line allows, its way, the final recycler and the methods.
-    const auto options = ManageTypeOptions(*line, !m_outMethods.empty(), !m_personMethods.empty());
+    const auto options = m_form2018
+                             ? ManageTypeOptions2018(*line, year, !m_outMethods.empty(), !m_personMethods.empty())
+                             : ManageTypeOptions(*line, !m_outMethods.empty(), !m_personMethods.empty());
     auto *model = qobject_cast<QStandardItemModel *>(FManageType->model());
     for (int i = 0; i < 4; ++i)
         model->item(i)->setEnabled(options[std::size_t(i)]);
@@ -217,7 +299,7 @@ void TCommunalReportElementFrame::ShowLine(const TCommunalReportPtr &report, con
     ChooseMethod(FROutMethod, m_outMethods, line->recycling_method.get());
     ChooseMethod(FRFizMethod, m_personMethods, line->recycling_method.get());
     // The marks: a box per sub-code the code has, ticked when the line has it.
-    m_sub[0] = code ? code->CommunalBio2016SubCode() : nullptr;
+    m_sub[0] = !code ? nullptr : m_form2018 ? code->CommunalBio2018SubCode() : code->CommunalBio2016SubCode();
     m_sub[1] = code ? code->CommunalPackage2016SubCode() : nullptr;
     m_sub[2] = code ? code->CommunalConstruction2016SubCode() : nullptr;
     const TWasteCodePtr held[3] = {line->bio_wastecode, line->package_wastecode, line->construction_wastecode};
@@ -225,7 +307,8 @@ void TCommunalReportElementFrame::ShowLine(const TCommunalReportPtr &report, con
     for (int i = 0; i < 3; ++i) {
         SetFieldVisible(boxes[i], m_sub[i] != nullptr);
         if (m_sub[i]) {
-            boxes[i]->setText(QStringLiteral("Kod ") + m_sub[i]->code);
+            boxes[i]->setText((i == 0 && m_form2018 ? QStringLiteral("Biodegradowalny: \n") : QStringLiteral("Kod ")) +
+                              m_sub[i]->code);
             boxes[i]->setToolTip(m_sub[i]->DescriptionForPeriod());
         }
         SetFlagEditValue(boxes[i], held[i] != nullptr);
@@ -267,7 +350,8 @@ void TCommunalReportElementFrame::ShowVisibility()
     const bool ownInstallation = line->department && line->dep_move_type == 0;
     SetFieldVisible(FHasProcessingInfo, manageType == 0);
     const bool knownRecycler = manageType == 0 && FHasProcessingInfo->isChecked();
-    SetFieldVisible(FPlantInfo, knownRecycler);
+    SetFieldVisible(FPlantInfo, knownRecycler && !m_form2018);
+    m_recyclerGroup->setVisible(knownRecycler && m_form2018);
     SetFieldVisible(FPlantL, manageType == 1 && line->department);
     SetFieldVisible(FContrahentPlant, manageType == 1 && line->contrahent);
     const bool processingShown = manageType != 0 || knownRecycler;
@@ -293,10 +377,36 @@ void TCommunalReportElementFrame::ShowVisibility()
     const bool package = code && CountsAs(code->package_waste_2016, FPackageEx);
     const bool construction = code && CountsAs(code->construction_waste_2016, FConstructionEx);
     SetFieldVisible(FManageMass, processingShown && processing == 0 && (package || construction));
-    m_manageMassLabel->setText(package ? QStringLiteral("Masa - ponowne użycie\ni recykling [Mg]")
-                                       : QStringLiteral("Masa - ponowne użycie,\nrecykling i inny odzysk [Mg]"));
+    m_manageMassLabel->setText(package || m_form2018
+                                   ? QStringLiteral("Masa - ponowne użycie\ni recykling [Mg]")
+                                   : QStringLiteral("Masa - ponowne użycie,\nrecykling i inny odzysk [Mg]"));
+    SetFieldVisible(FOtherMass, m_form2018 && code && CountsAs(code->construction_waste_2016, FConstructionEx));
+    SetFieldVisible(FProcessingInfo, m_form2018 && code && code->Id == kMixedWasteId);
     SetFieldVisible(FStoredPeriod, line->type == 2);
     SetFieldVisible(FStoredSemester, line->type == 2 && m_report && m_report->report_type == 0);
+}
+
+void TCommunalReportElementFrame::TakeProcessor(const TContrahentPtr &processor)
+{
+    if (processor && processor != m_processor)
+        ServiceInstance<TContrahentBF>()->LoadContrahent(processor);
+    m_processor = processor;
+    SetLabelText(FProcessorL, processor ? QString(processor->short_name) : QString());
+    m_processorPlants.clear();
+    if (processor)
+        for (const auto &plant : processor->plants)
+            if (!plant->Deleted)
+                m_processorPlants.push_back(plant);
+    FillReferenceCombo(FProcessorPlant, TFirstItem::None, TBeanList(m_processorPlants.begin(), m_processorPlants.end()),
+                       0);
+    FProcessorPlant->setCurrentIndex(-1);
+    FSearchContrahent->clear();
+    CheckModified();
+}
+
+TContrahentPlantPtr TCommunalReportElementFrame::ChosenProcessorPlant() const
+{
+    return ContrahentPlantChosen(FProcessorPlant, m_processorPlants);
 }
 
 bool TCommunalReportElementFrame::CountsAs(bool flagged, const QCheckBox *ex) const
@@ -347,6 +457,7 @@ bool TCommunalReportElementFrame::HasChanges()
            FlagEditValue(FHasProcessingInfo) != line->has_processing_info ||
            (processingShown && processing != line->processing_type) ||
            (shown(FPlantInfo) && MemoEditText(FPlantInfo) != line->plant_info) ||
+           (shown(m_recyclerGroup) && IdOf(ChosenProcessorPlant()) != IdOf(line->processor_plant)) ||
            ((processingShown || shown(FROutMethod) || shown(FRFizMethod)) && method != held) ||
            (line->type == 2 &&
             (FStoredSemester->currentIndex() != line->stored_semester ||
@@ -371,10 +482,15 @@ void TCommunalReportElementFrame::StoreLine(TCommunalReportElement &line)
     line.disposal_method = line.processing_type == 1 ? ComboBean(FDisposalMethod, CachedDisposalMethodList()) : nullptr;
     line.has_processing_info = shown(FHasProcessingInfo) && FlagEditValue(FHasProcessingInfo);
     line.plant_info = MemoEditText(FPlantInfo).left(kPlantInfoLength);
+    if (m_form2018) {
+        line.processor_plant = ChosenProcessorPlant();
+        line.processor = line.processor_plant ? m_processor : nullptr;
+        line.processor_dep = line.processor_plant ? line.processor_plant->contrahent_dep : nullptr;
+    }
     // Each mark: the flag when the code carries it and the box is hidden or
     // ticked; the sub-code when ticked, the line's own code without a box.
     const TWasteCodePtr &code = line.wastecode;
-    const bool flags[3] = {code && code->bio_2016, code && code->package_waste_2016,
+    const bool flags[3] = {code && (m_form2018 ? code->bio_2018 : code->bio_2016), code && code->package_waste_2016,
                            code && code->construction_waste_2016};
     const QCheckBox *boxes[3] = {FBioEx, FPackageEx, FConstructionEx};
     bool *marks[3] = {&line.bio, &line.package, &line.construction};

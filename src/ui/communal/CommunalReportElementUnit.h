@@ -14,6 +14,8 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
+class TLookupEdit;
 
 class TCommunalReportElementFrame : public TBeanEditFrameOf<TCommunalReportElement>
 {
@@ -40,8 +42,19 @@ public:
     QCheckBox *FPackageEx = nullptr;
     QCheckBox *FConstructionEx = nullptr;
     QDoubleSpinBox *FManageMass = nullptr;
+    // The 2018 form: how 20 03 01 was processed ("Składowanie" ... "Inne
+    // procesy przetwarzania", `processing_info` 1 to 5) and the mass of other
+    // recovery of construction waste.
+    QComboBox *FProcessingInfo = nullptr;
+    QDoubleSpinBox *FOtherMass = nullptr;
     QComboBox *FStoredPeriod = nullptr;
     QComboBox *FStoredSemester = nullptr;
+    // The 2018 form's final recycler: a contractor ("Wybierz...", "szukaj...")
+    // and its installation.
+    QLabel *FProcessorL = nullptr;
+    QPushButton *ChooseProcessorBtn = nullptr;
+    TLookupEdit *FSearchContrahent = nullptr;
+    QComboBox *FProcessorPlant = nullptr;
 
     void SaveBean() override;
 
@@ -60,4 +73,11 @@ private:
     TRecyclingMethodList m_personMethods;
     TWasteCodePtr m_sub[3];
     bool m_filling = false;
+    // The line belongs to a report of the 2018 form.
+    bool m_form2018 = false;
+    QWidget *m_recyclerGroup = nullptr;
+    TContrahentPtr m_processor;
+    TContrahentPlantList m_processorPlants;
+    void TakeProcessor(const TContrahentPtr &processor);
+    TContrahentPlantPtr ChosenProcessorPlant() const;
 };

@@ -93,7 +93,7 @@ TCommunalReportSortingRestFrame::TCommunalReportSortingRestFrame()
     // Side by side, so that the fractions fit under them.
     if (auto *row = qobject_cast<QBoxLayout *>(RadioGroupBox(PlantKind)->layout()))
         row->setDirection(QBoxLayout::LeftToRight);
-    AddFieldRow(QStringLiteral("Instalacja wytw. 19 12 12"), RadioGroupBox(PlantKind), false);
+    m_plantKindLabel = AddFieldRow(QStringLiteral("Instalacja wytw. 19 12 12"), RadioGroupBox(PlantKind), false);
     FDepartmentPlant = new QComboBox(FieldsPanel);
     connect(FDepartmentPlant, &QComboBox::currentIndexChanged, this, [this] { CheckModified(); });
     AddFieldRow(QStringLiteral("Instalacja"), FDepartmentPlant, false);
@@ -119,6 +119,12 @@ TCommunalReportSortingRestFrame::TCommunalReportSortingRestFrame()
     connect(FContrahentPlant, &QComboBox::currentIndexChanged, this, [this] { CheckModified(); });
     AddFieldRow(QStringLiteral("Instalacja"), FContrahentPlant, false);
     EndGroup();
+    FSourceType = NewRadioGroup(
+        FieldsPanel, {QStringLiteral("selektywnie odebrane"), QStringLiteral("zmieszane (niesegregowane)")}, [this] {
+            ShowOrigin();
+            CheckModified();
+        });
+    AddFieldRow(QStringLiteral("Pochodzenie odpadów"), RadioGroupBox(FSourceType), false);
     FSelectiveMass = AddNumberField(QStringLiteral("Masa powstała z selektywnie\nzebranych [Mg]"),
                                     &TCommunalReportSortingRest::selective_mass, 4);
     FMixedMass = AddNumberField(QStringLiteral("Masa powstała z odpadów\nzmieszanych  [Mg]"),
@@ -146,6 +152,9 @@ TCommunalReportSortingRestFrame::TCommunalReportSortingRestFrame()
         for (QDoubleSpinBox *fraction : {*mixed[i], *selective[i]})
             connect(fraction, &QDoubleSpinBox::valueChanged, this, [this] { FollowFractions(); });
     }
+    FAt4 = AddNumberField(QStringLiteral("AT4 [mg O2/g]"), &TCommunalReportSortingRest::at4, 3);
+    FNotBioMass = AddNumberField(QStringLiteral("Masa bez frakcji\nbiodegradowalnej [Mg]"),
+                                 &TCommunalReportSortingRest::not_bio_mass, 4);
     FLandfill = AddMemoField(QStringLiteral("Składowisko"), &TCommunalReportSortingRest::landfill);
     FLandfill->setMaximumHeight(50);
     AddRule(
@@ -180,13 +189,29 @@ void TCommunalReportSortingRestFrame::ShowLine(const TCommunalReportPtr &report,
         contrahent = line->contrahent_plant->contrahent;
     TakeContrahent(contrahent);
     FContrahentPlant->setCurrentIndex(int(IndexOfBeanId(m_contrahentPlants, IdOf(line->contrahent_plant))));
+    const int year = report ? CommunalReportYear(*report) : 0;
+    m_form2018 = report && (report->report_type == 0 ? report->report_version >= 1 : year >= 2018);
+    m_code = IdOf(line->wastecode);
+    m_collectionPoint = report && report->report_type != 0;
     ShowBean(line);
-    const bool fractions = report && report->report_type == 0 && CommunalReportYear(*report) > 2016;
+    CaptionLabel->setText(m_form2018 ? QStringLiteral("Informacja o składowaniu odpadu")
+                                     : QStringLiteral("Informacja o składowaniu 19 12 12"));
+    TitleLabel->setText(line->wastecode ? QString(line->wastecode->code) : QString());
+    m_plantKindLabel->setText(m_form2018 ? QStringLiteral("Instalacja przetwarzająca")
+                                         : QStringLiteral("Instalacja wytw. 19 12 12"));
+    // From 2017 the totals follow their fractions; in the 2018 form only 19 12 12 has fractions.
+    const bool fractions = report && report->report_type == 0 && year > 2016 && (!m_form2018 || m_code == 3999);
     for (QWidget *group : m_fractions)
         group->setVisible(fractions);
     FSelectiveMass->setEnabled(!fractions);
     FMixedMass->setEnabled(!fractions);
-    SetFieldVisible(FMixedMass, !report || report->report_type == 0);
+    SetFieldVisible(RadioGroupBox(FSourceType), m_form2018);
+    SetRadioGroupValue(FSourceType, std::max(0, line->source_type - 1));
+    // Only the residues of sorting of a commune's report may come from either.
+    RadioGroupBox(FSourceType)
+        ->setEnabled(report && report->report_type == 0 &&
+                     (m_code == 3988 || m_code == 3994 || m_code == 3995 || m_code == 3999));
+    ShowOrigin();
     SetRadioGroupValue(PlantKind, line->contrahent_plant ? 1 : line->plant ? 0 : -1);
     ShowKind();
     CheckModified();
@@ -209,6 +234,28 @@ void TCommunalReportSortingRestFrame::TakeContrahent(const TContrahentPtr &contr
                        TBeanList(m_contrahentPlants.begin(), m_contrahentPlants.end()), 0);
     FContrahentPlant->setCurrentIndex(-1);
     CheckModified();
+}
+
+void TCommunalReportSortingRestFrame::ShowOrigin()
+{
+    if (!m_form2018) {
+        for (QWidget *field : std::initializer_list<QWidget *>{FAt4, FNotBioMass})
+            SetFieldVisible(field, false);
+        // The editor is reused: a rest of the 2018 form hid fields of one origin.
+        for (QWidget *field : {FSelectiveMass, FSelectiveBig, FSelectiveSmall, FMixedBig, FMixedSmall})
+            SetFieldVisible(field, true);
+        SetFieldVisible(FMixedMass, !m_collectionPoint);
+        return;
+    }
+    const bool mixed = RadioGroupValue(FSourceType) == 1;
+    SetFieldVisible(FSelectiveMass, !mixed);
+    SetFieldVisible(FMixedMass, mixed);
+    for (QWidget *field : {FSelectiveBig, FSelectiveSmall})
+        SetFieldVisible(field, !mixed);
+    for (QWidget *field : {FMixedBig, FMixedSmall})
+        SetFieldVisible(field, mixed);
+    SetFieldVisible(FAt4, mixed && (m_code == 3941 || m_code == 3942 || m_code == 3945 || m_code == 3999));
+    SetFieldVisible(FNotBioMass, !mixed);
 }
 
 void TCommunalReportSortingRestFrame::ShowKind()
@@ -243,8 +290,10 @@ bool TCommunalReportSortingRestFrame::HasChanges()
     const int kind = RadioGroupValue(PlantKind);
     const int plant = kind == 0 ? IdOf(PlantChosenIn(FDepartmentPlant, m_plants)) : 0;
     const int contrahentPlant = kind == 1 ? IdOf(PlantChosenIn(FContrahentPlant, m_contrahentPlants)) : 0;
+    // The origin is written by the save too.
     return LandfillText() != QString(line->landfill) || plant != IdOf(line->plant) ||
-           contrahentPlant != IdOf(line->contrahent_plant);
+           contrahentPlant != IdOf(line->contrahent_plant) ||
+           (m_form2018 && RadioGroupValue(FSourceType) + 1 != line->source_type);
 }
 
 void TCommunalReportSortingRestFrame::SaveBean()
@@ -262,6 +311,19 @@ void TCommunalReportSortingRestFrame::StoreLine(TCommunalReportSortingRest &line
     line.contrahent_plant = kind == 1 ? PlantChosenIn(FContrahentPlant, m_contrahentPlants) : nullptr;
     line.contrahent = kind == 1 ? m_contrahent : nullptr;
     line.landfill = LandfillText();
+    if (m_form2018) {
+        line.source_type = RadioGroupValue(FSourceType) + 1;
+        // What the origin does not show is not kept.
+        const auto shown = [](const QWidget *field) { return !field->isHidden(); };
+        if (!shown(FSelectiveMass))
+            line.selective_mass = line.selective_big = line.selective_small = 0;
+        if (!shown(FMixedMass))
+            line.mixed_mass = line.mixed_big = line.mixed_small = 0;
+        if (!shown(FAt4))
+            line.at4 = 0;
+        if (!shown(FNotBioMass))
+            line.not_bio_mass = 0;
+    }
     line.Modified = true;
 }
 

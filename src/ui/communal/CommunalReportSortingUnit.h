@@ -53,9 +53,20 @@ public:
     QDoubleSpinBox *FSelectiveSmall = nullptr;
     QDoubleSpinBox *FRateSmall = nullptr;
     QPlainTextEdit *FLandfill = nullptr;
+    // The 2018 form: the origin of the residue ("selektywnie odebrane",
+    // "zmieszane (niesegregowane)"), its AT4 and its mass without the
+    // biodegradable fraction.
+    QButtonGroup *FSourceType = nullptr;
+    QDoubleSpinBox *FAt4 = nullptr;
+    QDoubleSpinBox *FNotBioMass = nullptr;
 
 private:
     void ShowKind();
+    void ShowOrigin();
+    bool m_form2018 = false;
+    bool m_collectionPoint = false;
+    QLabel *m_plantKindLabel = nullptr;
+    int m_code = 0;
     void TakeContrahent(const TContrahentPtr &contrahent);
     void FollowFractions();
     void StoreLine(TCommunalReportSortingRest &line) const;

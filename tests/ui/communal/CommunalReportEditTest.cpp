@@ -29,7 +29,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -86,17 +85,6 @@ protected:
         StartIn(2017);
         return OpenReport();
     }
-    static QString Cell(QTableWidget *grid, int row, int column)
-    {
-        return grid->item(row, column) ? grid->item(row, column)->text() : QString();
-    }
-    template <class Spin> static void Retype(Spin *spin, const QString &text)
-    {
-        spin->setFocus();
-        spin->selectAll();
-        TypeInto(spin, text);
-        spin->interpretText();
-    }
     // The management line's editor confirmed with the way it was handed over
     // (and, for waste from storage, the half-year and year it was received).
     void ConfirmLine(const QString &way, const QString &semester = {}, const QString &year = {})
@@ -132,18 +120,18 @@ TEST_F(CommunalReportEdit, ManagementPagesParametersChecksAndTheStoredReport)
     editor->Pager->setCurrentIndex(editor->PageIndex(S("2. Gospoda-\nrowanie")));
     editor->AddToReportBtn[0]->click();
     EXPECT_EQ(LastMessage(), S("Należy zaznaczyć pozycję na liście"));
-    editor->EvidenceElementGrid[0]->selectRow(0);
+    ClickRow(editor->EvidenceElementGrid[0], 0);
     editor->AddToReportBtn[0]->click();
     ConfirmLine(S("zbierającemu"));
     ASSERT_EQ(TopFrameAs<TCommunalReportEditFrame>(), editor);
-    EXPECT_EQ(editor->EvidenceElementGrid[0]->rowCount(), 0);
-    ASSERT_EQ(editor->ReportElementGrid[0]->rowCount(), 1);
+    EXPECT_EQ(Rows(editor->EvidenceElementGrid[0]), 0);
+    ASSERT_EQ(Rows(editor->ReportElementGrid[0]), 1);
     EXPECT_EQ(Cell(editor->ReportElementGrid[0], 0, 5), S("6,0000"));
 
     editor->PrintReportBtn->click();
     EXPECT_EQ(LastMessage(), S("Należy uzupełnić informację o odpadach przekazanych z magazynu"));
     editor->Pager->setCurrentIndex(editor->PageIndex(S("3. Przekazane\nz magazynu")));
-    editor->EvidenceElementGrid[1]->selectRow(0);
+    ClickRow(editor->EvidenceElementGrid[1], 0);
     editor->AddToReportBtn[1]->click();
     ConfirmLine(S("zbierającemu"), S("II półrocze"), S("2016"));
     editor->PrintReportBtn->click();
@@ -178,7 +166,7 @@ TEST_F(CommunalReportEdit, ManagementPagesParametersChecksAndTheStoredReport)
 
     // A management line removed is deleted by flag with the next save.
     editor->Pager->setCurrentIndex(editor->PageIndex(S("2. Gospoda-\nrowanie")));
-    editor->ReportElementGrid[0]->selectRow(0);
+    ClickRow(editor->ReportElementGrid[0], 0);
     answers << mrYes;
     editor->RemoveFromReportBtn[0]->click();
     EXPECT_EQ(Cell(editor->EvidenceElementGrid[0], 0, 4), S("6,0000"));
@@ -195,20 +183,20 @@ TEST_F(CommunalReportEdit, TheStorageEditorDropsTheManagementLinesItsChangeInval
     TCommunalReportEditFrame *editor = OpenReport();
     ASSERT_NE(editor, nullptr);
     editor->Pager->setCurrentIndex(editor->PageIndex(S("3. Przekazane\nz magazynu")));
-    editor->EvidenceElementGrid[1]->selectRow(0);
+    ClickRow(editor->EvidenceElementGrid[1], 0);
     editor->AddToReportBtn[1]->click();
     ConfirmLine(S("zbierającemu"), S("II półrocze"), S("2016"));
-    ASSERT_EQ(editor->ReportElementGrid[1]->rowCount(), 1);
+    ASSERT_EQ(Rows(editor->ReportElementGrid[1]), 1);
 
     editor->Pager->setCurrentIndex(0);
     editor->EditEvidenceBtn->click();
     EXPECT_EQ(LastMessage(), S("Należy zaznaczyć pozycję na liście"));
-    editor->EvidenceGrid->selectRow(0);
+    ClickRow(editor->EvidenceGrid, 0);
     editor->EditEvidenceBtn->click();
     auto *storage = TopFrameAs<TCommunalReportEvidenceFrame>();
     ASSERT_NE(storage, nullptr);
     EXPECT_EQ(storage->FBalanceL->text(), S("6,0000"));
-    auto *fromStore = dynamic_cast<QDoubleSpinBox *>(storage->EvidenceElementGrid->cellWidget(0, 4));
+    QDoubleSpinBox *fromStore = storage->FromStoreEdit(0);
     ASSERT_NE(fromStore, nullptr);
     fromStore->setFocus();
     fromStore->selectAll();
@@ -221,7 +209,7 @@ TEST_F(CommunalReportEdit, TheStorageEditorDropsTheManagementLinesItsChangeInval
               S("Zapisanie zmian spowoduje usunięcie informacji o gospodarowaniu tym kodem z pozostałych zakładek"));
     ASSERT_EQ(TopFrameAs<TCommunalReportEditFrame>(), editor);
     EXPECT_EQ(Cell(editor->EvidenceGrid, 0, 5), S("3,0000"));
-    EXPECT_EQ(editor->ReportElementGrid[1]->rowCount(), 0);
+    EXPECT_EQ(Rows(editor->ReportElementGrid[1]), 0);
     EXPECT_EQ(Cell(editor->EvidenceElementGrid[1], 0, 4), S("3,0000"));
     EXPECT_EQ(Cell(editor->EvidenceElementGrid[0], 0, 4), S("7,0000"));
 
@@ -241,7 +229,7 @@ TEST_F(CommunalReportEdit, TheManagementLineEditorChecksAndStoresTheLine)
     TCommunalReportEditFrame *editor = OpenReportOfPlant();
     ASSERT_NE(editor, nullptr);
     editor->Pager->setCurrentIndex(editor->PageIndex(S("2. Gospoda-\nrowanie")));
-    editor->EvidenceElementGrid[0]->selectRow(0);
+    ClickRow(editor->EvidenceElementGrid[0], 0);
     editor->AddToReportBtn[0]->click();
     auto *line = TopFrameAs<TCommunalReportElementFrame>();
     ASSERT_NE(line, nullptr);
@@ -277,15 +265,12 @@ TEST_F(CommunalReportEdit, TheManagementLineEditorChecksAndStoresTheLine)
     ChooseInCombo(line->FContrahentPlant, S("Sortownia Koziegłowy"));
     line->SaveBeanBtn->click();
     ASSERT_EQ(TopFrameAs<TCommunalReportEditFrame>(), editor);
-    ASSERT_EQ(editor->ReportElementGrid[0]->rowCount(), 1);
-    EXPECT_EQ(editor->EvidenceElementGrid[0]->rowCount(), 0);
+    ASSERT_EQ(Rows(editor->ReportElementGrid[0]), 1);
+    EXPECT_EQ(Rows(editor->EvidenceElementGrid[0]), 0);
 
     // Edited by a double click: up to the line's own 6 Mg; lowered to 5 Mg,
     // 1 Mg is to be managed again.
-    QTableWidget *managed = editor->ReportElementGrid[0];
-    const QRect cell = managed->visualItemRect(managed->item(0, 1));
-    QTest::mouseClick(managed->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(managed->viewport(), Qt::LeftButton, {}, cell.center());
+    ClickRow(editor->ReportElementGrid[0], 0, true);
     line = TopFrameAs<TCommunalReportElementFrame>();
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->FManageType->currentText(), S("do przetwarzania w instalacji"));
@@ -301,7 +286,7 @@ TEST_F(CommunalReportEdit, TheManagementLineEditorChecksAndStoresTheLine)
     // From storage: when it was received; the report's own year only for its
     // first half-year.
     editor->Pager->setCurrentIndex(editor->PageIndex(S("3. Przekazane\nz magazynu")));
-    editor->EvidenceElementGrid[1]->selectRow(0);
+    ClickRow(editor->EvidenceElementGrid[1], 0);
     editor->AddToReportBtn[1]->click();
     line = TopFrameAs<TCommunalReportElementFrame>();
     ASSERT_NE(line, nullptr);
@@ -365,7 +350,7 @@ TEST_F(CommunalReportEdit, SortingLinesAndRestsAreKeptWithTheReport)
     Retype(sorting->FBioMass, S("2,5"));
     sorting->SaveBeanBtn->click();
     ASSERT_EQ(TopFrameAs<TCommunalReportEditFrame>(), editor);
-    ASSERT_EQ(editor->SortingGrid[1]->rowCount(), 1);
+    ASSERT_EQ(Rows(editor->SortingGrid[1]), 1);
     EXPECT_EQ(Cell(editor->SortingGrid[1], 0, 1), S("19 12 01"));
     EXPECT_EQ(Cell(editor->SortingGrid[1], 0, 3), S("2,5000"));
 
@@ -395,7 +380,7 @@ TEST_F(CommunalReportEdit, SortingLinesAndRestsAreKeptWithTheReport)
     TypeInto(rest->FLandfill, S("Składowisko\nw Suchym Lesie\nul. Polna 1"));
     rest->SaveBeanBtn->click();
     ASSERT_EQ(TopFrameAs<TCommunalReportEditFrame>(), editor);
-    ASSERT_EQ(editor->SortingGrid[0]->rowCount(), 1);
+    ASSERT_EQ(Rows(editor->SortingGrid[0]), 1);
     EXPECT_EQ(Cell(editor->SortingGrid[0], 0, 1), S("Sortownia Koziegłowy"));
 
     editor->SaveBeanBtn->click();
@@ -410,10 +395,10 @@ TEST_F(CommunalReportEdit, SortingLinesAndRestsAreKeptWithTheReport)
               S("19 12 01:25"));
 
     // Deleted after the question: flagged with the next save.
-    editor->SortingGrid[0]->selectRow(0);
+    ClickRow(editor->SortingGrid[0], 0);
     answers << mrYes;
     editor->DeleteSortingBtn[0]->click();
-    EXPECT_EQ(editor->SortingGrid[0]->rowCount(), 0);
+    EXPECT_EQ(Rows(editor->SortingGrid[0]), 0);
     editor->SaveBeanBtn->click();
     EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "communal_report_sorting_rest" WHERE )"
                               R"("communal_report_id"=950302 AND "deleted"=0)")),
@@ -445,7 +430,7 @@ TEST_F(CommunalReportEdit, ACodeOutsideTheRegisterIsAddedWithItsRecipient)
     Retype(added->FMass, S("3"));
     added->SaveBeanBtn->click();
     ASSERT_EQ(TopFrameAs<TCommunalReportEditFrame>(), editor);
-    ASSERT_EQ(editor->EvidenceGrid->rowCount(), 2);
+    ASSERT_EQ(Rows(editor->EvidenceGrid), 2);
     EXPECT_EQ(Cell(editor->EvidenceGrid, 1, 1), S("15 01 01"));
     EXPECT_EQ(Cell(editor->EvidenceGrid, 1, 2), S("0,0000"));
     EXPECT_EQ(Cell(editor->EvidenceGrid, 1, 4), S("3,0000"));
@@ -457,6 +442,31 @@ TEST_F(CommunalReportEdit, ACodeOutsideTheRegisterIsAddedWithItsRecipient)
                               R"("communal_report_evidence_elem" L ON L."communal_report_ev_id"=E."id" WHERE )"
                               R"(E."communal_report_id"=950302 AND W."code"='15 01 01')")),
               S("15 01 01:0:3:200003"));
+
+    // The filter row narrows the lines as the code is typed; the line chosen
+    // is the one shown, by the mouse or the arrow keys.
+    TypeIntoFilter(editor->EvidenceGrid, 1, S("15"));
+    ASSERT_EQ(Rows(editor->EvidenceGrid), 1);
+    EXPECT_EQ(Cell(editor->EvidenceGrid, 0, 1), S("15 01 01"));
+    ClickRow(editor->EvidenceGrid, 0);
+    editor->EditEvidenceBtn->click();
+    auto *storage = TopFrameAs<TCommunalReportEvidenceFrame>();
+    ASSERT_NE(storage, nullptr);
+    EXPECT_EQ(storage->TitleLabel->text(), S("15 01 01"));
+    EXPECT_EQ(Cell(storage->EvidenceElementGrid, 0, 3), S("--"));
+    storage->CloseBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TCommunalReportEditFrame>(), editor);
+
+    TypeIntoFilter(editor->EvidenceGrid, 1, QString());
+    QTest::keyClick(editor->EvidenceGrid->FilterRow->Editor(), Qt::Key_Backspace);
+    QTest::keyClick(editor->EvidenceGrid->FilterRow->Editor(), Qt::Key_Backspace);
+    ASSERT_EQ(Rows(editor->EvidenceGrid), 2);
+    editor->EvidenceGrid->View->setFocus();
+    QTest::keyClick(editor->EvidenceGrid->View, Qt::Key_Up);
+    editor->EditEvidenceBtn->click();
+    storage = TopFrameAs<TCommunalReportEvidenceFrame>();
+    ASSERT_NE(storage, nullptr);
+    EXPECT_EQ(storage->TitleLabel->text(), S("20 01 01"));
 }
 
 // "Wybierz..." of a sorting rest and of a code outside the register opens the

@@ -31,19 +31,6 @@ protected:
                                 : nullptr;
         return label ? label->text() : QString();
     }
-    // Two reports of Swarzędz in 2018: the first half-year and the second,
-    // which takes it over.
-    void AddReports()
-    {
-        Execute({S(R"(INSERT INTO "communal_report" ("id", "department_id", "period_id", "commune_info_id", )"
-                   R"("semester", "commune_kind", "report_type", "report_version", "zero_report", "contract_kind", )"
-                   R"("date", "deleted") VALUES (950101, 200003, 1000001, 216011, 0, 2, 0, 0, 0, 0, )"
-                   R"('2018-07-10 10:00:00', 0))"),
-                 S(R"(INSERT INTO "communal_report" ("id", "department_id", "period_id", "commune_info_id", )"
-                   R"("semester", "commune_kind", "report_type", "report_version", "zero_report", "contract_kind", )"
-                   R"("prev_communal_report_id", "date", "deleted") VALUES (950102, 200003, 1000001, 216011, 1, 2, )"
-                   R"(0, 1, 0, 0, 950101, '2019-01-10 10:00:00', 0))")});
-    }
 };
 
 TEST_F(CommunalReports, TheScopeOfANewReportOpensTheEditorOfItsForm)
@@ -75,7 +62,11 @@ TEST_F(CommunalReports, TheScopeOfANewReportOpensTheEditorOfItsForm)
             EXPECT_EQ(editor->TitleLabel->text(),
                       S("Swarzędz (miejsko-wiejska)    Nieruchomości: wszystkie    Półrocze: I"));
         } else {
-            EXPECT_TRUE(UnavailableText().startsWith(S("Ekran nr 395"))) << UnavailableText().toStdString();
+            auto *editor = TopFrameAs<TCommunalReport2018EditFrame>();
+            ASSERT_NE(editor, nullptr) << UnavailableText().toStdString();
+            EXPECT_EQ(editor->Bean()->report_version, 1);
+            EXPECT_EQ(editor->TitleLabel->text(),
+                      S("Swarzędz (miejsko-wiejska)    Nieruchomości: wszystkie    Półrocze: II"));
         }
         form->Navigator().CloseChildFrame();
     }
@@ -83,7 +74,7 @@ TEST_F(CommunalReports, TheScopeOfANewReportOpensTheEditorOfItsForm)
 
 TEST_F(CommunalReports, AFirstHalfYearTakenOverCannotBeDeleted)
 {
-    AddReports();
+    AddReportsOf2018();
     StartIn(2018);
     TCommunalReportListFrame *list = OpenReports();
     ASSERT_NE(list, nullptr);

@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
 
 namespace {
 
@@ -120,6 +119,43 @@ TAddScene reportScope{QStringLiteral("communal-report-scope"), [](TMainForm &for
                               list->AddBeanBtn->click();
                       }};
 
+// A new report of the second half of 2018: the editor of the 2018 form on
+// one of its pages, filled from the register.
+void OpenNew2018ReportPage(TMainForm &form, int page)
+{
+    TCommunalReportListFrame *list = OpenReports(form);
+    if (!list)
+        return;
+    list->AddBeanBtn->click();
+    auto *scope = dynamic_cast<TCommunalReportAddFrame *>(form.Navigator().TopFrame());
+    if (!scope)
+        return;
+    scope->FSemester->button(1)->click();
+    scope->FCommuneKind->button(2)->click();
+    scope->NextBtn->click();
+    if (auto *editor = dynamic_cast<TCommunalReport2018EditFrame *>(form.Navigator().TopFrame()))
+        editor->Pager->setCurrentIndex(page);
+}
+
+TAddScene report2018Evidence{QStringLiteral("communal-report-2018-evidence"),
+                             [](TMainForm &form) { OpenNew2018ReportPage(form, 0); }};
+// A sorting rest of 19 05 99 of the 2018 form in its editor.
+TAddScene report2018Rest{QStringLiteral("communal-report-2018-rest"), [](TMainForm &form) {
+                             OpenNew2018ReportPage(form, 2);
+                             auto *editor = dynamic_cast<TCommunalReport2018EditFrame *>(form.Navigator().TopFrame());
+                             if (!editor)
+                                 return;
+                             editor->AddSortingBtn[0]->click();
+                             if (auto *chooser = dynamic_cast<TWasteCodeChoiseFrame *>(form.Navigator().TopFrame())) {
+                                 chooser->WasteCodeFilter->setText(QStringLiteral("19 05 99"));
+                                 chooser->SelectWasteCodeButton->click();
+                             }
+                         }};
+TAddScene report2018Managed{QStringLiteral("communal-report-2018-managed"),
+                            [](TMainForm &form) { OpenNew2018ReportPage(form, 1); }};
+TAddScene report2018Parameters{QStringLiteral("communal-report-2018-parameters"),
+                               [](TMainForm &form) { OpenNew2018ReportPage(form, 4); }};
+
 TAddScene ozbReport{QStringLiteral("communal-ozb-report"), [](TMainForm &form) {
                         OpenCommunes(form);
                         auto *menu = dynamic_cast<TCommunalReportMenuFrame *>(
@@ -144,26 +180,27 @@ void OpenReportPage(TMainForm &form, int page)
 TAddScene reportStorage{QStringLiteral("communal-report-2016-storage"), [](TMainForm &form) {
                             OpenReportPage(form, 0);
                             if (auto *editor = dynamic_cast<TCommunalReportEditFrame *>(form.Navigator().TopFrame())) {
-                                editor->EvidenceGrid->selectRow(0);
+                                editor->EvidenceGrid->Model->SetSelectedId(editor->EvidenceGrid->Model->ShownId(0));
                                 editor->EditEvidenceBtn->click();
                             }
                         }};
 
 // A management line of page 2 in its editor: a new one for what is still
 // to be managed, else the first one kept.
-TAddScene reportElement{QStringLiteral("communal-report-2016-element"), [](TMainForm &form) {
-                            OpenReportPage(form, 1);
-                            auto *editor = dynamic_cast<TCommunalReportEditFrame *>(form.Navigator().TopFrame());
-                            if (!editor)
-                                return;
-                            if (editor->EvidenceElementGrid[0]->rowCount() > 0) {
-                                editor->EvidenceElementGrid[0]->selectRow(0);
-                                editor->AddToReportBtn[0]->click();
-                            } else {
-                                editor->ReportElementGrid[0]->selectRow(0);
-                                editor->EditReportElement(1);
-                            }
-                        }};
+TAddScene reportElement{
+    QStringLiteral("communal-report-2016-element"), [](TMainForm &form) {
+        OpenReportPage(form, 1);
+        auto *editor = dynamic_cast<TCommunalReportEditFrame *>(form.Navigator().TopFrame());
+        if (!editor)
+            return;
+        if (editor->EvidenceElementGrid[0]->Model->ShownCount() > 0) {
+            editor->EvidenceElementGrid[0]->Model->SetSelectedId(editor->EvidenceElementGrid[0]->Model->ShownId(0));
+            editor->AddToReportBtn[0]->click();
+        } else {
+            editor->ReportElementGrid[0]->Model->SetSelectedId(editor->ReportElementGrid[0]->Model->ShownId(0));
+            editor->EditReportElement(1);
+        }
+    }};
 
 // The frame of a code outside the register, 15 01 01 chosen.
 TCommunalReportEvidenceAddFrame *AddCodeOutsideTheRegister(TMainForm &form)

@@ -5,12 +5,16 @@
 // without a login.
 #include "ScreenFixture.h"
 
+#include "BeanGridUnit.h"
+
 #include "../companies/CompanyScreenHelpers.h"
 #include "CommuneInfoListUnit.h"
 #include "DialogCodes.h"
 #include "TestText.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 class CommunalScreenTest : public ScreenTest
 {
@@ -53,6 +57,53 @@ protected:
         for (int row = 0; row < list.BeanGrid->Model->ShownCount(); ++row)
             ids << list.BeanGrid->Model->ShownId(row);
         return ids;
+    }
+    // Two reports of Swarzędz in 2018: the first half-year and the second,
+    // which takes it over.
+    void AddReportsOf2018()
+    {
+        Execute({S(R"(INSERT INTO "communal_report" ("id", "department_id", "period_id", "commune_info_id", )"
+                   R"("semester", "commune_kind", "report_type", "report_version", "zero_report", "contract_kind", )"
+                   R"("date", "deleted") VALUES (950101, 200003, 1000001, 216011, 0, 2, 0, 0, 0, 0, )"
+                   R"('2018-07-10 10:00:00', 0))"),
+                 S(R"(INSERT INTO "communal_report" ("id", "department_id", "period_id", "commune_info_id", )"
+                   R"("semester", "commune_kind", "report_type", "report_version", "zero_report", "contract_kind", )"
+                   R"("prev_communal_report_id", "date", "deleted") VALUES (950102, 200003, 1000001, 216011, 1, 2, )"
+                   R"(0, 1, 0, 0, 950101, '2019-01-10 10:00:00', 0))")});
+    }
+    // A number typed over the box's text, as a user selects it and types.
+    template <class Spin> static void Retype(Spin *spin, const QString &text)
+    {
+        spin->setFocus();
+        spin->selectAll();
+        TypeInto(spin, text);
+        spin->interpretText();
+    }
+    // A report grid: rows shown, a cell's text, a row clicked.
+    static int Rows(const TBeanGrid *grid) { return grid->Model->ShownCount(); }
+    static QString Cell(const TBeanGrid *grid, int row, int column)
+    {
+        return row < Rows(grid) ? grid->Model->CellText(row, column) : QString();
+    }
+    static void ClickRow(TBeanGrid *grid, int row, bool twice = false)
+    {
+        const QModelIndex index = grid->Model->index(row, 1);
+        grid->View->scrollTo(index);
+        const QPoint at = grid->View->visualRect(index).center();
+        QTest::mouseClick(grid->View->viewport(), Qt::LeftButton, {}, at);
+        if (twice)
+            QTest::mouseDClick(grid->View->viewport(), Qt::LeftButton, {}, at);
+    }
+    // A click on a text filter cell of the grid's filter row, then the text typed.
+    static void TypeIntoFilter(TBeanGrid *grid, int column, const QString &text)
+    {
+        int x = 0;
+        for (int c = 0; c < column; ++c)
+            x += grid->ColumnWidth(c);
+        QTest::mouseClick(grid->FilterRow, Qt::LeftButton, {}, QPoint(x + grid->ColumnWidth(column) / 2, 5));
+        QLineEdit *editor = grid->FilterRow->Editor();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, text);
     }
     static void Tick(TBeanListFrame &list, const QList<int> &ids)
     {

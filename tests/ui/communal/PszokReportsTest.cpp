@@ -13,7 +13,6 @@
 #include <QDateEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -78,8 +77,8 @@ TEST_F(PszokReports, A2017ReportOpensThe2016FormAndA2018OneThe2018Form)
               QStringList({S("1. Dane z\newidencji"), S("2. Gospoda-\nrowanie"), S("3. Przekazane\nz magazynu"),
                            S("4. Pozostałości\nz sortowania"), S("5. Wysortowane\ndo recyklingu"),
                            S("6. Parametry\nraportu")}));
-    ASSERT_EQ(editor->EvidenceGrid->rowCount(), 1);
-    EXPECT_EQ(editor->EvidenceGrid->item(0, 2)->text(), S("2,5000"));
+    ASSERT_EQ(Rows(editor->EvidenceGrid), 1);
+    EXPECT_EQ(Cell(editor->EvidenceGrid, 0, 2), S("2,5000"));
     editor->SaveBeanBtn->click();
     EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "communal_report" WHERE "report_type"=1 AND "period_id"=108 )"
                               R"(AND "deleted"=0)")),
@@ -129,8 +128,8 @@ TEST_F(PszokReports, The2018FormStoresItsParametersAndPrintsThroughItsOwnRoutine
     scope->NextBtn->click();
     auto *editor = TopFrameAs<TPszokReport2018Frame>();
     ASSERT_NE(editor, nullptr);
-    ASSERT_EQ(editor->EvidenceGrid->rowCount(), 1);
-    EXPECT_EQ(editor->EvidenceGrid->item(0, 2)->text(), S("2,5000"));
+    ASSERT_EQ(Rows(editor->EvidenceGrid), 1);
+    EXPECT_EQ(Cell(editor->EvidenceGrid, 0, 2), S("2,5000"));
 
     editor->Pager->setCurrentIndex(editor->PageIndex(S("5. Parametry\nraportu")));
     ASSERT_NE(editor->FShowCollectors, nullptr);
