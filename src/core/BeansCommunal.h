@@ -192,7 +192,7 @@ public:
     double rate_big = 0;
     TFixedText<500> landfill;
     double at4 = 0;
-    int source_type = 0; // 0 selectively collected, 1 mixed
+    int source_type = 0; // 1 selectively collected, 2 mixed; 0 on rows of the earlier forms
     double not_bio_mass = 0;
 };
 TAVORIN_BEAN_TYPES(TCommunalReportSortingRest)
