@@ -4,6 +4,7 @@
 #include "BeanElementsUnit.h"
 #include "BeanGridUnit.h"
 #include "BeanListUnit.h"
+#include "BeansCatalogues.h"
 #include "CommunalReportEditUnit.h"
 #include "CommunalReportMenuUnit.h"
 #include "CommunalSortingUnit.h"
