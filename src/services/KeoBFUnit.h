@@ -60,7 +60,9 @@ public:
     // write: for a processing entry the produced entries of its part number,
     // the part number's warehouse elements and the links of received entries
     // to it; for a transfer or receipt its transfer card; for a move to
-    // another department the entry it made there. Answers the ids of the
+    // another department (kinds 14 and 19) the entry it made there; for a
+    // communal processing (16) its processing sub-entry with the produced
+    // entries of the sub-entry's part number. Answers the ids of the
     // register entries flagged deleted, the entry's own first.
     std::vector<int> DeleteKeoEntry(const TKeoElement &entry);
     // The move in one write: the receiving department's new card, the
@@ -120,6 +122,7 @@ public:
         return m_db.FindEntriesByBdoKeokEntry(bdoEntryId);
     }
     double CardBalance(const TKeo &card) { return m_db.CardBalance(card); }
+    double CommuneBalance(const TKeo &card) { return m_db.CommuneBalance(card); }
     int CountCommunalKeoCards() { return m_db.CountCommunalKeoCards(); }
     TNewKeoElementList ListCardEntries(const TKeo &card) { return m_db.ListCardEntries(card); }
     // One live entry of the card as the card's list reads it; nil when gone.

@@ -29,11 +29,37 @@ bool CarriesTransferCard(const TKeoElement &entry)
     return entry.kpo && entry.kpo->Id > 0;
 }
 
+// A processing entry's produced entries, its part number's warehouse
+// elements and its links to the receipts it processed.
+void DeleteProcessingParts(TDataDao &dao, const TKeoElement &entry, std::vector<int> &removed)
+{
+    for (const TKeoElementPtr &produced : entry.produced_entries) {
+        dao.DeleteKeoElement(produced->Id);
+        removed.push_back(produced->Id);
+    }
+    if (entry.part_nr && entry.part_nr->Id > 0)
+        dao.DeleteWarehouseElementsOfPartNr(entry.part_nr->Id);
+    dao.ClearCfsgProcessingLinks(entry.Id);
+}
+
+// The processing sub-entry of a communal processing entry (kind 16), read
+// whole before the write.
+TKeoElementPtr CommunalManagedOf(TDataDao &dao, const TKeoElement &entry)
+{
+    if (entry.type != 16 || entry.communal_managed.Id() <= 0)
+        return nullptr;
+    auto managed = std::make_shared<TKeoElement>();
+    managed->Id = entry.communal_managed.Id();
+    dao.LoadKeoElementDetails(managed, true);
+    return managed;
+}
+
 } // namespace
 
 std::vector<int> TKeoBF::DeleteKeoEntry(const TKeoElement &entry)
 {
     std::vector<int> removed;
+    const TKeoElementPtr managed = CommunalManagedOf(ConnectedDao(), entry);
     Write([&] {
         removed.clear();
         TDataDao &dao = ConnectedDao();
@@ -46,16 +72,19 @@ std::vector<int> TKeoBF::DeleteKeoEntry(const TKeoElement &entry)
         switch (entry.type) {
         case 3:
         case 4:
-            for (const TKeoElementPtr &produced : entry.produced_entries) {
-                dao.DeleteKeoElement(produced->Id);
-                removed.push_back(produced->Id);
-            }
-            if (entry.part_nr && entry.part_nr->Id > 0)
-                dao.DeleteWarehouseElementsOfPartNr(entry.part_nr->Id);
-            dao.ClearCfsgProcessingLinks(entry.Id);
+            DeleteProcessingParts(dao, entry, removed);
             break;
         case 14:
+        case 19:
             DeleteMoveCounterpart(dao, entry, removed);
+            break;
+        case 16:
+            // The communal processing goes with its sub-entry and what that produced.
+            if (managed) {
+                DeleteProcessingParts(dao, *managed, removed);
+                dao.DeleteKeoElement(managed->Id);
+                removed.push_back(managed->Id);
+            }
             break;
         default:
             break;
@@ -103,6 +132,7 @@ void TKeoBF::DeleteKeoCard(const TKeo &card)
                 }
                 break;
             case 14:
+            case 19:
                 DeleteMoveCounterpart(dao, *entry, removed);
                 break;
             case 15:

@@ -371,6 +371,27 @@ double TKeoDB::CardBalance(const TKeo &card)
                       card);
 }
 
+double TKeoDB::CommuneBalance(const TKeo &card)
+{
+    if (!card.commune || !card.wastecode || !card.department)
+        return 0;
+    const bool collection = card.communal_keo_type == 0;
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral("SELECT COALESCE(SUM(COALESCE(e.\"%1\", 0) - COALESCE(e.\"given_mass\", 0)), 0) AS n "
+                             "FROM \"keo_element\" e JOIN \"keo\" k ON k.\"id\"=e.\"keo_id\" JOIN \"period\" p ON "
+                             "p.\"id\"=k.\"period_id\" WHERE e.\"deleted\"=0 AND k.\"deleted\"=0 AND k.\"communal\"<>0 "
+                             "AND k.\"communal_keo_type\"=:keo_type AND k.\"department_id\"=:department_id AND "
+                             "k.\"commune_id\"=:commune_id AND k.\"wastecode_id\"=:wastecode_id AND "
+                             "p.\"date_from\">='2017-01-01'")
+                  .arg(collection ? QLatin1StringView("community_mass") : QLatin1StringView("received_mass")));
+    q->ParamByName("keo_type").SetInteger(collection ? 0 : 1);
+    q->ParamByName("department_id").SetInteger(card.department->Id);
+    q->ParamByName("commune_id").SetInteger(card.commune->Id);
+    q->ParamByName("wastecode_id").SetInteger(card.wastecode->Id);
+    q->Open();
+    return q->Eof() ? 0 : q->FieldByName("n").AsDouble();
+}
+
 double TKeoDB::SumSynchronizedKeoMass(const TKeo &card, int group)
 {
     return SumSynchronized(card, group, false);

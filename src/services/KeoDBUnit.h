@@ -37,6 +37,13 @@ public:
     // Produced and received less processed and transferred, over the live
     // entries of any type; the opening stock is not part of it.
     double CardBalance(const TKeo &card);
+    // The balance of the card's commune and waste code ("Bilans gminy:"):
+    // over the live communal cards of the card's department, commune and code
+    // in the periods from 2017, the collected less the given mass of the live
+    // entries of the collection cards (a card of type 0), else the received
+    // less the given mass of those of the PSZOK cards. 0 for a card without
+    // commune or code.
+    double CommuneBalance(const TKeo &card);
     double SumSynchronizedKeoMass(const TKeo &card, int group);
     double SumSynchronizedKeokMass(const TKeo &card, int group);
     double SumSynchronizedByproductMass(const TKeo &card);

@@ -200,6 +200,35 @@ TEST_F(KeoDeletion, AnEntryGoesWithWhatHangsOnItByKind)
     EXPECT_EQ(Live("keo_element", {receipt}), QSet<int>{receipt});
 }
 
+// The communal card's own kinds: a move for processing (19) with the entry it
+// made in the other department (20), a processing (16) with its sub-entry and
+// what the sub-entry's part produced.
+TEST_F(KeoDeletion, CommunalEntriesGoWithTheirCounterpartsInOneWrite)
+{
+    const int elsewhere = Card(code->Id, DepartmentRow());
+    const int movedIn = Entry(elsewhere, 20);
+    const int moveOut = Entry(card, 19, {{"moved_to_id", QString::number(movedIn)}});
+    EXPECT_EQ(Facade().DeleteKeoEntry(*Loaded(moveOut)), (std::vector<int>{moveOut, movedIn}));
+    EXPECT_TRUE(Live("keo_element", {moveOut, movedIn}).isEmpty());
+
+    const int partNr = PartNr();
+    const int managed =
+        Entry(card, 4, {{"part_nr_id", QString::number(partNr)}, {"connected", "-1"}, {"connected_type", "1"}});
+    const int produced = Entry(otherCard, 1, {{"part_nr_id", QString::number(partNr)}, {"produced_type", "3"}});
+    const int stock = WarehouseElement(partNr);
+    const int processing = Entry(card, 16, {{"communal_managed_id", QString::number(managed)}});
+    EXPECT_EQ(Facade().DeleteKeoEntry(*Loaded(processing)), (std::vector<int>{processing, produced, managed}));
+    EXPECT_TRUE(Live("keo_element", {processing, managed, produced}).isEmpty());
+    EXPECT_EQ(Deleted("warehouse_document_element", stock), -1);
+
+    // A failure half-way (its transfer card removed for good by another
+    // workstation) leaves the move and its counterpart live.
+    const int counterpart = Entry(elsewhere, 20);
+    const int broken = Entry(card, 19, {{"moved_to_id", QString::number(counterpart)}, {"kpo_id", "999999"}});
+    EXPECT_FALSE(ErrorOf([&] { Facade().DeleteKeoEntry(*Loaded(broken)); }).isEmpty());
+    EXPECT_EQ(Live("keo_element", {broken, counterpart}), (QSet<int>{broken, counterpart}));
+}
+
 TEST_F(KeoDeletion, ACascadeThatFailsHalfWayChangesNothing)
 {
     const int kpo = Kpo(0);

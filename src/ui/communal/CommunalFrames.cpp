@@ -6,6 +6,7 @@
 #include "CommunalReportMenuUnit.h"
 #include "CommunalReportSortingUnit.h"
 #include "CommunalReportUnit.h"
+#include "CommunalSortingUnit.h"
 #include "CommuneInfoListUnit.h"
 #include "CommuneInfoUnit.h"
 #include "FrameNumbers.h"
@@ -28,6 +29,7 @@ QList<TAreaFrame> CommunalFrames()
         {fnCommunalReportElementFrame, [] { return new TCommunalReportElementFrame; }},
         {fnCommunalReportSortingFrame, [] { return new TCommunalReportSortingFrame; }},
         {fnCommunalReportSortingRestFrame, [] { return new TCommunalReportSortingRestFrame; }},
+        {fnCommunalSortingFrame, [] { return new TCommunalSortingFrame; }},
         {fnCommunalReportEvidenceAddFrame, [] { return new TCommunalReportEvidenceAddFrame; }},
         {fnCommunalReportEvidenceFrame, [] { return new TCommunalReportEvidenceFrame; }},
         {fnPszokReportListFrame, [] { return new TPszokReportListFrame; }},

@@ -3,13 +3,17 @@
 #include "BeanElementsUnit.h"
 #include "BeanGridModel.h"
 #include "BeanGridUnit.h"
+#include "BeansCatalogues.h"
 #include "CommunalReportEditUnit.h"
 #include "CommunalReportListUnit.h"
 #include "CommunalReportMenuUnit.h"
 #include "CommunalReportSortingUnit.h"
+#include "CommunalSortingUnit.h"
 #include "CommuneInfoListUnit.h"
 #include "CommuneInfoUnit.h"
 #include "ContextSelectorsUnit.h"
+#include "DataUnit.h"
+#include "FrameNumbers.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
 #include "NavigationUnit.h"
@@ -279,6 +283,23 @@ TAddScene reportPanel{QStringLiteral("communal-report-panel-2015"), [](TMainForm
                           TContextComboBox *periods = form.Selectors()->PeriodComboBox;
                           periods->Pick(periods->findText(QStringLiteral("2015")));
                           OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Sprawozdania"));
+                      }};
+
+// A sorting line of a communal transfer, as the transfer's editor opens it:
+// a construction-waste fraction, so "Inny odzysk [Mg]" shows.
+TAddScene sortingLine{QStringLiteral("communal-sorting-line"), [](TMainForm &form) {
+                          OpenCommunes(form);
+                          auto line = std::make_shared<TCommunalSorting>();
+                          for (const TWasteCodePtr &code : CachedWasteCodeList())
+                              if (code->code == QStringLiteral("17 01 01"))
+                                  line->wastecode = code;
+                          line->mass = 2;
+                          line->recycling_mass = 1;
+                          line->reuse_mass = 0.5;
+                          line->other_mass = 0.5;
+                          form.Navigator().OpenChildFrame(fnCommunalSortingFrame);
+                          if (auto *editor = dynamic_cast<TCommunalSortingFrame *>(form.Navigator().TopFrame()))
+                              editor->ShowBean(line);
                       }};
 
 } // namespace

@@ -4,8 +4,11 @@
 #include "BeanElementsUnit.h"
 #include "BeanGridUnit.h"
 #include "BeanListUnit.h"
+#include "BeansCatalogues.h"
 #include "CommunalReportEditUnit.h"
 #include "CommunalReportMenuUnit.h"
+#include "CommunalSortingUnit.h"
+#include "DataUnit.h"
 #include "FeeBigCauldronListUnit.h"
 #include "FeeMenuUnits.h"
 #include "FeeSubstanceListUnit.h"
@@ -207,6 +210,29 @@ TEST_F(ScreensFit, TheCollectionPointReportEditorsFitA1366By768Window)
         CheckEveryPage(*editor, QStringLiteral("PSZOK %1").arg(year), faults);
         form.reset();
     }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The sorting line of a communal transfer, as the transfer's editor opens it,
+// with the longest caption of a construction-waste fraction shown.
+TEST_F(ScreensFit, TheCommunalSortingLineFitsA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
+    Start();
+    form->showNormal();
+    form->resize(1366, 768);
+    auto line = std::make_shared<TCommunalSorting>();
+    for (const TWasteCodePtr &code : CachedWasteCodeList())
+        if (code->construction_waste && code->code.text().size() == 8 &&
+            (!line->wastecode || code->DescriptionForPeriod().size() > line->wastecode->DescriptionForPeriod().size()))
+            line->wastecode = code;
+    ASSERT_NE(line->wastecode, nullptr);
+    form->Navigator().OpenChildFrame(fnCommunalSortingFrame);
+    auto *editor = dynamic_cast<TCommunalSortingFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(editor, nullptr);
+    editor->ShowBean(line);
+    QStringList faults;
+    CheckEveryPage(*editor, QStringLiteral("Sortowanie"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
 
