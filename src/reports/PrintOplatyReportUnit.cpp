@@ -197,11 +197,6 @@ struct TOplatyDocFunctions
     }
 };
 
-bool HasReportSql(const char *resource)
-{
-    return QFile::exists(QStringLiteral(":/rcdata/") + QLatin1String(resource));
-}
-
 std::shared_ptr<TMemoryDataSet> OplatyHeaderDataSet(IReportHost &host)
 {
     const TWorkingContext &context = OplatyContext();
@@ -551,8 +546,7 @@ void FillOplatyDocDataSets(const TOplatyReportParameter &parameter, const TOplat
     functions->slots.resize(kOplatyDocSlots.size());
     for (size_t i = 0; i < kOplatyDocSlots.size(); ++i) {
         const char *resource = kOplatyDocSlots[i].resource;
-        // a slot whose SQL the program does not have stays empty: its part of the form prints nothing
-        if (!resource || !HasReportSql(resource))
+        if (!resource)
             continue;
         auto query = host.CreateResourceQuery(QLatin1String(resource));
         BindOplatyParams(*query, areaId);
