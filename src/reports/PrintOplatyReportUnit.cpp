@@ -13,7 +13,6 @@
 #include "ReportHostUnit.h"
 #include "SlowdownProbe.h"
 
-#include <QFile>
 #include <array>
 #include <cmath>
 #include <map>
@@ -333,11 +332,14 @@ void ReadOtherCharges(IReportHost &host, int areaId, TOplatyCharges &charges)
                 if (inArea.count(line->plant_id))
                     charges.air[0] += std::round(line->feeAll * 100) / 100;
         }
-    for (int n : {2, 4}) {
-        auto query = OpenedOplatyQuery(host, QStringLiteral("SQL_ZOS_HEADER1%1").arg(n), areaId);
-        charges.air[n - 1] = FirstNumber(*query);
-    }
-    if (PeriodYear(*context.CurrentPeriod) <= 2017)
+    const int year = PeriodYear(*context.CurrentPeriod);
+    auto petrol = OpenedOplatyQuery(host, QStringLiteral("SQL_ZOS_HEADER12"), areaId);
+    charges.air[1] = FirstNumber(*petrol);
+    // the 2018 form takes the vehicles' stored fees, the others recompute them from the rates
+    auto engines = OpenedOplatyQuery(
+        host, year == 2018 ? QStringLiteral("SQL_ZOS_HEADER14_18") : QStringLiteral("SQL_ZOS_HEADER14"), areaId);
+    charges.air[3] = FirstNumber(*engines);
+    if (year <= 2017)
         ReadWaterCharges(charges, areaId);
 }
 
@@ -594,12 +596,6 @@ void PrintEnvironmentalFeesReport(TOplatyReportParameter &parameter, IReportHost
                                            areaId)) {
         ShowReportMessage(QStringLiteral("W celu poprawnego wygenerowania wykazu opłat środowiskowych należy "
                                          "uzupełnić informację o RZGW w danych oddziału."));
-        flow.Finish();
-        return;
-    }
-    // the forms up to 2018 (water and sewage, or air alone) are not built yet
-    if (!QFile::exists(QStringLiteral(":/rcdata/") + OplatyTemplateName(year))) {
-        ShowReportMessage(PrintoutNotAvailableText);
         flow.Finish();
         return;
     }

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <set>
 
 namespace {
@@ -96,10 +98,10 @@ TEST_F(OplatyPrint, TemplatesFollowTheYear)
         int year;
         const char *report, *doc;
     };
-    const TCase cases[] = {{2012, "zos", "zos.rtf"},       {2013, "zos", "zos_13.rtf"},
-                           {2017, "zos", "zos_13.rtf"},    {2018, "zos_18", "zos_18.rtf"},
-                           {2019, "zos_19", "zos_19.rtf"}, {2026, "zos_19", "zos_19.rtf"},
-                           {2027, "zos_19", "zos.rtf"}};
+    const TCase cases[] = {
+        {2012, "zos", "zos.rtf"},       {2013, "zos", "zos_13.rtf"},    {2017, "zos", "zos_13.rtf"},
+        {2018, "zos_18", "zos_18.rtf"}, {2019, "zos_19", "zos_19.rtf"}, {2026, "zos_19", "zos_19.rtf"},
+        {2027, "zos_19", "zos.rtf"},    {2008, "zos_19", "zos.rtf"},    {2009, "zos", "zos.rtf"}};
     for (const TCase &c : cases) {
         EXPECT_EQ(OplatyTemplateName(c.year), S(c.report)) << c.year;
         EXPECT_EQ(OplatyDocTemplateName(c.year), S(c.doc)) << c.year;
@@ -332,6 +334,66 @@ TEST_F(OplatyPrint, EveryQuerySlotOfTheDocFormReadsItsOwnFigures)
     EXPECT_EQ(doc.DataSets[39]->RecordCount(), 0);
     doc.UDFList->Find(S("NextRoz1TabB"))->OnCalculate({CommuneTerespol + 1}, result);
     EXPECT_EQ(doc.DataSets[11]->RecordCount(), 0);
+}
+
+// Every year prints on the form of its year, also the years outside the
+// range of the forms (the latest form) and the half-years up to 2012.
+TEST_F(OplatyPrint, EveryYearPrintsOnTheFormOfItsYear)
+{
+    struct TCase
+    {
+        const char *year, *form, *doc;
+        QStringList present, absent;
+    };
+    const QString greenhouse = S("Wprowadzanie gazów cieplarnianych");
+    const QString halfYear = S("półrocze");
+    const QString airTitle = S("WYKAZ ZAWIERAJĄCY INFORMACJE O ILOŚCI I RODZAJACH GAZÓW LUB PYŁÓW");
+    const TCase cases[] = {
+        {"2008", "zos_19", "zos.rtf", {S("rok: 2008"), greenhouse}, {halfYear, S("REGON:")}},
+        {"2012", "zos", "zos.rtf", {S("rok: 2012   półrocze: I"), S("REGON:"), S("4.1")}, {greenhouse}},
+        // no intake or sewage charge: the water and sewage parts are left out
+        {"2017", "zos", "zos_13.rtf", {S("rok: 2017"), S("IV")}, {halfYear, S("Pobór wód"), S("3.1.1")}},
+        // the vehicles' stored fee, not the one the rates give
+        {"2018", "zos_18", "zos_18.rtf", {S("REGON:"), S("2.1"), airTitle, S("77,70")}, {greenhouse, S("4.1")}},
+        {"2027", "zos_19", "zos.rtf", {S("rok: 2027"), greenhouse}, {halfYear}},
+    };
+    for (const TCase &c : cases) {
+        const QString year = S(c.year);
+        if (!PeriodIdOf(year))
+            Row(S("period"), S(R"("period_name", "date_from", "date_to", "default")"),
+                QStringLiteral("'%1', '%1-01-01', '%1-12-31', 0").arg(year));
+        UsePeriod(year);
+        BoilerFee(120);
+        const int vehicle = Row(S("mobile"), S(R"("company_id", "name", "deleted")"),
+                                QStringLiteral("%1, 'Ciągnik', 0").arg(CompanyId));
+        Row(S("mobile_data"),
+            S(R"("period_id", "semester", "mobile_id", "engine_id", "fuel_id", "converted", "fee", )"
+              R"("deleted")"),
+            QStringLiteral("%1, 0, %2, 91011, 91000, 0, 77.7, 0").arg(Period()).arg(vehicle));
+        shown.clear();
+        messages.clear();
+        TOplatyReportParameter parameter = Area();
+        RunChargesReport(parameter);
+        ASSERT_EQ(shown.size(), 1u) << c.year << ": " << messages.join(S("; ")).toStdString();
+        EXPECT_EQ(host.GetDocExport().Template, S(c.doc)) << c.year;
+        const QString pages = shown[0].Dump();
+        for (const QString &text : c.present)
+            EXPECT_TRUE(pages.contains(text)) << c.year << ": " << text.toStdString();
+        for (const QString &text : c.absent)
+            EXPECT_FALSE(pages.contains(text)) << c.year << ": " << text.toStdString();
+        if (S(c.form) != S("zos_19"))
+            KeepFirstPage(shown[0], S(c.form));
+        // the DOC form of the year fills from the same data
+        const QString file = host.GetDocExport().Export();
+        ASSERT_FALSE(file.isEmpty()) << c.year << ": " << messages.join(S("; ")).toStdString();
+        QFile document(file);
+        ASSERT_TRUE(document.open(QIODevice::ReadOnly)) << c.year;
+        const QByteArray rtf = document.readAll();
+        EXPECT_TRUE(rtf.contains("120,00")) << c.year;
+        EXPECT_EQ(rtf.contains("REGON: 431000000") || rtf.contains("REGON:\\cell 431000000"),
+                  S(c.doc) != S("zos_19.rtf"))
+            << c.year;
+    }
 }
 
 TEST_F(OplatyPrint, ADepartmentWithWaterPointsButNoWaterAuthorityStopsThePrintout)
