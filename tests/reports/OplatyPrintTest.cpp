@@ -349,7 +349,12 @@ TEST_F(OplatyPrint, EveryYearPrintsOnTheFormOfItsYear)
     const QString halfYear = S("półrocze");
     const QString airTitle = S("WYKAZ ZAWIERAJĄCY INFORMACJE O ILOŚCI I RODZAJACH GAZÓW LUB PYŁÓW");
     const TCase cases[] = {
-        {"2008", "zos_19", "zos.rtf", {S("rok: 2008"), greenhouse}, {halfYear, S("REGON:")}},
+        // table D lists the vehicle, with the fee its rate gives
+        {"2008",
+         "zos_19",
+         "zos.rtf",
+         {S("rok: 2008"), greenhouse, S("TABELA D"), S("benzyna silnikowa (BS)")},
+         {halfYear, S("REGON:")}},
         {"2012", "zos", "zos.rtf", {S("rok: 2012   półrocze: I"), S("REGON:"), S("4.1")}, {greenhouse}},
         // no intake or sewage charge: the water and sewage parts are left out
         {"2017", "zos", "zos_13.rtf", {S("rok: 2017"), S("IV")}, {halfYear, S("Pobór wód"), S("3.1.1")}},
@@ -421,6 +426,7 @@ TEST_F(OplatyPrint, TheSummaryPrintsTheSectionChargesAndTheTotal)
     for (const char *text : {"WYKAZ ZAWIERAJĄCY ZBIORCZE ZESTAWIENIE INFORMACJI O ZAKRESIE", "rok: 2024", "812,35",
                              "300,00", "1\\_112", "Ferma chowu lub hodowli drobiu: Ferma Kury"})
         EXPECT_TRUE(pages.contains(S(text))) << text;
+    EXPECT_FALSE(pages.contains(S("TABELA D"))); // no vehicle: no table D
     KeepFirstPage(shown[0], S("zos_19"));
 
     // The DOC form of the printout, filled from the preview's export.
