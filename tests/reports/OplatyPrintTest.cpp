@@ -353,7 +353,9 @@ TEST_F(OplatyPrint, EveryYearPrintsOnTheFormOfItsYear)
         {"2008",
          "zos_19",
          "zos.rtf",
-         {S("rok: 2008"), greenhouse, S("TABELA D"), S("benzyna silnikowa (BS)")},
+         {S("rok: 2008"), greenhouse, S("TABELA D"), S("benzyna silnikowa (BS)"),
+          S("Miejsca korzystania ze środowiska"), S("Terespol"), S("Skuteczność redukcji"),
+          S("Napełnianie zbiorników z dachem stałym")},
          {halfYear, S("REGON:")}},
         {"2012", "zos", "zos.rtf", {S("rok: 2012   półrocze: I"), S("REGON:"), S("4.1")}, {greenhouse}},
         // no intake or sewage charge: the water and sewage parts are left out
@@ -375,6 +377,11 @@ TEST_F(OplatyPrint, EveryYearPrintsOnTheFormOfItsYear)
             S(R"("period_id", "semester", "mobile_id", "engine_id", "fuel_id", "converted", "fee", )"
               R"("deleted")"),
             QStringLiteral("%1, 0, %2, 91011, 91000, 0, 77.7, 0").arg(Period()).arg(vehicle));
+        const int place = Row(S("fee_fuel_handling_place"), S(R"("company_id", "department_id", "name", "deleted")"),
+                              QStringLiteral("%1, %2, 'Stacja', 0").arg(CompanyId).arg(DepartmentId));
+        Row(S("fee_fuel_handling_data"),
+            S(R"("place_id", "period_id", "semester", "kind_id", "mass", "efficacy", "fee", "deleted")"),
+            QStringLiteral("%1, %2, 0, 110001, 2.5, 80, 45.5, 0").arg(place).arg(Period()));
         shown.clear();
         messages.clear();
         TOplatyReportParameter parameter = Area();
@@ -427,6 +434,7 @@ TEST_F(OplatyPrint, TheSummaryPrintsTheSectionChargesAndTheTotal)
                              "300,00", "1\\_112", "Ferma chowu lub hodowli drobiu: Ferma Kury"})
         EXPECT_TRUE(pages.contains(S(text))) << text;
     EXPECT_FALSE(pages.contains(S("TABELA D"))); // no vehicle: no table D
+    EXPECT_FALSE(pages.contains(S("TABELA B"))); // nor petrol handling
     KeepFirstPage(shown[0], S("zos_19"));
 
     // The DOC form of the printout, filled from the preview's export.
