@@ -13,7 +13,6 @@
 #include "ReportHostUnit.h"
 #include "SlowdownProbe.h"
 
-#include <QFile>
 #include <array>
 #include <cmath>
 #include <map>
@@ -197,11 +196,6 @@ struct TOplatyDocFunctions
     }
 };
 
-bool HasReportSql(const char *resource)
-{
-    return QFile::exists(QStringLiteral(":/rcdata/") + QLatin1String(resource));
-}
-
 std::shared_ptr<TMemoryDataSet> OplatyHeaderDataSet(IReportHost &host)
 {
     const TWorkingContext &context = OplatyContext();
@@ -338,11 +332,14 @@ void ReadOtherCharges(IReportHost &host, int areaId, TOplatyCharges &charges)
                 if (inArea.count(line->plant_id))
                     charges.air[0] += std::round(line->feeAll * 100) / 100;
         }
-    for (int n : {2, 4}) {
-        auto query = OpenedOplatyQuery(host, QStringLiteral("SQL_ZOS_HEADER1%1").arg(n), areaId);
-        charges.air[n - 1] = FirstNumber(*query);
-    }
-    if (PeriodYear(*context.CurrentPeriod) <= 2017)
+    const int year = PeriodYear(*context.CurrentPeriod);
+    auto petrol = OpenedOplatyQuery(host, QStringLiteral("SQL_ZOS_HEADER12"), areaId);
+    charges.air[1] = FirstNumber(*petrol);
+    // the 2018 form takes the vehicles' stored fees, the others recompute them from the rates
+    auto engines = OpenedOplatyQuery(
+        host, year == 2018 ? QStringLiteral("SQL_ZOS_HEADER14_18") : QStringLiteral("SQL_ZOS_HEADER14"), areaId);
+    charges.air[3] = FirstNumber(*engines);
+    if (year <= 2017)
         ReadWaterCharges(charges, areaId);
 }
 
@@ -551,8 +548,7 @@ void FillOplatyDocDataSets(const TOplatyReportParameter &parameter, const TOplat
     functions->slots.resize(kOplatyDocSlots.size());
     for (size_t i = 0; i < kOplatyDocSlots.size(); ++i) {
         const char *resource = kOplatyDocSlots[i].resource;
-        // a slot whose SQL the program does not have stays empty: its part of the form prints nothing
-        if (!resource || !HasReportSql(resource))
+        if (!resource)
             continue;
         auto query = host.CreateResourceQuery(QLatin1String(resource));
         BindOplatyParams(*query, areaId);
@@ -600,12 +596,6 @@ void PrintEnvironmentalFeesReport(TOplatyReportParameter &parameter, IReportHost
                                            areaId)) {
         ShowReportMessage(QStringLiteral("W celu poprawnego wygenerowania wykazu opłat środowiskowych należy "
                                          "uzupełnić informację o RZGW w danych oddziału."));
-        flow.Finish();
-        return;
-    }
-    // the forms up to 2018 (water and sewage, or air alone) are not built yet
-    if (!QFile::exists(QStringLiteral(":/rcdata/") + OplatyTemplateName(year))) {
-        ShowReportMessage(PrintoutNotAvailableText);
         flow.Finish();
         return;
     }

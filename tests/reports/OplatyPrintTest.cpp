@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include <set>
+
 namespace {
 
 class OplatyPrint : public CardPrintTest
@@ -94,10 +98,10 @@ TEST_F(OplatyPrint, TemplatesFollowTheYear)
         int year;
         const char *report, *doc;
     };
-    const TCase cases[] = {{2012, "zos", "zos.rtf"},       {2013, "zos", "zos_13.rtf"},
-                           {2017, "zos", "zos_13.rtf"},    {2018, "zos_18", "zos_18.rtf"},
-                           {2019, "zos_19", "zos_19.rtf"}, {2026, "zos_19", "zos_19.rtf"},
-                           {2027, "zos_19", "zos.rtf"}};
+    const TCase cases[] = {
+        {2012, "zos", "zos.rtf"},       {2013, "zos", "zos_13.rtf"},    {2017, "zos", "zos_13.rtf"},
+        {2018, "zos_18", "zos_18.rtf"}, {2019, "zos_19", "zos_19.rtf"}, {2026, "zos_19", "zos_19.rtf"},
+        {2027, "zos_19", "zos.rtf"},    {2008, "zos_19", "zos.rtf"},    {2009, "zos", "zos.rtf"}};
     for (const TCase &c : cases) {
         EXPECT_EQ(OplatyTemplateName(c.year), S(c.report)) << c.year;
         EXPECT_EQ(OplatyDocTemplateName(c.year), S(c.doc)) << c.year;
@@ -169,6 +173,241 @@ TEST_F(OplatyPrint, DocFormGetsItsFiftyDataSetsInOrderAndTheChargesOfTheArea)
     EXPECT_EQ(RowsText(*host.GetDocExport().DataSets[1], {S("suma_I"), S("suma_All")}), QStringList{S("0|0")});
 }
 
+// A company-year with a row of every kind the DOC form lists: each of the
+// forty-six query slots reads its own data, the detail slots that of the
+// installation, source, commune, water point, rainwater kind or wastewater
+// record the RTF form hands its function.
+TEST_F(OplatyPrint, EveryQuerySlotOfTheDocFormReadsItsOwnFigures)
+{
+    const auto row = [&](const char *table, const char *columns, const QString &values) {
+        return Row(S(table), S(columns), values);
+    };
+    const QString own = QStringLiteral("%1, %2, %3, 0").arg(CompanyId).arg(DepartmentId).arg(Period());
+    const int rzgw = row("fee_rzgw", R"("name")", S("'RZGW Lublin'"));
+    db.Execute(QStringLiteral(R"(UPDATE "department" SET "rzgw_id" = %1 WHERE "id" = %2)").arg(rzgw).arg(DepartmentId));
+    const int permit = row("fee_decision", R"("company_id", "sign", "organization", "deleted")",
+                           QStringLiteral("%1, 'OS.6224.7', 'Marszałek', 0").arg(CompanyId));
+
+    // air: an installation with a source, a device, a use and a substance
+    const int plant = row("fee_emission_tech_plant",
+                          R"("company_id", "department_id", "period_id", "semester", "name", "kind", "deleted")",
+                          own + S(", 'Lakiernia', 0, 0"));
+    const int source = row("fee_emission_tech_sources", R"("fee_emission_tech_plant_id", "name", "mass", "deleted")",
+                           QStringLiteral("%1, 'Komora', 40, 0").arg(plant));
+    row("fee_emission_tech_device", R"("fee_emission_tech_source_id", "name", "deleted")",
+        QStringLiteral("%1, 'Filtr', 0").arg(source));
+    db.Execute(
+        QStringLiteral(R"(INSERT INTO "fee_emission_tech_plant_to_dec" VALUES (%1, %2))").arg(plant).arg(permit));
+    row("fee_emission_tech_plant_use", R"("plant_id", "source_id", "mass", "deleted")",
+        QStringLiteral("%1, %2, 12.5, 0").arg(plant).arg(source));
+    row("fee_emission_tech_sub_to_source",
+        R"("fee_emission_tech_source_id", "fee_emission_tech_sub_id", "rate", "deleted")",
+        QStringLiteral("%1, 92195, 0.75, 0").arg(source));
+    const int place = row("fee_fuel_handling_place", R"("company_id", "department_id", "name", "deleted")",
+                          QStringLiteral("%1, %2, 'Stacja', 0").arg(CompanyId).arg(DepartmentId));
+    row("fee_fuel_handling_data", R"("place_id", "period_id", "semester", "kind_id", "litre", "fee", "deleted")",
+        QStringLiteral("%1, %2, 0, 110001, 3000, 45.5, 0").arg(place).arg(Period()));
+    BoilerFee(120.25);
+    const int vehicle =
+        row("mobile", R"("company_id", "name", "deleted")", QStringLiteral("%1, 'Ciągnik', 0").arg(CompanyId));
+    row("mobile_data",
+        R"("period_id", "semester", "mobile_id", "engine_id", "fuel_id", "expend", "converted", "deleted")",
+        QStringLiteral("%1, 0, %2, 91011, 91000, 800, 0.6, 0").arg(Period()).arg(vehicle));
+    PoultryRate(KindFirst, 10);
+    const int farm = Farm(QStringLiteral("Ferma Kury"), 0);
+    db.Execute(
+        QStringLiteral(R"(UPDATE "fee_poultry" SET "fee_decision_id" = %1 WHERE "id" = %2)").arg(permit).arg(farm));
+    FarmData(farm, KindFirst, 1000, 50);
+
+    // water: a well and a river intake, the well with its indicator substances
+    const int well =
+        row("fee_watersource",
+            R"("company_id", "department_id", "period_id", "semester", "name", "source_type", "mass", "deleted")",
+            own + S(", 'Studnia', 0, 2000, 0"));
+    row("fee_watersource",
+        R"("company_id", "department_id", "period_id", "semester", "name", "source_type", "mass", "deleted")",
+        own + S(", 'Ujęcie rzeczne', 1, 500, 0"));
+    row("fee_watersource_to_dec", R"("watersource_id", "decision_id", "deleted")",
+        QStringLiteral("%1, %2, 0").arg(well).arg(permit));
+    // sewage: a record discharged to a lake, and a rainwater area
+    const int lake = row("fee_receiver", R"("company_id", "name", "kind", "deleted")",
+                         QStringLiteral("%1, 'Jezioro', 1, 0").arg(CompanyId));
+    const int sewage = row("fee_sludge",
+                           R"("company_id", "department_id", "period_id", "semester", "name", "sludge_type", "mass", )"
+                           R"("fee_receiver_id", "deleted")",
+                           own + QStringLiteral(", 'Wylot W1', 0, 4000, %1, 0").arg(lake));
+    row("fee_sludge_to_dec", R"("sludge_id", "decision_id")", QStringLiteral("%1, %2").arg(sewage).arg(permit));
+    // substance, rate: BZT5, ChZT, suspended solids, Cl+SO4, phenols, HCH, mercury, cadmium
+    const std::pair<int, double> indicators[] = {{93850, 2},    {93851, 3},    {93852, 4},   {93853, 5},
+                                                 {93854, 0.25}, {93855, 0.01}, {93869, 0.5}, {93870, 1.5}};
+    for (const auto &[substance, rate] : indicators) {
+        row("fee_emission_tech_sub_to_water", R"("fee_watersource_id", "substance_id", "rate", "deleted")",
+            QStringLiteral("%1, %2, %3, 0").arg(well).arg(substance).arg(rate));
+        row("fee_emission_tech_sub_to_sludge", R"("fee_sludge_id", "substance_id", "rate", "deleted")",
+            QStringLiteral("%1, %2, %3, 0").arg(sewage).arg(substance).arg(rate));
+    }
+    const int area =
+        row("fee_rainwater_area",
+            R"("company_id", "department_id", "name", "kind_id", "area", "fee_desicion_id", "deleted")",
+            QStringLiteral("%1, %2, 'Parking', 123003, 1.2, %3, 0").arg(CompanyId).arg(DepartmentId).arg(permit));
+    row("fee_rainwater_to_period", R"("area_id", "period_id", "semester", "days", "period_days", "area", "deleted")",
+        QStringLiteral("%1, %2, 0, 366, 366, 1.2, 0").arg(area).arg(Period()));
+
+    FillOplatyDocDataSets(Area(), nullptr, nullptr, host);
+    TfrxDOCExport &doc = host.GetDocExport();
+    for (size_t i = 2; i < 50; ++i)
+        if (doc.DataSets[i]) // the export opens every set before the form calls its functions
+            doc.DataSets[i]->Open();
+    struct TCase
+    {
+        int slot;
+        const char *function; // the RTF function that picks the slot's rows
+        int argument;
+        const char *fields, *rows;
+    };
+    const TCase cases[] = {
+        {2, nullptr, 0, "commune|voivodship", "Terespol|lubelskie"},
+        {3, nullptr, 0, "name|commune", "Lakiernia|Terespol"},
+        {4, "MyFunction", plant, "name|source", "Filtr|Komora"},
+        {5, "MyFunction", plant, "sign|organization", "OS.6224.7|Marszałek"},
+        {6, "MyFunction", plant, "source|mass", "Komora|12.5"},
+        {7, "MyFunction", plant, "name|mass", "Komora|40"},
+        {8, "NextSource", source, "code|rate", "7|0.75"},
+        {9, nullptr, 0, "commune|plants", "Terespol|1"},
+        {10, nullptr, 0, "commune", "Terespol"},
+        {11, "NextRoz1TabB", CommuneTerespol, "litre|fee", "3000|45.5"},
+        {12, nullptr, 0, "commune|fee", "Terespol|45.5"},
+        {14, nullptr, 0, "commune|fee", "Terespol|120.25"},
+        {15, nullptr, 0, "fuel|expend|converted", "benzyna silnikowa (BS)|800|0.6"},
+        {16, nullptr, 0, "commune|rzgw", "Terespol|RZGW Lublin"},
+        {17, nullptr, 0, "name|mass", "Studnia|2000"},
+        {18, "NextRoz2Dec", well, "sign", "OS.6224.7"},
+        {19, nullptr, 0, "commune|mass", "Terespol|2000"},
+        {20, nullptr, 0, "name|mass", "Ujęcie rzeczne|500"},
+        {21, nullptr, 0, "commune|mass", "Terespol|500"},
+        {22, nullptr, 0, "commune|rzgw", "Terespol|RZGW Lublin"},
+        {23, nullptr, 0, "sign", "OS.6224.7"},
+        {24, nullptr, 0, "id|area", "123003|1.2"},
+        {25, nullptr, 0, "commune|area", "Terespol|1.2"},
+        {26, "Function4", 123003, "name|days", "Parking|366"},
+        {27, nullptr, 0, "sign", "OS.6224.7"},
+        {28, nullptr, 0, "name|receiver|receiver_kind", "Wylot W1|Jezioro|1"},
+        {29, nullptr, 0, "commune|mass", "Terespol|4000"},
+        // loads: rate x 4000 / 1000 in the sewage, rate x 2000 / 1000 in the water taken
+        {30, "Function5", sewage, "rate|load", "2|8"},
+        {31, "Function5", sewage, "load", "12"},
+        {32, "Function5", sewage, "load", "16"},
+        {33, "Function5", sewage, "load", "20"},
+        {34, "Function5", sewage, "load", "1"},
+        {35, "Function5", sewage, "substances|load", "2|8"},
+        {36, "Function5", sewage, "load", "2;6"},
+        {37, "Function5", sewage, "load", "0.04"},
+        {38, "Function5", sewage, "substances|load", "8|65.04"},
+        {39, "NextRoz2Dec", well, "load", "4"},
+        {40, "NextRoz2Dec", well, "load", "6"},
+        {41, "NextRoz2Dec", well, "load", "8"},
+        {42, "NextRoz2Dec", well, "load", "10"},
+        {43, "NextRoz2Dec", well, "load", "0.5"},
+        {44, "NextRoz2Dec", well, "substances|load", "2|4"},
+        {45, "NextRoz2Dec", well, "load", "1;3"},
+        {46, "NextRoz2Dec", well, "load", "0.02"},
+        {47, nullptr, 0, "name|sign", "Ferma Kury|OS.6224.7"},
+        {49, nullptr, 0, "commune|fee", "Terespol|50"},
+    };
+    std::set<int> checked{0, 1, 13, 48};
+    for (const TCase &c : cases) {
+        checked.insert(c.slot);
+        if (c.function) {
+            QVariant result;
+            doc.UDFList->Find(S(c.function))->OnCalculate({c.argument}, result);
+        }
+        ASSERT_TRUE(doc.DataSets[size_t(c.slot)]) << c.slot;
+        TReportDataSet &set = *doc.DataSets[size_t(c.slot)];
+        EXPECT_EQ(RowsText(set, S(c.fields).split(QLatin1Char('|'))).join(QLatin1Char(';')), S(c.rows)) << c.slot;
+    }
+    EXPECT_EQ(checked.size(), 50u); // every slot has its case
+
+    // Another water point, commune or record: the detail slots follow it.
+    QVariant result;
+    doc.UDFList->Find(S("NextRoz2Dec"))->OnCalculate({-1}, result);
+    EXPECT_EQ(doc.DataSets[18]->RecordCount(), 0);
+    EXPECT_EQ(doc.DataSets[39]->RecordCount(), 0);
+    doc.UDFList->Find(S("NextRoz1TabB"))->OnCalculate({CommuneTerespol + 1}, result);
+    EXPECT_EQ(doc.DataSets[11]->RecordCount(), 0);
+}
+
+// Every year prints on the form of its year, also the years outside the
+// range of the forms (the latest form) and the half-years up to 2012.
+TEST_F(OplatyPrint, EveryYearPrintsOnTheFormOfItsYear)
+{
+    struct TCase
+    {
+        const char *year, *form, *doc;
+        QStringList present, absent;
+    };
+    const QString greenhouse = S("Wprowadzanie gazów cieplarnianych");
+    const QString halfYear = S("półrocze");
+    const QString airTitle = S("WYKAZ ZAWIERAJĄCY INFORMACJE O ILOŚCI I RODZAJACH GAZÓW LUB PYŁÓW");
+    const TCase cases[] = {
+        // table D lists the vehicle, with the fee its rate gives
+        {"2008",
+         "zos_19",
+         "zos.rtf",
+         {S("rok: 2008"), greenhouse, S("TABELA D"), S("benzyna silnikowa (BS)"),
+          S("Miejsca korzystania ze środowiska"), S("Terespol"), S("Skuteczność redukcji"),
+          S("Napełnianie zbiorników z dachem stałym")},
+         {halfYear, S("REGON:")}},
+        {"2012", "zos", "zos.rtf", {S("rok: 2012   półrocze: I"), S("REGON:"), S("4.1")}, {greenhouse}},
+        // no intake or sewage charge: the water and sewage parts are left out
+        {"2017", "zos", "zos_13.rtf", {S("rok: 2017"), S("IV")}, {halfYear, S("Pobór wód"), S("3.1.1")}},
+        // the vehicles' stored fee, not the one the rates give
+        {"2018", "zos_18", "zos_18.rtf", {S("REGON:"), S("2.1"), airTitle, S("77,70")}, {greenhouse, S("4.1")}},
+        {"2027", "zos_19", "zos.rtf", {S("rok: 2027"), greenhouse}, {halfYear}},
+    };
+    for (const TCase &c : cases) {
+        const QString year = S(c.year);
+        if (!PeriodIdOf(year))
+            Row(S("period"), S(R"("period_name", "date_from", "date_to", "default")"),
+                QStringLiteral("'%1', '%1-01-01', '%1-12-31', 0").arg(year));
+        UsePeriod(year);
+        BoilerFee(120);
+        const int vehicle = Row(S("mobile"), S(R"("company_id", "name", "deleted")"),
+                                QStringLiteral("%1, 'Ciągnik', 0").arg(CompanyId));
+        Row(S("mobile_data"),
+            S(R"("period_id", "semester", "mobile_id", "engine_id", "fuel_id", "converted", "fee", )"
+              R"("deleted")"),
+            QStringLiteral("%1, 0, %2, 91011, 91000, 0, 77.7, 0").arg(Period()).arg(vehicle));
+        const int place = Row(S("fee_fuel_handling_place"), S(R"("company_id", "department_id", "name", "deleted")"),
+                              QStringLiteral("%1, %2, 'Stacja', 0").arg(CompanyId).arg(DepartmentId));
+        Row(S("fee_fuel_handling_data"),
+            S(R"("place_id", "period_id", "semester", "kind_id", "mass", "efficacy", "fee", "deleted")"),
+            QStringLiteral("%1, %2, 0, 110001, 2.5, 80, 45.5, 0").arg(place).arg(Period()));
+        shown.clear();
+        messages.clear();
+        TOplatyReportParameter parameter = Area();
+        RunChargesReport(parameter);
+        ASSERT_EQ(shown.size(), 1u) << c.year << ": " << messages.join(S("; ")).toStdString();
+        EXPECT_EQ(host.GetDocExport().Template, S(c.doc)) << c.year;
+        const QString pages = shown[0].Dump();
+        for (const QString &text : c.present)
+            EXPECT_TRUE(pages.contains(text)) << c.year << ": " << text.toStdString();
+        for (const QString &text : c.absent)
+            EXPECT_FALSE(pages.contains(text)) << c.year << ": " << text.toStdString();
+        if (S(c.form) != S("zos_19"))
+            KeepFirstPage(shown[0], S(c.form));
+        // the DOC form of the year fills from the same data
+        const QString file = host.GetDocExport().Export();
+        ASSERT_FALSE(file.isEmpty()) << c.year << ": " << messages.join(S("; ")).toStdString();
+        QFile document(file);
+        ASSERT_TRUE(document.open(QIODevice::ReadOnly)) << c.year;
+        const QByteArray rtf = document.readAll();
+        EXPECT_TRUE(rtf.contains("120,00")) << c.year;
+        EXPECT_EQ(rtf.contains("REGON: 431000000") || rtf.contains("REGON:\\cell 431000000"),
+                  S(c.doc) != S("zos_19.rtf"))
+            << c.year;
+    }
+}
+
 TEST_F(OplatyPrint, ADepartmentWithWaterPointsButNoWaterAuthorityStopsThePrintout)
 {
     Row(QStringLiteral("fee_watersource"),
@@ -194,6 +433,8 @@ TEST_F(OplatyPrint, TheSummaryPrintsTheSectionChargesAndTheTotal)
     for (const char *text : {"WYKAZ ZAWIERAJĄCY ZBIORCZE ZESTAWIENIE INFORMACJI O ZAKRESIE", "rok: 2024", "812,35",
                              "300,00", "1\\_112", "Ferma chowu lub hodowli drobiu: Ferma Kury"})
         EXPECT_TRUE(pages.contains(S(text))) << text;
+    EXPECT_FALSE(pages.contains(S("TABELA D"))); // no vehicle: no table D
+    EXPECT_FALSE(pages.contains(S("TABELA B"))); // nor petrol handling
     KeepFirstPage(shown[0], S("zos_19"));
 
     // The DOC form of the printout, filled from the preview's export.

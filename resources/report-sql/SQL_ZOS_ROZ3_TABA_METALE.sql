@@ -1,0 +1,11 @@
+-- Each heavy metal in a wastewater record: the rate, the rate of the period and the gross
+-- load, rate x mass / 1000 rounded to four places.
+SELECT sb."id", sb."code", sb."description", ss."rate", f."fee",
+  ROUND(ss."rate" * COALESCE(s."mass", 0) / 1000, 4) AS load,
+  ROUND(ss."rate" * COALESCE(s."mass_no_decision", 0) / 1000, 4) AS load_no_decision
+FROM "fee_emission_tech_sub_to_sludge" ss
+  JOIN "fee_emission_tech_sub" sb ON sb."id" = ss."substance_id"
+  JOIN "fee_sludge" s ON s."id" = ss."fee_sludge_id"
+  LEFT JOIN "fee_sludge_fees" f ON f."fee_substance_id" = sb."id" AND f."period_id" = s."period_id"
+WHERE ss."fee_sludge_id" = :sludge_id AND ss."deleted" = 0 AND sb."id" BETWEEN 93869 AND 93878
+ORDER BY sb."id"

@@ -1,0 +1,9 @@
+-- Table C of section III: the live permits of the area's rainwater areas.
+SELECT DISTINCT fd."id", fd."sign", fd."organization", fd."create_date", fd."from_date", fd."expire_date"
+FROM "fee_rainwater_area" a
+  JOIN "department" d ON d."id" = a."department_id" AND d."deleted" = 0
+  JOIN "fee_rainwater_to_period" rp ON rp."area_id" = a."id" AND rp."deleted" = 0
+    AND rp."period_id" = :period_id AND rp."semester" = :semester
+  JOIN "fee_decision" fd ON fd."id" = a."fee_desicion_id" AND fd."deleted" = 0
+WHERE a."company_id" = :company_id AND a."deleted" = 0 AND (d."voivodship_id" = :adm_id OR d."poviat_id" = :adm_id OR d."commune_id" = :adm_id)
+ORDER BY fd."id"
