@@ -1,4 +1,5 @@
 #include "ChargesDao.h"
+#include "AppErrors.h"
 #include "BeanTable.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
@@ -599,7 +600,7 @@ void TChargesDao::GetCauldronKindList(TCauldronKindList &result)
     TCauldronKindList list;
     TFeeReadQuery q;
     q->SetSQL(QStringLiteral(R"(SELECT "id", "level", "parent_id", "description", "short_desc", "selectable", "mg" )"
-                             R"(FROM "cauldron_kind")"));
+                             R"(FROM "cauldron_kind" ORDER BY "id")"));
     for (q->Open(); !q->Eof(); q->Next()) {
         auto kind = std::make_shared<TCauldronKind>();
         kind->Id = q->FieldByName("id").AsInteger();
@@ -686,6 +687,17 @@ void TChargesDao::SaveCauldron(const TCauldronPtr &cauldron)
                                R"("quantity"=:quantity WHERE "id"=:id)"),
                 *cauldron, bind);
         } else {
+            // Another workstation may have stored the name since the editor read the list.
+            {
+                TFeeReadQuery same;
+                same->SetSQL(QStringLiteral(R"(SELECT COUNT(*) AS "n" FROM "cauldron" WHERE "company_id"=:company )"
+                                            R"(AND "deleted"=0 AND TRIM("name")=:name)"));
+                same->ParamByName("company").SetInteger(IdOf(cauldron->company));
+                same->ParamByName("name").SetString(cauldron->name.trimmed());
+                same->Open();
+                if (same->FieldByName("n").AsInteger() > 0)
+                    throw ERecordChanged(QStringLiteral("Istnieje już kocioł o podanej nazwie"));
+            }
             AssignNewId(cauldron);
             q.SetSQL(QStringLiteral(R"(INSERT INTO "cauldron" ("id", "name", "company_id", "department_id", )"
                                     R"("deleted", "start_date", "end_date", "quantity") VALUES (:id, :name, )"

@@ -1,6 +1,8 @@
 #include "FeeFrames.h"
 
 #include "CauldronDataUnit.h"
+#include "CauldronFuelUsedUnit.h"
+#include "CauldronUnit.h"
 #include "FeeAirConditionListUnit.h"
 #include "FeeAirConditionUnit.h"
 #include "FeeBigCauldronListUnit.h"
@@ -61,5 +63,10 @@ QList<TAreaFrame> FeeFrames()
         {fnFeeAirConditionFrame, [] { return new TFeeAirConditionFrame; }},
         {fnMoveFeePlaceFrame, [] { return new TMoveFeePlaceFrame; }},
         {fnCauldronDataFrame, [] { return new TCauldronDataFrame; }},
+        {fnCauldronListFrame, [] { return new TCauldronListFrame; }},
+        {fnCauldronFrame, [] { return new TCauldronFrame; }},
+        {fnCauldronKindChoiseFrame, [] { return new TCauldronKindChoiseFrame; }},
+        {fnCauldronFuelUsedListFrame, [] { return new TCauldronFuelUsedListFrame; }},
+        {fnCauldronFuelUsedFrame, [] { return new TCauldronFuelUsedFrame; }},
     };
 }
