@@ -2,9 +2,9 @@
 
 #include "CheckListEditLinkUnit.h"
 #include "ComboUtils.h"
-#include "DateFromToEditLinkUnit.h"
 #include "DataDao.h"
 #include "DataUnit.h"
+#include "DateFromToEditLinkUnit.h"
 #include "FeeConventions.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
@@ -65,26 +65,27 @@ void TCauldronFuelUsedListFrame::InitColumns()
     TColumnConfig kind = Text(QStringLiteral("Typ kotła"), 232, [](const TCauldronFuelUsed &e) {
                              return e.kind ? e.kind->short_desc : QString();
                          }).Filter(edCustom, [] { return FilterEditLinks().CheckList; });
-    SetColumns(
-        {RowNumberColumn(QStringLiteral("Lp."), 30),
-         Date(QStringLiteral("Data"), 85, [](const TCauldronFuelUsed &e) { return e.date; })
-             .Filter(edCustom, [] { return FilterEditLinks().DateFromTo; }),
-         Text(QStringLiteral("Kocioł"), 110, [](const TCauldronFuelUsed &e) {
-             return e.cauldron ? e.cauldron->name : QString();
-         }).Filter(edCustom, [] { return FilterEditLinks().CheckList; }),
-         kind, Text(QStringLiteral("Nr dokumentu"), 100, [](const TCauldronFuelUsed &e) { return e.comment.text(); }),
-         [] {
-             TColumnConfig expend = NumberColumn<TCauldronFuelUsed>(QStringLiteral("Zużycie"), 100, 3,
-                                                                    [](const TCauldronFuelUsed &e) { return e.expend; });
-             expend.EditorType = edNormal;
-             expend.Text = [](const TBean &bean) {
-                 const auto &entry = static_cast<const TCauldronFuelUsed &>(bean);
-                 // "#0.000": the Polish decimal comma, no thousands separator.
-                 const QLocale polish(QLocale::Polish, QLocale::Poland);
-                 return polish.toString(entry.expend, 'f', 3).remove(polish.groupSeparator()) + FuelUsedUnit(entry.kind);
-             };
-             return expend;
-         }()});
+    SetColumns({RowNumberColumn(QStringLiteral("Lp."), 30),
+                Date(QStringLiteral("Data"), 85, [](const TCauldronFuelUsed &e) { return e.date; })
+                    .Filter(edCustom, [] { return FilterEditLinks().DateFromTo; }),
+                Text(QStringLiteral("Kocioł"), 110,
+                     [](const TCauldronFuelUsed &e) { return e.cauldron ? e.cauldron->name : QString(); })
+                    .Filter(edCustom, [] { return FilterEditLinks().CheckList; }),
+                kind,
+                Text(QStringLiteral("Nr dokumentu"), 100, [](const TCauldronFuelUsed &e) { return e.comment.text(); }),
+                [] {
+                    TColumnConfig expend = NumberColumn<TCauldronFuelUsed>(
+                        QStringLiteral("Zużycie"), 100, 3, [](const TCauldronFuelUsed &e) { return e.expend; });
+                    expend.EditorType = edNormal;
+                    expend.Text = [](const TBean &bean) {
+                        const auto &entry = static_cast<const TCauldronFuelUsed &>(bean);
+                        // "#0.000": the Polish decimal comma, no thousands separator.
+                        const QLocale polish(QLocale::Polish, QLocale::Poland);
+                        return polish.toString(entry.expend, 'f', 3).remove(polish.groupSeparator()) +
+                               FuelUsedUnit(entry.kind);
+                    };
+                    return expend;
+                }()});
 }
 
 void TCauldronFuelUsedListFrame::FetchBeans()
@@ -249,7 +250,7 @@ void TCauldronFuelUsedFrame::ShowExpendCaption()
 {
     const TCauldronKindPtr kind = ChosenKind();
     if (FExpendL)
-        FExpendL->setText(!kind     ? QStringLiteral("Zużycie")
+        FExpendL->setText(!kind      ? QStringLiteral("Zużycie")
                           : kind->mg ? QStringLiteral("Zużycie [Mg] *")
                                      : QStringLiteral("Zużycie [m^3] *"));
     FExpend->setEnabled(kind != nullptr);
@@ -286,9 +287,9 @@ bool TCauldronFuelUsedFrame::ValidateInput()
     const QDate day = DateEditValue(FDate);
     if ((cauldron->start_date.isValid() && day < cauldron->start_date) ||
         (cauldron->end_date.isValid() && day > cauldron->end_date))
-        return refuse(FDate, QStringLiteral("Wybrana data (%1) jest poza okresem używania kotła (%2  -  %3)")
-                                 .arg(FuelUsedDayText(day), FuelUsedDayText(cauldron->start_date),
-                                      cauldron->end_date.isValid() ? FuelUsedDayText(cauldron->end_date)
-                                                                   : QStringLiteral(" ")));
+        return refuse(
+            FDate, QStringLiteral("Wybrana data (%1) jest poza okresem używania kotła (%2  -  %3)")
+                       .arg(FuelUsedDayText(day), FuelUsedDayText(cauldron->start_date),
+                            cauldron->end_date.isValid() ? FuelUsedDayText(cauldron->end_date) : QStringLiteral(" ")));
     return TBeanEditFrameOf<TCauldronFuelUsed>::ValidateInput();
 }

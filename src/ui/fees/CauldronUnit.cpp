@@ -57,7 +57,8 @@ void TCauldronListFrame::InitColumns()
     SetCaption(QStringLiteral("Lista kotłów"));
     TColumnConfig name = Text(QStringLiteral("Nazwa kotła"), 179, [](const TCauldron &c) { return c.name; });
     name.EditorType = edNone;
-    name.Order([](const QString &a, const QString &b) { return QString::localeAwareCompare(a.toLower(), b.toLower()); });
+    name.Order(
+        [](const QString &a, const QString &b) { return QString::localeAwareCompare(a.toLower(), b.toLower()); });
     SetColumns({RowNumberColumn(QStringLiteral("Lp."), 30), name});
 }
 
@@ -85,7 +86,8 @@ QString TCauldronListFrame::GetListMessage(int kind)
     case 0:
         return QStringLiteral("Należy zaznaczyć kocioł na liście");
     case 1:
-        return QStringLiteral("Czy na pewno usunąć kocioł <sel>%1</sel>?").arg(Selected() ? Selected()->name : QString());
+        return QStringLiteral("Czy na pewno usunąć kocioł <sel>%1</sel>?")
+            .arg(Selected() ? Selected()->name : QString());
     default:
         return QStringLiteral("Dane kotła zostały usunięte");
     }
@@ -280,8 +282,9 @@ void TCauldronFrame::DeleteCauldronKindBtnClick()
     if (MainServices().AskYesNo(QStringLiteral("Czy usnąć <sel>%1</sel>?").arg(m_selectedKind->short_desc)) != mrYes)
         return;
     const int id = m_selectedKind->Id;
-    m_kinds.erase(std::remove_if(m_kinds.begin(), m_kinds.end(), [id](const TCauldronKindPtr &k) { return k->Id == id; }),
-                  m_kinds.end());
+    m_kinds.erase(
+        std::remove_if(m_kinds.begin(), m_kinds.end(), [id](const TCauldronKindPtr &k) { return k->Id == id; }),
+        m_kinds.end());
     m_selectedKind = nullptr;
     ShowKinds(0);
     CheckModified();

@@ -24,48 +24,49 @@
 
 namespace {
 
-constexpr int HallBoiler = 961201;   // coal and gas, in use from 2009
+constexpr int HallBoiler = 961201;    // coal and gas, in use from 2009
 constexpr int RetiredBoiler = 961202; // gas, out of use since 2020
-constexpr int MgKind = 91502;  // measured in Mg
-constexpr int M3Kind = 91521;   // measured in m3
-constexpr int MgKindUse = 961231;  // 12.5 Mg of coal in 2025
+constexpr int MgKind = 91502;         // measured in Mg
+constexpr int M3Kind = 91521;         // measured in m3
+constexpr int MgKindUse = 961231;     // 12.5 Mg of coal in 2025
 
 class Cauldrons : public FeeScreenTest
 {
 protected:
     void Prepare()
     {
-        Execute({S(R"(INSERT INTO "cauldron" ("id", "deleted", "name", "company_id", "department_id", )"
-                   R"("start_date", "end_date", "quantity") VALUES (%1, 0, 'Hala', %2, %3, '2009-01-01', )"
-                   R"('2091-08-25', 1))")
-                     .arg(HallBoiler)
-                     .arg(Company)
-                     .arg(Department),
-                 S(R"(INSERT INTO "cauldron" ("id", "deleted", "name", "company_id", "department_id", )"
-                   R"("start_date", "end_date", "quantity") VALUES (%1, 0, 'Magazyn', %2, %3, )"
-                   R"('2009-01-01', '2019-12-31', 1))")
-                     .arg(RetiredBoiler)
-                     .arg(Company)
-                     .arg(Department),
-                 S(R"(INSERT INTO "cauldron_kind_to_cauldron" ("id", "cauldron_id", "kind_id", "deleted") )"
-                   R"(VALUES (961211, %1, %2, 0))")
-                     .arg(HallBoiler)
-                     .arg(MgKind),
-                 S(R"(INSERT INTO "cauldron_kind_to_cauldron" ("id", "cauldron_id", "kind_id", "deleted") )"
-                   R"(VALUES (961212, %1, %2, 0))")
-                     .arg(HallBoiler)
-                     .arg(M3Kind),
-                 S(R"(INSERT INTO "cauldron_kind_to_cauldron" ("id", "cauldron_id", "kind_id", "deleted") )"
-                   R"(VALUES (961213, %1, %2, 0))")
-                     .arg(RetiredBoiler)
-                     .arg(M3Kind),
-                 S(R"(INSERT INTO "cauldron_fuel_used" ("id", "cauldron_id", "period_id", "cauldron_kind_id", )"
-                   R"("date", "expend", "comment", "deleted") VALUES (%1, %2, %3, %4, '2025-02-10', 12.5, 'FV 7/2025', )"
-                   R"(0))")
-                     .arg(MgKindUse)
-                     .arg(HallBoiler)
-                     .arg(PeriodId(2025))
-                     .arg(MgKind)});
+        Execute(
+            {S(R"(INSERT INTO "cauldron" ("id", "deleted", "name", "company_id", "department_id", )"
+               R"("start_date", "end_date", "quantity") VALUES (%1, 0, 'Hala', %2, %3, '2009-01-01', )"
+               R"('2091-08-25', 1))")
+                 .arg(HallBoiler)
+                 .arg(Company)
+                 .arg(Department),
+             S(R"(INSERT INTO "cauldron" ("id", "deleted", "name", "company_id", "department_id", )"
+               R"("start_date", "end_date", "quantity") VALUES (%1, 0, 'Magazyn', %2, %3, )"
+               R"('2009-01-01', '2019-12-31', 1))")
+                 .arg(RetiredBoiler)
+                 .arg(Company)
+                 .arg(Department),
+             S(R"(INSERT INTO "cauldron_kind_to_cauldron" ("id", "cauldron_id", "kind_id", "deleted") )"
+               R"(VALUES (961211, %1, %2, 0))")
+                 .arg(HallBoiler)
+                 .arg(MgKind),
+             S(R"(INSERT INTO "cauldron_kind_to_cauldron" ("id", "cauldron_id", "kind_id", "deleted") )"
+               R"(VALUES (961212, %1, %2, 0))")
+                 .arg(HallBoiler)
+                 .arg(M3Kind),
+             S(R"(INSERT INTO "cauldron_kind_to_cauldron" ("id", "cauldron_id", "kind_id", "deleted") )"
+               R"(VALUES (961213, %1, %2, 0))")
+                 .arg(RetiredBoiler)
+                 .arg(M3Kind),
+             S(R"(INSERT INTO "cauldron_fuel_used" ("id", "cauldron_id", "period_id", "cauldron_kind_id", )"
+               R"("date", "expend", "comment", "deleted") VALUES (%1, %2, %3, %4, '2025-02-10', 12.5, 'FV 7/2025', )"
+               R"(0))")
+                 .arg(MgKindUse)
+                 .arg(HallBoiler)
+                 .arg(PeriodId(2025))
+                 .arg(MgKind)});
     }
     TBaseFrame *OpenTab(const QString &caption)
     {
@@ -120,18 +121,20 @@ protected:
     {
         for (int row = 0; row < editor.CauldronKindGrid->rowCount(); ++row)
             if (editor.CauldronKindGrid->item(row, 2)->text().toInt() == kind) {
-                QTest::mouseClick(editor.CauldronKindGrid->viewport(), Qt::LeftButton, {},
-                                  editor.CauldronKindGrid->visualItemRect(editor.CauldronKindGrid->item(row, 1)).center());
+                QTest::mouseClick(
+                    editor.CauldronKindGrid->viewport(), Qt::LeftButton, {},
+                    editor.CauldronKindGrid->visualItemRect(editor.CauldronKindGrid->item(row, 1)).center());
                 return;
             }
         ADD_FAILURE() << "no row of kind " << kind;
     }
     QString LinksOf(const QString &name)
     {
-        return CommittedText(S(R"(SELECT LIST(l."kind_id") FROM (SELECT l."kind_id" FROM "cauldron_kind_to_cauldron" l )"
-                               R"(JOIN "cauldron" c ON c."id"=l."cauldron_id" WHERE c."name"='%1' AND c."deleted"=0 )"
-                               R"(AND l."deleted"=0 ORDER BY l."kind_id") l)")
-                                 .arg(name));
+        return CommittedText(
+            S(R"(SELECT LIST(l."kind_id") FROM (SELECT l."kind_id" FROM "cauldron_kind_to_cauldron" l )"
+              R"(JOIN "cauldron" c ON c."id"=l."cauldron_id" WHERE c."name"='%1' AND c."deleted"=0 )"
+              R"(AND l."deleted"=0 ORDER BY l."kind_id") l)")
+                .arg(name));
     }
     static void TypeDate(QDateEdit *box, const QString &digits)
     {
@@ -236,9 +239,10 @@ TEST_F(Cauldrons, AKindTheRegisterUsesCannotBeRemovedAndAnUnusedOneCan)
     EXPECT_TRUE(LastMessage().startsWith(S("Daty użytkowania kotła ("))) << LastMessage().toStdString();
     TypeDate(editor->FEndDate, S("28022025"));
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
-    EXPECT_EQ(CommittedText(S(R"(SELECT "name" || '/' || CAST("end_date" AS VARCHAR(10)) FROM "cauldron" WHERE "id"=%1)")
-                                .arg(HallBoiler)),
-              S("Magazyn/2025-02-28"));
+    EXPECT_EQ(
+        CommittedText(S(R"(SELECT "name" || '/' || CAST("end_date" AS VARCHAR(10)) FROM "cauldron" WHERE "id"=%1)")
+                          .arg(HallBoiler)),
+        S("Magazyn/2025-02-28"));
 }
 
 TEST_F(Cauldrons, ANameStoredMeanwhileOnAnotherWorkstationIsRefusedInsideTheSave)
@@ -355,9 +359,10 @@ TEST_F(Cauldrons, AnEntryOutsideTheBoilersPeriodOfUseIsRefused)
     EXPECT_TRUE(LastMessage().contains(S(") jest poza okresem używania kotła (")));
     TypeDate(editor->FDate, S("30062025"));
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
-    EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "cauldron_fuel_used" WHERE "cauldron_id"=%1 AND "deleted"=0)")
-                                .arg(HallBoiler)),
-              S("2"));
+    EXPECT_EQ(
+        CommittedText(
+            S(R"(SELECT COUNT(*) FROM "cauldron_fuel_used" WHERE "cauldron_id"=%1 AND "deleted"=0)").arg(HallBoiler)),
+        S("2"));
 }
 
 } // namespace

@@ -320,3 +320,34 @@ TEST_F(ScreensFit, TheOwnSubstanceEditorAndTheSubstanceChoosersFitA1366By768Wind
     CheckEveryPage(*line, QStringLiteral("Emitowana substancja"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
+
+// The boiler editor, the kind chooser it opens and the editor of a fuel-use
+// entry, which open from the lists of "Kotły (ryczałt)" only.
+TEST_F(ScreensFit, TheBoilerEditorsFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000008\r\n"));
+    Start();
+    form->showNormal();
+    form->resize(1366, 768);
+    QStringList faults;
+    for (const int page : {0, 1}) {
+        form->CloseAllChildFrames();
+        auto *menu = dynamic_cast<TFeeMenuFrame *>(
+            OpenFromMenu(QStringLiteral("Opłaty (powietrze)"), QStringLiteral("Kotły (ryczałt)")));
+        ASSERT_NE(menu, nullptr);
+        menu->MenuPager->setCurrentIndex(page);
+        auto *list = dynamic_cast<TBeanListFrame *>(menu->MadePageFrame(page));
+        ASSERT_NE(list, nullptr);
+        list->AddBeanBtn->click();
+        TBaseFrame *editor = form->Navigator().TopFrame();
+        ASSERT_NE(editor, list);
+        CheckEveryPage(*editor, page == 0 ? QStringLiteral("Kocioł") : QStringLiteral("Zużycie paliwa"), faults);
+    }
+    form->CloseAllChildFrames();
+    form->Navigator().OpenChildFrame(fnCauldronKindChoiseFrame);
+    TBaseFrame *kinds = form->Navigator().TopFrame();
+    ASSERT_NE(kinds, nullptr);
+    CheckEveryPage(*kinds, QStringLiteral("Rodzaje kotłów"), faults);
+    form->CloseAllChildFrames();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
