@@ -39,6 +39,21 @@ const TRowCheck &MobileCheck()
     return check;
 }
 
+// Inside the write of a new object: a live object of the company with the
+// same trimmed name, stored meanwhile on another workstation too, refuses it.
+void RefuseTakenName(const QString &table, int companyId, const QString &name, const QString &message)
+{
+    TFeeReadQuery same;
+    same->SetSQL(QStringLiteral(R"(SELECT COUNT(*) AS "n" FROM "%1" WHERE "company_id"=:company AND "deleted"=0 )"
+                                R"(AND TRIM("name")=:name)")
+                     .arg(table));
+    same->ParamByName("company").SetInteger(companyId);
+    same->ParamByName("name").SetString(name.trimmed());
+    same->Open();
+    if (same->FieldByName("n").AsInteger() > 0)
+        throw ERecordChanged(message);
+}
+
 const TRowCheck &CauldronCheck()
 {
     static const TRowCheck check("cauldron", {"name", "department_id", "start_date", "end_date", "quantity"});
@@ -407,6 +422,8 @@ QString TChargesDao::SaveMobile(const TMobilePtr &mobile)
                                R"("start_date"=:start_date, "end_date"=:end_date WHERE "id"=:id)"),
                 *mobile, bind);
         } else {
+            RefuseTakenName(QStringLiteral("mobile"), IdOf(mobile->company), mobile->name.text(),
+                            QStringLiteral("Istnieje już pojazd o takiej nazwie"));
             AssignNewId(mobile);
             q.SetSQL(QStringLiteral(R"(INSERT INTO "mobile" ("id", "name", "registration_number", "engine_id", )"
                                     R"("company_id", "start_date", "end_date", "deleted") VALUES (:id, :name, )"
@@ -687,17 +704,8 @@ void TChargesDao::SaveCauldron(const TCauldronPtr &cauldron)
                                R"("quantity"=:quantity WHERE "id"=:id)"),
                 *cauldron, bind);
         } else {
-            // Another workstation may have stored the name since the editor read the list.
-            {
-                TFeeReadQuery same;
-                same->SetSQL(QStringLiteral(R"(SELECT COUNT(*) AS "n" FROM "cauldron" WHERE "company_id"=:company )"
-                                            R"(AND "deleted"=0 AND TRIM("name")=:name)"));
-                same->ParamByName("company").SetInteger(IdOf(cauldron->company));
-                same->ParamByName("name").SetString(cauldron->name.trimmed());
-                same->Open();
-                if (same->FieldByName("n").AsInteger() > 0)
-                    throw ERecordChanged(QStringLiteral("Istnieje już kocioł o podanej nazwie"));
-            }
+            RefuseTakenName(QStringLiteral("cauldron"), IdOf(cauldron->company), cauldron->name,
+                            QStringLiteral("Istnieje już kocioł o podanej nazwie"));
             AssignNewId(cauldron);
             q.SetSQL(QStringLiteral(R"(INSERT INTO "cauldron" ("id", "name", "company_id", "department_id", )"
                                     R"("deleted", "start_date", "end_date", "quantity") VALUES (:id, :name, )"

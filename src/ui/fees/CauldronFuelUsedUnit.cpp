@@ -5,7 +5,7 @@
 #include "DataDao.h"
 #include "DataUnit.h"
 #include "DateFromToEditLinkUnit.h"
-#include "FeeConventions.h"
+#include "FeeEntryCombo.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
@@ -16,35 +16,12 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 
 namespace {
-
-QString FuelUsedDayText(const QDate &day)
-{
-    return day.isValid() ? QLocale::system().toString(day, QLocale::ShortFormat) : QString();
-}
 
 QString FuelUsedUnit(const TCauldronKindPtr &kind)
 {
     return kind && kind->mg ? QStringLiteral(" [Mg]") : QStringLiteral(" [m3]");
-}
-
-// The boilers in use some day of the current half-year's range.
-bool CauldronInHalfYear(const TCauldron &cauldron)
-{
-    const TWorkingContext &context = WorkingContext();
-    if (!context.CurrentPeriod)
-        return true;
-    const TFeeWindow range = PeriodRecordWindow(*context.CurrentPeriod, context.CurrentSemester);
-    if (cauldron.start_date.isValid() && cauldron.start_date > range.last)
-        return false;
-    return !(cauldron.end_date.isValid() && cauldron.end_date < range.first);
-}
-
-int ComboItemId(const QComboBox *combo)
-{
-    return combo->currentIndex() >= 0 ? combo->currentData().toInt() : 0;
 }
 
 } // namespace
@@ -214,9 +191,8 @@ void TCauldronFuelUsedFrame::FillCauldrons(int selectedId)
     for (std::size_t i = 0; i < cauldrons.size(); ++i) {
         FCauldron->addItem(cauldrons[i]->name, cauldrons[i]->Id);
         // Hidden items keep their places; the entry's own boiler stays shown.
-        if (!CauldronInHalfYear(*cauldrons[i]) && cauldrons[i]->Id != selectedId)
-            if (auto *view = qobject_cast<QListView *>(FCauldron->view()))
-                view->setRowHidden(int(i), true);
+        if (!InUseInHalfYear(*cauldrons[i]) && cauldrons[i]->Id != selectedId)
+            HideComboItem(FCauldron, int(i));
         if (cauldrons[i]->Id == selectedId)
             selected = int(i);
     }
@@ -287,9 +263,7 @@ bool TCauldronFuelUsedFrame::ValidateInput()
     const QDate day = DateEditValue(FDate);
     if ((cauldron->start_date.isValid() && day < cauldron->start_date) ||
         (cauldron->end_date.isValid() && day > cauldron->end_date))
-        return refuse(
-            FDate, QStringLiteral("Wybrana data (%1) jest poza okresem używania kotła (%2  -  %3)")
-                       .arg(FuelUsedDayText(day), FuelUsedDayText(cauldron->start_date),
-                            cauldron->end_date.isValid() ? FuelUsedDayText(cauldron->end_date) : QStringLiteral(" ")));
+        return refuse(FDate, QStringLiteral("Wybrana data (%1) jest poza okresem używania kotła %2")
+                                 .arg(DateCellText(day), UsePeriodText(cauldron->start_date, cauldron->end_date)));
     return TBeanEditFrameOf<TCauldronFuelUsed>::ValidateInput();
 }

@@ -4,6 +4,7 @@
 #include "DataDao.h"
 #include "DataUnit.h"
 #include "DialogCodes.h"
+#include "FeeEntryCombo.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
@@ -22,11 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString CauldronDayText(const QDate &day)
-{
-    return day.isValid() ? QLocale::system().toString(day, QLocale::ShortFormat) : QString();
-}
 
 QList<int> CauldronKindIds(const TCauldronKindList &kinds)
 {
@@ -319,10 +315,9 @@ bool TCauldronFrame::ValidateInput()
     probe.Id = id;
     // Answers whether every stored record and use of the boiler lies inside.
     if (!ConnectedDao().CountCauldronEntriesOutsideDates(probe, start, end))
-        return refuse(FStartDate,
-                      QStringLiteral("Daty użytkowania kotła (%1  -  %2) nie obejmują wcześniej "
-                                     "wprowadzonego zużycia lub wprowadzonych danych do raportu")
-                          .arg(CauldronDayText(start), end.isValid() ? CauldronDayText(end) : QStringLiteral(" ")));
+        return refuse(FStartDate, QStringLiteral("Daty użytkowania kotła %1 nie obejmują wcześniej "
+                                                 "wprowadzonego zużycia lub wprowadzonych danych do raportu")
+                                      .arg(UsePeriodText(start, end)));
     return TBeanEditFrameOf<TCauldron>::ValidateInput();
 }
 

@@ -21,6 +21,7 @@
 #include "FeeSubstanceListUnit.h"
 #include "FrameNumbers.h"
 #include "MobileDataUnit.h"
+#include "MobileFuelUsedUnit.h"
 #include "MobileUnit.h"
 #include "MoveFeePlaceUnit.h"
 #include "PoradyOplatyUnit.h"
@@ -57,6 +58,8 @@ QList<TAreaFrame> FeeFrames()
         {fnMobileListFrame, [] { return new TMobileListFrame; }},
         {fnMobileFrame, [] { return new TMobileFrame; }},
         {fnMobileEngineChoiceFrame, [] { return new TMobileEngineChoiceFrame; }},
+        {fnMobileFuelUsedListFrame, [] { return new TMobileFuelUsedListFrame; }},
+        {fnMobileFuelUsedFrame, [] { return new TMobileFuelUsedFrame; }},
         {fnFeeBigCauldronListFrame, [] { return new TFeeBigCauldronListFrame; }},
         {fnFeeBigCauldronFrame, [] { return new TFeeBigCauldronFrame; }},
         {fnFeeAirConditionListFrame, [] { return new TFeeAirConditionListFrame; }},

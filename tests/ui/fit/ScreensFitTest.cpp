@@ -321,19 +321,22 @@ TEST_F(ScreensFit, TheOwnSubstanceEditorAndTheSubstanceChoosersFitA1366By768Wind
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
 
-// The boiler editor, the kind chooser it opens and the editor of a fuel-use
-// entry, which open from the lists of "Kotły (ryczałt)" only.
-TEST_F(ScreensFit, TheBoilerEditorsFitA1366By768Window)
+// The boiler and vehicle editors, the boiler kind chooser and the editors of
+// fuel-use entries, which open from the lists of "Kotły (ryczałt)" and
+// "Pojazdy" only.
+TEST_F(ScreensFit, TheBoilerAndVehicleEditorsFitA1366By768Window)
 {
     WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000008\r\n"));
     Start();
     form->showNormal();
     form->resize(1366, 768);
     QStringList faults;
-    for (const int page : {0, 1}) {
+    for (const int opened : {0, 1, 2, 3}) {
+        const int page = opened % 2;
         form->CloseAllChildFrames();
         auto *menu = dynamic_cast<TFeeMenuFrame *>(
-            OpenFromMenu(QStringLiteral("Opłaty (powietrze)"), QStringLiteral("Kotły (ryczałt)")));
+            OpenFromMenu(QStringLiteral("Opłaty (powietrze)"),
+                         opened < 2 ? QStringLiteral("Kotły (ryczałt)") : QStringLiteral("Pojazdy")));
         ASSERT_NE(menu, nullptr);
         menu->MenuPager->setCurrentIndex(page);
         auto *list = dynamic_cast<TBeanListFrame *>(menu->MadePageFrame(page));
@@ -341,7 +344,7 @@ TEST_F(ScreensFit, TheBoilerEditorsFitA1366By768Window)
         list->AddBeanBtn->click();
         TBaseFrame *editor = form->Navigator().TopFrame();
         ASSERT_NE(editor, list);
-        CheckEveryPage(*editor, page == 0 ? QStringLiteral("Kocioł") : QStringLiteral("Zużycie paliwa"), faults);
+        CheckEveryPage(*editor, menu->MenuPager->tabText(page) + QStringLiteral(" › Dodaj"), faults);
     }
     form->CloseAllChildFrames();
     form->Navigator().OpenChildFrame(fnCauldronKindChoiseFrame);
