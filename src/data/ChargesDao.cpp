@@ -10,6 +10,7 @@
 #include "FeeConventions.h"
 #include "FeeReadQuery.h"
 #include "FeeTables.h"
+#include "SlowdownProbe.h"
 
 #include <QLatin1StringView>
 
@@ -137,14 +138,17 @@ QString ObjectRowsSql(const TFeeObjectArea &area, const QString &recordColumns, 
 }
 
 // The total of an entry column of the object's item in the period; with
-// `dated`, only entries within the window (:first to before :after).
+// `dated`, only entries within the window (:first to before :after). The
+// entries are found by their owner's index alone ("+0" keeps the engine from
+// joining the bitmaps of the period, item, date and flag indexes, which hold
+// every entry of the year, once per object and item).
 QString EntrySumSql(const TFeeObjectArea &area, const char *column, const char *alias, bool dated)
 {
     return AreaSql(area, QStringLiteral(R"(, COALESCE((SELECT SUM(u.")") + Name(column) +
                              QStringLiteral(R"(") FROM "%uses" u WHERE u."%useOwner"=o."id" AND )"
-                                            R"(u."%useItem"=l."%linkItem" AND u."period_id"=:period AND )"
-                                            R"(u."deleted"=0)") +
-                             (dated ? QStringLiteral(R"( AND u."date">=:first AND u."date"<:after)") : QString()) +
+                                            R"(u."%useItem"+0=l."%linkItem" AND u."period_id"+0=:period AND )"
+                                            R"(u."deleted"+0=0)") +
+                             (dated ? QStringLiteral(R"( AND u."date"+0>=:first AND u."date"+0<:after)") : QString()) +
                              QStringLiteral("), 0) AS \"") + Name(alias) + QStringLiteral("\""));
 }
 
@@ -584,6 +588,7 @@ namespace {
 void SumMobileFuel(const TCompany &company, const TPeriodPtr &period, int semester, const TFeeWindow &window,
                    bool dated, TMobileDataList &result)
 {
+    SLOWDOWN_PROBE("SumMobileFuel");
     TMobileDataList list;
     TFeeReadQuery q;
     q->SetSQL(
