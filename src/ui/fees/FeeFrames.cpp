@@ -9,6 +9,7 @@
 #include "FeeBigCauldronUnit.h"
 #include "FeeDecisionListUnit.h"
 #include "FeeDecisionUnit.h"
+#include "FeeFuelHandlingDataUnit.h"
 #include "FeeMenuUnits.h"
 #include "FeePlantDeviceUnit.h"
 #include "FeePlantListUnit.h"
@@ -32,6 +33,8 @@ QList<TAreaFrame> FeeFrames()
     return {
         {fnMobileMenuFrame, [] { return new TMobileMenuFrame; }},
         {fnCauldronMenuFrame, [] { return new TCauldronMenuFrame; }},
+        {fnFeeFuelHandlingMenuFrame, [] { return new TFeeFuelHandlingMenuFrame; }},
+        {fnFeeFuelHandlingDataFrame, [] { return new TFeeFuelHandlingDataFrame; }},
         {fnFeeBigCauldronMenuFrame, [] { return new TFeeBigCauldronMenuFrame; }},
         {fnFeeAirConditionMenuFrame, [] { return new TFeeAirConditionMenuFrame; }},
         {fnFeePlantMenuFrame, [] { return new TFeePlantMenuFrame; }},
