@@ -325,37 +325,18 @@ bool TCauldronFrame::ValidateInput()
 
 TCauldronKindChoiseFrame::TCauldronKindChoiseFrame()
 {
-    auto *layout = new QVBoxLayout(MainPanel);
-    layout->setContentsMargins(10, 10, 10, 10);
-    auto *caption = new QLabel(QStringLiteral("Rodzaje kotłów"), MainPanel);
-    caption->setObjectName(QStringLiteral("CauldronKindCaption"));
-    layout->addWidget(caption);
-    CauldronKindTree = new QTreeWidget(MainPanel);
-    CauldronKindTree->setObjectName(QStringLiteral("CauldronKindTree"));
-    CauldronKindTree->setHeaderLabels({QStringLiteral("Rodzaj kotła")});
-    CauldronKindTree->setWordWrap(true);
-    CauldronKindTree->header()->setStretchLastSection(true);
+    const TPlainTreeChooser parts = BuildPlainTreeChooser(
+        MainPanel, QStringLiteral("Rodzaje kotłów"), QStringLiteral("Rodzaj kotła"), QStringLiteral("CauldronKind"));
+    CauldronKindTree = parts.Tree;
+    SelectCauldronKindButton = parts.Select;
+    CollapseCauldronKindTree = parts.Collapse;
+    BackButton = parts.Back;
     connect(CauldronKindTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         const TCauldronKindPtr kind = item ? CachedCauldronKind(item->data(0, TreeIdRole).toInt()) : nullptr;
         if (kind && kind->selectable)
             SelectCauldronKindButtonClick();
     });
-    layout->addWidget(CauldronKindTree, 1);
-    auto *buttons = new QHBoxLayout;
-    SelectCauldronKindButton = new QPushButton(QStringLiteral("Wybierz"), MainPanel);
-    SelectCauldronKindButton->setObjectName(QStringLiteral("SelectCauldronKindButton"));
     connect(SelectCauldronKindButton, &QPushButton::clicked, this, [this] { SelectCauldronKindButtonClick(); });
-    CollapseCauldronKindTree = new QPushButton(QStringLiteral("Zwiń "), MainPanel);
-    CollapseCauldronKindTree->setObjectName(QStringLiteral("CollapseCauldronKindTree"));
-    connect(CollapseCauldronKindTree, &QPushButton::clicked, this, [this] { CauldronKindTree->collapseAll(); });
-    BackButton = new QPushButton(QStringLiteral("Powrót"), MainPanel);
-    BackButton->setObjectName(QStringLiteral("BackButton"));
-    connect(BackButton, &QPushButton::clicked, this, [] { MainServices().CloseChildFrame(); });
-    buttons->addWidget(SelectCauldronKindButton);
-    buttons->addWidget(CollapseCauldronKindTree);
-    buttons->addStretch();
-    buttons->addWidget(BackButton);
-    layout->addLayout(buttons);
     resize(700, 560);
 }
 

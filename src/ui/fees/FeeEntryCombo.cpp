@@ -1,9 +1,16 @@
 #include "FeeEntryCombo.h"
 
+#include "MainServicesUnit.h"
+
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 void HideComboItem(QComboBox *combo, int index)
 {
@@ -41,4 +48,36 @@ void PlaceButtonsBelow(const QPushButton *above, int left, const QList<QPushButt
         button->resize(above->width(), above->height());
         top += above->height() + 10;
     }
+}
+
+TPlainTreeChooser BuildPlainTreeChooser(QWidget *panel, const QString &caption, const QString &column,
+                                        const QString &stem)
+{
+    TPlainTreeChooser parts;
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(10, 10, 10, 10);
+    auto *label = new QLabel(caption, panel);
+    label->setObjectName(stem + QStringLiteral("Caption"));
+    layout->addWidget(label);
+    parts.Tree = new QTreeWidget(panel);
+    parts.Tree->setObjectName(stem + QStringLiteral("Tree"));
+    parts.Tree->setHeaderLabels({column});
+    parts.Tree->setWordWrap(true);
+    parts.Tree->header()->setStretchLastSection(true);
+    layout->addWidget(parts.Tree, 1);
+    auto *buttons = new QHBoxLayout;
+    parts.Select = new QPushButton(QStringLiteral("Wybierz"), panel);
+    parts.Select->setObjectName(QStringLiteral("Select") + stem + QStringLiteral("Button"));
+    parts.Collapse = new QPushButton(QStringLiteral("Zwiń "), panel);
+    parts.Collapse->setObjectName(QStringLiteral("Collapse") + stem + QStringLiteral("Tree"));
+    QObject::connect(parts.Collapse, &QPushButton::clicked, parts.Tree, &QTreeWidget::collapseAll);
+    parts.Back = new QPushButton(QStringLiteral("Powrót"), panel);
+    parts.Back->setObjectName(QStringLiteral("BackButton"));
+    QObject::connect(parts.Back, &QPushButton::clicked, panel, [] { MainServices().CloseChildFrame(); });
+    buttons->addWidget(parts.Select);
+    buttons->addWidget(parts.Collapse);
+    buttons->addStretch();
+    buttons->addWidget(parts.Back);
+    layout->addLayout(buttons);
+    return parts;
 }

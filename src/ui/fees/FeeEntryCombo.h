@@ -38,3 +38,19 @@ std::function<QString(bool save, const QString &title)> &FeeSheetFileChooser();
 class QPushButton;
 // Puts the buttons one under another below `above`, as wide and high as it, from `left`.
 void PlaceButtonsBelow(const QPushButton *above, int left, const QList<QPushButton *> &buttons);
+
+class QTreeWidget;
+class QWidget;
+// The parts of a tree chooser without a filter (engine classes, boiler kinds).
+struct TPlainTreeChooser
+{
+    QTreeWidget *Tree = nullptr;
+    QPushButton *Select = nullptr;   // "Wybierz"
+    QPushButton *Collapse = nullptr; // "Zwiń ", folds the tree
+    QPushButton *Back = nullptr;     // "Powrót", closes the chooser
+};
+// Lays out the caption, the tree with its one column and the buttons on the
+// chooser's panel; the objects are named after `stem` ("EngineTree",
+// "SelectEngineButton", "CollapseEngineTree").
+TPlainTreeChooser BuildPlainTreeChooser(QWidget *panel, const QString &caption, const QString &column,
+                                        const QString &stem);

@@ -383,36 +383,17 @@ bool TMobileFrame::ValidateInput()
 
 TMobileEngineChoiceFrame::TMobileEngineChoiceFrame()
 {
-    auto *layout = new QVBoxLayout(MainPanel);
-    layout->setContentsMargins(10, 10, 10, 10);
-    auto *caption = new QLabel(QStringLiteral("Rodzaje silników"), MainPanel);
-    caption->setObjectName(QStringLiteral("EngineCaption"));
-    layout->addWidget(caption);
-    EngineTree = new QTreeWidget(MainPanel);
-    EngineTree->setObjectName(QStringLiteral("EngineTree"));
-    EngineTree->setHeaderLabels({QStringLiteral("Rodzaj silnika")});
-    EngineTree->setWordWrap(true);
-    EngineTree->header()->setStretchLastSection(true);
+    const TPlainTreeChooser parts = BuildPlainTreeChooser(MainPanel, QStringLiteral("Rodzaje silników"),
+                                                          QStringLiteral("Rodzaj silnika"), QStringLiteral("Engine"));
+    EngineTree = parts.Tree;
+    SelectEngineButton = parts.Select;
+    CollapseEngineTree = parts.Collapse;
+    BackButton = parts.Back;
     connect(EngineTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         if (item && item->parent())
             SelectEngineButtonClick();
     });
-    layout->addWidget(EngineTree, 1);
-    auto *buttons = new QHBoxLayout;
-    SelectEngineButton = new QPushButton(QStringLiteral("Wybierz"), MainPanel);
-    SelectEngineButton->setObjectName(QStringLiteral("SelectEngineButton"));
     connect(SelectEngineButton, &QPushButton::clicked, this, [this] { SelectEngineButtonClick(); });
-    CollapseEngineTree = new QPushButton(QStringLiteral("Zwiń "), MainPanel);
-    CollapseEngineTree->setObjectName(QStringLiteral("CollapseEngineTree"));
-    connect(CollapseEngineTree, &QPushButton::clicked, this, [this] { EngineTree->collapseAll(); });
-    BackButton = new QPushButton(QStringLiteral("Powrót"), MainPanel);
-    BackButton->setObjectName(QStringLiteral("BackButton"));
-    connect(BackButton, &QPushButton::clicked, this, [] { MainServices().CloseChildFrame(); });
-    buttons->addWidget(SelectEngineButton);
-    buttons->addWidget(CollapseEngineTree);
-    buttons->addStretch();
-    buttons->addWidget(BackButton);
-    layout->addLayout(buttons);
     resize(700, 560);
 }
 

@@ -4,6 +4,8 @@
 // register entries take the unit of their kind and the boiler's period of use.
 #include "FeeScreenFixture.h"
 
+#include "FeeEntryKeys.h"
+
 #include "BeansCompanies.h"
 #include "CauldronFuelUsedUnit.h"
 #include "CauldronUnit.h"
@@ -90,18 +92,6 @@ protected:
         QTest::mouseClick(list->EditBeanBtn, Qt::LeftButton);
         return TopFrameAs<TCauldronFrame>();
     }
-    // The item reached with the arrow keys in the drop-down list.
-    static void PickWithKeys(QComboBox *combo, const QString &text)
-    {
-        ASSERT_GE(combo->findText(text), 0) << text.toStdString();
-        combo->setFocus();
-        if (combo->currentIndex() > combo->findText(text))
-            QTest::keyClick(combo, Qt::Key_Home);
-        for (int step = 0; step <= combo->count() && combo->currentText() != text; ++step)
-            QTest::keyClick(combo, Qt::Key_Down);
-        ASSERT_EQ(combo->currentText(), text);
-        QCoreApplication::processEvents();
-    }
     // The kind clicked in the open chooser, then "Wybierz".
     void ChooseKind(int kind)
     {
@@ -135,13 +125,6 @@ protected:
               R"(JOIN "cauldron" c ON c."id"=l."cauldron_id" WHERE c."name"='%1' AND c."deleted"=0 )"
               R"(AND l."deleted"=0 ORDER BY l."kind_id") l)")
                 .arg(name));
-    }
-    static void TypeDate(QDateEdit *box, const QString &digits)
-    {
-        QApplication::setActiveWindow(box->window());
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-        box->setCurrentSectionIndex(0);
-        QTest::keyClicks(box, digits);
     }
 };
 
@@ -194,10 +177,10 @@ TEST_F(Cauldrons, ANewBoilerIsCheckedInOrderAndStoredWithItsKinds)
     ASSERT_EQ(TopFrameAs<TCauldronFrame>(), editor);
 
     // The end before the start is refused.
-    TypeDate(editor->FEndDate, S("01012024"));
+    TypeDay(editor->FEndDate, S("01012024"));
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
     EXPECT_EQ(LastMessage(), S("Data wycofania kotła nie może być wcześniejsza, niż data rozpoczęcia używania kotła"));
-    TypeDate(editor->FEndDate, S("31122030"));
+    TypeDay(editor->FEndDate, S("31122030"));
     editor->FQuantity->setFocus();
     editor->FQuantity->selectAll();
     QTest::keyClicks(editor->FQuantity, S("3"));
@@ -234,10 +217,10 @@ TEST_F(Cauldrons, AKindTheRegisterUsesCannotBeRemovedAndAnUnusedOneCan)
     // A stored boiler may take another's name; the period of use keeps the register's entry.
     ASSERT_EQ(TopFrameAs<TCauldronFrame>(), editor);
     Type(editor->FName, S("Magazyn"));
-    TypeDate(editor->FEndDate, S("31012025"));
+    TypeDay(editor->FEndDate, S("31012025"));
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
     EXPECT_TRUE(LastMessage().startsWith(S("Daty użytkowania kotła ("))) << LastMessage().toStdString();
-    TypeDate(editor->FEndDate, S("28022025"));
+    TypeDay(editor->FEndDate, S("28022025"));
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
     EXPECT_EQ(
         CommittedText(S(R"(SELECT "name" || '/' || CAST("end_date" AS VARCHAR(10)) FROM "cauldron" WHERE "id"=%1)")
@@ -328,7 +311,7 @@ TEST_F(Cauldrons, RegisterEntriesTakeTheirKindsUnitAndTheBoilersPeriodOfUse)
     editor->FExpend->selectAll();
     QTest::keyClicks(editor->FExpend, S("300000"));
     Type(editor->FComment, S("FV 12/2025"));
-    TypeDate(editor->FDate, S("15032025"));
+    TypeDay(editor->FDate, S("15032025"));
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
     EXPECT_TRUE(Toasts().contains(S("Zużycie zostało zapisane")));
     EXPECT_EQ(CommittedText(S(R"(SELECT "cauldron_id" || '/' || "cauldron_kind_id" || '/' || "period_id" || '/' || )"
@@ -353,11 +336,11 @@ TEST_F(Cauldrons, AnEntryOutsideTheBoilersPeriodOfUseIsRefused)
     editor->FExpend->setFocus();
     editor->FExpend->selectAll();
     QTest::keyClicks(editor->FExpend, S("2,5"));
-    TypeDate(editor->FDate, S("01072025"));
+    TypeDay(editor->FDate, S("01072025"));
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
     EXPECT_TRUE(LastMessage().startsWith(S("Wybrana data ("))) << LastMessage().toStdString();
     EXPECT_TRUE(LastMessage().contains(S(") jest poza okresem używania kotła (")));
-    TypeDate(editor->FDate, S("30062025"));
+    TypeDay(editor->FDate, S("30062025"));
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
     EXPECT_EQ(
         CommittedText(

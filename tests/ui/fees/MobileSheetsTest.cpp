@@ -3,6 +3,8 @@
 // any fault stores nothing; vehicles exported come back by the import.
 #include "FeeScreenFixture.h"
 
+#include "FeeEntryKeys.h"
+
 #include "DataUnit.h"
 #include "FeeEntryCombo.h"
 #include "FeeMenuUnits.h"
@@ -109,23 +111,6 @@ protected:
         return dynamic_cast<TMobileFuelUsedListFrame *>(OpenTab(S("Zużycie paliwa")));
     }
     TMobileListFrame *OpenVehicles() { return dynamic_cast<TMobileListFrame *>(OpenTab(S("Lista pojazdów"))); }
-    static void PickWithKeys(QComboBox *combo, const QString &text)
-    {
-        ASSERT_GE(combo->findText(text), 0) << text.toStdString();
-        combo->setFocus();
-        if (combo->currentIndex() > combo->findText(text))
-            QTest::keyClick(combo, Qt::Key_Home);
-        for (int step = 0; step <= combo->count() && combo->currentText() != text; ++step)
-            QTest::keyClick(combo, Qt::Key_Down);
-        ASSERT_EQ(combo->currentText(), text);
-    }
-    static void TypeDate(QDateEdit *box, const QString &digits)
-    {
-        QApplication::setActiveWindow(box->window());
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-        box->setCurrentSectionIndex(0);
-        QTest::keyClicks(box, digits);
-    }
     static void TypeNumber(QDoubleSpinBox *box, const QString &text)
     {
         box->setFocus();
@@ -174,11 +159,11 @@ TEST_F(MobileSheets, AnIntakeIsCheckedInOrderAndAVehicleOutOfUseIsRefusedAfterIt
     EXPECT_EQ(LastMessage(), S("Musisz wybrać rodzaj paliwa"));
     PickWithKeys(editor->FMobileFuel, CachedMobileFuel(DieselFuel)->description);
     ASSERT_TRUE(editor->FExpend->isEnabled());
-    TypeDate(editor->FDate, S("01072025"));
+    TypeDay(editor->FDate, S("01072025"));
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
     EXPECT_EQ(LastMessage(), S("Wybrana data (01.07.2025) jest poza okresem używania samochodu (01.01.2020  -  "
                                "30.06.2025)"));
-    TypeDate(editor->FDate, S("30062025"));
+    TypeDay(editor->FDate, S("30062025"));
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
     EXPECT_EQ(LastMessage(), S("Musisz wprowadzić zużycie paliwa"));
     // A cost of 0 is allowed.
