@@ -969,6 +969,8 @@ void TChargesDao::SaveFeeFuelHandlingPlace(const TFeeFuelHandlingPlacePtr &place
                                R"(WHERE "id"=:id)"),
                 *place, bind);
         } else {
+            RefuseTakenName(QStringLiteral("fee_fuel_handling_place"), IdOf(place->company), place->name,
+                            QStringLiteral("Istnieje już zbiornik o podanej nazwie"));
             AssignNewId(place);
             q.SetSQL(QStringLiteral(R"(INSERT INTO "fee_fuel_handling_place" ("id", "name", "company_id", )"
                                     R"("department_id", "start_date", "end_date", "deleted") VALUES (:id, :name, )"

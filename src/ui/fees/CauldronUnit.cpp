@@ -116,29 +116,9 @@ TCauldronFrame::TCauldronFrame()
     FName = AddTextField(QStringLiteral("Nazwa kotła"), &TCauldron::name, true);
     FName->setObjectName(QStringLiteral("FName"));
 
-    FDepartment = new QComboBox(FieldsPanel);
-    FDepartment->setObjectName(QStringLiteral("FDepartment"));
-    FDepartment->setFixedWidth(250);
-    connect(FDepartment, &QComboBox::activated, this, [this] { CheckModified(); });
-    const auto department = [this] { return ComboBean(FDepartment, CachedCompanyDepartments()); };
-    AddCustomField(
-        QStringLiteral("Oddział"), FDepartment, true,
-        [this](const TBean &bean) {
-            // A new boiler starts without a department.
-            PopulateDepartmentCombo(FDepartment);
-            const TDepartmentPtr &chosen = Of(bean).department;
-            const TDepartmentList &departments = CachedCompanyDepartments();
-            int position = -1;
-            for (std::size_t i = 0; chosen && i < departments.size(); ++i)
-                if (departments[i]->Id == chosen->Id)
-                    position = int(i);
-            FDepartment->setCurrentIndex(ComboIndexOfListPosition(FDepartment, position));
-        },
-        [department](TBean &bean) { Of(bean).department = department(); },
-        [department](const TBean &bean) {
-            const TDepartmentPtr now = department();
-            return IdOf(now) != IdOf(Of(bean).department);
-        });
+    FDepartment = AddSourceDepartmentField(
+        *this, [](const TBean &bean) { return Of(bean).department; },
+        [](TBean &bean, const TDepartmentPtr &department) { Of(bean).department = department; });
     FQuantity = AddIntegerField(QStringLiteral("Ilość"), &TCauldron::quantity, 1);
     FQuantity->setObjectName(QStringLiteral("FQuantity"));
     FQuantity->setFixedWidth(100);
@@ -302,7 +282,7 @@ bool TCauldronFrame::ValidateInput()
         for (const TCauldronPtr &other : CachedCauldronList())
             if (other->name.trimmed() == name)
                 return refuse(FName, QStringLiteral("Istnieje już kocioł o podanej nazwie"));
-    if (!ComboBean(FDepartment, CachedCompanyDepartments()))
+    if (!ChosenDepartment(FDepartment))
         return refuse(FDepartment, QStringLiteral("Musisz wybrać oddział"));
     if (m_kinds.empty())
         return refuse(CauldronKindGrid, QStringLiteral("Musisz wybrać przynajmniej jeden rodzaj kotła"));

@@ -1,5 +1,7 @@
 #include "FeeEntryCombo.h"
 
+#include "BeanEditUnit.h"
+#include "ComboUtils.h"
 #include "MainServicesUnit.h"
 
 #include <QComboBox>
@@ -80,4 +82,33 @@ TPlainTreeChooser BuildPlainTreeChooser(QWidget *panel, const QString &caption, 
     buttons->addWidget(parts.Back);
     layout->addLayout(buttons);
     return parts;
+}
+
+TDepartmentPtr ChosenDepartment(const QComboBox *combo)
+{
+    return ComboBean(combo, CachedCompanyDepartments());
+}
+
+QComboBox *AddSourceDepartmentField(TBeanEditFrame &frame, std::function<TDepartmentPtr(const TBean &)> get,
+                                    std::function<void(TBean &, const TDepartmentPtr &)> set)
+{
+    auto *combo = new QComboBox(frame.FieldsPanel);
+    combo->setObjectName(QStringLiteral("FDepartment"));
+    combo->setFixedWidth(250);
+    QObject::connect(combo, &QComboBox::activated, &frame, [&frame] { frame.CheckModified(); });
+    frame.AddCustomField(
+        QStringLiteral("Oddział"), combo, true,
+        [combo, get](const TBean &bean) {
+            PopulateDepartmentCombo(combo);
+            const TDepartmentPtr chosen = get(bean);
+            const TDepartmentList &departments = CachedCompanyDepartments();
+            int position = -1;
+            for (std::size_t i = 0; chosen && i < departments.size(); ++i)
+                if (departments[i]->Id == chosen->Id)
+                    position = int(i);
+            combo->setCurrentIndex(ComboIndexOfListPosition(combo, position));
+        },
+        [combo, set](TBean &bean) { set(bean, ChosenDepartment(combo)); },
+        [combo, get](const TBean &bean) { return IdOf(ChosenDepartment(combo)) != IdOf(get(bean)); });
+    return combo;
 }

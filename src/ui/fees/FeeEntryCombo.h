@@ -54,3 +54,10 @@ struct TPlainTreeChooser
 // "SelectEngineButton", "CollapseEngineTree").
 TPlainTreeChooser BuildPlainTreeChooser(QWidget *panel, const QString &caption, const QString &column,
                                         const QString &stem);
+
+class TBeanEditFrame;
+// "Oddział" of a source editor: the company's departments; a source without
+// one (a new one) shows none chosen.
+QComboBox *AddSourceDepartmentField(TBeanEditFrame &frame, std::function<TDepartmentPtr(const TBean &)> get,
+                                    std::function<void(TBean &, const TDepartmentPtr &)> set);
+TDepartmentPtr ChosenDepartment(const QComboBox *combo);

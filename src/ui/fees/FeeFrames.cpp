@@ -10,6 +10,7 @@
 #include "FeeDecisionListUnit.h"
 #include "FeeDecisionUnit.h"
 #include "FeeFuelHandlingDataUnit.h"
+#include "FeeFuelHandlingPlaceUnit.h"
 #include "FeeMenuUnits.h"
 #include "FeePlantDeviceUnit.h"
 #include "FeePlantListUnit.h"
@@ -35,6 +36,8 @@ QList<TAreaFrame> FeeFrames()
         {fnCauldronMenuFrame, [] { return new TCauldronMenuFrame; }},
         {fnFeeFuelHandlingMenuFrame, [] { return new TFeeFuelHandlingMenuFrame; }},
         {fnFeeFuelHandlingDataFrame, [] { return new TFeeFuelHandlingDataFrame; }},
+        {fnFeeFuelHandlingPlaceListFrame, [] { return new TFeeFuelHandlingPlaceListFrame; }},
+        {fnFeeFuelHandlingPlaceFrame, [] { return new TFeeFuelHandlingPlaceFrame; }},
         {fnFeeBigCauldronMenuFrame, [] { return new TFeeBigCauldronMenuFrame; }},
         {fnFeeAirConditionMenuFrame, [] { return new TFeeAirConditionMenuFrame; }},
         {fnFeePlantMenuFrame, [] { return new TFeePlantMenuFrame; }},

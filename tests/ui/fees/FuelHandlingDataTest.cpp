@@ -3,11 +3,14 @@
 // efficiency; an efficiency above 100 % is 100; "Zapisz" stores the rows.
 #include "FeeScreenFixture.h"
 
+#include "FeeEntryKeys.h"
 #include "FeeFuelHandlingDataUnit.h"
+#include "FeeFuelHandlingPlaceUnit.h"
 #include "FeeMenuUnits.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -130,6 +133,68 @@ TEST_F(FuelHandlingGrid, ARecountTypesTheRegistersLitresAndKeepsTheEfficiency)
     EXPECT_EQ(GridCell(*grid, TFeeFuelHandlingDataFrame::colEfficacy), S("50,00"));
     // 9.04 × 3.775 × 0.5 = 17.063
     EXPECT_EQ(GridCell(*grid, TFeeFuelHandlingDataFrame::colFee), S("17,06"));
+}
+
+// ================================================================ tanks
+
+TEST_F(FuelHandlingGrid, ANewTankIsCheckedInOrderAndAnOperationInUseStaysChecked)
+{
+    Prepare();
+    Execute({S(R"(INSERT INTO "fee_fuel_handling_used" ("id", "place_id", "kind_id", "period_id", "date", "expend", )"
+               R"("litre", "deleted") VALUES (962032, %1, %2, %3, '2025-04-01', 0.755, 1000, 0))")
+                 .arg(Tank)
+                 .arg(kind)
+                 .arg(PeriodId(2025))});
+    StartIn(2025);
+    auto *menu = dynamic_cast<TFeeMenuFrame *>(OpenFromMenu(S("Opłaty (powietrze)"), S("Przeładunek benzyn")));
+    ASSERT_NE(menu, nullptr);
+    ClickTab(menu->MenuPager, S("Lista zbiorników"));
+    auto *list = dynamic_cast<TFeeFuelHandlingPlaceListFrame *>(menu->MadePageFrame(menu->MenuPager->currentIndex()));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(Rows(*list), QList<int>{Tank});
+
+    // The stored tank: its operation in use cannot be unchecked.
+    ClickRowOf(*list, Tank);
+    QTest::mouseClick(list->EditBeanBtn, Qt::LeftButton);
+    auto *editor = TopFrameAs<TFeeFuelHandlingPlaceFrame>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_GT(editor->FFuelTypes->count(), 1);
+    QListWidgetItem *used = editor->FFuelTypes->item(0);
+    EXPECT_EQ(used->checkState(), Qt::Checked);
+    EXPECT_FALSE(used->flags() & Qt::ItemIsEnabled);
+    QTest::mouseClick(editor->CloseBeanBtn, Qt::LeftButton);
+
+    QTest::mouseClick(list->AddBeanBtn, Qt::LeftButton);
+    editor = TopFrameAs<TFeeFuelHandlingPlaceFrame>();
+    ASSERT_NE(editor, nullptr);
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Musisz wprowadzić nazwę zbiornika"));
+    Type(editor->FName, S("Zbiornik 1 "));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Istnieje już zbiornik o podanej nazwie"));
+    Type(editor->FName, S("Zbiornik 2"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Musisz wybrać przynajmniej jeden rodzaj operacji"));
+    const QRect box = editor->FFuelTypes->visualItemRect(editor->FFuelTypes->item(1));
+    QTest::mouseClick(editor->FFuelTypes->viewport(), Qt::LeftButton, {}, QPoint(box.left() + 10, box.center().y()));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Musisz wybrać oddział"));
+    PickWithKeys(editor->FDepartment, editor->FDepartment->itemText(0));
+    // Another workstation stores the name meanwhile: the save refuses it.
+    Execute({S(R"(INSERT INTO "fee_fuel_handling_place" ("id", "name", "company_id", "department_id", "start_date", )"
+               R"("end_date", "deleted") VALUES (962009, 'Zbiornik 2', %1, %2, '2009-01-01', '2091-08-25', 0))")
+                 .arg(Company)
+                 .arg(Department)});
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Istnieje już zbiornik o podanej nazwie"));
+    Type(editor->FName, S("Zbiornik 3"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_TRUE(Toasts().contains(S("Dane zbiornika zostały zapisane")));
+    EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "fee_fuel_handling_kind_to_place" l JOIN )"
+                              R"("fee_fuel_handling_place" p ON p."id"=l."place_id" WHERE p."name"='Zbiornik 3' AND )"
+                              R"(p."company_id"=%1 AND l."deleted"=0)")
+                                .arg(Company)),
+              S("1"));
 }
 
 } // namespace

@@ -321,22 +321,24 @@ TEST_F(ScreensFit, TheOwnSubstanceEditorAndTheSubstanceChoosersFitA1366By768Wind
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
 
-// The boiler and vehicle editors, the boiler kind chooser and the editors of
-// fuel-use entries, which open from the lists of "Kotły (ryczałt)" and
-// "Pojazdy" only.
-TEST_F(ScreensFit, TheBoilerAndVehicleEditorsFitA1366By768Window)
+// The boiler, vehicle and tank editors, the boiler kind chooser and the
+// editors of fuel-use entries, which open from the lists of "Kotły
+// (ryczałt)", "Pojazdy" and "Przeładunek benzyn" only.
+TEST_F(ScreensFit, TheBoilerVehicleAndTankEditorsFitA1366By768Window)
 {
     WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000008\r\n"));
     Start();
     form->showNormal();
     form->resize(1366, 768);
     QStringList faults;
-    for (const int opened : {0, 1, 2, 3}) {
-        const int page = opened % 2;
+    const QList<std::pair<QString, int>> lists{{QStringLiteral("Kotły (ryczałt)"), 0},
+                                               {QStringLiteral("Kotły (ryczałt)"), 1},
+                                               {QStringLiteral("Pojazdy"), 0},
+                                               {QStringLiteral("Pojazdy"), 1},
+                                               {QStringLiteral("Przeładunek benzyn"), 0}};
+    for (const auto &[menuName, page] : lists) {
         form->CloseAllChildFrames();
-        auto *menu = dynamic_cast<TFeeMenuFrame *>(
-            OpenFromMenu(QStringLiteral("Opłaty (powietrze)"),
-                         opened < 2 ? QStringLiteral("Kotły (ryczałt)") : QStringLiteral("Pojazdy")));
+        auto *menu = dynamic_cast<TFeeMenuFrame *>(OpenFromMenu(QStringLiteral("Opłaty (powietrze)"), menuName));
         ASSERT_NE(menu, nullptr);
         menu->MenuPager->setCurrentIndex(page);
         auto *list = dynamic_cast<TBeanListFrame *>(menu->MadePageFrame(page));
