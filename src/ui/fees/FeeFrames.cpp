@@ -11,6 +11,7 @@
 #include "FeeDecisionUnit.h"
 #include "FeeFuelHandlingDataUnit.h"
 #include "FeeFuelHandlingPlaceUnit.h"
+#include "FeeFuelHandlingUsedUnit.h"
 #include "FeeMenuUnits.h"
 #include "FeePlantDeviceUnit.h"
 #include "FeePlantListUnit.h"
@@ -38,6 +39,8 @@ QList<TAreaFrame> FeeFrames()
         {fnFeeFuelHandlingDataFrame, [] { return new TFeeFuelHandlingDataFrame; }},
         {fnFeeFuelHandlingPlaceListFrame, [] { return new TFeeFuelHandlingPlaceListFrame; }},
         {fnFeeFuelHandlingPlaceFrame, [] { return new TFeeFuelHandlingPlaceFrame; }},
+        {fnFeeFuelHandlingUsedListFrame, [] { return new TFeeFuelHandlingUsedListFrame; }},
+        {fnFeeFuelHandlingFuelUsedFrame, [] { return new TFeeFuelHandlingFuelUsedFrame; }},
         {fnFeeBigCauldronMenuFrame, [] { return new TFeeBigCauldronMenuFrame; }},
         {fnFeeAirConditionMenuFrame, [] { return new TFeeAirConditionMenuFrame; }},
         {fnFeePlantMenuFrame, [] { return new TFeePlantMenuFrame; }},

@@ -6,8 +6,10 @@
 #include "FeeEntryKeys.h"
 #include "FeeFuelHandlingDataUnit.h"
 #include "FeeFuelHandlingPlaceUnit.h"
+#include "FeeFuelHandlingUsedUnit.h"
 #include "FeeMenuUnits.h"
 
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -195,6 +197,42 @@ TEST_F(FuelHandlingGrid, ANewTankIsCheckedInOrderAndAnOperationInUseStaysChecked
                               R"(p."company_id"=%1 AND l."deleted"=0)")
                                 .arg(Company)),
               S("1"));
+}
+
+TEST_F(FuelHandlingGrid, AHandlingEntryTakesTheTanksOperationAndTheLitresMakeItsMegagrams)
+{
+    Prepare();
+    StartIn(2025);
+    auto *menu = dynamic_cast<TFeeMenuFrame *>(OpenFromMenu(S("Opłaty (powietrze)"), S("Przeładunek benzyn")));
+    ASSERT_NE(menu, nullptr);
+    ClickTab(menu->MenuPager, S("Ewidencja przeładunku"));
+    auto *list = dynamic_cast<TFeeFuelHandlingUsedListFrame *>(menu->MadePageFrame(menu->MenuPager->currentIndex()));
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list->AddBeanBtn, Qt::LeftButton);
+    auto *editor = TopFrameAs<TFeeFuelHandlingFuelUsedFrame>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FPlace->count(), 1);
+    EXPECT_TRUE(editor->FDate->date().isValid()) << editor->FDate->text().toStdString();
+    EXPECT_EQ(editor->FDate->date().year(), 2025);
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Musisz wybrać zbiornik"));
+    // The tank's one operation is chosen at once.
+    PickWithKeys(editor->FPlace, S("Zbiornik 1"));
+    EXPECT_EQ(editor->FKind->currentIndex(), 0);
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Należy wprowadzić ilość przeładowanego paliwa"));
+    editor->FLitre->setFocus();
+    editor->FLitre->selectAll();
+    QTest::keyClicks(editor->FLitre, S("1000"));
+    EXPECT_EQ(editor->FExpend->text(), S("0,7550"));
+    TypeDay(editor->FDate, S("12052025"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_TRUE(Toasts().contains(S("Dane przeładunku zostały zapisane")));
+    EXPECT_EQ(CommittedText(S(R"(SELECT "kind_id" || '/' || CAST("litre" AS NUMERIC(12,1)) || '/' || )"
+                              R"(CAST("expend" AS NUMERIC(12,4)) || '/' || CAST("date" AS VARCHAR(10)) FROM )"
+                              R"("fee_fuel_handling_used" WHERE "place_id"=%1 AND "deleted"=0)")
+                                .arg(Tank)),
+              S("%1/1000.0/0.7550/2025-05-12").arg(kind));
 }
 
 } // namespace

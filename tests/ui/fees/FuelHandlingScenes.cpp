@@ -2,6 +2,7 @@
 // "Sortownia Swarzędz" in 2025 with its litres and efficiency typed in.
 #include "FeeFuelHandlingDataUnit.h"
 #include "FeeFuelHandlingPlaceUnit.h"
+#include "FeeFuelHandlingUsedUnit.h"
 #include "FeeMenuUnits.h"
 #include "FeeSceneContext.h"
 #include "GridUtils.h"
@@ -28,7 +29,11 @@ TBaseFrame *FuelHandlingTab(TMainForm &form, int tab)
                             R"("start_date", "end_date", "deleted") VALUES (962101, 'Zbiornik ON/PB', 199998, )"
                             R"(200003, '2015-01-01', '2091-08-25', 0))"),
              QStringLiteral(R"(INSERT INTO "fee_fuel_handling_kind_to_place" ("id", "place_id", "kind_id", )"
-                            R"("deleted") SELECT 962110 + "id", 962101, "id", 0 FROM "fee_fuel_handling_kind")")});
+                            R"("deleted") SELECT 962110 + "id", 962101, "id", 0 FROM "fee_fuel_handling_kind")"),
+             QStringLiteral(
+                 R"(INSERT INTO "fee_fuel_handling_used" ("id", "place_id", "kind_id", "period_id", "date", )"
+                 R"("expend", "litre", "comment", "deleted") SELECT FIRST 1 962121, 962101, "id", 1000008, )"
+                 R"('2025-03-12', 18.875, 25000, 'WZ 41/03/2025', 0 FROM "fee_fuel_handling_kind" ORDER BY "id")")});
     }
     auto *menu = dynamic_cast<TFeeMenuFrame *>(
         OpenFromMenu(form, QStringLiteral("Opłaty (powietrze)"), QStringLiteral("Przeładunek benzyn")));
@@ -63,5 +68,14 @@ TAddScene feeFuelHandlingPlace{QStringLiteral("fee-fuel-handling-place"), [](TMa
                                    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, 962101), 1);
                                    list->EditBeanBtn->click();
                                }};
+
+TAddScene feeFuelHandlingUsedEditor{QStringLiteral("fee-fuel-handling-used-editor"), [](TMainForm &form) {
+                                        auto *list =
+                                            dynamic_cast<TFeeFuelHandlingUsedListFrame *>(FuelHandlingTab(form, 1));
+                                        if (!list)
+                                            return;
+                                        list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, 962121), 1);
+                                        list->EditBeanBtn->click();
+                                    }};
 
 } // namespace

@@ -335,7 +335,8 @@ TEST_F(ScreensFit, TheBoilerVehicleAndTankEditorsFitA1366By768Window)
                                                {QStringLiteral("Kotły (ryczałt)"), 1},
                                                {QStringLiteral("Pojazdy"), 0},
                                                {QStringLiteral("Pojazdy"), 1},
-                                               {QStringLiteral("Przeładunek benzyn"), 0}};
+                                               {QStringLiteral("Przeładunek benzyn"), 0},
+                                               {QStringLiteral("Przeładunek benzyn"), 1}};
     for (const auto &[menuName, page] : lists) {
         form->CloseAllChildFrames();
         auto *menu = dynamic_cast<TFeeMenuFrame *>(OpenFromMenu(QStringLiteral("Opłaty (powietrze)"), menuName));
