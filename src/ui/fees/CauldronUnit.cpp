@@ -5,6 +5,7 @@
 #include "DataUnit.h"
 #include "DialogCodes.h"
 #include "FeeEntryCombo.h"
+#include "FeeSourceList.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
@@ -91,19 +92,10 @@ QString TCauldronListFrame::GetListMessage(int kind)
 
 void TCauldronListFrame::DeleteBeanBtnClick()
 {
-    TBeanListFrame::DeleteBeanBtnClick();
-    if (!SelectedBean)
-        return;
-    if (MainServices().AskYesNo(GetListMessage(1)) != mrYes)
-        return;
-    // The count answers whether the boiler is free of records.
-    if (!ConnectedDao().CountCauldronUses(*Selected()) &&
-        MainServices().AskYesNo(QStringLiteral("UWAGA!!!Dla tego kotła wprowadzono zużycie. Czy na pewno usunąć?")) !=
-            mrYes)
-        return;
-    Delete(*Selected());
-    MainServices().ShowToast(GetListMessage(2));
-    AfterDelete();
+    // The count answers whether the source is free of records.
+    DeleteSourceAfterWarning<TCauldron>(
+        *this, [](const TCauldron &source) { return ConnectedDao().CountCauldronUses(source); },
+        QStringLiteral("UWAGA!!!Dla tego kotła wprowadzono zużycie. Czy na pewno usunąć?"));
 }
 
 // ================================================================ editor

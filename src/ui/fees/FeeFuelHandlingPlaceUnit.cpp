@@ -4,6 +4,7 @@
 #include "DataUnit.h"
 #include "DialogCodes.h"
 #include "FeeEntryCombo.h"
+#include "FeeSourceList.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "ServicesDao.h"
@@ -66,19 +67,10 @@ QString TFeeFuelHandlingPlaceListFrame::GetListMessage(int kind)
 
 void TFeeFuelHandlingPlaceListFrame::DeleteBeanBtnClick()
 {
-    TBeanListFrame::DeleteBeanBtnClick();
-    if (!SelectedBean)
-        return;
-    if (MainServices().AskYesNo(GetListMessage(1)) != mrYes)
-        return;
-    // The count answers whether the tank is free of records.
-    if (!ConnectedDao().CountFeeFuelHandlingPlaceUses(*Selected()) &&
-        MainServices().AskYesNo(
-            QStringLiteral("UWAGA!!!Dla tego zbiornika wprowadzono zużycie. Czy na pewno usunąć?")) != mrYes)
-        return;
-    Delete(*Selected());
-    MainServices().ShowToast(GetListMessage(2));
-    AfterDelete();
+    // The count answers whether the source is free of records.
+    DeleteSourceAfterWarning<TFeeFuelHandlingPlace>(
+        *this, [](const TFeeFuelHandlingPlace &source) { return ConnectedDao().CountFeeFuelHandlingPlaceUses(source); },
+        QStringLiteral("UWAGA!!!Dla tego zbiornika wprowadzono zużycie. Czy na pewno usunąć?"));
 }
 
 // ================================================================ editor

@@ -7,6 +7,7 @@
 #include "DataUtils.h"
 #include "DialogCodes.h"
 #include "FeeEntryCombo.h"
+#include "FeeSourceList.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "MobileSheetUnit.h"
@@ -163,19 +164,10 @@ QString TMobileListFrame::GetListMessage(int kind)
 
 void TMobileListFrame::DeleteBeanBtnClick()
 {
-    TBeanListFrame::DeleteBeanBtnClick();
-    if (!SelectedBean)
-        return;
-    if (MainServices().AskYesNo(GetListMessage(1)) != mrYes)
-        return;
-    // The count answers whether the vehicle is free of records.
-    if (!ConnectedDao().CountMobileUses(*Selected()) &&
-        MainServices().AskYesNo(
-            QStringLiteral("UWAGA!!! Dla tego pojazdu wprowadzono zużycie. Czy na pewno usunąć?")) != mrYes)
-        return;
-    Delete(*Selected());
-    MainServices().ShowToast(GetListMessage(2));
-    AfterDelete();
+    // The count answers whether the source is free of records.
+    DeleteSourceAfterWarning<TMobile>(
+        *this, [](const TMobile &source) { return ConnectedDao().CountMobileUses(source); },
+        QStringLiteral("UWAGA!!! Dla tego pojazdu wprowadzono zużycie. Czy na pewno usunąć?"));
 }
 
 // ================================================================ editor
