@@ -1,4 +1,5 @@
 #include "ChargesDao.h"
+#include "AppErrors.h"
 #include "BeanTable.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
@@ -9,6 +10,7 @@
 #include "FeeConventions.h"
 #include "FeeReadQuery.h"
 #include "FeeTables.h"
+#include "SlowdownProbe.h"
 
 #include <QLatin1StringView>
 
@@ -36,6 +38,21 @@ const TRowCheck &MobileCheck()
 {
     static const TRowCheck check("mobile", {"name", "registration_number", "engine_id", "start_date", "end_date"});
     return check;
+}
+
+// Inside the write of a new object: a live object of the company with the
+// same trimmed name, stored meanwhile on another workstation too, refuses it.
+void RefuseTakenName(const QString &table, int companyId, const QString &name, const QString &message)
+{
+    TFeeReadQuery same;
+    same->SetSQL(QStringLiteral(R"(SELECT COUNT(*) AS "n" FROM "%1" WHERE "company_id"=:company AND "deleted"=0 )"
+                                R"(AND TRIM("name")=:name)")
+                     .arg(table));
+    same->ParamByName("company").SetInteger(companyId);
+    same->ParamByName("name").SetString(name.trimmed());
+    same->Open();
+    if (same->FieldByName("n").AsInteger() > 0)
+        throw ERecordChanged(message);
 }
 
 const TRowCheck &CauldronCheck()
@@ -121,14 +138,17 @@ QString ObjectRowsSql(const TFeeObjectArea &area, const QString &recordColumns, 
 }
 
 // The total of an entry column of the object's item in the period; with
-// `dated`, only entries within the window (:first to before :after).
+// `dated`, only entries within the window (:first to before :after). The
+// entries are found by their owner's index alone ("+0" keeps the engine from
+// joining the bitmaps of the period, item, date and flag indexes, which hold
+// every entry of the year, once per object and item).
 QString EntrySumSql(const TFeeObjectArea &area, const char *column, const char *alias, bool dated)
 {
     return AreaSql(area, QStringLiteral(R"(, COALESCE((SELECT SUM(u.")") + Name(column) +
                              QStringLiteral(R"(") FROM "%uses" u WHERE u."%useOwner"=o."id" AND )"
-                                            R"(u."%useItem"=l."%linkItem" AND u."period_id"=:period AND )"
-                                            R"(u."deleted"=0)") +
-                             (dated ? QStringLiteral(R"( AND u."date">=:first AND u."date"<:after)") : QString()) +
+                                            R"(u."%useItem"+0=l."%linkItem" AND u."period_id"+0=:period AND )"
+                                            R"(u."deleted"+0=0)") +
+                             (dated ? QStringLiteral(R"( AND u."date"+0>=:first AND u."date"+0<:after)") : QString()) +
                              QStringLiteral("), 0) AS \"") + Name(alias) + QStringLiteral("\""));
 }
 
@@ -406,6 +426,8 @@ QString TChargesDao::SaveMobile(const TMobilePtr &mobile)
                                R"("start_date"=:start_date, "end_date"=:end_date WHERE "id"=:id)"),
                 *mobile, bind);
         } else {
+            RefuseTakenName(QStringLiteral("mobile"), IdOf(mobile->company), mobile->name.text(),
+                            QStringLiteral("Istnieje już pojazd o takiej nazwie"));
             AssignNewId(mobile);
             q.SetSQL(QStringLiteral(R"(INSERT INTO "mobile" ("id", "name", "registration_number", "engine_id", )"
                                     R"("company_id", "start_date", "end_date", "deleted") VALUES (:id, :name, )"
@@ -566,6 +588,7 @@ namespace {
 void SumMobileFuel(const TCompany &company, const TPeriodPtr &period, int semester, const TFeeWindow &window,
                    bool dated, TMobileDataList &result)
 {
+    SLOWDOWN_PROBE("SumMobileFuel");
     TMobileDataList list;
     TFeeReadQuery q;
     q->SetSQL(
@@ -599,7 +622,7 @@ void TChargesDao::GetCauldronKindList(TCauldronKindList &result)
     TCauldronKindList list;
     TFeeReadQuery q;
     q->SetSQL(QStringLiteral(R"(SELECT "id", "level", "parent_id", "description", "short_desc", "selectable", "mg" )"
-                             R"(FROM "cauldron_kind")"));
+                             R"(FROM "cauldron_kind" ORDER BY "id")"));
     for (q->Open(); !q->Eof(); q->Next()) {
         auto kind = std::make_shared<TCauldronKind>();
         kind->Id = q->FieldByName("id").AsInteger();
@@ -686,6 +709,8 @@ void TChargesDao::SaveCauldron(const TCauldronPtr &cauldron)
                                R"("quantity"=:quantity WHERE "id"=:id)"),
                 *cauldron, bind);
         } else {
+            RefuseTakenName(QStringLiteral("cauldron"), IdOf(cauldron->company), cauldron->name,
+                            QStringLiteral("Istnieje już kocioł o podanej nazwie"));
             AssignNewId(cauldron);
             q.SetSQL(QStringLiteral(R"(INSERT INTO "cauldron" ("id", "name", "company_id", "department_id", )"
                                     R"("deleted", "start_date", "end_date", "quantity") VALUES (:id, :name, )"
@@ -944,6 +969,8 @@ void TChargesDao::SaveFeeFuelHandlingPlace(const TFeeFuelHandlingPlacePtr &place
                                R"(WHERE "id"=:id)"),
                 *place, bind);
         } else {
+            RefuseTakenName(QStringLiteral("fee_fuel_handling_place"), IdOf(place->company), place->name,
+                            QStringLiteral("Istnieje już zbiornik o podanej nazwie"));
             AssignNewId(place);
             q.SetSQL(QStringLiteral(R"(INSERT INTO "fee_fuel_handling_place" ("id", "name", "company_id", )"
                                     R"("department_id", "start_date", "end_date", "deleted") VALUES (:id, :name, )"

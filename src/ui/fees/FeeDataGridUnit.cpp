@@ -192,7 +192,8 @@ QList<std::optional<double>> TFeeDataGridFrame::TypedRow(int row, QString *refus
         const std::optional<double> value =
             ParseFeeNumber(text, m_columns[column].header, m_columns[column].decimals,
                            refusal && !typed.contains(std::nullopt) ? refusal : nullptr);
-        typed << (value ? std::optional<double>(FeeGridRoundTo(*value, m_columns[column].decimals)) : std::nullopt);
+        typed << (value ? std::optional<double>(Capped(column, FeeGridRoundTo(*value, m_columns[column].decimals)))
+                        : std::nullopt);
     }
     return typed;
 }
@@ -204,6 +205,7 @@ void TFeeDataGridFrame::CellTyped(int row, int column, const QString &text)
     QList<std::optional<double>> typed;
     const QList<int> editable = EditableColumns();
     QList<std::optional<double>> stored = TypedRow(row, nullptr);
+    QString replaced;
     for (int i = 0; i < editable.size(); ++i) {
         if (editable[i] != column) {
             typed << stored[i];
@@ -213,11 +215,19 @@ void TFeeDataGridFrame::CellTyped(int row, int column, const QString &text)
         const std::optional<double> value = text.trimmed().isEmpty()
                                                 ? std::optional<double>(0.0)
                                                 : ParseFeeNumber(text, m_columns[column].header, decimals, nullptr);
-        typed << (value ? std::optional<double>(FeeGridRoundTo(*value, decimals)) : std::nullopt);
+        const std::optional<double> capped =
+            value ? std::optional<double>(Capped(column, FeeGridRoundTo(*value, decimals))) : std::nullopt;
+        // A value above what the column takes is replaced by it in the cell.
+        if (capped && *capped != FeeGridRoundTo(*value, decimals))
+            replaced = QuantityText(*capped, decimals);
+        typed << capped;
     }
     // The cell holds what is typed so far: the save and the change check read it.
     m_filling = true;
-    DataGrid->item(row, column)->setText(text);
+    if (replaced.isEmpty())
+        DataGrid->item(row, column)->setText(text);
+    else
+        SetEditableText(row, column, replaced);
     m_filling = false;
     ShowRow(row, typed);
 }

@@ -77,6 +77,13 @@ protected:
     virtual void StoredRowsDropped() = 0;
     // The row named in the question of a row without a rate.
     virtual QString RowName(int row) const = 0;
+    // The value an editable column takes for the one typed (a per cent above
+    // 100 is 100); the cell then shows it.
+    virtual double Capped(int column, double value) const
+    {
+        Q_UNUSED(column);
+        return value;
+    }
     // Whether an editable column takes a quantity in this row (a row may
     // measure in one of two columns); an empty cell counts 0.
     virtual bool CellEditable(int row, int column) const

@@ -1,6 +1,8 @@
 #include "FeeFrames.h"
 
 #include "CauldronDataUnit.h"
+#include "CauldronFuelUsedUnit.h"
+#include "CauldronUnit.h"
 #include "ChargesReportUnit.h"
 #include "FeeAirConditionListUnit.h"
 #include "FeeAirConditionUnit.h"
@@ -8,6 +10,9 @@
 #include "FeeBigCauldronUnit.h"
 #include "FeeDecisionListUnit.h"
 #include "FeeDecisionUnit.h"
+#include "FeeFuelHandlingDataUnit.h"
+#include "FeeFuelHandlingPlaceUnit.h"
+#include "FeeFuelHandlingUsedUnit.h"
 #include "FeeMenuUnits.h"
 #include "FeePlantDeviceUnit.h"
 #include "FeePlantListUnit.h"
@@ -23,6 +28,7 @@
 #include "FeeSubstanceListUnit.h"
 #include "FrameNumbers.h"
 #include "MobileDataUnit.h"
+#include "MobileFuelUsedUnit.h"
 #include "MobileUnit.h"
 #include "MoveFeePlaceUnit.h"
 #include "PoradyOplatyUnit.h"
@@ -76,5 +82,18 @@ QList<TAreaFrame> FeeFrames()
                {fnFeeAirConditionFrame, [] { return new TFeeAirConditionFrame; }},
                {fnMoveFeePlaceFrame, [] { return new TMoveFeePlaceFrame; }},
                {fnCauldronDataFrame, [] { return new TCauldronDataFrame; }},
+               {fnFeeFuelHandlingMenuFrame, [] { return new TFeeFuelHandlingMenuFrame; }},
+               {fnFeeFuelHandlingDataFrame, [] { return new TFeeFuelHandlingDataFrame; }},
+               {fnFeeFuelHandlingPlaceListFrame, [] { return new TFeeFuelHandlingPlaceListFrame; }},
+               {fnFeeFuelHandlingPlaceFrame, [] { return new TFeeFuelHandlingPlaceFrame; }},
+               {fnFeeFuelHandlingUsedListFrame, [] { return new TFeeFuelHandlingUsedListFrame; }},
+               {fnFeeFuelHandlingFuelUsedFrame, [] { return new TFeeFuelHandlingFuelUsedFrame; }},
+               {fnMobileFuelUsedListFrame, [] { return new TMobileFuelUsedListFrame; }},
+               {fnMobileFuelUsedFrame, [] { return new TMobileFuelUsedFrame; }},
+               {fnCauldronListFrame, [] { return new TCauldronListFrame; }},
+               {fnCauldronFrame, [] { return new TCauldronFrame; }},
+               {fnCauldronKindChoiseFrame, [] { return new TCauldronKindChoiseFrame; }},
+               {fnCauldronFuelUsedListFrame, [] { return new TCauldronFuelUsedListFrame; }},
+               {fnCauldronFuelUsedFrame, [] { return new TCauldronFuelUsedFrame; }},
            };
 }

@@ -59,6 +59,13 @@ TCauldronMenuFrame::TCauldronMenuFrame()
     AddTab(QStringLiteral("Dane do raportu"), fnCauldronDataFrame);
 }
 
+TFeeFuelHandlingMenuFrame::TFeeFuelHandlingMenuFrame()
+{
+    AddTab(QStringLiteral("Lista zbiorników"), fnFeeFuelHandlingPlaceListFrame);
+    AddTab(QStringLiteral("Ewidencja przeładunku"), fnFeeFuelHandlingUsedListFrame);
+    AddTab(QStringLiteral("Dane do raportu"), fnFeeFuelHandlingDataFrame);
+}
+
 TFeeBigCauldronMenuFrame::TFeeBigCauldronMenuFrame()
 {
     PlantKind = 2;

@@ -53,6 +53,13 @@ public:
     TCauldronMenuFrame();
 };
 
+// Panel 35, "Przeładunek benzyn": the tanks, the handling register and the fee grid.
+class TFeeFuelHandlingMenuFrame : public TFeeMenuFrame
+{
+public:
+    TFeeFuelHandlingMenuFrame();
+};
+
 // Panel 31, "Kotły (wskaźniki)": the large combustion plants.
 class TFeeBigCauldronMenuFrame : public TFeeMenuFrame
 {

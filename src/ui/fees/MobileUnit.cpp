@@ -4,13 +4,19 @@
 #include "ComboUtils.h"
 #include "DataDao.h"
 #include "DataUnit.h"
+#include "DataUtils.h"
 #include "DialogCodes.h"
+#include "FeeEntryCombo.h"
+#include "FeeSourceList.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
+#include "MobileSheetUnit.h"
 #include "ProgramUtils.h"
 #include "ServicesDao.h"
+#include "SpreadsheetReader.h"
 
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -44,6 +50,80 @@ TMobileListFrame::TMobileListFrame()
 {
     SetEditorPanel(fnMobileFrame);
     Delete = [](TMobile &mobile) { ConnectedDao().DeleteMobile(std::make_shared<TMobile>(mobile)); };
+    ImportContrahent = new QPushButton(QStringLiteral("Import"), MainPanel);
+    ImportContrahent->setObjectName(QStringLiteral("ImportContrahent"));
+    connect(ImportContrahent, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { ImportContrahentClick(); }); });
+    ExportContrahent = new QPushButton(QStringLiteral("Eksport"), MainPanel);
+    ExportContrahent->setObjectName(QStringLiteral("ExportContrahent"));
+    connect(ExportContrahent, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { ExportContrahentClick(); }); });
+}
+
+void TMobileListFrame::PlaceButtons()
+{
+    TBeanListFrameOf<TMobile>::PlaceButtons();
+    if (ExportContrahent)
+        PlaceButtonsBelow(DeleteBeanBtn, ButtonsLeft(), {ImportContrahent, ExportContrahent});
+}
+
+void TMobileListFrame::ExportContrahentClick()
+{
+    const QString file = FeeSheetFileChooser()(true, QStringLiteral("Eksport pojazdów"));
+    if (file.isEmpty())
+        return;
+    if (QFileInfo::exists(file) && MainServices().AskYesNo(QStringLiteral("Plik <sel>") + file +
+                                                           QStringLiteral("</sel> już istnieje, nadpisać?")) != mrYes)
+        return;
+    TMobileList mobiles;
+    for (const TMobilePtr &cached : CachedList<TMobile>(clkMobiles))
+        mobiles.push_back(ConnectedDao().GetMobileFuelToMobileList(std::make_shared<TMobile>(*cached)));
+    ExportMobilesToXls(file, mobiles);
+}
+
+void TMobileListFrame::ImportContrahentClick()
+{
+    const QString file = FeeSheetFileChooser()(false, QStringLiteral("Import pojazdów"));
+    TMobileList read;
+    if (!file.isEmpty()) {
+        const std::unique_ptr<TSpreadsheetReader> reader = OpenSpreadsheet(file);
+        const QString result = ReadMobilesSheet(*reader, read);
+        if (result != QStringLiteral("ok")) {
+            MainServices().ShowInfo(result);
+            return;
+        }
+    }
+    const auto position = [](std::size_t index) { return QString::number(index + 1); };
+    for (std::size_t i = 0; i < read.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (read[j]->name.text() == read[i]->name.text()) {
+                MainServices().ShowInfo(QStringLiteral("Błąd. Na wczytywanej liście powtarza się nazwa (%1). "
+                                                       "Wiersze: %2 oraz %3")
+                                            .arg(read[i]->name.text(), position(j), position(i)));
+                return;
+            }
+    for (std::size_t i = 0; i < read.size(); ++i)
+        for (const TMobilePtr &stored : CachedList<TMobile>(clkMobiles))
+            if (stored->name.text() == read[i]->name.text()) {
+                MainServices().ShowInfo(
+                    QStringLiteral("Błąd. Na wczytywanej liście występuje istniejąca nazwa (%1). Wiersz: %2")
+                        .arg(read[i]->name.text(), position(i)));
+                return;
+            }
+    for (std::size_t i = 0; i < read.size(); ++i)
+        if (read[i]->name.text().trimmed().isEmpty()) {
+            MainServices().ShowInfo(QStringLiteral("Błąd. Brak nazwy pojazdu. Wiersz: ") + position(i));
+            return;
+        }
+    // One write: a vehicle that fails leaves none of the sheet stored.
+    RunInWriteTransaction([&read] {
+        for (const TMobilePtr &mobile : read) {
+            mobile->company = WorkingContext().CurrentCompany;
+            ConnectedDao().SaveMobile(mobile);
+        }
+    });
+    MainServices().ShowInfo(QStringLiteral("Zaimportowano pojazdów: ") + QString::number(read.size()));
+    ResetFrame();
 }
 
 void TMobileListFrame::InitColumns()
@@ -84,19 +164,10 @@ QString TMobileListFrame::GetListMessage(int kind)
 
 void TMobileListFrame::DeleteBeanBtnClick()
 {
-    TBeanListFrame::DeleteBeanBtnClick();
-    if (!SelectedBean)
-        return;
-    if (MainServices().AskYesNo(GetListMessage(1)) != mrYes)
-        return;
-    // The count answers whether the vehicle is free of records.
-    if (!ConnectedDao().CountMobileUses(*Selected()) &&
-        MainServices().AskYesNo(
-            QStringLiteral("UWAGA!!! Dla tego pojazdu wprowadzono zużycie. Czy na pewno usunąć?")) != mrYes)
-        return;
-    Delete(*Selected());
-    MainServices().ShowToast(GetListMessage(2));
-    AfterDelete();
+    // The count answers whether the source is free of records.
+    DeleteSourceAfterWarning<TMobile>(
+        *this, [](const TMobile &source) { return ConnectedDao().CountMobileUses(source); },
+        QStringLiteral("UWAGA!!! Dla tego pojazdu wprowadzono zużycie. Czy na pewno usunąć?"));
 }
 
 // ================================================================ editor
@@ -304,36 +375,17 @@ bool TMobileFrame::ValidateInput()
 
 TMobileEngineChoiceFrame::TMobileEngineChoiceFrame()
 {
-    auto *layout = new QVBoxLayout(MainPanel);
-    layout->setContentsMargins(10, 10, 10, 10);
-    auto *caption = new QLabel(QStringLiteral("Rodzaje silników"), MainPanel);
-    caption->setObjectName(QStringLiteral("EngineCaption"));
-    layout->addWidget(caption);
-    EngineTree = new QTreeWidget(MainPanel);
-    EngineTree->setObjectName(QStringLiteral("EngineTree"));
-    EngineTree->setHeaderLabels({QStringLiteral("Rodzaj silnika")});
-    EngineTree->setWordWrap(true);
-    EngineTree->header()->setStretchLastSection(true);
+    const TPlainTreeChooser parts = BuildPlainTreeChooser(MainPanel, QStringLiteral("Rodzaje silników"),
+                                                          QStringLiteral("Rodzaj silnika"), QStringLiteral("Engine"));
+    EngineTree = parts.Tree;
+    SelectEngineButton = parts.Select;
+    CollapseEngineTree = parts.Collapse;
+    BackButton = parts.Back;
     connect(EngineTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         if (item && item->parent())
             SelectEngineButtonClick();
     });
-    layout->addWidget(EngineTree, 1);
-    auto *buttons = new QHBoxLayout;
-    SelectEngineButton = new QPushButton(QStringLiteral("Wybierz"), MainPanel);
-    SelectEngineButton->setObjectName(QStringLiteral("SelectEngineButton"));
     connect(SelectEngineButton, &QPushButton::clicked, this, [this] { SelectEngineButtonClick(); });
-    CollapseEngineTree = new QPushButton(QStringLiteral("Zwiń "), MainPanel);
-    CollapseEngineTree->setObjectName(QStringLiteral("CollapseEngineTree"));
-    connect(CollapseEngineTree, &QPushButton::clicked, this, [this] { EngineTree->collapseAll(); });
-    BackButton = new QPushButton(QStringLiteral("Powrót"), MainPanel);
-    BackButton->setObjectName(QStringLiteral("BackButton"));
-    connect(BackButton, &QPushButton::clicked, this, [] { MainServices().CloseChildFrame(); });
-    buttons->addWidget(SelectEngineButton);
-    buttons->addWidget(CollapseEngineTree);
-    buttons->addStretch();
-    buttons->addWidget(BackButton);
-    layout->addLayout(buttons);
     resize(700, 560);
 }
 

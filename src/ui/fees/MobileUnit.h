@@ -18,11 +18,19 @@ class TMobileListFrame : public TBeanListFrameOf<TMobile>
 public:
     TMobileListFrame();
 
+    QPushButton *ImportContrahent = nullptr;
+    QPushButton *ExportContrahent = nullptr;
+
     void InitColumns() override;
     void FetchBeans() override;
     void BeforeAdd() override;
     QString GetListMessage(int kind) override;
     void DeleteBeanBtnClick() override;
+    void PlaceButtons() override;
+    // The vehicles of the sheet, checked against each other and the stored
+    // ones, stored in one write, or none of them.
+    void ImportContrahentClick();
+    void ExportContrahentClick();
 };
 
 // One vehicle (164): name, registration number, the period of use, the

@@ -513,3 +513,40 @@ TEST_F(ScreensFit, ThePackagingScreensFitA1366By768Window)
     form->CloseAllChildFrames();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
+
+// The boiler, vehicle and tank editors, the boiler kind chooser and the
+// editors of fuel-use entries, which open from the lists of "Kotły
+// (ryczałt)", "Pojazdy" and "Przeładunek benzyn" only.
+TEST_F(ScreensFit, TheBoilerVehicleAndTankEditorsFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000008\r\n"));
+    Start();
+    form->showNormal();
+    form->resize(1366, 768);
+    QStringList faults;
+    const QList<std::pair<QString, int>> lists{{QStringLiteral("Kotły (ryczałt)"), 0},
+                                               {QStringLiteral("Kotły (ryczałt)"), 1},
+                                               {QStringLiteral("Pojazdy"), 0},
+                                               {QStringLiteral("Pojazdy"), 1},
+                                               {QStringLiteral("Przeładunek benzyn"), 0},
+                                               {QStringLiteral("Przeładunek benzyn"), 1}};
+    for (const auto &[menuName, page] : lists) {
+        form->CloseAllChildFrames();
+        auto *menu = dynamic_cast<TFeeMenuFrame *>(OpenFromMenu(QStringLiteral("Opłaty (powietrze)"), menuName));
+        ASSERT_NE(menu, nullptr);
+        menu->MenuPager->setCurrentIndex(page);
+        auto *list = dynamic_cast<TBeanListFrame *>(menu->MadePageFrame(page));
+        ASSERT_NE(list, nullptr);
+        list->AddBeanBtn->click();
+        TBaseFrame *editor = form->Navigator().TopFrame();
+        ASSERT_NE(editor, list);
+        CheckEveryPage(*editor, menu->MenuPager->tabText(page) + QStringLiteral(" › Dodaj"), faults);
+    }
+    form->CloseAllChildFrames();
+    form->Navigator().OpenChildFrame(fnCauldronKindChoiseFrame);
+    TBaseFrame *kinds = form->Navigator().TopFrame();
+    ASSERT_NE(kinds, nullptr);
+    CheckEveryPage(*kinds, QStringLiteral("Rodzaje kotłów"), faults);
+    form->CloseAllChildFrames();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
