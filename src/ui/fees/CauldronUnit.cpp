@@ -247,7 +247,7 @@ void TCauldronFrame::DeleteCauldronKindBtnClick()
         MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć typ kotła na liście"));
         return;
     }
-    if (MainServices().AskYesNo(QStringLiteral("Czy usnąć <sel>%1</sel>?").arg(m_selectedKind->short_desc)) != mrYes)
+    if (MainServices().AskYesNo(QStringLiteral("Czy usunąć <sel>%1</sel>?").arg(m_selectedKind->short_desc)) != mrYes)
         return;
     const int id = m_selectedKind->Id;
     m_kinds.erase(

@@ -242,7 +242,7 @@ bool TFeePlantSourceFrame::ValidateInput()
         for (const TBeanPtr &shown : SubstanceGrid->ShownElements())
             if (static_cast<const TFeeEmittedSubstance &>(*shown).calorific) {
                 MainServices().ShowInfo(QStringLiteral("Korzystanie z przeliczania emisji substancji z wartości "
-                                                       "opałowej (*Q) nie jest dostepne dla paliwa płynnego"));
+                                                       "opałowej (*Q) nie jest dostępne dla paliwa płynnego"));
                 return false;
             }
     return true;

@@ -160,7 +160,7 @@ TFeePlantSubstanceFrame::TFeePlantSubstanceFrame()
     // Stored on one line: the line feeds typed are dropped.
     const auto described = [this] { return FRateDescription->toPlainText().remove(QLatin1Char('\n')).trimmed(); };
     AddCustomField(
-        QStringLiteral("Sposób wzynaczania wskaźnika"), FRateDescription, false,
+        QStringLiteral("Sposób wyznaczania wskaźnika"), FRateDescription, false,
         [this](const TBean &bean) { FRateDescription->setPlainText(Of(bean).rate_description.text()); },
         [described](TBean &bean) { Of(bean).rate_description = described(); },
         [described](const TBean &bean) { return described() != Of(bean).rate_description.text(); });

@@ -93,7 +93,7 @@ void TFeeSubstanceGroupFrame::AddSubstanceList()
     grid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć substancję na liście");
     grid->DeleteQuestion = [](const TBean &bean) {
         const auto &line = static_cast<const TFeeEmittedSubstance &>(bean);
-        return QStringLiteral("Czy usnąć substancję <sel>") +
+        return QStringLiteral("Czy usunąć substancję <sel>") +
                (line.substance ? line.substance->description.text() : QString()) + QStringLiteral("</sel>?");
     };
     // The line editor learns the group's fuel burning and unit as they stand.

@@ -209,7 +209,7 @@ TEST_F(Cauldrons, AKindTheRegisterUsesCannotBeRemovedAndAnUnusedOneCan)
     ASSERT_TRUE(editor->DeleteCauldronKindBtn->isEnabled());
     answers << mrYes;
     QTest::mouseClick(editor->DeleteCauldronKindBtn, Qt::LeftButton);
-    EXPECT_EQ(LastMessage(), S("Czy usnąć <sel>%1</sel>?").arg(CachedCauldronKind(M3Kind)->short_desc));
+    EXPECT_EQ(LastMessage(), S("Czy usunąć <sel>%1</sel>?").arg(CachedCauldronKind(M3Kind)->short_desc));
     ASSERT_EQ(editor->CauldronKindGrid->rowCount(), 1);
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
     EXPECT_EQ(LinksOf(S("Hala")), QString::number(MgKind));

@@ -191,7 +191,7 @@ TEST_F(FeeGroupEditor, AStoredGroupLosesADeletedLineKeepsItsHiddenFuelAndStoresA
     ClickElement(grid, 1, S("Toluen"));
     answers << mrNo;
     QTest::mouseClick(grid.DeleteBtn, Qt::LeftButton);
-    EXPECT_EQ(LastMessage(), S("Czy usnąć substancję <sel>Toluen</sel>?"));
+    EXPECT_EQ(LastMessage(), S("Czy usunąć substancję <sel>Toluen</sel>?"));
     EXPECT_EQ(ElementRows(grid, {1, 3, 4}).size(), 2);
     answers << mrYes;
     QTest::mouseClick(grid.DeleteBtn, Qt::LeftButton);

@@ -315,7 +315,7 @@ TEST_F(FeePlantEditor, AGasSourcesFactorPerEnergyBecomesAFactorPerUnitAndALiquid
     PickItem(source->FFuelType, 1);
     QTest::mouseClick(source->SaveBeanBtn, Qt::LeftButton);
     EXPECT_EQ(LastMessage(), S("Korzystanie z przeliczania emisji substancji z wartości opałowej (*Q) nie jest "
-                               "dostepne dla paliwa płynnego"));
+                               "dostępne dla paliwa płynnego"));
     ASSERT_EQ(TopFrameAs<TFeePlantSourceFrame>(), source);
     PickItem(source->FFuelType, 2);
     QTest::mouseClick(source->SaveBeanBtn, Qt::LeftButton);
