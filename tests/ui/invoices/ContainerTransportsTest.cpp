@@ -7,6 +7,7 @@
 #include "BeanGridUnit.h"
 #include "ContainerTransportUnit.h"
 #include "GridUtils.h"
+#include "ListRowIds.h"
 #include "ReportEngine.h"
 #include "ReportPreview.h"
 
@@ -82,14 +83,6 @@ protected:
         ReportPreviewHook = nullptr;
         KeoScreenTest::TearDown();
     }
-    static QList<int> Rows(const TBeanListFrame &list)
-    {
-        QList<int> ids;
-        const TBeanGridModel &model = *list.BeanGrid->Model;
-        for (int row = 0; row < model.ShownCount(); ++row)
-            ids << model.ShownId(row);
-        return ids;
-    }
     // A click in the row's selection box ticks or unticks it.
     static void Tick(TBeanListFrame &list, int id)
     {
@@ -116,7 +109,7 @@ TEST_F(ContainerTransports, TransportsOfOneDayMakeAWaybillThatIsPrinted)
     ASSERT_NE(menu, nullptr);
     auto *list = dynamic_cast<TContainerTransportListFrame *>(menu->MadePageFrame(0));
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(Rows(*list), QList<int>({MorningTransport, AfternoonTransport, NextDayTransport}));
+    EXPECT_EQ(ListRowIds(*list), QList<int>({MorningTransport, AfternoonTransport, NextDayTransport}));
     EXPECT_FALSE(list->AddBeanBtn->isVisible());
     const TBeanGridModel &model = *list->BeanGrid->Model;
     EXPECT_EQ(model.CellText(model.ShownRowOfId(MorningTransport), 2), S("Eko-Dom"));
@@ -153,12 +146,12 @@ TEST_F(ContainerTransports, TransportsOfOneDayMakeAWaybillThatIsPrinted)
     EXPECT_EQ(Transport(NextDayTransport), S("0|0|1.250000000000000"));
     if (TopFrameAs<TContainerWaybillFrame>() == editor)
         QTest::mouseClick(editor->CloseBeanBtn, Qt::LeftButton);
-    EXPECT_EQ(Rows(*list), QList<int>({NextDayTransport}));
+    EXPECT_EQ(ListRowIds(*list), QList<int>({NextDayTransport}));
 
     TurnToPage(*menu, 1);
     auto *waybills = dynamic_cast<TContainerWaybillListFrame *>(menu->MadePageFrame(1));
     ASSERT_NE(waybills, nullptr);
-    EXPECT_EQ(Rows(*waybills), QList<int>({waybill.toInt()}));
+    EXPECT_EQ(ListRowIds(*waybills), QList<int>({waybill.toInt()}));
     QTest::mouseClick(waybills->PrintWaybillBtn, Qt::LeftButton);
     EXPECT_EQ(LastMessage(), S("Należy zaznaczyć list przewozowy"));
     EXPECT_TRUE(printed.isEmpty());
