@@ -265,11 +265,27 @@ void TContainerDao::ListContainerWaybills(const TDepartmentPtr &department, cons
 
 void TContainerDao::StoreContainerWaybill(const TContainerWaybillPtr &waybill)
 {
-    RunInRunningOrOwnWrite([&] {
-        StoreWhole(ContainerWaybillTable(), waybill);
-        for (const auto &transport : waybill->Transports) {
-            transport->Waybill = waybill;
-            StoreLine(ContainerTransportTable(), transport);
-        }
-    });
+    // Taken out of the waybill, which the transports then refer to: no cycle.
+    TContainerTransportList transports = std::move(waybill->Transports);
+    waybill->Transports.clear();
+    try {
+        RunInRunningOrOwnWrite([&] {
+            StoreWhole(ContainerWaybillTable(), waybill);
+            for (const auto &transport : transports) {
+                transport->Waybill = waybill;
+                transport->TransportStatus = 1;
+                // Executing a transport changes these two columns alone.
+                UpdateQuery()->SetSQL(
+                    QStringLiteral(R"(UPDATE "ct_mt_container_transport" SET "waybill_id"=:waybill_id, )"
+                                   R"("transport_status"=1 WHERE "id"=:id)"));
+                UpdateQuery()->ParamByName("waybill_id").SetInteger(waybill->Id);
+                UpdateQuery()->ParamByName("id").SetInteger(transport->Id);
+                UpdateQuery()->ExecSQL();
+                transport->Modified = false;
+            }
+        });
+    } catch (...) {
+        waybill->Transports = std::move(transports);
+        throw;
+    }
 }

@@ -39,7 +39,9 @@ public:
     // Also rereads the vehicle list.
     void ListContainerWaybills(const TDepartmentPtr &department, const TPeriodPtr &period,
                                TContainerWaybillList &result);
-    // The waybill, then every transport of its list, as the order's are; each
-    // transport then refers to the waybill, so the caller empties the list after.
+    // The waybill, then the waybill and the executed status of every stored
+    // transport of its list (their other columns untouched). The list is
+    // emptied, so the transports refer to the waybill alone; a failed write
+    // gives it back.
     void StoreContainerWaybill(const TContainerWaybillPtr &waybill);
 };

@@ -112,3 +112,34 @@ int TContainerBA::RequiredAction(const TContainerOrder &order)
         return RequiredInvoice;
     return RequiredNothing;
 }
+
+void TContainerBA::RecountAtCustomer(TContainerOrder &order)
+{
+    if (order.Transports.empty())
+        return;
+    for (const auto &line : order.OrderedContainers) {
+        int count = line->Prolonged;
+        for (const auto &transport : order.Transports) {
+            if (transport->Deleted || transport->TransportStatus > 1 ||
+                IdOf(transport->Container) != IdOf(line->Container))
+                continue;
+            if (transport->TransportKind == 0)
+                ++count;
+            else if (transport->TransportKind == 2)
+                --count;
+        }
+        line->AtCustomer = count;
+    }
+}
+
+QString TContainerBA::WaybillRefusal(const std::vector<std::shared_ptr<TContainerTransport>> &ticked)
+{
+    for (const auto &transport : ticked) {
+        const QDate day = transport->Date.date(), first = ticked.front()->Date.date();
+        if (day.day() != first.day() || day.month() != first.month())
+            return QStringLiteral("Wszystkie transporty muszą być z tego samego dnia");
+    }
+    if (ticked.empty())
+        return QStringLiteral("Należy zaznaczyć transporty");
+    return {};
+}

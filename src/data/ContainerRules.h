@@ -7,6 +7,7 @@
 class QDateTime;
 class TContainerDao;
 class TContainerOrder;
+class TContainerTransport;
 
 // Captions of the container module's codes (an unknown value has none) and
 // the rules from which an order's required action follows.
@@ -40,4 +41,12 @@ public:
     static bool NeedsInvoice(const TContainerOrder &order);
     // Delivery before KPO before invoice, else nothing.
     static int RequiredAction(const TContainerOrder &order);
+    // Each ordered container's count at the customer: the prolonged ones plus
+    // the live deliveries less the live pickups of its kind (exchanges and
+    // cancelled transports change nothing). Without transports, kept.
+    static void RecountAtCustomer(TContainerOrder &order);
+    // Why the ticked transports make no waybill (empty when they do): they
+    // share the day and month of the first (the year is not compared), and
+    // there is one at least.
+    static QString WaybillRefusal(const std::vector<std::shared_ptr<TContainerTransport>> &ticked);
 };

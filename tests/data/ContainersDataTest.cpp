@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QTimeZone>
+#include <array>
 #include <stdexcept>
 
 namespace {
@@ -223,6 +224,10 @@ TEST_F(ContainersData, WaybillKeepsTheMassesAndKpoLinksOfItsTransports)
     waybill->Date = QDate(2024, 5, 7);
     waybill->Transports = open;
     dao.StoreContainerWaybill(waybill);
+    // The transports refer to the waybill, which no longer holds them.
+    EXPECT_TRUE(waybill->Transports.empty());
+    EXPECT_EQ(open.front()->Waybill, waybill);
+    EXPECT_EQ(open.front()->TransportStatus, 1);
 
     EXPECT_EQ(Count(S(R"(SELECT COUNT(*) FROM "ct_mt_container_transport" WHERE "id"=%1 AND "mass"=3.5 AND )"
                       R"("kpo_element_id"=%2 AND "waybill_id"=%3 AND "order_id"=%4)")
@@ -235,7 +240,19 @@ TEST_F(ContainersData, WaybillKeepsTheMassesAndKpoLinksOfItsTransports)
     dao.ListContainerWaybills(department, period, waybills);
     ASSERT_EQ(IdsOf(waybills), std::vector<int>{waybill->Id});
     EXPECT_EQ(waybills.front()->Dustcar->Name, S("WX 1234"));
-    waybill->Transports.clear(); // they refer back to it
+    EXPECT_EQ(Count(S(R"(SELECT COUNT(*) FROM "ct_mt_container_transport" WHERE "transport_status"=1)")), 3);
+
+    // Nothing holds the waybill once its transports and lists let it go.
+    const std::weak_ptr<TContainerWaybill> held = waybill;
+    waybill.reset();
+    waybills.clear();
+    open.clear();
+    CachedList<TContainerWaybill>(clkContainerWaybills).clear();
+    CachedList<TContainerTransport>(clkContainerTransports).clear();
+    order->Transports.clear();
+    pickup->Waybill = nullptr;
+    placing->Waybill = nullptr;
+    EXPECT_TRUE(held.expired());
 }
 
 TEST(ContainerRules, RequiredActionFollowsTheRulesInTheirPrecedence)
@@ -287,6 +304,95 @@ TEST(ContainerRules, RequiredActionFollowsTheRulesInTheirPrecedence)
         EXPECT_EQ(TContainerBA::NeedsKpo(order), c.kpo);
         EXPECT_EQ(TContainerBA::NeedsInvoice(order), c.invoice);
         EXPECT_EQ(TContainerBA::RequiredAction(order), c.action);
+    }
+}
+
+TEST(ContainerRules, AtCustomerCountsLiveDeliveriesLessPickups)
+{
+    auto kind = std::make_shared<TContainer>(), other = std::make_shared<TContainer>();
+    kind->Id = 7;
+    other->Id = 8;
+    struct Case
+    {
+        const char *what;
+        std::vector<std::array<int, 2>> transports; // status, kind of transport
+        int prolonged, before, expected;
+    } const cases[] = {
+        {"no transport: kept", {}, 0, 5, 5},
+        {"one planned delivery", {{0, 0}}, 0, 0, 1},
+        {"two deliveries, one executed", {{1, 0}, {0, 0}}, 0, 0, 2},
+        {"a planned pickup takes one back", {{1, 0}, {1, 0}, {0, 2}}, 0, 0, 1},
+        {"an exchange changes nothing", {{1, 0}, {1, 1}}, 0, 0, 1},
+        {"a cancelled delivery changes nothing", {{1, 0}, {2, 0}}, 0, 0, 1},
+        {"the prolonged ones count", {{0, 2}}, 2, 2, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TContainerOrder order;
+        auto line = std::make_shared<TOrderedContainer>();
+        line->Container = kind;
+        line->Count = 2;
+        line->Prolonged = c.prolonged;
+        line->AtCustomer = c.before;
+        order.OrderedContainers = {line};
+        for (const auto &[status, transportKind] : c.transports) {
+            auto transport = std::make_shared<TContainerTransport>();
+            transport->Container = kind;
+            transport->TransportStatus = status;
+            transport->TransportKind = transportKind;
+            order.Transports.push_back(transport);
+        }
+        // Another kind's delivery counts for its own line only.
+        auto foreign = std::make_shared<TContainerTransport>();
+        foreign->Container = other;
+        if (!order.Transports.empty())
+            order.Transports.push_back(foreign);
+        TContainerBA::RecountAtCustomer(order);
+        EXPECT_EQ(line->AtCustomer, c.expected);
+    }
+    // One of two ordered still to place: a delivery needed; the second one ends it.
+    TContainerOrder order;
+    order.OrderStatus = 1;
+    auto line = std::make_shared<TOrderedContainer>();
+    line->Container = kind;
+    line->Count = 2;
+    order.OrderedContainers = {line};
+    auto delivery = std::make_shared<TContainerTransport>();
+    delivery->Container = kind;
+    order.Transports = {delivery};
+    TContainerBA::RecountAtCustomer(order);
+    EXPECT_EQ(TContainerBA::RequiredAction(order), TContainerBA::RequiredDelivery);
+    order.Transports.push_back(std::make_shared<TContainerTransport>(*delivery));
+    TContainerBA::RecountAtCustomer(order);
+    EXPECT_EQ(TContainerBA::RequiredAction(order), TContainerBA::RequiredNothing);
+}
+
+TEST(ContainerRules, WaybillTakesTransportsOfOneDay)
+{
+    const auto at = [](int year, int month, int day, int hour) {
+        auto transport = std::make_shared<TContainerTransport>();
+        transport->Date = QDateTime(QDate(year, month, day), QTime(hour, 30));
+        return transport;
+    };
+    struct Case
+    {
+        const char *what;
+        TContainerTransportList ticked;
+        QString refusal;
+    } const cases[] = {
+        {"5 March at 10 and at 15", {at(2024, 3, 5, 10), at(2024, 3, 5, 15)}, QString()},
+        {"5 and 6 March",
+         {at(2024, 3, 5, 10), at(2024, 3, 6, 10)},
+         S("Wszystkie transporty muszą być z tego samego dnia")},
+        {"5 March of two years", {at(2024, 3, 5, 10), at(2025, 3, 5, 10)}, QString()},
+        {"5 March and 5 April",
+         {at(2024, 3, 5, 10), at(2024, 4, 5, 10)},
+         S("Wszystkie transporty muszą być z tego samego dnia")},
+        {"nothing ticked", {}, S("Należy zaznaczyć transporty")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TContainerBA::WaybillRefusal(c.ticked), c.refusal);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "BeanEditUnit.h"
 #include "ContainerDictionaryUnit.h"
+#include "ContainerTransportUnit.h"
 #include "FrameNumbers.h"
 #include "InvoicePdfExportUnit.h"
 #include "InvoicePrintUnit.h"
@@ -28,5 +29,9 @@ QList<TAreaFrame> InvoiceFrames()
         {fnContainerFrame, [] { return new TContainerFrame; }},
         {fnDustcarListFrame, [] { return new TDustcarListFrame; }},
         {fnDustcarFrame, [] { return new TDustcarFrame; }},
+        {fnContainerTransportMenuFrame, [] { return new TContainerTransportMenuFrame; }},
+        {fnContainerTransportListFrame, [] { return new TContainerTransportListFrame; }},
+        {fnContainerWaybillListFrame, [] { return new TContainerWaybillListFrame; }},
+        {fnContainerWaybillFrame, [] { return new TContainerWaybillFrame; }},
     };
 }

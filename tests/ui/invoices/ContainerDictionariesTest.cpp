@@ -7,6 +7,7 @@
 #include "BeanGridUnit.h"
 #include "ContainerDictionaryUnit.h"
 #include "GridUtils.h"
+#include "ListRowIds.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -79,14 +80,6 @@ protected:
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, text);
     }
-    static QList<int> Rows(const TBeanListFrame &list)
-    {
-        QList<int> ids;
-        const TBeanGridModel &model = *list.BeanGrid->Model;
-        for (int row = 0; row < model.ShownCount(); ++row)
-            ids << model.ShownId(row);
-        return ids;
-    }
     QString StoredNames(const TDictionaryCase &c)
     {
         return CommittedText(S(R"(SELECT LIST("name", '|') FROM (SELECT "name" FROM "%1" WHERE "department_id"=%2 )"
@@ -103,7 +96,7 @@ template <class Editor> void ContainerDictionaries::DriveDictionary(const TDicti
     auto *list = dynamic_cast<TBeanListFrame *>(OpenFromMenu(S("Kontenery"), S(c.button)));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->CaptionLabel->text(), S(c.listCaption));
-    EXPECT_EQ(Rows(*list), QList<int>({c.own}));
+    EXPECT_EQ(ListRowIds(*list), QList<int>({c.own}));
     QTest::mouseClick(list->DeleteBeanBtn, Qt::LeftButton);
     EXPECT_EQ(LastMessage(), S("Należy zaznaczyć obiekt na liście"));
 
@@ -129,7 +122,7 @@ template <class Editor> void ContainerDictionaries::DriveDictionary(const TDicti
     if (TopFrameAs<Editor>() == editor)
         QTest::mouseClick(editor->CloseBeanBtn, Qt::LeftButton);
     ASSERT_EQ(TopFrameAs<TBeanListFrame>(), list);
-    const QList<int> rows = Rows(*list);
+    const QList<int> rows = ListRowIds(*list);
     ASSERT_EQ(rows.size(), 2);
     ASSERT_TRUE(rows.contains(c.own));
     const int added = rows.value(0) == c.own ? rows.value(1) : rows.value(0);
