@@ -920,6 +920,17 @@ void StepB61()
     Execute(R"(CREATE INDEX IX_PACKDPO_PERIODID ON "pack_dpo" ("period_id");)");
 }
 
+// ---------------------------------------------------------------- B.62
+
+// The material numbers of the packaging card types, which the supplied
+// database numbers from 1 while the packaging-waste lines of the current
+// forms number the same materials from 0: every recovery line was counted on
+// the next card type. Lines of older forms keep their own numbering.
+void StepB62()
+{
+    Execute(R"(UPDATE "pack_card_type" SET "recycling_order"="id"-1 WHERE "id" BETWEEN 1 AND 8;)");
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -1101,6 +1112,7 @@ const TStepEntry kSteps[] = {
     {"B.58", "B.59", 3, StepB59},
     {"B.59", "B.60", 3, StepB60},
     {"B.60", "B.61", 3, StepB61},
+    {"B.61", "B.62", 3, StepB62},
 };
 // clang-format on
 

@@ -8,6 +8,7 @@
 #include "PackStatement.h"
 
 #include <QDateTime>
+#include <map>
 
 namespace {
 
@@ -559,7 +560,7 @@ protected:
         Record(0, 1, 30);
     }
 
-    int Card(int department, int year, int kind)
+    int Card(int department, int year, int kind, int cardType = 1)
     {
         auto card = std::make_shared<TPackCard>();
         card->period = Year(year);
@@ -567,7 +568,7 @@ protected:
         card->department->Id = department;
         card->cardKind = kind;
         card->cardType = std::make_shared<TPackCardType>();
-        card->cardType->Id = 1;
+        card->cardType->Id = cardType;
         Pack().SavePackCard(card);
         return card->Id;
     }
@@ -585,8 +586,9 @@ protected:
         if (removed)
             Pack().DeletePackCardElement(entry);
     }
-    // Lines of recycling type and recycled mass, plastics of kind 0.
-    void Document(int origin, std::vector<std::pair<int, double>> lines)
+    // Lines of recycling type and recycled mass, of kind 0 and of a material
+    // numbered as the current forms do (0 plastics, 3 paper, 4 glass).
+    void Document(int origin, std::vector<std::pair<int, double>> lines, int material = 0)
     {
         auto document = std::make_shared<TPackDpo>();
         document->dpoNumber = QStringLiteral("DPO/%1").arg(origin);
@@ -597,7 +599,7 @@ protected:
             auto line = std::make_shared<TPackDpoElement>();
             line->recyclingType = recyclingType;
             line->recycledMass = recycled;
-            line->packagingType = 1;
+            line->packagingType = material;
             document->elements.push_back(line);
         }
         Pack().SavePackDpo(document);
@@ -608,7 +610,7 @@ protected:
         record->origin = origin;
         record->recyclingType = recyclingType;
         record->recycledMass = recycled;
-        record->packagingType = 1;
+        record->packagingType = 0;
         record->period = Year(2022)->Id;
         record->department = DepartmentId;
         Pack().SavePackRecycled(record);
@@ -673,6 +675,29 @@ TEST_F(PackYear, StatementOfTheYearBeforesCardsAndThisYearsRecovery)
     // A year without packaging put into circulation has no statement.
     Pack().GetPackOsop1Elements(CompanyId, Year(2019), statement);
     EXPECT_TRUE(statement.empty());
+}
+
+// The materials of the recovery lines are numbered from 0 in card-type order:
+// paper and glass recovery count on their own card types, not on the next.
+TEST_F(PackYear, GlassAndPaperRecoveryCountOnTheirOwnCardTypes)
+{
+    Entry(Card(DepartmentId, 2021, 0, 4), 3, 400); // paper and cardboard
+    Entry(Card(DepartmentId, 2021, 0, 5), 3, 300); // glass
+    Document(0, {{0, 60}}, 3);
+    Document(0, {{1, 70}}, 4);
+
+    TPackOsop1ElementList statement;
+    Pack().GetPackOsop1Elements(CompanyId, Year(2022), statement);
+    std::map<int, std::pair<QString, double>> recovered;
+    for (const TPackOsop1ElementPtr &line : statement)
+        if (line->cardTypeId > 0)
+            recovered[line->cardTypeId] = {line->name, line->massRec1};
+    const std::map<int, std::pair<QString, double>> expected = {
+        {1, {QStringLiteral("Tworzywa sztuczne"), 100}},
+        {4, {QStringLiteral("Papier i tektura"), 60}},
+        {5, {QStringLiteral("Szkło"), 70}},
+    };
+    EXPECT_EQ(recovered, expected);
 }
 
 TEST_F(PackYear, ProductAndCardStatistics)

@@ -745,6 +745,27 @@ TEST_F(UpdateLateStepsTest, DpoDocumentsGetTheirDepartmentAndYear)
         1);
 }
 
+// The step to B.62 numbers the card types' materials from 0, as the
+// packaging-waste lines of the current forms do, and changes nothing else.
+TEST_F(UpdateLateStepsTest, PackagingCardTypesNumberTheirMaterialsFromZero)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    const QString rows =
+        QStringLiteral(R"(SELECT LIST("id" || ':' || "name" || ':' || "recycling_order", '|') FROM )"
+                       R"((SELECT "id", "name", "recycling_order" FROM "pack_card_type" ORDER BY "id"))");
+    EXPECT_EQ(Text(rows),
+              QStringLiteral("1:Tworzywa sztuczne:0|2:Aluminium:1|3:Stal, w tym blacha stalowa:2|"
+                             "4:Papier i tektura:3|5:Szkło:4|6:Drewno:5|7:Opakowania wielomateriałowe:6|8:Inne:7"));
+    Execute(QStringLiteral(R"(UPDATE "pack_card_type" SET "recycling_order"="id")"));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.61')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT LIST("recycling_order", ',') FROM )"
+                                  R"((SELECT "recycling_order" FROM "pack_card_type" ORDER BY "id"))")),
+              QStringLiteral("0,1,2,3,4,5,6,7"));
+}
+
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)
 {
     db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
