@@ -8,7 +8,7 @@
 // - the big register loads in at most one and a half times the time the bare client
 //   takes to fetch the same rows (the cards and the entries the sums read);
 // - the load grows linearly from 2 000 to 20 000 cards: its growth is at
-//   most 1.5 times the growth of the bare fetch.
+//   most 1.45 times the growth of the bare fetch.
 
 #include "BdoKpoEvidenceListUnit.h"
 #include "BeanEditUnit.h"
@@ -38,7 +38,7 @@ constexpr int kCompany = 199998;
 constexpr int kBigDepartment = 199999;
 constexpr int kSmallDepartment = 7950000;
 constexpr double kLoadBound = 1.5;
-constexpr double kGrowthBound = 1.5;
+constexpr double kGrowthBound = 1.45;
 
 // Per department a KEO card of the first code and the sender's cards of
 // 2024, status 4 and 7 in turns, each recorded by five forwarded entries.

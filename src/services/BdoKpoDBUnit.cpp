@@ -12,6 +12,7 @@
 #include "DataUtils.h"
 #include "MappedServiceTables.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 
 #include <QStringList>
 
@@ -167,6 +168,7 @@ void TBdoKpoDB::LoadBdoKpo(TBdoKpo &card)
 
 TBdoKpoList TBdoKpoDB::ListBdoKpo(int role, int status, int month)
 {
+    SLOWDOWN_PROBE("TBdoKpoDB::ListBdoKpo");
     AppendLogLine(QStringLiteral("Start loading BDO KPO"));
     const QString order = status > 1 ? QStringLiteral("\"transport_date\"") : QStringLiteral("\"planned_date\"");
     const bool companyWide = CompanyWide(role);
