@@ -36,6 +36,18 @@ public:
         return value.typeId() == QMetaType::Double ? QString::number(value.toDouble(), 'f', 4) : value.toString();
     }
 
+    // Every fractional value of the rows added up, each made the text a
+    // grid shows first: the totals of a sum row, over every mass column.
+    double SumOfFractions() const
+    {
+        double sum = 0;
+        for (int row = 0; row < rowCount(); ++row)
+            for (int column = 0; column < m_columns && column < int(m_rows[std::size_t(row)].size()); ++column)
+                if (m_rows[std::size_t(row)][std::size_t(column)].typeId() == QMetaType::Double)
+                    sum += data(index(row, column), Qt::DisplayRole).toString().toDouble();
+        return sum;
+    }
+
 private:
     std::vector<std::vector<QVariant>> m_rows;
     int m_columns = 0;

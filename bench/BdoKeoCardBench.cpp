@@ -4,12 +4,16 @@
 // worked out), and the card's answer to an entry editor's save. By the wall
 // clock, the screen and the reference in turns, the median of the rounds'
 // ratios; each check exits with 1 when it misses its bound:
-// - the opening takes at most 1.5 times the bare client's fetch of the same
-//   rows by the same statement plus the grid's own fill and totals;
+// - the opening takes at most 1.4 times the bare client's fetch of
+//   the same rows by the same statement into a bare table model
+//   (BareGrid.h) whose mass columns are totalled from their texts: none of
+//   the program's code (measured 1.12);
 // - the answer to a save (the entry moved to its date's place, the grid,
 //   sums and balance refreshed) grows from 500 to 5 000 entries by at most
-//   twice: it reads no entry list again, which grows with the card.
+//   1.8 times (measured 1.43): it reads no entry list again, which grows
+//   with the card.
 
+#include "BareGrid.h"
 #include "BaseBdoKeoElementUnit.h"
 #include "BdoKeoUnit.h"
 #include "BeanGridUnit.h"
@@ -39,8 +43,8 @@ constexpr int kBigEntries = 5000;
 constexpr int kDepartmentId = 199999;
 constexpr int kCompanyId = 199998;
 constexpr int kWasteCodeId = 3722; // 15 01 01
-constexpr double kOpenBound = 1.5;
-constexpr double kSaveGrowthBound = 2.0;
+constexpr double kOpenBound = 1.4;
+constexpr double kSaveGrowthBound = 1.8;
 
 void Execute(TFbQuery &q, const QString &sql)
 {
@@ -158,23 +162,18 @@ void ReadSums(const TBdoKeoFrame &frame)
 }
 
 // The bare client: the same statement, every column decoded.
-std::size_t RawFetch(int card)
+std::vector<std::vector<QVariant>> RawFetch(int card)
 {
-    return FetchDecodedRows(Bench().db.Connection(),
-                            KeoCardEntriesSql().replace(QStringLiteral(":keo_id"), QString::number(card)).toUtf8());
+    return FetchDecodedValues(Bench().db.Connection(),
+                              KeoCardEntriesSql().replace(QStringLiteral(":keo_id"), QString::number(card)).toUtf8());
 }
 
-// The card opened against the bare fetch, then the grid's own fill of the
-// card's entries in the screen's columns with its totals.
+// The card opened against the bare fetch and fill.
 void BM_OpenCard(benchmark::State &state)
 {
     TBench &bench = Bench();
     bench.Open(kBigCard);
-    TBeanGrid grid;
-    grid.SetColumns(bench.frame->KeoElementListGrid->Model->Columns());
-    std::vector<TBean *> beans;
-    for (const TNewKeoElementPtr &entry : bench.frame->Entries)
-        beans.push_back(entry.get());
+    TBareGridModel grid;
     RunPairedRounds(
         state,
         [&] {
@@ -189,10 +188,11 @@ void BM_OpenCard(benchmark::State &state)
         [&] {
             std::size_t rows = 0;
             const TRunTimes times = TimeRun([&] {
-                rows = RawFetch(kBigCard);
-                grid.Model->SetBeans(beans);
-                for (int column : {bkcProducedInPlant, bkcProducedOutside, bkcReceived, bkcManaged, bkcGiven})
-                    benchmark::DoNotOptimize(grid.Model->SumText(column));
+                std::vector<std::vector<QVariant>> fetched = RawFetch(kBigCard);
+                rows = fetched.size();
+                const int columns = fetched.empty() ? 0 : int(fetched.front().size());
+                grid.SetRows(std::move(fetched), columns);
+                benchmark::DoNotOptimize(grid.SumOfFractions());
             });
             if (rows != std::size_t(kBigEntries))
                 state.SkipWithError("the bare fetch does not read every entry");

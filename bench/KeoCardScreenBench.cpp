@@ -8,15 +8,19 @@
 // the program's read or screen. By the wall clock, the screen's side and the
 // reference in turns, the median of the rounds' figures; each check exits
 // with 1 when it misses its bound:
-// - a card of 20 000 entries opens in at most 1.8 times the reference
-//   (measured 1.50 at a load of 18);
+// - a card of 20 000 entries opens in at most 1.6 times the reference
+//   (measured 1.28 on two cores of a machine otherwise busy);
 // - the opening grows linearly from 2 000 to 20 000 entries: its growth is at
-//   most 1.9 times the growth of the reference (measured 1.54; the bare grid
+//   most 1.5 times the growth of the reference (measured 1.22; the bare grid
 //   costs the same for any number of rows, so the reference grows by its
 //   read alone);
 // - a card of 1 000 entries opens within 100 ms of the reference: the
 //   screen's fixed cost, which the user meets on every card;
-// - ticking a kind in the type filter of the big card takes at most 1.5
+// - the screen's reset alone on a card of 2 000 entries, read beforehand, and
+//   its painting take at most 13.5 times the bare grid's fill of the card's
+//   entry rows and its painting (measured 10.9: 45 ms against 4, most of
+//   it the stock of the card's waste code in the department);
+// - ticking a kind in the type filter of the big card takes at most 1.3
 //   times the grid's own filter of the same kinds (the frame's work around
 //   it: the menu's text, the highlight, the selected row), and at most 100 ms
 //   (what the user waits for before the list answers a click);
@@ -81,12 +85,13 @@ constexpr int kContrahents = 20000;
 constexpr int kDepartmentId = 199999;
 constexpr int kCompanyId = 199998;
 constexpr int kWasteCodeId = 3722; // 15 01 01
-constexpr double kOpenBound = 1.8;
-constexpr double kGrowthBound = 1.9;
+constexpr double kOpenBound = 1.6;
+constexpr double kGrowthBound = 1.5;
 constexpr double kFixedCostMs = 100;
+constexpr double kResetBound = 13.5;
 // The card's grid shows 17 columns (KeoUnit.h), the bare grid as many.
 constexpr int kShownColumns = 17;
-constexpr double kFilterBound = 1.5;
+constexpr double kFilterBound = 1.3;
 constexpr double kFilterLimitMs = 100;
 constexpr double kExportBound = 1.35;
 
@@ -264,6 +269,36 @@ void BM_OpenCard(benchmark::State &state)
     }
     state.counters["growth"] = Median(growth);
     state.counters["fixed_ms"] = Median(fixed);
+}
+
+// The screen's reset alone, the card of 2 000 entries read beforehand
+// (untimed), and painted, against the bare grid filled with the card's entry
+// rows, fetched beforehand, and painted: the reset is most of the timed
+// work, so that a slower reset misses.
+void BM_ResetCard(benchmark::State &state)
+{
+    TScreen &screen = Screen();
+    const TKeoPtr card = screen.Card(kSmallCard);
+    const std::vector<std::vector<QVariant>> rows =
+        FetchDecodedValues(screen.db.Connection(), CardStatement(KeoCardEntryListSql(), kSmallCard));
+    RunPairedRounds(
+        state,
+        [&] {
+            DataDao()->LoadKeoCardContent(card, true);
+            EditedKeoCard() = card;
+            const TRunTimes times = TimeRun([&] {
+                screen.frame->ResetFrame();
+                benchmark::DoNotOptimize(screen.frame->grab().toImage().width());
+            });
+            EditedKeoCard() = nullptr;
+            return times;
+        },
+        [&] {
+            std::vector<std::vector<QVariant>> copy = rows;
+            return TimeRun([&] { benchmark::DoNotOptimize(screen.bare.Fill(std::move(copy), kShownColumns)); });
+        });
+    if (int(card->entries.size()) != kSmallEntries)
+        state.SkipWithError("the card's entries were not all read");
 }
 
 // "Przyjęty" ticked on the big card (filter, totals, sum row painted),
@@ -451,6 +486,7 @@ void BM_ExportCard(benchmark::State &state)
 
 // Eleven rounds: the growth is a difference of times, whose rounds swing more.
 BENCHMARK(BM_OpenCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+BENCHMARK(BM_ResetCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
 BENCHMARK(BM_TypeFilter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(BM_ExportCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
@@ -475,6 +511,8 @@ int main(int argc, char **argv)
     bounds.CheckRatio("a kind ticked in the type filter of that card, against the grid's filter [ratio]",
                       "BM_TypeFilter", kFilterBound);
     bounds.CheckAtMost("  the same [ms]", bounds.Counter("BM_TypeFilter", "ms"), kFilterLimitMs);
+    bounds.CheckRatio("screen reset on a read card of 2 000 entries, against the bare grid's fill [ratio]",
+                      "BM_ResetCard", kResetBound);
     bounds.CheckRatio("card of 100 000 entries exported, against a plain libxlsxwriter writer [ratio]", "BM_ExportCard",
                       kExportBound);
     return bounds.ExitCode();

@@ -5,10 +5,10 @@
 // register entries (five a card), another one 2 000 cards with 10 000. By
 // the wall clock, the list's side and the reference in turns, the median of
 // the rounds' figures; each check exits with 1 when it misses its bound:
-// - the big register loads in at most twice the time the bare client takes
-//   to fetch the same rows (the cards and the entries the sums read);
+// - the big register loads in at most one and a half times the time the bare client
+//   takes to fetch the same rows (the cards and the entries the sums read);
 // - the load grows linearly from 2 000 to 20 000 cards: its growth is at
-//   most 1.5 times the growth of the bare fetch.
+//   most 1.45 times the growth of the bare fetch.
 
 #include "BdoKpoEvidenceListUnit.h"
 #include "BeanEditUnit.h"
@@ -21,6 +21,7 @@
 #include "BenchSession.h"
 #include "DataUnit.h"
 #include "IsqlScript.h"
+#include "LocalTimeZone.h"
 #include "RawClient.h"
 #include "SampleDepartment.h"
 #include "TestDatabase.h"
@@ -36,8 +37,8 @@ constexpr int kEntriesPerCard = 5;
 constexpr int kCompany = 199998;
 constexpr int kBigDepartment = 199999;
 constexpr int kSmallDepartment = 7950000;
-constexpr double kLoadBound = 2.0;
-constexpr double kGrowthBound = 1.5;
+constexpr double kLoadBound = 1.5;
+constexpr double kGrowthBound = 1.45;
 
 // Per department a KEO card of the first code and the sender's cards of
 // 2024, status 4 and 7 in turns, each recorded by five forwarded entries.
@@ -183,6 +184,8 @@ BENCHMARK(BM_LoadRegister)->Unit(benchmark::kMillisecond)->UseManualTime()->Iter
 
 int main(int argc, char **argv)
 {
+    // As the program starts: the zone read once, not on every card's dates.
+    PinLocalTimeZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

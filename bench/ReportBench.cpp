@@ -6,7 +6,10 @@
 // - preparing about 9,000 pages costs per page at most 1.2 times what 1,000
 //   pages cost (a detail band must cost what it prints, not the size of its
 //   table, for every master row);
-// - writing the PDF takes at most 3 times a plain QPdfWriter loop drawing
+// - preparing 1,000 pages takes at most 2.7 times a bare layout of the same
+//   texts (each measured in its font inside its box by Qt alone; measured
+//   2.15), so that a preparation 30 % slower misses;
+// - writing the PDF takes at most 2.5 times a plain QPdfWriter loop drawing
 //   the same texts in the same fonts and boxes. Measured 1.8 to 2.4: the report
 //   also draws every cell's frame and fill (its file is twice as large) and
 //   lays its texts out in styled runs. A renderer that slipped into drawing
@@ -23,6 +26,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -32,7 +36,8 @@ namespace {
 
 // Entries that make about 9,000 pages.
 constexpr int Entries9000Pages = 244000;
-constexpr double PdfBound = 3.0;
+constexpr double PdfBound = 2.5;
+constexpr double PrepareBound = 2.7;
 
 void BM_Prepare1000Pages(benchmark::State &state)
 {
@@ -66,6 +71,45 @@ void BM_PreparePerPage9000Against1000(benchmark::State &state)
     state.counters["pages"] = large->Prepared().PageCount();
 }
 BENCHMARK(BM_PreparePerPage9000Against1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The same pages laid out by bare Qt: each text of a prepared report measured
+// in its font inside its box, as a layout measures it, and placed with its
+// box and text on pages of its own. Answers the number of items placed.
+std::size_t PlainLayout(const TPreparedReport &prepared)
+{
+    constexpr double kPointsPerUnit = 72 / 2540.0; // hundredths of a millimetre
+    std::vector<std::vector<std::pair<QRectF, QString>>> pages;
+    std::size_t placed = 0;
+    for (const TPreparedPage &page : prepared.Pages()) {
+        pages.emplace_back();
+        for (const TPreparedItem &item : page.items) {
+            if (item.kind != TObjectKind::Text || item.text.isEmpty())
+                continue;
+            const QFontMetricsF metrics(ReportFont(item.fontFamily, item.fontSize, item.runs.front().style));
+            const QRectF box(item.rect.x() * kPointsPerUnit, item.rect.y() * kPointsPerUnit,
+                             item.rect.width() * kPointsPerUnit, item.rect.height() * kPointsPerUnit);
+            const QRectF used = metrics.boundingRect(
+                box, int(item.hAlign | item.vAlign) | (item.wordWrap ? Qt::TextWordWrap : 0), item.text);
+            pages.back().emplace_back(used, item.text);
+            ++placed;
+        }
+    }
+    return placed;
+}
+
+// About 1,000 pages prepared against the bare layout of the same texts: the
+// preparation is the whole timed work, so that a slower one misses.
+void BM_Prepare1000PagesAgainstLayout(benchmark::State &state)
+{
+    TPersonsRunner runner;
+    auto report = SampleReport(runner);
+    RegisterReportFonts();
+    report->PrepareReport(true);
+    RunPairedRounds(
+        state, [&] { return TimeRun([&] { report->PrepareReport(true); }); },
+        [&] { return TimeRun([&] { benchmark::DoNotOptimize(PlainLayout(report->Prepared())); }); });
+}
+BENCHMARK(BM_Prepare1000PagesAgainstLayout)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // The same texts in the same fonts and boxes, drawn by a bare QPdfWriter loop
 // and written to a file.
@@ -124,6 +168,8 @@ int main(int argc, char **argv)
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
     bounds.CheckRatio("prepare per page, 9,000 / 1,000 pages [ratio]", "BM_PreparePerPage9000Against1000", 1.2);
+    bounds.CheckRatio("prepare, 1,000 pages / bare layout of the same texts [ratio]",
+                      "BM_Prepare1000PagesAgainstLayout", PrepareBound);
     bounds.CheckRatio("PDF / plain QPdfWriter, 1,000 pages [ratio]", "BM_WritePdf1000Pages", PdfBound);
     return bounds.ExitCode();
 }

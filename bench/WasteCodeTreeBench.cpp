@@ -6,7 +6,9 @@
 // against a bare QTreeWidget doing the same visible work (the same items
 // built, or the same rows hidden, expanded and made current, as the filter
 // left them) and drawn the same way, in turns over 21 rounds: at most
-// 1.5 times.
+// 1.5, 1.2, 1.35 and 1.5 times. The build alone, the items made, against the
+// bare loop's: at most 1.85 times (measured 1.49; the build is the whole
+// timed work, so that a build 30 % slower misses).
 
 #include "BenchBounds.h"
 
@@ -20,9 +22,12 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
+
+constexpr double kBuildBound = 1.85;
 
 void FillCatalogue()
 {
@@ -113,6 +118,22 @@ void BM_BuildAndShow(benchmark::State &state)
                 BuildBareTree(shown.tree);
                 shown.Draw();
             });
+        });
+}
+
+// The tree's build alone, neither filtered nor drawn, against the bare loop:
+// the build is the whole timed work, so that a slower build misses.
+void BM_Build(benchmark::State &state)
+{
+    RunPairedRounds(
+        state,
+        [] {
+            TShownTree shown;
+            return TimeRun([&] { BuildWasteCodeTree(shown.tree); });
+        },
+        [] {
+            TShownTree shown;
+            return TimeRun([&] { BuildBareTree(shown.tree); });
         });
 }
 
@@ -214,6 +235,7 @@ void BM_FilterByKind(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_BuildAndShow)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Build)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterByCode)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterBySwitch)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterByKind)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
@@ -226,7 +248,11 @@ int main(int argc, char **argv)
     FillCatalogue();
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
-    for (const char *name : {"BM_BuildAndShow", "BM_FilterByCode", "BM_FilterBySwitch", "BM_FilterByKind"})
-        bounds.CheckRatio(std::string(name) + " against the bare tree [ratio]", name, 1.5);
+    // At most 1.25 times the figures measured (1.27, 0.99, 1.11, 1.21).
+    const std::pair<const char *, double> steps[] = {
+        {"BM_BuildAndShow", 1.5}, {"BM_FilterByCode", 1.2}, {"BM_FilterBySwitch", 1.35}, {"BM_FilterByKind", 1.5}};
+    for (const auto &[name, bound] : steps)
+        bounds.CheckRatio(std::string(name) + " against the bare tree [ratio]", name, bound);
+    bounds.CheckRatio("BM_Build against the bare tree's build [ratio]", "BM_Build", kBuildBound);
     return bounds.ExitCode();
 }

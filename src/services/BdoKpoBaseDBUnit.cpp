@@ -13,6 +13,7 @@
 #include "DataUtils.h"
 
 #include <functional>
+#include <unordered_map>
 
 namespace {
 
@@ -204,10 +205,21 @@ void ThrowMissingCard()
 int ReadMassesPerCard(TFbQuery &q, const std::function<void(int cardId, double mass)> &take)
 {
     q.Open();
-    int rows = 0;
-    for (; !q.Eof(); q.Next(), ++rows)
-        take(q.FieldByName("card_id").AsInteger(), q.FieldByName("mass").AsDouble());
-    return rows;
+    const TFbField card = q.FieldByName("card_id");
+    const TFbField mass = q.FieldByName("mass");
+    // The sums in the order of their cards' first rows.
+    std::unordered_map<int, std::size_t> sumOfCard;
+    std::vector<std::pair<int, double>> sums;
+    for (; !q.Eof(); q.Next()) {
+        const int id = card.AsInteger();
+        const auto [at, added] = sumOfCard.try_emplace(id, sums.size());
+        if (added)
+            sums.emplace_back(id, 0.0);
+        sums[at->second].second += mass.AsDouble();
+    }
+    for (const auto &[id, sum] : sums)
+        take(id, sum);
+    return int(sums.size());
 }
 
 TMonthlyTransferSums ReadMonthlyTransferSums(TFbQuery &q, bool withMode)

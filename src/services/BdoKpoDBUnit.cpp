@@ -12,6 +12,7 @@
 #include "DataUtils.h"
 #include "MappedServiceTables.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 
 #include <QStringList>
 
@@ -167,6 +168,7 @@ void TBdoKpoDB::LoadBdoKpo(TBdoKpo &card)
 
 TBdoKpoList TBdoKpoDB::ListBdoKpo(int role, int status, int month)
 {
+    SLOWDOWN_PROBE("TBdoKpoDB::ListBdoKpo");
     AppendLogLine(QStringLiteral("Start loading BDO KPO"));
     const QString order = status > 1 ? QStringLiteral("\"transport_date\"") : QStringLiteral("\"planned_date\"");
     const bool companyWide = CompanyWide(role);
@@ -174,7 +176,8 @@ TBdoKpoList TBdoKpoDB::ListBdoKpo(int role, int status, int month)
         BdoKpoTable().SelectSql() +
         (companyWide ? QStringLiteral(R"( WHERE "company_id"=:owner)")
                      : QStringLiteral(R"( WHERE "department_id"=:owner)")) +
-        QStringLiteral(R"( AND "period_id"=:period_id AND "deleted"=0 AND "role"=:role AND "status"=:status)");
+        // Flags "+0": read through no index (TBdoKpokDB::ListBdoKpok).
+        QStringLiteral(R"( AND "period_id"=:period_id AND "deleted"+0=0 AND "role"+0=:role AND "status"=:status)");
     if (month > 0)
         sql += QStringLiteral(" AND EXTRACT(MONTH FROM %1)=:month").arg(order);
     TBdoKpoList cards = ReadCards([&](TFbQuery &q) {
@@ -400,11 +403,10 @@ QString KpoLinkedZseieEntries()
         R"( WHERE kc."deleted"=0 AND kz."department_id"=:department_id AND bz."bdo_kpo_id" IS NOT NULL)");
 }
 
-// The rows of the parts summed per card.
+// The rows of the parts, summed per card as they are read (ReadMassesPerCard).
 QString KpoSumPerCard(const QStringList &parts)
 {
-    return QStringLiteral(R"(SELECT s."card_id", SUM(s."mass") AS "mass" FROM ()") +
-           parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(R"() s GROUP BY s."card_id")");
+    return parts.join(QStringLiteral(" UNION ALL "));
 }
 
 int KpoDepartmentOfFirst(const TBdoKpoList &cards)
@@ -448,11 +450,11 @@ void TBdoKpoDB::SumProducedMassByKpo(const TBdoKpoList &cards)
     AssertSortedById(cards);
     TPooledQuery q;
     q->SetSQL(QStringLiteral(
-        R"(SELECT be."bdo_kpo_id" AS "card_id", SUM(ke."produced_mass") AS "mass")"
+        R"(SELECT be."bdo_kpo_id" AS "card_id", ke."produced_mass" AS "mass")"
         R"( FROM "keo_element" ke JOIN "keo" k ON k."id"=ke."keo_id")"
         R"( JOIN "bdo_keo_element" be ON be."id"=ke."bdo_keo_element_id")"
         R"( WHERE ke."deleted"=0 AND ke."type"=1 AND k."department_id"=:department_id AND be."element_type"=0)"
-        R"( AND be."bdo_kpo_id" IS NOT NULL GROUP BY be."bdo_kpo_id")"));
+        R"( AND be."bdo_kpo_id" IS NOT NULL)"));
     q->ParamByName("department_id").SetInteger(KpoDepartmentOfFirst(cards));
     ReadMassesPerCard(*q, [&](int cardId, double mass) {
         if (const TBdoKpoPtr card = SummedCard(cards, cardId, true))
@@ -468,8 +470,9 @@ void TBdoKpoDB::SumZseieRecordedMassByKpo(const TBdoKpoList &cards)
         KpoLinkedZseieEntries(),
     }));
     q->ParamByName("department_id").SetInteger(KpoDepartmentOfFirst(cards));
+    const bool idsRise = IdsRiseStrictly(cards);
     ReadMassesPerCard(*q, [&](int cardId, double mass) {
-        if (const TBdoKpoPtr card = SummedCard(cards, cardId, false))
+        if (const TBdoKpoPtr card = SummedCard(cards, cardId, idsRise))
             card->ZseieRecordedMass = mass;
     });
 }

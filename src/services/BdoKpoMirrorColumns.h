@@ -199,8 +199,10 @@ std::shared_ptr<Card> SummedCard(const std::vector<std::shared_ptr<Card>> &cards
     return idsRise ? BinarySearchBeanId(cards, id, true) : BeanWithId(cards, id);
 }
 
-// Opens the query and hands on each row's card ("card_id") and its "mass";
-// answers the number of rows.
+// Opens the query and hands on each card's ("card_id") sum of its rows'
+// "mass", summed here: the engine's grouping sorted the rows, which took
+// three to four times their read (100 000 register entries: 0.7-1.0 s
+// against 0.2 s). Answers the number of cards.
 int ReadMassesPerCard(TFbQuery &q, const std::function<void(int cardId, double mass)> &take);
 
 // The grouped sums of a monthly transfer sheet from the opened query.

@@ -108,8 +108,13 @@ TBdoKpokList TBdoKpokDB::ListBdoKpok(int role, int mode, int status, int month)
     QString sql = BdoKpokTable().SelectSql() +
                   (companyWide ? QStringLiteral(R"( WHERE "company_id"=:owner)")
                                : QStringLiteral(R"( WHERE "department_id"=:owner)")) +
-                  QStringLiteral(R"( AND "period_id"=:period_id AND "deleted"=0 AND "role"=:role AND "mode"=:mode)"
-                                 R"( AND "status"=:status)");
+                  // Flags of a few values "+0", read through no index: the engine's index
+                  // statistics stay as the indexes were made on the empty tables, and it
+                  // chose the indexes of the deletion, role and status over the department's,
+                  // reading every department's cards of the status (a department of 1 000
+                  // cards of a status among 11 000: 11 500 pages fetched against 1 100).
+                  QStringLiteral(R"( AND "period_id"=:period_id AND "deleted"+0=0 AND "role"+0=:role)"
+                                 R"( AND "mode"+0=:mode AND "status"=:status)");
     if (month > 0)
         sql += QStringLiteral(" AND EXTRACT(MONTH FROM %1)=:month").arg(order);
     TBdoKpokList cards = ReadListedKpok([&](TFbQuery &q) {
@@ -359,20 +364,20 @@ void TBdoKpokDB::SumRecordedMassByKpok(const TBdoKpokList &cards)
         QString sql;
     };
     const QString registerEntries =
-        QStringLiteral(R"(SELECT be."bdo_kpok_id" AS "card_id", SUM(COALESCE(ke."received_mass", 0))"
-                       R"( + COALESCE(ke."given_mass", 0) + COALESCE(ke."community_mass", 0)) AS "mass")"
+        QStringLiteral(R"(SELECT be."bdo_kpok_id" AS "card_id", COALESCE(ke."received_mass", 0))"
+                       R"( + COALESCE(ke."given_mass", 0) + COALESCE(ke."community_mass", 0) AS "mass")"
                        R"( FROM "keo_element" ke JOIN "keo" k ON k."id"=ke."keo_id" JOIN "%1" be ON be."id"=ke."%2")"
                        R"( WHERE ke."deleted"=0 AND k."department_id"=:department_id AND be."bdo_kpok_id" IS NOT NULL)"
-                       R"( AND be."date">:window_start AND be."date"<:window_end GROUP BY be."bdo_kpok_id")");
+                       R"( AND be."date">:window_start AND be."date"<:window_end)");
     const TPart parts[] = {
         {"KEOK ", registerEntries.arg(QLatin1String("bdo_keok_element"), QLatin1String("bdo_keok_element_id"))},
         {"KEO ", registerEntries.arg(QLatin1String("bdo_keo_element"), QLatin1String("bdo_keo_element_id"))},
-        {"KEZ ", QStringLiteral(R"(SELECT bz."bdo_kpok_id" AS "card_id", SUM(kc."mass") AS "mass")"
+        {"KEZ ", QStringLiteral(R"(SELECT bz."bdo_kpok_id" AS "card_id", kc."mass" AS "mass")"
                                 R"( FROM "kezseie_collected" kc JOIN "kezseie" kz ON kz."id"=kc."kezseie_id")"
                                 R"( JOIN "bdo_kez_zseie_element" bz ON bz."id"=kc."bdo_kez_zseie_element_id")"
                                 R"( WHERE kc."deleted"=0 AND kz."department_id"=:department_id)"
                                 R"( AND bz."bdo_kpok_id" IS NOT NULL AND kc."date">:window_start)"
-                                R"( AND kc."date"<:window_end GROUP BY bz."bdo_kpok_id")")},
+                                R"( AND kc."date"<:window_end)")},
     };
     for (const TPart &part : parts) {
         TPooledQuery q;

@@ -7,6 +7,7 @@
 #include "DateFromToEditLinkUnit.h"
 #include "MainServicesUnit.h"
 #include "NumberFromToEditLinkUnit.h"
+#include "SlowdownProbe.h"
 #include "ThemeUtils.h"
 
 #include <QApplication>
@@ -166,6 +167,7 @@ void TBeanListFrame::InitFrame()
 
 void TBeanListFrame::ResetFrame()
 {
+    SLOWDOWN_PROBE("TBeanListFrame::ResetFrame");
     TBaseFrame::ResetFrame();
     SelectedRow = 0;
     SelectedId = -1;

@@ -24,6 +24,7 @@
 #include "KeoDBUnit.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 #include "SynchronizeElementsWithBdoUnit.h"
 #include "WarehouseBFUnit.h"
 
@@ -102,6 +103,7 @@ TBdoKeoFrame::~TBdoKeoFrame() = default;
 
 void TBdoKeoFrame::ResetFrame()
 {
+    SLOWDOWN_PROBE("TBdoKeoFrame::ResetFrame");
     TBeanEditFrame::ResetFrame();
     FKpoPriority->setVisible(Settings().KpoPriority);
     ResetCard(CurrentBdoKeoCard());

@@ -20,6 +20,7 @@
 #include "FrameNumbers.h"
 #include "KeoBFUnit.h"
 #include "KezBFUnit.h"
+#include "SlowdownProbe.h"
 #include "ThemeUtils.h"
 
 #include <QAction>
@@ -267,6 +268,7 @@ quint32 TBdoKpoEvidenceListFrame::CheckBoxColumns()
 
 void TBdoKpoEvidenceListFrame::FetchBeans()
 {
+    SLOWDOWN_PROBE("TBdoKpoEvidenceListFrame::FetchBeans");
     Beans.clear();
     if (Month < 0)
         return;

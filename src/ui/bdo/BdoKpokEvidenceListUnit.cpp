@@ -19,6 +19,7 @@
 #include "FrameNumbers.h"
 #include "KeoBFUnit.h"
 #include "MainServicesUnit.h"
+#include "SlowdownProbe.h"
 
 #include <QAction>
 #include <QMenu>
@@ -245,6 +246,7 @@ quint32 TBdoKpokEvidenceListFrame::CheckBoxColumns()
 
 void TBdoKpokEvidenceListFrame::FetchBeans()
 {
+    SLOWDOWN_PROBE("TBdoKpokEvidenceListFrame::FetchBeans");
     Beans.clear();
     if (Month < 0)
         return;
