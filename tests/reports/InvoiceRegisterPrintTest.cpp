@@ -100,27 +100,27 @@ TEST_F(InvoiceRegisterPrint, VatInvoicesOfTheRangeByDateCurrencyAndNumberSummedP
     Invoice({"M 1/03/2024", "2024-03-07", 1, 0, 1, 1});
     Invoice({"1/07/2024", "2024-07-01", 0, 0, 1, 1});
     Invoice({"5/02/2024", "2024-02-29", 0, 0, 1, 1});
-    const int other = Row(QStringLiteral("company"), QStringLiteral(R"("longname", "deleted")"), QStringLiteral("'Obca', 0"));
+    const int other =
+        Row(QStringLiteral("company"), QStringLiteral(R"("longname", "deleted")"), QStringLiteral("'Obca', 0"));
     Invoice({"obca/1", "2024-03-08", 0, 0, 1, 1, 0, other});
 
     const TPreparedReport &report = Print(QDate(2024, 3, 1), QDate(2024, 6, 30), false);
     ASSERT_EQ(report.PageCount(), 1);
     const QString page = report.PageText(0);
-    ExpectInOrder(page, {QStringLiteral("Rejestr faktur VAT za okres od 01.03.2024 do 30.06.2024"),
-                         QStringLiteral("Dane firmy"), QStringLiteral("NIP:"), QStringLiteral("Lp."),
-                         QStringLiteral("Numer faktury"), QStringLiteral("Data sprzedaży"), QStringLiteral("Brutto"),
-                         // 1 March in euro: a month and currency of its own
-                         QStringLiteral("1/03/2024"), QStringLiteral("ul. Zemborzycka 38"),
-                         QStringLiteral("20-445 Lublin"), QStringLiteral("01.03.2024"), QStringLiteral("40,00 euro"),
-                         QStringLiteral("9,20 euro"), QStringLiteral("49,20 euro"),
-                         QStringLiteral("Razem za miesiąc: marzec"), QStringLiteral("49,20 euro"),
-                         QStringLiteral("9/03/2024"), QStringLiteral("10/03/2024"), QStringLiteral("FV-A"),
-                         QStringLiteral("Razem za miesiąc: marzec"), QStringLiteral("350,00 zł"),
-                         QStringLiteral("73,00 zł"), QStringLiteral("423,00 zł"), QStringLiteral("1/04/2024"),
-                         QStringLiteral("300,00 zł"), QStringLiteral("-"), QStringLiteral("2/04/2024"),
-                         QStringLiteral("80,00 zł"), QStringLiteral("-"), QStringLiteral("3/04/2024"),
-                         QStringLiteral("12,30 zł"), QStringLiteral("Razem za miesiąc: kwiecień"),
-                         QStringLiteral("390,00 zł"), QStringLiteral("2,30 zł"), QStringLiteral("392,30 zł")});
+    ExpectInOrder(
+        page, {QStringLiteral("Rejestr faktur VAT za okres od 01.03.2024 do 30.06.2024"), QStringLiteral("Dane firmy"),
+               QStringLiteral("NIP:"), QStringLiteral("Lp."), QStringLiteral("Numer faktury"),
+               QStringLiteral("Data sprzedaży"), QStringLiteral("Brutto"),
+               // 1 March in euro: a month and currency of its own
+               QStringLiteral("1/03/2024"), QStringLiteral("ul. Zemborzycka 38"), QStringLiteral("20-445 Lublin"),
+               QStringLiteral("01.03.2024"), QStringLiteral("40,00 euro"), QStringLiteral("9,20 euro"),
+               QStringLiteral("49,20 euro"), QStringLiteral("Razem za miesiąc: marzec"), QStringLiteral("49,20 euro"),
+               QStringLiteral("9/03/2024"), QStringLiteral("10/03/2024"), QStringLiteral("FV-A"),
+               QStringLiteral("Razem za miesiąc: marzec"), QStringLiteral("350,00 zł"), QStringLiteral("73,00 zł"),
+               QStringLiteral("423,00 zł"), QStringLiteral("1/04/2024"), QStringLiteral("300,00 zł"),
+               QStringLiteral("-"), QStringLiteral("2/04/2024"), QStringLiteral("80,00 zł"), QStringLiteral("-"),
+               QStringLiteral("3/04/2024"), QStringLiteral("12,30 zł"), QStringLiteral("Razem za miesiąc: kwiecień"),
+               QStringLiteral("390,00 zł"), QStringLiteral("2,30 zł"), QStringLiteral("392,30 zł")});
     for (const char *absent : {"99/03/2024", "M 1/03/2024", "1/07/2024", "5/02/2024", "obca/1"})
         EXPECT_FALSE(page.contains(QString::fromUtf8(absent))) << absent;
     KeepFirstPage(report, QStringLiteral("invoice_report"));
