@@ -1,0 +1,124 @@
+// The weighings of a GS weighbridge database: a database of its own beside
+// the program's with the GS program's tables, read as the synchronisation
+// reads them.
+#include "GsWeighings.h"
+
+#include "BeansCompanies.h"
+#include "DbConnection.h"
+#include "TestDatabase.h"
+#include "TestDb.h"
+#include "TestFolders.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const TDatabaseTemplate &GsDatabase()
+{
+    static const TDatabaseTemplate gs = TDatabaseTemplate::FromDdl({
+        R"(CREATE TABLE "TABLICA_1" ("ID" INTEGER NOT NULL PRIMARY KEY, "NAZWA" VARCHAR(100)))",
+        R"(CREATE TABLE "TAB_1_WAZENIE" ("ID" INTEGER NOT NULL PRIMARY KEY, "ID_TAB_1" INTEGER))",
+        R"(CREATE TABLE "TG_KLIENT" ("ID" INTEGER NOT NULL PRIMARY KEY, "KOD" VARCHAR(40), "NAZWA_FIRMY" VARCHAR(300),
+             "ADRES" VARCHAR(100), "KOD_POCZTOWY" VARCHAR(100), "NIP_NR_DOWODU" VARCHAR(30), "REGON" VARCHAR(30)))",
+        R"(CREATE TABLE "KLIENT_WAZENIE" ("ID" INTEGER NOT NULL PRIMARY KEY, "ID_KLIENT" INTEGER))",
+        R"(CREATE TABLE "WAZENIA" ("ID" INTEGER NOT NULL PRIMARY KEY, "NETTO" DOUBLE PRECISION,
+             "DATA_WJAZD" TIMESTAMP, "DATA_WYJAZD" TIMESTAMP, "RODZ_WAZENIA" SMALLINT,
+             "REJESTRACJA_SAMOCHODU" VARCHAR(80), "ID_TAB_1_WAZENIE" INTEGER, "ID_KLIENT_WAZENIE" INTEGER,
+             "USUNIETY" SMALLINT DEFAULT 0 NOT NULL))",
+        R"(INSERT INTO "TABLICA_1" VALUES (7, 'Gruz betonowy'))",
+        R"(INSERT INTO "TAB_1_WAZENIE" VALUES (70, 7))",
+        R"(INSERT INTO "TG_KLIENT" VALUES (3, 'KOD-KLIENTA-DLUZSZY-NIZ-20', 'Przedsiębiorstwo Komunalne "Czysto"',
+             'ul. Polna 1', '21-040 Świdnik', '712-000-00-00', '123456789'))",
+        R"(INSERT INTO "KLIENT_WAZENIE" VALUES (30, 3))",
+    });
+    return gs;
+}
+
+class GsWeighings : public ::testing::Test
+{
+protected:
+    GsWeighings() { gs = ConnectEmbedded(GsDatabase().CopyTo(folder.Path(), QStringLiteral("gs.fdb"))); }
+    // A weighing of the customer and the goods: kind 1 entry only, 2 entry and exit, 3 single.
+    void Weighing(int id, int kind, const char *in, const char *out, double kilograms, int deleted = 0)
+    {
+        TFbQuery &q = gs->IBUpdateQuery;
+        gs->IBTransaction2.StartTransaction();
+        q.SetSQL(
+            QStringLiteral(R"(INSERT INTO "WAZENIA" VALUES (%1, %2, '%3', %4, %5, 'LU 12345', 70, 30, %6))")
+                .arg(id)
+                .arg(kilograms)
+                .arg(QLatin1String(in), *out ? QStringLiteral("'%1'").arg(QLatin1String(out)) : QStringLiteral("NULL"))
+                .arg(kind)
+                .arg(deleted));
+        q.ExecSQL();
+        gs->IBTransaction2.Commit();
+    }
+    QList<int> Read(int maxId, const QList<int> &unfinished)
+    {
+        weights = ReadGsWeighings(gs->IBQueryL1, maxId, unfinished);
+        QList<int> ids;
+        for (const TWeightPtr &weight : weights)
+            ids << weight->weight_id * (weight->unfinished ? -1 : 1);
+        return ids;
+    }
+
+    TTestFolder folder;
+    std::unique_ptr<TDbConnection> gs;
+    TWeightList weights;
+};
+
+TEST_F(GsWeighings, NewWeighingsAndTheOpenOnesFinishedSinceByExitTime)
+{
+    Weighing(1, 2, "2026-03-02 07:00:00", "2026-03-02 09:30:00", 12340);
+    // a single weighing leaves at its entry time
+    Weighing(2, 3, "2026-03-02 08:00:00", "", 5000);
+    // still open: its id and the flag alone
+    Weighing(3, 1, "2026-03-02 08:30:00", "", 0);
+    Weighing(4, 2, "2026-03-01 10:00:00", "2026-03-01 11:00:00", 1000, 1);
+
+    // an open one stands at its entry time
+    EXPECT_EQ(Read(0, {}), (QList<int>{2, -3, 1}));
+    const TWeight &first = *weights[2];
+    EXPECT_DOUBLE_EQ(first.mass, 12.34);
+    EXPECT_EQ(first.date, QDateTime(QDate(2026, 3, 2), QTime(7, 0)));
+    EXPECT_EQ(first.date_out, QDateTime(QDate(2026, 3, 2), QTime(9, 30)));
+    EXPECT_EQ(first.car_number.text(), QStringLiteral("LU 12345"));
+    EXPECT_EQ(first.external_product_id, 7);
+    ASSERT_NE(first.external_contrahent, nullptr);
+    EXPECT_EQ(first.external_contrahent->Id, 3);
+    // texts cut to the fields; the postal code and city in one column
+    EXPECT_EQ(first.external_contrahent->short_name.text(), QStringLiteral("KOD-KLIENTA-DLUZSZY-"));
+    EXPECT_EQ(first.external_contrahent->longname.text(), QStringLiteral("Przedsiębiorstwo Komunalne \"Czysto\""));
+    EXPECT_EQ(first.external_contrahent->city.text(), QStringLiteral("21-040 Świdnik"));
+    EXPECT_EQ(first.external_contrahent->postal_code.text(), QString());
+    EXPECT_EQ(first.external_contrahent->nip.text(), QStringLiteral("712-000-00-00"));
+    EXPECT_EQ(weights[0]->date_out, QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
+    EXPECT_TRUE(weights[1]->unfinished);
+    EXPECT_FALSE(weights[1]->date.isValid());
+    EXPECT_EQ(weights[1]->external_contrahent->Id, 0);
+
+    // the open one finished: read again by its id, the ones below the maximum not
+    TFbQuery &q = gs->IBUpdateQuery;
+    gs->IBTransaction2.StartTransaction();
+    q.SetSQL(QStringLiteral(R"(UPDATE "WAZENIA" SET "RODZ_WAZENIA" = 2, "DATA_WYJAZD" = '2026-03-02 12:00:00',
+                              "NETTO" = 2500 WHERE "ID" = 3)"));
+    q.ExecSQL();
+    gs->IBTransaction2.Commit();
+    Weighing(5, 1, "2026-03-02 12:30:00", "", 0);
+    EXPECT_EQ(Read(3, {3}), (QList<int>{3, -5}));
+    EXPECT_DOUBLE_EQ(weights[0]->mass, 2.5);
+    EXPECT_EQ(Read(5, {}), QList<int>{});
+}
+
+// Thousands of open ids go in statements of a bounded number of parameters.
+TEST_F(GsWeighings, TwoThousandOpenIdsAreReadInChunks)
+{
+    Weighing(1500, 2, "2026-03-02 07:00:00", "2026-03-02 09:00:00", 1000);
+    Weighing(2000, 3, "2026-03-02 08:00:00", "", 2000);
+    QList<int> open;
+    for (int id = 1; id <= 2000; ++id)
+        open << id;
+    EXPECT_EQ(Read(2000, open), (QList<int>{2000, 1500}));
+}
+
+} // namespace
