@@ -65,6 +65,19 @@ void ReadInto(TFbQuery &query, std::vector<TTimedWeight> &weights)
     query.Close();
 }
 
+QList<int> ReadIds(TFbQuery &query, const char *sql)
+{
+    QList<int> ids;
+    query.SetSQL(QLatin1String(sql));
+    query.Open();
+    while (!query.Eof()) {
+        ids << query.Fields(0).AsInteger();
+        query.Next();
+    }
+    query.Close();
+    return ids;
+}
+
 } // namespace
 
 TWeightList ReadGsWeighings(TFbQuery &query, int maxId, const QList<int> &unfinished)
@@ -95,4 +108,32 @@ TWeightList ReadGsWeighings(TFbQuery &query, int maxId, const QList<int> &unfini
     for (TTimedWeight &weight : weights)
         list.push_back(std::move(weight.second));
     return list;
+}
+
+QList<int> ReadGsDeletedWeighingIds(TFbQuery &query)
+{
+    return ReadIds(query, R"(SELECT w."ID" AS "WeightId" FROM "WAZENIA" w WHERE w."USUNIETY" <> 0)");
+}
+
+QList<int> ReadGsFinishedWeighingIds(TFbQuery &query)
+{
+    return ReadIds(
+        query, R"(SELECT w."ID" AS "WeightId" FROM "WAZENIA" w WHERE w."USUNIETY" = 0 AND w."RODZ_WAZENIA" IN (2, 3))");
+}
+
+TProductList ReadGsProducts(TFbQuery &query)
+{
+    TProductList products;
+    query.SetSQL(QStringLiteral(R"(SELECT t."ID", t."WARTOSC" FROM "TABLICA_1" t WHERE t."USUNIETY" = 0)"));
+    query.Open();
+    while (!query.Eof()) {
+        auto product = std::make_shared<TProduct>();
+        product->external_id = query.Fields(0).AsInteger();
+        product->name = query.Fields(1).AsString();
+        product->product_type = 1;
+        products.push_back(product);
+        query.Next();
+    }
+    query.Close();
+    return products;
 }

@@ -2,6 +2,7 @@
 
 // Reading the weighings of the GS weighbridge program's Firebird database.
 
+#include "BeansCatalogues.h"
 #include "BeansTransfers.h"
 
 #include <QList>
@@ -15,3 +16,10 @@ class TFbQuery;
 TWeightList ReadGsWeighings(TFbQuery &query, int maxId, const QList<int> &unfinished);
 
 inline constexpr int kGsIdsPerStatement = 500;
+
+// The ids of the weighings deleted in the GS program.
+QList<int> ReadGsDeletedWeighingIds(TFbQuery &query);
+// The ids of the live weighings that are finished (entry and exit, or single).
+QList<int> ReadGsFinishedWeighingIds(TFbQuery &query);
+// The live goods of the GS program: external id, name (100 characters), type 1.
+TProductList ReadGsProducts(TFbQuery &query);

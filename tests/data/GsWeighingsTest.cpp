@@ -11,12 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const TDatabaseTemplate &GsDatabase()
 {
     static const TDatabaseTemplate gs = TDatabaseTemplate::FromDdl({
-        R"(CREATE TABLE "TABLICA_1" ("ID" INTEGER NOT NULL PRIMARY KEY, "NAZWA" VARCHAR(100)))",
+        R"(CREATE TABLE "TABLICA_1" ("ID" INTEGER NOT NULL PRIMARY KEY, "WARTOSC" VARCHAR(200),
+             "USUNIETY" SMALLINT DEFAULT 0 NOT NULL))",
         R"(CREATE TABLE "TAB_1_WAZENIE" ("ID" INTEGER NOT NULL PRIMARY KEY, "ID_TAB_1" INTEGER))",
         R"(CREATE TABLE "TG_KLIENT" ("ID" INTEGER NOT NULL PRIMARY KEY, "KOD" VARCHAR(40), "NAZWA_FIRMY" VARCHAR(300),
              "ADRES" VARCHAR(100), "KOD_POCZTOWY" VARCHAR(100), "NIP_NR_DOWODU" VARCHAR(30), "REGON" VARCHAR(30)))",
@@ -25,7 +28,9 @@ const TDatabaseTemplate &GsDatabase()
              "DATA_WJAZD" TIMESTAMP, "DATA_WYJAZD" TIMESTAMP, "RODZ_WAZENIA" SMALLINT,
              "REJESTRACJA_SAMOCHODU" VARCHAR(80), "ID_TAB_1_WAZENIE" INTEGER, "ID_KLIENT_WAZENIE" INTEGER,
              "USUNIETY" SMALLINT DEFAULT 0 NOT NULL))",
-        R"(INSERT INTO "TABLICA_1" VALUES (7, 'Gruz betonowy'))",
+        R"(INSERT INTO "TABLICA_1" VALUES (7, 'Gruz betonowy', 0))",
+        R"(INSERT INTO "TABLICA_1" VALUES (8, 'Odpady usunięte z listy', 1))",
+        R"(INSERT INTO "TABLICA_1" VALUES (9, 'Zmieszane odpady komunalne - frakcja bardzo długa, dłuższa niż sto znaków nazwy towaru w programie wagowym GS', 0))",
         R"(INSERT INTO "TAB_1_WAZENIE" VALUES (70, 7))",
         R"(INSERT INTO "TG_KLIENT" VALUES (3, 'KOD-KLIENTA-DLUZSZY-NIZ-20', 'Przedsiębiorstwo Komunalne "Czysto"',
              'ul. Polna 1', '21-040 Świdnik', '712-000-00-00', '123456789'))",
@@ -119,6 +124,28 @@ TEST_F(GsWeighings, TwoThousandOpenIdsAreReadInChunks)
     for (int id = 1; id <= 2000; ++id)
         open << id;
     EXPECT_EQ(Read(2000, open), (QList<int>{2000, 1500}));
+}
+
+TEST_F(GsWeighings, DeletedAndFinishedIdsAndTheGoods)
+{
+    Weighing(1, 2, "2026-03-02 07:00:00", "2026-03-02 09:30:00", 1000);
+    Weighing(2, 3, "2026-03-02 08:00:00", "", 1000);
+    Weighing(3, 1, "2026-03-02 08:30:00", "", 0);
+    Weighing(4, 2, "2026-03-01 10:00:00", "2026-03-01 11:00:00", 1000, 1);
+    QList<int> finished = ReadGsFinishedWeighingIds(gs->IBQueryL1);
+    std::sort(finished.begin(), finished.end());
+    EXPECT_EQ(finished, (QList<int>{1, 2}));
+    EXPECT_EQ(ReadGsDeletedWeighingIds(gs->IBQueryL1), QList<int>{4});
+
+    QStringList goods;
+    for (const TProductPtr &product : ReadGsProducts(gs->IBQueryL1)) {
+        EXPECT_EQ(product->product_type, 1);
+        goods << QStringLiteral("%1 %2").arg(product->external_id).arg(product->name.text());
+    }
+    goods.sort();
+    ASSERT_EQ(goods.size(), 2);
+    EXPECT_EQ(goods[0], QStringLiteral("7 Gruz betonowy"));
+    EXPECT_EQ(goods[1].size(), 2 + 100) << goods[1].toStdString();
 }
 
 } // namespace
