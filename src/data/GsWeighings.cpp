@@ -1,6 +1,8 @@
 #include "GsWeighings.h"
 
+#include "AppErrors.h"
 #include "BeansCompanies.h"
+#include "FbClient.h"
 #include "FbQuery.h"
 
 #include <QDateTime>
@@ -136,4 +138,48 @@ TProductList ReadGsProducts(TFbQuery &query)
     }
     query.Close();
     return products;
+}
+
+int AddGsProducts(TFbQuery &write, TFbQuery &read, const TProductList &products, QStringList &ambiguous)
+{
+    TProductList added;
+    TFbTransaction &transaction = write.Transaction();
+    try {
+        transaction.StartTransaction();
+        write.SetSQL(QStringLiteral("EXECUTE PROCEDURE PR_TAB1_ADD_NEW_REC(NULL, NULL, NULL, :name, NULL, NULL, NULL, "
+                                    "NULL, NULL, NULL, NULL, 0, NULL, NULL)"));
+        for (const TProductPtr &product : products)
+            if (product && product->external_id == 0) {
+                write.ParamByName("name").SetString(product->name.text());
+                write.ExecSQL();
+                added.push_back(product);
+            }
+        transaction.Commit();
+    } catch (const std::exception &error) {
+        if (transaction.InTransaction())
+            transaction.Rollback();
+        const auto *app = dynamic_cast<const EAppError *>(&error);
+        throw EAppError(QStringLiteral("Błąd zapisu danych: ") +
+                        (app ? app->Message() : QString::fromUtf8(error.what())) + QLatin1Char(' ') +
+                        QString::number(app ? app->HelpContext() : 0));
+    }
+    const TProductList goods = ReadGsProducts(read);
+    for (const TProductPtr &product : added) {
+        const QString name = product->name.text().toUpper();
+        TProductPtr match;
+        int matches = 0;
+        for (const TProductPtr &row : goods)
+            if (row->name.text().toUpper() == name) {
+                match = row;
+                ++matches;
+            }
+        if (matches > 1) {
+            ambiguous << product->name.text();
+        } else if (match) {
+            product->external_id = match->external_id;
+            product->to_weight = true;
+            product->Modified = true;
+        }
+    }
+    return int(added.size());
 }

@@ -6,6 +6,7 @@
 #include "BeansTransfers.h"
 
 #include <QList>
+#include <QStringList>
 
 class TFbQuery;
 
@@ -23,3 +24,10 @@ QList<int> ReadGsDeletedWeighingIds(TFbQuery &query);
 QList<int> ReadGsFinishedWeighingIds(TFbQuery &query);
 // The live goods of the GS program: external id, name (100 characters), type 1.
 TProductList ReadGsProducts(TFbQuery &query);
+// Adds the products without an external id to the GS goods in one transaction
+// of `write` and answers how many; then links each added product to the goods
+// row of its name (letter case aside): its external id, "to_weight" and
+// Modified set, for the caller to store. A name two goods rows share is
+// linked to neither and put into `ambiguous`. A failed write adds nothing:
+// "Błąd zapisu danych: ...".
+int AddGsProducts(TFbQuery &write, TFbQuery &read, const TProductList &products, QStringList &ambiguous);

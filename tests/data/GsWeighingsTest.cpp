@@ -3,6 +3,7 @@
 // reads them.
 #include "GsWeighings.h"
 
+#include "AppErrors.h"
 #include "BeansCompanies.h"
 #include "DbConnection.h"
 #include "TestDatabase.h"
@@ -28,6 +29,17 @@ const TDatabaseTemplate &GsDatabase()
              "DATA_WJAZD" TIMESTAMP, "DATA_WYJAZD" TIMESTAMP, "RODZ_WAZENIA" SMALLINT,
              "REJESTRACJA_SAMOCHODU" VARCHAR(80), "ID_TAB_1_WAZENIE" INTEGER, "ID_KLIENT_WAZENIE" INTEGER,
              "USUNIETY" SMALLINT DEFAULT 0 NOT NULL))",
+        R"(CREATE EXCEPTION "GS_NAZWA" 'nazwa odrzucona')",
+        R"(CREATE SEQUENCE "GEN_TABLICA_1")",
+        R"(ALTER SEQUENCE "GEN_TABLICA_1" RESTART WITH 100)",
+        // the GS program's procedure that adds goods: the name is its fourth parameter
+        R"(CREATE PROCEDURE PR_TAB1_ADD_NEW_REC (P1 VARCHAR(50), P2 VARCHAR(50), P3 VARCHAR(50), NAME VARCHAR(200),
+             P5 VARCHAR(50), P6 VARCHAR(50), P7 VARCHAR(50), P8 VARCHAR(50), P9 VARCHAR(50), P10 VARCHAR(50),
+             P11 VARCHAR(50), P12 INTEGER, P13 VARCHAR(50), P14 VARCHAR(50))
+           AS BEGIN
+             IF (:NAME = 'odrzucony') THEN EXCEPTION "GS_NAZWA";
+             INSERT INTO "TABLICA_1" VALUES (NEXT VALUE FOR "GEN_TABLICA_1", :NAME, 0);
+           END)",
         R"(INSERT INTO "TABLICA_1" VALUES (7, 'Gruz betonowy', 0))",
         R"(INSERT INTO "TABLICA_1" VALUES (8, 'Odpady usunięte z listy', 1))",
         R"(INSERT INTO "TABLICA_1" VALUES (9, 'Zmieszane odpady komunalne - frakcja bardzo długa, dłuższa niż sto znaków nazwy towaru w programie wagowym GS', 0))",
@@ -146,6 +158,55 @@ TEST_F(GsWeighings, DeletedAndFinishedIdsAndTheGoods)
     ASSERT_EQ(goods.size(), 2);
     EXPECT_EQ(goods[0], QStringLiteral("7 Gruz betonowy"));
     EXPECT_EQ(goods[1].size(), 2 + 100) << goods[1].toStdString();
+}
+
+TProductPtr Product(const QString &name, int externalId = 0)
+{
+    auto product = std::make_shared<TProduct>();
+    product->name = name;
+    product->external_id = externalId;
+    return product;
+}
+
+// New products go to the weighbridge and come back linked; a name the weighbridge
+// holds twice (letter case aside) links to neither row.
+TEST_F(GsWeighings, AddedProductsAreLinkedBackUnlessTheirNameIsAmbiguous)
+{
+    const TProductList products = {Product(QStringLiteral("Papier")), Product(QStringLiteral("Gruz betonowy"), 7),
+                                   Product(QStringLiteral("Szkło")), Product(QStringLiteral("SZKŁO"))};
+    QStringList ambiguous;
+    EXPECT_EQ(AddGsProducts(gs->IBUpdateQuery, gs->IBQueryL1, products, ambiguous), 3);
+    int paper = 0;
+    for (const TProductPtr &row : ReadGsProducts(gs->IBQueryL1))
+        if (row->name.text() == QStringLiteral("Papier"))
+            paper = row->external_id;
+    EXPECT_GT(paper, 9);
+    EXPECT_EQ(products[0]->external_id, paper);
+    EXPECT_TRUE(products[0]->to_weight);
+    EXPECT_TRUE(products[0]->Modified);
+    EXPECT_FALSE(products[1]->Modified);
+    for (const int n : {2, 3}) {
+        EXPECT_EQ(products[n]->external_id, 0) << n;
+        EXPECT_FALSE(products[n]->Modified) << n;
+    }
+    EXPECT_EQ(ambiguous, (QStringList{QStringLiteral("Szkło"), QStringLiteral("SZKŁO")}));
+    EXPECT_EQ(ReadGsProducts(gs->IBQueryL1).size(), 5u);
+
+    // a failed write adds nothing, not even the products before the failing one
+    const TProductList failing = {Product(QStringLiteral("Drewno")), Product(QStringLiteral("odrzucony"))};
+    ambiguous.clear();
+    try {
+        AddGsProducts(gs->IBUpdateQuery, gs->IBQueryL1, failing, ambiguous);
+        ADD_FAILURE() << "no error";
+    } catch (const EAppError &error) {
+        EXPECT_TRUE(error.Message().startsWith(QStringLiteral("Błąd zapisu danych: ")))
+            << error.Message().toStdString();
+    }
+    EXPECT_EQ(ReadGsProducts(gs->IBQueryL1).size(), 5u);
+    EXPECT_EQ(failing[0]->external_id, 0);
+    // and the next one commits its own product alone
+    EXPECT_EQ(AddGsProducts(gs->IBUpdateQuery, gs->IBQueryL1, {Product(QStringLiteral("Metal"))}, ambiguous), 1);
+    EXPECT_EQ(ReadGsProducts(gs->IBQueryL1).size(), 6u);
 }
 
 } // namespace
