@@ -10,6 +10,7 @@
 #include "LoginUnit.h"
 #include "NewsListUnit.h"
 #include "PackagingFrames.h"
+#include "PrintFuelUnit.h"
 #include "RegisterFrames.h"
 #include "SettingsMenuUnit.h"
 #include "ShipmentFrames.h"
@@ -29,6 +30,8 @@ void RegisterBuiltFrames()
     RegisterFrameCreator(fnBaseProgressFrame, [] { return new TBaseProgressFrame; });
     RegisterFrameCreator(fnNewsListFrame, [] { return new TNewsListFrame; });
     RegisterFrameCreator(fnNewsFrame, [] { return new TNewsFrame; });
+    // The date range of a printout, opened by the fee and invoice screens.
+    RegisterFrameCreator(fnPrintFuelFrame, [] { return new TPrintFuelFrame; });
     // Settings dialog pages.
     RegisterFrameCreator(fnBdoSettingsFrame, [] { return new TBdoSettingsFrame; });
     for (const TAreaFrame &frame : CompanyFrames())

@@ -1,6 +1,8 @@
 #include "PrintInvoiceReportUnit.h"
 
+#include "AppErrors.h"
 #include "ApplicationSettingsUnit.h"
+#include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansInvoices.h"
 #include "CardReportUtils.h"
@@ -246,5 +248,42 @@ void PrintInvoices(TInvoiceReportParameter &parameter, IReportHost &host)
     }
     if (!selected.empty() || parameter.PdfFileName.isEmpty())
         flow.Output(parameter.PdfFileName, selected.size() != 1 || !parameter.PdfFileName.isEmpty());
+    flow.Finish();
+}
+
+void PrintInvoiceRegister(TInvoiceReportReportParameter &parameter, IReportHost &host)
+{
+    const TWorkingContext &context = WorkingContext();
+    if (!context.CurrentCompany || !context.CurrentPeriod)
+        throw EAppError(QStringLiteral("Nie wybrano firmy lub okresu."));
+    const QDate from = parameter.DateFrom.date();
+    const QDate to = parameter.DateTo.date();
+    host.GetDocExport().FreeDataSets();
+    TReportFlow flow(host);
+    TReport &report = flow.Report();
+    flow.LoadTemplate(parameter.Margin ? QStringLiteral("invoice_margin_report") : QStringLiteral("invoice_report"));
+    flow.SetDocTemplate(QStringLiteral("empty"));
+    // typed values: the range never depends on how the system writes dates
+    const std::pair<const char *, QVariant> values[] = {{"company_id", context.CurrentCompany->Id},
+                                                        {"period_id", context.CurrentPeriod->Id},
+                                                        {"invoice_kind", parameter.Margin ? 1 : 0},
+                                                        {"date_from", from},
+                                                        {"date_to", to}};
+    const std::pair<const char *, const char *> sets[] = {{"Invoices", "SQL_INVOICE_REPORT"},
+                                                          {"Company", "SQL_INVOICE_REPORT_COMPANY"}};
+    for (const auto &[name, resource] : sets) {
+        auto query = host.CreateResourceQuery(QLatin1String(resource));
+        for (const TQueryParam &p : query->Params())
+            for (const auto &[param, value] : values)
+                if (p.name == QLatin1String(param))
+                    query->SetParamValue(p.name, value);
+        report.SetDataSet(QLatin1String(name), query);
+    }
+    FillStandardReportVariables(report);
+    report.SetVariable(QStringLiteral("company_id"), context.CurrentCompany->Id);
+    report.SetVariable(QStringLiteral("period_id"), context.CurrentPeriod->Id);
+    report.SetVariable(QStringLiteral("date_from"), DateCellText(from));
+    report.SetVariable(QStringLiteral("date_to"), DateCellText(to));
+    flow.Output(QString(), false);
     flow.Finish();
 }

@@ -29,6 +29,7 @@ void InstallPrintRoutines()
     routines.MobileUse = &PrintVehicleFuelUseReport;
     routines.SludgeUse = &PrintWastewaterUseReport;
     routines.Invoice = &PrintInvoices;
+    routines.InvoiceList = &PrintInvoiceRegister;
 }
 
 namespace {

@@ -33,7 +33,6 @@
 #include "MoveFeePlaceUnit.h"
 #include "PoradyOplatyUnit.h"
 #include "PoradyOplatyYearUnit.h"
-#include "PrintFuelUnit.h"
 
 QList<TAreaFrame> FeeFrames()
 {
@@ -54,7 +53,6 @@ QList<TAreaFrame> FeeFrames()
                {fnChargesReportFrame38, [] { return new TChargesReportFrame; }},
                {fnChargesReportFrame43, [] { return new TChargesReportFrame; }},
                {fnChargesReportFrame48, [] { return new TChargesReportFrame; }},
-               {fnPrintFuelFrame, [] { return new TPrintFuelFrame; }},
                {fnFeePlantDeviceFrame, [] { return new TFeePlantDeviceFrame; }},
                {fnFeePlantSubstanceFrame, [] { return new TFeePlantSubstanceFrame; }},
                {fnFeePlantListFrame, [] { return new TFeePlantListFrame; }},

@@ -16,15 +16,19 @@
 #include "InvoiceBFUnit.h"
 #include "MainServicesUnit.h"
 #include "NumberFromToEditLinkUnit.h"
+#include "PrintFuelUnit.h"
+#include "PrintReportUnit.h"
 #include "ProgramUtils.h"
 #include "ServicesDao.h"
 #include "UserSessionUnit.h"
 
 #include <QComboBox>
 #include <QDate>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 std::function<QString()> &JpkFileChooser()
@@ -58,6 +62,12 @@ TInvoiceBaseListFrame::TInvoiceBaseListFrame(int kind) : m_kind(kind)
             MainServices().OpenChildFrame(m_kind == 0 ? fnInvoiceVatPDFExportFrame : fnInvoiceMarginPDFExportFrame);
         });
     });
+    PrintInvoiceReportBtn = new QPushButton(QStringLiteral("Raport..."), MainPanel);
+    PrintInvoiceReportBtn->setObjectName(QStringLiteral("PrintInvoiceReportBtn"));
+    SetTag(PrintInvoiceReportBtn, 1);
+    PrintInvoiceReportBtn->resize(130, 30);
+    connect(PrintInvoiceReportBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { PrintInvoiceReportBtnClick(); }); });
     JpkBtn = new QPushButton(QStringLiteral("JPK..."), MainPanel);
     SetTag(JpkBtn, 1);
     JpkBtn->resize(80, 30);
@@ -205,10 +215,12 @@ void TInvoiceBaseListFrame::BeforeAdd()
 void TInvoiceBaseListFrame::PlaceButtons()
 {
     TBeanListFrameOf<TInvoice>::PlaceButtons();
-    if (JpkBtn)
-        JpkBtn->move(ButtonsLeft(), 240);
     if (PrintAllInvoiceBtn)
         PrintAllInvoiceBtn->move(ButtonsLeft(), 190);
+    if (PrintInvoiceReportBtn)
+        PrintInvoiceReportBtn->move(ButtonsLeft(), 240);
+    if (JpkBtn)
+        JpkBtn->move(ButtonsLeft(), 290);
 }
 
 QString TInvoiceBaseListFrame::GetListMessage(int kind)
@@ -239,4 +251,23 @@ void TInvoiceBaseListFrame::JpkBtnClick()
         return;
     if (InvoiceBFInstance().WriteJpkV7m(file, month))
         MainServices().ShowInfo(QStringLiteral("Plik został zapisany"));
+}
+
+void TInvoiceBaseListFrame::PrintInvoiceReportBtnClick()
+{
+    // the routine outlives no list: a closed list prints nothing
+    OnPrintDateRange() = [list = QPointer<TInvoiceBaseListFrame>(this)](const QDate &from, const QDate &to) {
+        if (list)
+            list->PrintListReport(from, to);
+    };
+    MainServices().OpenChildFrame(fnPrintFuelFrame);
+}
+
+void TInvoiceBaseListFrame::PrintListReport(const QDate &from, const QDate &to)
+{
+    TInvoiceReportReportParameter parameter;
+    parameter.DateFrom = QDateTime(from, QTime(0, 0));
+    parameter.DateTo = QDateTime(to, QTime(0, 0));
+    parameter.Margin = m_kind == 1;
+    RunInvoiceListReport(parameter);
 }

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QDate;
+
 class QComboBox;
 class QLabel;
 
@@ -20,6 +22,8 @@ public:
     QPushButton *JpkBtn = nullptr;
     // The export list of the kind: the ticked invoices printed or saved as PDF files.
     QPushButton *PrintAllInvoiceBtn = nullptr;
+    // "Raport...": the register of the kind over a date range.
+    QPushButton *PrintInvoiceReportBtn = nullptr;
 
     void InitColumns() override;
     // The columns of the invoices of a kind, the export lists' too.
@@ -34,6 +38,10 @@ public:
     QString GetListMessage(int kind) override;
 
     void JpkBtnClick();
+    // Asks for the date range (frame 75), then prints the register.
+    void PrintInvoiceReportBtnClick();
+    // The register of the kind's invoices issued from one date to the other.
+    void PrintListReport(const QDate &from, const QDate &to);
     // The month chosen, 1-12; 0 for "Wszystkie".
     int ChosenMonth() const;
 

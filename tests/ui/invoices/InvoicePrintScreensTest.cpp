@@ -11,6 +11,7 @@
 #include "InvoiceVatListUnit.h"
 #include "InvoiceVatUnit.h"
 #include "KeoPdfExportUnit.h"
+#include "PrintFuelUnit.h"
 #include "PrintReportUnit.h"
 
 #include <QApplication>
@@ -37,6 +38,10 @@ protected:
         KeoScreenTest::SetUp();
         Execute(InvoiceRows::Sample2025() + InvoiceRows::MarginInvoices2025());
         m_saved = PrintRoutines().Invoice;
+        m_savedRegister = PrintRoutines().InvoiceList;
+        PrintRoutines().InvoiceList = [this](TInvoiceReportReportParameter &parameter, IReportHost &) {
+            registers << TRegister{parameter.DateFrom.date(), parameter.DateTo.date(), parameter.Margin};
+        };
         m_folderChooser = KeoPdfFolderChooser();
         PrintRoutines().Invoice = [this](TInvoiceReportParameter &parameter, IReportHost &) {
             TPrinted run;
@@ -53,6 +58,8 @@ protected:
     void TearDown() override
     {
         PrintRoutines().Invoice = m_saved;
+        PrintRoutines().InvoiceList = m_savedRegister;
+        OnPrintDateRange() = nullptr;
         KeoPdfFolderChooser() = m_folderChooser;
         KeoScreenTest::TearDown();
     }
@@ -78,8 +85,18 @@ protected:
 
     QList<TPrinted> printed;
 
+    struct TRegister
+    {
+        QDate from;
+        QDate to;
+        bool margin = false;
+        bool operator==(const TRegister &) const = default;
+    };
+    QList<TRegister> registers;
+
 private:
     TPrintRoutine<TInvoiceReportParameter> m_saved;
+    TPrintRoutine<TInvoiceReportReportParameter> m_savedRegister;
     std::function<std::optional<QString>(const QString &)> m_folderChooser;
 };
 
@@ -230,6 +247,44 @@ TEST_F(InvoicePrint, TheTickedInvoicesArePrintedTogetherOrSavedEachIntoItsFile)
          {std::pair{1, "Zapisano 1 fakturę w folderze /d"}, std::pair{3, "Zapisano 3 faktury w folderze /d"},
           std::pair{22, "Zapisano 22 faktur w folderze /d"}})
         EXPECT_EQ(SavedInvoiceFilesMessage(count, S("/d")), S(text));
+}
+
+// "Raport..." of each list: the date range of panel 75, its start typed by the
+// user, prints the register of the list's kind; "Anuluj" prints nothing.
+TEST_F(InvoicePrint, TheListsReportPrintsTheRegisterOfTheTypedRange)
+{
+    StartIn(2025);
+    const struct
+    {
+        const char *item;
+        bool margin;
+    } lists[] = {{"Faktury VAT", false}, {"Faktury marża", true}};
+    for (const auto &l : lists) {
+        auto *list = OpenList<TInvoiceBaseListFrame>(S(l.item));
+        ASSERT_NE(list, nullptr);
+        ASSERT_FALSE(list->PrintInvoiceReportBtn->isHidden());
+        Click(list->PrintInvoiceReportBtn);
+        auto *range = TopFrameAs<TPrintFuelFrame>();
+        ASSERT_NE(range, nullptr) << l.item;
+        // the whole year shown, its first day too
+        EXPECT_EQ(range->DateFrom->text(), S("01.01.2025"));
+        EXPECT_EQ(range->DateTo->text(), S("31.12.2025"));
+        QApplication::setActiveWindow(range->window());
+        QTest::mouseClick(range->DateFrom, Qt::LeftButton, {}, QPoint(8, range->DateFrom->height() / 2));
+        range->DateFrom->setCurrentSectionIndex(0);
+        QTest::keyClicks(range->DateFrom, S("01112025"));
+        Click(range->PrintBtn);
+        QApplication::processEvents();
+        EXPECT_EQ(TopFrameAs<TPrintFuelFrame>(), nullptr);
+        EXPECT_EQ(registers, (QList<TRegister>{{QDate(2025, 11, 1), QDate(2025, 12, 31), l.margin}})) << l.item;
+
+        Click(list->PrintInvoiceReportBtn);
+        ASSERT_NE(TopFrameAs<TPrintFuelFrame>(), nullptr);
+        Click(TopFrameAs<TPrintFuelFrame>()->CancelBtn);
+        QApplication::processEvents();
+        EXPECT_EQ(registers.size(), 1) << l.item;
+        registers.clear();
+    }
 }
 
 } // namespace

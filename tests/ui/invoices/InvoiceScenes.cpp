@@ -99,6 +99,12 @@ TAddScene invoiceArticle{QStringLiteral("invoice-article"), [](TMainForm &form) 
 
 TAddScene invoiceVatList{QStringLiteral("invoice-vat-list"), [](TMainForm &form) { ShowInvoiceList(form); }};
 
+// "Raport..." of the list: the date range of the register.
+TAddScene invoiceVatRegisterRange{QStringLiteral("invoice-register-range"), [](TMainForm &form) {
+                                      if (TInvoiceVatListFrame *list = ShowInvoiceList(form))
+                                          list->PrintInvoiceReportBtn->click();
+                                  }};
+
 TAddScene invoiceVatEditor{QStringLiteral("invoice-vat-editor"), [](TMainForm &form) { ShowInvoiceEditor(form); }};
 
 // That invoice's line in the line editor.

@@ -32,6 +32,10 @@ TPrintFuelFrame::TPrintFuelFrame(QWidget *parent) : TBaseFrame(parent)
     DateTo = NewDateEdit(MainPanel, [] {});
     DateTo->setObjectName(QStringLiteral("DateTo"));
     DateTo->setGeometry(205, 66, 110, 28);
+    // Both dates are always given: the lowest one allowed, the period's first
+    // day, shows as a date and not as the editors' empty value.
+    for (QDateEdit *edit : {DateFrom, DateTo})
+        edit->setSpecialValueText(QString());
     PrintBtn = new QPushButton(QStringLiteral("Drukuj..."), MainPanel);
     CancelBtn = new QPushButton(QStringLiteral("Anuluj"), MainPanel);
     for (QPushButton *button : {PrintBtn, CancelBtn}) {

@@ -1,8 +1,8 @@
 #pragma once
 
-// Child panel 75, "Opcje wydruku": the date range of a use report. The opener
-// sets OnPrintDateRange and opens the panel; "Drukuj..." closes it and hands
-// the two dates to OnPrintDateRange.
+// Child panel 75, "Opcje wydruku": the date range of a use report or an
+// invoice register. The opener sets OnPrintDateRange and opens the panel;
+// "Drukuj..." closes it and hands the two dates to OnPrintDateRange.
 
 #include "BaseFrameUnit.h"
 
