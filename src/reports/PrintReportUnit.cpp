@@ -1,6 +1,7 @@
 #include "PrintReportUnit.h"
 
 #include "AppErrors.h"
+#include "PrintCommunalReportUnit.h"
 #include "PrintFeeUseReportUnit.h"
 #include "PrintInvoiceReportUnit.h"
 #include "PrintKeoReportUnit.h"
@@ -29,6 +30,8 @@ void InstallPrintRoutines()
     routines.MobileUse = &PrintVehicleFuelUseReport;
     routines.SludgeUse = &PrintWastewaterUseReport;
     routines.Invoice = &PrintInvoices;
+    routines.OOK18 = &PrintOok18Form;
+    routines.BdoOOK = &PrintBdoOokForm;
 }
 
 namespace {

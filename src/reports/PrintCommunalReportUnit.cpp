@@ -1,0 +1,177 @@
+#include "PrintCommunalReportUnit.h"
+
+#include "AppErrors.h"
+#include "BeansCommunal.h"
+#include "BeansDictionaries.h"
+#include "CommunalPrintRules.h"
+#include "DataUnit.h"
+#include "ReportFormat.h"
+#include "ReportFrameworkUnit.h"
+#include "ReportHostUnit.h"
+
+#include <QLocale>
+
+QString OokTemplateName(TOokForm form)
+{
+    switch (form) {
+    case TOokForm::Ook16:
+        return QStringLiteral("ook_16");
+    case TOokForm::Ook16Zero:
+        return QStringLiteral("ook_16_zero");
+    case TOokForm::Ook18:
+        return QStringLiteral("ook_18");
+    case TOokForm::Bdo:
+        break;
+    }
+    return QStringLiteral("bdo_ook");
+}
+
+QString OokQueryResource(TOokForm form, int n, int year)
+{
+    const QString number = QString::number(n);
+    switch (form) {
+    case TOokForm::Ook16:
+        if (n < 1 || n > 23)
+            return {};
+        if (year > 2016 && (n == 17 || n == 23))
+            return QStringLiteral("SQL_OOK_17_") + number;
+        return QStringLiteral("SQL_OOK_16_") + number;
+    case TOokForm::Ook16Zero:
+        if (n < 1 || n > 6)
+            return {};
+        if (n == 6 && year > 2016)
+            return QStringLiteral("SQL_OOK_17_ZERO_6");
+        return QStringLiteral("SQL_OOK_16_ZERO_") + number;
+    case TOokForm::Ook18:
+    case TOokForm::Bdo:
+        break;
+    }
+    if (n < 1 || n > 26 || n == 11 || n == 15)
+        return {};
+    if (form == TOokForm::Bdo) {
+        if (n == 2 || n == 3 || n == 7 || n == 20)
+            return QStringLiteral("SQL_BDO_OOK_") + number;
+        if (n == 19)
+            return year > 2020 ? QStringLiteral("SQL_BDO_OOK_19") : QStringLiteral("SQL_BDO_OOK_19_20");
+    }
+    return QStringLiteral("SQL_OOK_18_") + number;
+}
+
+const std::vector<int> &Ook18DocQueryOrder()
+{
+    static const std::vector<int> order{1, 24, 25, 2,  3,  16, 26, 4, 5,  6,  7,  18,
+                                        8, 12, 13, 19, 20, 10, 14, 9, 21, 22, 17, 23};
+    return order;
+}
+
+TOokLevels OokLevels(TOokForm form, int year, const TOokLevelInputs &in)
+{
+    TOokLevels levels;
+    if (!in.calculate)
+        return levels;
+    const QLocale polish(QLocale::Polish);
+    const bool bdo = form == TOokForm::Bdo;
+    // The BDO form divides by the share only in 2020, the year it was filed with one.
+    const bool withShare = !bdo || year == 2020;
+    if (withShare)
+        levels.share = polish.toString(in.fee * 100, 'f', 2);
+    if (in.collected == 0)
+        levels.recycling = QStringLiteral("-");
+    else if (!withShare)
+        levels.recycling = CommunalLevelText(in.recycled, in.collected);
+    else if (in.gusFormula)
+        levels.recycling = CommunalLevelText(in.recycled, in.fee * in.inhabitants * in.gusMass);
+    else
+        levels.recycling = CommunalLevelText(in.recycled, in.fee * in.collected);
+    levels.construction = CommunalLevelText(in.construction, in.constructionCollected);
+    levels.oub95 = FormatOok16Mass(in.oub95);
+    levels.bio = CommunalLevelText(in.bioLandfilled, in.oub95 * in.demography);
+    return levels;
+}
+
+QString FormatOok16Mass(double mass)
+{
+    return FormatFloat(QStringLiteral("#,##0.000"), mass);
+}
+
+namespace {
+
+// The queries the templates of the 2018 and BDO forms print from.
+const int kOok18TemplateQueries[] = {1, 2, 3, 24};
+
+std::shared_ptr<TReportQuery> OokQuery(IReportHost &host, const QString &resource, int reportId)
+{
+    auto query = host.CreateResourceQuery(resource);
+    query->SetParamValue(QStringLiteral("communal_report_id"), reportId);
+    return query;
+}
+
+double OokNumber(const TReportDataSet &set, const char *field)
+{
+    const int index = set.FieldIndex(QLatin1String(field));
+    return set.RecordCount() > 0 && index >= 0 ? set.Value(0, index).toDouble() : 0.0;
+}
+
+TOokLevelInputs ReadOokLevelInputs(TOokForm form, int year, int reportId, IReportHost &host)
+{
+    auto opened = [&](int n) {
+        auto query = OokQuery(host, OokQueryResource(form, n, year), reportId);
+        query->Open();
+        return query;
+    };
+    TOokLevelInputs in;
+    const auto header = opened(1);
+    in.calculate = OokNumber(*header, "calculate_recycling") != 0;
+    in.fee = OokNumber(*header, "recycling_fee");
+    in.gusFormula = OokNumber(*header, "recycling_formula") != 0;
+    in.inhabitants = OokNumber(*header, "inhabitant_count");
+    in.gusMass = OokNumber(*header, "communal_mass_gus");
+    in.oub95 = OokNumber(*header, "mass_oub95");
+    in.demography = OokNumber(*header, "demography");
+    in.recycled = OokNumber(*opened(19), "mass_total");
+    in.collected = OokNumber(*opened(20), "mass_total");
+    in.construction = OokNumber(*opened(21), "mass_total");
+    in.constructionCollected = OokNumber(*opened(22), "mass_total");
+    in.bioLandfilled = OokNumber(*opened(23), "mass_total");
+    return in;
+}
+
+void PrintOok18Like(TOokForm form, TOOK16ReportParameter &parameter, IReportHost &host)
+{
+    const TWorkingContext &context = WorkingContext();
+    if (!context.CurrentCompany || !context.CurrentPeriod)
+        throw EAppError(QStringLiteral("Nie wybrano firmy lub okresu."));
+    if (!parameter.CommunalReport || parameter.CommunalReport->Id <= 0)
+        throw EAppError(QStringLiteral("Zapisz sprawozdanie przed wydrukiem."));
+    const int reportId = parameter.CommunalReport->Id;
+    const int year = PeriodYear(*context.CurrentPeriod);
+    TReportFlow flow(host);
+    TReport &report = flow.Report();
+    flow.LoadTemplate(OokTemplateName(form));
+    flow.SetDocTemplate(QStringLiteral("empty"));
+    for (int n : kOok18TemplateQueries)
+        report.SetDataSet(QStringLiteral("IBXQuery%1").arg(n),
+                          OokQuery(host, OokQueryResource(form, n, year), reportId));
+    FillStandardReportVariables(report);
+    report.SetVariable(QStringLiteral("communal_report_id"), reportId);
+    const TOokLevels levels = OokLevels(form, year, ReadOokLevelInputs(form, year, reportId, host));
+    report.SetVariable(QStringLiteral("level_share"), levels.share);
+    report.SetVariable(QStringLiteral("level_recycling"), levels.recycling);
+    report.SetVariable(QStringLiteral("level_construction"), levels.construction);
+    report.SetVariable(QStringLiteral("mass_oub95"), levels.oub95);
+    report.SetVariable(QStringLiteral("level_bio"), levels.bio);
+    flow.Output(QString(), false);
+    flow.Finish();
+}
+
+} // namespace
+
+void PrintOok18Form(TOOK16ReportParameter &parameter, IReportHost &host)
+{
+    PrintOok18Like(TOokForm::Ook18, parameter, host);
+}
+
+void PrintBdoOokForm(TOOK16ReportParameter &parameter, IReportHost &host)
+{
+    PrintOok18Like(TOokForm::Bdo, parameter, host);
+}

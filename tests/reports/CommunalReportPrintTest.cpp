@@ -1,0 +1,181 @@
+// The printouts of a stored communal report: the resources of each form by
+// year, the levels with "-" where a divisor is 0, and the 2018 and BDO forms
+// printed from a report; page 1 of each is its picture in docs/screens.
+#include "BeansCommunal.h"
+#include "CardPrintFixture.h"
+#include "PrintCommunalReportUnit.h"
+#include "PrintReportUnit.h"
+
+namespace {
+
+TEST(CommunalReportPrintRules, EachFormTakesTheResourcesOfItsYear)
+{
+    const struct
+    {
+        TOokForm form;
+        int n;
+        int year;
+        const char *resource;
+    } cases[] = {
+        {TOokForm::Ook16, 17, 2016, "SQL_OOK_16_17"},
+        {TOokForm::Ook16, 17, 2017, "SQL_OOK_17_17"},
+        {TOokForm::Ook16, 23, 2017, "SQL_OOK_17_23"},
+        {TOokForm::Ook16, 22, 2017, "SQL_OOK_16_22"},
+        {TOokForm::Ook16, 24, 2017, ""},
+        {TOokForm::Ook16Zero, 6, 2016, "SQL_OOK_16_ZERO_6"},
+        {TOokForm::Ook16Zero, 6, 2017, "SQL_OOK_17_ZERO_6"},
+        {TOokForm::Ook16Zero, 5, 2017, "SQL_OOK_16_ZERO_5"},
+        {TOokForm::Ook18, 11, 2018, ""},
+        {TOokForm::Ook18, 15, 2018, ""},
+        {TOokForm::Ook18, 26, 2018, "SQL_OOK_18_26"},
+        {TOokForm::Bdo, 2, 2021, "SQL_BDO_OOK_2"},
+        {TOokForm::Bdo, 20, 2021, "SQL_BDO_OOK_20"},
+        {TOokForm::Bdo, 19, 2020, "SQL_BDO_OOK_19_20"},
+        {TOokForm::Bdo, 19, 2021, "SQL_BDO_OOK_19"},
+        {TOokForm::Bdo, 21, 2021, "SQL_OOK_18_21"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(OokQueryResource(c.form, c.n, c.year), QLatin1String(c.resource)) << c.n << " " << c.year;
+    EXPECT_EQ(OokTemplateName(TOokForm::Bdo), QStringLiteral("bdo_ook"));
+    EXPECT_EQ(Ook18DocQueryOrder().size(), 24u);
+    EXPECT_EQ(FormatOok16Mass(1234.5), QString::fromUtf8("1\u00a0234,500"));
+}
+
+TEST(CommunalReportPrintRules, ALevelWhoseDivisorIsZeroPrintsADash)
+{
+    TOokLevelInputs in;
+    in.calculate = true;
+    in.fee = 0.5;
+    in.recycled = 30;
+    in.collected = 100;
+    in.construction = 5;
+    in.constructionCollected = 10;
+    in.bioLandfilled = 20;
+    in.oub95 = 100;
+    in.demography = 0.8;
+    TOokLevels levels = OokLevels(TOokForm::Ook18, 2019, in);
+    EXPECT_EQ(levels.share, QStringLiteral("50,00"));
+    EXPECT_EQ(levels.recycling, QStringLiteral("60,00"));
+    EXPECT_EQ(levels.construction, QStringLiteral("50,00"));
+    EXPECT_EQ(levels.bio, QStringLiteral("25,00"));
+
+    // the BDO form divides by the share in 2020 only
+    EXPECT_EQ(OokLevels(TOokForm::Bdo, 2020, in).recycling, QStringLiteral("60,00"));
+    levels = OokLevels(TOokForm::Bdo, 2021, in);
+    EXPECT_EQ(levels.recycling, QStringLiteral("30,00"));
+    EXPECT_TRUE(levels.share.isEmpty());
+
+    in.gusFormula = true;
+    in.inhabitants = 1000;
+    in.gusMass = 0.2;
+    EXPECT_EQ(OokLevels(TOokForm::Ook18, 2019, in).recycling, QStringLiteral("30,00"));
+
+    // a share of 0 (a plan's choice outside the list), no construction waste
+    // collected, no 1995 mass: "-", never "INF"
+    in.gusFormula = false;
+    in.fee = 0;
+    in.constructionCollected = 0;
+    in.demography = 0;
+    levels = OokLevels(TOokForm::Ook18, 2019, in);
+    EXPECT_EQ(levels.recycling, QStringLiteral("-"));
+    EXPECT_EQ(levels.construction, QStringLiteral("-"));
+    EXPECT_EQ(levels.bio, QStringLiteral("-"));
+    in.collected = 0;
+    in.fee = 0.5;
+    EXPECT_EQ(OokLevels(TOokForm::Ook18, 2019, in).recycling, QStringLiteral("-"));
+
+    in.calculate = false;
+    levels = OokLevels(TOokForm::Ook18, 2019, in);
+    EXPECT_TRUE(levels.share.isEmpty() && levels.recycling.isEmpty() && levels.bio.isEmpty());
+}
+
+class CommunalReportPrintTest : public CardPrintTest
+{
+protected:
+    // A report of the second half-year of 2021 after one of the first, with a
+    // paper line recycled by a contractor and mixed waste landfilled.
+    int StoredReport(int calculate)
+    {
+        UsePeriod(QStringLiteral("2021"));
+        const int period = PeriodIdOf(QStringLiteral("2021"));
+        const int first =
+            Row(QStringLiteral("communal_report"),
+                QStringLiteral("\"department_id\", \"period_id\", \"semester\", \"property_nr\", \"deleted\""),
+                QStringLiteral("%1, %2, 0, 1200, 0").arg(DepartmentId).arg(period));
+        const int report =
+            Row(QStringLiteral("communal_report"),
+                QStringLiteral(
+                    "\"department_id\", \"period_id\", \"semester\", \"property_nr\", \"prev_communal_report_id\", "
+                    "\"calculate_recycling\", \"recycling_type\", \"recycling_kpg\", \"date\", \"deleted\""),
+                QStringLiteral("%1, %2, 1, 1250, %3, %4, 0, 7, '2022-01-20', 0")
+                    .arg(DepartmentId)
+                    .arg(period)
+                    .arg(first)
+                    .arg(calculate));
+        const int contractor =
+            Row(QStringLiteral("contrahent"),
+                QStringLiteral(
+                    "\"company_id\", \"short_name\", \"longname\", \"street\", \"city\", \"bdo_number\", \"deleted\""),
+                QStringLiteral("%1, 'EKO', 'EKO Recykling Sp. z o.o.', 'Długa 5', 'Lublin', '000012345', 0")
+                    .arg(CompanyId));
+        Row(QStringLiteral("communal_report_element"),
+            QStringLiteral(
+                "\"communal_report_id\", \"contrahent_id\", \"wastecode_id\", \"mass\", \"recycling_method_id\", "
+                "\"type\", \"bio\", \"package\", \"construction\", \"manage_type\", \"deleted\""),
+            QStringLiteral("%1, %2, 3722, 12.5, 4103, 1, 0, -1, 0, 1, 0").arg(report).arg(contractor));
+        Row(QStringLiteral("communal_report_element"),
+            QStringLiteral(
+                "\"communal_report_id\", \"contrahent_id\", \"wastecode_id\", \"mass\", \"disposal_method_id\", "
+                "\"type\", \"bio\", \"package\", \"construction\", \"manage_type\", \"deleted\""),
+            QStringLiteral("%1, %2, 4049, 80, 4205, 1, 0, 0, 0, 1, 0").arg(report).arg(contractor));
+        Row(QStringLiteral("communal_report_evidence"),
+            QStringLiteral(
+                "\"communal_report_id\", \"wastecode_id\", \"collected_mass\", \"stored_mass\", \"deleted\""),
+            QStringLiteral("%1, 4049, 100, 0, 0").arg(report));
+        Row(QStringLiteral("communal_report_evidence"),
+            QStringLiteral(
+                "\"communal_report_id\", \"wastecode_id\", \"collected_mass\", \"stored_mass\", \"deleted\""),
+            QStringLiteral("%1, 3722, 25, 0, 0").arg(first));
+        return report;
+    }
+
+    QString Printed(void (*run)(TOOK16ReportParameter &), int report)
+    {
+        TOOK16ReportParameter parameter;
+        parameter.CommunalReport = std::make_shared<TCommunalReport>();
+        parameter.CommunalReport->Id = report;
+        run(parameter);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QStringLiteral("; ")).toStdString();
+        return shown.empty() ? QString() : shown.back().PageText(0);
+    }
+};
+
+TEST_F(CommunalReportPrintTest, The2018FormPrintsItsLinesAndADashForALevelWithoutADivisor)
+{
+    const QString text = Printed(&RunOOK18Report, StoredReport(-1));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("II PÓŁROCZE 2021 ROKU"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("EKO Recykling"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("12,500")));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("półroczu\n1\u00a0200\n")) ||
+                text.contains(QStringLiteral("półroczu\n1 200\n")));
+    // a plan's choice outside the list gives a share of 0: the level is "-"
+    EXPECT_TRUE(text.contains(QString::fromUtf8("szkła [%]\n-\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("rozbiórkowych [%]\n-\n")));
+    ASSERT_FALSE(shown.empty());
+    KeepFirstPage(shown.back(), QStringLiteral("ook_18"));
+}
+
+TEST_F(CommunalReportPrintTest, TheBdoFormOf2021DividesWithoutTheShare)
+{
+    const QString text = Printed(&RunBdoOOKReport, StoredReport(-1));
+    EXPECT_TRUE(text.contains(QStringLiteral("ZA 2021 ROK"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("000012345")));
+    EXPECT_TRUE(text.contains(QStringLiteral("12,5000")));
+    // the year's elements of codes 15 and 20 (12.5 + 80) over their collected
+    // mass (100, with the first half-year's 25): 92.5 / 125
+    EXPECT_TRUE(text.contains(QStringLiteral("74,00"))) << text.toStdString();
+    ASSERT_FALSE(shown.empty());
+    KeepFirstPage(shown.back(), QStringLiteral("bdo_ook"));
+}
+
+} // namespace
