@@ -2,9 +2,11 @@
 
 #include "AppErrors.h"
 #include "BeansCommunal.h"
+#include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "CommunalPrintRules.h"
 #include "DataUnit.h"
+#include "DocExportUnit.h"
 #include "ReportFormat.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportHostUnit.h"
@@ -174,4 +176,111 @@ void PrintOok18Form(TOOK16ReportParameter &parameter, IReportHost &host)
 void PrintBdoOokForm(TOOK16ReportParameter &parameter, IReportHost &host)
 {
     PrintOok18Like(TOokForm::Bdo, parameter, host);
+}
+
+TOokzPeriod OokzPeriod(int periodPart, int year, const QDate &today)
+{
+    TOokzPeriod period;
+    if (periodPart >= 0 && periodPart <= 6) {
+        const TOokPeriod rule = OokPeriod(periodPart, year);
+        period.from = rule.From;
+        period.to = rule.To;
+    } else {
+        period.from = today;
+        period.to = today;
+    }
+    if (periodPart == 4 || periodPart == 5)
+        period.kindWord = QString::fromUtf8("półrocznego");
+    else if (periodPart >= 6)
+        period.kindWord = QStringLiteral("rocznego");
+    else
+        period.kindWord = QStringLiteral("kwartalnego");
+    return period;
+}
+
+QString OokzTopic(int periodPart, bool keo, int year)
+{
+    const QString word = OokzPeriod(periodPart, year, QDate::currentDate()).kindWord;
+    const QString who = keo ? QString::fromUtf8("odbierający odpady komunalne od właścicieli nieruchomości")
+                            : QString::fromUtf8("opróżniający zbiorniki bezodpływowe i transportujący nieczystości "
+                                                "od właścicieli nieruchomości");
+    return QString::fromUtf8("Załącznik do sprawozdania %1 sporządzanego przez podmiot %2").arg(word, who);
+}
+
+QString OokzTemplateName(int year)
+{
+    return year > 2022 ? QStringLiteral("ookz_23") : QStringLiteral("ookz");
+}
+
+namespace {
+
+// The rows of one list for the DOC form: number, name, property address.
+std::shared_ptr<TMemoryDataSet> OokzDocRows(TReportQuery &query)
+{
+    auto rows = std::make_shared<TMemoryDataSet>();
+    rows->AddField(QStringLiteral("lp"), TReportFieldType::String, 5);
+    rows->AddField(QStringLiteral("longname"), TReportFieldType::String, 255);
+    rows->AddField(QStringLiteral("address"), TReportFieldType::String, 255);
+    rows->Open();
+    query.Open();
+    auto field = [&](int row, const char *name) {
+        return query.Value(row, query.FieldIndex(QLatin1String(name))).toString();
+    };
+    for (int row = 0; row < query.RecordCount(); ++row)
+        rows->AppendRow({QString::number(row + 1), field(row, "longname"),
+                         field(row, "street") + QLatin1Char(' ') + field(row, "house_nr") + field(row, "flat_nr") +
+                             QLatin1Char(' ') + field(row, "postal_code") + QLatin1Char(' ') + field(row, "city")});
+    query.Close();
+    return rows;
+}
+
+} // namespace
+
+void PrintOokzForm(TOOKZReportParameter &parameter, IReportHost &host)
+{
+    const TWorkingContext &context = WorkingContext();
+    if (!context.CurrentCompany || !context.CurrentPeriod || !context.CurrentDepartment)
+        throw EAppError(QStringLiteral("Nie wybrano firmy, oddziału lub okresu."));
+    if (!parameter.CommuneInfo)
+        throw EAppError(QStringLiteral("Nie wybrano gminy."));
+    const int year = PeriodYear(*context.CurrentPeriod);
+    const TOokzPeriod period = OokzPeriod(parameter.PeriodPart, year, QDate::currentDate());
+    const QString topic = OokzTopic(parameter.PeriodPart, parameter.Keo, year);
+    host.GetDocExport().FreeDataSets();
+    TReportFlow flow(host);
+    TReport &report = flow.Report();
+    flow.LoadTemplate(OokzTemplateName(year));
+    flow.SetDocTemplate(OokzTemplateName(year) + QStringLiteral(".rtf"));
+    auto query = [&](const char *resource) {
+        auto q = host.CreateResourceQuery(QLatin1String(resource));
+        // typed dates: the range never depends on how the system writes dates
+        const std::pair<const char *, QVariant> values[] = {{"department_id", context.CurrentDepartment->Id},
+                                                            {"commune_id", parameter.CommuneInfo->Id},
+                                                            {"keo", parameter.Keo ? 0 : 1},
+                                                            {"ozb", parameter.Keo ? 1 : 0},
+                                                            {"report_year", year},
+                                                            {"data_from", period.from},
+                                                            {"data_to", period.to}};
+        for (const auto &[name, value] : values)
+            q->SetParamValue(QLatin1String(name), value);
+        return q;
+    };
+    const auto signedQuery = query("SQL_OOKZ1");
+    const auto endedQuery = query("SQL_OOKZ2");
+    report.SetDataSet(QStringLiteral("Signed"), signedQuery);
+    report.SetDataSet(QStringLiteral("Ended"), endedQuery);
+    FillStandardReportVariables(report);
+    report.SetVariable(QStringLiteral("topic"), topic);
+    report.SetVariable(QStringLiteral("report_year"), year);
+    report.SetVariable(QStringLiteral("date_from"), period.from);
+    report.SetVariable(QStringLiteral("date_to"), period.to);
+
+    auto topicSet = std::make_shared<TMemoryDataSet>();
+    topicSet->AddField(QStringLiteral("topic"), TReportFieldType::String, 200);
+    topicSet->Open();
+    topicSet->AppendRow({topic});
+    TfrxDOCExport &doc = host.GetDocExport();
+    doc.DataSets = {topicSet, OokzDocRows(*query("SQL_OOKZ1")), OokzDocRows(*query("SQL_OOKZ2"))};
+    flow.Output(QString(), false);
+    flow.Finish();
 }

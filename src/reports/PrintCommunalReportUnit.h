@@ -2,6 +2,7 @@
 
 #include "ReportParameterUnit.h"
 
+#include <QDate>
 #include <QString>
 #include <vector>
 
@@ -59,3 +60,16 @@ QString FormatOok16Mass(double mass);
 // The print routines of the 2018 form and of the BDO form.
 void PrintOok18Form(TOOK16ReportParameter &parameter, IReportHost &host);
 void PrintBdoOokForm(TOOK16ReportParameter &parameter, IReportHost &host);
+
+// The contracts statement (the annex of a communal or liquid-waste report):
+// the contracts signed in the period and those that ended in it.
+struct TOokzPeriod
+{
+    QDate from;
+    QDate to;
+    QString kindWord; // "kwartalnego", "półrocznego", "rocznego"
+};
+TOokzPeriod OokzPeriod(int periodPart, int year, const QDate &today);
+QString OokzTopic(int periodPart, bool keo, int year);
+QString OokzTemplateName(int year);
+void PrintOokzForm(TOOKZReportParameter &parameter, IReportHost &host);

@@ -32,6 +32,7 @@ void InstallPrintRoutines()
     routines.Invoice = &PrintInvoices;
     routines.OOK18 = &PrintOok18Form;
     routines.BdoOOK = &PrintBdoOokForm;
+    routines.OOKZ = &PrintOokzForm;
 }
 
 namespace {

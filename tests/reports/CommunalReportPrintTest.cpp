@@ -2,6 +2,7 @@
 // year, the levels with "-" where a divisor is 0, and the 2018 and BDO forms
 // printed from a report; page 1 of each is its picture in docs/screens.
 #include "BeansCommunal.h"
+#include "BeansDictionaries.h"
 #include "CardPrintFixture.h"
 #include "PrintCommunalReportUnit.h"
 #include "PrintReportUnit.h"
@@ -176,6 +177,119 @@ TEST_F(CommunalReportPrintTest, TheBdoFormOf2021DividesWithoutTheShare)
     EXPECT_TRUE(text.contains(QStringLiteral("74,00"))) << text.toStdString();
     ASSERT_FALSE(shown.empty());
     KeepFirstPage(shown.back(), QStringLiteral("bdo_ook"));
+}
+
+TEST(CommunalReportPrintRules, TheContractsStatementTakesItsPeriodAndFormByYear)
+{
+    const QDate today(2024, 5, 7);
+    const struct
+    {
+        int part;
+        QDate from, to;
+        const char *word;
+    } cases[] = {
+        {0, {2024, 1, 1}, {2024, 3, 31}, "kwartalnego"}, {3, {2024, 10, 1}, {2024, 12, 31}, "kwartalnego"},
+        {4, {2024, 1, 1}, {2024, 6, 30}, "półrocznego"}, {5, {2024, 7, 1}, {2024, 12, 31}, "półrocznego"},
+        {6, {2024, 1, 1}, {2024, 12, 31}, "rocznego"},   {7, today, today, "rocznego"},
+    };
+    for (const auto &c : cases) {
+        const TOokzPeriod period = OokzPeriod(c.part, 2024, today);
+        EXPECT_EQ(period.from, c.from) << c.part;
+        EXPECT_EQ(period.to, c.to) << c.part;
+        EXPECT_EQ(period.kindWord, QString::fromUtf8(c.word)) << c.part;
+    }
+    EXPECT_EQ(OokzTopic(5, false, 2024),
+              QString::fromUtf8("Załącznik do sprawozdania półrocznego sporządzanego przez podmiot opróżniający "
+                                "zbiorniki bezodpływowe i transportujący nieczystości od właścicieli nieruchomości"));
+    EXPECT_EQ(OokzTemplateName(2022), QStringLiteral("ookz"));
+    EXPECT_EQ(OokzTemplateName(2023), QStringLiteral("ookz_23"));
+}
+
+} // namespace
+
+namespace {
+
+class ContractsStatementPrintTest : public CardPrintTest
+{
+protected:
+    // A contract of the department with its kinds and dates ("NULL" for none)
+    // and a property address in Terespol.
+    int Contract(const QString &owner, const QString &created, const QString &ended, bool keo, const QString &flat)
+    {
+        const int contractor =
+            Row(QStringLiteral("contrahent"),
+                QStringLiteral("\"company_id\", \"short_name\", \"longname\", \"street\", \"house_nr\", \"flat_nr\", "
+                               "\"postal_code\", \"city\", \"deleted\""),
+                QStringLiteral("%1, '%2', '%2', 'Polna', '4', '1', '21-550', 'Terespol', 0").arg(CompanyId).arg(owner));
+        const int contract =
+            Row(QStringLiteral("contract"),
+                QStringLiteral("\"department_id\", \"number\", \"contrahent_id\", \"created\", \"termineted\", "
+                               "\"kind_keo\", \"kind_ozb\", \"deleted\""),
+                QStringLiteral("%1, 'U/%2', %2, %3, %4, %5, %6, 0")
+                    .arg(DepartmentId)
+                    .arg(contractor)
+                    .arg(created, ended)
+                    .arg(keo ? -1 : 0)
+                    .arg(keo ? 0 : -1));
+        Row(QStringLiteral("address"),
+            QStringLiteral("\"contract_id\", \"street\", \"house_nr\", \"flat_nr\", \"postal_code\", \"city\", "
+                           "\"commune_id\", \"deleted\""),
+            QStringLiteral("%1, 'Kolejowa', '12', '%2', '21-550', 'Terespol', %3, 0")
+                .arg(contract)
+                .arg(flat)
+                .arg(CommuneTerespol));
+        return contract;
+    }
+
+    QString Printed(int periodPart, bool keo)
+    {
+        TOOKZReportParameter parameter;
+        parameter.PeriodPart = quint8(periodPart);
+        parameter.Keo = keo;
+        parameter.CommuneInfo = std::make_shared<TCommune>();
+        parameter.CommuneInfo->Id = CommuneTerespol;
+        RunOOKZReport(parameter);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QStringLiteral("; ")).toStdString();
+        return shown.empty() ? QString() : shown.back().PageText(0);
+    }
+};
+
+TEST_F(ContractsStatementPrintTest, AContractSignedAndEndedInThePeriodIsInBothLists)
+{
+    UsePeriod(QStringLiteral("2022"));
+    Contract(QStringLiteral("Jan Nowak"), QStringLiteral("'2022-02-01'"), QStringLiteral("'2022-03-15'"), true,
+             QStringLiteral("3"));
+    Contract(QStringLiteral("Anna Lis"), QStringLiteral("'2022-04-02'"), QStringLiteral("NULL"), true, QString());
+    Contract(QStringLiteral("Beczkowóz Kowalski"), QStringLiteral("'2022-02-03'"), QStringLiteral("NULL"), false,
+             QString());
+    const QString text = Printed(0, true);
+    const int ended = text.indexOf(QString::fromUtf8("II. Umowy, które uległy"));
+    ASSERT_GT(ended, 0) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Jan Nowak")), 2) << text.toStdString();
+    EXPECT_GT(text.indexOf(QStringLiteral("Jan Nowak"), ended), ended);
+    EXPECT_TRUE(text.contains(QStringLiteral("Kolejowa 12/3 21-550 Terespol")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Anna Lis")));           // signed in the next quarter
+    EXPECT_FALSE(text.contains(QStringLiteral("Beczkowóz Kowalski"))); // a liquid-waste contract
+    ASSERT_FALSE(shown.empty());
+    KeepFirstPage(shown.back(), QStringLiteral("ookz"));
+
+    const QString doc = ExportedDocText(QStringLiteral("ookz.rtf"));
+    EXPECT_EQ(doc.count(QStringLiteral("Jan Nowak")), 2) << doc.toStdString();
+    EXPECT_TRUE(doc.contains(QStringLiteral("Kolejowa 12/3 21-550 Terespol")));
+}
+
+TEST_F(ContractsStatementPrintTest, TheLiquidWasteAnnexOf2023ShowsTheOwnersAddressUnderTheName)
+{
+    UsePeriod(QStringLiteral("2023"));
+    Contract(QStringLiteral("Beczkowóz Kowalski"), QStringLiteral("'2023-08-03'"), QStringLiteral("NULL"), false,
+             QString());
+    const QString text = Printed(5, false);
+    EXPECT_TRUE(text.contains(QStringLiteral("A. UMOWY ZAWARTE"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Beczkowóz Kowalski\nPolna 4/1\n21-550 Terespol")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("półrocznego")));
+    ASSERT_FALSE(shown.empty());
+    KeepFirstPage(shown.back(), QStringLiteral("ookz_23"));
 }
 
 } // namespace
