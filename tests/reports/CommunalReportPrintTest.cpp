@@ -137,6 +137,13 @@ protected:
             QStringLiteral(
                 "\"communal_report_id\", \"wastecode_id\", \"collected_mass\", \"stored_mass\", \"deleted\""),
             QStringLiteral("%1, 3722, 25, 0, 0").arg(first));
+        Row(QStringLiteral("communal_report_evidence"),
+            QStringLiteral(
+                "\"communal_report_id\", \"wastecode_id\", \"collected_mass\", \"stored_mass\", \"deleted\""),
+            QStringLiteral("%1, 3722, 14, 1.25, 0").arg(report));
+        Row(QStringLiteral("communal_report_sorting"),
+            QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mass\", \"deleted\""),
+            QStringLiteral("%1, 3724, 3.5, 0").arg(report));
         return report;
     }
 
@@ -147,7 +154,10 @@ protected:
         parameter.CommunalReport->Id = report;
         run(parameter);
         EXPECT_TRUE(messages.isEmpty()) << messages.join(QStringLiteral("; ")).toStdString();
-        return shown.empty() ? QString() : shown.back().PageText(0);
+        QString text;
+        for (int page = 0; !shown.empty() && page < shown.back().PageCount(); ++page)
+            text += shown.back().PageText(page);
+        return text;
     }
 };
 
@@ -157,6 +167,12 @@ TEST_F(CommunalReportPrintTest, The2018FormPrintsItsLinesAndADashForALevelWithou
     EXPECT_TRUE(text.contains(QString::fromUtf8("II PÓŁROCZE 2021 ROKU"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("EKO Recykling"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("12,500")));
+    // the stored paper, the paper handed over with its collected mass, the
+    // plastics sorted out
+    EXPECT_TRUE(text.contains(QStringLiteral("1,250\nSUMA\n1,250"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("14,000\n12,500"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Z wysortowanych odpadów")));
+    EXPECT_TRUE(text.contains(QStringLiteral("3,500")));
     EXPECT_TRUE(text.contains(QString::fromUtf8("półroczu\n1\u00a0200\n")) ||
                 text.contains(QStringLiteral("półroczu\n1 200\n")));
     // a plan's choice outside the list gives a share of 0: the level is "-"
@@ -172,9 +188,9 @@ TEST_F(CommunalReportPrintTest, TheBdoFormOf2021DividesWithoutTheShare)
     EXPECT_TRUE(text.contains(QStringLiteral("ZA 2021 ROK"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("000012345")));
     EXPECT_TRUE(text.contains(QStringLiteral("12,5000")));
-    // the year's elements of codes 15 and 20 (12.5 + 80) over their collected
-    // mass (100, with the first half-year's 25): 92.5 / 125
-    EXPECT_TRUE(text.contains(QStringLiteral("74,00"))) << text.toStdString();
+    // the year's elements and sorting rows of codes 15 and 20 (12.5 + 80 + 3.5)
+    // over their collected mass (100 + 14, with the first half-year's 25): 96 / 139
+    EXPECT_TRUE(text.contains(QStringLiteral("69,06"))) << text.toStdString();
     ASSERT_FALSE(shown.empty());
     KeepFirstPage(shown.back(), QStringLiteral("bdo_ook"));
 }
