@@ -166,7 +166,34 @@ void PrintOok18Like(TOokForm form, TOOK16ReportParameter &parameter, IReportHost
     flow.Finish();
 }
 
+// The queries the 2018 form of a selective collection point prints from,
+// besides its header.
+const int kPszok18TemplateQueries[] = {2, 3, 4, 5, 7, 8, 10, 18, 24};
+
 } // namespace
+
+void PrintPszok18Form(TPszok16ReportParameter &parameter, IReportHost &host)
+{
+    const TWorkingContext &context = WorkingContext();
+    if (!context.CurrentCompany || !context.CurrentPeriod)
+        throw EAppError(QStringLiteral("Nie wybrano firmy lub okresu."));
+    if (!parameter.CommunalReport || parameter.CommunalReport->Id <= 0)
+        throw EAppError(QStringLiteral("Zapisz sprawozdanie przed wydrukiem."));
+    const int reportId = parameter.CommunalReport->Id;
+    const int year = PeriodYear(*context.CurrentPeriod);
+    TReportFlow flow(host);
+    TReport &report = flow.Report();
+    flow.LoadTemplate(QStringLiteral("pszok_18"));
+    flow.SetDocTemplate(QStringLiteral("empty"));
+    report.SetDataSet(QStringLiteral("IBXQuery1"), OokQuery(host, QStringLiteral("SQL_PSZOK_18_1"), reportId));
+    for (int n : kPszok18TemplateQueries)
+        report.SetDataSet(QStringLiteral("IBXQuery%1").arg(n),
+                          OokQuery(host, OokQueryResource(TOokForm::Ook18, n, year), reportId));
+    FillStandardReportVariables(report);
+    report.SetVariable(QStringLiteral("communal_report_id"), reportId);
+    flow.Output(QString(), false);
+    flow.Finish();
+}
 
 void PrintOok18Form(TOOK16ReportParameter &parameter, IReportHost &host)
 {

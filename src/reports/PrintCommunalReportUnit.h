@@ -60,6 +60,9 @@ QString FormatOok16Mass(double mass);
 // The print routines of the 2018 form and of the BDO form.
 void PrintOok18Form(TOOK16ReportParameter &parameter, IReportHost &host);
 void PrintBdoOokForm(TOOK16ReportParameter &parameter, IReportHost &host);
+// The 2018 form of a selective collection point's report, from its stored
+// communal report.
+void PrintPszok18Form(TPszok16ReportParameter &parameter, IReportHost &host);
 
 // The contracts statement (the annex of a communal or liquid-waste report):
 // the contracts signed in the period and those that ended in it.

@@ -33,6 +33,7 @@ void InstallPrintRoutines()
     routines.OOK18 = &PrintOok18Form;
     routines.BdoOOK = &PrintBdoOokForm;
     routines.OOKZ = &PrintOokzForm;
+    routines.Pszok18 = &PrintPszok18Form;
 }
 
 namespace {

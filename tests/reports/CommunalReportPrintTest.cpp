@@ -221,6 +221,30 @@ TEST(CommunalReportPrintRules, TheContractsStatementTakesItsPeriodAndFormByYear)
     EXPECT_EQ(OokzTemplateName(2023), QStringLiteral("ookz_23"));
 }
 
+TEST_F(CommunalReportPrintTest, TheCollectionPointsFormPrintsItsPlaceAndResiduesWithoutLevels)
+{
+    const int report = StoredReport(-1);
+    Row(QStringLiteral("communal_report_sorting_rest"),
+        QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"selective_small\", \"selective_big\", "
+                       "\"selective_mass\", \"not_bio_mass\", \"landfill\", \"source_type\", \"deleted\""),
+        QStringLiteral("%1, 3999, 0, 2.25, 2.25, 0, 'Składowisko Rokitno', 1, 0").arg(report));
+    TPszok16ReportParameter parameter;
+    parameter.CommunalReport = std::make_shared<TCommunalReport>();
+    parameter.CommunalReport->Id = report;
+    RunPszok18Report(parameter);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QStringLiteral("; ")).toStdString();
+    ASSERT_FALSE(shown.empty());
+    QString text;
+    for (int page = 0; page < shown.back().PageCount(); ++page)
+        text += shown.back().PageText(page);
+    EXPECT_TRUE(text.contains(QString::fromUtf8("ODPADÓW KOMUNALNYCH ZA 2021 ROK"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Adres punktu selektywnego zbierania odpadów komunalnych")));
+    // a residue mass prints only when above 0
+    EXPECT_TRUE(text.contains(QString::fromUtf8("19 12 12\n2,250\n2,250\nSkładowisko Rokitno"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QString::fromUtf8("Osiągnięty poziom")));
+    KeepFirstPage(shown.back(), QStringLiteral("pszok_18"));
+}
+
 } // namespace
 
 namespace {
