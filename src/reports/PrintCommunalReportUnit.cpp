@@ -99,7 +99,7 @@ QString FormatOok16Mass(double mass)
 namespace {
 
 // The queries the templates of the 2018 and BDO forms print from.
-const int kOok18TemplateQueries[] = {1, 2, 3, 4, 7, 8, 10, 18, 24};
+const int kOok18TemplateQueries[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 16, 18, 24, 26};
 
 std::shared_ptr<TReportQuery> OokQuery(IReportHost &host, const QString &resource, int reportId)
 {

@@ -127,8 +127,8 @@ protected:
         Row(QStringLiteral("communal_report_element"),
             QStringLiteral(
                 "\"communal_report_id\", \"contrahent_id\", \"wastecode_id\", \"mass\", \"disposal_method_id\", "
-                "\"type\", \"bio\", \"package\", \"construction\", \"manage_type\", \"deleted\""),
-            QStringLiteral("%1, %2, 4049, 80, 4205, 1, 0, 0, 0, 1, 0").arg(report).arg(contractor));
+                "\"type\", \"bio\", \"package\", \"construction\", \"manage_type\", \"processing_info\", \"deleted\""),
+            QStringLiteral("%1, %2, 4049, 80, 4205, 1, 0, 0, 0, 1, 1, 0").arg(report).arg(contractor));
         Row(QStringLiteral("communal_report_evidence"),
             QStringLiteral(
                 "\"communal_report_id\", \"wastecode_id\", \"collected_mass\", \"stored_mass\", \"deleted\""),
@@ -172,6 +172,8 @@ TEST_F(CommunalReportPrintTest, The2018FormPrintsItsLinesAndADashForALevelWithou
     EXPECT_TRUE(text.contains(QStringLiteral("1,250\nSUMA\n1,250"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("14,000\n12,500"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8("Z wysortowanych odpadów")));
+    // 20 03 01: collected 100, landfilled 80
+    EXPECT_TRUE(text.contains(QStringLiteral("Razem\n100,000\n80,000\n0,000"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("3,500")));
     EXPECT_TRUE(text.contains(QString::fromUtf8("półroczu\n1\u00a0200\n")) ||
                 text.contains(QStringLiteral("półroczu\n1 200\n")));
