@@ -1,6 +1,7 @@
 #include "PrintReportUnit.h"
 
 #include "AppErrors.h"
+#include "PrintCommunalReportUnit.h"
 #include "PrintFeeUseReportUnit.h"
 #include "PrintInvoiceReportUnit.h"
 #include "PrintKeoReportUnit.h"
@@ -30,6 +31,10 @@ void InstallPrintRoutines()
     routines.SludgeUse = &PrintWastewaterUseReport;
     routines.Invoice = &PrintInvoices;
     routines.InvoiceList = &PrintInvoiceRegister;
+    routines.OOK18 = &PrintOok18Form;
+    routines.BdoOOK = &PrintBdoOokForm;
+    routines.OOKZ = &PrintOokzForm;
+    routines.Pszok18 = &PrintPszok18Form;
 }
 
 namespace {

@@ -1,0 +1,17 @@
+-- The contracts of the department signed from :data_from to :data_to
+-- for properties in the commune, one row per property address. :keo 0 takes
+-- the contracts for communal waste, :ozb 0 those for liquid waste; the
+-- liquid-waste annex from 2017 adds the owner's address under the name.
+SELECT IIF(:ozb = 0 AND :report_year >= 2017,
+    o."longname" || ASCII_CHAR(13) || ASCII_CHAR(10) || TRIM(COALESCE(o."street", '') || ' ' || COALESCE(o."house_nr", '') ||
+      IIF(COALESCE(o."flat_nr", '') = '', '', '/' || o."flat_nr")) || ASCII_CHAR(13) || ASCII_CHAR(10) ||
+      TRIM(COALESCE(o."postal_code", '') || ' ' || COALESCE(o."city", '')),
+    o."longname") AS "longname",
+  a."street", a."house_nr", a."city", a."postal_code",
+  IIF(COALESCE(a."flat_nr", '') = '', '', '/' || a."flat_nr") AS "flat_nr"
+FROM "contract" c
+  JOIN "address" a ON a."contract_id" = c."id" AND a."deleted" = 0
+  LEFT JOIN "contrahent" o ON o."id" = c."contrahent_id"
+WHERE c."department_id" = :department_id AND c."deleted" = 0 AND a."commune_id" = :commune_id
+  AND c."kind_keo" < :keo AND c."kind_ozb" < :ozb AND c."created" BETWEEN :data_from AND :data_to
+ORDER BY o."longname", c."id", a."id"

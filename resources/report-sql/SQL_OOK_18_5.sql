@@ -1,0 +1,13 @@
+-- The sorting residues of the selectively collected waste of a stored communal
+-- report sent to landfill, per installation and code.
+SELECT COALESCE(cp."name", pl."name") AS plant_name,
+  TRIM(COALESCE(pd."street", '') || ' ' || COALESCE(pd."house_nr", '') || ' ' || COALESCE(pd."postal_code", '') || ' ' ||
+    COALESCE(pd."city", '')) AS plant_address,
+  w."code", t."selective_small", t."selective_big", t."selective_mass", t."not_bio_mass", t."landfill"
+FROM "communal_report_sorting_rest" t
+  LEFT JOIN "wastecode" w ON w."id" = t."wastecode_id"
+  LEFT JOIN "contrahent_plant" cp ON cp."id" = t."contrahent_plant_id"
+  LEFT JOIN "plant" pl ON pl."id" = t."plant_id"
+  LEFT JOIN "department" pd ON pd."id" = pl."department_id"
+WHERE t."communal_report_id" = :communal_report_id AND t."deleted" = 0 AND t."source_type" = 1
+ORDER BY 1, w."code"

@@ -1,0 +1,313 @@
+#include "PrintCommunalReportUnit.h"
+
+#include "AppErrors.h"
+#include "BeansCommunal.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "CommunalPrintRules.h"
+#include "DataUnit.h"
+#include "DocExportUnit.h"
+#include "ReportFormat.h"
+#include "ReportFrameworkUnit.h"
+#include "ReportHostUnit.h"
+
+#include <QLocale>
+
+QString OokTemplateName(TOokForm form)
+{
+    switch (form) {
+    case TOokForm::Ook16:
+        return QStringLiteral("ook_16");
+    case TOokForm::Ook16Zero:
+        return QStringLiteral("ook_16_zero");
+    case TOokForm::Ook18:
+        return QStringLiteral("ook_18");
+    case TOokForm::Bdo:
+        break;
+    }
+    return QStringLiteral("bdo_ook");
+}
+
+QString OokQueryResource(TOokForm form, int n, int year)
+{
+    const QString number = QString::number(n);
+    switch (form) {
+    case TOokForm::Ook16:
+        if (n < 1 || n > 23)
+            return {};
+        if (year > 2016 && (n == 17 || n == 23))
+            return QStringLiteral("SQL_OOK_17_") + number;
+        return QStringLiteral("SQL_OOK_16_") + number;
+    case TOokForm::Ook16Zero:
+        if (n < 1 || n > 6)
+            return {};
+        if (n == 6 && year > 2016)
+            return QStringLiteral("SQL_OOK_17_ZERO_6");
+        return QStringLiteral("SQL_OOK_16_ZERO_") + number;
+    case TOokForm::Ook18:
+    case TOokForm::Bdo:
+        break;
+    }
+    if (n < 1 || n > 26 || n == 11 || n == 15)
+        return {};
+    if (form == TOokForm::Bdo) {
+        if (n == 2 || n == 3 || n == 7 || n == 20)
+            return QStringLiteral("SQL_BDO_OOK_") + number;
+        if (n == 19)
+            return year > 2020 ? QStringLiteral("SQL_BDO_OOK_19") : QStringLiteral("SQL_BDO_OOK_19_20");
+    }
+    return QStringLiteral("SQL_OOK_18_") + number;
+}
+
+const std::vector<int> &Ook18DocQueryOrder()
+{
+    static const std::vector<int> order{1, 24, 25, 2,  3,  16, 26, 4, 5,  6,  7,  18,
+                                        8, 12, 13, 19, 20, 10, 14, 9, 21, 22, 17, 23};
+    return order;
+}
+
+TOokLevels OokLevels(TOokForm form, int year, const TOokLevelInputs &in)
+{
+    TOokLevels levels;
+    if (!in.calculate)
+        return levels;
+    const QLocale polish(QLocale::Polish);
+    const bool bdo = form == TOokForm::Bdo;
+    // The BDO form divides by the share only in 2020, the year it was filed with one.
+    const bool withShare = !bdo || year == 2020;
+    if (withShare)
+        levels.share = polish.toString(in.fee * 100, 'f', 2);
+    if (in.collected == 0)
+        levels.recycling = QStringLiteral("-");
+    else if (!withShare)
+        levels.recycling = CommunalLevelText(in.recycled, in.collected);
+    else if (in.gusFormula)
+        levels.recycling = CommunalLevelText(in.recycled, in.fee * in.inhabitants * in.gusMass);
+    else
+        levels.recycling = CommunalLevelText(in.recycled, in.fee * in.collected);
+    levels.construction = CommunalLevelText(in.construction, in.constructionCollected);
+    levels.oub95 = FormatOok16Mass(in.oub95);
+    levels.bio = CommunalLevelText(in.bioLandfilled, in.oub95 * in.demography);
+    return levels;
+}
+
+QString FormatOok16Mass(double mass)
+{
+    return FormatFloat(QStringLiteral("#,##0.000"), mass);
+}
+
+namespace {
+
+// The queries the templates of the 2018 and BDO forms print from.
+const int kOok18TemplateQueries[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 16, 18, 24, 26};
+
+std::shared_ptr<TReportQuery> OokQuery(IReportHost &host, const QString &resource, int reportId)
+{
+    auto query = host.CreateResourceQuery(resource);
+    query->SetParamValue(QStringLiteral("communal_report_id"), reportId);
+    return query;
+}
+
+double OokNumber(const TReportDataSet &set, const char *field)
+{
+    const int index = set.FieldIndex(QLatin1String(field));
+    return set.RecordCount() > 0 && index >= 0 ? set.Value(0, index).toDouble() : 0.0;
+}
+
+TOokLevelInputs ReadOokLevelInputs(TOokForm form, int year, int reportId, IReportHost &host)
+{
+    auto opened = [&](int n) {
+        auto query = OokQuery(host, OokQueryResource(form, n, year), reportId);
+        query->Open();
+        return query;
+    };
+    TOokLevelInputs in;
+    const auto header = opened(1);
+    in.calculate = OokNumber(*header, "calculate_recycling") != 0;
+    in.fee = OokNumber(*header, "recycling_fee");
+    in.gusFormula = OokNumber(*header, "recycling_formula") != 0;
+    in.inhabitants = OokNumber(*header, "inhabitant_count");
+    in.gusMass = OokNumber(*header, "communal_mass_gus");
+    in.oub95 = OokNumber(*header, "mass_oub95");
+    in.demography = OokNumber(*header, "demography");
+    in.recycled = OokNumber(*opened(19), "mass_total");
+    in.collected = OokNumber(*opened(20), "mass_total");
+    in.construction = OokNumber(*opened(21), "mass_total");
+    in.constructionCollected = OokNumber(*opened(22), "mass_total");
+    in.bioLandfilled = OokNumber(*opened(23), "mass_total");
+    return in;
+}
+
+void PrintOok18Like(TOokForm form, TOOK16ReportParameter &parameter, IReportHost &host)
+{
+    const TWorkingContext &context = WorkingContext();
+    if (!context.CurrentCompany || !context.CurrentPeriod)
+        throw EAppError(QStringLiteral("Nie wybrano firmy lub okresu."));
+    if (!parameter.CommunalReport || parameter.CommunalReport->Id <= 0)
+        throw EAppError(QStringLiteral("Zapisz sprawozdanie przed wydrukiem."));
+    const int reportId = parameter.CommunalReport->Id;
+    const int year = PeriodYear(*context.CurrentPeriod);
+    TReportFlow flow(host);
+    TReport &report = flow.Report();
+    flow.LoadTemplate(OokTemplateName(form));
+    flow.SetDocTemplate(QStringLiteral("empty"));
+    for (int n : kOok18TemplateQueries)
+        report.SetDataSet(QStringLiteral("IBXQuery%1").arg(n),
+                          OokQuery(host, OokQueryResource(form, n, year), reportId));
+    FillStandardReportVariables(report);
+    report.SetVariable(QStringLiteral("communal_report_id"), reportId);
+    const TOokLevels levels = OokLevels(form, year, ReadOokLevelInputs(form, year, reportId, host));
+    report.SetVariable(QStringLiteral("level_share"), levels.share);
+    report.SetVariable(QStringLiteral("level_recycling"), levels.recycling);
+    report.SetVariable(QStringLiteral("level_construction"), levels.construction);
+    report.SetVariable(QStringLiteral("mass_oub95"), levels.oub95);
+    report.SetVariable(QStringLiteral("level_bio"), levels.bio);
+    flow.Output(QString(), false);
+    flow.Finish();
+}
+
+// The queries the 2018 form of a selective collection point prints from,
+// besides its header.
+const int kPszok18TemplateQueries[] = {2, 3, 4, 5, 7, 8, 10, 18, 24};
+
+} // namespace
+
+void PrintPszok18Form(TPszok16ReportParameter &parameter, IReportHost &host)
+{
+    const TWorkingContext &context = WorkingContext();
+    if (!context.CurrentCompany || !context.CurrentPeriod)
+        throw EAppError(QStringLiteral("Nie wybrano firmy lub okresu."));
+    if (!parameter.CommunalReport || parameter.CommunalReport->Id <= 0)
+        throw EAppError(QStringLiteral("Zapisz sprawozdanie przed wydrukiem."));
+    const int reportId = parameter.CommunalReport->Id;
+    const int year = PeriodYear(*context.CurrentPeriod);
+    TReportFlow flow(host);
+    TReport &report = flow.Report();
+    flow.LoadTemplate(QStringLiteral("pszok_18"));
+    flow.SetDocTemplate(QStringLiteral("empty"));
+    report.SetDataSet(QStringLiteral("IBXQuery1"), OokQuery(host, QStringLiteral("SQL_PSZOK_18_1"), reportId));
+    for (int n : kPszok18TemplateQueries)
+        report.SetDataSet(QStringLiteral("IBXQuery%1").arg(n),
+                          OokQuery(host, OokQueryResource(TOokForm::Ook18, n, year), reportId));
+    FillStandardReportVariables(report);
+    report.SetVariable(QStringLiteral("communal_report_id"), reportId);
+    flow.Output(QString(), false);
+    flow.Finish();
+}
+
+void PrintOok18Form(TOOK16ReportParameter &parameter, IReportHost &host)
+{
+    PrintOok18Like(TOokForm::Ook18, parameter, host);
+}
+
+void PrintBdoOokForm(TOOK16ReportParameter &parameter, IReportHost &host)
+{
+    PrintOok18Like(TOokForm::Bdo, parameter, host);
+}
+
+TOokzPeriod OokzPeriod(int periodPart, int year, const QDate &today)
+{
+    TOokzPeriod period;
+    if (periodPart >= 0 && periodPart <= 6) {
+        const TOokPeriod rule = OokPeriod(periodPart, year);
+        period.from = rule.From;
+        period.to = rule.To;
+    } else {
+        period.from = today;
+        period.to = today;
+    }
+    if (periodPart == 4 || periodPart == 5)
+        period.kindWord = QString::fromUtf8("półrocznego");
+    else if (periodPart >= 6)
+        period.kindWord = QStringLiteral("rocznego");
+    else
+        period.kindWord = QStringLiteral("kwartalnego");
+    return period;
+}
+
+QString OokzTopic(int periodPart, bool keo, int year)
+{
+    const QString word = OokzPeriod(periodPart, year, QDate::currentDate()).kindWord;
+    const QString who = keo ? QString::fromUtf8("odbierający odpady komunalne od właścicieli nieruchomości")
+                            : QString::fromUtf8("opróżniający zbiorniki bezodpływowe i transportujący nieczystości "
+                                                "od właścicieli nieruchomości");
+    return QString::fromUtf8("Załącznik do sprawozdania %1 sporządzanego przez podmiot %2").arg(word, who);
+}
+
+QString OokzTemplateName(int year)
+{
+    return year > 2022 ? QStringLiteral("ookz_23") : QStringLiteral("ookz");
+}
+
+namespace {
+
+// The rows of one list for the DOC form: number, name, property address.
+std::shared_ptr<TMemoryDataSet> OokzDocRows(TReportQuery &query)
+{
+    auto rows = std::make_shared<TMemoryDataSet>();
+    rows->AddField(QStringLiteral("lp"), TReportFieldType::String, 5);
+    rows->AddField(QStringLiteral("longname"), TReportFieldType::String, 255);
+    rows->AddField(QStringLiteral("address"), TReportFieldType::String, 255);
+    rows->Open();
+    query.Open();
+    auto field = [&](int row, const char *name) {
+        return query.Value(row, query.FieldIndex(QLatin1String(name))).toString();
+    };
+    for (int row = 0; row < query.RecordCount(); ++row)
+        rows->AppendRow({QString::number(row + 1), field(row, "longname"),
+                         field(row, "street") + QLatin1Char(' ') + field(row, "house_nr") + field(row, "flat_nr") +
+                             QLatin1Char(' ') + field(row, "postal_code") + QLatin1Char(' ') + field(row, "city")});
+    query.Close();
+    return rows;
+}
+
+} // namespace
+
+void PrintOokzForm(TOOKZReportParameter &parameter, IReportHost &host)
+{
+    const TWorkingContext &context = WorkingContext();
+    if (!context.CurrentCompany || !context.CurrentPeriod || !context.CurrentDepartment)
+        throw EAppError(QStringLiteral("Nie wybrano firmy, oddziału lub okresu."));
+    if (!parameter.CommuneInfo)
+        throw EAppError(QStringLiteral("Nie wybrano gminy."));
+    const int year = PeriodYear(*context.CurrentPeriod);
+    const TOokzPeriod period = OokzPeriod(parameter.PeriodPart, year, QDate::currentDate());
+    const QString topic = OokzTopic(parameter.PeriodPart, parameter.Keo, year);
+    host.GetDocExport().FreeDataSets();
+    TReportFlow flow(host);
+    TReport &report = flow.Report();
+    flow.LoadTemplate(OokzTemplateName(year));
+    flow.SetDocTemplate(OokzTemplateName(year) + QStringLiteral(".rtf"));
+    auto query = [&](const char *resource) {
+        auto q = host.CreateResourceQuery(QLatin1String(resource));
+        // typed dates: the range never depends on how the system writes dates
+        const std::pair<const char *, QVariant> values[] = {{"department_id", context.CurrentDepartment->Id},
+                                                            {"commune_id", parameter.CommuneInfo->Id},
+                                                            {"keo", parameter.Keo ? 0 : 1},
+                                                            {"ozb", parameter.Keo ? 1 : 0},
+                                                            {"report_year", year},
+                                                            {"data_from", period.from},
+                                                            {"data_to", period.to}};
+        for (const auto &[name, value] : values)
+            q->SetParamValue(QLatin1String(name), value);
+        return q;
+    };
+    const auto signedQuery = query("SQL_OOKZ1");
+    const auto endedQuery = query("SQL_OOKZ2");
+    report.SetDataSet(QStringLiteral("Signed"), signedQuery);
+    report.SetDataSet(QStringLiteral("Ended"), endedQuery);
+    FillStandardReportVariables(report);
+    report.SetVariable(QStringLiteral("topic"), topic);
+    report.SetVariable(QStringLiteral("report_year"), year);
+    report.SetVariable(QStringLiteral("date_from"), period.from);
+    report.SetVariable(QStringLiteral("date_to"), period.to);
+
+    auto topicSet = std::make_shared<TMemoryDataSet>();
+    topicSet->AddField(QStringLiteral("topic"), TReportFieldType::String, 200);
+    topicSet->Open();
+    topicSet->AppendRow({topic});
+    TfrxDOCExport &doc = host.GetDocExport();
+    doc.DataSets = {topicSet, OokzDocRows(*query("SQL_OOKZ1")), OokzDocRows(*query("SQL_OOKZ2"))};
+    flow.Output(QString(), false);
+    flow.Finish();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "ReportParameterUnit.h"
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+class IReportHost;
+
+// The printouts of a stored communal report: the 2016 form, its zero report,
+// the 2018 form and the yearly form filed with BDO. Each reads the report by
+// its id through built-in query resources chosen by the form and the year.
+
+enum class TOokForm { Ook16, Ook16Zero, Ook18, Bdo };
+
+// The built-in template of the form.
+QString OokTemplateName(TOokForm form);
+// The resource of query n (1-based) of the form for a report of that year;
+// empty for the queries the form does not print (11 and 15 of the 2018 and
+// BDO forms, and numbers outside the form).
+QString OokQueryResource(TOokForm form, int n, int year);
+// The query numbers of the 2018 and BDO forms in the order of their DOC
+// data sets.
+const std::vector<int> &Ook18DocQueryOrder();
+
+// What the levels of a report read: its header (query 1) and the totals of
+// the year of queries 19 to 23.
+struct TOokLevelInputs
+{
+    bool calculate = false;           // "calculate_recycling"
+    double fee = 0;                   // "recycling_fee", a fraction
+    bool gusFormula = false;          // "recycling_formula"
+    double inhabitants = 0;           // "inhabitant_count"
+    double gusMass = 0;               // "communal_mass_gus"
+    double recycled = 0;              // 19: paper, metals, plastics, glass handed over
+    double collected = 0;             // 20: the collected communal waste
+    double construction = 0;          // 21: construction waste handed over
+    double constructionCollected = 0; // 22
+    double bioLandfilled = 0;         // 23
+    double oub95 = 0;                 // "mass_oub95"
+    double demography = 0;
+};
+
+// The level texts the form prints: empty when the report does not calculate
+// them, "-" where a divisor is 0.
+struct TOokLevels
+{
+    QString share;        // the share used, in per cent
+    QString recycling;    // paper, metals, plastics and glass
+    QString construction; // construction and demolition waste
+    QString oub95;        // the biodegradable mass of 1995
+    QString bio;          // biodegradable waste landfilled
+};
+TOokLevels OokLevels(TOokForm form, int year, const TOokLevelInputs &in);
+
+// A mass with three decimals and thousands separators.
+QString FormatOok16Mass(double mass);
+
+// The print routines of the 2018 form and of the BDO form.
+void PrintOok18Form(TOOK16ReportParameter &parameter, IReportHost &host);
+void PrintBdoOokForm(TOOK16ReportParameter &parameter, IReportHost &host);
+// The 2018 form of a selective collection point's report, from its stored
+// communal report.
+void PrintPszok18Form(TPszok16ReportParameter &parameter, IReportHost &host);
+
+// The contracts statement (the annex of a communal or liquid-waste report):
+// the contracts signed in the period and those that ended in it.
+struct TOokzPeriod
+{
+    QDate from;
+    QDate to;
+    QString kindWord; // "kwartalnego", "półrocznego", "rocznego"
+};
+TOokzPeriod OokzPeriod(int periodPart, int year, const QDate &today);
+QString OokzTopic(int periodPart, bool keo, int year);
+QString OokzTemplateName(int year);
+void PrintOokzForm(TOOKZReportParameter &parameter, IReportHost &host);

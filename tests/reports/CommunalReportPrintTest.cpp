@@ -1,0 +1,337 @@
+// The printouts of a stored communal report: the resources of each form by
+// year, the levels with "-" where a divisor is 0, and the 2018 and BDO forms
+// printed from a report; page 1 of each is its picture in docs/screens.
+#include "BeansCommunal.h"
+#include "BeansDictionaries.h"
+#include "CardPrintFixture.h"
+#include "PrintCommunalReportUnit.h"
+#include "PrintReportUnit.h"
+
+namespace {
+
+TEST(CommunalReportPrintRules, EachFormTakesTheResourcesOfItsYear)
+{
+    const struct
+    {
+        TOokForm form;
+        int n;
+        int year;
+        const char *resource;
+    } cases[] = {
+        {TOokForm::Ook16, 17, 2016, "SQL_OOK_16_17"},
+        {TOokForm::Ook16, 17, 2017, "SQL_OOK_17_17"},
+        {TOokForm::Ook16, 23, 2017, "SQL_OOK_17_23"},
+        {TOokForm::Ook16, 22, 2017, "SQL_OOK_16_22"},
+        {TOokForm::Ook16, 24, 2017, ""},
+        {TOokForm::Ook16Zero, 6, 2016, "SQL_OOK_16_ZERO_6"},
+        {TOokForm::Ook16Zero, 6, 2017, "SQL_OOK_17_ZERO_6"},
+        {TOokForm::Ook16Zero, 5, 2017, "SQL_OOK_16_ZERO_5"},
+        {TOokForm::Ook18, 11, 2018, ""},
+        {TOokForm::Ook18, 15, 2018, ""},
+        {TOokForm::Ook18, 26, 2018, "SQL_OOK_18_26"},
+        {TOokForm::Bdo, 2, 2021, "SQL_BDO_OOK_2"},
+        {TOokForm::Bdo, 20, 2021, "SQL_BDO_OOK_20"},
+        {TOokForm::Bdo, 19, 2020, "SQL_BDO_OOK_19_20"},
+        {TOokForm::Bdo, 19, 2021, "SQL_BDO_OOK_19"},
+        {TOokForm::Bdo, 21, 2021, "SQL_OOK_18_21"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(OokQueryResource(c.form, c.n, c.year), QLatin1String(c.resource)) << c.n << " " << c.year;
+    EXPECT_EQ(OokTemplateName(TOokForm::Bdo), QStringLiteral("bdo_ook"));
+    EXPECT_EQ(Ook18DocQueryOrder().size(), 24u);
+    EXPECT_EQ(FormatOok16Mass(1234.5), QString::fromUtf8("1\u00a0234,500"));
+}
+
+TEST(CommunalReportPrintRules, ALevelWhoseDivisorIsZeroPrintsADash)
+{
+    TOokLevelInputs in;
+    in.calculate = true;
+    in.fee = 0.5;
+    in.recycled = 30;
+    in.collected = 100;
+    in.construction = 5;
+    in.constructionCollected = 10;
+    in.bioLandfilled = 20;
+    in.oub95 = 100;
+    in.demography = 0.8;
+    TOokLevels levels = OokLevels(TOokForm::Ook18, 2019, in);
+    EXPECT_EQ(levels.share, QStringLiteral("50,00"));
+    EXPECT_EQ(levels.recycling, QStringLiteral("60,00"));
+    EXPECT_EQ(levels.construction, QStringLiteral("50,00"));
+    EXPECT_EQ(levels.bio, QStringLiteral("25,00"));
+
+    // the BDO form divides by the share in 2020 only
+    EXPECT_EQ(OokLevels(TOokForm::Bdo, 2020, in).recycling, QStringLiteral("60,00"));
+    levels = OokLevels(TOokForm::Bdo, 2021, in);
+    EXPECT_EQ(levels.recycling, QStringLiteral("30,00"));
+    EXPECT_TRUE(levels.share.isEmpty());
+
+    in.gusFormula = true;
+    in.inhabitants = 1000;
+    in.gusMass = 0.2;
+    EXPECT_EQ(OokLevels(TOokForm::Ook18, 2019, in).recycling, QStringLiteral("30,00"));
+
+    // a share of 0 (a plan's choice outside the list), no construction waste
+    // collected, no 1995 mass: "-", never "INF"
+    in.gusFormula = false;
+    in.fee = 0;
+    in.constructionCollected = 0;
+    in.demography = 0;
+    levels = OokLevels(TOokForm::Ook18, 2019, in);
+    EXPECT_EQ(levels.recycling, QStringLiteral("-"));
+    EXPECT_EQ(levels.construction, QStringLiteral("-"));
+    EXPECT_EQ(levels.bio, QStringLiteral("-"));
+    in.collected = 0;
+    in.fee = 0.5;
+    EXPECT_EQ(OokLevels(TOokForm::Ook18, 2019, in).recycling, QStringLiteral("-"));
+
+    in.calculate = false;
+    levels = OokLevels(TOokForm::Ook18, 2019, in);
+    EXPECT_TRUE(levels.share.isEmpty() && levels.recycling.isEmpty() && levels.bio.isEmpty());
+}
+
+class CommunalReportPrintTest : public CardPrintTest
+{
+protected:
+    // A report of the second half-year of 2021 after one of the first, with a
+    // paper line recycled by a contractor and mixed waste landfilled.
+    int StoredReport(int calculate)
+    {
+        UsePeriod(QStringLiteral("2021"));
+        const int period = PeriodIdOf(QStringLiteral("2021"));
+        const int first =
+            Row(QStringLiteral("communal_report"),
+                QStringLiteral("\"department_id\", \"period_id\", \"semester\", \"property_nr\", \"deleted\""),
+                QStringLiteral("%1, %2, 0, 1200, 0").arg(DepartmentId).arg(period));
+        const int report =
+            Row(QStringLiteral("communal_report"),
+                QStringLiteral(
+                    "\"department_id\", \"period_id\", \"semester\", \"property_nr\", \"prev_communal_report_id\", "
+                    "\"calculate_recycling\", \"recycling_type\", \"recycling_kpg\", \"date\", \"deleted\""),
+                QStringLiteral("%1, %2, 1, 1250, %3, %4, 0, 7, '2022-01-20', 0")
+                    .arg(DepartmentId)
+                    .arg(period)
+                    .arg(first)
+                    .arg(calculate));
+        const int contractor =
+            Row(QStringLiteral("contrahent"),
+                QStringLiteral(
+                    "\"company_id\", \"short_name\", \"longname\", \"street\", \"city\", \"bdo_number\", \"deleted\""),
+                QStringLiteral("%1, 'EKO', 'EKO Recykling Sp. z o.o.', 'Długa 5', 'Lublin', '000012345', 0")
+                    .arg(CompanyId));
+        Row(QStringLiteral("communal_report_element"),
+            QStringLiteral(
+                "\"communal_report_id\", \"contrahent_id\", \"wastecode_id\", \"mass\", \"recycling_method_id\", "
+                "\"type\", \"bio\", \"package\", \"construction\", \"manage_type\", \"deleted\""),
+            QStringLiteral("%1, %2, 3722, 12.5, 4103, 1, 0, -1, 0, 1, 0").arg(report).arg(contractor));
+        Row(QStringLiteral("communal_report_element"),
+            QStringLiteral(
+                "\"communal_report_id\", \"contrahent_id\", \"wastecode_id\", \"mass\", \"disposal_method_id\", "
+                "\"type\", \"bio\", \"package\", \"construction\", \"manage_type\", \"processing_info\", \"deleted\""),
+            QStringLiteral("%1, %2, 4049, 80, 4205, 1, 0, 0, 0, 1, 1, 0").arg(report).arg(contractor));
+        Row(QStringLiteral("communal_report_evidence"),
+            QStringLiteral(
+                "\"communal_report_id\", \"wastecode_id\", \"collected_mass\", \"stored_mass\", \"deleted\""),
+            QStringLiteral("%1, 4049, 100, 0, 0").arg(report));
+        Row(QStringLiteral("communal_report_evidence"),
+            QStringLiteral(
+                "\"communal_report_id\", \"wastecode_id\", \"collected_mass\", \"stored_mass\", \"deleted\""),
+            QStringLiteral("%1, 3722, 25, 0, 0").arg(first));
+        Row(QStringLiteral("communal_report_evidence"),
+            QStringLiteral(
+                "\"communal_report_id\", \"wastecode_id\", \"collected_mass\", \"stored_mass\", \"deleted\""),
+            QStringLiteral("%1, 3722, 14, 1.25, 0").arg(report));
+        Row(QStringLiteral("communal_report_sorting"),
+            QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mass\", \"deleted\""),
+            QStringLiteral("%1, 3724, 3.5, 0").arg(report));
+        return report;
+    }
+
+    QString Printed(void (*run)(TOOK16ReportParameter &), int report)
+    {
+        TOOK16ReportParameter parameter;
+        parameter.CommunalReport = std::make_shared<TCommunalReport>();
+        parameter.CommunalReport->Id = report;
+        run(parameter);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QStringLiteral("; ")).toStdString();
+        QString text;
+        for (int page = 0; !shown.empty() && page < shown.back().PageCount(); ++page)
+            text += shown.back().PageText(page);
+        return text;
+    }
+};
+
+TEST_F(CommunalReportPrintTest, The2018FormPrintsItsLinesAndADashForALevelWithoutADivisor)
+{
+    const QString text = Printed(&RunOOK18Report, StoredReport(-1));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("II PÓŁROCZE 2021 ROKU"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("EKO Recykling"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("12,500")));
+    // the stored paper, the paper handed over with its collected mass, the
+    // plastics sorted out
+    EXPECT_TRUE(text.contains(QStringLiteral("1,250\nSUMA\n1,250"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("14,000\n12,500"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Z wysortowanych odpadów")));
+    // 20 03 01: collected 100, landfilled 80
+    EXPECT_TRUE(text.contains(QStringLiteral("Razem\n100,000\n80,000\n0,000"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("3,500")));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("półroczu\n1\u00a0200\n")) ||
+                text.contains(QStringLiteral("półroczu\n1 200\n")));
+    // a plan's choice outside the list gives a share of 0: the level is "-"
+    EXPECT_TRUE(text.contains(QString::fromUtf8("szkła [%]\n-\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("rozbiórkowych [%]\n-\n")));
+    ASSERT_FALSE(shown.empty());
+    KeepFirstPage(shown.back(), QStringLiteral("ook_18"));
+}
+
+TEST_F(CommunalReportPrintTest, TheBdoFormOf2021DividesWithoutTheShare)
+{
+    const QString text = Printed(&RunBdoOOKReport, StoredReport(-1));
+    EXPECT_TRUE(text.contains(QStringLiteral("ZA 2021 ROK"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("000012345")));
+    EXPECT_TRUE(text.contains(QStringLiteral("12,5000")));
+    // the year's elements and sorting rows of codes 15 and 20 (12.5 + 80 + 3.5)
+    // over their collected mass (100 + 14, with the first half-year's 25): 96 / 139
+    EXPECT_TRUE(text.contains(QStringLiteral("69,06"))) << text.toStdString();
+    ASSERT_FALSE(shown.empty());
+    KeepFirstPage(shown.back(), QStringLiteral("bdo_ook"));
+}
+
+TEST(CommunalReportPrintRules, TheContractsStatementTakesItsPeriodAndFormByYear)
+{
+    const QDate today(2024, 5, 7);
+    const struct
+    {
+        int part;
+        QDate from, to;
+        const char *word;
+    } cases[] = {
+        {0, {2024, 1, 1}, {2024, 3, 31}, "kwartalnego"}, {3, {2024, 10, 1}, {2024, 12, 31}, "kwartalnego"},
+        {4, {2024, 1, 1}, {2024, 6, 30}, "półrocznego"}, {5, {2024, 7, 1}, {2024, 12, 31}, "półrocznego"},
+        {6, {2024, 1, 1}, {2024, 12, 31}, "rocznego"},   {7, today, today, "rocznego"},
+    };
+    for (const auto &c : cases) {
+        const TOokzPeriod period = OokzPeriod(c.part, 2024, today);
+        EXPECT_EQ(period.from, c.from) << c.part;
+        EXPECT_EQ(period.to, c.to) << c.part;
+        EXPECT_EQ(period.kindWord, QString::fromUtf8(c.word)) << c.part;
+    }
+    EXPECT_EQ(OokzTopic(5, false, 2024),
+              QString::fromUtf8("Załącznik do sprawozdania półrocznego sporządzanego przez podmiot opróżniający "
+                                "zbiorniki bezodpływowe i transportujący nieczystości od właścicieli nieruchomości"));
+    EXPECT_EQ(OokzTemplateName(2022), QStringLiteral("ookz"));
+    EXPECT_EQ(OokzTemplateName(2023), QStringLiteral("ookz_23"));
+}
+
+TEST_F(CommunalReportPrintTest, TheCollectionPointsFormPrintsItsPlaceAndResiduesWithoutLevels)
+{
+    const int report = StoredReport(-1);
+    Row(QStringLiteral("communal_report_sorting_rest"),
+        QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"selective_small\", \"selective_big\", "
+                       "\"selective_mass\", \"not_bio_mass\", \"landfill\", \"source_type\", \"deleted\""),
+        QStringLiteral("%1, 3999, 0, 2.25, 2.25, 0, 'Składowisko Rokitno', 1, 0").arg(report));
+    TPszok16ReportParameter parameter;
+    parameter.CommunalReport = std::make_shared<TCommunalReport>();
+    parameter.CommunalReport->Id = report;
+    RunPszok18Report(parameter);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QStringLiteral("; ")).toStdString();
+    ASSERT_FALSE(shown.empty());
+    QString text;
+    for (int page = 0; page < shown.back().PageCount(); ++page)
+        text += shown.back().PageText(page);
+    EXPECT_TRUE(text.contains(QString::fromUtf8("ODPADÓW KOMUNALNYCH ZA 2021 ROK"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Adres punktu selektywnego zbierania odpadów komunalnych")));
+    // a residue mass prints only when above 0
+    EXPECT_TRUE(text.contains(QString::fromUtf8("19 12 12\n2,250\n2,250\nSkładowisko Rokitno"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QString::fromUtf8("Osiągnięty poziom")));
+    KeepFirstPage(shown.back(), QStringLiteral("pszok_18"));
+}
+
+} // namespace
+
+namespace {
+
+class ContractsStatementPrintTest : public CardPrintTest
+{
+protected:
+    // A contract of the department with its kinds and dates ("NULL" for none)
+    // and a property address in Terespol.
+    int Contract(const QString &owner, const QString &created, const QString &ended, bool keo, const QString &flat)
+    {
+        const int contractor =
+            Row(QStringLiteral("contrahent"),
+                QStringLiteral("\"company_id\", \"short_name\", \"longname\", \"street\", \"house_nr\", \"flat_nr\", "
+                               "\"postal_code\", \"city\", \"deleted\""),
+                QStringLiteral("%1, '%2', '%2', 'Polna', '4', '1', '21-550', 'Terespol', 0").arg(CompanyId).arg(owner));
+        const int contract =
+            Row(QStringLiteral("contract"),
+                QStringLiteral("\"department_id\", \"number\", \"contrahent_id\", \"created\", \"termineted\", "
+                               "\"kind_keo\", \"kind_ozb\", \"deleted\""),
+                QStringLiteral("%1, 'U/%2', %2, %3, %4, %5, %6, 0")
+                    .arg(DepartmentId)
+                    .arg(contractor)
+                    .arg(created, ended)
+                    .arg(keo ? -1 : 0)
+                    .arg(keo ? 0 : -1));
+        Row(QStringLiteral("address"),
+            QStringLiteral("\"contract_id\", \"street\", \"house_nr\", \"flat_nr\", \"postal_code\", \"city\", "
+                           "\"commune_id\", \"deleted\""),
+            QStringLiteral("%1, 'Kolejowa', '12', '%2', '21-550', 'Terespol', %3, 0")
+                .arg(contract)
+                .arg(flat)
+                .arg(CommuneTerespol));
+        return contract;
+    }
+
+    QString Printed(int periodPart, bool keo)
+    {
+        TOOKZReportParameter parameter;
+        parameter.PeriodPart = quint8(periodPart);
+        parameter.Keo = keo;
+        parameter.CommuneInfo = std::make_shared<TCommune>();
+        parameter.CommuneInfo->Id = CommuneTerespol;
+        RunOOKZReport(parameter);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QStringLiteral("; ")).toStdString();
+        return shown.empty() ? QString() : shown.back().PageText(0);
+    }
+};
+
+TEST_F(ContractsStatementPrintTest, AContractSignedAndEndedInThePeriodIsInBothLists)
+{
+    UsePeriod(QStringLiteral("2022"));
+    Contract(QStringLiteral("Jan Nowak"), QStringLiteral("'2022-02-01'"), QStringLiteral("'2022-03-15'"), true,
+             QStringLiteral("3"));
+    Contract(QStringLiteral("Anna Lis"), QStringLiteral("'2022-04-02'"), QStringLiteral("NULL"), true, QString());
+    Contract(QStringLiteral("Beczkowóz Kowalski"), QStringLiteral("'2022-02-03'"), QStringLiteral("NULL"), false,
+             QString());
+    const QString text = Printed(0, true);
+    const int ended = text.indexOf(QString::fromUtf8("II. Umowy, które uległy"));
+    ASSERT_GT(ended, 0) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Jan Nowak")), 2) << text.toStdString();
+    EXPECT_GT(text.indexOf(QStringLiteral("Jan Nowak"), ended), ended);
+    EXPECT_TRUE(text.contains(QStringLiteral("Kolejowa 12/3 21-550 Terespol")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Anna Lis")));           // signed in the next quarter
+    EXPECT_FALSE(text.contains(QStringLiteral("Beczkowóz Kowalski"))); // a liquid-waste contract
+    ASSERT_FALSE(shown.empty());
+    KeepFirstPage(shown.back(), QStringLiteral("ookz"));
+
+    const QString doc = ExportedDocText(QStringLiteral("ookz.rtf"));
+    EXPECT_EQ(doc.count(QStringLiteral("Jan Nowak")), 2) << doc.toStdString();
+    EXPECT_TRUE(doc.contains(QStringLiteral("Kolejowa 12/3 21-550 Terespol")));
+}
+
+TEST_F(ContractsStatementPrintTest, TheLiquidWasteAnnexOf2023ShowsTheOwnersAddressUnderTheName)
+{
+    UsePeriod(QStringLiteral("2023"));
+    Contract(QStringLiteral("Beczkowóz Kowalski"), QStringLiteral("'2023-08-03'"), QStringLiteral("NULL"), false,
+             QString());
+    const QString text = Printed(5, false);
+    EXPECT_TRUE(text.contains(QStringLiteral("A. UMOWY ZAWARTE"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Beczkowóz Kowalski\nPolna 4/1\n21-550 Terespol")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("półrocznego")));
+    ASSERT_FALSE(shown.empty());
+    KeepFirstPage(shown.back(), QStringLiteral("ookz_23"));
+}
+
+} // namespace
