@@ -353,6 +353,75 @@ TEST_F(OplatyPrint, EveryQuerySlotOfTheDocFormReadsItsOwnFigures)
     EXPECT_EQ(doc.DataSets[11]->RecordCount(), 0);
 }
 
+// Table A's installations: a row per installation with a quantity, by name;
+// the permits linked, else "brak pozwolenia" or "nie jest wymagane"; a
+// consumption line per source, one for the installation itself (use type 0),
+// one with the summed quantities for merged sources.
+TEST_F(OplatyPrint, TableAListsTheInstallationsWithTheirPermitsAndConsumption)
+{
+    const QString own = QStringLiteral("%1, %2, %3, 0").arg(CompanyId).arg(DepartmentId).arg(Period());
+    const auto plant = [&](const char *name, const char *values) {
+        return Row(S("fee_emission_tech_plant"),
+                   S(R"("company_id", "department_id", "period_id", "semester", "name", "kind", "use_type", )"
+                     R"("decision_required", "cf_merge_sources", "cf_merged_source_name", "mass", "mass_no_decision", )"
+                     R"("entity", "comment", "power", "deleted")"),
+                   own + QStringLiteral(", '%1', 0, %2, 0").arg(S(name), S(values)));
+    };
+    const auto source = [&](int plant, const char *name, const char *values) {
+        return Row(S("fee_emission_tech_sources"),
+                   S(R"("fee_emission_tech_plant_id", "name", "mass", "mass_no_decision", "entity", "comment", )"
+                     R"("deleted")"),
+                   QStringLiteral("%1, '%2', %3, 0").arg(plant).arg(S(name), S(values)));
+    };
+    const auto device = [&](int source, const char *name) {
+        Row(S("fee_emission_tech_device"), S(R"("fee_emission_tech_source_id", "name", "deleted")"),
+            QStringLiteral("%1, '%2', 0").arg(source).arg(S(name)));
+    };
+    // per source, with a permit and two devices (one on both sources)
+    const int paint = plant("Lakiernia", "1, -1, 0, NULL, 0, 0, NULL, NULL, 0");
+    const int chamber = source(paint, "Komora", "40, 0, 'Mg', 'farby'");
+    const int dryer = source(paint, "Suszarnia", "0, 5, 'Mg', NULL");
+    device(chamber, "Filtr");
+    device(dryer, "Filtr");
+    device(dryer, "Cyklon");
+    const int permit =
+        Row(S("fee_decision"),
+            S(R"("company_id", "sign", "organization", "create_date", "from_date", "expire_date", )"
+              R"("deleted")"),
+            QStringLiteral("%1, 'OS.6224.7', 'Marszałek', '2020-03-02', '2020-04-01', '2030-03-31', 0").arg(CompanyId));
+    db.Execute(
+        QStringLiteral(R"(INSERT INTO "fee_emission_tech_plant_to_dec" VALUES (%1, %2))").arg(paint).arg(permit));
+    // the installation's own quantity, a permit required and none linked
+    plant("Kotłownia", "0, 1, 0, NULL, 12.5, 0, 'Mg', 'koks', 2.5");
+    // merged sources, no permit required
+    const int hall = plant("Malarnia", "1, 0, -1, 'Hala', 0, 0, NULL, NULL, 0");
+    source(hall, "Kabina 1", "10, 0, 'kg', NULL");
+    source(hall, "Kabina 2", "20, 1.5, 'kg', NULL");
+    // no quantity anywhere: no row
+    source(plant("Pusta", "1, -1, 0, NULL, 0, 0, NULL, NULL, 0"), "Komin", "0, 0, 'Mg', NULL");
+
+    auto set = BuildOplatyInstallationDataSet(host, VoivodshipLubelskie);
+    const QStringList rows =
+        RowsText(*set, S("name|power|devices|permits|validity|consumption").split(QLatin1Char('|')));
+    const QStringList expected = {S("Kotłownia|2,5||brak pozwolenia||12,5 Mg - koks"),
+                                  S("Lakiernia||Cyklon, Filtr|OS.6224.7, 02.03.2020, Marszałek|01.04.2020 - 31.03.2030|"
+                                    "Komora - 40 Mg - farby\nSuszarnia - 5 (brak pozwolenia) Mg"),
+                                  S("Malarnia|||nie jest wymagane||Hala - 30 1,5 (brak pozwolenia) kg")};
+    EXPECT_EQ(rows, expected);
+    EXPECT_TRUE(BuildOplatyInstallationDataSet(host, VoivodshipOther)->RecordCount() == 0);
+
+    // the printout's table A, on the page of the places list
+    TOplatyReportParameter parameter = Area();
+    RunChargesReport(parameter);
+    ASSERT_EQ(shown.size(), 1u) << messages.join(S("; ")).toStdString();
+    const QString pages = shown[0].Dump();
+    for (const char *text :
+         {"TABELA A", "Charakterystyka źródeł powstawania substancji wprowadzanych do powietrza", "brak pozwolenia",
+          "nie jest wymagane", "OS.6224.7, 02.03.2020, Marszałek", "Hala - 30 1,5 (brak pozwolenia) kg"})
+        EXPECT_TRUE(pages.contains(S(text))) << text;
+    KeepPage(shown[0], 1, S("zos_19-table-a"));
+}
+
 // The DOC forms walk the detail slots through their functions: each
 // installation its devices, permits, uses and sources, each source its
 // substances, each commune its petrol handling; the forms up to 2017 also each
