@@ -1,6 +1,6 @@
 -- Table C of section III: the rainwater area kinds of the area with their
 -- surface and rate in the period; the RTF form walks them with Function4(id).
-SELECT k."id", k."name" AS kind, SUM(rp."area") AS area, MAX(f."fee") AS rate
+SELECT k."id", k."name" AS kind, SUM(a."area") AS area, MAX(f."fee") AS rate
 FROM "fee_rainwater_area" a
   JOIN "department" d ON d."id" = a."department_id" AND d."deleted" = 0
   JOIN "fee_rainwater_to_period" rp ON rp."area_id" = a."id" AND rp."deleted" = 0

@@ -1,6 +1,7 @@
 -- The rainwater areas of one kind: surface, days counted in the period and
--- the receiver.
-SELECT a."id", a."name", rp."area", rp."days", rp."period_days", r."name" AS receiver, r."kind" AS receiver_kind,
+-- the receiver. The surface is the area's own: the period rows carry only the
+-- days.
+SELECT a."id", a."name", a."area", rp."days", rp."period_days", r."name" AS receiver, r."kind" AS receiver_kind,
   a."no_decision"
 FROM "fee_rainwater_area" a
   JOIN "department" d ON d."id" = a."department_id" AND d."deleted" = 0

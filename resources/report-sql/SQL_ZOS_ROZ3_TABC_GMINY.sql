@@ -1,5 +1,5 @@
 -- Table C of section III per commune: the rainwater surface of each commune.
-SELECT cm."id", cm."name" AS commune, COUNT(a."id") AS areas, SUM(rp."area") AS area
+SELECT cm."id", cm."name" AS commune, COUNT(a."id") AS areas, SUM(a."area") AS area
 FROM "fee_rainwater_area" a
   JOIN "department" d ON d."id" = a."department_id" AND d."deleted" = 0
   JOIN "fee_rainwater_to_period" rp ON rp."area_id" = a."id" AND rp."deleted" = 0

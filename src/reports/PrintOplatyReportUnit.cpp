@@ -489,6 +489,133 @@ std::shared_ptr<TMemoryDataSet> PoultryDataSet(IReportHost &host, int areaId, do
 
 } // namespace
 
+QString OplatyUseLine(const TOplatyUse &use)
+{
+    QStringList parts;
+    if (!use.source.isEmpty())
+        parts << use.source + QStringLiteral(" -");
+    if (use.mass > 0)
+        parts << KeoMassText(use.mass);
+    if (use.massNoDecision > 0)
+        parts << KeoMassText(use.massNoDecision) + QStringLiteral(" (brak pozwolenia)");
+    if (!use.unit.isEmpty())
+        parts << use.unit;
+    if (!use.comment.isEmpty())
+        parts << QStringLiteral("- ") + use.comment;
+    return parts.join(QLatin1Char(' '));
+}
+
+namespace {
+
+bool OplatyFlag(const QVariant &value)
+{
+    const QString text = value.toString();
+    return text == QLatin1String("-1") || text == QLatin1String("1");
+}
+
+QString OplatyDateText(const QVariant &value)
+{
+    const QDate date = value.toDate();
+    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+} // namespace
+
+std::shared_ptr<TMemoryDataSet> BuildOplatyInstallationDataSet(IReportHost &host, int areaId)
+{
+    auto set = host.CreateClientDataSet();
+    for (const char *field : {"address", "name", "power", "devices", "permits", "validity", "consumption"})
+        set->AddField(QLatin1String(field), TReportFieldType::String, 4000);
+
+    // the sources, devices and permits of every installation of the area, by installation
+    std::map<int, std::vector<TOplatyUse>> sources;
+    auto sourceRows = OpenedOplatyQuery(host, QStringLiteral("SQL_ZOS_TABA_PLANT_SOURCES"), areaId);
+    {
+        const int cPlant = OplatyColumn(*sourceRows, "plant_id"), cName = OplatyColumn(*sourceRows, "name"),
+                  cMass = OplatyColumn(*sourceRows, "mass"),
+                  cNoDecision = OplatyColumn(*sourceRows, "mass_no_decision"),
+                  cUnit = OplatyColumn(*sourceRows, "entity"), cComment = OplatyColumn(*sourceRows, "comment");
+        for (int r = 0; r < sourceRows->RecordCount(); ++r)
+            sources[sourceRows->Value(r, cPlant).toInt()].push_back(
+                {sourceRows->Value(r, cName).toString(), sourceRows->Value(r, cMass).toDouble(),
+                 sourceRows->Value(r, cNoDecision).toDouble(), sourceRows->Value(r, cUnit).toString(),
+                 sourceRows->Value(r, cComment).toString()});
+    }
+    std::map<int, QStringList> devices;
+    auto deviceRows = OpenedOplatyQuery(host, QStringLiteral("SQL_ZOS_TABA_PLANT_DEVICES"), areaId);
+    for (int r = 0; r < deviceRows->RecordCount(); ++r)
+        devices[deviceRows->Value(r, 0).toInt()] << deviceRows->Value(r, 1).toString();
+    std::map<int, std::pair<QStringList, QStringList>> permits; // permit lines, validity lines
+    auto permitRows = OpenedOplatyQuery(host, QStringLiteral("SQL_ZOS_TABA_PLANT_PERMITS"), areaId);
+    {
+        const int cPlant = OplatyColumn(*permitRows, "plant_id"), cSign = OplatyColumn(*permitRows, "sign"),
+                  cDate = OplatyColumn(*permitRows, "create_date"),
+                  cAuthority = OplatyColumn(*permitRows, "organization"),
+                  cFrom = OplatyColumn(*permitRows, "from_date"), cTo = OplatyColumn(*permitRows, "expire_date");
+        for (int r = 0; r < permitRows->RecordCount(); ++r) {
+            QStringList parts;
+            for (const QString &part :
+                 {permitRows->Value(r, cSign).toString(), OplatyDateText(permitRows->Value(r, cDate)),
+                  permitRows->Value(r, cAuthority).toString()})
+                if (!part.trimmed().isEmpty())
+                    parts << part.trimmed();
+            auto &lines = permits[permitRows->Value(r, cPlant).toInt()];
+            lines.first << parts.join(QStringLiteral(", "));
+            const QString from = OplatyDateText(permitRows->Value(r, cFrom));
+            const QString to = OplatyDateText(permitRows->Value(r, cTo));
+            lines.second << (from.isEmpty() && to.isEmpty() ? QString() : from + QStringLiteral(" - ") + to);
+        }
+    }
+
+    auto plants = OpenedOplatyQuery(host, QStringLiteral("SQL_ZOS_TABA_PLANTS"), areaId);
+    const int cId = OplatyColumn(*plants, "id"), cName = OplatyColumn(*plants, "name"),
+              cPower = OplatyColumn(*plants, "power"), cRequired = OplatyColumn(*plants, "decision_required"),
+              cUseType = OplatyColumn(*plants, "use_type"), cMass = OplatyColumn(*plants, "mass"),
+              cNoDecision = OplatyColumn(*plants, "mass_no_decision"), cUnit = OplatyColumn(*plants, "entity"),
+              cComment = OplatyColumn(*plants, "comment"), cMerge = OplatyColumn(*plants, "cf_merge_sources"),
+              cMergedName = OplatyColumn(*plants, "cf_merged_source_name"), cAddress = OplatyColumn(*plants, "address");
+    for (int r = 0; r < plants->RecordCount(); ++r) {
+        const int id = plants->Value(r, cId).toInt();
+        const std::vector<TOplatyUse> &own = sources[id];
+        const TOplatyUse plant{QString(), plants->Value(r, cMass).toDouble(), plants->Value(r, cNoDecision).toDouble(),
+                               plants->Value(r, cUnit).toString(), plants->Value(r, cComment).toString()};
+        // only installations with a quantity take part
+        bool some = plant.mass > 0 || plant.massNoDecision > 0;
+        for (const TOplatyUse &source : own)
+            some = some || source.mass > 0 || source.massNoDecision > 0;
+        if (!some)
+            continue;
+        QStringList uses;
+        if (plants->Value(r, cUseType).toInt() == 0) {
+            uses << OplatyUseLine(plant);
+        } else if (OplatyFlag(plants->Value(r, cMerge))) {
+            TOplatyUse merged{plants->Value(r, cMergedName).toString(), 0, 0,
+                              own.empty() ? QString() : own.front().unit, QString()};
+            for (const TOplatyUse &source : own) {
+                merged.mass += source.mass;
+                merged.massNoDecision += source.massNoDecision;
+            }
+            uses << OplatyUseLine(merged);
+        } else {
+            for (const TOplatyUse &source : own)
+                uses << OplatyUseLine(source);
+        }
+        QString permitText, validity;
+        if (const auto found = permits.find(id); found != permits.end()) {
+            permitText = found->second.first.join(QLatin1Char('\n'));
+            validity = found->second.second.join(QLatin1Char('\n'));
+        } else {
+            permitText = OplatyFlag(plants->Value(r, cRequired)) ? QStringLiteral("brak pozwolenia")
+                                                                 : QStringLiteral("nie jest wymagane");
+        }
+        const double power = plants->Value(r, cPower).toDouble();
+        set->AppendRow({plants->Value(r, cAddress).toString(), plants->Value(r, cName).toString(),
+                        power > 0 ? KeoMassText(power) : QString(), devices[id].join(QStringLiteral(", ")), permitText,
+                        validity, uses.join(QLatin1Char('\n'))});
+    }
+    return set;
+}
+
 TOplatyCharges ReadOplatyCharges(IReportHost &host, int areaId)
 {
     TOplatyCharges charges;
@@ -607,6 +734,7 @@ void PrintEnvironmentalFeesReport(TOplatyReportParameter &parameter, IReportHost
     FillOplatyDocDataSets(parameter, data, host);
     report.SetDataSet(QStringLiteral("Header"), host.GetDocExport().DataSets[0]);
     report.SetDataSet(QStringLiteral("Charges"), host.GetDocExport().DataSets[1]);
+    report.SetDataSet(QStringLiteral("TabA"), BuildOplatyInstallationDataSet(host, areaId));
 
     FillStandardReportVariables(report);
     report.SetVariable(QStringLiteral("company_id"), context.CurrentCompany->Id);

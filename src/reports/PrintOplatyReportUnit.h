@@ -50,6 +50,21 @@ std::shared_ptr<TMemoryDataSet> BuildOplatyBoilerDataSet(IReportHost &host, int 
 // and fee of each selectable poultry kind; a data row finds its kind by id.
 std::shared_ptr<TMemoryDataSet> BuildOplatyPoultryDataSet(IReportHost &host, int areaId);
 
+// A consumption line of table A: the source's name and " -" (for source
+// lines), the quantity when above 0, the quantity without permit followed by
+// "(brak pozwolenia)" when above 0, the unit, and "- " with the comment.
+struct TOplatyUse
+{
+    QString source;
+    double mass = 0, massNoDecision = 0;
+    QString unit, comment;
+};
+QString OplatyUseLine(const TOplatyUse &use);
+
+// Table A's installations of the area ("TabA", ordered by name): address,
+// name, power, devices, permits, validity and consumption, each as printed.
+std::shared_ptr<TMemoryDataSet> BuildOplatyInstallationDataSet(IReportHost &host, int areaId);
+
 // What the report reads: the two in-memory data sets and the section charges.
 struct TOplatyReportData
 {

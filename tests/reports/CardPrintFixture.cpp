@@ -186,9 +186,14 @@ QString PdfText(const QString &file)
 
 void KeepFirstPage(const TPreparedReport &document, const QString &name)
 {
+    KeepPage(document, 0, name);
+}
+
+void KeepPage(const TPreparedReport &document, int page, const QString &name)
+{
     const QString folder = qEnvironmentVariable("TAVORIN_PRINTOUT_PICTURES");
-    if (folder.isEmpty() || document.PageCount() == 0)
+    if (folder.isEmpty() || document.PageCount() <= page)
         return;
     const QString file = QStringLiteral("printout-") + QString(name).replace(QLatin1Char('_'), QLatin1Char('-'));
-    RenderReportPageImage(document.Page(0), 100).save(folder + QLatin1Char('/') + file + QStringLiteral(".png"));
+    RenderReportPageImage(document.Page(page), 100).save(folder + QLatin1Char('/') + file + QStringLiteral(".png"));
 }

@@ -57,3 +57,5 @@ QString PdfText(const QString &file);
 // document's first page there as printout-<name>.png, "_" as "-" (the
 // pictures in docs/screens).
 void KeepFirstPage(const TPreparedReport &document, const QString &name);
+// The same for the page of that index (0 the first).
+void KeepPage(const TPreparedReport &document, int page, const QString &name);

@@ -10,6 +10,7 @@
 #include "PreparedReport.h"
 #include "PrintOplatyReportUnit.h"
 #include "PrintReportUnit.h"
+#include "RtfTemplateFiller.h"
 #include "TestText.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,94 @@ protected:
         Row(QStringLiteral("cauldron_data"),
             QStringLiteral(R"("cauldron_id", "kind_id", "period_id", "semester", "expend", "fee", "deleted")"),
             QStringLiteral("%1, 91502, %2, 0, 12.5, %3, 0").arg(boiler).arg(Period()).arg(fee));
+    }
+    struct TSlotFixture
+    {
+        int plant, source, well, sewage;
+    };
+    // Figures for every slot of the DOC form: an installation with a source, a
+    // device, a use, a permit and a substance, petrol handling, a boiler, a
+    // vehicle, a farm, two water points, a wastewater record and a rainwater area.
+    TSlotFixture EverySlotFixture()
+    {
+        const auto row = [&](const char *table, const char *columns, const QString &values) {
+            return Row(S(table), S(columns), values);
+        };
+        const QString own = QStringLiteral("%1, %2, %3, 0").arg(CompanyId).arg(DepartmentId).arg(Period());
+        const int rzgw = row("fee_rzgw", R"("name")", S("'RZGW Lublin'"));
+        db.Execute(
+            QStringLiteral(R"(UPDATE "department" SET "rzgw_id" = %1 WHERE "id" = %2)").arg(rzgw).arg(DepartmentId));
+        const int permit = row("fee_decision", R"("company_id", "sign", "organization", "deleted")",
+                               QStringLiteral("%1, 'OS.6224.7', 'Marszałek', 0").arg(CompanyId));
+
+        // air: an installation with a source, a device, a use and a substance
+        const int plant = row("fee_emission_tech_plant",
+                              R"("company_id", "department_id", "period_id", "semester", "name", "kind", "deleted")",
+                              own + S(", 'Lakiernia', 0, 0"));
+        const int source =
+            row("fee_emission_tech_sources", R"("fee_emission_tech_plant_id", "name", "mass", "deleted")",
+                QStringLiteral("%1, 'Komora', 40, 0").arg(plant));
+        row("fee_emission_tech_device", R"("fee_emission_tech_source_id", "name", "deleted")",
+            QStringLiteral("%1, 'Filtr', 0").arg(source));
+        db.Execute(
+            QStringLiteral(R"(INSERT INTO "fee_emission_tech_plant_to_dec" VALUES (%1, %2))").arg(plant).arg(permit));
+        row("fee_emission_tech_plant_use", R"("plant_id", "source_id", "mass", "deleted")",
+            QStringLiteral("%1, %2, 12.5, 0").arg(plant).arg(source));
+        row("fee_emission_tech_sub_to_source",
+            R"("fee_emission_tech_source_id", "fee_emission_tech_sub_id", "rate", "deleted")",
+            QStringLiteral("%1, 92195, 0.75, 0").arg(source));
+        const int place = row("fee_fuel_handling_place", R"("company_id", "department_id", "name", "deleted")",
+                              QStringLiteral("%1, %2, 'Stacja', 0").arg(CompanyId).arg(DepartmentId));
+        row("fee_fuel_handling_data", R"("place_id", "period_id", "semester", "kind_id", "litre", "fee", "deleted")",
+            QStringLiteral("%1, %2, 0, 110001, 3000, 45.5, 0").arg(place).arg(Period()));
+        BoilerFee(120.25);
+        const int vehicle =
+            row("mobile", R"("company_id", "name", "deleted")", QStringLiteral("%1, 'Ciągnik', 0").arg(CompanyId));
+        row("mobile_data",
+            R"("period_id", "semester", "mobile_id", "engine_id", "fuel_id", "expend", "converted", "deleted")",
+            QStringLiteral("%1, 0, %2, 91011, 91000, 800, 0.6, 0").arg(Period()).arg(vehicle));
+        PoultryRate(KindFirst, 10);
+        const int farm = Farm(QStringLiteral("Ferma Kury"), 0);
+        db.Execute(
+            QStringLiteral(R"(UPDATE "fee_poultry" SET "fee_decision_id" = %1 WHERE "id" = %2)").arg(permit).arg(farm));
+        FarmData(farm, KindFirst, 1000, 50);
+
+        // water: a well and a river intake, the well with its indicator substances
+        const int well =
+            row("fee_watersource",
+                R"("company_id", "department_id", "period_id", "semester", "name", "source_type", "mass", "deleted")",
+                own + S(", 'Studnia', 0, 2000, 0"));
+        row("fee_watersource",
+            R"("company_id", "department_id", "period_id", "semester", "name", "source_type", "mass", "deleted")",
+            own + S(", 'Ujęcie rzeczne', 1, 500, 0"));
+        row("fee_watersource_to_dec", R"("watersource_id", "decision_id", "deleted")",
+            QStringLiteral("%1, %2, 0").arg(well).arg(permit));
+        // sewage: a record discharged to a lake, and a rainwater area
+        const int lake = row("fee_receiver", R"("company_id", "name", "kind", "deleted")",
+                             QStringLiteral("%1, 'Jezioro', 1, 0").arg(CompanyId));
+        const int sewage =
+            row("fee_sludge",
+                R"("company_id", "department_id", "period_id", "semester", "name", "sludge_type", "mass", )"
+                R"("fee_receiver_id", "deleted")",
+                own + QStringLiteral(", 'Wylot W1', 0, 4000, %1, 0").arg(lake));
+        row("fee_sludge_to_dec", R"("sludge_id", "decision_id")", QStringLiteral("%1, %2").arg(sewage).arg(permit));
+        // substance, rate: BZT5, ChZT, suspended solids, Cl+SO4, phenols, HCH, mercury, cadmium
+        const std::pair<int, double> indicators[] = {{93850, 2},    {93851, 3},    {93852, 4},   {93853, 5},
+                                                     {93854, 0.25}, {93855, 0.01}, {93869, 0.5}, {93870, 1.5}};
+        for (const auto &[substance, rate] : indicators) {
+            row("fee_emission_tech_sub_to_water", R"("fee_watersource_id", "substance_id", "rate", "deleted")",
+                QStringLiteral("%1, %2, %3, 0").arg(well).arg(substance).arg(rate));
+            row("fee_emission_tech_sub_to_sludge", R"("fee_sludge_id", "substance_id", "rate", "deleted")",
+                QStringLiteral("%1, %2, %3, 0").arg(sewage).arg(substance).arg(rate));
+        }
+        const int area =
+            row("fee_rainwater_area",
+                R"("company_id", "department_id", "name", "kind_id", "area", "fee_desicion_id", "deleted")",
+                QStringLiteral("%1, %2, 'Parking', 123003, 1.2, %3, 0").arg(CompanyId).arg(DepartmentId).arg(permit));
+        row("fee_rainwater_to_period", R"("area_id", "period_id", "semester", "days", "period_days", "deleted")",
+            QStringLiteral("%1, %2, 0, 366, 366, 0").arg(area).arg(Period()));
+
+        return {plant, source, well, sewage};
     }
     TOplatyReportParameter Area(int id = VoivodshipLubelskie)
     {
@@ -179,79 +268,7 @@ TEST_F(OplatyPrint, DocFormGetsItsFiftyDataSetsInOrderAndTheChargesOfTheArea)
 // record the RTF form hands its function.
 TEST_F(OplatyPrint, EveryQuerySlotOfTheDocFormReadsItsOwnFigures)
 {
-    const auto row = [&](const char *table, const char *columns, const QString &values) {
-        return Row(S(table), S(columns), values);
-    };
-    const QString own = QStringLiteral("%1, %2, %3, 0").arg(CompanyId).arg(DepartmentId).arg(Period());
-    const int rzgw = row("fee_rzgw", R"("name")", S("'RZGW Lublin'"));
-    db.Execute(QStringLiteral(R"(UPDATE "department" SET "rzgw_id" = %1 WHERE "id" = %2)").arg(rzgw).arg(DepartmentId));
-    const int permit = row("fee_decision", R"("company_id", "sign", "organization", "deleted")",
-                           QStringLiteral("%1, 'OS.6224.7', 'Marszałek', 0").arg(CompanyId));
-
-    // air: an installation with a source, a device, a use and a substance
-    const int plant = row("fee_emission_tech_plant",
-                          R"("company_id", "department_id", "period_id", "semester", "name", "kind", "deleted")",
-                          own + S(", 'Lakiernia', 0, 0"));
-    const int source = row("fee_emission_tech_sources", R"("fee_emission_tech_plant_id", "name", "mass", "deleted")",
-                           QStringLiteral("%1, 'Komora', 40, 0").arg(plant));
-    row("fee_emission_tech_device", R"("fee_emission_tech_source_id", "name", "deleted")",
-        QStringLiteral("%1, 'Filtr', 0").arg(source));
-    db.Execute(
-        QStringLiteral(R"(INSERT INTO "fee_emission_tech_plant_to_dec" VALUES (%1, %2))").arg(plant).arg(permit));
-    row("fee_emission_tech_plant_use", R"("plant_id", "source_id", "mass", "deleted")",
-        QStringLiteral("%1, %2, 12.5, 0").arg(plant).arg(source));
-    row("fee_emission_tech_sub_to_source",
-        R"("fee_emission_tech_source_id", "fee_emission_tech_sub_id", "rate", "deleted")",
-        QStringLiteral("%1, 92195, 0.75, 0").arg(source));
-    const int place = row("fee_fuel_handling_place", R"("company_id", "department_id", "name", "deleted")",
-                          QStringLiteral("%1, %2, 'Stacja', 0").arg(CompanyId).arg(DepartmentId));
-    row("fee_fuel_handling_data", R"("place_id", "period_id", "semester", "kind_id", "litre", "fee", "deleted")",
-        QStringLiteral("%1, %2, 0, 110001, 3000, 45.5, 0").arg(place).arg(Period()));
-    BoilerFee(120.25);
-    const int vehicle =
-        row("mobile", R"("company_id", "name", "deleted")", QStringLiteral("%1, 'Ciągnik', 0").arg(CompanyId));
-    row("mobile_data",
-        R"("period_id", "semester", "mobile_id", "engine_id", "fuel_id", "expend", "converted", "deleted")",
-        QStringLiteral("%1, 0, %2, 91011, 91000, 800, 0.6, 0").arg(Period()).arg(vehicle));
-    PoultryRate(KindFirst, 10);
-    const int farm = Farm(QStringLiteral("Ferma Kury"), 0);
-    db.Execute(
-        QStringLiteral(R"(UPDATE "fee_poultry" SET "fee_decision_id" = %1 WHERE "id" = %2)").arg(permit).arg(farm));
-    FarmData(farm, KindFirst, 1000, 50);
-
-    // water: a well and a river intake, the well with its indicator substances
-    const int well =
-        row("fee_watersource",
-            R"("company_id", "department_id", "period_id", "semester", "name", "source_type", "mass", "deleted")",
-            own + S(", 'Studnia', 0, 2000, 0"));
-    row("fee_watersource",
-        R"("company_id", "department_id", "period_id", "semester", "name", "source_type", "mass", "deleted")",
-        own + S(", 'Ujęcie rzeczne', 1, 500, 0"));
-    row("fee_watersource_to_dec", R"("watersource_id", "decision_id", "deleted")",
-        QStringLiteral("%1, %2, 0").arg(well).arg(permit));
-    // sewage: a record discharged to a lake, and a rainwater area
-    const int lake = row("fee_receiver", R"("company_id", "name", "kind", "deleted")",
-                         QStringLiteral("%1, 'Jezioro', 1, 0").arg(CompanyId));
-    const int sewage = row("fee_sludge",
-                           R"("company_id", "department_id", "period_id", "semester", "name", "sludge_type", "mass", )"
-                           R"("fee_receiver_id", "deleted")",
-                           own + QStringLiteral(", 'Wylot W1', 0, 4000, %1, 0").arg(lake));
-    row("fee_sludge_to_dec", R"("sludge_id", "decision_id")", QStringLiteral("%1, %2").arg(sewage).arg(permit));
-    // substance, rate: BZT5, ChZT, suspended solids, Cl+SO4, phenols, HCH, mercury, cadmium
-    const std::pair<int, double> indicators[] = {{93850, 2},    {93851, 3},    {93852, 4},   {93853, 5},
-                                                 {93854, 0.25}, {93855, 0.01}, {93869, 0.5}, {93870, 1.5}};
-    for (const auto &[substance, rate] : indicators) {
-        row("fee_emission_tech_sub_to_water", R"("fee_watersource_id", "substance_id", "rate", "deleted")",
-            QStringLiteral("%1, %2, %3, 0").arg(well).arg(substance).arg(rate));
-        row("fee_emission_tech_sub_to_sludge", R"("fee_sludge_id", "substance_id", "rate", "deleted")",
-            QStringLiteral("%1, %2, %3, 0").arg(sewage).arg(substance).arg(rate));
-    }
-    const int area =
-        row("fee_rainwater_area",
-            R"("company_id", "department_id", "name", "kind_id", "area", "fee_desicion_id", "deleted")",
-            QStringLiteral("%1, %2, 'Parking', 123003, 1.2, %3, 0").arg(CompanyId).arg(DepartmentId).arg(permit));
-    row("fee_rainwater_to_period", R"("area_id", "period_id", "semester", "days", "period_days", "area", "deleted")",
-        QStringLiteral("%1, %2, 0, 366, 366, 1.2, 0").arg(area).arg(Period()));
+    const auto [plant, source, well, sewage] = EverySlotFixture();
 
     FillOplatyDocDataSets(Area(), nullptr, nullptr, host);
     TfrxDOCExport &doc = host.GetDocExport();
@@ -334,6 +351,146 @@ TEST_F(OplatyPrint, EveryQuerySlotOfTheDocFormReadsItsOwnFigures)
     EXPECT_EQ(doc.DataSets[39]->RecordCount(), 0);
     doc.UDFList->Find(S("NextRoz1TabB"))->OnCalculate({CommuneTerespol + 1}, result);
     EXPECT_EQ(doc.DataSets[11]->RecordCount(), 0);
+}
+
+// Table A's installations: a row per installation with a quantity, by name;
+// the permits linked, else "brak pozwolenia" or "nie jest wymagane"; a
+// consumption line per source, one for the installation itself (use type 0),
+// one with the summed quantities for merged sources.
+TEST_F(OplatyPrint, TableAListsTheInstallationsWithTheirPermitsAndConsumption)
+{
+    const QString own = QStringLiteral("%1, %2, %3, 0").arg(CompanyId).arg(DepartmentId).arg(Period());
+    const auto plant = [&](const char *name, const char *values) {
+        return Row(S("fee_emission_tech_plant"),
+                   S(R"("company_id", "department_id", "period_id", "semester", "name", "kind", "use_type", )"
+                     R"("decision_required", "cf_merge_sources", "cf_merged_source_name", "mass", "mass_no_decision", )"
+                     R"("entity", "comment", "power", "deleted")"),
+                   own + QStringLiteral(", '%1', 0, %2, 0").arg(S(name), S(values)));
+    };
+    const auto source = [&](int plant, const char *name, const char *values) {
+        return Row(S("fee_emission_tech_sources"),
+                   S(R"("fee_emission_tech_plant_id", "name", "mass", "mass_no_decision", "entity", "comment", )"
+                     R"("deleted")"),
+                   QStringLiteral("%1, '%2', %3, 0").arg(plant).arg(S(name), S(values)));
+    };
+    const auto device = [&](int source, const char *name) {
+        Row(S("fee_emission_tech_device"), S(R"("fee_emission_tech_source_id", "name", "deleted")"),
+            QStringLiteral("%1, '%2', 0").arg(source).arg(S(name)));
+    };
+    // per source, with a permit and two devices (one on both sources)
+    const int paint = plant("Lakiernia", "1, -1, 0, NULL, 0, 0, NULL, NULL, 0");
+    const int chamber = source(paint, "Komora", "40, 0, 'Mg', 'farby'");
+    const int dryer = source(paint, "Suszarnia", "0, 5, 'Mg', NULL");
+    device(chamber, "Filtr");
+    device(dryer, "Filtr");
+    device(dryer, "Cyklon");
+    const int permit =
+        Row(S("fee_decision"),
+            S(R"("company_id", "sign", "organization", "create_date", "from_date", "expire_date", )"
+              R"("deleted")"),
+            QStringLiteral("%1, 'OS.6224.7', 'Marszałek', '2020-03-02', '2020-04-01', '2030-03-31', 0").arg(CompanyId));
+    db.Execute(
+        QStringLiteral(R"(INSERT INTO "fee_emission_tech_plant_to_dec" VALUES (%1, %2))").arg(paint).arg(permit));
+    // the installation's own quantity, a permit required and none linked
+    plant("Kotłownia", "0, 1, 0, NULL, 12.5, 0, 'Mg', 'koks', 2.5");
+    // merged sources, no permit required
+    const int hall = plant("Malarnia", "1, 0, -1, 'Hala', 0, 0, NULL, NULL, 0");
+    source(hall, "Kabina 1", "10, 0, 'kg', NULL");
+    source(hall, "Kabina 2", "20, 1.5, 'kg', NULL");
+    // no quantity anywhere: no row
+    source(plant("Pusta", "1, -1, 0, NULL, 0, 0, NULL, NULL, 0"), "Komin", "0, 0, 'Mg', NULL");
+
+    auto set = BuildOplatyInstallationDataSet(host, VoivodshipLubelskie);
+    const QStringList rows =
+        RowsText(*set, S("name|power|devices|permits|validity|consumption").split(QLatin1Char('|')));
+    const QStringList expected = {S("Kotłownia|2,5||brak pozwolenia||12,5 Mg - koks"),
+                                  S("Lakiernia||Cyklon, Filtr|OS.6224.7, 02.03.2020, Marszałek|01.04.2020 - 31.03.2030|"
+                                    "Komora - 40 Mg - farby\nSuszarnia - 5 (brak pozwolenia) Mg"),
+                                  S("Malarnia|||nie jest wymagane||Hala - 30 1,5 (brak pozwolenia) kg")};
+    EXPECT_EQ(rows, expected);
+    EXPECT_TRUE(BuildOplatyInstallationDataSet(host, VoivodshipOther)->RecordCount() == 0);
+
+    // the printout's table A, on the page of the places list
+    TOplatyReportParameter parameter = Area();
+    RunChargesReport(parameter);
+    ASSERT_EQ(shown.size(), 1u) << messages.join(S("; ")).toStdString();
+    const QString pages = shown[0].Dump();
+    for (const char *text :
+         {"TABELA A", "Charakterystyka źródeł powstawania substancji wprowadzanych do powietrza", "brak pozwolenia",
+          "nie jest wymagane", "OS.6224.7, 02.03.2020, Marszałek", "Hala - 30 1,5 (brak pozwolenia) kg"})
+        EXPECT_TRUE(pages.contains(S(text))) << text;
+    KeepPage(shown[0], 1, S("zos_19-table-a"));
+}
+
+// The DOC forms walk the detail slots through their functions: each
+// installation its devices, permits, uses and sources, each source its
+// substances, each commune its petrol handling; the forms up to 2017 also each
+// water point its permit and indicator loads, each wastewater record its
+// loads, each rainwater kind its areas.
+TEST_F(OplatyPrint, DocFormsPrintTheDetailRowsOfEachInstallationPointAndRecord)
+{
+    struct TCase
+    {
+        const char *year, *doc;
+        bool water;
+    };
+    const TCase cases[] = {{"2024", "zos_19.rtf", false},
+                           {"2018", "zos_18.rtf", false},
+                           {"2017", "zos_13.rtf", true},
+                           {"2012", "zos.rtf", true}};
+    for (const TCase &c : cases) {
+        const QString year = S(c.year);
+        if (!PeriodIdOf(year))
+            Row(S("period"), S(R"("period_name", "date_from", "date_to", "default")"),
+                QStringLiteral("'%1', '%1-01-01', '%1-12-31', 0").arg(year));
+        UsePeriod(year);
+        EverySlotFixture();
+        // the areas' days in the period are rebuilt from their dates when the report starts
+        db.Execute(
+            QStringLiteral(R"(UPDATE "fee_rainwater_area" SET "start_date" = '%1-01-01' WHERE "company_id" = %2)")
+                .arg(year)
+                .arg(CompanyId));
+        shown.clear();
+        messages.clear();
+        TOplatyReportParameter parameter = Area();
+        RunChargesReport(parameter);
+        ASSERT_EQ(shown.size(), 1u) << c.year << ": " << messages.join(S("; ")).toStdString();
+        EXPECT_EQ(host.GetDocExport().Template, S(c.doc));
+        const QString file = host.GetDocExport().Export();
+        ASSERT_FALSE(file.isEmpty()) << c.year << ": " << messages.join(S("; ")).toStdString();
+        QFile document(file);
+        ASSERT_TRUE(document.open(QIODevice::ReadOnly)) << c.year;
+        const QByteArray rtf = document.readAll();
+        // "|" stands for the border between two cells of a table row
+        const auto has = [&](const char *text) {
+            QByteArrayList cells;
+            for (const QString &cell : S(text).split(QLatin1Char('|')))
+                cells << RtfEscape(cell);
+            return rtf.contains(cells.join("\\cell "));
+        };
+        const char *const air[] = {// the installation, its device, permit, use and source, the source's substance
+                                   "Instalacja: Lakiernia", "Filtr|Komora", "OS.6224.7", "Komora|12,5",
+                                   "Źródło powstawania wprowadzanych do powietrza substancji: Komora (40", "|0,75 |",
+                                   // the petrol handling of the commune, per commune with the boilers
+                                   "Gmina: Terespol", "Napełnianie zbiorników z dachem stałym|3000|", "Terespol|45,50",
+                                   "Terespol|120,25", "benzyna silnikowa (BS)|",
+                                   // the farm with its permit
+                                   "Ferma Kury|OS.6224.7"};
+        for (const char *text : air)
+            EXPECT_TRUE(has(text)) << c.year << ": " << text;
+        const char *const water[] = {// the well with its loads: rate x 2000 m3 / 1000, the heavy metals summed
+                                     "Ujęcie: Studnia", "Ujęcie: Ujęcie rzeczne", "Terespol|RZGW Lublin",
+                                     "Pięciodobowe biochemiczne zapotrzebowanie tlenu (BZT5)|2|4,0000|",
+                                     "Heksachlorocykloheksan (HCH)|0,01|0,0200|", "Suma metali ciężkich||4,0000|",
+                                     // the record's loads: rate x 4000 m3 / 1000, the metals summed, the total
+                                     "Ścieki: Wylot W1, odbiornik: Jezioro",
+                                     "Pięciodobowe biochemiczne zapotrzebowanie tlenu (BZT5)|2|8,0000|0,0000|",
+                                     "Suma metali ciężkich||8,0000|0,0000|", "Razem||65,0400|0,0000|",
+                                     // the rainwater kind and its area
+                                     "Parking|1,2|"};
+        for (const char *text : water)
+            EXPECT_EQ(has(text), c.water) << c.year << ": " << text;
+    }
 }
 
 // Every year prints on the form of its year, also the years outside the
