@@ -19,6 +19,9 @@ struct TPackTypeChoice
 };
 TPackTypeChoice &PackTypeChoice();
 
+// The text of a card kind 0..3 (the list's pages, the card's "Typ:").
+const QString &PackCardKindText(int kind);
+
 // The card the card editor (frame 86) shows.
 TPackCardPtr &PackCardInEditor();
 

@@ -3,6 +3,7 @@
 #include "BeanEditUnit.h"
 #include "FrameNumbers.h"
 #include "PackCardListUnit.h"
+#include "PackCardUnit.h"
 #include "PackFeeUnit.h"
 #include "PackRecycledUnit.h"
 #include "ProductListUnit.h"
@@ -14,6 +15,13 @@ QList<TAreaFrame> PackagingFrames()
         {fnPackFeeFrame, [] { return new TPackFeeFrame; }},
         {fnPackCardListFrame, [] { return new TPackCardListFrame; }},
         {fnPackTypeChoiseFrame, [] { return new TPackTypeChoiseFrame; }},
+        {fnPackCardFrame, [] { return new TPackCardFrame; }},
+        {fnPackCardProducedFrame, [] { return new TPackCardProducedFrame; }},
+        {fnPackCardImportPackFrame, [] { return new TPackCardImportPackFrame; }},
+        {fnPackCardImportProdFrame, [] { return new TPackCardImportProdFrame; }},
+        {fnPackCardExportPackFrame, [] { return new TPackCardExportPackFrame; }},
+        {fnPackCardExportProdFrame, [] { return new TPackCardExportProdFrame; }},
+        {fnPackCardProdPackFrame, [] { return new TPackCardProdPackFrame; }},
         {fnPackRecycledListFrame, [] { return new TPackRecycledListFrame; }},
         {fnPackRecycledFrame, [] { return new TPackRecycledFrame; }},
     };
