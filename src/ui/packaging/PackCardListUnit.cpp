@@ -70,6 +70,10 @@ TPackCardListFrame::TPackCardListFrame()
             ResetFrame();
         });
     });
+    ExportAllBtn = new QPushButton(QStringLiteral("Eksportuj wszystkie..."), MainPanel);
+    ExportAllBtn->setObjectName(QStringLiteral("ExportAllBtn"));
+    connect(ExportAllBtn, &QPushButton::clicked, this,
+            [] { RunButtonHandler([] { MainServices().OpenChildFrame(fnPackCardExcelExportFrame); }); });
     Delete = [this](TPackCard &) {
         const TPackCardPtr stored = Selected();
         RemoveListBean(stored);
@@ -137,6 +141,10 @@ void TPackCardListFrame::PlaceButtons()
 {
     TBeanListFrameOf<TPackCard>::PlaceButtons();
     Pager->raise();
+    if (!ExportAllBtn)
+        return;
+    ExportAllBtn->resize(std::max(DeleteBeanBtn->width(), ExportAllBtn->sizeHint().width()), DeleteBeanBtn->height());
+    ExportAllBtn->move(ButtonsLeft(), DeleteBeanBtn->y() + DeleteBeanBtn->height() + 20);
 }
 
 void TPackCardListFrame::CustomAdd()

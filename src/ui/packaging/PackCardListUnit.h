@@ -36,6 +36,7 @@ public:
     TPackCardListFrame();
 
     QTabBar *Pager = nullptr;
+    QPushButton *ExportAllBtn = nullptr;
 
     void InitFrame() override;
     void InitColumns() override;

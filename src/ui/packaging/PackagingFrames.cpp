@@ -2,6 +2,7 @@
 
 #include "BeanEditUnit.h"
 #include "FrameNumbers.h"
+#include "PackCardExportUnit.h"
 #include "PackCardListUnit.h"
 #include "PackCardUnit.h"
 #include "PackFeeUnit.h"
@@ -16,6 +17,7 @@ QList<TAreaFrame> PackagingFrames()
         {fnPackCardListFrame, [] { return new TPackCardListFrame; }},
         {fnPackTypeChoiseFrame, [] { return new TPackTypeChoiseFrame; }},
         {fnPackCardFrame, [] { return new TPackCardFrame; }},
+        {fnPackCardExcelExportFrame, [] { return new TPackCardExcelExportFrame; }},
         {fnPackCardProducedFrame, [] { return new TPackCardProducedFrame; }},
         {fnPackCardImportPackFrame, [] { return new TPackCardImportPackFrame; }},
         {fnPackCardImportProdFrame, [] { return new TPackCardImportProdFrame; }},

@@ -5,6 +5,7 @@
 #include "MainUnit.h"
 #include "MenuClicks.h"
 #include "NavigationUnit.h"
+#include "PackCardExportUnit.h"
 #include "PackCardListUnit.h"
 #include "PackCardUnit.h"
 #include "Scenes.h"
@@ -43,5 +44,19 @@ TAddScene packCardEditor{QStringLiteral("pack-card-editor"), [](TMainForm &form)
                                  produced->FElement->setValue(85);
                              }
                          }};
+
+// The bulk export over the card made by the scene before, ticked.
+TAddScene packCardExport{
+    QStringLiteral("pack-card-export"), [](TMainForm &form) {
+        form.resize(1366, 698);
+        form.CloseAllChildFrames();
+        auto *list = dynamic_cast<TPackCardListFrame *>(
+            OpenFromMenu(form, QStringLiteral("Opakowania"), QStringLiteral("Ewidencja opakowań")));
+        if (!list)
+            return;
+        list->ExportAllBtn->click();
+        if (auto *exporter = dynamic_cast<TPackCardExcelExportFrame *>(form.Navigator().TopFrame()))
+            exporter->BeanGridClickCell(1, exporter->SelectionColumn);
+    }};
 
 } // namespace
