@@ -153,6 +153,9 @@ TPackCardFrame::TPackCardFrame()
         const TPackCardElementPtr entry = Selected();
         ConnectedDao().DeletePackCardElement(entry);
         RemoveListBean(entry);
+        // The card's export writes what the card holds.
+        if (const TPackCardPtr card = PackCardInEditor())
+            card->elements = Beans;
     };
 }
 
