@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -221,4 +222,52 @@ TEST_F(PackCardScreen, ExportWritesTheCardAndNeverReplacesAFileUnasked)
     QTest::mouseClick(card->ExportBtn, Qt::LeftButton);
     EXPECT_GT(QFileInfo(file).size(), 9);
     PackCardFileChooser() = chooser;
+}
+
+// The card follows its year: report codes under the labels up to 2016, and
+// no products imported in packaging on a hazardous card before 2014.
+TEST_F(PackCardScreen, LabelsAndButtonsFollowTheYearAndTheKind)
+{
+    const auto headerTexts = [](const TPackCardFrame &card) {
+        QStringList texts;
+        for (const auto &cell : card.BeanGrid->Header->VisibleCells())
+            texts << cell.Text;
+        return texts;
+    };
+    struct Case
+    {
+        int year;
+        int page;
+        bool coded;
+        bool importOfProducts;
+        const char *fee;
+    };
+    const std::vector<Case> cases{
+        {2013, 2, true, false, "nie dotyczy"}, {2016, 0, true, true, "o.o."}, {2017, 2, false, true, "porozumienie"}};
+    for (const Case &test : cases)
+        Execute({S(R"(INSERT INTO "pack_card" ("id", "period_id", "department_id", "type", "pack_card_type_id", )"
+                   R"("deleted") VALUES (%1, %2, %3, %4, 5, 0))")
+                     .arg(880200 + test.year)
+                     .arg(PeriodId(test.year))
+                     .arg(Department)
+                     .arg(test.page)});
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.year);
+        if (!form)
+            StartIn(test.year);
+        else
+            PickYear(test.year);
+        auto *list = dynamic_cast<TPackCardListFrame *>(OpenFromMenu(S("Opakowania"), S("Ewidencja opakowań")));
+        ASSERT_NE(list, nullptr);
+        QTest::mouseClick(list->Pager, Qt::LeftButton, {}, list->Pager->tabRect(test.page).center());
+        ClickRowOf(*list, 880200 + test.year);
+        QTest::mouseClick(list->EditBeanBtn, Qt::LeftButton);
+        TPackCardFrame *card = TopFrameAs<TPackCardFrame>();
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(headerTexts(*card).contains(S("Produkcja\nOPAK-1")), test.coded);
+        EXPECT_EQ(headerTexts(*card).contains(S("Produkcja")), !test.coded);
+        EXPECT_EQ(card->AddButtons[2]->isVisible(), test.importOfProducts);
+        EXPECT_TRUE(card->RateLabel->text().startsWith(S("Stawka opłaty: ") + S(test.fee)))
+            << card->RateLabel->text().toStdString();
+    }
 }
