@@ -922,13 +922,17 @@ void StepB61()
 
 // ---------------------------------------------------------------- B.62
 
-// The material numbers of the packaging card types, which the supplied
-// database numbers from 1 while the packaging-waste lines of the current
-// forms number the same materials from 0: every recovery line was counted on
-// the next card type. Lines of older forms keep their own numbering.
+// The material numbers of the packaging card types, which the statement
+// matches against "packaging_type" of the recovery lines and own recovery
+// records: those code 0 glass, 1 plastics, 2 paper and cardboard,
+// 3 aluminium, 4 steel, 5 wood, while the supplied database numbers the card
+// types 1 to 8 in their own order, so recovery counted on the wrong material.
+// Multi-material and other packaging match no line code.
 void StepB62()
 {
-    Execute(R"(UPDATE "pack_card_type" SET "recycling_order"="id"-1 WHERE "id" BETWEEN 1 AND 8;)");
+    Execute(R"(UPDATE "pack_card_type" SET "recycling_order"=CASE "id" WHEN 1 THEN 1 WHEN 2 THEN 3 )"
+            R"(WHEN 3 THEN 4 WHEN 4 THEN 2 WHEN 5 THEN 0 WHEN 6 THEN 5 WHEN 7 THEN 6 ELSE 7 END )"
+            R"(WHERE "id" BETWEEN 1 AND 8;)");
 }
 
 using TStep = void (*)();

@@ -587,8 +587,8 @@ protected:
             Pack().DeletePackCardElement(entry);
     }
     // Lines of recycling type and recycled mass, of kind 0 and of a material
-    // numbered as the current forms do (0 plastics, 3 paper, 4 glass).
-    void Document(int origin, std::vector<std::pair<int, double>> lines, int material = 0)
+    // (0 glass, 1 plastics, 2 paper and cardboard).
+    void Document(int origin, std::vector<std::pair<int, double>> lines, int material = 1)
     {
         auto document = std::make_shared<TPackDpo>();
         document->dpoNumber = QStringLiteral("DPO/%1").arg(origin);
@@ -610,7 +610,7 @@ protected:
         record->origin = origin;
         record->recyclingType = recyclingType;
         record->recycledMass = recycled;
-        record->packagingType = 0;
+        record->packagingType = 1;
         record->period = Year(2022)->Id;
         record->department = DepartmentId;
         Pack().SavePackRecycled(record);
@@ -677,14 +677,14 @@ TEST_F(PackYear, StatementOfTheYearBeforesCardsAndThisYearsRecovery)
     EXPECT_TRUE(statement.empty());
 }
 
-// The materials of the recovery lines are numbered from 0 in card-type order:
-// paper and glass recovery count on their own card types, not on the next.
+// The recovery lines code glass 0 and paper 2, which the card types do not
+// number in the same order: each counts on its own card type.
 TEST_F(PackYear, GlassAndPaperRecoveryCountOnTheirOwnCardTypes)
 {
     Entry(Card(DepartmentId, 2021, 0, 4), 3, 400); // paper and cardboard
     Entry(Card(DepartmentId, 2021, 0, 5), 3, 300); // glass
-    Document(0, {{0, 60}}, 3);
-    Document(0, {{1, 70}}, 4);
+    Document(0, {{0, 60}}, 2);
+    Document(0, {{1, 70}}, 0);
 
     TPackOsop1ElementList statement;
     Pack().GetPackOsop1Elements(CompanyId, Year(2022), statement);

@@ -745,17 +745,18 @@ TEST_F(UpdateLateStepsTest, DpoDocumentsGetTheirDepartmentAndYear)
         1);
 }
 
-// The step to B.62 numbers the card types' materials from 0, as the
-// packaging-waste lines of the current forms do, and changes nothing else.
-TEST_F(UpdateLateStepsTest, PackagingCardTypesNumberTheirMaterialsFromZero)
+// The step to B.62 gives the card types the material codes of the recovery
+// lines (0 glass, 1 plastics, 2 paper, 3 aluminium, 4 steel, 5 wood; the last
+// two types match none) and changes nothing else.
+TEST_F(UpdateLateStepsTest, PackagingCardTypesTakeTheMaterialCodesOfTheRecoveryLines)
 {
     db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
     const QString rows =
         QStringLiteral(R"(SELECT LIST("id" || ':' || "name" || ':' || "recycling_order", '|') FROM )"
                        R"((SELECT "id", "name", "recycling_order" FROM "pack_card_type" ORDER BY "id"))");
     EXPECT_EQ(Text(rows),
-              QStringLiteral("1:Tworzywa sztuczne:0|2:Aluminium:1|3:Stal, w tym blacha stalowa:2|"
-                             "4:Papier i tektura:3|5:Szkło:4|6:Drewno:5|7:Opakowania wielomateriałowe:6|8:Inne:7"));
+              QStringLiteral("1:Tworzywa sztuczne:1|2:Aluminium:3|3:Stal, w tym blacha stalowa:4|"
+                             "4:Papier i tektura:2|5:Szkło:0|6:Drewno:5|7:Opakowania wielomateriałowe:6|8:Inne:7"));
     Execute(QStringLiteral(R"(UPDATE "pack_card_type" SET "recycling_order"="id")"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.61')"));
 
@@ -763,7 +764,7 @@ TEST_F(UpdateLateStepsTest, PackagingCardTypesNumberTheirMaterialsFromZero)
     EXPECT_EQ(Version(), kLastSchemaVersion);
     EXPECT_EQ(Text(QStringLiteral(R"(SELECT LIST("recycling_order", ',') FROM )"
                                   R"((SELECT "recycling_order" FROM "pack_card_type" ORDER BY "id"))")),
-              QStringLiteral("0,1,2,3,4,5,6,7"));
+              QStringLiteral("1,3,4,2,0,5,6,7"));
 }
 
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)

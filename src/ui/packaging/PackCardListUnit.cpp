@@ -12,11 +12,21 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <algorithm>
+#include <array>
 
 TPackTypeChoice &PackTypeChoice()
 {
     static TPackTypeChoice choice;
     return choice;
+}
+
+const QString &PackCardKindText(int kind)
+{
+    static const std::array<QString, 4> texts{QStringLiteral("Jednomateriałowe"), QStringLiteral("Wielomateriałowe"),
+                                              QStringLiteral("Jednomateriałowe niebezpieczne"),
+                                              QStringLiteral("Wielomateriałowe niebezpieczne")};
+    static const QString none;
+    return kind >= 0 && kind < 4 ? texts[std::size_t(kind)] : none;
 }
 
 TPackCardPtr &PackCardInEditor()
@@ -50,9 +60,8 @@ TPackCardListFrame::TPackCardListFrame()
     Pager->setObjectName(QStringLiteral("PackagePager"));
     Pager->setExpanding(false);
     Pager->setUsesScrollButtons(false);
-    for (const char *caption :
-         {"Jednomateriałowe", "Wielomateriałowe", "Jednomateriałowe niebezpieczne", "Wielomateriałowe niebezpieczne"})
-        Pager->addTab(QString::fromUtf8(caption));
+    for (int kind = 0; kind < 4; ++kind)
+        Pager->addTab(PackCardKindText(kind));
     Pager->setGeometry(21, 66, Pager->sizeHint().width(), 28);
     connect(Pager, &QTabBar::currentChanged, this, [this] {
         RunButtonHandler([this] {
@@ -61,6 +70,10 @@ TPackCardListFrame::TPackCardListFrame()
             ResetFrame();
         });
     });
+    ExportAllBtn = new QPushButton(QStringLiteral("Eksportuj wszystkie..."), MainPanel);
+    ExportAllBtn->setObjectName(QStringLiteral("ExportAllBtn"));
+    connect(ExportAllBtn, &QPushButton::clicked, this,
+            [] { RunButtonHandler([] { MainServices().OpenChildFrame(fnPackCardExcelExportFrame); }); });
     Delete = [this](TPackCard &) {
         const TPackCardPtr stored = Selected();
         RemoveListBean(stored);
@@ -128,6 +141,10 @@ void TPackCardListFrame::PlaceButtons()
 {
     TBeanListFrameOf<TPackCard>::PlaceButtons();
     Pager->raise();
+    if (!ExportAllBtn)
+        return;
+    ExportAllBtn->resize(std::max(DeleteBeanBtn->width(), ExportAllBtn->sizeHint().width()), DeleteBeanBtn->height());
+    ExportAllBtn->move(ButtonsLeft(), DeleteBeanBtn->y() + DeleteBeanBtn->height() + 20);
 }
 
 void TPackCardListFrame::CustomAdd()
@@ -157,7 +174,7 @@ void TPackCardListFrame::CardTypeChosen(const TPackCardTypePtr &type)
     card->department = context.CurrentDepartment;
     ConnectedDao().SavePackCard(card);
     PackCardInEditor() = card;
-    MainServices().ShowMainFrame(fnPackCardFrame);
+    MainServices().OpenMainPanel(fnPackCardFrame);
 }
 
 void TPackCardListFrame::EditBeanBtnClick()
@@ -168,7 +185,7 @@ void TPackCardListFrame::EditBeanBtnClick()
         return;
     }
     PackCardInEditor() = std::static_pointer_cast<TPackCard>(bean);
-    MainServices().ShowMainFrame(fnPackCardFrame);
+    MainServices().OpenMainPanel(fnPackCardFrame);
 }
 
 QString TPackCardListFrame::GetListMessage(int kind)

@@ -19,6 +19,9 @@ struct TPackTypeChoice
 };
 TPackTypeChoice &PackTypeChoice();
 
+// The text of a card kind 0..3 (the list's pages, the card's "Typ:").
+const QString &PackCardKindText(int kind);
+
 // The card the card editor (frame 86) shows.
 TPackCardPtr &PackCardInEditor();
 
@@ -33,6 +36,7 @@ public:
     TPackCardListFrame();
 
     QTabBar *Pager = nullptr;
+    QPushButton *ExportAllBtn = nullptr;
 
     void InitFrame() override;
     void InitColumns() override;

@@ -2,7 +2,9 @@
 
 #include "BeanEditUnit.h"
 #include "FrameNumbers.h"
+#include "PackCardExportUnit.h"
 #include "PackCardListUnit.h"
+#include "PackCardUnit.h"
 #include "PackFeeUnit.h"
 #include "PackRecycledUnit.h"
 #include "ProductListUnit.h"
@@ -14,6 +16,14 @@ QList<TAreaFrame> PackagingFrames()
         {fnPackFeeFrame, [] { return new TPackFeeFrame; }},
         {fnPackCardListFrame, [] { return new TPackCardListFrame; }},
         {fnPackTypeChoiseFrame, [] { return new TPackTypeChoiseFrame; }},
+        {fnPackCardFrame, [] { return new TPackCardFrame; }},
+        {fnPackCardExcelExportFrame, [] { return new TPackCardExcelExportFrame; }},
+        {fnPackCardProducedFrame, [] { return new TPackCardProducedFrame; }},
+        {fnPackCardImportPackFrame, [] { return new TPackCardImportPackFrame; }},
+        {fnPackCardImportProdFrame, [] { return new TPackCardImportProdFrame; }},
+        {fnPackCardExportPackFrame, [] { return new TPackCardExportPackFrame; }},
+        {fnPackCardExportProdFrame, [] { return new TPackCardExportProdFrame; }},
+        {fnPackCardProdPackFrame, [] { return new TPackCardProdPackFrame; }},
         {fnPackRecycledListFrame, [] { return new TPackRecycledListFrame; }},
         {fnPackRecycledFrame, [] { return new TPackRecycledFrame; }},
     };
