@@ -39,6 +39,8 @@ TAddScene packRecycledEditor{QStringLiteral("pack-recycled-editor"), [](TMainFor
 
 TAddScene packCardChooser{QStringLiteral("pack-card-list"), [](TMainForm &form) {
                               ShowPackagingYear(form);
+                              // Maximised on a 1366 x 768 screen, as the list's buttons need.
+                              form.resize(1366, 698);
                               form.CloseAllChildFrames();
                               auto *list = dynamic_cast<TBeanListFrame *>(OpenFromMenu(
                                   form, QStringLiteral("Opakowania"), QStringLiteral("Ewidencja opakowań")));
