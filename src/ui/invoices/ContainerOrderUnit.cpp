@@ -493,7 +493,7 @@ bool TOrderedContainerFrame::ValidateInput()
         for (const TBeanPtr &other : Siblings()) {
             const auto &line = static_cast<const TOrderedContainer &>(*other);
             if (!line.Deleted && line.Id != edited.Id && line.Container && line.Container->Id == edited.Container->Id)
-                return refuse(QStringLiteral("Wskazany rodzaj kontenera jest juz w zleceniu"));
+                return refuse(QStringLiteral("Wskazany rodzaj kontenera jest już w zleceniu"));
         }
     return true;
 }

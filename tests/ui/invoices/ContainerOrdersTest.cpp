@@ -200,6 +200,18 @@ TEST_F(ContainerOrders, AClosedOrdersPickupMakesAKpoAndTheInvoiceIsLinked)
     QTest::mouseClick(list->EditBeanBtn, Qt::LeftButton);
     auto *editor = TopFrameAs<TContainerOrderFrame>();
     ASSERT_NE(editor, nullptr);
+    // The order has its kind already.
+    QTest::mouseClick(editor->ContainerGrid->AddBtn, Qt::LeftButton);
+    auto *line = TopFrameAs<TOrderedContainerFrame>();
+    ASSERT_NE(line, nullptr);
+    line->FContainer->setFocus();
+    QTest::keyClick(line->FContainer, Qt::Key_Down);
+    line->FCount->selectAll();
+    QTest::keyClicks(line->FCount, S("1"));
+    QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Wskazany rodzaj kontenera jest już w zleceniu"));
+    form->Navigator().CloseChildFrame();
+    ASSERT_EQ(TopFrameAs<TContainerOrderFrame>(), editor);
     QTest::mouseClick(editor->InvoiceBtn, Qt::LeftButton);
     EXPECT_EQ(LastMessage(), S("Dla zlecenia nie ma możliwości wystawienia faktury"));
     QTest::mouseClick(editor->CloseOrderBtn, Qt::LeftButton);
