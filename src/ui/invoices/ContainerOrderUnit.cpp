@@ -247,14 +247,12 @@ TContainerOrderFrame::TContainerOrderFrame()
     ContainerGrid->DeleteBtn->hide();
     TransportGrid->DeleteBtn->hide();
     CreateKpoBtn = OrderButton(QStringLiteral("Utwórz KPO"), [this] { CreateKpoBtnClick(); });
-    AddBottomButton(CreateKpoBtn);
 
     const auto stateButton = [this](const QString &caption, TContainerOrderEvent event, const QString &toast) {
         QPushButton *button = OrderButton(caption, [this, event, toast] {
             RunAction([event](const TContainerOrderPtr &order) { return ChangeContainerOrderState(order, event); },
                       toast);
         });
-        AddBottomButton(button);
         return button;
     };
     CloseOrderBtn = stateButton(QStringLiteral("Zamknij zlecenie"), TContainerOrderEvent::Close,
@@ -264,9 +262,12 @@ TContainerOrderFrame::TContainerOrderFrame()
     CancelOrderBtn = stateButton(QStringLiteral("Anuluj zlecenie"), TContainerOrderEvent::Cancel,
                                  QStringLiteral("Zlecenie zostało anulowane"));
     InvoiceBtn = OrderButton(QStringLiteral("Wystaw fakturę"), [this] { InvoiceBtnClick(); });
-    AddBottomButton(InvoiceBtn);
     FOpenOrderBtn = stateButton(QStringLiteral("Otwórz zlecenie"), TContainerOrderEvent::Open,
                                 QStringLiteral("Zlecenie zostało otwarte"));
+    // Each goes to the left of the row: the last added stands first.
+    for (QPushButton *button :
+         {CreateKpoBtn, FOpenOrderBtn, InvoiceBtn, CancelOrderBtn, ProlongateOrderBtn, CloseOrderBtn})
+        AddBottomButton(button);
 
     Store = [](T &bean) {
         const TWorkingContext &context = WorkingContext();
