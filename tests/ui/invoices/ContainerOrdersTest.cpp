@@ -188,6 +188,8 @@ TEST_F(ContainerOrders, ANewOrderIsMadeWithItsContainerAndTransport)
     // The planned delivery stands at the customer: the order stays open.
     QTest::mouseClick(editor->CloseOrderBtn, Qt::LeftButton);
     EXPECT_EQ(LastMessage(), S("Należy odebrać wszystkie kontenery lub przedłużyć zlecenie"));
+    QTest::mouseClick(editor->ProlongateOrderBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Można przedłużyć tylko zlecenie bez zaplanowanych transportów"));
     EXPECT_EQ(Stored(S(R"("order_status")"), id.toInt()), S("1"));
     form->CloseAllChildFrames();
 }
@@ -217,6 +219,8 @@ TEST_F(ContainerOrders, AClosedOrdersPickupMakesAKpoAndTheInvoiceIsLinked)
     QTest::mouseClick(editor->CloseOrderBtn, Qt::LeftButton);
     EXPECT_TRUE(Toasts().contains(S("Zlecenie zostało zamknięte"))) << LastMessage().toStdString();
     EXPECT_EQ(Stored(S(R"("order_status" || '|' || "required_action")"), Order), S("4|2"));
+    QTest::mouseClick(editor->ProlongateOrderBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Można przedłużyć tylko otwarte zlecenie"));
 
     TurnTo(editor->Pager, 1);
     TBeanGrid *grid = editor->TransportGrid->Grid;
