@@ -66,6 +66,8 @@ const TKey kKeys[] = {
     KEY("Options", OokCountType, Dialog),
     KEY("Options", InvoicePriceType, Dialog),
     KEY("Options", InvoiceDiscountType, Dialog),
+    KEY("Options", ContainerCollectionVatRate, None),
+    KEY("Options", ContainerRentalVatRate, None),
     KEY("Options", InvoicePrintType, Dialog),
     KEY("Options", InvoicePrintBdo, Dialog),
     KEY("Options", CarPersonsAsContrahent, Dialog),

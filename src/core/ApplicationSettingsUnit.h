@@ -81,6 +81,10 @@ public:
     int OokCountType = 0;
     quint8 InvoicePriceType = 0;
     quint8 InvoiceDiscountType = 0;
+    // The VAT rate (by its description) of a container order's invoice lines,
+    // per order type; set by hand in the file.
+    QString ContainerCollectionVatRate = QStringLiteral("8%");
+    QString ContainerRentalVatRate = QStringLiteral("23%");
     quint8 InvoicePrintType = 0;
     bool InvoicePrintBdo = false;
     bool CarPersonsAsContrahent = false;

@@ -252,8 +252,10 @@ QString CreateKpoForContainerOrder(const TContainerOrderPtr &order)
 
 QString ContainerOrderVatRate(int orderType)
 {
-    // Waste collection is a service of the reduced rate, container rental of the basic one.
-    return orderType == 0 ? QStringLiteral("8%") : QStringLiteral("23%");
+    // Configured per order type: waste collection by default at the reduced
+    // rate, container rental at the basic one.
+    const QString &rate = orderType == 0 ? Settings().ContainerCollectionVatRate : Settings().ContainerRentalVatRate;
+    return rate.trimmed();
 }
 
 QString NewInvoiceForContainerOrder(const TContainerOrder &order, const TVatRateList &rates, TInvoicePtr &invoice)

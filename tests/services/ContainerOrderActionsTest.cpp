@@ -1,5 +1,7 @@
 #include "../data/BasicsFixture.h"
 
+#include "ApplicationSettingsUnit.h"
+
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansContainers.h"
@@ -11,6 +13,8 @@
 #include "ContainerRules.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 #include <array>
 #include <stdexcept>
 
@@ -286,6 +290,33 @@ TEST_F(ContainerOrderActions, InvoiceOfTheExecutedTransports)
     ContainerBFInstance().LoadContainerOrder(orders.front());
     EXPECT_EQ(NewInvoiceForContainerOrder(*orders.front(), rates, invoice),
               S("Dla zlecenia nie ma możliwości wystawienia faktury"));
+}
+
+// The rate of each order type is read from the settings file: the line takes
+// the configured one; an absent key keeps the default.
+TEST_F(ContainerOrderActions, TheVatRateOfAnOrderTypeIsConfigured)
+{
+    const TVatRateList rates{Rate(1, 23, S("23%")), Rate(2, 5, S("5%")), Rate(3, 8, S("8%"))};
+    const TSettings kept = Settings();
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(S("tavorin.ini"));
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Options]\r\nContainerCollectionVatRate=5%\r\n");
+    file.close();
+    Settings().DataFolder = dir.path() + QLatin1Char('/');
+    Settings().LoadSettings();
+    EXPECT_EQ(ContainerOrderVatRate(0), S("5%"));
+    EXPECT_EQ(ContainerOrderVatRate(1), S("23%"));
+
+    const TContainerOrderPtr collection = Order(4, 5, 0, 0);
+    Transport(collection, 1, 2, 2.345, Code("16 01 04*"))->KpoElement = std::make_shared<TKpoElement>();
+    TInvoicePtr invoice;
+    const QString refusal = NewInvoiceForContainerOrder(*collection, rates, invoice);
+    Settings() = kept;
+    ASSERT_EQ(refusal, QString());
+    ASSERT_EQ(invoice->Elements.size(), 1u);
+    EXPECT_EQ(invoice->Elements.front()->vat_rate, rates[1]);
 }
 
 } // namespace

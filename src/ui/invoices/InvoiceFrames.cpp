@@ -2,6 +2,7 @@
 
 #include "BeanEditUnit.h"
 #include "ContainerDictionaryUnit.h"
+#include "ContainerOrderUnit.h"
 #include "ContainerTransportUnit.h"
 #include "FrameNumbers.h"
 #include "InvoicePdfExportUnit.h"
@@ -29,6 +30,10 @@ QList<TAreaFrame> InvoiceFrames()
         {fnContainerFrame, [] { return new TContainerFrame; }},
         {fnDustcarListFrame, [] { return new TDustcarListFrame; }},
         {fnDustcarFrame, [] { return new TDustcarFrame; }},
+        {fnContainerOrderListFrame, [] { return new TContainerOrderListFrame; }},
+        {fnContainerOrderFrame, [] { return new TContainerOrderFrame; }},
+        {fnOrderedContainerFrame, [] { return new TOrderedContainerFrame; }},
+        {fnContainerTransportFrame, [] { return new TContainerTransportFrame; }},
         {fnContainerTransportMenuFrame, [] { return new TContainerTransportMenuFrame; }},
         {fnContainerTransportListFrame, [] { return new TContainerTransportListFrame; }},
         {fnContainerWaybillListFrame, [] { return new TContainerWaybillListFrame; }},

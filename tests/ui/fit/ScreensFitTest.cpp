@@ -309,6 +309,24 @@ TEST_F(ScreensFit, EditorsOpenedFromTheirListsFitA1366By768Window)
         check(dictionary + QStringLiteral(" › Dodaj"));
         form->CloseAllChildFrames();
     }
+    // A new container order on each of its pages, its ordered container, a
+    // transport and a waybill.
+    list = dynamic_cast<TBeanListFrame *>(OpenFromMenu(QStringLiteral("Kontenery"), QStringLiteral("Lista zleceń")));
+    ASSERT_NE(list, nullptr);
+    list->AddBeanBtn->click();
+    check(QStringLiteral("Lista zleceń › Dodaj"));
+    for (QPushButton *button : form->Navigator().TopFrame()->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("Dodaj") && button->isVisibleTo(form.get())) {
+            button->click();
+            break;
+        }
+    check(QStringLiteral("Lista zleceń › Dodaj › Kontenery › Dodaj"));
+    form->CloseAllChildFrames();
+    for (const int frame : {fnContainerTransportFrame, fnContainerWaybillFrame}) {
+        form->Navigator().OpenChildFrame(frame);
+        check(QStringLiteral("Kontenery › panel %1").arg(frame));
+        form->CloseAllChildFrames();
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
 

@@ -1,10 +1,12 @@
 // The pictures of the container kinds' list and a kind's editor, on three
 // kinds of the window's department added to the sample database by the scene.
 #include "BeanEditUnit.h"
+#include "BeanElementsUnit.h"
 #include "BeanGridUnit.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "ContainerDictionaryUnit.h"
+#include "ContainerOrderUnit.h"
 #include "ContainerTransportUnit.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
@@ -144,5 +146,58 @@ TAddScene containerWaybills{QStringLiteral("container-waybill-list"), [](TMainFo
                                 if (TContainerTransportMenuFrame *menu = ShowContainerTransports(form))
                                     menu->MenuPager->setCurrentIndex(1);
                             }};
+
+// The orders' list, with the customer's order of the transport scenes (its
+// two containers ordered added here).
+TContainerOrderListFrame *ShowContainerOrders(TMainForm &form)
+{
+    ShowContainerTransports(form);
+    static bool added = false;
+    if (!std::exchange(added, true) && WorkingContext().CurrentDepartment)
+        RunInWriteTransaction([] {
+            TFbQuery &q = *UpdateQuery();
+            q.SetSQL(
+                QStringLiteral(R"(INSERT INTO "ct_mt_ordered_container" ("id", "order_id", "container_id", )"
+                               R"("count", "prolonged", "at_customer") VALUES (960221, 960204, 960202, 2, 0, 2))"));
+            q.ExecSQL();
+        });
+    form.CloseAllChildFrames();
+    return dynamic_cast<TContainerOrderListFrame *>(
+        OpenFromMenu(form, QStringLiteral("Kontenery"), QStringLiteral("Lista zleceń")));
+}
+
+TContainerOrderFrame *ShowContainerOrder(TMainForm &form)
+{
+    TContainerOrderListFrame *list = ShowContainerOrders(form);
+    if (!list)
+        return nullptr;
+    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, 960204), 1);
+    list->EditBeanBtn->click();
+    return dynamic_cast<TContainerOrderFrame *>(form.Navigator().TopFrame());
+}
+
+TAddScene containerOrders{QStringLiteral("container-order-list"), [](TMainForm &form) { ShowContainerOrders(form); }};
+
+TAddScene containerOrder{QStringLiteral("container-order"), [](TMainForm &form) { ShowContainerOrder(form); }};
+
+TAddScene containerOrderTransports{QStringLiteral("container-order-transports"), [](TMainForm &form) {
+                                       if (TContainerOrderFrame *editor = ShowContainerOrder(form))
+                                           editor->Pager->setCurrentIndex(1);
+                                   }};
+
+TAddScene orderedContainer{QStringLiteral("container-ordered-container"), [](TMainForm &form) {
+                               if (TContainerOrderFrame *editor = ShowContainerOrder(form))
+                                   editor->ContainerGrid->AddBtn->click();
+                           }};
+
+TAddScene containerTransport{QStringLiteral("container-transport"), [](TMainForm &form) {
+                                 TContainerOrderFrame *editor = ShowContainerOrder(form);
+                                 if (!editor)
+                                     return;
+                                 editor->Pager->setCurrentIndex(1);
+                                 editor->TransportGrid->Grid->setFocus();
+                                 Q_EMIT editor->TransportGrid->Grid->CellClicked(3, 1);
+                                 editor->TransportGrid->EditBtn->click();
+                             }};
 
 } // namespace

@@ -1,0 +1,250 @@
+// "Kontenery" › "Lista zleceń": a new order made as a user makes it (its
+// refusals, the contractor and waste-code choosers, an ordered container and
+// a transport confirmed into it); a stored order closed, its pickup turned
+// into a KPO and invoiced, the invoice linked to the order once saved.
+#include "../registers/KeoScreenFixture.h"
+
+#include "BeanElementsUnit.h"
+#include "BeanGridUnit.h"
+#include "ContainerOrderUnit.h"
+#include "ContrahentListUnit.h"
+#include "InvoiceRows.h"
+#include "InvoiceVatUnit.h"
+#include "ListRowIds.h"
+#include "WasteCodeChoiseUnit.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+constexpr int Customer = 960301;
+constexpr int Kind = 960302;
+constexpr int Order = 960304;
+constexpr int Ordered = 960305;
+constexpr int Delivery = 960306;
+constexpr int Pickup = 960307;
+
+class ContainerOrders : public KeoScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        KeoScreenTest::SetUp();
+        const int period = PeriodId(2025);
+        code = CommittedText(S(R"(SELECT MIN("id") FROM "wastecode" WHERE "code"='15 01 01')"));
+        Execute(
+            {S(R"(INSERT INTO "contrahent" ("id", "company_id", "short_name", "longname", "street", "house_nr", )"
+               R"("postal_code", "city", "kind", "deleted") VALUES (%1, %2, 'Eko-Dom', 'Eko-Dom Sp. z o.o.', )"
+               R"('Lipowa', '5', '62-020', 'Swarzędz', 0, 0))")
+                 .arg(Customer)
+                 .arg(Company),
+             S(R"(INSERT INTO "ct_mt_container" ("id", "department_id", "name", "deleted") )"
+               R"(VALUES (%1, %2, 'KP-7', 0))")
+                 .arg(Kind)
+                 .arg(Department),
+             S(R"(INSERT INTO "ct_mt_container_order" ("id", "department_id", "period_id", "contrahent_id", )"
+               R"("wastecode_id", "number", "date", "month", "order_type", "order_status", "required_action", )"
+               R"("price_netto", "deleted") VALUES (%1, %2, %3, %4, %5, 'Z/7/2025', '2025-03-03', 3, 0, 1, 0, 100, 0))")
+                 .arg(Order)
+                 .arg(Department)
+                 .arg(period)
+                 .arg(Customer)
+                 .arg(code),
+             S(R"(INSERT INTO "ct_mt_ordered_container" ("id", "order_id", "container_id", "count", "prolonged", )"
+               R"("at_customer") VALUES (%1, %2, %3, 1, 0, 0))")
+                 .arg(Ordered)
+                 .arg(Order)
+                 .arg(Kind),
+             S(R"(INSERT INTO "ct_mt_container_transport" ("id", "order_id", "container_id", "wastecode_id", )"
+               R"("date", "price_netto", "cash_amount", "mass", "transport_status", "transport_kind", "deleted") )"
+               R"(VALUES (%1, %2, %3, NULL, '2025-03-05 10:00:00', 100, 0, 0, 1, 0, 0))")
+                 .arg(Delivery)
+                 .arg(Order)
+                 .arg(Kind),
+             S(R"(INSERT INTO "ct_mt_container_transport" ("id", "order_id", "container_id", "wastecode_id", )"
+               R"("date", "price_netto", "cash_amount", "mass", "transport_status", "transport_kind", "deleted") )"
+               R"(VALUES (%1, %2, %3, %4, '2025-03-20 09:00:00', 100, 0, 3.5, 1, 2, 0))")
+                 .arg(Pickup)
+                 .arg(Order)
+                 .arg(Kind)
+                 .arg(code)});
+        Execute(InvoiceRows::PaymentTypes());
+        // The department numbers its orders (the program's pattern is empty).
+        Execute({S(R"(UPDATE OR INSERT INTO "card_template" ("id", "pattern", "card_type", "department_id") )"
+                   R"(VALUES (960399, 'Z/[L]/[R]', 18, %1) MATCHING ("card_type", "department_id"))")
+                     .arg(Department)});
+        StartIn(2025);
+    }
+
+    TContainerOrderListFrame *OpenOrders()
+    {
+        return dynamic_cast<TContainerOrderListFrame *>(OpenFromMenu(S("Kontenery"), S("Lista zleceń")));
+    }
+    QString Stored(const QString &columns, int id)
+    {
+        return CommittedText(S(R"(SELECT %1 FROM "ct_mt_container_order" WHERE "id"=%2)").arg(columns).arg(id));
+    }
+    static void TurnTo(QTabWidget *pager, int index)
+    {
+        QTest::mouseClick(pager->tabBar(), Qt::LeftButton, {}, pager->tabBar()->tabRect(index).center());
+    }
+
+    QString code;
+};
+
+TEST_F(ContainerOrders, ANewOrderIsMadeWithItsContainerAndTransport)
+{
+    TContainerOrderListFrame *list = OpenOrders();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(ListRowIds(*list), QList<int>({Order}));
+    const TBeanGridModel &model = *list->BeanGrid->Model;
+    EXPECT_EQ(model.CellText(0, 5), S("62-020"));
+    EXPECT_EQ(model.CellText(0, 8), S("otwarte"));
+
+    QTest::mouseClick(list->AddBeanBtn, Qt::LeftButton);
+    auto *editor = TopFrameAs<TContainerOrderFrame>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FNumber->placeholderText(), S("{automatyczne}"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Należy wybrać kod odpadu"));
+
+    QTest::mouseClick(editor->FWasteCode->ChooseBtn, Qt::LeftButton);
+    auto *codes = TopFrameAs<TWasteCodeChoiseFrame>();
+    ASSERT_NE(codes, nullptr);
+    QTest::keyClicks(codes->WasteCodeFilter, S("150101"));
+    QTest::mouseClick(codes->SelectWasteCodeButton, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TContainerOrderFrame>(), editor);
+    EXPECT_TRUE(editor->FWasteCode->NameEdit->text().contains(S("15 01 01")));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Należy wybrać kontrahenta"));
+
+    QTest::mouseClick(editor->FContrahent->ChooseBtn, Qt::LeftButton);
+    auto *chooser = TopFrameAs<TContrahentListFrame>();
+    ASSERT_NE(chooser, nullptr);
+    ClickRowOf(*chooser, Customer);
+    QTest::mouseClick(chooser->ChoseContrahentBtn, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TContainerOrderFrame>(), editor);
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Należy dodać kontenery do zlecenia"));
+
+    QTest::mouseClick(editor->ContainerGrid->AddBtn, Qt::LeftButton);
+    auto *line = TopFrameAs<TOrderedContainerFrame>();
+    ASSERT_NE(line, nullptr);
+    line->FContainer->setFocus();
+    QTest::keyClick(line->FContainer, Qt::Key_Down);
+    ASSERT_EQ(line->FContainer->currentText(), S("KP-7"));
+    QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Należy podać ilość kontenerów"));
+    line->FCount->selectAll();
+    QTest::keyClicks(line->FCount, S("2"));
+    QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TContainerOrderFrame>(), editor);
+
+    // A transport needs the order stored first.
+    TurnTo(editor->Pager, 1);
+    QTest::mouseClick(editor->TransportGrid->AddBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Transport można dodawać tylko do otwartego zlecenia"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_TRUE(Toasts().contains(S("Zlecenie zostało zapisane"))) << Toasts().join('|').toStdString();
+    const QString id =
+        CommittedText(S(R"(SELECT "id" FROM "ct_mt_container_order" WHERE "contrahent_id"=%1 AND "id"<>%2)")
+                          .arg(Customer)
+                          .arg(Order));
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(editor->FNumber->text(), S("Z/1/2025"));
+    EXPECT_EQ(Stored(S(R"("number" || '|' || "order_status" || '|' || "required_action" || '|' || "wastecode_id")"),
+                     id.toInt()),
+              editor->FNumber->text() + S("|1|1|") + code);
+    EXPECT_EQ(CommittedText(S(R"(SELECT "count" || '|' || "container_id" FROM "ct_mt_ordered_container" )"
+                              R"(WHERE "order_id"=%1)")
+                                .arg(id)),
+              S("2|%1").arg(Kind));
+    QTest::mouseClick(editor->FOpenOrderBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Można otworzyć tylko zamknięte zlecenie"));
+
+    QTest::mouseClick(editor->TransportGrid->AddBtn, Qt::LeftButton);
+    auto *transport = TopFrameAs<TContainerTransportFrame>();
+    ASSERT_NE(transport, nullptr);
+    EXPECT_NE(transport->FTransportKind->findText(S("podmiana")), -1);
+    EXPECT_FALSE(transport->FMass->isVisible());
+    transport->FContainer->setFocus();
+    QTest::keyClick(transport->FContainer, Qt::Key_Down);
+    QTest::mouseClick(transport->SaveBeanBtn, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TContainerOrderFrame>(), editor);
+    QTest::mouseClick(editor->CloseOrderBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Należy zapisać zlecenie przed zmianą"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) || '|' || MIN("transport_status") || '|' || MIN("transport_kind") )"
+                              R"(FROM "ct_mt_container_transport" WHERE "order_id"=%1)")
+                                .arg(id)),
+              S("1|0|0"));
+    // The planned delivery stands at the customer: the order stays open.
+    QTest::mouseClick(editor->CloseOrderBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Należy odebrać wszystkie kontenery lub przedłużyć zlecenie"));
+    QTest::mouseClick(editor->ProlongateOrderBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Można przedłużyć tylko zlecenie bez zaplanowanych transportów"));
+    EXPECT_EQ(Stored(S(R"("order_status")"), id.toInt()), S("1"));
+    form->CloseAllChildFrames();
+}
+
+TEST_F(ContainerOrders, AClosedOrdersPickupMakesAKpoAndTheInvoiceIsLinked)
+{
+    TContainerOrderListFrame *list = OpenOrders();
+    ASSERT_NE(list, nullptr);
+    ClickRowOf(*list, Order);
+    QTest::mouseClick(list->EditBeanBtn, Qt::LeftButton);
+    auto *editor = TopFrameAs<TContainerOrderFrame>();
+    ASSERT_NE(editor, nullptr);
+    // The order has its kind already.
+    QTest::mouseClick(editor->ContainerGrid->AddBtn, Qt::LeftButton);
+    auto *line = TopFrameAs<TOrderedContainerFrame>();
+    ASSERT_NE(line, nullptr);
+    line->FContainer->setFocus();
+    QTest::keyClick(line->FContainer, Qt::Key_Down);
+    line->FCount->selectAll();
+    QTest::keyClicks(line->FCount, S("1"));
+    QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Wskazany rodzaj kontenera jest już w zleceniu"));
+    form->Navigator().CloseChildFrame();
+    ASSERT_EQ(TopFrameAs<TContainerOrderFrame>(), editor);
+    QTest::mouseClick(editor->InvoiceBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Dla zlecenia nie ma możliwości wystawienia faktury"));
+    QTest::mouseClick(editor->CloseOrderBtn, Qt::LeftButton);
+    EXPECT_TRUE(Toasts().contains(S("Zlecenie zostało zamknięte"))) << LastMessage().toStdString();
+    EXPECT_EQ(Stored(S(R"("order_status" || '|' || "required_action")"), Order), S("4|2"));
+    QTest::mouseClick(editor->ProlongateOrderBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Można przedłużyć tylko otwarte zlecenie"));
+
+    TurnTo(editor->Pager, 1);
+    TBeanGrid *grid = editor->TransportGrid->Grid;
+    const int row = grid->Model->ShownRowOfId(Pickup);
+    ASSERT_GE(row, 0);
+    QTest::mouseClick(editor->CreateKpoBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Należy zaznaczyć transporty"));
+    Q_EMIT grid->CellClicked(row, editor->SelectionColumn);
+    QTest::mouseClick(editor->CreateKpoBtn, Qt::LeftButton);
+    EXPECT_TRUE(Toasts().contains(S("KPO zostało wystawione"))) << LastMessage().toStdString();
+    EXPECT_EQ(CommittedText(S(R"(SELECT k."mass" FROM "ct_mt_container_transport" t JOIN "kpo_element" e )"
+                              R"(ON e."id"=t."kpo_element_id" JOIN "kpo" k ON k."id"=e."kpo_id" WHERE t."id"=%1)")
+                                .arg(Pickup)),
+              S("3.5"));
+
+    QTest::mouseClick(editor->InvoiceBtn, Qt::LeftButton);
+    auto *invoice = TopFrameAs<TInvoiceVatFrame>();
+    ASSERT_NE(invoice, nullptr) << LastMessage().toStdString();
+    ChooseInCombo(invoice->FInvoicePaymentType, S("Gotówka"));
+    QTest::mouseClick(invoice->SaveBeanBtn, Qt::LeftButton);
+    const QString stored = Stored(S(R"(COALESCE("invoice_id", 0))"), Order);
+    EXPECT_NE(stored, S("0")) << LastMessage().toStdString();
+    EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "invoice" WHERE "id"=%1)").arg(stored)), S("1"));
+    form->CloseAllChildFrames();
+}
+
+} // namespace
