@@ -40,6 +40,8 @@ const TRowCheck &MobileCheck()
     return check;
 }
 
+} // namespace
+
 // Inside the write of a new object: a live object of the company with the
 // same trimmed name, stored meanwhile on another workstation too, refuses it.
 void RefuseTakenName(const QString &table, int companyId, const QString &name, const QString &message)
@@ -54,6 +56,8 @@ void RefuseTakenName(const QString &table, int companyId, const QString &name, c
     if (same->FieldByName("n").AsInteger() > 0)
         throw ERecordChanged(message);
 }
+
+namespace {
 
 const TRowCheck &CauldronCheck()
 {

@@ -1385,10 +1385,13 @@ void TChargesDao::SavePoultry(const TPoultryPtr &farm)
 {
     RunInRunningOrOwnWrite([&] {
         const bool stored = farm->Id > 0;
-        if (stored)
+        if (stored) {
             UpdateBean(PoultryTable(), *UpdateQuery(), *farm);
-        else
+        } else {
+            RefuseTakenName(QStringLiteral("fee_poultry"), IdOf(farm->company), farm->name,
+                            QStringLiteral("Istnieje już ferma o podanej nazwie"));
             InsertBean(PoultryTable(), *UpdateQuery(), farm);
+        }
         // A farm of a list without its kinds read keeps its kind rows.
         if (!stored || farm->Loaded)
             RewriteOwnerLinks("fee_poultry_kind_to_poultry", "poultry_id", "kind_id", farm->Id, farm->kinds);

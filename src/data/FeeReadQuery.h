@@ -11,6 +11,10 @@
 
 class TBean;
 
+// Refuses (ERecordChanged with `message`) a name a live row of the company's
+// table already holds, compared trimmed; run inside the save's transaction.
+void RefuseTakenName(const QString &table, int companyId, const QString &name, const QString &message);
+
 // A read of the fee data: on a pooled query (the read transaction), or,
 // inside a running write, on a query of the write's own transaction, so that
 // a save that reads again (a recalculation after its rows were written) sees

@@ -37,6 +37,10 @@ void AttachFeeServices(TDataDao &dao)
     services.LoadMobileFuels = [source] { source->GetMobileFuelList(CachedMobileFuelList()); };
     services.LoadMobileEngines = [source] { source->GetMobileEngineList(CachedMobileEngineList()); };
     services.LoadCauldronKinds = [source] { source->GetCauldronKindList(CachedCauldronKindList()); };
+    services.LoadPoultryKinds = [source] {
+        TPoultryKindList list;
+        source->GetPoultryKinds(list);
+    };
     services.LoadSubstanceGroups = [] { ReloadCachedList(clkSubstanceGroups); };
     services.LoadFeeRainwaterKinds = [source] { source->GetFeeRainwaterKindList(RainwaterKinds()); };
     services.LoadSludgeSubstances = [source] {
@@ -113,6 +117,7 @@ void DetachFeeServices()
     services.LoadMobileFuels = TUninstalledHook{"ContextServices.LoadMobileFuels"};
     services.LoadMobileEngines = TUninstalledHook{"ContextServices.LoadMobileEngines"};
     services.LoadCauldronKinds = TUninstalledHook{"ContextServices.LoadCauldronKinds"};
+    services.LoadPoultryKinds = TUninstalledHook{"ContextServices.LoadPoultryKinds"};
     services.LoadSubstanceGroups = TUninstalledHook{"ContextServices.LoadSubstanceGroups"};
     services.LoadSludgeSubstances = TUninstalledHook{"ContextServices.LoadSludgeSubstances"};
     services.LoadFeeRainwaterKinds = TUninstalledHook{"ContextServices.LoadFeeRainwaterKinds"};

@@ -100,10 +100,11 @@ protected:
         area->end_date = end;
         return area;
     }
-    TPoultryPtr NewFarm(const TPoultryKindList &kinds)
+    // A new farm's name must be free among the company's live farms.
+    TPoultryPtr NewFarm(const TPoultryKindList &kinds, const QString &name = QStringLiteral("Kurnik"))
     {
         auto farm = std::make_shared<TPoultry>();
-        farm->name = QStringLiteral("Kurnik");
+        farm->name = name;
         farm->company = company;
         farm->department = Fees().LookupDepartment(DepartmentId);
         farm->decision_required = true;
@@ -463,7 +464,7 @@ TEST_F(FeeRecords, DeletedRowsLeaveTheirLists)
          }},
         {"poultry farms",
          [&] {
-             auto kept = NewFarm({}), gone = NewFarm({});
+             auto kept = NewFarm({}, QStringLiteral("Kurnik A")), gone = NewFarm({}, QStringLiteral("Kurnik B"));
              Fees().DeletePoultry(gone);
              TPoultryList list;
              Fees().GetPoultryList(*company, list);
@@ -471,7 +472,7 @@ TEST_F(FeeRecords, DeletedRowsLeaveTheirLists)
          }},
         {"poultry data rows",
          [&] {
-             auto farm = NewFarm(PoultryKinds(2));
+             auto farm = NewFarm(PoultryKinds(2), QStringLiteral("Kurnik C"));
              TPoultryList farms;
              Fees().GetPoultryList(*company, farms);
              TPoultryDataList rows;

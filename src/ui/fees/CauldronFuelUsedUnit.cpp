@@ -8,7 +8,9 @@
 #include "FeeEntryCombo.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
+#include "PrintReportUnit.h"
 #include "ProgramUtils.h"
+#include "ReportParameterUnit.h"
 #include "ServicesDao.h"
 
 #include <QComboBox>
@@ -34,6 +36,19 @@ TCauldronFuelUsedListFrame::TCauldronFuelUsedListFrame()
     Delete = [](TCauldronFuelUsed &entry) {
         ConnectedDao().DeleteCauldronFuelUsed(std::make_shared<TCauldronFuelUsed>(entry));
     };
+    PrintBtn = AddUseReportButton(MainPanel, [](const QDate &from, const QDate &to) {
+        TCauldronUseReportParameter parameter;
+        parameter.DateFrom = QDateTime(from, QTime());
+        parameter.DateTo = QDateTime(to, QTime());
+        RunCauldronUseReport(parameter);
+    });
+}
+
+void TCauldronFuelUsedListFrame::PlaceButtons()
+{
+    TBeanListFrameOf<TCauldronFuelUsed>::PlaceButtons();
+    if (PrintBtn)
+        PlaceButtonsBelow(DeleteBeanBtn, ButtonsLeft(), {PrintBtn});
 }
 
 void TCauldronFuelUsedListFrame::InitColumns()

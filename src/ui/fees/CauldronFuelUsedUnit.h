@@ -7,6 +7,7 @@
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
+class QPushButton;
 
 // "Zużycie paliwa" of the boiler menu (308): the fuel the company's boilers
 // burnt in the period, entry by entry.
@@ -15,10 +16,13 @@ class TCauldronFuelUsedListFrame : public TBeanListFrameOf<TCauldronFuelUsed>
 public:
     TCauldronFuelUsedListFrame();
 
+    QPushButton *PrintBtn = nullptr;
+
     void InitColumns() override;
     void FetchBeans() override;
     void BeforeAdd() override;
     QString GetListMessage(int kind) override;
+    void PlaceButtons() override;
 };
 
 // One entry of the register (211): date, boiler, one of its kinds, the

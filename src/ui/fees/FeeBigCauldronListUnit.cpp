@@ -86,17 +86,23 @@ void TFeePeriodPlantListFrame::MoveFromPreviousBtnClick()
     MainServices().OpenChildFrame(fnMoveFeePlaceFrame);
 }
 
-void TFeePeriodPlantListFrame::CopyFromPeriod()
+void CopyFeePlantsFromChosenPeriod(int kind, const std::function<int()> &shown, const std::function<void()> &reload)
 {
     const TWorkingContext &context = WorkingContext();
     if (!FeeCopySourcePeriod() || !context.CurrentPeriod)
         return;
     // The rows shown: a plant added since the list was read is counted too.
-    const int before = int(Beans.size());
+    const int before = shown();
     ConnectedDao().CopyTechPlantsToPeriod(context.CurrentCompany, CopySourceSemester(), context.CurrentSemester,
-                                          FeeCopySourcePeriod(), context.CurrentPeriod, PlantKind);
-    ResetFrame();
-    MainServices().ShowInfo(CopiedPlantsMessage(int(Beans.size()) - before));
+                                          FeeCopySourcePeriod(), context.CurrentPeriod, kind);
+    reload();
+    MainServices().ShowInfo(CopiedPlantsMessage(shown() - before));
+}
+
+void TFeePeriodPlantListFrame::CopyFromPeriod()
+{
+    CopyFeePlantsFromChosenPeriod(
+        PlantKind, [this] { return int(Beans.size()); }, [this] { ResetFrame(); });
 }
 
 TFeeBigCauldronListFrame::TFeeBigCauldronListFrame()

@@ -8,6 +8,10 @@ class QPushButton;
 // "Przeniesiono n instalację / instalacje / instalacji": what a copy from
 // another period reports.
 QString CopiedPlantsMessage(int count);
+// After "Kopiuj" of panel 209: the installations of the kind of the chosen
+// period and half-year copied into the current ones, the list reloaded and
+// the growth of its `shown` rows reported.
+void CopyFeePlantsFromChosenPeriod(int kind, const std::function<int()> &shown, const std::function<void()> &reload);
 
 // The fee installations of one kind of the current company, period and
 // half-year, with "Kopiuj z okresu..." (panel 209) copying those of another.

@@ -2,7 +2,9 @@
 
 #include "BeanEditUnit.h"
 #include "ComboUtils.h"
+#include "FrameNumbers.h"
 #include "MainServicesUnit.h"
+#include "PrintFuelUnit.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -111,4 +113,15 @@ QComboBox *AddSourceDepartmentField(TBeanEditFrame &frame, std::function<TDepart
         [combo, set](TBean &bean) { set(bean, ChosenDepartment(combo)); },
         [combo, get](const TBean &bean) { return IdOf(ChosenDepartment(combo)) != IdOf(get(bean)); });
     return combo;
+}
+
+QPushButton *AddUseReportButton(QWidget *panel, std::function<void(const QDate &from, const QDate &to)> print)
+{
+    auto *button = new QPushButton(QStringLiteral("Raport..."), panel);
+    button->setObjectName(QStringLiteral("PrintBtn"));
+    QObject::connect(button, &QPushButton::clicked, panel, [print = std::move(print)] {
+        OnPrintDateRange() = print;
+        MainServices().OpenChildFrame(fnPrintFuelFrame);
+    });
+    return button;
 }

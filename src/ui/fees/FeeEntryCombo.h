@@ -39,6 +39,11 @@ class QPushButton;
 // Puts the buttons one under another below `above`, as wide and high as it, from `left`.
 void PlaceButtonsBelow(const QPushButton *above, int left, const QList<QPushButton *> &buttons);
 
+class QDate;
+// "Raport..." of a fuel-use list: opens the date-range panel (75); "Drukuj..."
+// there hands the two dates to `print`.
+QPushButton *AddUseReportButton(QWidget *panel, std::function<void(const QDate &from, const QDate &to)> print);
+
 class QTreeWidget;
 class QWidget;
 // The parts of a tree chooser without a filter (engine classes, boiler kinds).

@@ -33,6 +33,8 @@
 #include "MoveFeePlaceUnit.h"
 #include "PoradyOplatyUnit.h"
 #include "PoradyOplatyYearUnit.h"
+#include "PoultryDataUnit.h"
+#include "PoultryUnit.h"
 
 QList<TAreaFrame> FeeFrames()
 {
@@ -40,6 +42,11 @@ QList<TAreaFrame> FeeFrames()
            QList<TAreaFrame>{
                {fnMobileMenuFrame, [] { return new TMobileMenuFrame; }},
                {fnCauldronMenuFrame, [] { return new TCauldronMenuFrame; }},
+               {fnPoultryMenuFrame, [] { return new TPoultryMenuFrame; }},
+               {fnPoultryListFrame, [] { return new TPoultryListFrame; }},
+               {fnPoultryFrame, [] { return new TPoultryFrame; }},
+               {fnPoultryKindChoiseFrame, [] { return new TPoultryKindChoiseFrame; }},
+               {fnPoultryDataFrame, [] { return new TPoultryDataFrame; }},
                {fnFeeBigCauldronMenuFrame, [] { return new TFeeBigCauldronMenuFrame; }},
                {fnFeeAirConditionMenuFrame, [] { return new TFeeAirConditionMenuFrame; }},
                {fnFeePlantMenuFrame, [] { return new TFeePlantMenuFrame; }},

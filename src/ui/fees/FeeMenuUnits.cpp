@@ -66,6 +66,12 @@ TFeeFuelHandlingMenuFrame::TFeeFuelHandlingMenuFrame()
     AddTab(QStringLiteral("Dane do raportu"), fnFeeFuelHandlingDataFrame);
 }
 
+TPoultryMenuFrame::TPoultryMenuFrame()
+{
+    AddTab(QStringLiteral("Lista ferm"), fnPoultryListFrame);
+    AddTab(QStringLiteral("Dane do raportu"), fnPoultryDataFrame);
+}
+
 TFeeBigCauldronMenuFrame::TFeeBigCauldronMenuFrame()
 {
     PlantKind = 2;

@@ -60,6 +60,13 @@ public:
     TFeeFuelHandlingMenuFrame();
 };
 
+// Panel 36, "Chów lub hodowla drobiu": the farms and the fee grid.
+class TPoultryMenuFrame : public TFeeMenuFrame
+{
+public:
+    TPoultryMenuFrame();
+};
+
 // Panel 31, "Kotły (wskaźniki)": the large combustion plants.
 class TFeeBigCauldronMenuFrame : public TFeeMenuFrame
 {

@@ -1,17 +1,42 @@
 #include "FeePlantListUnit.h"
 
+#include "BeanEditUnit.h"
 #include "BeansCompanies.h"
 #include "CheckListEditLinkUnit.h"
 #include "DataDao.h"
 #include "DataUnit.h"
+#include "FeeBigCauldronListUnit.h"
 #include "FrameNumbers.h"
+#include "MainServicesUnit.h"
+#include "MoveFeePlaceUnit.h"
 #include "ServicesDao.h"
 #include "SlowdownProbe.h"
+
+#include <QPushButton>
 
 TFeePlantListFrame::TFeePlantListFrame()
 {
     SetEditorPanel(fnFeePlantFrame);
     Delete = [this](TFeePlant &) { ConnectedDao().DeleteFeePlant(Selected()); };
+    MoveFromPreviousBtn = new QPushButton(QStringLiteral("Kopiuj z okresu..."), MainPanel);
+    MoveFromPreviousBtn->setObjectName(QStringLiteral("MoveFromPreviousBtn"));
+    MoveFromPreviousBtn->resize(130, 30);
+    connect(MoveFromPreviousBtn, &QPushButton::clicked, this, [this] {
+        RunButtonHandler([this] {
+            OnCopyConfirmed() = [this] {
+                CopyFeePlantsFromChosenPeriod(
+                    0, [this] { return int(Beans.size()); }, [this] { ResetFrame(); });
+            };
+            MainServices().OpenChildFrame(fnMoveFeePlaceFrame);
+        });
+    });
+}
+
+void TFeePlantListFrame::PlaceButtons()
+{
+    TBeanListFrameOf<TFeePlant>::PlaceButtons();
+    if (MoveFromPreviousBtn)
+        MoveFromPreviousBtn->move(ButtonsLeft(), DeleteBeanBtn->y() + 40);
 }
 
 void TFeePlantListFrame::InitColumns()

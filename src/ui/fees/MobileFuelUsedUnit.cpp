@@ -11,6 +11,8 @@
 #include "MainServicesUnit.h"
 #include "MobileSheetUnit.h"
 #include "NumberFromToEditLinkUnit.h"
+#include "PrintReportUnit.h"
+#include "ReportParameterUnit.h"
 #include "ServicesDao.h"
 #include "SpreadsheetReader.h"
 
@@ -28,6 +30,12 @@ TMobileFuelUsedListFrame::TMobileFuelUsedListFrame()
     Delete = [](TMobileFuelUsed &entry) {
         ConnectedDao().DeleteMobileFuelUsed(std::make_shared<TMobileFuelUsed>(entry));
     };
+    PrintBtn = AddUseReportButton(MainPanel, [](const QDate &from, const QDate &to) {
+        TMobileUseReportParameter parameter;
+        parameter.DateFrom = QDateTime(from, QTime());
+        parameter.DateTo = QDateTime(to, QTime());
+        RunMobileUseReport(parameter);
+    });
     ImportContrahent = new QPushButton(QStringLiteral("Import"), MainPanel);
     ImportContrahent->setObjectName(QStringLiteral("ImportContrahent"));
     connect(ImportContrahent, &QPushButton::clicked, this, [this] {
@@ -39,7 +47,7 @@ void TMobileFuelUsedListFrame::PlaceButtons()
 {
     TBeanListFrameOf<TMobileFuelUsed>::PlaceButtons();
     if (ImportContrahent)
-        PlaceButtonsBelow(DeleteBeanBtn, ButtonsLeft(), {ImportContrahent});
+        PlaceButtonsBelow(DeleteBeanBtn, ButtonsLeft(), {PrintBtn, ImportContrahent});
 }
 
 void TMobileFuelUsedListFrame::ImportFile(const QString &file)

@@ -15,6 +15,7 @@ class TMobileFuelUsedListFrame : public TBeanListFrameOf<TMobileFuelUsed>
 public:
     TMobileFuelUsedListFrame();
 
+    QPushButton *PrintBtn = nullptr;
     QPushButton *ImportContrahent = nullptr;
 
     void InitColumns() override;

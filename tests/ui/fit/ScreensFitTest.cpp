@@ -533,8 +533,9 @@ TEST_F(ScreensFit, ThePackagingScreensFitA1366By768Window)
 }
 
 // The boiler, vehicle and tank editors, the boiler kind chooser and the
-// editors of fuel-use entries, which open from the lists of "Kotły
-// (ryczałt)", "Pojazdy" and "Przeładunek benzyn" only.
+// editors of fuel-use entries, the farm editor and the poultry kind chooser,
+// which open from the lists of "Kotły (ryczałt)", "Pojazdy", "Przeładunek
+// benzyn" and "Chów lub hodowla drobiu" only.
 TEST_F(ScreensFit, TheBoilerVehicleAndTankEditorsFitA1366By768Window)
 {
     WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000008\r\n"));
@@ -547,7 +548,8 @@ TEST_F(ScreensFit, TheBoilerVehicleAndTankEditorsFitA1366By768Window)
                                                {QStringLiteral("Pojazdy"), 0},
                                                {QStringLiteral("Pojazdy"), 1},
                                                {QStringLiteral("Przeładunek benzyn"), 0},
-                                               {QStringLiteral("Przeładunek benzyn"), 1}};
+                                               {QStringLiteral("Przeładunek benzyn"), 1},
+                                               {QStringLiteral("Chów lub hodowla drobiu"), 0}};
     for (const auto &[menuName, page] : lists) {
         form->CloseAllChildFrames();
         auto *menu = dynamic_cast<TFeeMenuFrame *>(OpenFromMenu(QStringLiteral("Opłaty (powietrze)"), menuName));
@@ -565,6 +567,11 @@ TEST_F(ScreensFit, TheBoilerVehicleAndTankEditorsFitA1366By768Window)
     TBaseFrame *kinds = form->Navigator().TopFrame();
     ASSERT_NE(kinds, nullptr);
     CheckEveryPage(*kinds, QStringLiteral("Rodzaje kotłów"), faults);
+    form->CloseAllChildFrames();
+    form->Navigator().OpenChildFrame(fnPoultryKindChoiseFrame);
+    TBaseFrame *poultryKinds = form->Navigator().TopFrame();
+    ASSERT_NE(poultryKinds, nullptr);
+    CheckEveryPage(*poultryKinds, QStringLiteral("Rodzaje hodowli"), faults);
     form->CloseAllChildFrames();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
