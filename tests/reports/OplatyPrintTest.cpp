@@ -565,6 +565,69 @@ TEST_F(OplatyPrint, EveryYearPrintsOnTheFormOfItsYear)
     }
 }
 
+// Section II of the form up to 2017: each water point of the area in the table
+// of its water (groundwater A, surface water B) with its permit, quantities and
+// the fee the summary sums; sea water and points of another area are left out.
+TEST_F(OplatyPrint, SectionTwoListsTheWaterPointsWithTheirFees)
+{
+    const QString year = S("2017");
+    if (!PeriodIdOf(year))
+        Row(S("period"), S(R"("period_name", "date_from", "date_to", "default")"),
+            QStringLiteral("'%1', '%1-01-01', '%1-12-31', 0").arg(year));
+    UsePeriod(year);
+    const int rzgw = Row(S("fee_rzgw"), S(R"("name")"), S("'RZGW Lublin'"));
+    db.Execute(QStringLiteral(R"(UPDATE "department" SET "rzgw_id" = %1 WHERE "id" = %2)").arg(rzgw).arg(DepartmentId));
+    Row(S("fee_watersource_factor"), S(R"("rzgw_id", "voivodship_id", "factor")"),
+        QStringLiteral("%1, NULL, 1.5").arg(rzgw));
+    db.Execute(QStringLiteral(R"(DELETE FROM "fee_watersource_fees" WHERE "period_id" = %1)").arg(Period()));
+    for (const char *rate : {"0, 0, 0.05", "0, 1, 0.2", "1, 0, 0.1"})
+        Row(S("fee_watersource_fees"), S(R"("period_id", "source_type", "use_type", "fee")"),
+            QStringLiteral("%1, %2").arg(Period()).arg(S(rate)));
+    const QString own = QStringLiteral("%1, %2, %3, 0").arg(CompanyId).arg(DepartmentId).arg(Period());
+    const auto point = [&](const char *values) {
+        return Row(S("fee_watersource"),
+                   S(R"("company_id", "department_id", "period_id", "semester", "name", "source_type", )"
+                     R"("treatment_factor", "decision_required", "mass", "mass_no_decision", "mass1", "mass2", )"
+                     R"("mass_nd1", "street", "house_nr", "postal_code", "city", "deleted")"),
+                   own + QStringLiteral(", %1, 0").arg(S(values)));
+    };
+    // (1000 + 6 x 10) x 0.05 + 200 x 0.2 = 93.00
+    const int well = point("'Studnia', 0, 1, -1, 1200, 10, 1000, 200, 10, 'Polna', '3', '21-540', 'Terespol'");
+    // 500 x 0.1 x 1.5 (the regional factor) = 75.00
+    point("'Ujęcie rzeczne', 1, 1, 0, 500, 0, 500, 0, 0, NULL, NULL, NULL, NULL");
+    point("'Ujęcie morskie', 3, 1, 0, 800, 0, 800, 0, 0, NULL, NULL, NULL, NULL");
+    // a required permit unlinked: "brak pozwolenia"; the well's own permit
+    point("'Studnia 2', 0, 1, -1, 0, 0, 0, 0, 0, NULL, NULL, NULL, NULL");
+    const int permit =
+        Row(S("fee_decision"),
+            S(R"("company_id", "sign", "organization", "create_date", "from_date", "expire_date", "deleted")"),
+            QStringLiteral("%1, 'RL.6341.2', 'Starosta', '2016-02-01', '2016-03-01', '2026-02-28', 0").arg(CompanyId));
+    Row(S("fee_watersource_to_dec"), S(R"("watersource_id", "decision_id", "deleted")"),
+        QStringLiteral("%1, %2, 0").arg(well).arg(permit));
+
+    const QStringList columns = S("address|name|permits|validity|mass|mass_no_decision|fee").split(QLatin1Char('|'));
+    EXPECT_EQ(RowsText(*BuildOplatyWaterDataSet(host, VoivodshipLubelskie, true), columns),
+              (QStringList{S("Polna 3, 21-540 Terespol|Studnia|RL.6341.2, 01.02.2016, Starosta|"
+                             "01.03.2016 - 28.02.2026|1200|10|93"),
+                           S("|Studnia 2|brak pozwolenia||0|0|0")}));
+    EXPECT_EQ(RowsText(*BuildOplatyWaterDataSet(host, VoivodshipLubelskie, false), columns),
+              QStringList{S("|Ujęcie rzeczne|nie jest wymagane||500|0|75")});
+    EXPECT_EQ(BuildOplatyWaterDataSet(host, VoivodshipOther, true)->RecordCount(), 0);
+    const TOplatyCharges charges = BuildOplatyReportData(host, VoivodshipLubelskie).charges;
+    EXPECT_DOUBLE_EQ(charges.water[0], 93);
+    EXPECT_DOUBLE_EQ(charges.water[1], 75);
+
+    TOplatyReportParameter parameter = Area();
+    RunChargesReport(parameter);
+    ASSERT_EQ(shown.size(), 1u) << messages.join(S("; ")).toStdString();
+    const QString pages = shown[0].Dump();
+    for (const char *text : {"POBÓR WÓD", "Pobór wód podziemnych", "Pobór wód powierzchniowych śródlądowych",
+                             "RL.6341.2, 01.02.2016, Starosta", "93,00", "75,00"})
+        EXPECT_TRUE(pages.contains(S(text))) << text;
+    EXPECT_FALSE(pages.contains(S("Ujęcie morskie")));
+    KeepPage(shown[0], shown[0].PageCount() - 1, S("zos-water"));
+}
+
 TEST_F(OplatyPrint, ADepartmentWithWaterPointsButNoWaterAuthorityStopsThePrintout)
 {
     Row(QStringLiteral("fee_watersource"),
