@@ -146,6 +146,18 @@ protected:
 
         return {plant, source, well, sewage};
     }
+    // The year's period (made when missing) and the department's water authority.
+    int UseYearWithWaterAuthority(const QString &year)
+    {
+        if (!PeriodIdOf(year))
+            Row(S("period"), S(R"("period_name", "date_from", "date_to", "default")"),
+                QStringLiteral("'%1', '%1-01-01', '%1-12-31', 0").arg(year));
+        UsePeriod(year);
+        const int rzgw = Row(S("fee_rzgw"), S(R"("name")"), S("'RZGW Lublin'"));
+        db.Execute(
+            QStringLiteral(R"(UPDATE "department" SET "rzgw_id" = %1 WHERE "id" = %2)").arg(rzgw).arg(DepartmentId));
+        return rzgw;
+    }
     TOplatyReportParameter Area(int id = VoivodshipLubelskie)
     {
         TOplatyReportParameter parameter;
@@ -570,13 +582,7 @@ TEST_F(OplatyPrint, EveryYearPrintsOnTheFormOfItsYear)
 // the fee the summary sums; sea water and points of another area are left out.
 TEST_F(OplatyPrint, SectionTwoListsTheWaterPointsWithTheirFees)
 {
-    const QString year = S("2017");
-    if (!PeriodIdOf(year))
-        Row(S("period"), S(R"("period_name", "date_from", "date_to", "default")"),
-            QStringLiteral("'%1', '%1-01-01', '%1-12-31', 0").arg(year));
-    UsePeriod(year);
-    const int rzgw = Row(S("fee_rzgw"), S(R"("name")"), S("'RZGW Lublin'"));
-    db.Execute(QStringLiteral(R"(UPDATE "department" SET "rzgw_id" = %1 WHERE "id" = %2)").arg(rzgw).arg(DepartmentId));
+    const int rzgw = UseYearWithWaterAuthority(S("2017"));
     Row(S("fee_watersource_factor"), S(R"("rzgw_id", "voivodship_id", "factor")"),
         QStringLiteral("%1, NULL, 1.5").arg(rzgw));
     db.Execute(QStringLiteral(R"(DELETE FROM "fee_watersource_fees" WHERE "period_id" = %1)").arg(Period()));
@@ -635,13 +641,7 @@ TEST_F(OplatyPrint, SectionTwoListsTheWaterPointsWithTheirFees)
 // summary sums for its type.
 TEST_F(OplatyPrint, SectionThreeListsTheWastewaterRecordsByReceiver)
 {
-    const QString year = S("2017");
-    if (!PeriodIdOf(year))
-        Row(S("period"), S(R"("period_name", "date_from", "date_to", "default")"),
-            QStringLiteral("'%1', '%1-01-01', '%1-12-31', 0").arg(year));
-    UsePeriod(year);
-    const int rzgw = Row(S("fee_rzgw"), S(R"("name")"), S("'RZGW Lublin'"));
-    db.Execute(QStringLiteral(R"(UPDATE "department" SET "rzgw_id" = %1 WHERE "id" = %2)").arg(rzgw).arg(DepartmentId));
+    UseYearWithWaterAuthority(S("2017"));
     const int lake = Row(S("fee_receiver"), S(R"("company_id", "name", "adress", "kind", "deleted")"),
                          QStringLiteral("%1, 'Jezioro Białe', 'Okuninka', 1, 0").arg(CompanyId));
     const QString own = QStringLiteral("%1, %2, %3, 0").arg(CompanyId).arg(DepartmentId).arg(Period());
