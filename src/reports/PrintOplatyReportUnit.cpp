@@ -13,6 +13,7 @@
 #include "ReportHostUnit.h"
 #include "SlowdownProbe.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -74,23 +75,33 @@ bool IsYearlyPeriod(int year)
     return year >= 2013 && year <= 2026;
 }
 
-bool IsAreaOf(const TDepartment &department, int areaId)
+// The ids of the company's live departments in the area, read from the
+// database: the departments the data layer hands back may be bare ids.
+std::set<int> AreaDepartments(IReportHost &host, int areaId)
 {
-    return (department.voivodship && department.voivodship->Id == areaId) ||
-           (department.poviat && department.poviat->Id == areaId) ||
-           (department.commune && department.commune->Id == areaId);
+    auto query = OpenedOplatyQuery(host, QStringLiteral("SQL_ZOS_AREA_DEPARTMENTS"), areaId);
+    std::set<int> ids;
+    for (int row = 0; row < query->RecordCount(); ++row)
+        ids.insert(query->Value(row, 0).toInt());
+    return ids;
+}
+
+bool IsAreaOf(const TDepartmentPtr &department, const std::set<int> &area)
+{
+    return department && area.count(department->Id) > 0;
 }
 
 // Water and wastewater belong to the statement up to 2017; the data layer's
 // own fee figures of each point, record and area are summed.
-void ReadWaterCharges(TOplatyCharges &charges, int areaId)
+void ReadWaterCharges(IReportHost &host, TOplatyCharges &charges, int areaId)
 {
+    const std::set<int> area = AreaDepartments(host, areaId);
     const TWorkingContext &context = OplatyContext();
     TDataDao &dao = *DataDao();
     TFeeWatersourceList points;
     dao.GetFeeWatersourceList(context.CurrentCompany, context.CurrentPeriod, context.CurrentSemester, points);
     for (const auto &point : points) {
-        if (!point->department || !IsAreaOf(*point->department, areaId))
+        if (!IsAreaOf(point->department, area))
             continue;
         const TFeeWaterStatsPtr stats = dao.GetFeeWaterStats(*point);
         if (!stats)
@@ -103,8 +114,7 @@ void ReadWaterCharges(TOplatyCharges &charges, int areaId)
     TFeeSludgeList records;
     dao.GetFeeSludgeList(context.CurrentCompany, context.CurrentPeriod, context.CurrentSemester, records);
     for (const auto &record : records) {
-        if (!record->department || !IsAreaOf(*record->department, areaId) || record->sludge_type < 0 ||
-            record->sludge_type > 5)
+        if (!IsAreaOf(record->department, area) || record->sludge_type < 0 || record->sludge_type > 5)
             continue;
         TFeeSludgeStatsList lines;
         dao.GetFeeSludgeStatsList(*record, lines);
@@ -113,12 +123,12 @@ void ReadWaterCharges(TOplatyCharges &charges, int areaId)
     }
     TFeeRainwaterAreaList areas;
     dao.GetFeeRainwaterAreaList(context.CurrentCompany, areas);
-    for (const auto &area : areas) {
-        if (!area->department || !IsAreaOf(*area->department, areaId))
+    for (const auto &rainArea : areas) {
+        if (!IsAreaOf(rainArea->department, area))
             continue;
         double rate = 0;
         double fee = 0;
-        dao.GetFeeRainwaterAreaFee(*area, *context.CurrentPeriod, context.CurrentSemester, rate, fee);
+        dao.GetFeeRainwaterAreaFee(*rainArea, *context.CurrentPeriod, context.CurrentSemester, rate, fee);
         charges.rainwater += fee;
     }
 }
@@ -340,7 +350,7 @@ void ReadOtherCharges(IReportHost &host, int areaId, TOplatyCharges &charges)
         host, year == 2018 ? QStringLiteral("SQL_ZOS_HEADER14_18") : QStringLiteral("SQL_ZOS_HEADER14"), areaId);
     charges.air[3] = FirstNumber(*engines);
     if (year <= 2017)
-        ReadWaterCharges(charges, areaId);
+        ReadWaterCharges(host, charges, areaId);
 }
 
 std::shared_ptr<TMemoryDataSet> BoilerDataSet(IReportHost &host, int areaId, double &total)
@@ -709,6 +719,140 @@ void FillOplatyDocDataSets(const TOplatyReportParameter &parameter, const TOplat
     });
 }
 
+namespace {
+
+// The permit and validity lines of linked permits; with none, whether one is required.
+std::pair<QString, QString> OplatyPermitLines(const TFeeDecisionList &decisions, bool required)
+{
+    QStringList permits, validity;
+    for (const auto &decision : decisions) {
+        QStringList parts;
+        for (const QString &part :
+             {decision->sign, OplatyDateText(decision->create_date.date()), decision->organization})
+            if (!part.trimmed().isEmpty())
+                parts << part.trimmed();
+        permits << parts.join(QStringLiteral(", "));
+        validity << OplatyDateText(decision->from_date.date()) + QStringLiteral(" - ") +
+                        OplatyDateText(decision->expire_date.date());
+    }
+    if (permits.isEmpty())
+        permits << (required ? QStringLiteral("brak pozwolenia") : QStringLiteral("nie jest wymagane"));
+    return {permits.join(QLatin1Char('\n')), validity.join(QLatin1Char('\n'))};
+}
+
+} // namespace
+
+std::shared_ptr<TMemoryDataSet> BuildOplatyWaterDataSet(IReportHost &host, int areaId, bool groundwater)
+{
+    const TWorkingContext &context = OplatyContext();
+    auto set = host.CreateClientDataSet();
+    for (const char *field : {"address", "name", "permits", "validity"})
+        set->AddField(QLatin1String(field), TReportFieldType::String, 4000);
+    for (const char *field : {"mass", "mass_no_decision", "fee"})
+        set->AddField(QLatin1String(field), TReportFieldType::Float);
+    const std::set<int> area = AreaDepartments(host, areaId);
+    TDataDao &dao = *DataDao();
+    TFeeWatersourceList points;
+    dao.GetFeeWatersourceList(context.CurrentCompany, context.CurrentPeriod, context.CurrentSemester, points);
+    std::stable_sort(points.begin(), points.end(),
+                     [](const TFeeWatersourcePtr &a, const TFeeWatersourcePtr &b) { return a->name < b->name; });
+    for (const auto &point : points) {
+        const bool ground = point->source_type == 0, surface = point->source_type == 1 || point->source_type == 2;
+        if (!IsAreaOf(point->department, area) || (groundwater ? !ground : !surface))
+            continue;
+        dao.GetFeeWatersource(point);
+        const TFeeWaterStatsPtr stats = dao.GetFeeWaterStats(*point);
+        // the same sum as the summary's charge of the section
+        const double fee = stats ? stats->chargeA + stats->chargeB + (ground ? stats->chargeC : 0.0) : 0.0;
+        const auto [permits, validity] = OplatyPermitLines(point->decisions, point->decision_required);
+        const QString street = QStringLiteral("%1 %2").arg(point->street.text(), point->house_nr.text()).trimmed();
+        const QString city = QStringLiteral("%1 %2").arg(point->postal_code.text(), point->city.text()).trimmed();
+        QStringList address;
+        for (const QString &part : {street, city})
+            if (!part.isEmpty())
+                address << part;
+        set->AppendRow({address.join(QStringLiteral(", ")), point->name, permits, validity, point->mass,
+                        point->mass_no_decision, std::round(fee * 100) / 100});
+    }
+    return set;
+}
+
+std::shared_ptr<TMemoryDataSet> BuildOplatySewageDataSet(IReportHost &host, int areaId)
+{
+    const TWorkingContext &context = OplatyContext();
+    auto set = host.CreateClientDataSet();
+    for (const char *field : {"receiver", "receiver_kind", "name", "sewage_type", "permits", "validity", "loads"})
+        set->AddField(QLatin1String(field), TReportFieldType::String, 4000);
+    for (const char *field : {"mass", "mass_no_decision", "fee"})
+        set->AddField(QLatin1String(field), TReportFieldType::Float);
+    TDataDao &dao = *DataDao();
+    TFeeSludgeList records;
+    dao.GetFeeSludgeList(context.CurrentCompany, context.CurrentPeriod, context.CurrentSemester, records);
+    std::map<int, TFeeSludgePtr> byId;
+    for (const auto &record : records)
+        byId[record->Id] = record;
+    std::map<int, QString> substances;
+    auto names = OpenedOplatyQuery(host, QStringLiteral("SQL_ZOS_ROZ3_SUBSTANCES"), areaId);
+    for (int r = 0; r < names->RecordCount(); ++r)
+        substances[names->Value(r, 0).toInt()] = names->Value(r, 1).toString().trimmed();
+    static const char *const kReceiverKinds[] = {"Rzeka", "Jezioro", "Ziemia", "Wewnętrzne wody morskie",
+                                                 "Wody morza terytorialnego"};
+    static const char *const kSewageTypes[] = {"Ścieki o kodzie a",
+                                               "Ścieki o kodzie b",
+                                               "Ścieki o kodzie c",
+                                               "Ścieki o kodzie d",
+                                               "Ścieki rolniczo wykorzystane",
+                                               "Wody wykorzystane, odprowadzane z obiektów chowu lub hodowli ryb "
+                                               "łososiowatych"};
+    // the records of the area with their receivers, the query of the DOC form's table
+    auto rows = OpenedOplatyQuery(host, QStringLiteral("SQL_ZOS_ROZ3_TABA"), areaId);
+    const int cId = OplatyColumn(*rows, "id"), cReceiver = OplatyColumn(*rows, "receiver"),
+              cAddress = OplatyColumn(*rows, "receiver_address"), cKind = OplatyColumn(*rows, "receiver_kind");
+    struct TSewageRow
+    {
+        QString receiver;
+        QVariantList values;
+    };
+    std::vector<TSewageRow> out;
+    for (int r = 0; r < rows->RecordCount(); ++r) {
+        const auto found = byId.find(rows->Value(r, cId).toInt());
+        if (found == byId.end())
+            continue;
+        const TFeeSludgePtr &record = found->second;
+        dao.GetFeeSludge(record);
+        TFeeSludgeStatsList lines;
+        dao.GetFeeSludgeStatsList(*record, lines);
+        QStringList loads;
+        for (const auto &line : lines) {
+            const auto name = substances.find(line->substance_id);
+            loads << (name != substances.end() ? name->second : QString::number(line->substance_id)) +
+                         QStringLiteral(": ") + KeoMassText(line->netto + line->netto_nd) + QStringLiteral(" kg");
+        }
+        QStringList receiver;
+        for (const QString &part :
+             {rows->Value(r, cReceiver).toString().trimmed(), rows->Value(r, cAddress).toString().trimmed()})
+            if (!part.isEmpty())
+                receiver << part;
+        const int kind = rows->Value(r, cKind).isNull() ? -1 : rows->Value(r, cKind).toInt();
+        const auto [permits, validity] = OplatyPermitLines(record->decisions, record->decision_required);
+        const double fee = lines.empty() ? 0.0 : lines.front()->max_c;
+        out.push_back({receiver.join(QStringLiteral(", ")),
+                       {receiver.join(QStringLiteral(", ")),
+                        kind >= 0 && kind <= 4 ? QString::fromUtf8(kReceiverKinds[kind]) : QString(), record->name,
+                        record->sludge_type >= 0 && record->sludge_type <= 5
+                            ? QString::fromUtf8(kSewageTypes[record->sludge_type])
+                            : QString(),
+                        permits, validity, loads.join(QLatin1Char('\n')), record->mass, record->mass_no_decision,
+                        std::round(fee * 100) / 100}});
+    }
+    // per receiver, the records of each in the order of their type
+    std::stable_sort(out.begin(), out.end(),
+                     [](const TSewageRow &a, const TSewageRow &b) { return a.receiver < b.receiver; });
+    for (const TSewageRow &row : out)
+        set->AppendRow(row.values);
+    return set;
+}
+
 void PrintEnvironmentalFeesReport(TOplatyReportParameter &parameter, IReportHost &host)
 {
     SLOWDOWN_PROBE("PrintEnvironmentalFeesReport");
@@ -735,6 +879,18 @@ void PrintEnvironmentalFeesReport(TOplatyReportParameter &parameter, IReportHost
     report.SetDataSet(QStringLiteral("Header"), host.GetDocExport().DataSets[0]);
     report.SetDataSet(QStringLiteral("Charges"), host.GetDocExport().DataSets[1]);
     report.SetDataSet(QStringLiteral("TabA"), BuildOplatyInstallationDataSet(host, areaId));
+    if (year <= 2017) {
+        // sections II and III print only with rows
+        auto groundwater = BuildOplatyWaterDataSet(host, areaId, true);
+        auto surface = BuildOplatyWaterDataSet(host, areaId, false);
+        auto sewage = BuildOplatySewageDataSet(host, areaId);
+        report.SetPageVisible(report.PageIndex(QStringLiteral("RozII")),
+                              groundwater->RecordCount() + surface->RecordCount() > 0);
+        report.SetPageVisible(report.PageIndex(QStringLiteral("RozIII")), sewage->RecordCount() > 0);
+        report.SetDataSet(QStringLiteral("WaterA"), groundwater);
+        report.SetDataSet(QStringLiteral("WaterB"), surface);
+        report.SetDataSet(QStringLiteral("Sewage"), sewage);
+    }
 
     FillStandardReportVariables(report);
     report.SetVariable(QStringLiteral("company_id"), context.CurrentCompany->Id);

@@ -65,6 +65,16 @@ QString OplatyUseLine(const TOplatyUse &use);
 // name, power, devices, permits, validity and consumption, each as printed.
 std::shared_ptr<TMemoryDataSet> BuildOplatyInstallationDataSet(IReportHost &host, int areaId);
 
+// Section II's water points of the area ("WaterA" groundwater, "WaterB" inland
+// surface water, by name): address, name, permits, validity, the quantities
+// with and without a permit and the point's fee as the summary sums it.
+std::shared_ptr<TMemoryDataSet> BuildOplatyWaterDataSet(IReportHost &host, int areaId, bool groundwater);
+
+// Section III's table A ("Sewage"): a row per wastewater record of the area,
+// by receiver: the receiver and its kind, the record, its sewage type, permits,
+// the net load of each indicator substance, the quantities and its fee.
+std::shared_ptr<TMemoryDataSet> BuildOplatySewageDataSet(IReportHost &host, int areaId);
+
 // What the report reads: the two in-memory data sets and the section charges.
 struct TOplatyReportData
 {

@@ -146,6 +146,18 @@ protected:
 
         return {plant, source, well, sewage};
     }
+    // The year's period (made when missing) and the department's water authority.
+    int UseYearWithWaterAuthority(const QString &year)
+    {
+        if (!PeriodIdOf(year))
+            Row(S("period"), S(R"("period_name", "date_from", "date_to", "default")"),
+                QStringLiteral("'%1', '%1-01-01', '%1-12-31', 0").arg(year));
+        UsePeriod(year);
+        const int rzgw = Row(S("fee_rzgw"), S(R"("name")"), S("'RZGW Lublin'"));
+        db.Execute(
+            QStringLiteral(R"(UPDATE "department" SET "rzgw_id" = %1 WHERE "id" = %2)").arg(rzgw).arg(DepartmentId));
+        return rzgw;
+    }
     TOplatyReportParameter Area(int id = VoivodshipLubelskie)
     {
         TOplatyReportParameter parameter;
@@ -563,6 +575,123 @@ TEST_F(OplatyPrint, EveryYearPrintsOnTheFormOfItsYear)
                   S(c.doc) != S("zos_19.rtf"))
             << c.year;
     }
+}
+
+// Section II of the form up to 2017: each water point of the area in the table
+// of its water (groundwater A, surface water B) with its permit, quantities and
+// the fee the summary sums; sea water and points of another area are left out.
+TEST_F(OplatyPrint, SectionTwoListsTheWaterPointsWithTheirFees)
+{
+    const int rzgw = UseYearWithWaterAuthority(S("2017"));
+    Row(S("fee_watersource_factor"), S(R"("rzgw_id", "voivodship_id", "factor")"),
+        QStringLiteral("%1, NULL, 1.5").arg(rzgw));
+    db.Execute(QStringLiteral(R"(DELETE FROM "fee_watersource_fees" WHERE "period_id" = %1)").arg(Period()));
+    for (const char *rate : {"0, 0, 0.05", "0, 1, 0.2", "1, 0, 0.1"})
+        Row(S("fee_watersource_fees"), S(R"("period_id", "source_type", "use_type", "fee")"),
+            QStringLiteral("%1, %2").arg(Period()).arg(S(rate)));
+    const QString own = QStringLiteral("%1, %2, %3, 0").arg(CompanyId).arg(DepartmentId).arg(Period());
+    const auto point = [&](const char *values) {
+        return Row(S("fee_watersource"),
+                   S(R"("company_id", "department_id", "period_id", "semester", "name", "source_type", )"
+                     R"("treatment_factor", "decision_required", "mass", "mass_no_decision", "mass1", "mass2", )"
+                     R"("mass_nd1", "street", "house_nr", "postal_code", "city", "deleted")"),
+                   own + QStringLiteral(", %1, 0").arg(S(values)));
+    };
+    // (1000 + 6 x 10) x 0.05 + 200 x 0.2 = 93.00
+    const int well = point("'Studnia', 0, 1, -1, 1200, 10, 1000, 200, 10, 'Polna', '3', '21-540', 'Terespol'");
+    // 500 x 0.1 x 1.5 (the regional factor) = 75.00
+    point("'Ujęcie rzeczne', 1, 1, 0, 500, 0, 500, 0, 0, NULL, NULL, NULL, NULL");
+    point("'Ujęcie morskie', 3, 1, 0, 800, 0, 800, 0, 0, NULL, NULL, NULL, NULL");
+    // a required permit unlinked: "brak pozwolenia"; the well's own permit
+    point("'Studnia 2', 0, 1, -1, 0, 0, 0, 0, 0, NULL, NULL, NULL, NULL");
+    const int permit =
+        Row(S("fee_decision"),
+            S(R"("company_id", "sign", "organization", "create_date", "from_date", "expire_date", "deleted")"),
+            QStringLiteral("%1, 'RL.6341.2', 'Starosta', '2016-02-01', '2016-03-01', '2026-02-28', 0").arg(CompanyId));
+    Row(S("fee_watersource_to_dec"), S(R"("watersource_id", "decision_id", "deleted")"),
+        QStringLiteral("%1, %2, 0").arg(well).arg(permit));
+
+    const QStringList columns = S("address|name|permits|validity|mass|mass_no_decision|fee").split(QLatin1Char('|'));
+    EXPECT_EQ(RowsText(*BuildOplatyWaterDataSet(host, VoivodshipLubelskie, true), columns),
+              (QStringList{S("Polna 3, 21-540 Terespol|Studnia|RL.6341.2, 01.02.2016, Starosta|"
+                             "01.03.2016 - 28.02.2026|1200|10|93"),
+                           S("|Studnia 2|brak pozwolenia||0|0|0")}));
+    EXPECT_EQ(RowsText(*BuildOplatyWaterDataSet(host, VoivodshipLubelskie, false), columns),
+              QStringList{S("|Ujęcie rzeczne|nie jest wymagane||500|0|75")});
+    EXPECT_EQ(BuildOplatyWaterDataSet(host, VoivodshipOther, true)->RecordCount(), 0);
+    const TOplatyCharges charges = BuildOplatyReportData(host, VoivodshipLubelskie).charges;
+    EXPECT_DOUBLE_EQ(charges.water[0], 93);
+    EXPECT_DOUBLE_EQ(charges.water[1], 75);
+
+    TOplatyReportParameter parameter = Area();
+    RunChargesReport(parameter);
+    ASSERT_EQ(shown.size(), 1u) << messages.join(S("; ")).toStdString();
+    const QString pages = shown[0].Dump();
+    for (const char *text : {"POBÓR WÓD", "Pobór wód podziemnych", "Pobór wód powierzchniowych śródlądowych",
+                             "RL.6341.2, 01.02.2016, Starosta", "93,00", "75,00"})
+        EXPECT_TRUE(pages.contains(S(text))) << text;
+    EXPECT_FALSE(pages.contains(S("Ujęcie morskie")));
+    EXPECT_FALSE(pages.contains(S("WPROWADZANIE ŚCIEKÓW DO WÓD LUB DO ZIEMI"))); // no record: no page
+    KeepPage(shown[0], shown[0].PageCount() - 1, S("zos-water"));
+}
+
+// Section III of the form up to 2017: each wastewater record of the area under
+// its receiver, with the receiver's kind, the sewage type, the permit, the net
+// load of each indicator substance (rate x mass / 1000) and the fee the
+// summary sums for its type.
+TEST_F(OplatyPrint, SectionThreeListsTheWastewaterRecordsByReceiver)
+{
+    UseYearWithWaterAuthority(S("2017"));
+    const int lake = Row(S("fee_receiver"), S(R"("company_id", "name", "adress", "kind", "deleted")"),
+                         QStringLiteral("%1, 'Jezioro Białe', 'Okuninka', 1, 0").arg(CompanyId));
+    const QString own = QStringLiteral("%1, %2, %3, 0").arg(CompanyId).arg(DepartmentId).arg(Period());
+    const auto record = [&](const char *name, int type, int required, double mass, const QString &receiver) {
+        return Row(S("fee_sludge"),
+                   S(R"("company_id", "department_id", "period_id", "semester", "name", "sludge_type", )"
+                     R"("decision_required", "mass", "mass_no_decision", "fee_receiver_id", "deleted")"),
+                   own + QStringLiteral(", '%1', %2, %3, %4, 0, %5, 0")
+                             .arg(S(name))
+                             .arg(type)
+                             .arg(required)
+                             .arg(mass)
+                             .arg(receiver));
+    };
+    const int outlet = record("Wylot W1", 0, -1, 4000, QString::number(lake));
+    record("Rozsączanie", 4, -1, 100, S("NULL"));
+    const int permit =
+        Row(S("fee_decision"),
+            S(R"("company_id", "sign", "organization", "create_date", "from_date", "expire_date", "deleted")"),
+            QStringLiteral("%1, 'RL.6341.9', 'Starosta', '2016-02-01', '2016-03-01', '2026-02-28', 0").arg(CompanyId));
+    Row(S("fee_sludge_to_dec"), S(R"("sludge_id", "decision_id")"), QStringLiteral("%1, %2").arg(outlet).arg(permit));
+    for (const auto &[substance, rate] : {std::pair{93850, 2.0}, std::pair{93851, 3.0}})
+        Row(S("fee_emission_tech_sub_to_sludge"), S(R"("fee_sludge_id", "substance_id", "rate", "deleted")"),
+            QStringLiteral("%1, %2, %3, 0").arg(outlet).arg(substance).arg(rate));
+
+    auto set = BuildOplatySewageDataSet(host, VoivodshipLubelskie);
+    const QStringList rows = RowsText(
+        *set, S("receiver|receiver_kind|name|sewage_type|permits|validity|loads|mass|mass_no_decision").split('|'));
+    ASSERT_EQ(rows.size(), 2) << rows.join(S("; ")).toStdString();
+    EXPECT_EQ(rows[0], S("||Rozsączanie|Ścieki rolniczo wykorzystane|brak pozwolenia|||100|0"));
+    EXPECT_TRUE(rows[1].startsWith(S("Jezioro Białe, Okuninka|Jezioro|Wylot W1|Ścieki o kodzie a|"
+                                     "RL.6341.9, 01.02.2016, Starosta|01.03.2016 - 28.02.2026|")))
+        << rows[1].toStdString();
+    EXPECT_TRUE(rows[1].contains(S(": 8 kg\n"))) << rows[1].toStdString();
+    EXPECT_TRUE(rows[1].endsWith(S(": 12 kg|4000|0"))) << rows[1].toStdString();
+    const TOplatyCharges charges = BuildOplatyReportData(host, VoivodshipLubelskie).charges;
+    const int fee = set->FieldIndex(S("fee"));
+    EXPECT_DOUBLE_EQ(set->Value(1, fee).toDouble(), std::round(charges.sewage[0] * 100) / 100);
+    EXPECT_DOUBLE_EQ(set->Value(0, fee).toDouble(), std::round(charges.sewage[4] * 100) / 100);
+    EXPECT_EQ(BuildOplatySewageDataSet(host, VoivodshipOther)->RecordCount(), 0);
+
+    TOplatyReportParameter parameter = Area();
+    RunChargesReport(parameter);
+    ASSERT_EQ(shown.size(), 1u) << messages.join(S("; ")).toStdString();
+    const QString pages = shown[0].Dump();
+    for (const char *text : {"WPROWADZANIE ŚCIEKÓW DO WÓD LUB DO ZIEMI", "Jezioro Białe, Okuninka", "Wylot W1",
+                             "RL.6341.9, 01.02.2016, Starosta", "Ścieki rolniczo wykorzystane"})
+        EXPECT_TRUE(pages.contains(S(text))) << text;
+    EXPECT_FALSE(pages.contains(S("POBÓR WÓD"))); // no water point: no page
+    KeepPage(shown[0], shown[0].PageCount() - 1, S("zos-sewage"));
 }
 
 TEST_F(OplatyPrint, ADepartmentWithWaterPointsButNoWaterAuthorityStopsThePrintout)

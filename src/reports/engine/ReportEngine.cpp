@@ -787,6 +787,14 @@ void TReport::SetPageVisible(int index, bool visible)
         m_template.pages[size_t(index)].visible = visible;
 }
 
+int TReport::PageIndex(const QString &name) const
+{
+    for (size_t index = 0; index < m_template.pages.size(); ++index)
+        if (m_template.pages[index].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(index);
+    return -1;
+}
+
 bool TReport::PageVisible(int index) const
 {
     return index >= 0 && index < PageCount() && m_template.pages[size_t(index)].visible;

@@ -72,6 +72,8 @@ public:
     int PageCount() const { return int(m_template.pages.size()); }
     void SetPageVisible(int index, bool visible);
     bool PageVisible(int index) const;
+    // The index of the page of that name (case-insensitive), or -1.
+    int PageIndex(const QString &name) const;
 
     // Data sets the bands can name: template queries, data sets set here and
     // the host's named slots.
