@@ -17,6 +17,7 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbQuery.h"
+#include "HeapTuning.h"
 #include "TestDb.h"
 
 #include <QCoreApplication>
@@ -141,6 +142,8 @@ BENCHMARK(BM_ImportGrowthTo100000)->Unit(benchmark::kMillisecond)->UseManualTime
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    KeepFreedHeapMemory();
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     InstallCompanyServices();

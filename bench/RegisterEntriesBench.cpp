@@ -5,8 +5,8 @@
 // reader parsing the same reply texts. The bound: the program's pages at
 // most as long as Qt's reader takes, for every list; the details of the
 // 10 000 entries read and converted into their mirror beans at most 1.2
-// times. By the wall clock, the two in turns, the median of the rounds'
-// ratios. Measured 0.46-0.80 for the pages and 0.64-0.96 for the details;
+// times. By the wall clock, the two in turns after a pass of each untimed,
+// the median of 31 rounds' ratios. Measured 0.46-0.80 for the pages and 0.64-0.96 for the details;
 // the former bound of 1.5 passed a doubled read on all lists but one.
 //
 // The replies are the sandbox's: one page and the details of its 50 entries
@@ -45,6 +45,9 @@ constexpr int kPageSize = 50;
 constexpr int kPages = 200;
 constexpr double kPageBound = 1.0;
 constexpr double kDetailBound = 1.2;
+// The rounds of each list: a round takes milliseconds, and a swing of the
+// machine's load falls on one side of it.
+constexpr int kRounds = 31;
 
 // One entry list: its replies and how the program reads them.
 struct TEntryList
@@ -416,28 +419,34 @@ bool PrepareLists()
 
 // The program reading the texts of a list (`read` answers the entries it
 // read from a text) against Qt's reader parsing them, in turns; every round
-// must read each of the 10 000 entries.
+// must read each of the 10 000 entries. A round takes milliseconds, so one
+// pass of each side first, untimed (the first list read paid for the
+// process's warming), and many rounds for the median.
 void ReadAgainstQt(benchmark::State &state, const TEntryList &list, const std::vector<QString> &texts,
                    const std::function<size_t(const QString &)> &read)
 {
+    const auto program = [&] {
+        size_t entries = 0;
+        for (const QString &text : texts)
+            entries += read(text);
+        return entries;
+    };
+    const auto qt = [&] {
+        for (const QString &text : texts)
+            benchmark::DoNotOptimize(QJsonDocument::fromJson(text.toUtf8()));
+    };
+    program();
+    qt();
     bool missing = false;
     RunPairedRounds(
         state,
         [&] {
             size_t entries = 0;
-            const TRunTimes times = TimeRun([&] {
-                for (const QString &text : texts)
-                    entries += read(text);
-            });
+            const TRunTimes times = TimeRun([&] { entries = program(); });
             missing |= entries != size_t(kPages) * kPageSize;
             return times;
         },
-        [&] {
-            return TimeRun([&] {
-                for (const QString &text : texts)
-                    benchmark::DoNotOptimize(QJsonDocument::fromJson(text.toUtf8()));
-            });
-        });
+        [&] { return TimeRun(qt); });
     if (missing)
         state.SkipWithError("entries went missing");
     state.SetLabel(list.name);
@@ -511,7 +520,7 @@ int main(int argc, char **argv)
                                          std::pair<const char *, TBenchFunction>{"BM_Details", BM_Details}})
         benchmark::RegisterBenchmark(name, function)
             ->DenseRange(0, lists - 1)
-            ->Iterations(7)
+            ->Iterations(kRounds)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     TBenchBounds bounds;

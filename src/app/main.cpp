@@ -1,4 +1,5 @@
 #include "ExceptionReportUnit.h"
+#include "HeapTuning.h"
 #include "LocalTimeZone.h"
 #include "ProgramStart.h"
 
@@ -7,6 +8,7 @@
 int main(int argc, char *argv[])
 {
     PinLocalTimeZone();
+    KeepFreedHeapMemory();
     // Every event handler runs guarded: an error nobody caught opens the error report.
     TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavorin"));
