@@ -173,3 +173,23 @@ QString TWeightDaoImplRadwag::ConnectErrorText(const std::exception &error) cons
 {
     return QString::fromStdString(error.what());
 }
+
+namespace {
+
+std::unique_ptr<TWeightDao> &WeighbridgeAccessSlot()
+{
+    static std::unique_ptr<TWeightDao> dao;
+    return dao;
+}
+
+} // namespace
+
+TWeightDao *WeighbridgeAccess()
+{
+    return WeighbridgeAccessSlot().get();
+}
+
+void SetWeighbridgeAccess(std::unique_ptr<TWeightDao> dao)
+{
+    WeighbridgeAccessSlot() = std::move(dao);
+}

@@ -121,3 +121,8 @@ protected:
     TOpener Opener() const override;
     QString ConnectErrorText(const std::exception &error) const override;
 };
+
+// The access object of the configured weighbridge, made by the main window at
+// start; none without a weighbridge.
+TWeightDao *WeighbridgeAccess();
+void SetWeighbridgeAccess(std::unique_ptr<TWeightDao> dao);
