@@ -184,6 +184,22 @@ int TDataDaoImplIBX::FindWeightIdByExternalId(int externalWeightId)
     return q->Eof() ? 0 : q->FieldByName("id").AsInteger();
 }
 
+namespace {
+
+int FindUnfinishedWeightId(int externalWeightId)
+{
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral("SELECT \"id\" FROM \"weights\" WHERE \"weight_id\" = :external_weight_id AND "
+                             "\"db_instance\"=:db_instance AND \"unfinished_in_external_database\" <> 0 AND "
+                             "\"action\" = 0"));
+    q->ParamByName("external_weight_id").SetInteger(externalWeightId);
+    q->ParamByName("db_instance").SetString(Settings().WeightDBInstance);
+    q->Open();
+    return q->Eof() ? 0 : q->FieldByName("id").AsInteger();
+}
+
+} // namespace
+
 int TDataDaoImplIBX::GetMaxExternalWeightId()
 {
     TPooledQuery q;
@@ -198,8 +214,11 @@ std::vector<int> TDataDaoImplIBX::GetUnfinishedWeightIds()
 {
     std::vector<int> ids;
     TPooledQuery q;
+    // This weighbridge database's only: another one's ids may match used
+    // weighings of this one.
     q->SetSQL(QStringLiteral("SELECT \"weight_id\" FROM \"weights\" WHERE \"unfinished_in_external_database\" <> 0 "
-                             "ORDER BY \"weight_id\""));
+                             "AND \"db_instance\"=:db_instance ORDER BY \"weight_id\""));
+    q->ParamByName("db_instance").SetString(Settings().WeightDBInstance);
     q->Open();
     for (; !q->Eof(); q->Next())
         ids.push_back(q->FieldByName("weight_id").AsInteger());
@@ -352,7 +371,9 @@ void TDataDaoImplIBX::ImportExternalWeights(const TWeightList &weights, const st
     bool missing = false;
     for (const auto &weight : weights) {
         if (std::binary_search(formerlyUnfinished.begin(), formerlyUnfinished.end(), weight->weight_id)) {
-            weight->Id = FindWeightIdByExternalId(weight->weight_id);
+            // Only the open placeholder is completed: a row in use is never
+            // overwritten (it would turn free and be booked twice).
+            weight->Id = FindUnfinishedWeightId(weight->weight_id);
             weight->unfinished = false;
         } else {
             weight->Id = tempId--;
@@ -380,7 +401,8 @@ void TDataDaoImplIBX::ImportExternalWeights(const TWeightList &weights, const st
     // synchronisation starts again from the same highest id.
     RunInRunningOrOwnWrite([&] {
         for (const auto &weight : weights)
-            SaveWeight(weight);
+            if (weight->Id != 0) // 0: its placeholder is gone or in use
+                SaveWeight(weight);
     });
 }
 

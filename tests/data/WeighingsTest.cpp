@@ -193,6 +193,26 @@ TEST_F(Weighings, ImportStoresNewWeighingsAndUpdatesTheRowOfAFormerlyUnfinishedO
     EXPECT_EQ(listed.size(), 2u);
 }
 
+// Two weighbridge databases whose ids overlap: the open weighing 11 of the
+// other one must not reset this one's weighing 11, already used for a card.
+TEST_F(Weighings, AnUnfinishedIdOfAnotherWeighbridgeDatabaseLeavesAUsedWeighingAlone)
+{
+    const int used = WeighingRow(11, QStringLiteral("2024-05-06 08:00"), CompanyId, QStringLiteral("Default"), 0, 0, 1);
+    WeighingRow(11, QStringLiteral("2024-05-06 08:00"), 0, QStringLiteral("Druga"), 1);
+    EXPECT_TRUE(Dao().GetUnfinishedWeightIds().empty());
+
+    // Even handed the other database's list, the used row stays as it is.
+    auto finished = FromWeighbridge(11, QDateTime(QDate(2024, 5, 6), QTime(8, 0)));
+    Dao().ImportExternalWeights({finished}, {11});
+
+    EXPECT_EQ(Count(QStringLiteral("weights"),
+                    QStringLiteral("\"id\"=%1 AND \"action\"=1 AND \"company_id\" IS NOT NULL").arg(used)),
+              1);
+    EXPECT_EQ(Count(QStringLiteral("weights"), QStringLiteral("\"weight_id\"=11")), 2);
+    Settings().WeightDBInstance = QStringLiteral("Druga");
+    EXPECT_EQ(Dao().GetUnfinishedWeightIds(), std::vector<int>{11});
+}
+
 TEST_F(Weighings, ImportLinksTheProductThatCarriesTheWeighbridgeArticleId)
 {
     // Product 500950 happens to have the article's number as its id; the

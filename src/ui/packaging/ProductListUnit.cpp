@@ -13,8 +13,10 @@
 #include "MainServicesUnit.h"
 #include "NumberFromToEditLinkUnit.h"
 #include "ProductChooserUnit.h"
+#include "ProductWeighbridgeSync.h"
 #include "ThemeUtils.h"
 #include "WarehouseBFUnit.h"
+#include "WeightDao.h"
 
 #include <QPushButton>
 
@@ -218,7 +220,13 @@ void TProductListFrame::ChoseProductBtnClick()
 
 void TProductListFrame::SynchronizeBtnClick()
 {
-    // The weighbridge program's database is reached by a later version.
-    MainServices().ShowInfo(
-        QStringLiteral("Synchronizacja towarów z bazą danych wagi nie jest jeszcze dostępna w tej wersji programu."));
+    TWeightDao *weighbridge = WeighbridgeAccess();
+    if (!weighbridge || !weighbridge->IsConnected()) {
+        MainServices().ShowInfo(QStringLiteral("Brak połączenia z bazą danych wagi"));
+        return;
+    }
+    const TProductSyncCounts counts = SynchronizeProductsWithWeighbridge(*weighbridge);
+    if (counts.fromWeighbridge + counts.toWeighbridge + counts.renamed + counts.linked > 0)
+        ResetFrame();
+    MainServices().ShowInfo(ProductSyncMessage(counts));
 }

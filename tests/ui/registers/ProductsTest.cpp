@@ -129,10 +129,9 @@ TEST_F(Products, TheMenusListShowsEveryProductAndDeletesOnlyUnusedOnes)
     EXPECT_EQ(GridRowOfId(*list->BeanGrid, Paper), 0);
     EXPECT_EQ(ProductText(Paper, S(R"("deleted")")), S("-1"));
 
-    // The weighbridge's database is not reached in this version.
+    // No weighbridge configured: nothing to synchronise with.
     list->SynchronizeBtn->click();
-    EXPECT_EQ(LastMessage(),
-              S("Synchronizacja towarów z bazą danych wagi nie jest jeszcze dostępna w tej wersji programu."));
+    EXPECT_EQ(LastMessage(), S("Brak połączenia z bazą danych wagi"));
 }
 
 TEST_F(Products, TheChoosersCriteriaPresetItsFiltersUntilTheMenuShowsTheList)

@@ -1,0 +1,135 @@
+#include "WeighingSync.h"
+
+#include "AppErrors.h"
+#include "BeansCatalogues.h"
+#include "DataDao.h"
+#include "DataUnit.h"
+#include "WeightDao.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+int WeighingSyncIntervalSeconds(int configured)
+{
+    return configured <= 0 ? 0 : std::clamp(configured, 5, 3600);
+}
+
+void TWeighingSync::SettingsChanged(const TSettings &settings)
+{
+    m_dao.LastError.clear();
+    m_dao.BuildConnectionString(settings);
+    m_dao.ConnectionState = 0;
+    m_loggedError.clear();
+}
+
+void TWeighingSync::RunStep()
+{
+    if (!m_view.CompanyChosen())
+        return;
+    ++m_steps;
+    if (!m_dao.IsConnected())
+        m_dao.Connect(ConnectWaitMs);
+    if (m_dao.Connecting())
+        return; // the attempt's result comes to a later step
+    const bool connected = m_dao.IsConnected();
+    ReportScaleConnectionState(connected);
+    if (!connected)
+        return;
+    try {
+        if (m_view.WeighingListAlone() && m_steps % 10 == 0) {
+            RemoveWeighingsDeletedAtScale();
+            return;
+        }
+        const int maxId = DataDao()->GetMaxExternalWeightId();
+        const std::vector<int> unfinished = DataDao()->GetUnfinishedWeightIds();
+        const TWeightList list = m_dao.ReadWeighings(maxId, QList<int>(unfinished.begin(), unfinished.end()));
+        if (!list.empty())
+            StoreNewWeighings(list, unfinished);
+    } catch (const EAppError &error) {
+        if (!error.LostConnection())
+            throw;
+        // A lost connection is tried again by the next step.
+        m_dao.Disconnect();
+        ReportScaleConnectionState(false);
+    }
+}
+
+void TWeighingSync::StoreNewWeighings(const TWeightList &weighings, const std::vector<int> &unfinishedIds)
+{
+    DataDao()->ImportExternalWeights(weighings, unfinishedIds);
+    // The open ones wait as placeholders; id 0: a completed one whose
+    // placeholder was gone or in use, not stored.
+    TWeightList stored;
+    for (const TWeightPtr &weight : weighings)
+        if (!weight->unfinished && weight->Id != 0)
+            stored.push_back(weight);
+    if (stored.empty())
+        return;
+    for (const TWeightPtr &weight : stored)
+        m_view.AddWeightStatus(QStringLiteral("Nowe ważenie z datą: ") +
+                               weight->date.date().toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') +
+                               weight->date.time().toString(QStringLiteral("HH:mm:ss")));
+    m_view.ShowWeightsPanel();
+    if (m_view.WeighingListAlone())
+        m_view.ReloadAndSelect(stored.back()->Id);
+}
+
+namespace {
+
+// Deletes the free weighings of the month list that `gone` picks.
+template <typename Gone> int DeleteFreeMonthWeighings(TWeighingSyncView &view, Gone gone)
+{
+    int count = 0;
+    const TWeightList list = CachedList<TWeight>(clkMonthWeights);
+    for (const TWeightPtr &weight : list)
+        // Not used here, nor meanwhile at another workstation.
+        if (weight->weight_id != 0 && gone(weight->weight_id) && weight->action == 0 &&
+            !DataDao()->IsWeightProcessed(*weight)) {
+            DataDao()->DeleteWeight(weight);
+            ++count;
+        }
+    if (count > 0 && view.WeighingListAlone())
+        view.ReloadAndSelect(-1);
+    return count;
+}
+
+} // namespace
+
+int TWeighingSync::RemoveWeighingsDeletedAtScale()
+{
+    if (!m_dao.IsConnected())
+        return -1;
+    const QList<int> ids = m_dao.ReadDeletedWeighingIds();
+    const QSet<int> deleted(ids.begin(), ids.end());
+    return DeleteFreeMonthWeighings(m_view, [&deleted](int id) { return deleted.contains(id); });
+}
+
+int TWeighingSync::RemoveWeighingsMissingAtScale()
+{
+    if (!m_dao.IsConnected())
+        return -1;
+    const QList<int> ids = m_dao.ReadFinishedWeighingIds();
+    const QSet<int> finished(ids.begin(), ids.end());
+    return DeleteFreeMonthWeighings(m_view, [&finished](int id) { return !finished.contains(id); });
+}
+
+void TWeighingSync::ReportScaleConnectionState(bool connected)
+{
+    if (connected) {
+        m_view.SetDatabaseStatus(QStringLiteral("połączony"));
+        if (m_dao.ConnectionState != 1)
+            m_view.AddWeightStatus(QStringLiteral("podłączony"));
+        m_dao.ConnectionState = 1;
+        m_loggedError.clear();
+        return;
+    }
+    m_view.SetDatabaseStatus(QStringLiteral("rozłączony"));
+    if (m_dao.ConnectionState == 2 && m_loggedError == m_dao.LastError)
+        return;
+    // A lost connection leaves no error: the next step tries again.
+    const QString reason = m_dao.LastError.isEmpty() ? QStringLiteral("utracono połączenie") : m_dao.LastError;
+    m_view.AddWeightStatus(QStringLiteral("rozłączony (") + reason + QLatin1Char(')'));
+    m_dao.ConnectionState = 2;
+    m_loggedError = m_dao.LastError;
+}
