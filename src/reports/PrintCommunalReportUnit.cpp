@@ -138,7 +138,11 @@ TOokLevelInputs ReadOokLevelInputs(TOokForm form, int year, int reportId, IRepor
     return in;
 }
 
-void PrintOok18Like(TOokForm form, TOOK16ReportParameter &parameter, IReportHost &host)
+// The 2016 form gives every query of its template its statement.
+const int kOok16TemplateQueries[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
+
+template <size_t N>
+void PrintOokWithLevels(TOokForm form, const int (&queries)[N], TOOK16ReportParameter &parameter, IReportHost &host)
 {
     const TWorkingContext &context = WorkingContext();
     if (!context.CurrentCompany || !context.CurrentPeriod)
@@ -151,7 +155,7 @@ void PrintOok18Like(TOokForm form, TOOK16ReportParameter &parameter, IReportHost
     TReport &report = flow.Report();
     flow.LoadTemplate(OokTemplateName(form));
     flow.SetDocTemplate(QStringLiteral("empty"));
-    for (int n : kOok18TemplateQueries)
+    for (int n : queries)
         report.SetDataSet(QStringLiteral("IBXQuery%1").arg(n),
                           OokQuery(host, OokQueryResource(form, n, year), reportId));
     FillStandardReportVariables(report);
@@ -195,14 +199,19 @@ void PrintPszok18Form(TPszok16ReportParameter &parameter, IReportHost &host)
     flow.Finish();
 }
 
+void PrintOok16Form(TOOK16ReportParameter &parameter, IReportHost &host)
+{
+    PrintOokWithLevels(TOokForm::Ook16, kOok16TemplateQueries, parameter, host);
+}
+
 void PrintOok18Form(TOOK16ReportParameter &parameter, IReportHost &host)
 {
-    PrintOok18Like(TOokForm::Ook18, parameter, host);
+    PrintOokWithLevels(TOokForm::Ook18, kOok18TemplateQueries, parameter, host);
 }
 
 void PrintBdoOokForm(TOOK16ReportParameter &parameter, IReportHost &host)
 {
-    PrintOok18Like(TOokForm::Bdo, parameter, host);
+    PrintOokWithLevels(TOokForm::Bdo, kOok18TemplateQueries, parameter, host);
 }
 
 TOokzPeriod OokzPeriod(int periodPart, int year, const QDate &today)

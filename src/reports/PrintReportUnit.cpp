@@ -31,6 +31,7 @@ void InstallPrintRoutines()
     routines.SludgeUse = &PrintWastewaterUseReport;
     routines.Invoice = &PrintInvoices;
     routines.InvoiceList = &PrintInvoiceRegister;
+    routines.OOK16 = &PrintOok16Form;
     routines.OOK18 = &PrintOok18Form;
     routines.BdoOOK = &PrintBdoOokForm;
     routines.OOKZ = &PrintOokzForm;

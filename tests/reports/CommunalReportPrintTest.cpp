@@ -95,10 +95,10 @@ class CommunalReportPrintTest : public CardPrintTest
 protected:
     // A report of the second half-year of 2021 after one of the first, with a
     // paper line recycled by a contractor and mixed waste landfilled.
-    int StoredReport(int calculate)
+    int StoredReport(int calculate, const QString &year = QStringLiteral("2021"))
     {
-        UsePeriod(QStringLiteral("2021"));
-        const int period = PeriodIdOf(QStringLiteral("2021"));
+        UsePeriod(year);
+        const int period = PeriodIdOf(year);
         const int first =
             Row(QStringLiteral("communal_report"),
                 QStringLiteral("\"department_id\", \"period_id\", \"semester\", \"property_nr\", \"deleted\""),
@@ -195,6 +195,41 @@ TEST_F(CommunalReportPrintTest, TheBdoFormOf2021DividesWithoutTheShare)
     EXPECT_TRUE(text.contains(QStringLiteral("69,06"))) << text.toStdString();
     ASSERT_FALSE(shown.empty());
     KeepFirstPage(shown.back(), QStringLiteral("bdo_ook"));
+}
+
+// The 2016 form of 2016 counts 0.52 of the mixed waste's sorting residues as
+// landfilled biodegradable waste; from 2017 only their fractions by their rates.
+TEST_F(CommunalReportPrintTest, The2016FormTakesTheLandfilledBiodegradableWasteByTheRuleOfItsYear)
+{
+    const struct
+    {
+        const char *year;
+        const char *landfilled; // 80 of 20 03 01 landfilled x 0.57, and of the residues
+    } cases[] = {{"2016", "50,800"}, {"2017", "45,600"}};
+    for (const auto &c : cases) {
+        const int report = StoredReport(0, QLatin1String(c.year));
+        Row(QStringLiteral("communal_report_sorting_rest"),
+            QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mixed_mass\", \"mixed_small\", \"rate_small\", "
+                           "\"deleted\""),
+            QStringLiteral("%1, 3999, 10, 4, 0, 0").arg(report));
+        const QString text = Printed(&RunOOK16Report, report);
+        EXPECT_TRUE(text.contains(QString::fromUtf8("II PÓŁROCZE %1 ROKU").arg(QLatin1String(c.year))))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8("w półroczu [Mg]\n%1\n").arg(QLatin1String(c.landfilled))))
+            << c.year << text.toStdString();
+        // 20 03 01: collected 100 from urban areas, 80 of it landfilled
+        EXPECT_TRUE(text.contains(QStringLiteral("SUMA\n100,000\n80,000\n0,000"))) << text.toStdString();
+        // the paper handed over, with its installation's name and address
+        EXPECT_TRUE(text.contains(QStringLiteral("EKO Recykling Sp. z o.o. Długa 5"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("15 01 01\n")));
+        // the residues landfilled, from mixed waste
+        EXPECT_TRUE(text.contains(QStringLiteral("10,000")));
+        // a report without levels prints none
+        EXPECT_TRUE(text.contains(QString::fromUtf8("szkła [%]\nf) Informacja"))) << text.toStdString();
+        ASSERT_FALSE(shown.empty());
+        if (QLatin1String(c.year) == QLatin1String("2016"))
+            KeepFirstPage(shown.back(), QStringLiteral("ook_16"));
+    }
 }
 
 TEST(CommunalReportPrintRules, TheContractsStatementTakesItsPeriodAndFormByYear)
