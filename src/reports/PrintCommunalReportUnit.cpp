@@ -130,16 +130,20 @@ TOokLevelInputs ReadOokLevelInputs(TOokForm form, int year, int reportId, IRepor
     in.gusMass = OokNumber(*header, "communal_mass_gus");
     in.oub95 = OokNumber(*header, "mass_oub95");
     in.demography = OokNumber(*header, "demography");
-    in.recycled = OokNumber(*opened(19), "mass_total");
-    in.collected = OokNumber(*opened(20), "mass_total");
-    in.construction = OokNumber(*opened(21), "mass_total");
-    in.constructionCollected = OokNumber(*opened(22), "mass_total");
-    in.bioLandfilled = OokNumber(*opened(23), "mass_total");
+    // the zero report reads the year's totals from its queries 2 to 6
+    const int first = form == TOokForm::Ook16Zero ? 2 : 19;
+    in.recycled = OokNumber(*opened(first), "mass_total");
+    in.collected = OokNumber(*opened(first + 1), "mass_total");
+    in.construction = OokNumber(*opened(first + 2), "mass_total");
+    in.constructionCollected = OokNumber(*opened(first + 3), "mass_total");
+    in.bioLandfilled = OokNumber(*opened(first + 4), "mass_total");
     return in;
 }
 
 // The 2016 form gives every query of its template its statement.
 const int kOok16TemplateQueries[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
+
+const int kOok16ZeroTemplateQueries[] = {1, 2, 3, 4, 5, 6};
 
 template <size_t N>
 void PrintOokWithLevels(TOokForm form, const int (&queries)[N], TOOK16ReportParameter &parameter, IReportHost &host)
@@ -202,6 +206,11 @@ void PrintPszok18Form(TPszok16ReportParameter &parameter, IReportHost &host)
 void PrintOok16Form(TOOK16ReportParameter &parameter, IReportHost &host)
 {
     PrintOokWithLevels(TOokForm::Ook16, kOok16TemplateQueries, parameter, host);
+}
+
+void PrintOok16ZeroForm(TOOK16ReportParameter &parameter, IReportHost &host)
+{
+    PrintOokWithLevels(TOokForm::Ook16Zero, kOok16ZeroTemplateQueries, parameter, host);
 }
 
 void PrintOok18Form(TOOK16ReportParameter &parameter, IReportHost &host)

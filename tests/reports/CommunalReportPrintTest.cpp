@@ -232,6 +232,29 @@ TEST_F(CommunalReportPrintTest, The2016FormTakesTheLandfilledBiodegradableWasteB
     }
 }
 
+TEST_F(CommunalReportPrintTest, AZeroReportPrintsTheZeroFormWithItsYearsLevels)
+{
+    const int report = StoredReport(-1);
+    TOOK16ReportParameter parameter;
+    parameter.CommunalReport = std::make_shared<TCommunalReport>();
+    parameter.CommunalReport->Id = report;
+    parameter.CommunalReport->zero_report = true;
+    RunOOK16Report(parameter);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QStringLiteral("; ")).toStdString();
+    ASSERT_FALSE(shown.empty());
+    const QString text = shown.back().PageText(0);
+    EXPECT_TRUE(text.contains(QString::fromUtf8("SPRAWOZDANIE ZEROWE PODMIOTU ODBIERAJACEGO")));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("NIERUCHOMOŚCI ZA II PÓŁROCZE 2021 ROKU"))) << text.toStdString();
+    // paper and sorted-out plastics of the second half-year (12.5 + 3.5); the
+    // collected waste of both half-years (25; 100 + 14)
+    EXPECT_TRUE(text.contains(QStringLiteral("0,000\n16,000\n16,000"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("25,000\n114,000\n139,000"))) << text.toStdString();
+    // a plan's choice outside the list gives a share of 0: the level is "-"
+    EXPECT_TRUE(text.contains(QString::fromUtf8("szkła [%]\n-\n"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("EKO Recykling")));
+    KeepFirstPage(shown.back(), QStringLiteral("ook_16_zero"));
+}
+
 TEST(CommunalReportPrintRules, TheContractsStatementTakesItsPeriodAndFormByYear)
 {
     const QDate today(2024, 5, 7);
