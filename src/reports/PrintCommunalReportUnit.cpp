@@ -180,6 +180,27 @@ const int kPszok18TemplateQueries[] = {2, 3, 4, 5, 7, 8, 10, 18, 24};
 
 } // namespace
 
+void PrintPszok16Form(TPszok16ReportParameter &parameter, IReportHost &host)
+{
+    const TWorkingContext &context = WorkingContext();
+    if (!context.CurrentCompany || !context.CurrentPeriod)
+        throw EAppError(QStringLiteral("Nie wybrano firmy lub okresu."));
+    if (!parameter.CommunalReport || parameter.CommunalReport->Id <= 0)
+        throw EAppError(QStringLiteral("Zapisz sprawozdanie przed wydrukiem."));
+    const int reportId = parameter.CommunalReport->Id;
+    TReportFlow flow(host);
+    TReport &report = flow.Report();
+    flow.LoadTemplate(QStringLiteral("pszok_16"));
+    flow.SetDocTemplate(QStringLiteral("empty"));
+    for (int n = 1; n <= 14; ++n)
+        report.SetDataSet(QStringLiteral("IBXQuery%1").arg(n),
+                          OokQuery(host, QStringLiteral("SQL_PSZOK_16_%1").arg(n), reportId));
+    FillStandardReportVariables(report);
+    report.SetVariable(QStringLiteral("communal_report_id"), reportId);
+    flow.Output(QString(), false);
+    flow.Finish();
+}
+
 void PrintPszok18Form(TPszok16ReportParameter &parameter, IReportHost &host)
 {
     const TWorkingContext &context = WorkingContext();

@@ -63,8 +63,9 @@ void PrintOok16Form(TOOK16ReportParameter &parameter, IReportHost &host);
 void PrintOok16ZeroForm(TOOK16ReportParameter &parameter, IReportHost &host);
 void PrintOok18Form(TOOK16ReportParameter &parameter, IReportHost &host);
 void PrintBdoOokForm(TOOK16ReportParameter &parameter, IReportHost &host);
-// The 2018 form of a selective collection point's report, from its stored
-// communal report.
+// The 2016 and 2018 forms of a selective collection point's report, from its
+// stored communal report.
+void PrintPszok16Form(TPszok16ReportParameter &parameter, IReportHost &host);
 void PrintPszok18Form(TPszok16ReportParameter &parameter, IReportHost &host);
 
 // The contracts statement (the annex of a communal or liquid-waste report):

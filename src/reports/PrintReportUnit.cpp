@@ -38,6 +38,7 @@ void InstallPrintRoutines()
     routines.OOK18 = &PrintOok18Form;
     routines.BdoOOK = &PrintBdoOokForm;
     routines.OOKZ = &PrintOokzForm;
+    routines.Pszok16 = &PrintPszok16Form;
     routines.Pszok18 = &PrintPszok18Form;
 }
 

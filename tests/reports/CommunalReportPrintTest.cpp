@@ -305,6 +305,34 @@ TEST_F(CommunalReportPrintTest, TheCollectionPointsFormPrintsItsPlaceAndResidues
     KeepFirstPage(shown.back(), QStringLiteral("pszok_18"));
 }
 
+TEST_F(CommunalReportPrintTest, TheCollectionPointsFormOf2016ListsItsWasteAndResiduesWithoutLevels)
+{
+    const int report = StoredReport(-1, QStringLiteral("2016"));
+    Row(QStringLiteral("communal_report_sorting_rest"),
+        QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"selective_mass\", \"landfill\", \"deleted\""),
+        QStringLiteral("%1, 3999, 2.25, 'Składowisko Rokitno', 0").arg(report));
+    TPszok16ReportParameter parameter;
+    parameter.CommunalReport = std::make_shared<TCommunalReport>();
+    parameter.CommunalReport->Id = report;
+    RunPszok16Report(parameter);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QStringLiteral("; ")).toStdString();
+    ASSERT_FALSE(shown.empty());
+    QString text;
+    for (int page = 0; page < shown.back().PageCount(); ++page)
+        text += shown.back().PageText(page);
+    EXPECT_TRUE(text.contains(QString::fromUtf8("ZBIERANIA ODPADÓW KOMUNALNYCH\nZA 2016 ROK"))) << text.toStdString();
+    // the paper and the mixed waste handed over, the stored paper
+    EXPECT_TRUE(text.contains(QStringLiteral("SUMA\n92,500"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("15 01 01\nOpakowania z papieru i tektury\n1,250")));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("2,250\nSkładowisko Rokitno\nSUMA\n2,250"))) << text.toStdString();
+    // the paper handed over and the plastics sorted out (12.5 + 3.5); the
+    // collected waste of the year (100 + 14)
+    EXPECT_TRUE(text.contains(QString::fromUtf8("recyklingowi [Mg]\n16,000\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("zebranych odpadów komunalnych [Mg]\n114,000")));
+    EXPECT_FALSE(text.contains(QString::fromUtf8("Osiągnięty poziom")));
+    KeepFirstPage(shown.back(), QStringLiteral("pszok_16"));
+}
+
 } // namespace
 
 namespace {
