@@ -140,6 +140,64 @@ TOokLevelInputs ReadOokLevelInputs(TOokForm form, int year, int reportId, IRepor
     return in;
 }
 
+// The rows of an installation table of the DOC form: the installation named
+// on its first row, the code and kind on the first row of a code.
+std::shared_ptr<TMemoryDataSet> Ook16InstallationRows(TReportQuery &query, bool withStorage)
+{
+    auto rows = std::make_shared<TMemoryDataSet>();
+    rows->AddField(QStringLiteral("plant_data"), TReportFieldType::String, 255);
+    rows->AddField(QStringLiteral("code"), TReportFieldType::String, 10);
+    rows->AddField(QStringLiteral("description"), TReportFieldType::String, 255);
+    rows->AddField(QStringLiteral("mass"), TReportFieldType::Float);
+    rows->AddField(QStringLiteral("processing_symbol"), TReportFieldType::String, 10);
+    if (withStorage)
+        rows->AddField(QStringLiteral("storage_time"), TReportFieldType::String, 50);
+    rows->Open();
+    query.Open();
+    auto field = [&](int row, const char *name) { return query.Value(row, query.FieldIndex(QLatin1String(name))); };
+    QVariant previousPlant = -1;
+    QVariant previousCode = -1;
+    for (int row = 0; row < query.RecordCount(); ++row) {
+        const QVariant plant = field(row, "plant_id");
+        const QVariant code = field(row, "wastecode_id");
+        const bool samePlant = plant.toString() == previousPlant.toString();
+        const bool sameCode = samePlant && code.toString() == previousCode.toString();
+        previousPlant = plant;
+        previousCode = code;
+        QVariantList values{samePlant ? QString() : field(row, "plant_data").toString(),
+                            sameCode ? QString() : field(row, "code").toString(),
+                            sameCode ? QString() : field(row, "description").toString(), field(row, "mass"),
+                            field(row, "processing_symbol").toString()};
+        if (withStorage)
+            values << field(row, "stored_semester").toString() + QLatin1Char(' ') +
+                          field(row, "period_name").toString();
+        rows->AppendRow(values);
+    }
+    query.Close();
+    return rows;
+}
+
+// The DOC data sets of the 2016 form and of its zero report: the queries in
+// their order, the installation tables (2, 3 and 5) of the 2016 form as rows.
+void SetOok16DocDataSets(TOokForm form, int year, int reportId, IReportHost &host)
+{
+    TfrxDOCExport &doc = host.GetDocExport();
+    doc.FreeDataSets();
+    const int count = form == TOokForm::Ook16Zero ? 6 : 23;
+    for (int n = 1; n <= count; ++n) {
+        auto query = OokQuery(host, OokQueryResource(form, n, year), reportId);
+        if (form == TOokForm::Ook16 && (n == 2 || n == 3 || n == 5))
+            doc.DataSets.push_back(Ook16InstallationRows(*query, n == 5));
+        else
+            doc.DataSets.push_back(query);
+    }
+    if (doc.UDFList)
+        if (TEkUDF *function = doc.UDFList->Find(QStringLiteral("FormatMass")))
+            function->OnCalculate = [](const QVariantList &args, QVariant &result) {
+                result = FormatOok16Mass(args.isEmpty() ? 0.0 : args.first().toDouble());
+            };
+}
+
 // The 2016 form gives every query of its template its statement.
 const int kOok16TemplateQueries[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
 
@@ -158,7 +216,10 @@ void PrintOokWithLevels(TOokForm form, const int (&queries)[N], TOOK16ReportPara
     TReportFlow flow(host);
     TReport &report = flow.Report();
     flow.LoadTemplate(OokTemplateName(form));
-    flow.SetDocTemplate(QStringLiteral("empty"));
+    const bool withDoc = form == TOokForm::Ook16 || form == TOokForm::Ook16Zero;
+    flow.SetDocTemplate(withDoc ? OokTemplateName(form) + QStringLiteral(".rtf") : QStringLiteral("empty"));
+    if (withDoc)
+        SetOok16DocDataSets(form, year, reportId, host);
     for (int n : queries)
         report.SetDataSet(QStringLiteral("IBXQuery%1").arg(n),
                           OokQuery(host, OokQueryResource(form, n, year), reportId));

@@ -227,6 +227,12 @@ TEST_F(CommunalReportPrintTest, The2016FormTakesTheLandfilledBiodegradableWasteB
         // a report without levels prints none
         EXPECT_TRUE(text.contains(QString::fromUtf8("szkła [%]\nf) Informacja"))) << text.toStdString();
         ASSERT_FALSE(shown.empty());
+        // the DOC form: the installation on the first row of its paper and
+        // of its 20 03 01 alike, the masses with three decimals
+        const QString doc = ExportedDocText(QStringLiteral("ook_16_%1.rtf").arg(QLatin1String(c.year)));
+        EXPECT_EQ(doc.count(QStringLiteral("EKO Recykling")), 1) << doc.toStdString();
+        EXPECT_TRUE(doc.contains(QStringLiteral("12,500"))) << doc.toStdString();
+        EXPECT_TRUE(doc.contains(QStringLiteral(" ") + QLatin1String(c.landfilled)));
         if (QLatin1String(c.year) == QLatin1String("2016"))
             KeepFirstPage(shown.back(), QStringLiteral("ook_16"));
     }
@@ -253,6 +259,10 @@ TEST_F(CommunalReportPrintTest, AZeroReportPrintsTheZeroFormWithItsYearsLevels)
     EXPECT_TRUE(text.contains(QString::fromUtf8("szkła [%]\n-\n"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("EKO Recykling")));
     KeepFirstPage(shown.back(), QStringLiteral("ook_16_zero"));
+    const QString doc = ExportedDocText(QStringLiteral("ook_16_zero.rtf"));
+    EXPECT_TRUE(doc.contains(QStringLiteral("ZA II P")) && doc.contains(QStringLiteral("2021 ROKU")))
+        << doc.toStdString();
+    EXPECT_TRUE(doc.contains(QStringLiteral("25,000")) && doc.contains(QStringLiteral("139,000"))) << doc.toStdString();
 }
 
 TEST(CommunalReportPrintRules, TheContractsStatementTakesItsPeriodAndFormByYear)
