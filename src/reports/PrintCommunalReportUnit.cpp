@@ -177,6 +177,15 @@ std::shared_ptr<TMemoryDataSet> Ook16InstallationRows(TReportQuery &query, bool 
     return rows;
 }
 
+void AttachOok16MassFormat(TfrxDOCExport &doc)
+{
+    if (doc.UDFList)
+        if (TEkUDF *function = doc.UDFList->Find(QStringLiteral("FormatMass")))
+            function->OnCalculate = [](const QVariantList &args, QVariant &result) {
+                result = FormatOok16Mass(args.isEmpty() ? 0.0 : args.first().toDouble());
+            };
+}
+
 // The DOC data sets of the 2016 form and of its zero report: the queries in
 // their order, the installation tables (2, 3 and 5) of the 2016 form as rows.
 void SetOok16DocDataSets(TOokForm form, int year, int reportId, IReportHost &host)
@@ -191,11 +200,20 @@ void SetOok16DocDataSets(TOokForm form, int year, int reportId, IReportHost &hos
         else
             doc.DataSets.push_back(query);
     }
-    if (doc.UDFList)
-        if (TEkUDF *function = doc.UDFList->Find(QStringLiteral("FormatMass")))
-            function->OnCalculate = [](const QVariantList &args, QVariant &result) {
-                result = FormatOok16Mass(args.isEmpty() ? 0.0 : args.first().toDouble());
-            };
+    AttachOok16MassFormat(doc);
+}
+
+// The DOC data sets of the 2018 and BDO forms: the queries in their DOC
+// order; the BDO form takes its own 2 and 3 and the 2018 resources otherwise.
+void SetOok18DocDataSets(TOokForm form, int year, int reportId, IReportHost &host)
+{
+    TfrxDOCExport &doc = host.GetDocExport();
+    doc.FreeDataSets();
+    for (int n : Ook18DocQueryOrder()) {
+        const bool own = form == TOokForm::Bdo && (n == 2 || n == 3);
+        doc.DataSets.push_back(OokQuery(host, OokQueryResource(own ? form : TOokForm::Ook18, n, year), reportId));
+    }
+    AttachOok16MassFormat(doc);
 }
 
 // The 2016 form gives every query of its template its statement.
@@ -216,10 +234,12 @@ void PrintOokWithLevels(TOokForm form, const int (&queries)[N], TOOK16ReportPara
     TReportFlow flow(host);
     TReport &report = flow.Report();
     flow.LoadTemplate(OokTemplateName(form));
-    const bool withDoc = form == TOokForm::Ook16 || form == TOokForm::Ook16Zero;
-    flow.SetDocTemplate(withDoc ? OokTemplateName(form) + QStringLiteral(".rtf") : QStringLiteral("empty"));
-    if (withDoc)
+    const bool form16 = form == TOokForm::Ook16 || form == TOokForm::Ook16Zero;
+    flow.SetDocTemplate(form16 ? OokTemplateName(form) + QStringLiteral(".rtf") : QStringLiteral("ook_18.rtf"));
+    if (form16)
         SetOok16DocDataSets(form, year, reportId, host);
+    else
+        SetOok18DocDataSets(form, year, reportId, host);
     for (int n : queries)
         report.SetDataSet(QStringLiteral("IBXQuery%1").arg(n),
                           OokQuery(host, OokQueryResource(form, n, year), reportId));

@@ -182,6 +182,12 @@ TEST_F(CommunalReportPrintTest, The2018FormPrintsItsLinesAndADashForALevelWithou
     EXPECT_TRUE(text.contains(QString::fromUtf8("rozbiórkowych [%]\n-\n")));
     ASSERT_FALSE(shown.empty());
     KeepFirstPage(shown.back(), QStringLiteral("ook_18"));
+    // the DOC form: the paper handed over, 20 03 01 collected and landfilled
+    const QString doc = ExportedDocText(QStringLiteral("ook_18.rtf"));
+    EXPECT_TRUE(doc.contains(QStringLiteral("EKO Recykling"))) << doc.toStdString();
+    EXPECT_TRUE(doc.contains(QStringLiteral("12,500")) && doc.contains(QStringLiteral("100,000")) &&
+                doc.contains(QStringLiteral("80,000")))
+        << doc.toStdString();
 }
 
 TEST_F(CommunalReportPrintTest, TheBdoFormOf2021DividesWithoutTheShare)
@@ -195,6 +201,8 @@ TEST_F(CommunalReportPrintTest, TheBdoFormOf2021DividesWithoutTheShare)
     EXPECT_TRUE(text.contains(QStringLiteral("69,06"))) << text.toStdString();
     ASSERT_FALSE(shown.empty());
     KeepFirstPage(shown.back(), QStringLiteral("bdo_ook"));
+    const QString doc = ExportedDocText(QStringLiteral("bdo_ook.rtf"));
+    EXPECT_TRUE(doc.contains(QStringLiteral("12,500")) && doc.contains(QStringLiteral("139,000"))) << doc.toStdString();
 }
 
 // The 2016 form of 2016 counts 0.52 of the mixed waste's sorting residues as
