@@ -142,7 +142,10 @@ TOokLevelInputs ReadOokLevelInputs(TOokForm form, int year, int reportId, IRepor
 
 // The rows of an installation table of the DOC form: the installation named
 // on its first row, the code and kind on the first row of a code.
-std::shared_ptr<TMemoryDataSet> Ook16InstallationRows(TReportQuery &query, bool withStorage)
+// The collection point's form gives the storage year alone. Both start from
+// no installation, so a first row handed to a contractor without an
+// installation (id 0) still names it.
+std::shared_ptr<TMemoryDataSet> Ook16InstallationRows(TReportQuery &query, bool withStorage, bool pszok = false)
 {
     auto rows = std::make_shared<TMemoryDataSet>();
     rows->AddField(QStringLiteral("plant_data"), TReportFieldType::String, 255);
@@ -160,8 +163,8 @@ std::shared_ptr<TMemoryDataSet> Ook16InstallationRows(TReportQuery &query, bool 
     for (int row = 0; row < query.RecordCount(); ++row) {
         const QVariant plant = field(row, "plant_id");
         const QVariant code = field(row, "wastecode_id");
-        const bool samePlant = plant.toString() == previousPlant.toString();
-        const bool sameCode = samePlant && code.toString() == previousCode.toString();
+        const bool samePlant = plant.toInt() == previousPlant.toInt();
+        const bool sameCode = samePlant && code.toInt() == previousCode.toInt();
         previousPlant = plant;
         previousCode = code;
         QVariantList values{samePlant ? QString() : field(row, "plant_data").toString(),
@@ -169,8 +172,9 @@ std::shared_ptr<TMemoryDataSet> Ook16InstallationRows(TReportQuery &query, bool 
                             sameCode ? QString() : field(row, "description").toString(), field(row, "mass"),
                             field(row, "processing_symbol").toString()};
         if (withStorage)
-            values << field(row, "stored_semester").toString() + QLatin1Char(' ') +
-                          field(row, "period_name").toString();
+            values << (pszok ? field(row, "period_name").toString()
+                             : field(row, "stored_semester").toString() + QLatin1Char(' ') +
+                                   field(row, "period_name").toString());
         rows->AppendRow(values);
     }
     query.Close();
@@ -272,10 +276,19 @@ void PrintPszok16Form(TPszok16ReportParameter &parameter, IReportHost &host)
     TReportFlow flow(host);
     TReport &report = flow.Report();
     flow.LoadTemplate(QStringLiteral("pszok_16"));
-    flow.SetDocTemplate(QStringLiteral("empty"));
-    for (int n = 1; n <= 14; ++n)
-        report.SetDataSet(QStringLiteral("IBXQuery%1").arg(n),
-                          OokQuery(host, QStringLiteral("SQL_PSZOK_16_%1").arg(n), reportId));
+    flow.SetDocTemplate(QStringLiteral("pszok_16.rtf"));
+    TfrxDOCExport &doc = host.GetDocExport();
+    doc.FreeDataSets();
+    for (int n = 1; n <= 14; ++n) {
+        const QString resource = QStringLiteral("SQL_PSZOK_16_%1").arg(n);
+        report.SetDataSet(QStringLiteral("IBXQuery%1").arg(n), OokQuery(host, resource, reportId));
+        auto query = OokQuery(host, resource, reportId);
+        if (n == 2 || n == 3 || n == 5)
+            doc.DataSets.push_back(Ook16InstallationRows(*query, n == 5, true));
+        else
+            doc.DataSets.push_back(query);
+    }
+    AttachOok16MassFormat(doc);
     FillStandardReportVariables(report);
     report.SetVariable(QStringLiteral("communal_report_id"), reportId);
     flow.Output(QString(), false);
@@ -294,7 +307,9 @@ void PrintPszok18Form(TPszok16ReportParameter &parameter, IReportHost &host)
     TReportFlow flow(host);
     TReport &report = flow.Report();
     flow.LoadTemplate(QStringLiteral("pszok_18"));
-    flow.SetDocTemplate(QStringLiteral("empty"));
+    flow.SetDocTemplate(QStringLiteral("pszok_18.rtf"));
+    SetOok18DocDataSets(TOokForm::Ook18, year, reportId, host);
+    host.GetDocExport().DataSets[0] = OokQuery(host, QStringLiteral("SQL_PSZOK_18_1"), reportId);
     report.SetDataSet(QStringLiteral("IBXQuery1"), OokQuery(host, QStringLiteral("SQL_PSZOK_18_1"), reportId));
     for (int n : kPszok18TemplateQueries)
         report.SetDataSet(QStringLiteral("IBXQuery%1").arg(n),

@@ -321,6 +321,10 @@ TEST_F(CommunalReportPrintTest, TheCollectionPointsFormPrintsItsPlaceAndResidues
     EXPECT_TRUE(text.contains(QString::fromUtf8("19 12 12\n2,250\n2,250\nSkładowisko Rokitno"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QString::fromUtf8("Osiągnięty poziom")));
     KeepFirstPage(shown.back(), QStringLiteral("pszok_18"));
+    const QString doc = ExportedDocText(QStringLiteral("pszok_18.rtf"));
+    EXPECT_TRUE(doc.contains(QStringLiteral("Terespol")) && doc.contains(QStringLiteral("Rokitno")) &&
+                doc.contains(QStringLiteral("12,500")))
+        << doc.toStdString();
 }
 
 TEST_F(CommunalReportPrintTest, TheCollectionPointsFormOf2016ListsItsWasteAndResiduesWithoutLevels)
@@ -349,6 +353,11 @@ TEST_F(CommunalReportPrintTest, TheCollectionPointsFormOf2016ListsItsWasteAndRes
     EXPECT_TRUE(text.contains(QString::fromUtf8("zebranych odpadów komunalnych [Mg]\n114,000")));
     EXPECT_FALSE(text.contains(QString::fromUtf8("Osiągnięty poziom")));
     KeepFirstPage(shown.back(), QStringLiteral("pszok_16"));
+    // the DOC form: the installation named once over its two codes
+    const QString doc = ExportedDocText(QStringLiteral("pszok_16.rtf"));
+    EXPECT_EQ(doc.count(QStringLiteral("EKO Recykling")), 1) << doc.toStdString();
+    EXPECT_TRUE(doc.contains(QStringLiteral("Rokitno")) && doc.contains(QStringLiteral("114,000")))
+        << doc.toStdString();
 }
 
 } // namespace
