@@ -130,15 +130,103 @@ TOokLevelInputs ReadOokLevelInputs(TOokForm form, int year, int reportId, IRepor
     in.gusMass = OokNumber(*header, "communal_mass_gus");
     in.oub95 = OokNumber(*header, "mass_oub95");
     in.demography = OokNumber(*header, "demography");
-    in.recycled = OokNumber(*opened(19), "mass_total");
-    in.collected = OokNumber(*opened(20), "mass_total");
-    in.construction = OokNumber(*opened(21), "mass_total");
-    in.constructionCollected = OokNumber(*opened(22), "mass_total");
-    in.bioLandfilled = OokNumber(*opened(23), "mass_total");
+    // the zero report reads the year's totals from its queries 2 to 6
+    const int first = form == TOokForm::Ook16Zero ? 2 : 19;
+    in.recycled = OokNumber(*opened(first), "mass_total");
+    in.collected = OokNumber(*opened(first + 1), "mass_total");
+    in.construction = OokNumber(*opened(first + 2), "mass_total");
+    in.constructionCollected = OokNumber(*opened(first + 3), "mass_total");
+    in.bioLandfilled = OokNumber(*opened(first + 4), "mass_total");
     return in;
 }
 
-void PrintOok18Like(TOokForm form, TOOK16ReportParameter &parameter, IReportHost &host)
+// The rows of an installation table of the DOC form: the installation named
+// on its first row, the code and kind on the first row of a code.
+// The collection point's form gives the storage year alone. Both start from
+// no installation, so a first row handed to a contractor without an
+// installation (id 0) still names it.
+std::shared_ptr<TMemoryDataSet> Ook16InstallationRows(TReportQuery &query, bool withStorage, bool pszok = false)
+{
+    auto rows = std::make_shared<TMemoryDataSet>();
+    rows->AddField(QStringLiteral("plant_data"), TReportFieldType::String, 255);
+    rows->AddField(QStringLiteral("code"), TReportFieldType::String, 10);
+    rows->AddField(QStringLiteral("description"), TReportFieldType::String, 255);
+    rows->AddField(QStringLiteral("mass"), TReportFieldType::Float);
+    rows->AddField(QStringLiteral("processing_symbol"), TReportFieldType::String, 10);
+    if (withStorage)
+        rows->AddField(QStringLiteral("storage_time"), TReportFieldType::String, 50);
+    rows->Open();
+    query.Open();
+    auto field = [&](int row, const char *name) { return query.Value(row, query.FieldIndex(QLatin1String(name))); };
+    QVariant previousPlant = -1;
+    QVariant previousCode = -1;
+    for (int row = 0; row < query.RecordCount(); ++row) {
+        const QVariant plant = field(row, "plant_id");
+        const QVariant code = field(row, "wastecode_id");
+        const bool samePlant = plant.toInt() == previousPlant.toInt();
+        const bool sameCode = samePlant && code.toInt() == previousCode.toInt();
+        previousPlant = plant;
+        previousCode = code;
+        QVariantList values{samePlant ? QString() : field(row, "plant_data").toString(),
+                            sameCode ? QString() : field(row, "code").toString(),
+                            sameCode ? QString() : field(row, "description").toString(), field(row, "mass"),
+                            field(row, "processing_symbol").toString()};
+        if (withStorage)
+            values << (pszok ? field(row, "period_name").toString()
+                             : field(row, "stored_semester").toString() + QLatin1Char(' ') +
+                                   field(row, "period_name").toString());
+        rows->AppendRow(values);
+    }
+    query.Close();
+    return rows;
+}
+
+void AttachOok16MassFormat(TfrxDOCExport &doc)
+{
+    if (doc.UDFList)
+        if (TEkUDF *function = doc.UDFList->Find(QStringLiteral("FormatMass")))
+            function->OnCalculate = [](const QVariantList &args, QVariant &result) {
+                result = FormatOok16Mass(args.isEmpty() ? 0.0 : args.first().toDouble());
+            };
+}
+
+// The DOC data sets of the 2016 form and of its zero report: the queries in
+// their order, the installation tables (2, 3 and 5) of the 2016 form as rows.
+void SetOok16DocDataSets(TOokForm form, int year, int reportId, IReportHost &host)
+{
+    TfrxDOCExport &doc = host.GetDocExport();
+    doc.FreeDataSets();
+    const int count = form == TOokForm::Ook16Zero ? 6 : 23;
+    for (int n = 1; n <= count; ++n) {
+        auto query = OokQuery(host, OokQueryResource(form, n, year), reportId);
+        if (form == TOokForm::Ook16 && (n == 2 || n == 3 || n == 5))
+            doc.DataSets.push_back(Ook16InstallationRows(*query, n == 5));
+        else
+            doc.DataSets.push_back(query);
+    }
+    AttachOok16MassFormat(doc);
+}
+
+// The DOC data sets of the 2018 and BDO forms: the queries in their DOC
+// order; the BDO form takes its own 2 and 3 and the 2018 resources otherwise.
+void SetOok18DocDataSets(TOokForm form, int year, int reportId, IReportHost &host)
+{
+    TfrxDOCExport &doc = host.GetDocExport();
+    doc.FreeDataSets();
+    for (int n : Ook18DocQueryOrder()) {
+        const bool own = form == TOokForm::Bdo && (n == 2 || n == 3);
+        doc.DataSets.push_back(OokQuery(host, OokQueryResource(own ? form : TOokForm::Ook18, n, year), reportId));
+    }
+    AttachOok16MassFormat(doc);
+}
+
+// The 2016 form gives every query of its template its statement.
+const int kOok16TemplateQueries[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
+
+const int kOok16ZeroTemplateQueries[] = {1, 2, 3, 4, 5, 6};
+
+template <size_t N>
+void PrintOokWithLevels(TOokForm form, const int (&queries)[N], TOOK16ReportParameter &parameter, IReportHost &host)
 {
     const TWorkingContext &context = WorkingContext();
     if (!context.CurrentCompany || !context.CurrentPeriod)
@@ -150,8 +238,13 @@ void PrintOok18Like(TOokForm form, TOOK16ReportParameter &parameter, IReportHost
     TReportFlow flow(host);
     TReport &report = flow.Report();
     flow.LoadTemplate(OokTemplateName(form));
-    flow.SetDocTemplate(QStringLiteral("empty"));
-    for (int n : kOok18TemplateQueries)
+    const bool form16 = form == TOokForm::Ook16 || form == TOokForm::Ook16Zero;
+    flow.SetDocTemplate(form16 ? OokTemplateName(form) + QStringLiteral(".rtf") : QStringLiteral("ook_18.rtf"));
+    if (form16)
+        SetOok16DocDataSets(form, year, reportId, host);
+    else
+        SetOok18DocDataSets(form, year, reportId, host);
+    for (int n : queries)
         report.SetDataSet(QStringLiteral("IBXQuery%1").arg(n),
                           OokQuery(host, OokQueryResource(form, n, year), reportId));
     FillStandardReportVariables(report);
@@ -172,6 +265,36 @@ const int kPszok18TemplateQueries[] = {2, 3, 4, 5, 7, 8, 10, 18, 24};
 
 } // namespace
 
+void PrintPszok16Form(TPszok16ReportParameter &parameter, IReportHost &host)
+{
+    const TWorkingContext &context = WorkingContext();
+    if (!context.CurrentCompany || !context.CurrentPeriod)
+        throw EAppError(QStringLiteral("Nie wybrano firmy lub okresu."));
+    if (!parameter.CommunalReport || parameter.CommunalReport->Id <= 0)
+        throw EAppError(QStringLiteral("Zapisz sprawozdanie przed wydrukiem."));
+    const int reportId = parameter.CommunalReport->Id;
+    TReportFlow flow(host);
+    TReport &report = flow.Report();
+    flow.LoadTemplate(QStringLiteral("pszok_16"));
+    flow.SetDocTemplate(QStringLiteral("pszok_16.rtf"));
+    TfrxDOCExport &doc = host.GetDocExport();
+    doc.FreeDataSets();
+    for (int n = 1; n <= 14; ++n) {
+        const QString resource = QStringLiteral("SQL_PSZOK_16_%1").arg(n);
+        report.SetDataSet(QStringLiteral("IBXQuery%1").arg(n), OokQuery(host, resource, reportId));
+        auto query = OokQuery(host, resource, reportId);
+        if (n == 2 || n == 3 || n == 5)
+            doc.DataSets.push_back(Ook16InstallationRows(*query, n == 5, true));
+        else
+            doc.DataSets.push_back(query);
+    }
+    AttachOok16MassFormat(doc);
+    FillStandardReportVariables(report);
+    report.SetVariable(QStringLiteral("communal_report_id"), reportId);
+    flow.Output(QString(), false);
+    flow.Finish();
+}
+
 void PrintPszok18Form(TPszok16ReportParameter &parameter, IReportHost &host)
 {
     const TWorkingContext &context = WorkingContext();
@@ -184,7 +307,9 @@ void PrintPszok18Form(TPszok16ReportParameter &parameter, IReportHost &host)
     TReportFlow flow(host);
     TReport &report = flow.Report();
     flow.LoadTemplate(QStringLiteral("pszok_18"));
-    flow.SetDocTemplate(QStringLiteral("empty"));
+    flow.SetDocTemplate(QStringLiteral("pszok_18.rtf"));
+    SetOok18DocDataSets(TOokForm::Ook18, year, reportId, host);
+    host.GetDocExport().DataSets[0] = OokQuery(host, QStringLiteral("SQL_PSZOK_18_1"), reportId);
     report.SetDataSet(QStringLiteral("IBXQuery1"), OokQuery(host, QStringLiteral("SQL_PSZOK_18_1"), reportId));
     for (int n : kPszok18TemplateQueries)
         report.SetDataSet(QStringLiteral("IBXQuery%1").arg(n),
@@ -195,14 +320,24 @@ void PrintPszok18Form(TPszok16ReportParameter &parameter, IReportHost &host)
     flow.Finish();
 }
 
+void PrintOok16Form(TOOK16ReportParameter &parameter, IReportHost &host)
+{
+    PrintOokWithLevels(TOokForm::Ook16, kOok16TemplateQueries, parameter, host);
+}
+
+void PrintOok16ZeroForm(TOOK16ReportParameter &parameter, IReportHost &host)
+{
+    PrintOokWithLevels(TOokForm::Ook16Zero, kOok16ZeroTemplateQueries, parameter, host);
+}
+
 void PrintOok18Form(TOOK16ReportParameter &parameter, IReportHost &host)
 {
-    PrintOok18Like(TOokForm::Ook18, parameter, host);
+    PrintOokWithLevels(TOokForm::Ook18, kOok18TemplateQueries, parameter, host);
 }
 
 void PrintBdoOokForm(TOOK16ReportParameter &parameter, IReportHost &host)
 {
-    PrintOok18Like(TOokForm::Bdo, parameter, host);
+    PrintOokWithLevels(TOokForm::Bdo, kOok18TemplateQueries, parameter, host);
 }
 
 TOokzPeriod OokzPeriod(int periodPart, int year, const QDate &today)

@@ -57,11 +57,15 @@ TOokLevels OokLevels(TOokForm form, int year, const TOokLevelInputs &in);
 // A mass with three decimals and thousands separators.
 QString FormatOok16Mass(double mass);
 
-// The print routines of the 2018 form and of the BDO form.
+// The print routines of the 2016 form and its zero report, the 2018 form and
+// the BDO form.
+void PrintOok16Form(TOOK16ReportParameter &parameter, IReportHost &host);
+void PrintOok16ZeroForm(TOOK16ReportParameter &parameter, IReportHost &host);
 void PrintOok18Form(TOOK16ReportParameter &parameter, IReportHost &host);
 void PrintBdoOokForm(TOOK16ReportParameter &parameter, IReportHost &host);
-// The 2018 form of a selective collection point's report, from its stored
-// communal report.
+// The 2016 and 2018 forms of a selective collection point's report, from its
+// stored communal report.
+void PrintPszok16Form(TPszok16ReportParameter &parameter, IReportHost &host);
 void PrintPszok18Form(TPszok16ReportParameter &parameter, IReportHost &host);
 
 // The contracts statement (the annex of a communal or liquid-waste report):

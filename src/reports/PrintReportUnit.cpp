@@ -1,6 +1,7 @@
 #include "PrintReportUnit.h"
 
 #include "AppErrors.h"
+#include "BeansCommunal.h"
 #include "PrintCommunalReportUnit.h"
 #include "PrintFeeUseReportUnit.h"
 #include "PrintInvoiceReportUnit.h"
@@ -31,9 +32,13 @@ void InstallPrintRoutines()
     routines.SludgeUse = &PrintWastewaterUseReport;
     routines.Invoice = &PrintInvoices;
     routines.InvoiceList = &PrintInvoiceRegister;
+    routines.OOK16 = &PrintOok16Form;
+    routines.OOK16Zero = &PrintOok16ZeroForm;
+    routines.IsZeroCommunalReport = [](const TCommunalReport &report) { return report.zero_report; };
     routines.OOK18 = &PrintOok18Form;
     routines.BdoOOK = &PrintBdoOokForm;
     routines.OOKZ = &PrintOokzForm;
+    routines.Pszok16 = &PrintPszok16Form;
     routines.Pszok18 = &PrintPszok18Form;
 }
 

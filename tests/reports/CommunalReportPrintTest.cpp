@@ -95,10 +95,10 @@ class CommunalReportPrintTest : public CardPrintTest
 protected:
     // A report of the second half-year of 2021 after one of the first, with a
     // paper line recycled by a contractor and mixed waste landfilled.
-    int StoredReport(int calculate)
+    int StoredReport(int calculate, const QString &year = QStringLiteral("2021"))
     {
-        UsePeriod(QStringLiteral("2021"));
-        const int period = PeriodIdOf(QStringLiteral("2021"));
+        UsePeriod(year);
+        const int period = PeriodIdOf(year);
         const int first =
             Row(QStringLiteral("communal_report"),
                 QStringLiteral("\"department_id\", \"period_id\", \"semester\", \"property_nr\", \"deleted\""),
@@ -182,6 +182,12 @@ TEST_F(CommunalReportPrintTest, The2018FormPrintsItsLinesAndADashForALevelWithou
     EXPECT_TRUE(text.contains(QString::fromUtf8("rozbiórkowych [%]\n-\n")));
     ASSERT_FALSE(shown.empty());
     KeepFirstPage(shown.back(), QStringLiteral("ook_18"));
+    // the DOC form: the paper handed over, 20 03 01 collected and landfilled
+    const QString doc = ExportedDocText(QStringLiteral("ook_18.rtf"));
+    EXPECT_TRUE(doc.contains(QStringLiteral("EKO Recykling"))) << doc.toStdString();
+    EXPECT_TRUE(doc.contains(QStringLiteral("12,500")) && doc.contains(QStringLiteral("100,000")) &&
+                doc.contains(QStringLiteral("80,000")))
+        << doc.toStdString();
 }
 
 TEST_F(CommunalReportPrintTest, TheBdoFormOf2021DividesWithoutTheShare)
@@ -195,6 +201,76 @@ TEST_F(CommunalReportPrintTest, TheBdoFormOf2021DividesWithoutTheShare)
     EXPECT_TRUE(text.contains(QStringLiteral("69,06"))) << text.toStdString();
     ASSERT_FALSE(shown.empty());
     KeepFirstPage(shown.back(), QStringLiteral("bdo_ook"));
+    const QString doc = ExportedDocText(QStringLiteral("bdo_ook.rtf"));
+    EXPECT_TRUE(doc.contains(QStringLiteral("12,500")) && doc.contains(QStringLiteral("139,000"))) << doc.toStdString();
+}
+
+// The 2016 form of 2016 counts 0.52 of the mixed waste's sorting residues as
+// landfilled biodegradable waste; from 2017 only their fractions by their rates.
+TEST_F(CommunalReportPrintTest, The2016FormTakesTheLandfilledBiodegradableWasteByTheRuleOfItsYear)
+{
+    const struct
+    {
+        const char *year;
+        const char *landfilled; // 80 of 20 03 01 landfilled x 0.57, and of the residues
+    } cases[] = {{"2016", "50,800"}, {"2017", "45,600"}};
+    for (const auto &c : cases) {
+        const int report = StoredReport(0, QLatin1String(c.year));
+        Row(QStringLiteral("communal_report_sorting_rest"),
+            QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mixed_mass\", \"mixed_small\", \"rate_small\", "
+                           "\"deleted\""),
+            QStringLiteral("%1, 3999, 10, 4, 0, 0").arg(report));
+        const QString text = Printed(&RunOOK16Report, report);
+        EXPECT_TRUE(text.contains(QString::fromUtf8("II PÓŁROCZE %1 ROKU").arg(QLatin1String(c.year))))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8("w półroczu [Mg]\n%1\n").arg(QLatin1String(c.landfilled))))
+            << c.year << text.toStdString();
+        // 20 03 01: collected 100 from urban areas, 80 of it landfilled
+        EXPECT_TRUE(text.contains(QStringLiteral("SUMA\n100,000\n80,000\n0,000"))) << text.toStdString();
+        // the paper handed over, with its installation's name and address
+        EXPECT_TRUE(text.contains(QStringLiteral("EKO Recykling Sp. z o.o. Długa 5"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("15 01 01\n")));
+        // the residues landfilled, from mixed waste
+        EXPECT_TRUE(text.contains(QStringLiteral("10,000")));
+        // a report without levels prints none
+        EXPECT_TRUE(text.contains(QString::fromUtf8("szkła [%]\nf) Informacja"))) << text.toStdString();
+        ASSERT_FALSE(shown.empty());
+        // the DOC form: the installation on the first row of its paper and
+        // of its 20 03 01 alike, the masses with three decimals
+        const QString doc = ExportedDocText(QStringLiteral("ook_16_%1.rtf").arg(QLatin1String(c.year)));
+        EXPECT_EQ(doc.count(QStringLiteral("EKO Recykling")), 1) << doc.toStdString();
+        EXPECT_TRUE(doc.contains(QStringLiteral("12,500"))) << doc.toStdString();
+        EXPECT_TRUE(doc.contains(QStringLiteral(" ") + QLatin1String(c.landfilled)));
+        if (QLatin1String(c.year) == QLatin1String("2016"))
+            KeepFirstPage(shown.back(), QStringLiteral("ook_16"));
+    }
+}
+
+TEST_F(CommunalReportPrintTest, AZeroReportPrintsTheZeroFormWithItsYearsLevels)
+{
+    const int report = StoredReport(-1);
+    TOOK16ReportParameter parameter;
+    parameter.CommunalReport = std::make_shared<TCommunalReport>();
+    parameter.CommunalReport->Id = report;
+    parameter.CommunalReport->zero_report = true;
+    RunOOK16Report(parameter);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QStringLiteral("; ")).toStdString();
+    ASSERT_FALSE(shown.empty());
+    const QString text = shown.back().PageText(0);
+    EXPECT_TRUE(text.contains(QString::fromUtf8("SPRAWOZDANIE ZEROWE PODMIOTU ODBIERAJACEGO")));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("NIERUCHOMOŚCI ZA II PÓŁROCZE 2021 ROKU"))) << text.toStdString();
+    // paper and sorted-out plastics of the second half-year (12.5 + 3.5); the
+    // collected waste of both half-years (25; 100 + 14)
+    EXPECT_TRUE(text.contains(QStringLiteral("0,000\n16,000\n16,000"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("25,000\n114,000\n139,000"))) << text.toStdString();
+    // a plan's choice outside the list gives a share of 0: the level is "-"
+    EXPECT_TRUE(text.contains(QString::fromUtf8("szkła [%]\n-\n"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("EKO Recykling")));
+    KeepFirstPage(shown.back(), QStringLiteral("ook_16_zero"));
+    const QString doc = ExportedDocText(QStringLiteral("ook_16_zero.rtf"));
+    EXPECT_TRUE(doc.contains(QStringLiteral("ZA II P")) && doc.contains(QStringLiteral("2021 ROKU")))
+        << doc.toStdString();
+    EXPECT_TRUE(doc.contains(QStringLiteral("25,000")) && doc.contains(QStringLiteral("139,000"))) << doc.toStdString();
 }
 
 TEST(CommunalReportPrintRules, TheContractsStatementTakesItsPeriodAndFormByYear)
@@ -245,6 +321,43 @@ TEST_F(CommunalReportPrintTest, TheCollectionPointsFormPrintsItsPlaceAndResidues
     EXPECT_TRUE(text.contains(QString::fromUtf8("19 12 12\n2,250\n2,250\nSkładowisko Rokitno"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QString::fromUtf8("Osiągnięty poziom")));
     KeepFirstPage(shown.back(), QStringLiteral("pszok_18"));
+    const QString doc = ExportedDocText(QStringLiteral("pszok_18.rtf"));
+    EXPECT_TRUE(doc.contains(QStringLiteral("Terespol")) && doc.contains(QStringLiteral("Rokitno")) &&
+                doc.contains(QStringLiteral("12,500")))
+        << doc.toStdString();
+}
+
+TEST_F(CommunalReportPrintTest, TheCollectionPointsFormOf2016ListsItsWasteAndResiduesWithoutLevels)
+{
+    const int report = StoredReport(-1, QStringLiteral("2016"));
+    Row(QStringLiteral("communal_report_sorting_rest"),
+        QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"selective_mass\", \"landfill\", \"deleted\""),
+        QStringLiteral("%1, 3999, 2.25, 'Składowisko Rokitno', 0").arg(report));
+    TPszok16ReportParameter parameter;
+    parameter.CommunalReport = std::make_shared<TCommunalReport>();
+    parameter.CommunalReport->Id = report;
+    RunPszok16Report(parameter);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QStringLiteral("; ")).toStdString();
+    ASSERT_FALSE(shown.empty());
+    QString text;
+    for (int page = 0; page < shown.back().PageCount(); ++page)
+        text += shown.back().PageText(page);
+    EXPECT_TRUE(text.contains(QString::fromUtf8("ZBIERANIA ODPADÓW KOMUNALNYCH\nZA 2016 ROK"))) << text.toStdString();
+    // the paper and the mixed waste handed over, the stored paper
+    EXPECT_TRUE(text.contains(QStringLiteral("SUMA\n92,500"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("15 01 01\nOpakowania z papieru i tektury\n1,250")));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("2,250\nSkładowisko Rokitno\nSUMA\n2,250"))) << text.toStdString();
+    // the paper handed over and the plastics sorted out (12.5 + 3.5); the
+    // collected waste of the year (100 + 14)
+    EXPECT_TRUE(text.contains(QString::fromUtf8("recyklingowi [Mg]\n16,000\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("zebranych odpadów komunalnych [Mg]\n114,000")));
+    EXPECT_FALSE(text.contains(QString::fromUtf8("Osiągnięty poziom")));
+    KeepFirstPage(shown.back(), QStringLiteral("pszok_16"));
+    // the DOC form: the installation named once over its two codes
+    const QString doc = ExportedDocText(QStringLiteral("pszok_16.rtf"));
+    EXPECT_EQ(doc.count(QStringLiteral("EKO Recykling")), 1) << doc.toStdString();
+    EXPECT_TRUE(doc.contains(QStringLiteral("Rokitno")) && doc.contains(QStringLiteral("114,000")))
+        << doc.toStdString();
 }
 
 } // namespace

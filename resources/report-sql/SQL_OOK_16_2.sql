@@ -1,0 +1,19 @@
+-- The not biodegradable waste of a stored communal report (2016 form) handed over in its
+-- half-year, per installation and method, ordered by waste code, installation and method.
+SELECT TRIM(COALESCE(cp."name", pl."name", e."plant_name", ct."longname", '') || ' ' ||
+    COALESCE(pd."street", ct."street", '') || ' ' || COALESCE(pd."house_nr", ct."house_nr", '') || ' ' ||
+    COALESCE(pd."postal_code", ct."postal_code", '') || ' ' || COALESCE(pd."city", ct."city", '')) AS plant_data,
+  COALESCE(e."contrahent_plant_id", -e."plant_id", 0) AS plant_id, e."wastecode_id", w."code", w."description",
+  SUM(e."mass") AS "mass", COALESCE(rm."symbol", dm."symbol") AS processing_symbol,
+  COALESCE(e."recycling_method_id", -e."disposal_method_id") AS processing_symbol_id
+FROM "communal_report_element" e
+  LEFT JOIN "wastecode" w ON w."id" = e."wastecode_id"
+  LEFT JOIN "contrahent" ct ON ct."id" = e."contrahent_id"
+  LEFT JOIN "contrahent_plant" cp ON cp."id" = e."contrahent_plant_id"
+  LEFT JOIN "plant" pl ON pl."id" = e."plant_id"
+  LEFT JOIN "department" pd ON pd."id" = pl."department_id"
+  LEFT JOIN "recycling_method" rm ON rm."id" = e."recycling_method_id"
+  LEFT JOIN "disposal_method" dm ON dm."id" = e."disposal_method_id"
+WHERE e."communal_report_id" = :communal_report_id AND e."deleted" = 0 AND e."type" = 1 AND e."bio" = 0
+GROUP BY 1, 2, 3, 4, 5, 7, 8
+ORDER BY 3, 2, 8

@@ -1,0 +1,9 @@
+-- The packaging waste a stored communal report (2016 form) handed over after storing it
+-- in an earlier half-year, per code and that half-year.
+SELECT w."code", w."description", SUM(e."mass") AS manage_mass, IIF(e."stored_semester" = 0, 'I półrocze', 'II półrocze') AS stored_semester, sp."period_name"
+FROM "communal_report_element" e
+  JOIN "wastecode" w ON w."id" = e."wastecode_id"
+  LEFT JOIN "period" sp ON sp."id" = e."stored_period_id"
+WHERE e."communal_report_id" = :communal_report_id AND e."deleted" = 0 AND e."type" = 2 AND e."mass" > 0 AND e."package" = -1
+GROUP BY 1, 2, 4, 5
+ORDER BY 1
