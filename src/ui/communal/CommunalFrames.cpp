@@ -1,5 +1,7 @@
 #include "CommunalFrames.h"
 
+#include "CommunalKeoListUnit.h"
+#include "CommunalKeoUnit.h"
 #include "CommunalReportEditUnit.h"
 #include "CommunalReportElementUnit.h"
 #include "CommunalReportListUnit.h"
@@ -36,5 +38,9 @@ QList<TAreaFrame> CommunalFrames()
         {fnPszokReportAddFrame, [] { return new TPszokReportAddFrame; }},
         {fnPszokReportFrame, [] { return new TPszokReportFrame; }},
         {fnPszokReport2018Frame, [] { return new TPszokReport2018Frame; }},
+        {fnCommunalKeoMenuFrame, [] { return new TCommunalKeoMenuFrame; }},
+        {fnCommunalKeoListFrame, [] { return new TCommunalKeoListFrame; }},
+        {fnPszokKeoListFrame, [] { return new TPszokKeoListFrame; }},
+        {fnCommunalKeoFrame, [] { return new TCommunalKeoFrame; }},
     };
 }

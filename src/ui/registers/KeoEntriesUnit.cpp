@@ -254,7 +254,7 @@ void TKeoFrame::EntryButtonClick(TKeoEntryButton button)
     }
     UnmarkGridRow(*KeoElementListGrid, SelectedIndex, SelectedRow);
     SelectedEntry.reset();
-    OpenEntryEditor(EntryEditorFrame(*entry), entry);
+    OpenEntryEditor(EditorFrameOf(*entry), entry);
 }
 
 // ---------------------------------------------------------------- editors
@@ -351,7 +351,7 @@ void TKeoFrame::EditKeoElementBtnClick()
         dao.GetKpo(entry->kpo);
     if (entry->fpom && entry->fpom->Id > 0)
         dao.GetFpom(entry->fpom);
-    const int frame = EntryEditorFrame(*entry);
+    const int frame = EditorFrameOf(*entry);
     if (frame < 0) {
         NavigatingEntries = false;
         return;

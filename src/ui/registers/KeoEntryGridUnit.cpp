@@ -139,6 +139,7 @@ void TKeoFrame::BuildFilterPanel()
             ApplyEntryFilter();
         });
         TypeFilterItems[item] = action;
+        TypeFilterKinds[item] = kTypeFilterKinds[int(item)];
     }
     LConFilter = label(QStringLiteral("Kontrahent"));
     KeoEditConFilter = new QLineEdit(FilterPanel);
@@ -374,7 +375,7 @@ QList<int> TKeoFrame::TickedEntryKinds() const
     QList<int> kinds;
     for (std::size_t item = 0; item < TypeFilterItems.size(); ++item)
         if (TypeFilterItems[item]->isChecked())
-            kinds << kTypeFilterKinds[int(item)];
+            kinds << TypeFilterKinds[item];
     return kinds;
 }
 

@@ -33,14 +33,14 @@ public:
     void AddBeanBtnClick() override;
     void EditBeanBtnClick() override;
     void DeleteBeanBtnClick() override;
-    void PrintAllKeoBtnClick();
+    virtual void PrintAllKeoBtnClick();
     void MoveKeoFromOtherPeriodBtnClick();
 
     // The chooser's answer: a card of the chosen code, opened in the editor.
     void AddCardForChosenCode();
     // After the period was chosen in panel 349: the cards of that period
     // that this one lacks are made here (headers only).
-    void CopyFromPeriod();
+    virtual void CopyFromPeriod();
 };
 
 // The code chosen in the waste-code chooser made into a new card of the

@@ -87,6 +87,16 @@ TKeoFrame::TKeoFrame(QWidget *parent) : TBeanEditFrame(parent)
 
 TKeoFrame::~TKeoFrame() = default;
 
+TKeoPtr TKeoFrame::CardToShow() const
+{
+    return EditedKeoCard();
+}
+
+int TKeoFrame::CardListKind() const
+{
+    return clkKeoCards;
+}
+
 void TKeoFrame::BuildHeader()
 {
     CardPanel = new QFrame(MainPanel);
@@ -182,7 +192,7 @@ void TKeoFrame::ResetFrame()
     SelectedIndex = -1;
     SelectedRow = 0;
     KeoElementListGrid->Model->SetBeans({});
-    ShowCard(EditedKeoCard());
+    ShowCard(CardToShow());
     if (Card && Card->Id == 0) {
         Modified = true;
         SetSaveButtonStyle(2);
@@ -319,7 +329,7 @@ void TKeoFrame::SaveBean()
     }
     // Listed only once stored: the list, the number check and the chooser see it.
     if (added)
-        AppendBean(CachedList<TKeo>(clkKeoCards), Card);
+        AppendBean(CachedList<TKeo>(CardListKind()), Card);
     Saved = true;
     FNumber->blockSignals(true);
     FNumber->setText(Card->number.text());

@@ -124,6 +124,8 @@ public:
     QLabel *Label10 = nullptr; // "Rodzaj": opens the type filter
     QToolButton *KeoElementTypeFilter = nullptr;
     std::array<QAction *, 12> TypeFilterItems{};
+    // The entry kinds each type-filter item selects.
+    std::array<QList<int>, 12> TypeFilterKinds;
     QLabel *LConFilter = nullptr;
     QLineEdit *KeoEditConFilter = nullptr;
     QPushButton *ClearKeoElementFilter = nullptr;
@@ -158,17 +160,21 @@ public:
     void SaveBean() override;
 
     void ShowCard(const TKeoPtr &card);
+    // The card ResetFrame shows (the list's hand-over).
+    virtual TKeoPtr CardToShow() const;
+    // The cached list a newly stored card joins.
+    virtual int CardListKind() const;
     void ShowActivityFlags();
     void CancelKeoBtnClick();
-    void KeoBackButtonClick();
+    virtual void KeoBackButtonClick();
     void PrintKeoButton2Click();
     void ExportButtonClick();
 
     // ---------------------------------------------------------------- entries (KeoEntriesUnit.cpp)
     // Offers the buttons (and type-filter items) the card's waste code and year allow.
-    void UpdateEntryButtons();
+    virtual void UpdateEntryButtons();
     // False (and the message) while the card is not stored.
-    bool CanAddEntry();
+    virtual bool CanAddEntry();
     // A button: a new entry of its kind with its defaults, in its editor.
     void EntryButtonClick(TKeoEntryButton button);
     // "Edytuj", a double click, Enter.
@@ -178,6 +184,8 @@ public:
     static int EntryEditorFrame(const TKeoElement &entry);
     // Whether the card hears of a save of the editor of that kind (OnSaved).
     static bool EntryEditorReportsSave(int kind);
+    // The editor an entry of this card opens in.
+    virtual int EditorFrameOf(const TKeoElement &entry) const { return EntryEditorFrame(entry); }
     void OpenEntryEditor(int frame, const TKeoElementPtr &entry);
     // The registry's callbacks; each ignores an entry of another card.
     void EntryAdded(const TKeoElementPtr &entry);
@@ -192,7 +200,7 @@ public:
     void FillEntryGrid();
     // The filter row, the ticked kinds and the contractor edit applied.
     void ApplyEntryFilter(int editedColumn = -1, const QString &editedText = {});
-    void UpdateBalance();
+    virtual void UpdateBalance();
     // Column widths and the span of "Przetwarzanie" of the period's era.
     void ApplyEraLayout();
     void ClearKeoElementFilterClick(bool fromClick);
