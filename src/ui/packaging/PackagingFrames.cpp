@@ -7,6 +7,7 @@
 #include "PackCardUnit.h"
 #include "PackFeeUnit.h"
 #include "PackRecycledUnit.h"
+#include "PackSettingsUnit.h"
 #include "ProductListUnit.h"
 
 QList<TAreaFrame> PackagingFrames()
@@ -26,5 +27,6 @@ QList<TAreaFrame> PackagingFrames()
         {fnPackCardProdPackFrame, [] { return new TPackCardProdPackFrame; }},
         {fnPackRecycledListFrame, [] { return new TPackRecycledListFrame; }},
         {fnPackRecycledFrame, [] { return new TPackRecycledFrame; }},
+        {fnPackSettingsFrame, [] { return new TPackSettingsFrame; }},
     };
 }

@@ -529,6 +529,10 @@ TEST_F(ScreensFit, ThePackagingScreensFitA1366By768Window)
     ASSERT_NE(editor, recovery);
     CheckEveryPage(*editor, QStringLiteral("Własny odzysk › Dodaj"), faults);
     form->CloseAllChildFrames();
+    TBaseFrame *settings = OpenFromMenu(QStringLiteral("Opakowania"), QStringLiteral("Realizacja obowiązku"));
+    ASSERT_NE(settings, nullptr);
+    CheckEveryPage(*settings, QStringLiteral("Realizacja obowiązku"), faults);
+    form->CloseAllChildFrames();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
 

@@ -8,6 +8,7 @@
 #include "PackCardExportUnit.h"
 #include "PackCardListUnit.h"
 #include "PackCardUnit.h"
+#include "PackSettingsUnit.h"
 #include "Scenes.h"
 
 #include <QDoubleSpinBox>
@@ -58,5 +59,19 @@ TAddScene packCardExport{
         if (auto *exporter = dynamic_cast<TPackCardExcelExportFrame *>(form.Navigator().TopFrame()))
             exporter->BeanGridClickCell(1, exporter->SelectionColumn);
     }};
+
+// The obligation settings of 2022 with a hazardous kind settled by the
+// company itself, so that the kind of own settlement shows.
+TAddScene packSettings{QStringLiteral("pack-settings"), [](TMainForm &form) {
+                           TContextComboBox *periods = form.Selectors()->PeriodComboBox;
+                           if (periods->currentText() != QStringLiteral("2022"))
+                               periods->Pick(periods->findText(QStringLiteral("2022")));
+                           form.resize(1366, 698);
+                           form.CloseAllChildFrames();
+                           auto *settings = dynamic_cast<TPackSettingsFrame *>(OpenFromMenu(
+                               form, QStringLiteral("Opakowania"), QStringLiteral("Realizacja obowiązku")));
+                           if (settings)
+                               settings->FKind[2]->button(1)->click();
+                       }};
 
 } // namespace

@@ -1,0 +1,175 @@
+#include "PackSettingsUnit.h"
+
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "DataUnit.h"
+#include "PackSettingsRules.h"
+#include "ProgramUtils.h"
+#include "ServicesDao.h"
+
+#include <QButtonGroup>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kAgreementHint = QStringLiteral(
+    "Obowiązek odzysku jest przeniesiony na organizację samorządu gospodarczego reprezentującą grupę przedsiębiorców.");
+const QString kRecoveryOrganisationHint =
+    QStringLiteral("Obowiązek odzysku jest przeniesiony na organizację odzysku na podstawie umowy.");
+
+int PackSettingsYear()
+{
+    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
+    return period ? PeriodYear(*period) : 0;
+}
+
+} // namespace
+
+TPackSettingsFrame::TPackSettingsFrame()
+{
+    SetDirectSave(true);
+    KeepOpen = true;
+    SavedMessage = QStringLiteral("Ustawienia zostały zapisane");
+    CloseBeanBtn->hide();
+    const auto changed = [this] {
+        UpdateLayout();
+        CheckModified();
+    };
+    // A control of one panel binds only while its panel is shown: the methods
+    // of kinds 1 to 3 stay as they were when the 2013 panel is saved.
+    const auto bind =
+        [this](const QString &caption, QWidget *control, bool from2014, std::function<void(const TPackSettings &)> show,
+               std::function<void(TPackSettings &)> store, std::function<bool(const TPackSettings &)> differs) {
+            const auto active = [this, from2014] { return (m_year >= 2014) == from2014; };
+            AddCustomField(
+                caption, control, false, [show](const TBean &bean) { show(Of(bean)); },
+                [store, active](TBean &bean) {
+                    if (active())
+                        store(Of(bean));
+                },
+                [differs, active](const TBean &bean) { return active() && differs(Of(bean)); });
+        };
+    const auto radio = [&](const QString &caption, const QStringList &items, bool from2014,
+                           std::function<int &(TPackSettings &)> member) {
+        QButtonGroup *group = NewRadioGroup(FieldsPanel, items, changed);
+        bind(
+            caption, RadioGroupBox(group), from2014,
+            [group, member](const TPackSettings &s) {
+                SetRadioGroupValue(group, member(const_cast<TPackSettings &>(s)));
+            },
+            [group, member](TPackSettings &s) { member(s) = RadioGroupValue(group); },
+            [group, member](const TPackSettings &s) {
+                return RadioGroupValue(group) != member(const_cast<TPackSettings &>(s));
+            });
+        return group;
+    };
+
+    Panel2013 = BeginGroup(QString());
+    FMethod2013 =
+        radio(QStringLiteral("Sposób rozliczania opakowań:"),
+              {QStringLiteral("za pomocą organizacji odzysku"),
+               QStringLiteral("samodzielnie - poziomy z rozporządzenia"), QStringLiteral("samodzielnie - poziom 100%")},
+              false, [](TPackSettings &s) -> int & { return s.packTypes[0]; });
+    EndGroup();
+    SurplusGroup = BeginGroup(QStringLiteral("Nadwyżki z poprzedniego roku [kg]"));
+    // Shown in this order; "Szkło" is material 5 and "Drewno" 6.
+    const std::pair<const char *, int> materials[] = {{"Tworzywa sztuczne", 0}, {"Aluminium", 1}, {"Stal", 2},
+                                                      {"Papier i tektura", 3},  {"Drewno", 5},    {"Szkło", 4}};
+    const auto mass = [&](const QString &caption, std::function<double &(TPackSettings &)> member) {
+        QDoubleSpinBox *edit = NewNumberEdit(FieldsPanel, 2, [this] { CheckModified(); });
+        edit->setMinimum(0);
+        edit->setSingleStep(1);
+        bind(
+            caption, edit, false,
+            [edit, member](const TPackSettings &s) {
+                SetNumberEditValue(edit, member(const_cast<TPackSettings &>(s)));
+            },
+            [edit, member](TPackSettings &s) { member(s) = NumberEditValue(edit); },
+            [edit, member](const TPackSettings &s) {
+                return std::abs(NumberEditValue(edit) - member(const_cast<TPackSettings &>(s))) >= 0.005;
+            });
+        FSurplus.push_back(edit);
+    };
+    for (const auto &material : materials) {
+        const int index = material.second;
+        mass(QString::fromUtf8(material.first),
+             [index](TPackSettings &s) -> double & { return s.surplusMasses[index]; });
+    }
+    mass(QStringLiteral("Odzysk ogółem"), [](TPackSettings &s) -> double & { return s.surplus; });
+    EndGroup();
+
+    Panel2014 = BeginGroup(QStringLiteral("Sposób rozliczania opakowań"));
+    const QStringList single{QStringLiteral("za pomocą organizacji odzysku"), QStringLiteral("samodzielnie")};
+    const QStringList agreement{QStringLiteral("przystąpienie do porozumienia"), QStringLiteral("samodzielnie")};
+    const QString kinds[] = {QStringLiteral("Jednomateriałowych"), QStringLiteral("Wielomateriałowych"),
+                             QStringLiteral("Jednomateriałowych niebezpiecznych"),
+                             QStringLiteral("Wielomateriałowych niebezpiecznych")};
+    for (int kind = 0; kind < 4; ++kind) {
+        FKind[kind] = radio(kinds[kind], kind == 0 ? single : agreement, true,
+                            [kind](TPackSettings &s) -> int & { return s.packTypes[kind]; });
+        FKind[kind]->button(0)->setToolTip(kind == 0 ? kRecoveryOrganisationHint : kAgreementHint);
+    }
+    FStartYear = NewRadioGroup(FieldsPanel, {QString(), QString()}, changed);
+    bind(
+        QStringLiteral("Do poziomu odzysku uwzględniaj"), RadioGroupBox(FStartYear), true,
+        [this](const TPackSettings &s) { SetRadioGroupValue(FStartYear, s.startYear ? 1 : 0); },
+        [this](TPackSettings &s) { s.startYear = RadioGroupValue(FStartYear) == 1; },
+        [this](const TPackSettings &s) { return (RadioGroupValue(FStartYear) == 1) != s.startYear; });
+    RadioGroupBox(FStartYear)
+        ->setToolTip(QStringLiteral(
+            "Na podstawie Ustawy z dnia 13 czerwca 2013 r. o gospodarce opakowaniami i odpadami opakowaniowymi "
+            "poziom odzysku i recyklingu odpadów opakowaniowych w danym roku kalendarzowym stanowi wyrażona w "
+            "procentach wartość ilorazu masy odpadów opakowaniowych poddanych odpowiednio odzyskowi lub "
+            "recyklingowi w tym roku oraz masy wprowadzonych do obrotu opakowań w poprzednim roku kalendarzowym "
+            "(art. 20. ust. 2.)\nW przypadku rozpoczęcia działalności gospodarczej w danym roku kalendarzowym, "
+            "poziom odzysku i recyklingu odpadów opakowaniowych oblicza się za ten rok w stosunku do masy "
+            "wprowadzonych przez siebie do obrotu opakowań w tym roku\n(art. 20. ust. 3.)."));
+    FRateKind = radio(QStringLiteral("Sposób samodzielnego rozliczania"),
+                      {QStringLiteral("poziomy z rozporządzenia"), QStringLiteral("poziom 100%")}, true,
+                      [](TPackSettings &s) -> int & { return s.rateKind; });
+    EndGroup();
+
+    Store = [this](TPackSettings &settings) {
+        if (m_year >= 2014)
+            PrepareOwnSettlement(settings);
+        auto stored = std::make_shared<TPackSettings>(settings);
+        ConnectedDao().SavePackSettings(stored);
+        settings = *stored;
+    };
+}
+
+void TPackSettingsFrame::ResetFrame()
+{
+    TBeanEditFrameOf<TPackSettings>::ResetFrame();
+    const TWorkingContext &context = WorkingContext();
+    m_year = PackSettingsYear();
+    CaptionLabel->setText(QStringLiteral("Obowiązek odzysku opakowań za rok ") + QString::number(m_year));
+    FStartYear->button(0)->setText(QStringLiteral("opakowania wprowadzone w %1 r.").arg(m_year - 1));
+    FStartYear->button(1)->setText(QStringLiteral("opakowania wprowadzone w %1 r.").arg(m_year));
+    const int company = context.CurrentCompany ? context.CurrentCompany->Id : 0;
+    ShowBean(ConnectedDao().GetPackSettings(company, context.CurrentPeriod ? context.CurrentPeriod->Id : 0));
+}
+
+void TPackSettingsFrame::ShowBean(const TBeanPtr &bean)
+{
+    TBeanEditFrameOf<TPackSettings>::ShowBean(bean);
+    UpdateLayout();
+    CheckModified();
+}
+
+void TPackSettingsFrame::UpdateLayout()
+{
+    const bool from2014 = m_year >= 2014;
+    resize(720, from2014 ? 600 : 560);
+    Panel2013->setVisible(!from2014);
+    Panel2014->setVisible(from2014);
+    // The carried-over masses keep their values while hidden.
+    SurplusGroup->setVisible(!from2014 && RadioGroupValue(FMethod2013) > 0);
+    bool own = false;
+    for (QButtonGroup *kind : FKind)
+        own = own || RadioGroupValue(kind) == 1;
+    SetFieldVisible(RadioGroupBox(FRateKind), own);
+}
