@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -141,6 +143,17 @@ void TGridHeader::paintEvent(QPaintEvent *)
             painter.drawPolygon(arrow);
             painter.setBrush(Qt::NoBrush);
             textArea.setRight(textArea.right() - 14);
+        }
+        if (const auto tick = CheckBoxes.constFind(cell.Column);
+            tick != CheckBoxes.constEnd() && cell.ColumnSpan == 1 && cell.Row + cell.RowSpan >= Rows) {
+            QStyleOptionButton box;
+            box.initFrom(this);
+            const QSize size = style()->sizeFromContents(QStyle::CT_CheckBox, &box, QSize(), this);
+            box.rect = QRect(QPoint(), size.boundedTo(area.size()))
+                           .translated(area.center() - QPoint(size.width() / 2, size.height() / 2));
+            box.state |= *tick ? QStyle::State_On : QStyle::State_Off;
+            style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter, this);
+            continue;
         }
         DrawCellText(painter, textArea, cell.Text, Qt::AlignCenter);
     }

@@ -7,6 +7,7 @@
 
 #include "BeanGridModel.h"
 
+#include <QMap>
 #include <QTableView>
 #include <QWidget>
 
@@ -51,6 +52,8 @@ public:
     QList<THeaderCell> Cells;
     // Columns whose width the user cannot drag.
     QList<int> FixedColumns;
+    // Columns whose header shows a check box in place of the caption, and its state.
+    QMap<int, bool> CheckBoxes;
 
     QSize sizeHint() const override;
     // The cell drawn over a column in the last header row.

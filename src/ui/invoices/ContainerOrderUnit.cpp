@@ -7,14 +7,18 @@
 #include "BeansDictionaries.h"
 #include "BeansInvoices.h"
 #include "BusinessServices.h"
+#include "CheckListEditLinkUnit.h"
 #include "ContainerBFUnit.h"
 #include "ContainerOrderActions.h"
 #include "ContainerRules.h"
 #include "ContrahentBFUnit.h"
 #include "ContrahentListUnit.h"
 #include "DataUnit.h"
+#include "DateFromToEditLinkUnit.h"
 #include "FrameNumbers.h"
+#include "GridUtils.h"
 #include "InvoiceVatUnit.h"
+#include "LookupEditUnit.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
 #include "WasteCodeChoiseUnit.h"
@@ -86,11 +90,16 @@ void TContainerOrderListFrame::InitColumns()
 {
     using T = TContainerOrder;
     SetCaption(QStringLiteral("Lista zleceń"));
+    const auto values = [] { return static_cast<TGridEditLink *>(FilterEditLinks().CheckList); };
+    TColumnConfig month = Text(QStringLiteral("Miesiąc"), 80, [](const T &o) {
+                              return MonthNameOfNumber(o.Month);
+                          }).Filter(edCustom, values);
+    month.CheckListOrder = 2;
     SetColumns(
         {RowNumberColumn(QStringLiteral("Lp."), 30),
-         Text(QStringLiteral("Data"), 80, [](const T &o) { return DateCellText(o.Date); }),
-         Text(QStringLiteral("Miesiąc"), 80, [](const T &o) { return MonthNameOfNumber(o.Month); }),
-         Text(QStringLiteral("Numer"), 100, [](const T &o) { return o.Number; }),
+         Date(QStringLiteral("Data"), 80, [](const T &o) { return o.Date; })
+             .Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().DateFromTo); }),
+         month, Text(QStringLiteral("Numer"), 100, [](const T &o) { return o.Number; }),
          Text(QStringLiteral("Kontrahent"), 120,
               [](const T &o) { return o.Contrahent ? QString(o.Contrahent->short_name) : QString(); }),
          Text(QStringLiteral("Kod"), 50,
@@ -99,9 +108,11 @@ void TContainerOrderListFrame::InitColumns()
               [](const T &o) { return OrderAddressPart(o, [](const auto &a) { return a.city.text(); }); }),
          Text(QStringLiteral("Adres"), 120,
               [](const T &o) { return OrderAddressPart(o, [](const auto &a) { return a.AddressBlock(); }); }),
-         Text(QStringLiteral("Status"), 100, [](const T &o) { return TContainerBA::OrderStatusText(o.OrderStatus); }),
-         Text(QStringLiteral("Akcja"), 100,
-              [](const T &o) { return TContainerBA::RequiredActionText(o.RequiredAction); })});
+         Text(QStringLiteral("Status"), 100, [](const T &o) { return TContainerBA::OrderStatusText(o.OrderStatus); })
+             .Filter(edCustom, values),
+         Text(QStringLiteral("Akcja"), 100, [](const T &o) {
+             return TContainerBA::RequiredActionText(o.RequiredAction);
+         }).Filter(edCustom, values)});
 }
 
 void TContainerOrderListFrame::FetchBeans()
@@ -160,14 +171,28 @@ TContainerOrderFrame::TContainerOrderFrame()
     FContrahent = AddChooserField<TContrahent>(
         QStringLiteral("Nazwa"), &T::Contrahent,
         [this](std::function<void(TContrahentPtr)> take) {
-            OpenContrahentChooser([this, take](const TContrahentPtr &chosen) {
+            const auto apply = [this, take](const TContrahentPtr &chosen) {
                 if (!chosen)
                     return;
                 take(chosen);
                 ContrahentChosen(chosen);
-            });
+            };
+            // The search box hands its contractor over the same way the chooser does.
+            if (m_searchedContrahent) {
+                apply(std::exchange(m_searchedContrahent, nullptr));
+                return;
+            }
+            OpenContrahentChooser(apply);
         },
         true);
+    FSearchContrahent = new TLookupEdit(QStringLiteral("szukaj..."), FieldsPanel);
+    AddFieldRow(QStringLiteral("Szukaj"), FSearchContrahent, false);
+    FSearchContrahent->Chosen = [this](const TBeanPtr &bean) {
+        RunButtonHandler([this, bean] {
+            m_searchedContrahent = std::static_pointer_cast<TContrahent>(bean);
+            FContrahent->OnChoose();
+        });
+    };
     FContrahentDep = AddReferenceField<TContrahentDep>(
         QStringLiteral("Oddział kontrahenta"), &T::ContrahentDep, [this] { return LivePlaces(m_contrahent); },
         TFirstItem::NieWybrano);
@@ -192,6 +217,9 @@ TContainerOrderFrame::TContainerOrderFrame()
         nullptr, fnOrderedContainerFrame);
     ContainerGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć pozycję na liście");
     ContainerGrid->PrepareEditor = [this](TBeanEditFrame &editor) {
+        // Opened without "<<" and ">>": one ordered container at a time.
+        editor.EditExisting = false;
+        editor.StepOwnerRecord = nullptr;
         if (auto *kinds = dynamic_cast<TOrderedContainerFrame *>(&editor))
             kinds->Siblings = [this] { return ContainerGrid->ShownElements(); };
     };
@@ -239,6 +267,21 @@ TContainerOrderFrame::TContainerOrderFrame()
             transport->Selected = !transport->Selected;
             TransportGrid->Grid->Model->RefreshColumn(column);
         }
+    });
+    // The header's box ticks or clears every transport.
+    TransportGrid->Grid->Header->CheckBoxes.insert(SelectionColumn, false);
+    connect(TransportGrid->Grid, &TBeanGrid::HeaderClicked, this, [this](int column) {
+        if (column != SelectionColumn)
+            return;
+        TGridHeader &header = *TransportGrid->Grid->Header;
+        const bool ticked = !header.CheckBoxes.value(column);
+        header.CheckBoxes.insert(column, ticked);
+        header.update();
+        TBeanGridModel &model = *TransportGrid->Grid->Model;
+        for (int row = 0; row < model.ShownCount(); ++row)
+            if (TBean *transport = model.ShownBean(row); transport && !transport->Deleted)
+                transport->Selected = ticked;
+        model.RefreshColumn(column);
     });
     // The order's transports are added after their checks; nothing is removed.
     QObject::disconnect(TransportGrid->AddBtn, nullptr, nullptr, nullptr);
@@ -299,6 +342,11 @@ void TContainerOrderFrame::ShowBean(const TBeanPtr &bean)
     m_contrahent = order ? order->Contrahent : nullptr;
     if (m_contrahent && m_contrahent->Id != 0)
         ServiceInstance<TContrahentBF>()->LoadContrahent(m_contrahent);
+    TBeanList contrahents;
+    for (const TContrahentPtr &contrahent : CachedList<TContrahent>(clkContrahents))
+        contrahents.push_back(contrahent);
+    FSearchContrahent->SetBeans(contrahents);
+    TransportGrid->Grid->Header->CheckBoxes.insert(SelectionColumn, false);
     TBeanEditFrameOf<TContainerOrder>::ShowBean(bean);
     ShowState();
 }

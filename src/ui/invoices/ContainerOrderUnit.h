@@ -12,6 +12,7 @@ class QComboBox;
 class QDateTimeEdit;
 class QPushButton;
 class TElementGrid;
+class TLookupEdit;
 
 class TContainerOrderListFrame : public TBeanListFrameOf<TContainerOrder>
 {
@@ -32,6 +33,8 @@ public:
     QLabel *FStatus = nullptr;
     QComboBox *FMonth = nullptr;
     TChooserEdit *FContrahent = nullptr;
+    // Typing narrows the contractors; the one taken becomes the order's.
+    TLookupEdit *FSearchContrahent = nullptr;
     QComboBox *FContrahentDep = nullptr;
     TChooserEdit *FWasteCode = nullptr;
     QButtonGroup *FOrderType = nullptr;
@@ -59,6 +62,7 @@ protected:
 
 private:
     TContrahentPtr m_contrahent;
+    TContrahentPtr m_searchedContrahent;
     // The order the actions change: the list's, whose parts were read.
     TContainerOrderPtr ActedOrder() const;
     // Refuses while something is unsaved; else runs the action and shows the order as stored.

@@ -6,15 +6,20 @@
 
 #include "BeanElementsUnit.h"
 #include "BeanGridUnit.h"
+#include "CheckListEditLinkUnit.h"
 #include "ContainerOrderUnit.h"
 #include "ContrahentListUnit.h"
 #include "InvoiceRows.h"
 #include "InvoiceVatUnit.h"
 #include "ListRowIds.h"
+#include "LookupEditUnit.h"
+#include "NavigationUnit.h"
+#include "UserInput.h"
 #include "WasteCodeChoiseUnit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
@@ -30,6 +35,7 @@ constexpr int Order = 960304;
 constexpr int Ordered = 960305;
 constexpr int Delivery = 960306;
 constexpr int Pickup = 960307;
+constexpr int Other = 960309;
 
 class ContainerOrders : public KeoScreenTest
 {
@@ -75,6 +81,13 @@ protected:
                  .arg(Order)
                  .arg(Kind)
                  .arg(code)});
+        // A second contractor for the editor's search box.
+        Execute(
+            {S(R"(INSERT INTO "contrahent" ("id", "company_id", "short_name", "longname", "street", "house_nr", )"
+               R"("postal_code", "city", "kind", "deleted") VALUES (%1, %2, 'Zielony Punkt', 'Zielony Punkt s.c.', )"
+               R"('Polna', '1', '60-001', 'Poznań', 0, 0))")
+                 .arg(Other)
+                 .arg(Company)});
         Execute(InvoiceRows::PaymentTypes());
         // The department numbers its orders (the program's pattern is empty).
         Execute({S(R"(UPDATE OR INSERT INTO "card_template" ("id", "pattern", "card_type", "department_id") )"
@@ -94,6 +107,31 @@ protected:
     static void TurnTo(QTabWidget *pager, int index)
     {
         QTest::mouseClick(pager->tabBar(), Qt::LeftButton, {}, pager->tabBar()->tabRect(index).center());
+    }
+
+    // Where the header draws a column's cell; the filter row lies under the same columns.
+    static QPoint ColumnPoint(const TBeanGrid &grid, int column, int y)
+    {
+        const QRect cell = grid.Header->CellRect(grid.Header->CellOfColumn(column));
+        return {cell.center().x(), y};
+    }
+    static void ClickFilterCell(TBeanGrid &grid, int column)
+    {
+        if (!grid.FilterRowVisible())
+            grid.SetFilterRowVisible(true);
+        QTest::mouseClick(grid.FilterRow, Qt::LeftButton, {}, ColumnPoint(grid, column, 5));
+    }
+    // Marks the check list's item with the arrow keys and toggles it with the space bar.
+    static void ToggleCheckItem(TCheckListEditLink &values, const QString &item)
+    {
+        const int index = values.CheckItems.indexOf(item);
+        ASSERT_GE(index, 0) << item.toStdString();
+        QListWidget *list = values.ListBox;
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Home);
+        for (int step = 0; step < index; ++step)
+            QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Space);
     }
 
     QString code;
@@ -244,6 +282,90 @@ TEST_F(ContainerOrders, AClosedOrdersPickupMakesAKpoAndTheInvoiceIsLinked)
     const QString stored = Stored(S(R"(COALESCE("invoice_id", 0))"), Order);
     EXPECT_NE(stored, S("0")) << LastMessage().toStdString();
     EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "invoice" WHERE "id"=%1)").arg(stored)), S("1"));
+    form->CloseAllChildFrames();
+}
+
+TEST_F(ContainerOrders, TheListIsNarrowedByMonthStatusAndAction)
+{
+    constexpr int Closed = 960308;
+    Execute({S(R"(INSERT INTO "ct_mt_container_order" ("id", "department_id", "period_id", "contrahent_id", )"
+               R"("number", "date", "month", "order_type", "order_status", "required_action", "price_netto", )"
+               R"("deleted") VALUES (%1, %2, %3, %4, 'Z/8/2025', '2025-04-14', 4, 1, 4, 2, 0, 0))")
+                 .arg(Closed)
+                 .arg(Department)
+                 .arg(PeriodId(2025))
+                 .arg(Customer)});
+    TContainerOrderListFrame *list = OpenOrders();
+    ASSERT_NE(list, nullptr);
+    TBeanGrid &grid = *list->BeanGrid;
+    ASSERT_EQ(ListRowIds(*list).size(), 2);
+    TCheckListEditLink &values = *FilterEditLinks().CheckList;
+
+    struct Case
+    {
+        int column;
+        QStringList items;
+        QString cleared;
+    };
+    const QString statusClosed = grid.Model->CellText(grid.Model->ShownRowOfId(Closed), 8);
+    const QString actionClosed = grid.Model->CellText(grid.Model->ShownRowOfId(Closed), 9);
+    const QString actionOpen = grid.Model->CellText(grid.Model->ShownRowOfId(Order), 9);
+    // Months in the calendar's order, not the alphabet's.
+    for (const Case &c :
+         {Case{2, {S("marzec"), S("kwiecień")}, S("kwiecień")}, Case{8, {S("otwarte"), statusClosed}, statusClosed},
+          Case{9, {actionOpen, actionClosed}, actionClosed}}) {
+        SCOPED_TRACE(c.column);
+        ClickFilterCell(grid, c.column);
+        EXPECT_EQ(values.CheckItems, c.items);
+        ToggleCheckItem(values, c.cleared);
+        EXPECT_EQ(ListRowIds(*list), QList<int>({Order}));
+        ToggleCheckItem(values, c.cleared);
+        EXPECT_EQ(ListRowIds(*list).size(), 2);
+        values.ClosePopup();
+    }
+}
+
+TEST_F(ContainerOrders, TheEditorFindsTheContractorAndTicksEveryTransport)
+{
+    TContainerOrderListFrame *list = OpenOrders();
+    ASSERT_NE(list, nullptr);
+    ClickRowOf(*list, Order);
+    QTest::mouseClick(list->EditBeanBtn, Qt::LeftButton);
+    auto *editor = TopFrameAs<TContainerOrderFrame>();
+    ASSERT_NE(editor, nullptr);
+
+    // An ordered container is edited without stepping to the next one.
+    TBeanGrid *containers = editor->ContainerGrid->Grid;
+    QTest::mouseClick(containers->View->viewport(), Qt::LeftButton, {},
+                      containers->View->visualRect(containers->Model->index(0, 1)).center());
+    QTest::mouseClick(editor->ContainerGrid->EditBtn, Qt::LeftButton);
+    ASSERT_NE(TopFrameAs<TOrderedContainerFrame>(), nullptr);
+    EXPECT_TRUE(form->Navigator().PreviousBtn->isHidden());
+    EXPECT_TRUE(form->Navigator().NextBtn->isHidden());
+    form->Navigator().CloseChildFrame();
+    ASSERT_EQ(TopFrameAs<TContainerOrderFrame>(), editor);
+
+    ChooseInLookup(editor->FSearchContrahent, S("zielo"), S("Zielony"), TListChoice::DownReturn);
+    EXPECT_TRUE(editor->FContrahent->NameEdit->text().contains(S("Zielony Punkt")));
+    EXPECT_TRUE(editor->FSearchContrahent->text().isEmpty());
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(Stored(S(R"("contrahent_id")"), Order), QString::number(Other)) << LastMessage().toStdString();
+
+    TurnTo(editor->Pager, 1);
+    TBeanGrid *grid = editor->TransportGrid->Grid;
+    const auto ticked = [grid] {
+        QList<bool> flags;
+        for (int row = 0; row < grid->Model->ShownCount(); ++row)
+            flags << grid->Model->ShownBean(row)->Selected;
+        return flags;
+    };
+    ASSERT_EQ(ticked(), QList<bool>({false, false}));
+    const QPoint header = ColumnPoint(*grid, editor->SelectionColumn, 5);
+    QTest::mouseClick(grid->Header, Qt::LeftButton, {}, header);
+    EXPECT_EQ(ticked(), QList<bool>({true, true}));
+    EXPECT_TRUE(grid->Header->CheckBoxes.value(editor->SelectionColumn));
+    QTest::mouseClick(grid->Header, Qt::LeftButton, {}, header);
+    EXPECT_EQ(ticked(), QList<bool>({false, false}));
     form->CloseAllChildFrames();
 }
 
