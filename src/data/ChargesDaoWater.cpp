@@ -1219,7 +1219,12 @@ void TChargesDao::GetFeeReceiverList(const TCompanyPtr &company, TFeeReceiverLis
 
 void TChargesDao::SaveFeeReceiver(const TFeeReceiverPtr &receiver)
 {
-    StoreRow(ReceiverTable(), receiver);
+    RunInRunningOrOwnWrite([&] {
+        if (receiver->Id <= 0)
+            RefuseTakenName(QStringLiteral("fee_receiver"), IdOf(receiver->company), receiver->name,
+                            QStringLiteral("Istnieje już zbiornik o takiej nazwie"));
+        StoreRow(ReceiverTable(), receiver);
+    });
 }
 
 TFeeReceiverPtr TChargesDao::LookupFeeReceiver(int id)
@@ -1278,10 +1283,13 @@ void TChargesDao::SaveFeeRainwaterArea(const TFeeRainwaterAreaPtr &area)
     area->end_date = EndDateForColumn(end);
     try {
         RunInRunningOrOwnWrite([&] {
-            if (area->Id > 0)
+            if (area->Id > 0) {
                 UpdateBean(RainwaterAreaTable(), *UpdateQuery(), *area);
-            else
+            } else {
+                RefuseTakenName(QStringLiteral("fee_rainwater_area"), IdOf(area->company), area->name,
+                                QStringLiteral("Istnieje już teren o takiej nazwie."));
                 InsertBean(RainwaterAreaTable(), *UpdateQuery(), area);
+            }
             TFbQuery &q = *UpdateQuery();
             q.SetSQL(QStringLiteral(R"(DELETE FROM "fee_rainwater_to_period" WHERE "area_id"=:id)"));
             q.ParamByName("id").SetInteger(area->Id);

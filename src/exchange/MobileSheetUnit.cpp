@@ -1,7 +1,9 @@
 #include "MobileSheetUnit.h"
 #include "BeansFees.h"
 #include "DataUnit.h"
+#include "ExcelExportUnit.h"
 #include "MainServicesUnit.h"
+#include "ProgramUtils.h"
 #include "SpreadsheetReader.h"
 #include "WorkbookModel.h"
 #include "XlsxFileWriter.h"
@@ -101,6 +103,72 @@ void ExportMobilesToXls(const QString &fileName, const TMobileList &mobiles)
         return;
     }
     MainServices().ShowInfo(QStringLiteral("Lista pojazdów została wyeksportowana"));
+}
+
+TWorkbookModel MobileFuelCostWorkbook(const QString &companyName, const QString &periodName,
+                                      const TMobileFuelUsedList &entries)
+{
+    TWorkbookModel model;
+    model.sheets.resize(1);
+    TSheetModel &sheet = model.sheets[0];
+    sheet.name = QStringLiteral("Koszty paliwa");
+    const int header = model.AddFormat(HeaderCellFormat());
+    const int ordinal = model.AddFormat(DataCellFormat(TColumnFormat::Ordinal));
+    const int date = model.AddFormat(DataCellFormat(TColumnFormat::Date));
+    const int litres = model.AddFormat(DataCellFormat(TColumnFormat::Mass3));
+    TCellFormat money = DataCellFormat(TColumnFormat::Mass3);
+    money.numberFormat = QStringLiteral("#,##0.00");
+    const int cost = model.AddFormat(money);
+    const auto putNumber = [&sheet](int row, int column, double value, int format) {
+        TModelCell &cell = sheet.At(row, column);
+        cell.kind = TSheetCellKind::Number;
+        cell.number = value;
+        cell.format = format;
+    };
+    PutMobileText(sheet, 1, 1, QStringLiteral("Firma:"));
+    PutMobileText(sheet, 1, 2, companyName);
+    PutMobileText(sheet, 2, 1, QStringLiteral("Okres:"));
+    PutMobileText(sheet, 2, 2, periodName);
+    const QStringList captions{QStringLiteral("Lp."),       QStringLiteral("Data"),
+                               QStringLiteral("Pojazd"),    QStringLiteral("Rodzaj paliwa"),
+                               QStringLiteral("Dokument"),  QStringLiteral("Zużycie [litr]"),
+                               QStringLiteral("Koszt [zł]")};
+    const double widths[] = {6, 12, 30, 24, 24, 15, 15};
+    for (int c = 0; c < int(captions.size()); ++c) {
+        PutMobileText(sheet, 3, c + 1, captions[c], header);
+        sheet.SetColumnWidth(c + 1, widths[c]);
+    }
+    sheet.repeatRows = 3;
+    int row = 4;
+    for (const TMobileFuelUsedPtr &entry : entries) {
+        putNumber(row, 1, row - 3, ordinal);
+        PutMobileDate(sheet, row, 2, entry->date.date(), date);
+        PutMobileText(sheet, row, 3, entry->mobile ? entry->mobile->name.text() : QString());
+        PutMobileText(sheet, row, 4, entry->fuel ? entry->fuel->description : QString());
+        PutMobileText(sheet, row, 5, entry->comment.text());
+        putNumber(row, 6, entry->expend, litres);
+        putNumber(row, 7, entry->cf_price, cost);
+        ++row;
+    }
+    return model;
+}
+
+void ExportMobileFuelUsedToXls(const QString &fileName, const QString &companyName, const QString &periodName,
+                               const TMobileFuelUsedList &entries)
+{
+    try {
+        SaveWorkbookAsXlsx(MobileFuelCostWorkbook(companyName, periodName, entries), fileName);
+    } catch (const std::exception &) {
+        MainServices().ShowInfo(
+            QStringLiteral("Błąd przy zapisie pliku. Prawdopodobnie jest on otwarty. Dane nie zostały zapisane."));
+        return;
+    }
+    MainServices().ShowToast(QStringLiteral("Koszty paliwe zostały zapisane"));
+    const TSpreadsheetExportHooks &hooks = SpreadsheetExportHooks();
+    if (hooks.OpenFile)
+        hooks.OpenFile(fileName);
+    else
+        OpenInShell(fileName);
 }
 
 QString ReadMobilesSheet(TSpreadsheetReader &reader, TMobileList &result)

@@ -22,6 +22,16 @@ TWorkbookModel MobileWorkbook(const TMobileList &mobiles);
 // stays when the save fails.
 void ExportMobilesToXls(const QString &fileName, const TMobileList &mobiles);
 
+// The fuel cost sheet "Koszty paliwa": "Firma:" and the company's short name
+// in row 1, the period's name in row 2, captions in row 3 and from row 4 an
+// entry a row: number, date, vehicle, fuel, document, litres, cost.
+TWorkbookModel MobileFuelCostWorkbook(const QString &companyName, const QString &periodName,
+                                      const TMobileFuelUsedList &entries);
+// Saves the sheet as .xlsx, tells the user the outcome and opens the file; the
+// old file stays when the save fails.
+void ExportMobileFuelUsedToXls(const QString &fileName, const QString &companyName, const QString &periodName,
+                               const TMobileFuelUsedList &entries);
+
 // Reads the vehicles of the first sheet (engine classes from the start-up
 // dictionary). Answers "ok" with them in row order, or the first fault with
 // its row; changes nothing.

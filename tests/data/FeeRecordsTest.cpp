@@ -3,6 +3,7 @@
 #include "BeansFees.h"
 #include "FeeFixture.h"
 
+#include "AppErrors.h"
 #include "ChargesDao.h"
 #include "DataServicesUnit.h"
 #include "StoredRows.h"
@@ -73,13 +74,15 @@ protected:
     TFeeReceiverPtr NewReceiver(int kind = 0)
     {
         auto receiver = std::make_shared<TFeeReceiver>();
-        receiver->name = QStringLiteral("Wisła");
+        // Names of new receivers and areas are unique within the company.
+        receiver->name = QStringLiteral("Wisła %1").arg(++named);
         receiver->address = QStringLiteral("km 12");
         receiver->kind = kind;
         receiver->company = company;
         Fees().SaveFeeReceiver(receiver);
         return receiver;
     }
+    int named = 0;
     int Kind(const char *table)
     {
         return Insert(QStringLiteral(R"(INSERT INTO "%1" ("id", "%2") VALUES ({id}, 'Rodzaj'))")
@@ -89,7 +92,7 @@ protected:
     TFeeRainwaterAreaPtr NewArea(const QDate &start, const QDate &end)
     {
         auto area = std::make_shared<TFeeRainwaterArea>();
-        area->name = QStringLiteral("Parking");
+        area->name = QStringLiteral("Parking %1").arg(++named);
         area->company = company;
         area->department = Fees().LookupDepartment(DepartmentId);
         area->kind = std::make_shared<TFeeRainwaterKind>();
@@ -495,6 +498,53 @@ TEST_F(FeeRecords, DeletedRowsLeaveTheirLists)
 }
 
 // ================================================================ receivers and rainwater areas
+
+// The editors check a new name against the cached list only: one stored
+// meanwhile on another workstation (here, by another connection's cache
+// never reloaded) is found again in the write, blanks aside.
+TEST_F(FeeRecords, ANewReceiverOrAreaNamedLikeAStoredOneIsRefusedByTheWrite)
+{
+    const auto receiver = NewReceiver();
+    const auto area = NewArea(QDate(2024, 1, 1), {});
+    Fees().SaveFeeRainwaterArea(area);
+    const QString receivers = OwnedRows("fee_receiver", "company_id", company->Id, "name");
+    const QString areas = OwnedRows("fee_rainwater_area", "company_id", company->Id, "name");
+    struct TCase
+    {
+        const char *what;
+        std::function<void()> save;
+        QString message;
+    };
+    const TCase cases[] = {
+        {"a receiver",
+         [&] {
+             auto twin = std::make_shared<TFeeReceiver>(*receiver);
+             twin->Id = 0;
+             twin->name = QStringLiteral(" ") + receiver->name + QStringLiteral(" ");
+             Fees().SaveFeeReceiver(twin);
+         },
+         QStringLiteral("Istnieje już zbiornik o takiej nazwie")},
+        {"a rainwater area",
+         [&] {
+             auto twin = NewArea(QDate(2024, 1, 1), {});
+             twin->name = area->name + QStringLiteral("  ");
+             Fees().SaveFeeRainwaterArea(twin);
+         },
+         QStringLiteral("Istnieje już teren o takiej nazwie.")},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.save();
+            ADD_FAILURE() << "stored";
+        } catch (const ERecordChanged &e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+    }
+    // Neither twin stored (the second area's own new receiver is).
+    EXPECT_EQ(OwnedRows("fee_rainwater_area", "company_id", company->Id, "name"), areas);
+    EXPECT_TRUE(OwnedRows("fee_receiver", "company_id", company->Id, "name").startsWith(receivers));
+}
 
 TEST_F(FeeRecords, RainwaterAreaDatesAndDayRowsKeptBySaves)
 {

@@ -6,6 +6,7 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "DateFromToEditLinkUnit.h"
+#include "DialogCodes.h"
 #include "FeeEntryCombo.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -36,6 +38,9 @@ TMobileFuelUsedListFrame::TMobileFuelUsedListFrame()
         parameter.DateTo = QDateTime(to, QTime());
         RunMobileUseReport(parameter);
     });
+    PrintCostBtn = new QPushButton(QStringLiteral("Koszty"), MainPanel);
+    PrintCostBtn->setObjectName(QStringLiteral("PrintCostBtn"));
+    connect(PrintCostBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { PrintCostBtnClick(); }); });
     ImportContrahent = new QPushButton(QStringLiteral("Import"), MainPanel);
     ImportContrahent->setObjectName(QStringLiteral("ImportContrahent"));
     connect(ImportContrahent, &QPushButton::clicked, this, [this] {
@@ -43,11 +48,30 @@ TMobileFuelUsedListFrame::TMobileFuelUsedListFrame()
     });
 }
 
+void TMobileFuelUsedListFrame::PrintCostBtnClick()
+{
+    const TWorkingContext &context = WorkingContext();
+    if (!context.CurrentCompany || !context.CurrentPeriod)
+        return;
+    const QString file = FeeSheetFileChooser()(true, QStringLiteral("Koszty paliwa"));
+    if (file.isEmpty())
+        return;
+    if (QFileInfo::exists(file) && MainServices().AskYesNo(QStringLiteral("Plik <sel>") + file +
+                                                           QStringLiteral("</sel> już istnieje, nadpisać?")) != mrYes)
+        return;
+    // As stored now, not as the list was read.
+    ReloadCachedList(clkMobiles);
+    TMobileFuelUsedList entries;
+    ConnectedDao().GetMobileFuelUsedList(*context.CurrentCompany, context.CurrentPeriod, entries);
+    ExportMobileFuelUsedToXls(file, context.CurrentCompany->shortname.text(), context.CurrentPeriod->period_name.text(),
+                              entries);
+}
+
 void TMobileFuelUsedListFrame::PlaceButtons()
 {
     TBeanListFrameOf<TMobileFuelUsed>::PlaceButtons();
     if (ImportContrahent)
-        PlaceButtonsBelow(DeleteBeanBtn, ButtonsLeft(), {PrintBtn, ImportContrahent});
+        PlaceButtonsBelow(DeleteBeanBtn, ButtonsLeft(), {PrintBtn, PrintCostBtn, ImportContrahent});
 }
 
 void TMobileFuelUsedListFrame::ImportFile(const QString &file)

@@ -16,6 +16,7 @@ public:
     TMobileFuelUsedListFrame();
 
     QPushButton *PrintBtn = nullptr;
+    QPushButton *PrintCostBtn = nullptr;
     QPushButton *ImportContrahent = nullptr;
 
     void InitColumns() override;
@@ -25,6 +26,8 @@ public:
     void PlaceButtons() override;
     // Reads the sheet and stores every entry in one write, or none.
     void ImportFile(const QString &file);
+    // "Koszty": the period's entries with their costs into a sheet.
+    void PrintCostBtnClick();
 };
 
 // One intake (163): date, vehicle, one of its fuels, litres, cost and document.

@@ -6,10 +6,13 @@
 #include "FeeEntryKeys.h"
 
 #include "DataUnit.h"
+#include "DialogCodes.h"
+#include "ExcelExportUnit.h"
 #include "FeeEntryCombo.h"
 #include "FeeMenuUnits.h"
 #include "MobileFuelUsedUnit.h"
 #include "MobileUnit.h"
+#include "SpreadsheetReader.h"
 #include "SpreadsheetValues.h"
 #include "WorkbookModel.h"
 #include "XlsxFileWriter.h"
@@ -18,6 +21,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -314,6 +318,89 @@ TEST_F(MobileSheets, ExportedVehiclesComeBackByTheImport)
     EXPECT_EQ(LastMessage(), S("Zaimportowano pojazdów: 3"));
     EXPECT_EQ(Vehicles(), exported);
     EXPECT_EQ(Rows(*list).size(), 3);
+}
+
+// "Koszty": the entries of the company's live vehicles in the period, a row
+// each from row 4, read back from the file; an existing file is kept when
+// the user answers "Nie".
+TEST_F(MobileSheets, TheCostSheetListsThePeriodsEntriesOfLiveVehiclesAndKeepsAFileUnasked)
+{
+    Prepare();
+    const auto entry = [](int id, int mobile, int fuel, int period, const char *day, const char *litres,
+                          const char *cost, const char *document, int deleted = 0) {
+        return S(R"(INSERT INTO "mobile_fuel_used" ("id", "mobile_id", "period_id", "mobile_fuel_id", "date", )"
+                 R"("expend", "cf_price", "comment", "deleted") VALUES (%1, %2, %3, %4, '%5', %6, %7, '%8', %9))")
+            .arg(id)
+            .arg(mobile)
+            .arg(period)
+            .arg(fuel)
+            .arg(QLatin1StringView(day), QLatin1StringView(litres), QLatin1StringView(cost),
+                 QString::fromUtf8(document))
+            .arg(deleted);
+    };
+    constexpr int Gone = 960203;
+    Execute({S(R"(INSERT INTO "mobile" ("id", "name", "registration_number", "engine_id", "company_id", )"
+               R"("start_date", "end_date", "deleted") VALUES (%1, 'Star', '', 91012, %2, '2020-01-01', )"
+               R"('2091-08-25', -1))")
+                 .arg(Gone)
+                 .arg(Company),
+             entry(960221, Van, PetrolFuel, PeriodId(2025), "2025-03-01", "40.5", "250.75", "FV 1/2025"),
+             entry(960222, Tractor, DieselFuel, PeriodId(2025), "2025-04-02", "1234.567", "0", ""),
+             entry(960223, Van, DieselFuel, PeriodId(2025), "2025-05-03", "10", "60.1", "FV 2/2025"),
+             entry(960224, Van, DieselFuel, PeriodId(2025), "2025-05-04", "99", "99", "usunięty", -1),
+             entry(960225, Gone, DieselFuel, PeriodId(2025), "2025-05-05", "88", "88", "pojazd usunięty"),
+             entry(960226, Van, PetrolFuel, PeriodId(2024), "2024-05-06", "77", "77", "rok wcześniej")});
+    StartIn(2025);
+    TMobileFuelUsedListFrame *list = OpenRegister();
+    ASSERT_NE(list, nullptr);
+    QStringList opened;
+    SpreadsheetExportHooks().OpenFile = [&opened](const QString &file) {
+        opened << file;
+        return true;
+    };
+    chosenFile = folder.filePath(S("koszty.xlsx"));
+    QTest::mouseClick(list->PrintCostBtn, Qt::LeftButton);
+    SpreadsheetExportHooks() = {};
+    EXPECT_TRUE(Toasts().contains(S("Koszty paliwe zostały zapisane")));
+    EXPECT_EQ(opened, QStringList{chosenFile});
+
+    const std::unique_ptr<TSpreadsheetReader> reader = OpenSpreadsheet(chosenFile);
+    EXPECT_EQ(reader->CellText(1, 1), S("Firma:"));
+    EXPECT_EQ(reader->CellText(1, 2),
+              CommittedText(S(R"(SELECT TRIM("shortname") FROM "company" WHERE "id"=%1)").arg(Company)));
+    EXPECT_EQ(reader->CellText(2, 2), S("2025"));
+    QStringList rows;
+    double litres = 0, costs = 0;
+    for (int row = 4; reader->IsRowHeld(row); ++row) {
+        QStringList cells;
+        for (int column = 1; column <= 5; ++column)
+            cells << reader->CellText(row, column);
+        rows << cells.join(S("|"));
+        EXPECT_EQ(reader->CellDate(row, 2).value_or(QDate()).year(), 2025);
+        litres += reader->CellNumber(row, 6).value_or(-1000);
+        costs += reader->CellNumber(row, 7).value_or(-1000);
+    }
+    const QString petrol = CachedMobileFuel(PetrolFuel)->description;
+    const QString diesel = CachedMobileFuel(DieselFuel)->description;
+    EXPECT_EQ(rows,
+              (QStringList{S("1|01.03.2025|Iveco|%1|FV 1/2025").arg(petrol), S("2|02.04.2025|Ursus|%1|").arg(diesel),
+                           S("3|03.05.2025|Iveco|%1|FV 2/2025").arg(diesel)}));
+    EXPECT_NEAR(litres, 40.5 + 1234.567 + 10, 1e-9);
+    EXPECT_NEAR(costs, 250.75 + 0 + 60.1, 1e-9);
+    EXPECT_EQ(reader->CellNumber(5, 6), 1234.567);
+
+    // "Nie" to the question: the file stays as it was, nothing reported.
+    QFile written(chosenFile);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray before = written.readAll();
+    written.close();
+    Execute({S(R"(UPDATE "mobile_fuel_used" SET "deleted"=-1 WHERE "id"=960221)")});
+    messages.clear();
+    answers << mrNo;
+    QTest::mouseClick(list->PrintCostBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Plik <sel>%1</sel> już istnieje, nadpisać?").arg(chosenFile));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), before);
 }
 
 } // namespace
