@@ -163,7 +163,7 @@ void ExportMobileFuelUsedToXls(const QString &fileName, const QString &companyNa
             QStringLiteral("Błąd przy zapisie pliku. Prawdopodobnie jest on otwarty. Dane nie zostały zapisane."));
         return;
     }
-    MainServices().ShowToast(QStringLiteral("Koszty paliwe zostały zapisane"));
+    MainServices().ShowToast(QStringLiteral("Koszty paliwa zostały zapisane"));
     const TSpreadsheetExportHooks &hooks = SpreadsheetExportHooks();
     if (hooks.OpenFile)
         hooks.OpenFile(fileName);

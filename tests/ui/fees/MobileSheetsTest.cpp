@@ -361,7 +361,7 @@ TEST_F(MobileSheets, TheCostSheetListsThePeriodsEntriesOfLiveVehiclesAndKeepsAFi
     chosenFile = folder.filePath(S("koszty.xlsx"));
     QTest::mouseClick(list->PrintCostBtn, Qt::LeftButton);
     SpreadsheetExportHooks() = {};
-    EXPECT_TRUE(Toasts().contains(S("Koszty paliwe zostały zapisane")));
+    EXPECT_TRUE(Toasts().contains(S("Koszty paliwa zostały zapisane")));
     EXPECT_EQ(opened, QStringList{chosenFile});
 
     const std::unique_ptr<TSpreadsheetReader> reader = OpenSpreadsheet(chosenFile);
