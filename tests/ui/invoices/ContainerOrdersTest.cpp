@@ -9,6 +9,7 @@
 #include "CheckListEditLinkUnit.h"
 #include "ContainerOrderUnit.h"
 #include "ContrahentListUnit.h"
+#include "DateFromToEditLinkUnit.h"
 #include "InvoiceRows.h"
 #include "InvoiceVatUnit.h"
 #include "ListRowIds.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -285,7 +287,7 @@ TEST_F(ContainerOrders, AClosedOrdersPickupMakesAKpoAndTheInvoiceIsLinked)
     form->CloseAllChildFrames();
 }
 
-TEST_F(ContainerOrders, TheListIsNarrowedByMonthStatusAndAction)
+TEST_F(ContainerOrders, TheListIsNarrowedByDateMonthStatusAndAction)
 {
     constexpr int Closed = 960308;
     Execute({S(R"(INSERT INTO "ct_mt_container_order" ("id", "department_id", "period_id", "contrahent_id", )"
@@ -323,6 +325,20 @@ TEST_F(ContainerOrders, TheListIsNarrowedByMonthStatusAndAction)
         EXPECT_EQ(ListRowIds(*list).size(), 2);
         values.ClosePopup();
     }
+    // "Data" filters by a range of dates: "Akcja" scrolled the list to its right end, so the user
+    // goes back to its left end first.
+    QTest::keyClick(grid.View->horizontalScrollBar(), Qt::Key_Home);
+    TDateFromToEditLink &dates = *FilterEditLinks().DateFromTo;
+    ClickFilterCell(grid, 1);
+    ASSERT_NE(dates.PopupWindow(), nullptr);
+    EXPECT_TRUE(dates.PopupWindow()->isVisible());
+    // April chosen in the month list with the keys: the March order goes.
+    dates.MonthBox->setFocus();
+    QTest::keyClick(dates.MonthBox, Qt::Key_Home);
+    for (int step = 0; step < 3; ++step)
+        QTest::keyClick(dates.MonthBox, Qt::Key_Down);
+    EXPECT_EQ(ListRowIds(*list), QList<int>({Closed}));
+    dates.ClosePopup();
 }
 
 TEST_F(ContainerOrders, TheEditorFindsTheContractorAndTicksEveryTransport)
