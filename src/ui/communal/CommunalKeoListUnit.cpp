@@ -17,7 +17,6 @@
 #include "FrameNumbers.h"
 #include "GridUtils.h"
 #include "KeoBFUnit.h"
-#include "KeoPdfExportUnit.h"
 #include "MainServicesUnit.h"
 #include "MoveEvidenceUnit.h"
 #include "ProgramUtils.h"
@@ -45,7 +44,7 @@ TCommunalKeoListFrame::TCommunalKeoListFrame(int communalKeoType, QWidget *paren
     : TKeoListFrame(parent), m_type(communalKeoType)
 {}
 
-int TCommunalKeoListFrame::ListKind() const
+int TCommunalKeoListFrame::CardListKind() const
 {
     return m_type == 1 ? clkCommunalKeoCards1 : clkCommunalKeoCards0;
 }
@@ -74,8 +73,8 @@ void TCommunalKeoListFrame::InitColumns()
 
 void TCommunalKeoListFrame::FetchBeans()
 {
-    ReloadCachedList(ListKind());
-    Beans = CachedList<TKeo>(ListKind());
+    ReloadCachedList(CardListKind());
+    Beans = CachedList<TKeo>(CardListKind());
 }
 
 void TCommunalKeoListFrame::BeforeLoad()
@@ -121,96 +120,26 @@ void TCommunalKeoListFrame::AddCommunalCardForChosenCode()
     card->communal = true;
     card->communal_keo_type = m_type;
     DataDao()->LoadKeoCardContent(card, true);
+    OpenCardEditor(card);
+}
+
+void TCommunalKeoListFrame::OpenCardEditor(const TKeoPtr &card)
+{
     EditedCommunalKeoCard() = card;
     MainServices().OpenMainPanel(fnCommunalKeoFrame);
 }
 
-void TCommunalKeoListFrame::EditBeanBtnClick()
+void TCommunalKeoListFrame::ReadCardsToCarryOver(const TPeriod &source, TKeoList &cards)
 {
-    const TKeoPtr card = SelectedId > 0 ? std::static_pointer_cast<TKeo>(ListBeanWithId(SelectedId)) : nullptr;
-    if (!card) {
-        MainServices().ShowInfo(GetListMessage(0));
-        return;
-    }
-    SelectedBean = card;
-    DataDao()->LoadKeoCardContent(card, true);
-    if (card->wastecode && !card->wastecode->Loaded)
-        ContextServices().LoadWasteCodeDecrees(*card->wastecode);
-    EditedCommunalKeoCard() = card;
-    MainServices().OpenMainPanel(fnCommunalKeoFrame);
-}
-
-void TCommunalKeoListFrame::DeleteBeanBtnClick()
-{
-    TBeanListFrame::DeleteBeanBtnClick();
-    const TKeoPtr card = Selected();
-    if (!card)
-        return;
-    const QString refusal = DataDao()->CheckKeoDeletable(*card);
-    if (!refusal.isEmpty()) {
-        MainServices().ShowInfo(refusal);
-        return;
-    }
-    if (MainServices().AskYesNo(GetListMessage(1)) != mrYes)
-        return;
-    DataDao()->LoadKeoCardContent(card, true);
-    // The card with its entries, their transfer cards and the moves' counterparts: one write.
-    ServiceInstance<TKeoBF>()->DeleteKeoCard(*card);
-    std::erase(CachedList<TKeo>(ListKind()), card);
-    ListKeoEntries(card, {});
-    AfterDelete();
-    MainServices().ShowToast(GetListMessage(2));
-}
-
-void TCommunalKeoListFrame::PrintAllKeoBtnClick()
-{
-    SetKeoPdfExportList(CachedList<TKeo>(ListKind()));
-    MainServices().OpenChildFrame(fnKeoPdfExportFrame);
-}
-
-void TCommunalKeoListFrame::CopyFromPeriod()
-{
-    const TPeriodPtr source = CopySourcePeriod();
     const TWorkingContext &context = WorkingContext();
-    if (!source || !context.CurrentDepartment || !context.CurrentPeriod)
-        return;
-    const TPeriodPtr &current = context.CurrentPeriod;
-    TKeoList cards;
-    DataDao()->GetKeoCardsToCarryOver(*context.CurrentDepartment, *source, *current, true, m_type, cards);
-    int count = 0;
-    QStringList skipped;
-    const auto refill = [this] {
-        Beans = CachedList<TKeo>(ListKind());
-        FillGrid();
-    };
-    try {
-        for (const TKeoPtr &old : cards) {
-            const TKeoPtr card = ServiceInstance<TKeoBF>()->CopyKeoHeader(*old);
-            card->number = CarriedOverCardNumber(old->number, source->period_name.text(), current->period_name.text());
-            card->commune_info = old->commune_info;
-            card->communal = true;
-            card->communal_keo_type = m_type;
-            card->department = context.CurrentDepartment;
-            card->period = current;
-            // A card of the year already carrying the number is not stored twice.
-            if (!ServiceInstance<TKeoBF>()->StoreCopiedKeo(card)) {
-                skipped << WrapInSelTag(card->number.text());
-                continue;
-            }
-            AppendBean(CachedList<TKeo>(ListKind()), card);
-            ++count;
-        }
-    } catch (...) {
-        // The cards stored before the failure stay.
-        refill();
-        throw;
-    }
-    refill();
-    QString message = CarriedOverCardsMessage(count);
-    if (!skipped.isEmpty())
-        message += QStringLiteral(". Pominięto karty, których numer ma już karta tego okresu: ") +
-                   skipped.join(QStringLiteral(", "));
-    MainServices().ShowInfo(message);
+    DataDao()->GetKeoCardsToCarryOver(*context.CurrentDepartment, source, *context.CurrentPeriod, true, m_type, cards);
+}
+
+void TCommunalKeoListFrame::PrepareCarriedOverCard(TKeo &card, const TKeo &old)
+{
+    card.commune_info = old.commune_info;
+    card.communal = true;
+    card.communal_keo_type = m_type;
 }
 
 // ---------------------------------------------------------------- PSZOK cards
@@ -234,7 +163,7 @@ void TPszokKeoListFrame::MergeKeokBtnClick()
 {
     // The KEOK cards as the KEOK page read them last.
     const QStringList unmatched = MovePszokEntriesToKeok(
-        CachedList<TKeo>(ListKind()), CachedList<TKeo>(clkCommunalKeoCards2),
+        CachedList<TKeo>(CardListKind()), CachedList<TKeo>(clkCommunalKeoCards2),
         [](const TKeo &from, const TKeo &to) { ServiceInstance<TBdoKeokBF>()->MergeKeokEntries(from, to); });
     for (const QString &message : unmatched)
         MainServices().ShowInfo(message);

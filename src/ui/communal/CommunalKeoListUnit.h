@@ -19,16 +19,16 @@ public:
     void FetchBeans() override;
     void BeforeLoad() override;
     void AddBeanBtnClick() override;
-    void EditBeanBtnClick() override;
-    void DeleteBeanBtnClick() override;
-    void PrintAllKeoBtnClick() override;
-    void CopyFromPeriod() override;
 
     // The chooser's answer: an unsaved card of the chosen code in panel 107.
     void AddCommunalCardForChosenCode();
 
 protected:
-    int ListKind() const;
+    int CardListKind() const override;
+    void OpenCardEditor(const TKeoPtr &card) override;
+    void ReadCardsToCarryOver(const TPeriod &source, TKeoList &cards) override;
+    bool MayCarryOver(const TKeo &) override { return true; }
+    void PrepareCarriedOverCard(TKeo &card, const TKeo &old) override;
     const int m_type;
 };
 

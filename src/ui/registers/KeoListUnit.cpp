@@ -6,6 +6,7 @@
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
 #include "BusinessServices.h"
+#include "CommunalKeoRules.h"
 #include "ContextServicesUnit.h"
 #include "DataDao.h"
 #include "DataUnit.h"
@@ -19,14 +20,6 @@
 #include "WasteCodeChoiseUnit.h"
 
 #include <QPushButton>
-
-QString CopiedCardsMessage(int count)
-{
-    const char *ending = count == 1                 ? " kartę ewidencji"
-                         : count >= 2 && count <= 4 ? " karty ewidencji"
-                                                    : " kart ewidencji";
-    return QStringLiteral("Utworzono ") + QString::number(count) + QString::fromUtf8(ending);
-}
 
 TKeoListFrame::TKeoListFrame(QWidget *parent) : TBeanListFrameOf<TKeo>(parent)
 {
@@ -153,8 +146,7 @@ TKeoPtr NewCardOfChosenCode(TKeoPtr &pending, bool withEntries)
 void TKeoListFrame::AddCardForChosenCode()
 {
     if (const TKeoPtr card = NewCardOfChosenCode(NewCard, true)) {
-        EditedKeoCard() = card;
-        MainServices().OpenMainPanel(fnKeoFrame);
+        OpenCardEditor(card);
     }
 }
 
@@ -169,6 +161,16 @@ void TKeoListFrame::EditBeanBtnClick()
     DataDao()->LoadKeoCardContent(card, true);
     if (card->wastecode && !card->wastecode->Loaded)
         ContextServices().LoadWasteCodeDecrees(*card->wastecode);
+    OpenCardEditor(card);
+}
+
+int TKeoListFrame::CardListKind() const
+{
+    return clkKeoCards;
+}
+
+void TKeoListFrame::OpenCardEditor(const TKeoPtr &card)
+{
     EditedKeoCard() = card;
     MainServices().OpenMainPanel(fnKeoFrame);
 }
@@ -191,8 +193,7 @@ void TKeoListFrame::DeleteBeanBtnClick()
     DataDao()->LoadKeoCardContent(card, true);
     ServiceInstance<TKeoBF>()->DeleteKeoCard(*card);
     // Stored: the lists follow.
-    TKeoList &cached = CachedList<TKeo>(clkKeoCards);
-    std::erase(cached, card);
+    std::erase(CachedList<TKeo>(CardListKind()), card);
     ListKeoEntries(card, {});
     AfterDelete();
     MainServices().ShowToast(GetListMessage(2));
@@ -202,7 +203,7 @@ void TKeoListFrame::DeleteBeanBtnClick()
 
 void TKeoListFrame::PrintAllKeoBtnClick()
 {
-    SetKeoPdfExportList(CachedList<TKeo>(clkKeoCards));
+    SetKeoPdfExportList(CachedList<TKeo>(CardListKind()));
     MainServices().OpenChildFrame(fnKeoPdfExportFrame);
 }
 
@@ -220,24 +221,20 @@ void TKeoListFrame::CopyFromPeriod()
         return;
     const TPeriodPtr &current = context.CurrentPeriod;
     TKeoList cards;
-    DataDao()->GetKeoCardsToCarryOver(*context.CurrentDepartment, *source, *current, false, 0, cards);
+    ReadCardsToCarryOver(*source, cards);
     int count = 0;
     QStringList skipped;
     const auto refill = [this] {
-        Beans = CachedList<TKeo>(clkKeoCards);
+        Beans = CachedList<TKeo>(CardListKind());
         FillGrid();
     };
     try {
         for (const TKeoPtr &old : cards) {
-            QString refusal;
-            if (!old->wastecode || EvidencePermissionBF().DenyKeoWithoutDecision(*old->wastecode, refusal))
+            if (!MayCarryOver(*old))
                 continue;
             const TKeoPtr card = ServiceInstance<TKeoBF>()->CopyKeoHeader(*old);
-            QString number = old->number;
-            const qsizetype year = number.indexOf(source->period_name.text());
-            if (year >= 0)
-                number.replace(year, source->period_name.text().size(), current->period_name.text());
-            card->number = number;
+            card->number = CarriedOverCardNumber(old->number, source->period_name.text(), current->period_name.text());
+            PrepareCarriedOverCard(*card, *old);
             card->department = context.CurrentDepartment;
             card->period = current;
             // A card of the year already carries the number: it is not copied again.
@@ -245,7 +242,7 @@ void TKeoListFrame::CopyFromPeriod()
                 skipped << WrapInSelTag(card->number.text());
                 continue;
             }
-            AppendBean(CachedList<TKeo>(clkKeoCards), card);
+            AppendBean(CachedList<TKeo>(CardListKind()), card);
             ++count;
         }
     } catch (...) {
@@ -254,9 +251,23 @@ void TKeoListFrame::CopyFromPeriod()
         throw;
     }
     refill();
-    QString message = CopiedCardsMessage(count);
+    QString message = CarriedOverCardsMessage(count);
     if (!skipped.isEmpty())
         message += QStringLiteral(". Pominięto karty, których numer ma już karta tego okresu: ") +
                    skipped.join(QStringLiteral(", "));
     MainServices().ShowInfo(message);
 }
+
+void TKeoListFrame::ReadCardsToCarryOver(const TPeriod &source, TKeoList &cards)
+{
+    const TWorkingContext &context = WorkingContext();
+    DataDao()->GetKeoCardsToCarryOver(*context.CurrentDepartment, source, *context.CurrentPeriod, false, 0, cards);
+}
+
+bool TKeoListFrame::MayCarryOver(const TKeo &card)
+{
+    QString refusal;
+    return card.wastecode && !EvidencePermissionBF().DenyKeoWithoutDecision(*card.wastecode, refusal);
+}
+
+void TKeoListFrame::PrepareCarriedOverCard(TKeo &, const TKeo &) {}

@@ -33,14 +33,24 @@ public:
     void AddBeanBtnClick() override;
     void EditBeanBtnClick() override;
     void DeleteBeanBtnClick() override;
-    virtual void PrintAllKeoBtnClick();
+    void PrintAllKeoBtnClick();
     void MoveKeoFromOtherPeriodBtnClick();
 
     // The chooser's answer: a card of the chosen code, opened in the editor.
     void AddCardForChosenCode();
     // After the period was chosen in panel 349: the cards of that period
     // that this one lacks are made here (headers only).
-    virtual void CopyFromPeriod();
+    void CopyFromPeriod();
+
+protected:
+    // What the communal lists change: the cached list of their cards, the
+    // editor panel, the cards of another period they carry over.
+    virtual int CardListKind() const;
+    virtual void OpenCardEditor(const TKeoPtr &card);
+    virtual void ReadCardsToCarryOver(const TPeriod &source, TKeoList &cards);
+    // Nil skips the card (the permits refuse a card without a decision).
+    virtual bool MayCarryOver(const TKeo &card);
+    virtual void PrepareCarriedOverCard(TKeo &card, const TKeo &old);
 };
 
 // The code chosen in the waste-code chooser made into a new card of the
@@ -49,6 +59,3 @@ public:
 // chapter or group (the chooser stays) and after the permits' refusal, which
 // the user is shown.
 TKeoPtr NewCardOfChosenCode(TKeoPtr &pending, bool withEntries);
-
-// "Utworzono " + count + " kartę ewidencji" / " karty ewidencji" / " kart ewidencji".
-QString CopiedCardsMessage(int count);

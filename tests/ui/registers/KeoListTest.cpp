@@ -5,6 +5,7 @@
 
 #include "ApplicationSettingsUnit.h"
 #include "BeansCompanies.h"
+#include "CommunalKeoRules.h"
 #include "DataUnit.h"
 #include "MoveEvidenceUnit.h"
 #include "WasteCodeChoiseUnit.h"
@@ -228,7 +229,7 @@ TEST_F(KeoList, TheCopyCountsItsCardsAndIsNotOfferedIn2008)
     for (const TEnding &e : {TEnding{0, "Utworzono 0 kart ewidencji"}, TEnding{1, "Utworzono 1 kartę ewidencji"},
                              TEnding{2, "Utworzono 2 karty ewidencji"}, TEnding{4, "Utworzono 4 karty ewidencji"},
                              TEnding{5, "Utworzono 5 kart ewidencji"}, TEnding{22, "Utworzono 22 kart ewidencji"}})
-        EXPECT_EQ(CopiedCardsMessage(e.count), S(e.text));
+        EXPECT_EQ(CarriedOverCardsMessage(e.count), S(e.text));
 }
 
 } // namespace
