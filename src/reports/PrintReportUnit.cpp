@@ -2,6 +2,7 @@
 
 #include "AppErrors.h"
 #include "BeansCommunal.h"
+#include "PrintCommunalCardReportUnit.h"
 #include "PrintCommunalReportUnit.h"
 #include "PrintFeeUseReportUnit.h"
 #include "PrintInvoiceReportUnit.h"
@@ -32,6 +33,8 @@ void InstallPrintRoutines()
     routines.SludgeUse = &PrintWastewaterUseReport;
     routines.Invoice = &PrintInvoices;
     routines.InvoiceList = &PrintInvoiceRegister;
+    routines.OOK = &PrintOokForm;
+    routines.Pszok = &PrintPszokForm;
     routines.OOK16 = &PrintOok16Form;
     routines.OOK16Zero = &PrintOok16ZeroForm;
     routines.IsZeroCommunalReport = [](const TCommunalReport &report) { return report.zero_report; };

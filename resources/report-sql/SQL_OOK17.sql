@@ -1,0 +1,9 @@
+-- Packaging waste handed over (20 01 99 only when marked as such), by code:
+-- collected, recycled and prepared for reuse; "mass" the two together.
+SELECT el."wastecode_id", el."code", el."description", SUM(el.mass) AS "manage_mass",
+  SUM(el.recycling_mass) AS "recycling_mass", SUM(el.reuse_mass) AS "reuse_mass", SUM(el.other_mass) AS "other_mass",
+  SUM(el.recycling_mass + el.reuse_mass) AS "mass"
+FROM el
+WHERE el."package_waste" = -1 AND (el."wastecode_id" <> 4043 OR el.is_ex = -1)
+GROUP BY 1, 2, 3
+ORDER BY 2
