@@ -2,6 +2,7 @@
 // masses of their DOC forms, the recycling level, and the figures of a year
 // of communal cards by period and kind of property; page 1 of each is its
 // picture in docs/screens.
+#include "ApplicationSettingsUnit.h"
 #include "BeansDictionaries.h"
 #include "CardPrintFixture.h"
 #include "DocExportUnit.h"
@@ -271,6 +272,94 @@ TEST_F(CommunalCardReportPrintTest, TheFourthQuarterPrintsEverySectionAndItsDocS
     EXPECT_TRUE(doc.contains(QStringLiteral("\\cell 16,5\\cell D5")) && doc.contains(QStringLiteral("0,50")) &&
                 doc.contains(QStringLiteral("23,53")))
         << doc.toStdString();
+}
+
+// The own storage, the sorted-out fractions, the construction waste, the
+// owners breaking the rules and both kinds of area of a commune, under both
+// ways of counting the DOC form's recycling level.
+TEST_F(CommunalCardReportPrintTest, StorageSortingConstructionAndOwnersTakeTheirPlaces)
+{
+    const int mixed = Card(4049);
+    EntryRow(mixed, 10, QStringLiteral("2014-11-07"),
+             QStringLiteral(", \"communal_stored\", \"bio\", \"community_mass\""), QStringLiteral(", -1, 0, 7"));
+    const int sortedFrom = EntryRow(mixed, 7, QStringLiteral("2014-11-09"), QStringLiteral(", \"kpo_id\""),
+                                    QStringLiteral(", %1").arg(kpo));
+    const QString sorting = QStringLiteral("\"keo_element_id\", \"wastecode_id\", \"mass\", \"recycling_mass\", "
+                                           "\"reuse_mass\", \"other_mass\", \"commune_kind\", \"deleted\"");
+    Row(QStringLiteral("communal_sorting"), sorting, QStringLiteral("%1, 3723, 1.2, 0.85, 0, 0, 0, 0").arg(sortedFrom));
+    Row(QStringLiteral("communal_sorting"), sorting, QStringLiteral("%1, 3830, 2, 1, 0, 0.5, 0, 0").arg(sortedFrom));
+    Row(QStringLiteral("communal_sorting"), sorting, QStringLiteral("%1, 3830, 50, 50, 0, 0, 0, -1").arg(sortedFrom));
+    Handed(Card(3830), "2014-11-08", 4, "\"recycling_mass\", \"other_mass\"", "2, 1");
+    db.Execute(QStringLiteral("UPDATE \"communal_element\" SET \"commune_type\" = 1 WHERE \"mass\" = 4 AND "
+                              "\"commune_kind\" = 1"));
+    db.Execute(QStringLiteral("UPDATE \"commune_info\" SET \"commune_type\" = 2"));
+    const auto contract = [&](const char *owner, const char *created, const char *ended, int addresses) {
+        const int contractor = Row(QStringLiteral("contrahent"),
+                                   QStringLiteral("\"company_id\", \"short_name\", \"longname\", \"deleted\""),
+                                   QStringLiteral("%1, 'W', '%2', 0").arg(CompanyId).arg(QLatin1String(owner)));
+        const int id = Row(QStringLiteral("contract"),
+                           QStringLiteral("\"department_id\", \"number\", \"contrahent_id\", \"created\", "
+                                          "\"termineted\", \"breake_rules\", \"kind_keo\", \"deleted\""),
+                           QStringLiteral("%1, 'U/1', %2, '%3', %4, -1, -1, 0")
+                               .arg(DepartmentId)
+                               .arg(contractor)
+                               .arg(QLatin1String(created), QLatin1String(ended)));
+        for (int n = 1; n <= addresses; ++n)
+            Row(QStringLiteral("address"),
+                QStringLiteral("\"contract_id\", \"street\", \"house_nr\", \"flat_nr\", \"postal_code\", "
+                               "\"city\", \"commune_id\", \"deleted\""),
+                QStringLiteral("%1, 'Polna', '%2', '', '21-550', 'Terespol', %3, 0")
+                    .arg(id)
+                    .arg(n)
+                    .arg(CommuneTerespol));
+    };
+    contract("Adam Nowak", "2014-01-01", "NULL", 2);
+    contract("Ewa Lis", "2013-01-01", "'2014-09-30'", 1);
+
+    const struct
+    {
+        int countType;
+        const char *level; // the DOC form's level V
+    } cases[] = {
+        // (2 + 0.5 + 0.85) / (25 x 0.5): the paper, the sorted-out plastics,
+        // over all handed over (16.5 + 3 + 1.5 + 4)
+        {0, "26.8"},
+        // rounded rows (0.85 to 0.8) over the rounded rows handed over and the
+        // biodegradable waste, without the own storage: 3.3 / (25 x 0.5)
+        {1, "26.4"},
+    };
+    for (const auto &c : cases) {
+        Settings().OokCountType = c.countType;
+        TOOKReportParameter parameter = Parameter(3, 0);
+        parameter.ContractCountType = 1;
+        RunOOKReport(parameter);
+        const QString text = PrintedText();
+        EXPECT_EQ(
+            QString::number(DocSet(0).Value(0, DocSet(0).FieldIndex(QStringLiteral("V_mass"))).toDouble(), 'f', 1),
+            QLatin1String(c.level));
+        // the own storage first, named and with its method
+        EXPECT_EQ(RowText(DocSet(3), 0,
+                          {QStringLiteral("contrahent_data"), QStringLiteral("code"), QStringLiteral("manage_mass"),
+                           QStringLiteral("method_type")}),
+                  QString::fromUtf8("Magazyn podmiotu odbierającego Polna 12  21-550 Terespol|20 03 01|7|R13"));
+        // both areas: the uninhabited property's element is rural
+        EXPECT_EQ(RowsText(DocSet(4), {QStringLiteral("mass_city_rec"), QStringLiteral("mass_vil_rec")}),
+                  QStringList{QStringLiteral("12.5|4")});
+        EXPECT_EQ(RowsText(DocSet(12), {QStringLiteral("code"), QStringLiteral("manage_mass"),
+                                        QStringLiteral("recycling_mass"), QStringLiteral("other_mass")}),
+                  QStringList{QStringLiteral("17 01 01|2|1|0.5")});
+        // level VI: (2 + 1 + 1 + 0.5) / (4 + 2)
+        EXPECT_EQ(RowsText(DocSet(0), {QStringLiteral("VI_level"), QStringLiteral("VII_number")}),
+                  QStringList{QStringLiteral("75,00|2")});
+        // the owner breaking the rules named once over the two addresses
+        EXPECT_EQ(RowsText(DocSet(10), {QStringLiteral("longname"), QStringLiteral("long_adres")}),
+                  (QStringList{QStringLiteral("Adam Nowak|Polna 1  21-550 Terespol"),
+                               QStringLiteral("|Polna 2  21-550 Terespol")}));
+        EXPECT_TRUE(text.contains(QStringLiteral("Adam Nowak\nPolna 1  21-550 Terespol\nPolna 2")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Odpady wysortowane z 15 01 06, 20 01 99, 20 03 01\n15 01 02")))
+            << text.toStdString();
+    }
 }
 
 TEST_F(CommunalCardReportPrintTest, WithoutRecyclingTheFormPrintsNoLevel)
