@@ -1,10 +1,12 @@
 // The print panel of the communal reports before 2016 (59): its periods by
-// year and what it hands to the print routines.
+// year, what it hands to the print routines and the reports it prints.
 #include "CommunalScreenFixture.h"
 
 #include "CommunalReportUnit.h"
 #include "PrintReportUnit.h"
+#include "ReportFrameworkUnit.h"
 #include "ReportParameterUnit.h"
+#include "ReportPreview.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -39,6 +41,7 @@ protected:
     void TearDown() override
     {
         PrintRoutines().OOK = m_ook;
+        ReportPreviewHook = nullptr;
         CommunalScreenTest::TearDown();
     }
     TCommunalReportFrame *OpenPanel()
@@ -54,8 +57,6 @@ protected:
     }
 
     QStringList printed;
-
-private:
     TPrintRoutine<TOOKReportParameter> m_ook;
 };
 
@@ -103,6 +104,28 @@ TEST_F(CommunalReportPanel, PeriodsByYearAndTheCollectionReportsParameters)
     EXPECT_EQ(LastMessage(), S("Należy wybrać osobę sporządzającą sprawozdanie"));
     panel->PrintPszokButton->click();
     EXPECT_EQ(LastMessage(), S("Należy wybrać gminę"));
+}
+
+// "Generuj" prints the report computed from the register cards: the
+// quarter chosen, the commune's settings; the collection point's report of
+// the year after its notice.
+TEST_F(CommunalReportPanel, GenerateShowsTheReportsComputedFromTheCards)
+{
+    PrintRoutines().OOK = m_ook;
+    QStringList shown;
+    ReportPreviewHook = [&shown](TReport &report) { shown << report.Prepared().PageText(0); };
+    StartIn(2014);
+    TCommunalReportFrame *panel = OpenPanel();
+    ASSERT_NE(panel, nullptr);
+    ChooseInCombo(panel->CommunalComboBox, S("Swarzędz (miejsko-wiejska)"));
+    panel->QuarterRadioGroup->button(2)->click();
+    panel->PrintZZButton->click();
+    ChooseInCombo(panel->CommunalComboBox4, S("Swarzędz (miejsko-wiejska)"));
+    panel->PrintPszokButton->click();
+    ASSERT_EQ(shown.size(), 2) << LastMessage().toStdString();
+    EXPECT_TRUE(shown[0].contains(S("NIERUCHOMOŚCI ZA III KWARTAŁ 2014 ROKU"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].contains(S("KOMUNALNYCH ZA 2014 ROK"))) << shown[1].toStdString();
+    EXPECT_TRUE(LastMessage().contains(S("projektu rozporządzenia z dnia 22 lipca 2015")));
 }
 
 } // namespace
