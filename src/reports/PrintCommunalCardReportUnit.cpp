@@ -195,7 +195,7 @@ TContractorRows ContractorRows(TReportQuery &query, bool groupCodes, TMethodColu
         if (method == TMethodColumn::MethodType)
             values << CardField(query, row, "method_type").toString();
         else if (method == TMethodColumn::ManageType)
-            values << symbol + QLatin1Char('-') + type;
+            values << (symbol.isEmpty() ? type : symbol + QLatin1Char('-') + type);
         else if (method == TMethodColumn::SymbolAndType)
             values << (symbol.isEmpty() ? type : symbol + QStringLiteral(" - ") + type);
         rows->AppendRow(values);

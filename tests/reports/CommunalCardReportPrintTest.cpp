@@ -362,6 +362,47 @@ TEST_F(CommunalCardReportPrintTest, StorageSortingConstructionAndOwnersTakeTheir
     }
 }
 
+// Biodegradable waste: landfilled at a contractor's branch, which the
+// transfer card names; clothes counted only when marked as biodegradable
+// communal waste. A commune without its settings still prints.
+TEST_F(CommunalCardReportPrintTest, TheBranchIsNamedAndClothesCountOnlyWhenMarked)
+{
+    const int contractor =
+        Row(QStringLiteral("contrahent"), QStringLiteral("\"company_id\", \"longname\", \"deleted\""),
+            QStringLiteral("%1, 'EKO Centrala', 0").arg(CompanyId));
+    const int branch =
+        Row(QStringLiteral("contrah_dep"),
+            QStringLiteral("\"contrahent_id\", \"longname\", \"street\", \"house_nr\", "
+                           "\"postal_code\", \"city\", \"deleted\""),
+            QStringLiteral("%1, 'EKO Oddział Biała', 'Krótka', 3, '21-500', 'Biała Podlaska', 0").arg(contractor));
+    kpo = Row(QStringLiteral("kpo"), QStringLiteral("\"contrahent_id\", \"contrah_dep_id\", \"deleted\""),
+              QStringLiteral("%1, %2, 0").arg(contractor).arg(branch));
+    Handed(Card(4045), "2014-11-23", 0.7, "\"bio\", \"landfill\"", "-1, -1");
+    const int clothes = Card(4016);
+    Handed(clothes, "2014-11-24", 9, "\"bio\", \"landfill\", \"manage_type\"", "-1, 0, 5");
+    Handed(clothes, "2014-11-25", 0.3, "\"bio\", \"landfill\", \"manage_type\", \"is_ex\"", "-1, 0, 5, -1");
+    db.Execute(QStringLiteral("UPDATE \"commune_info\" SET \"deleted\" = 1"));
+
+    TOOKReportParameter parameter = Parameter(3, 0);
+    RunOOKReport(parameter);
+    const QString text = PrintedText();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("ZA IV KWARTAŁ 2014 ROKU\nADRESAT\nI. DANE"))) << text.toStdString();
+    // the composted 1.5, the landfilled 0.7 and the marked clothes 0.3
+    EXPECT_EQ(RowsText(DocSet(5), {QStringLiteral("manage_mass")}), QStringList{QStringLiteral("2.5")});
+    EXPECT_EQ(
+        RowsText(DocSet(6), {QStringLiteral("contrahent_data"), QStringLiteral("code"), QStringLiteral("manage_mass")}),
+        QStringList{QString::fromUtf8("EKO Oddział Biała Krótka 3  21-500 Biała Podlaska|20 02 01|0.7")});
+    // the contractor's compost, then the branch's clothes without a method symbol
+    // the contractor's compost, then the branch's clothes without a method symbol
+    EXPECT_EQ(
+        RowsText(DocSet(7), {QStringLiteral("code"), QStringLiteral("manage_mass"), QStringLiteral("manage_type")}),
+        (QStringList{QStringLiteral("20 02 01|1.5|R3-kompostowanie"),
+                     QString::fromUtf8("20 01 10|0.3|recykling materiałowy")}));
+    // no settings: no register number, no owners
+    EXPECT_EQ(RowsText(DocSet(0), {QStringLiteral("VII_number")}), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(DocSet(1).RecordCount(), 0);
+}
+
 TEST_F(CommunalCardReportPrintTest, WithoutRecyclingTheFormPrintsNoLevel)
 {
     TOOKReportParameter parameter = Parameter(6, 0);
@@ -383,6 +424,11 @@ TEST_F(CommunalCardReportPrintTest, TheCollectionPointsFormCountsItsOwnCardsOfTh
     Handed(card, "2014-03-05", 1.25, "\"recycling_mass\", \"commune_kind\"", "1, 1");
     Handed(card, "2015-01-15", 0.75, "\"recycling_mass\", \"previous_quarter\"", "0.5, -1");
     Handed(card, "2015-02-15", 20, "\"recycling_mass\", \"previous_quarter\"", "20, -1");
+    // its biodegradable waste: composted, then landfilled
+    const int bio = Card(4045);
+    db.Execute(QStringLiteral("UPDATE \"keo\" SET \"communal_keo_type\" = 1 WHERE \"id\" = %1").arg(bio));
+    Handed(bio, "2014-06-01", 0.004, "\"bio\", \"landfill\", \"disposal_method_id\"", "-1, -1, 4205");
+    Handed(bio, "2014-06-02", 2, "\"bio\", \"landfill\", \"manage_type\", \"recycling_method_id\"", "-1, 0, 0, 4103");
     TPszokReportParameter parameter;
     parameter.CommuneInfo = std::make_shared<TCommune>();
     parameter.CommuneInfo->Id = CommuneTerespol;
@@ -396,8 +442,14 @@ TEST_F(CommunalCardReportPrintTest, TheCollectionPointsFormCountsItsOwnCardsOfTh
     ASSERT_EQ(host.GetDocExport().DataSets.size(), 7u);
     EXPECT_EQ(RowsText(DocSet(0), {QStringLiteral("rok"), QStringLiteral("paper_metal_sum")}),
               QStringList{QStringLiteral("2014|1.5")});
+    EXPECT_EQ(RowsText(DocSet(4), {QStringLiteral("contrahent_data"), QStringLiteral("manage_mass"),
+                                   QStringLiteral("method_type")}),
+              (QStringList{QStringLiteral("EKO Recykling Sp. z o.o. Długa 5  20-001 Lublin|2|R3 - kompostowanie"),
+                           QStringLiteral("|0.004|skladowanie")}));
+    // the DOC masses: three decimals, four for a small one
     const QString doc = ExportedDocText(QStringLiteral("pszok.rtf"));
-    EXPECT_TRUE(doc.contains(QStringLiteral("ZA 2014 ROK")) && doc.contains(QStringLiteral("1,500")))
+    EXPECT_TRUE(doc.contains(QStringLiteral("ZA 2014 ROK")) && doc.contains(QStringLiteral("1,500")) &&
+                doc.contains(QStringLiteral("\\cell 0,0040\\cell skladowanie")))
         << doc.toStdString();
 }
 
