@@ -55,17 +55,36 @@ double RoundOokMass(double mass)
     return rounded;
 }
 
+namespace {
+
+// What the DOC level divides; a divisor of 0 where the level has none.
+std::pair<double, double> OokDocRecyclingShares(const TOokDocLevelInputs &in)
+{
+    if (in.fee <= 0)
+        return {0, 0};
+    if (in.countType == 1)
+        return {in.roundedRecycled, std::max(0.0, in.roundedHandedOver) * in.fee};
+    if (in.countType == 0)
+        return {in.recycled, std::max(0.0, in.allMass) * in.fee};
+    return {0, 0};
+}
+
+} // namespace
+
 double OokDocRecyclingLevel(const TOokDocLevelInputs &in)
 {
     if (!in.recycling)
         return -1;
-    if (in.fee <= 0)
-        return 0;
-    if (in.countType == 1)
-        return in.roundedHandedOver > 0 ? in.roundedRecycled / (in.roundedHandedOver * in.fee) * 100 : 0;
-    if (in.countType == 0)
-        return in.allMass > 0 ? in.recycled / (in.allMass * in.fee) * 100 : 0;
-    return 0;
+    const auto [numerator, divisor] = OokDocRecyclingShares(in);
+    return divisor > 0 ? numerator / divisor * 100 : 0;
+}
+
+QString OokDocRecyclingLevelText(const TOokDocLevelInputs &in)
+{
+    if (!in.recycling)
+        return {};
+    const auto [numerator, divisor] = OokDocRecyclingShares(in);
+    return CommunalLevelText(numerator, divisor);
 }
 
 namespace {
@@ -439,6 +458,7 @@ void PrintOokForm(TOOKReportParameter &parameter, IReportHost &host)
     // the printed levels: none when not calculated, "-" where the divisor is 0
     const QString textV =
         parameter.Recycling ? CommunalLevelText(packagingSums.recycled, allMass * parameter.Fee) : QString();
+    const QString docTextV = OokDocRecyclingLevelText(level);
     const QString textVI =
         parameter.Recycling ? CommunalLevelText(constructionRecovered, constructionSums.collected) : QString();
     int owners = 0;
@@ -460,12 +480,12 @@ void PrintOokForm(TOOKReportParameter &parameter, IReportHost &host)
     header->AddField(QStringLiteral("V_mass"), TReportFieldType::Float);
     header->AddField(QStringLiteral("VI_mass"), TReportFieldType::Float);
     header->AddField(QStringLiteral("VII_number"), TReportFieldType::Integer);
-    // the levels as printed: the DOC form shows these, never -1
+    // the levels as the DOC form prints them: never -1, "-" where the divisor is 0
     header->AddField(QStringLiteral("V_level"), TReportFieldType::String, 20);
     header->AddField(QStringLiteral("VI_level"), TReportFieldType::String, 20);
     header->Open();
     header->AppendRow({QString(context.CurrentPeriod->period_name), period.Label, parameter.Biomass, levelV, levelVI,
-                       owners, textV, textVI});
+                       owners, docTextV, textVI});
 
     TfrxDOCExport &doc = host.GetDocExport();
     doc.FreeDataSets();

@@ -34,6 +34,8 @@ struct TOokDocLevelInputs
 };
 // -1 when the report calculates no level; 0 where the divisor is 0.
 double OokDocRecyclingLevel(const TOokDocLevelInputs &in);
+// The same as printed: empty when not calculated, "-" where the divisor is 0.
+QString OokDocRecyclingLevelText(const TOokDocLevelInputs &in);
 
 // One decimal, ties to the even digit, as the alternative count rounds.
 double RoundOokMass(double mass);

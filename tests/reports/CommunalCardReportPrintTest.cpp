@@ -62,6 +62,15 @@ TEST(CommunalCardReportRules, TheDocRecyclingLevelByTheCountAndItsDivisors)
     EXPECT_EQ(level(true, 1, 0.5, 21, 0), 0);
     EXPECT_EQ(level(true, 0, 0, 21, 20), 0);
     EXPECT_EQ(level(true, 2, 0.5, 21, 20), 0);
+    // as printed: nothing when not calculated, "-" without a divisor
+    TOokDocLevelInputs in;
+    EXPECT_EQ(OokDocRecyclingLevelText(in), QString());
+    in.recycling = true;
+    in.fee = 0.5;
+    EXPECT_EQ(OokDocRecyclingLevelText(in), QStringLiteral("-"));
+    in.allMass = 4;
+    in.recycled = 1;
+    EXPECT_EQ(OokDocRecyclingLevelText(in), QStringLiteral("50,00"));
 
     const struct
     {
@@ -319,14 +328,15 @@ TEST_F(CommunalCardReportPrintTest, StorageSortingConstructionAndOwnersTakeTheir
     const struct
     {
         int countType;
-        const char *level; // the DOC form's level V
+        const char *level;   // the DOC form's level V
+        const char *printed; // and as it prints it
     } cases[] = {
         // (2 + 0.5 + 0.85) / (25 x 0.5): the paper, the sorted-out plastics,
         // over all handed over (16.5 + 3 + 1.5 + 4)
-        {0, "26.8"},
+        {0, "26.8", "26,80"},
         // rounded rows (0.85 to 0.8) over the rounded rows handed over and the
         // biodegradable waste, without the own storage: 3.3 / (25 x 0.5)
-        {1, "26.4"},
+        {1, "26.4", "26,40"},
     };
     for (const auto &c : cases) {
         Settings().OokCountType = c.countType;
@@ -337,6 +347,7 @@ TEST_F(CommunalCardReportPrintTest, StorageSortingConstructionAndOwnersTakeTheir
         EXPECT_EQ(
             QString::number(DocSet(0).Value(0, DocSet(0).FieldIndex(QStringLiteral("V_mass"))).toDouble(), 'f', 1),
             QLatin1String(c.level));
+        EXPECT_EQ(RowText(DocSet(0), 0, {QStringLiteral("V_level")}), QLatin1String(c.printed));
         // the own storage first, named and with its method
         EXPECT_EQ(RowText(DocSet(3), 0,
                           {QStringLiteral("contrahent_data"), QStringLiteral("code"), QStringLiteral("manage_mass"),
