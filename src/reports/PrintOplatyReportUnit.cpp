@@ -1131,6 +1131,55 @@ std::shared_ptr<TMemoryDataSet> BuildOplatySewageDataSet(IReportHost &host, int 
     return set;
 }
 
+std::shared_ptr<TMemoryDataSet> BuildOplatyRainwaterDataSet(IReportHost &host, int areaId)
+{
+    const TWorkingContext &context = OplatyContext();
+    auto set = host.CreateClientDataSet();
+    for (const char *field : {"kind", "name", "receiver", "permits", "validity", "days"})
+        set->AddField(QLatin1String(field), TReportFieldType::String, 4000);
+    for (const char *field : {"area", "rate", "fee"})
+        set->AddField(QLatin1String(field), TReportFieldType::Float);
+    static const char *const kReceiverKinds[] = {"rzeka", "jezioro", "ziemia", "wewnętrzne wody morskie",
+                                                 "wody morza terytorialnego"};
+    auto rows = OpenedOplatyQuery(host, QStringLiteral("SQL_ZOS_ROZ3_RAINWATER"), areaId);
+    const int cId = OplatyColumn(*rows, "id"), cKind = OplatyColumn(*rows, "kind"), cName = OplatyColumn(*rows, "name"),
+              cArea = OplatyColumn(*rows, "area"), cDays = OplatyColumn(*rows, "days"),
+              cPeriodDays = OplatyColumn(*rows, "period_days"), cReceiver = OplatyColumn(*rows, "receiver"),
+              cReceiverKind = OplatyColumn(*rows, "receiver_kind"),
+              cRequired = OplatyColumn(*rows, "decision_required"), cSign = OplatyColumn(*rows, "sign"),
+              cAuthority = OplatyColumn(*rows, "organization"), cDate = OplatyColumn(*rows, "create_date"),
+              cFrom = OplatyColumn(*rows, "from_date"), cTo = OplatyColumn(*rows, "expire_date");
+    for (int r = 0; r < rows->RecordCount(); ++r) {
+        TFeeRainwaterArea area;
+        area.Id = rows->Value(r, cId).toInt();
+        double rate = 0, fee = 0;
+        DataDao()->GetFeeRainwaterAreaFee(area, *context.CurrentPeriod, context.CurrentSemester, rate, fee);
+        QString receiver = rows->Value(r, cReceiver).toString().trimmed();
+        const QVariant receiverKind = rows->Value(r, cReceiverKind);
+        if (!receiverKind.isNull() && receiverKind.toInt() >= 0 && receiverKind.toInt() <= 4)
+            receiver += QStringLiteral(" (") + QString::fromUtf8(kReceiverKinds[receiverKind.toInt()]) + ')';
+        QString permit, validity;
+        if (!rows->Value(r, cSign).isNull()) {
+            QStringList parts;
+            for (const QString &part : {rows->Value(r, cSign).toString(), OplatyDateText(rows->Value(r, cDate)),
+                                        rows->Value(r, cAuthority).toString()})
+                if (!part.trimmed().isEmpty())
+                    parts << part.trimmed();
+            permit = parts.join(QStringLiteral(", "));
+            validity =
+                OplatyDateText(rows->Value(r, cFrom)) + QStringLiteral(" - ") + OplatyDateText(rows->Value(r, cTo));
+        } else {
+            permit = OplatyFlag(rows->Value(r, cRequired)) ? QStringLiteral("brak pozwolenia")
+                                                           : QStringLiteral("nie jest wymagane");
+        }
+        set->AppendRow(
+            {rows->Value(r, cKind).toString(), rows->Value(r, cName).toString(), receiver.trimmed(), permit, validity,
+             QStringLiteral("%1 / %2").arg(rows->Value(r, cDays).toInt()).arg(rows->Value(r, cPeriodDays).toInt()),
+             rows->Value(r, cArea).toDouble(), rate, std::round(fee * 100) / 100});
+    }
+    return set;
+}
+
 void PrintEnvironmentalFeesReport(TOplatyReportParameter &parameter, IReportHost &host)
 {
     SLOWDOWN_PROBE("PrintEnvironmentalFeesReport");
@@ -1168,9 +1217,12 @@ void PrintEnvironmentalFeesReport(TOplatyReportParameter &parameter, IReportHost
         auto groundwater = BuildOplatyWaterDataSet(host, areaId, true);
         auto surface = BuildOplatyWaterDataSet(host, areaId, false);
         auto sewage = BuildOplatySewageDataSet(host, areaId);
+        auto rainwater = BuildOplatyRainwaterDataSet(host, areaId);
         report.SetPageVisible(report.PageIndex(QStringLiteral("RozII")),
                               groundwater->RecordCount() + surface->RecordCount() > 0);
-        report.SetPageVisible(report.PageIndex(QStringLiteral("RozIII")), sewage->RecordCount() > 0);
+        report.SetPageVisible(report.PageIndex(QStringLiteral("RozIII")),
+                              sewage->RecordCount() + rainwater->RecordCount() > 0);
+        report.SetDataSet(QStringLiteral("Rainwater"), rainwater);
         report.SetDataSet(QStringLiteral("WaterA"), groundwater);
         report.SetDataSet(QStringLiteral("WaterB"), surface);
         report.SetDataSet(QStringLiteral("Sewage"), sewage);

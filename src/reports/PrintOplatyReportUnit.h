@@ -89,6 +89,11 @@ std::shared_ptr<TMemoryDataSet> BuildOplatyWaterDataSet(IReportHost &host, int a
 // the net load of each indicator substance, the quantities and its fee.
 std::shared_ptr<TMemoryDataSet> BuildOplatySewageDataSet(IReportHost &host, int areaId);
 
+// Section III's table C ("Rainwater"): a row per rainwater area of the area
+// with days in the period: its kind, name, receiver, permit, surface, days
+// counted of the period's, the kind's rate and the area's fee.
+std::shared_ptr<TMemoryDataSet> BuildOplatyRainwaterDataSet(IReportHost &host, int areaId);
+
 // What the report reads: the two in-memory data sets and the section charges.
 struct TOplatyReportData
 {

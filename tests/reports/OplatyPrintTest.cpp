@@ -559,6 +559,12 @@ TEST_F(OplatyPrint, TableAChargesEachSubstanceLineOfEachSource)
     // the summary's charge A is the sum of the lines
     EXPECT_DOUBLE_EQ(BuildOplatyReportData(host, VoivodshipLubelskie).charges.air[0], 941.25 + 52.5 + 39);
     EXPECT_EQ(BuildOplatyEmissionDataSets(host, VoivodshipOther).lines->RecordCount(), 0);
+    // the 2018 form: the rate itself, no calorific rate, by ids (the paint shop made first)
+    const QStringList rows2018 =
+        RowsText(*BuildOplatyEmissionDataSets(host, VoivodshipLubelskie, true).lines, S("substance|rate").split('|'));
+    ASSERT_FALSE(rows2018.isEmpty());
+    EXPECT_EQ(rows2018.front(), S("Toluen (108-88-3)|0,75\nbilans"));
+    EXPECT_TRUE(rows2018.contains(S("Tlenek węgla (630-08-0)|0,125"))) << rows2018.join(S("; ")).toStdString();
 
     TOplatyReportParameter parameter = Area();
     RunChargesReport(parameter);
@@ -831,6 +837,89 @@ TEST_F(OplatyPrint, SectionThreeListsTheWastewaterRecordsByReceiver)
         EXPECT_TRUE(pages.contains(S(text))) << text;
     EXPECT_FALSE(pages.contains(S("POBÓR WÓD"))); // no water point: no page
     KeepPage(shown[0], shown[0].PageCount() - 1, S("zos-sewage"));
+}
+
+// Section III's table C: each rainwater area of the area with days in the
+// period, its receiver and permit, rate x surface x days / days of the year
+// (x 6 without a required permit, x 2 to a lake); the page prints for
+// rainwater alone. Both water sections list their places with the water
+// authority, the note and the signature lines.
+TEST_F(OplatyPrint, SectionThreeListsTheRainwaterAreasAndTheWaterSectionsTheirPlaces)
+{
+    UseYearWithWaterAuthority(S("2017"));
+    constexpr int kind = 123003;
+    db.Execute(QStringLiteral(R"(DELETE FROM "fee_rainwater_fees" WHERE "period_id" = %1)").arg(Period()));
+    Row(S("fee_rainwater_fees"), S(R"("period_id", "kind_id", "fee")"),
+        QStringLiteral("%1, %2, 0.5").arg(Period()).arg(kind));
+    const QString kindName =
+        db.ScalarText(QStringLiteral(R"(SELECT "name" FROM "fee_rainwater_kind" WHERE "id" = %1)").arg(kind));
+    const auto receiver = [&](const char *name, int receiverKind) {
+        return Row(S("fee_receiver"), S(R"("company_id", "name", "kind", "deleted")"),
+                   QStringLiteral("%1, '%2', %3, 0").arg(CompanyId).arg(S(name)).arg(receiverKind));
+    };
+    const int permit =
+        Row(S("fee_decision"),
+            S(R"("company_id", "sign", "organization", "create_date", "from_date", "expire_date", "deleted")"),
+            QStringLiteral("%1, 'RL.6341.5', 'Starosta', '2015-02-01', '2015-03-01', '2025-02-28', 0").arg(CompanyId));
+    const auto area = [&](const char *name, double surface, int to, const QString &permitId, int required,
+                          int noDecision, const char *start) {
+        Row(S("fee_rainwater_area"),
+            S(R"("company_id", "department_id", "name", "kind_id", "area", "fee_receiver_id", "fee_desicion_id", )"
+              R"("decision_required", "no_decision", "start_date", "deleted")"),
+            QStringLiteral("%1, %2, '%3', %4, %5, %6, %7, %8, %9, '%10', 0")
+                .arg(CompanyId)
+                .arg(DepartmentId)
+                .arg(S(name))
+                .arg(kind)
+                .arg(surface)
+                .arg(to)
+                .arg(permitId)
+                .arg(required)
+                .arg(noDecision)
+                .arg(S(start)));
+    };
+    // the whole year to a river with a permit: 1000 x 0.5 = 500
+    area("Parking", 1000, receiver("Bug", 0), QString::number(permit), -1, 0, "2010-01-01");
+    // 73 days of 365 to a lake, the required permit missing: 200 x 0.5 x 73 / 365 x 6 x 2 = 240
+    area("Plac", 200, receiver("Jezioro Białe", 1), S("NULL"), -1, -1, "2017-10-20");
+    Dao().RebuildFeeRainwaterToPeriod(*Context().CurrentCompany, *Context().CurrentPeriod);
+
+    const QStringList columns = S("kind|name|receiver|permits|validity|days|area|rate|fee").split('|');
+    EXPECT_EQ(RowsText(*BuildOplatyRainwaterDataSet(host, VoivodshipLubelskie), columns),
+              (QStringList{kindName + S("|Parking|Bug (rzeka)|RL.6341.5, 01.02.2015, Starosta|01.03.2015 - "
+                                        "28.02.2025|365 / 365|1000|0.5|500"),
+                           kindName + S("|Plac|Jezioro Białe (jezioro)|brak pozwolenia||73 / 365|200|0.5|240")}));
+    EXPECT_EQ(BuildOplatyRainwaterDataSet(host, VoivodshipOther)->RecordCount(), 0);
+    EXPECT_DOUBLE_EQ(BuildOplatyReportData(host, VoivodshipLubelskie).charges.rainwater, 740);
+
+    // rainwater alone prints section III: its places, table C, the note and signatures
+    TOplatyReportParameter parameter = Area();
+    RunChargesReport(parameter);
+    ASSERT_EQ(shown.size(), 1u) << messages.join(S("; ")).toStdString();
+    const TPreparedReport &document = shown[0];
+    const QString sewagePage = document.Dump();
+    for (const char *text : {"WPROWADZANIE ŚCIEKÓW DO WÓD LUB DO ZIEMI", "Miejsca korzystania ze środowiska",
+                             "Regionalny zarząd gospodarki wodnej", "RZGW Lublin", "TABELA C",
+                             "Jezioro Białe (jezioro)", "740,00", "Pouczenie:", "(podpis osoby wypełniającej)"})
+        EXPECT_TRUE(sewagePage.contains(S(text))) << text;
+    EXPECT_FALSE(sewagePage.contains(S("Ścieki wprowadzane do wód lub do ziemi"))); // no record: no table A
+    EXPECT_FALSE(sewagePage.contains(S("POBÓR WÓD")));
+    KeepPage(document, document.PageCount() - 1, S("zos-rainwater"));
+
+    // a water point: section II lists its department with the water authority
+    Row(S("fee_watersource"),
+        S(R"("company_id", "department_id", "period_id", "semester", "name", "source_type", "mass", "deleted")"),
+        QStringLiteral("%1, %2, %3, 0, 'Studnia', 0, 100, 0").arg(CompanyId).arg(DepartmentId).arg(Period()));
+    shown.clear();
+    RunChargesReport(parameter);
+    ASSERT_EQ(shown.size(), 1u) << messages.join(S("; ")).toStdString();
+    const QString pages = shown[0].Dump();
+    const qsizetype water = pages.indexOf(S("POBÓR WÓD"));
+    ASSERT_GE(water, 0);
+    const QString waterPart = pages.mid(water, pages.indexOf(S("WPROWADZANIE ŚCIEKÓW"), water) - water);
+    for (const char *text :
+         {"Miejsca korzystania ze środowiska", "RZGW Lublin", "Terespol", "Pouczenie:", "(podpis osoby upoważnionej"})
+        EXPECT_TRUE(waterPart.contains(S(text))) << text;
 }
 
 TEST_F(OplatyPrint, ADepartmentWithWaterPointsButNoWaterAuthorityStopsThePrintout)
