@@ -67,14 +67,21 @@ protected:
                 .arg(QString::fromUtf8(name));
         };
         Execute({receiver(WartaRiver, 0), receiver(WartaLake, 1), point(Well, "Studnia"), point(Spring, "Źródło"),
-                 S(R"(INSERT INTO "fee_sludge" ("id", "company_id", "department_id", "period_id", "semester", )"
-                   R"("name", "fee_receiver_id", "sludge_type", "decision_required", "deleted") VALUES (%1, %2, %3, )"
-                   R"(%4, 0, 'Wylot', %5, 0, 0, 0))")
-                     .arg(Outlet)
-                     .arg(Company)
-                     .arg(Department)
-                     .arg(PeriodId(2025))
-                     .arg(WartaRiver)});
+                 DischargePoint(Outlet, "Wylot", WartaRiver, 0, 2025)});
+    }
+    // A discharge point of the department in the year.
+    static QString DischargePoint(int id, const char *name, int receiver, int type, int year)
+    {
+        return S(R"(INSERT INTO "fee_sludge" ("id", "company_id", "department_id", "period_id", "semester", "name", )"
+                 R"("fee_receiver_id", "sludge_type", "decision_required", "deleted") VALUES (%1, %2, %3, %4, 0, )"
+                 R"('%5', %6, %7, 0, 0))")
+            .arg(id)
+            .arg(Company)
+            .arg(Department)
+            .arg(PeriodId(year))
+            .arg(S(name))
+            .arg(receiver)
+            .arg(type);
     }
     // Moves the combo's choice with the arrow keys, as the user does.
     static void PickByKeys(QComboBox *combo, int index)
@@ -315,14 +322,7 @@ TEST_F(WaterScreens, TheRecordEditorsAskBeforeClosingByTheirOwnRuleOfAChange)
                R"("is_sludge", "deleted") VALUES (%1, %2, 120, '2025-03-01', 1, 0, 0, 0))")
                  .arg(StoredIntake)
                  .arg(Well),
-             S(R"(INSERT INTO "fee_sludge" ("id", "company_id", "department_id", "period_id", "semester", "name", )"
-               R"("fee_receiver_id", "sludge_type", "decision_required", "deleted") VALUES (%1, %2, %3, %4, 0, )"
-               R"('Wylot 2', %5, 0, 0, 0))")
-                 .arg(SecondOutlet)
-                 .arg(Company)
-                 .arg(Department)
-                 .arg(PeriodId(2025))
-                 .arg(WartaLake),
+             DischargePoint(SecondOutlet, "Wylot 2", WartaLake, 0, 2025),
              S(R"(INSERT INTO "fee_sludge_use" ("id", "sludge_id", "mass", "date", "deleted") )"
                R"(VALUES (%1, %2, 50, '2025-03-01', 0))")
                  .arg(StoredDischarge)
@@ -519,14 +519,7 @@ TEST_F(WaterScreens, CopiedDischargePointsTakeTheSameNamedWaterPointsOfTheYear)
                  .arg(Company)
                  .arg(Department)
                  .arg(PeriodId(2024)),
-             S(R"(INSERT INTO "fee_sludge" ("id", "company_id", "department_id", "period_id", "semester", "name", )"
-               R"("fee_receiver_id", "sludge_type", "decision_required", "deleted") VALUES (%1, %2, %3, %4, 0, )"
-               R"('Wylot 2024', %5, 1, 0, 0))")
-                 .arg(OldOutlet)
-                 .arg(Company)
-                 .arg(Department)
-                 .arg(PeriodId(2024))
-                 .arg(WartaRiver),
+             DischargePoint(OldOutlet, "Wylot 2024", WartaRiver, 1, 2024),
              S(R"(INSERT INTO "fee_sludge_to_watersource" ("id", "sludge_id", "watersource_id") VALUES (951033, %1, )"
                R"(%2))")
                  .arg(OldOutlet)
