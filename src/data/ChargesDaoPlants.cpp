@@ -5,6 +5,7 @@
 #include "ChargesDao.h"
 
 #include "DataUnit.h"
+#include "FeeConventions.h"
 #include "FeeReadQuery.h"
 #include "FeeTables.h"
 #include "SlowdownProbe.h"
@@ -501,9 +502,6 @@ void TChargesDao::RecalcTechSourceMass(const TFeePlantSourcePtr &source)
 
 namespace {
 
-// The substance whose ash factor applies to the ash of the fuel's incombustible part.
-constexpr int kCombustionDust = 93350;
-
 // What the statistics read of each live substance line of the live sources
 // of the installations the filter selects.
 QString TechPlantStatsSql(const QString &plants)
@@ -523,43 +521,6 @@ QString TechPlantStatsSql(const QString &plants)
                           R"(s."mass_no_decision">0))");
 }
 
-// One line read for the statistics.
-struct TStatsLine
-{
-    int useType;
-    double plantMass, sourceMass; // of the part: covered or not
-    bool combustion;
-    int fuelType;
-    double ash, sulfur, flammable; // of the source's fuel
-    int substance;
-    double rate, efficacy;
-    bool perAsh, perSulfur;
-};
-
-// The emission of a line from the mass M of its part (E the device's
-// efficacy): M x factor x (100 - E) / 100, times the fuel's sulphur or ash
-// where the line says so (the combustion dust's ash over the fuel's
-// incombustible part); none for a burning source of an unknown fuel.
-std::optional<double> LineEmission(const TStatsLine &l)
-{
-    const double cut = 100 - l.efficacy;
-    if (!l.combustion)
-        return (l.useType == 0 ? l.plantMass : l.sourceMass) * l.rate * cut / 100;
-    const double base = l.sourceMass * l.rate;
-    if (l.fuelType == 1) {
-        if (l.perSulfur)
-            return base * l.sulfur * cut / 100;
-        if (l.perAsh && l.substance == kCombustionDust)
-            return base * l.ash * cut / (100 - l.flammable);
-        if (l.perAsh)
-            return base * l.ash * cut / 100;
-        return base * cut / 100;
-    }
-    if (l.fuelType > 1)
-        return l.perSulfur ? base * l.sulfur * cut / 100 : base * cut / 100;
-    return std::nullopt;
-}
-
 // The statistics rows of the installations the filter selects (its
 // parameters bound by `bind`), summed per installation, substance, rate,
 // factor and unit: each line charged at the period's rate for the covered
@@ -570,7 +531,7 @@ void ReadTechPlantStats(const TChargesDao &dao, const QString &plants, const std
 {
     using TKey = std::tuple<int, int, double, double, bool>;
     std::map<TKey, std::pair<double, double>> sums; // emission, fee
-    const auto add = [&sums](int plant, const TStatsLine &line, double fee, bool mg) {
+    const auto add = [&sums](int plant, const TEmissionLine &line, double fee, bool mg) {
         auto &sum = sums[TKey{plant, line.substance, fee, line.rate, mg}];
         if (const auto emission = LineEmission(line)) {
             sum.first += *emission;
@@ -596,7 +557,7 @@ void ReadTechPlantStats(const TChargesDao &dao, const QString &plants, const std
         for (; !q->Eof(); q->Next()) {
             const auto number = [&](int i) { return q->Fields(at[std::size_t(i)]).AsDouble(); };
             const int plant = q->Fields(at[0]).AsInteger();
-            TStatsLine line{
+            TEmissionLine line{
                 q->Fields(at[1]).AsInteger(),       number(2),  number(4),  q->Fields(at[6]).AsInteger() != 0,
                 q->Fields(at[7]).AsInteger(),       number(8),  number(9),  number(10),
                 q->Fields(at[11]).AsInteger(),      number(12), number(13), q->Fields(at[14]).AsInteger() == -1,

@@ -107,3 +107,30 @@ std::vector<int> IdsOf(const QString &sql, int id)
         ids.push_back(q->Fields(0).AsInteger());
     return ids;
 }
+
+namespace {
+
+// The substance whose ash factor applies to the ash of the fuel's incombustible part.
+constexpr int kCombustionDust = 93350;
+
+} // namespace
+
+std::optional<double> LineEmission(const TEmissionLine &l)
+{
+    const double cut = 100 - l.efficacy;
+    if (!l.combustion)
+        return (l.useType == 0 ? l.plantMass : l.sourceMass) * l.rate * cut / 100;
+    const double base = l.sourceMass * l.rate;
+    if (l.fuelType == 1) {
+        if (l.perSulfur)
+            return base * l.sulfur * cut / 100;
+        if (l.perAsh && l.substance == kCombustionDust)
+            return base * l.ash * cut / (100 - l.flammable);
+        if (l.perAsh)
+            return base * l.ash * cut / 100;
+        return base * cut / 100;
+    }
+    if (l.fuelType > 1)
+        return l.perSulfur ? base * l.sulfur * cut / 100 : base * cut / 100;
+    return std::nullopt;
+}

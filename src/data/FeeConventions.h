@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 class TFbQuery;
 class TPeriod;
 
@@ -51,3 +53,22 @@ double RoundFee(double value);
 double RoundFeeHalfEven(double value);
 // The same rounding as an SQL expression of `expression`.
 QString FeeRoundSql(const QString &expression);
+
+// One substance line of a source of an installation, for the part of its use
+// being counted (with or without a permit): the masses of that part.
+struct TEmissionLine
+{
+    int useType = 0;
+    double plantMass = 0, sourceMass = 0;
+    bool combustion = false;
+    int fuelType = 0;
+    double ash = 0, sulfur = 0, flammable = 0; // of the source's fuel
+    int substance = 0;
+    double rate = 0, efficacy = 0;
+    bool perAsh = false, perSulfur = false;
+};
+// The emission of a line in kg, from the mass M of its part (E the device's
+// efficacy): M x factor x (100 - E) / 100, times the fuel's sulphur or ash
+// where the line says so (the combustion dust's ash over the fuel's
+// incombustible part); none for a burning source of an unknown fuel.
+std::optional<double> LineEmission(const TEmissionLine &line);

@@ -8,6 +8,7 @@
 #include "DataDao.h"
 #include "DataUnit.h"
 #include "DocExportUnit.h"
+#include "FeeConventions.h"
 #include "PrintReportUnit.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportHostUnit.h"
@@ -626,6 +627,283 @@ std::shared_ptr<TMemoryDataSet> BuildOplatyInstallationDataSet(IReportHost &host
     return set;
 }
 
+namespace {
+
+// One printed row of table A's emission, before it is put in its data sets.
+struct TOplatyEmissionRow
+{
+    int plant = 0, source = 0, substance = 0;
+    QString plantName, sourceName, unit, code, substanceName, efficacy, rate, feeRate;
+    int commune = 0;
+    QString communeName;
+    double mass = 0, fee = 0;
+};
+
+// The rate cell of a line: the calorific rate or the rate, its signs and the
+// rate description below.
+QString OplatyRateCell(double rate, bool perSulfur, bool perAsh, bool calorific, const QString &description)
+{
+    QStringList parts{KeoMassText(rate)};
+    if (perSulfur)
+        parts << QStringLiteral("*s");
+    if (perAsh)
+        parts << QStringLiteral("*A");
+    if (calorific)
+        parts << QStringLiteral("[g/GJ]");
+    QString cell = parts.join(QLatin1Char(' '));
+    if (!description.trimmed().isEmpty())
+        cell += QLatin1Char('\n') + description.trimmed();
+    return cell;
+}
+
+QString OplatyFeeRateCell(double fee, bool mg)
+{
+    return mg ? KeoMassText(fee) + QStringLiteral(" [zł/Mg]") : KeoMassText(fee);
+}
+
+double OplatyLineFee(double fee, double mass, bool mg)
+{
+    return std::round((mg ? fee * mass / 1000 : fee * mass) * 100) / 100;
+}
+
+} // namespace
+
+TOplatyEmission BuildOplatyEmissionDataSets(IReportHost &host, int areaId, bool form2018)
+{
+    TOplatyEmission out;
+    out.plants = host.CreateClientDataSet();
+    out.plants->AddField(QStringLiteral("plant_id"), TReportFieldType::Integer);
+    out.plants->AddField(QStringLiteral("name"), TReportFieldType::String, 255);
+    out.plants->AddField(QStringLiteral("total"), TReportFieldType::Float);
+    out.sources = host.CreateClientDataSet();
+    out.sources->AddField(QStringLiteral("plant_id"), TReportFieldType::Integer);
+    out.sources->AddField(QStringLiteral("source_key"), TReportFieldType::String, 40);
+    out.sources->AddField(QStringLiteral("name"), TReportFieldType::String, 255);
+    out.sources->AddField(QStringLiteral("unit"), TReportFieldType::String, 255);
+    out.lines = host.CreateClientDataSet();
+    out.lines->AddField(QStringLiteral("source_key"), TReportFieldType::String, 40);
+    out.lines->AddField(QStringLiteral("lp"), TReportFieldType::Integer);
+    for (const char *field : {"substance", "efficacy", "rate"})
+        out.lines->AddField(QLatin1String(field), TReportFieldType::String, 1000);
+    out.lines->AddField(QStringLiteral("mass"), TReportFieldType::Float);
+    out.lines->AddField(QStringLiteral("fee_rate"), TReportFieldType::String, 100);
+    out.lines->AddField(QStringLiteral("fee"), TReportFieldType::Float);
+    out.fuels = host.CreateClientDataSet();
+    out.fuels->AddField(QStringLiteral("plant_id"), TReportFieldType::Integer);
+    for (const char *field :
+         {"source", "fuel", "use", "use_unit", "calorific", "calorific_unit", "ash", "sulfur", "sulfur_unit"})
+        out.fuels->AddField(QLatin1String(field), TReportFieldType::String, 1000);
+    out.communes = host.CreateClientDataSet();
+    out.communes->AddField(QStringLiteral("commune"), TReportFieldType::String, 255);
+    out.communes->AddField(QStringLiteral("fee"), TReportFieldType::Float);
+
+    // every source mass of the installations, for the merged sources' rate
+    std::map<int, double> plantSourceMass;
+    {
+        auto sources = OpenedOplatyQuery(host, QStringLiteral("SQL_ZOS_TABA_PLANT_SOURCES"), areaId);
+        const int cPlant = OplatyColumn(*sources, "plant_id"), cMass = OplatyColumn(*sources, "mass"),
+                  cNoDecision = OplatyColumn(*sources, "mass_no_decision");
+        for (int r = 0; r < sources->RecordCount(); ++r)
+            plantSourceMass[sources->Value(r, cPlant).toInt()] +=
+                sources->Value(r, cMass).toDouble() + sources->Value(r, cNoDecision).toDouble();
+    }
+
+    auto q = OpenedOplatyQuery(host, QStringLiteral("SQL_ZOS_TABA_LINES"), areaId);
+    const auto col = [&q](const char *name) { return OplatyColumn(*q, name); };
+    const int cPlant = col("plant_id"), cPlantName = col("plant_name"), cUseType = col("use_type"),
+              cPlantMass = col("plant_mass"), cPlantNd = col("plant_mass_nd"), cMerge = col("cf_merge_sources"),
+              cMergedName = col("cf_merged_source_name"), cCommune = col("commune_id"), cCommuneName = col("commune"),
+              cSource = col("source_id"), cSourceName = col("source_name"), cSourceMass = col("source_mass"),
+              cSourceNd = col("source_mass_nd"), cPlantUnit = col("plant_entity"), cSourceUnit = col("source_entity"),
+              cComment = col("source_comment"), cCombustion = col("combustion"), cFuelType = col("fuel_type"),
+              cFuelAsh = col("fuel_ash"), cFuelSulfur = col("fuel_sulfur"), cFlammable = col("flammable"),
+              cCalorificValue = col("calorific_value"), cSubstance = col("substance_id"), cCode = col("code"),
+              cDescription = col("description"), cMg = col("mg"), cRate = col("rate"), cCalorific = col("calorific"),
+              cCalorificRate = col("calorific_rate"), cAsh = col("ash"), cSulfur = col("sulfur"),
+              cRateDescription = col("rate_description"), cEfficacy = col("efficacy"),
+              cDevice = col("fee_emission_tech_device_id"), cFee = col("fee");
+
+    // the rows of each part: with a permit, then without one at six times the rate
+    std::vector<TOplatyEmissionRow> parts[2];
+    // merged sources: per installation and substance, the summed emission of each part
+    struct TMerged
+    {
+        TOplatyEmissionRow row;
+        double mass[2] = {};
+        QStringList descriptions;
+        double fee = 0;
+        bool mg = false;
+    };
+    std::map<std::pair<int, int>, size_t> mergedAt;
+    std::vector<TMerged> merged;
+    std::set<int> fuelSourcesSeen;
+    std::vector<std::pair<int, QVariantList>> fuelRows; // plant, row
+
+    for (int r = 0; r < q->RecordCount(); ++r) {
+        const auto number = [&](int c) { return q->Value(r, c).toDouble(); };
+        const auto flag = [&](int c) { return q->Value(r, c).toInt() == -1; };
+        TEmissionLine line;
+        line.useType = q->Value(r, cUseType).toInt();
+        line.combustion = q->Value(r, cCombustion).toInt() != 0;
+        line.fuelType = q->Value(r, cFuelType).toInt();
+        line.ash = number(cFuelAsh);
+        line.sulfur = number(cFuelSulfur);
+        line.flammable = number(cFlammable);
+        line.substance = q->Value(r, cSubstance).toInt();
+        line.rate = number(cRate);
+        line.efficacy = number(cEfficacy);
+        line.perAsh = flag(cAsh);
+        line.perSulfur = flag(cSulfur);
+        const bool mg = OplatyFlag(q->Value(r, cMg));
+        const double fee = number(cFee);
+        const bool isMerged = line.useType != 0 && OplatyFlag(q->Value(r, cMerge));
+
+        TOplatyEmissionRow row;
+        row.plant = q->Value(r, cPlant).toInt();
+        row.plantName = q->Value(r, cPlantName).toString();
+        row.source = q->Value(r, cSource).toInt();
+        row.sourceName = q->Value(r, cSourceName).toString();
+        row.unit = q->Value(r, line.useType == 0 ? cPlantUnit : cSourceUnit).toString();
+        row.substance = line.substance;
+        row.code = q->Value(r, cCode).toString().trimmed();
+        const QString description = q->Value(r, cDescription).toString().trimmed();
+        row.substanceName = row.code.isEmpty() ? description : description + QStringLiteral(" (") + row.code + ')';
+        row.commune = q->Value(r, cCommune).toInt();
+        row.communeName = q->Value(r, cCommuneName).toString();
+        const bool calorific = !form2018 && flag(cCalorific);
+        const QString rateDescription = q->Value(r, cRateDescription).toString();
+        if (!q->Value(r, cDevice).isNull() && q->Value(r, cDevice).toInt() > 0)
+            row.efficacy = KeoMassText(line.efficacy);
+        row.rate = OplatyRateCell(calorific ? number(cCalorificRate) : line.rate, line.perSulfur, line.perAsh,
+                                  calorific, rateDescription);
+
+        TMerged *mergedRow = nullptr;
+        if (isMerged) {
+            const auto key = std::make_pair(row.plant, row.substance);
+            auto found = mergedAt.find(key);
+            if (found == mergedAt.end()) {
+                found = mergedAt.emplace(key, merged.size()).first;
+                TMerged m;
+                m.row = row;
+                m.row.source = 0;
+                m.row.sourceName = q->Value(r, cMergedName).toString();
+                m.fee = fee;
+                m.mg = mg;
+                merged.push_back(m);
+            }
+            mergedRow = &merged[found->second];
+            if (!rateDescription.trimmed().isEmpty() && !mergedRow->descriptions.contains(rateDescription.trimmed()))
+                mergedRow->descriptions << rateDescription.trimmed();
+        }
+        const double masses[2][2] = {{number(cPlantMass), number(cSourceMass)}, {number(cPlantNd), number(cSourceNd)}};
+        for (int part = 0; part < 2; ++part) {
+            line.plantMass = masses[part][0];
+            line.sourceMass = masses[part][1];
+            if (!(line.plantMass > 0 || line.sourceMass > 0))
+                continue;
+            const std::optional<double> emission = LineEmission(line);
+            if (!emission)
+                continue;
+            if (mergedRow) {
+                mergedRow->mass[part] += *emission;
+                continue;
+            }
+            const double partFee = part == 0 ? fee : fee * 6;
+            TOplatyEmissionRow printed = row;
+            printed.mass = *emission;
+            printed.feeRate = OplatyFeeRateCell(partFee, mg);
+            printed.fee = OplatyLineFee(partFee, *emission, mg);
+            parts[part].push_back(printed);
+        }
+        // the fuel of a burning source, once
+        if (line.combustion && !isMerged && fuelSourcesSeen.insert(row.source).second) {
+            const bool gas = line.fuelType == 3;
+            const double scale = gas ? 1000000.0 : 1.0;
+            TOplatyUse use{QString(), number(cSourceMass) * scale, number(cSourceNd) * scale, QString(), QString()};
+            QString ash = QString::number(line.ash, 'f', 2).replace('.', ',');
+            if (line.flammable > 0)
+                ash += QStringLiteral(" (koksik ") + QString::number(line.flammable, 'f', 2).replace('.', ',') +
+                       QStringLiteral("%)");
+            fuelRows.push_back(
+                {row.plant,
+                 {row.plant, row.sourceName, q->Value(r, cComment).toString(), OplatyUseLine(use),
+                  gas ? QStringLiteral("[m³]") : QStringLiteral("[Mg]"), KeoMassText(number(cCalorificValue)),
+                  gas ? QStringLiteral("[kJ/m³]") : QStringLiteral("[kJ/kg]"), ash, KeoMassText(line.sulfur),
+                  gas ? QStringLiteral("[mg/m³]") : QStringLiteral("[%]")}});
+        }
+    }
+    for (const TMerged &m : merged) {
+        const double all = plantSourceMass[m.row.plant];
+        for (int part = 0; part < 2; ++part) {
+            if (m.mass[part] <= 0)
+                continue;
+            const double partFee = part == 0 ? m.fee : m.fee * 6;
+            TOplatyEmissionRow printed = m.row;
+            printed.efficacy.clear();
+            printed.rate = OplatyRateCell(all > 0 ? std::round(m.mass[part] / all * 1e6) / 1e6 : 0.0, false, false,
+                                          false, m.descriptions.join(QStringLiteral(", ")));
+            printed.mass = m.mass[part];
+            printed.feeRate = OplatyFeeRateCell(partFee, m.mg);
+            printed.fee = OplatyLineFee(partFee, m.mass[part], m.mg);
+            parts[part].push_back(printed);
+        }
+    }
+
+    // print order: installation, source, substance; the part with a permit first
+    std::vector<TOplatyEmissionRow> rows;
+    for (auto &part : parts)
+        rows.insert(rows.end(), part.begin(), part.end());
+    const auto order = [form2018](const TOplatyEmissionRow &a, const TOplatyEmissionRow &b) {
+        if (form2018)
+            return std::tie(a.plant, a.source, a.substance) < std::tie(b.plant, b.source, b.substance);
+        const int byPlant = QString::compare(a.plantName, b.plantName);
+        if (byPlant != 0 || a.plant != b.plant)
+            return byPlant != 0 ? byPlant < 0 : a.plant < b.plant;
+        const int bySource = QString::compare(a.sourceName, b.sourceName);
+        if (bySource != 0 || a.source != b.source)
+            return bySource != 0 ? bySource < 0 : a.source < b.source;
+        const int byCode = QString::compare(a.code, b.code);
+        return byCode != 0 ? byCode < 0 : a.substance < b.substance;
+    };
+    std::stable_sort(rows.begin(), rows.end(), order);
+
+    std::map<int, double> plantTotal;
+    std::vector<std::pair<QString, double>> communes; // in the order of their first row
+    std::map<int, size_t> communeAt;
+    for (const TOplatyEmissionRow &row : rows) {
+        plantTotal[row.plant] += row.fee;
+        auto found = communeAt.find(row.commune);
+        if (found == communeAt.end()) {
+            found = communeAt.emplace(row.commune, communes.size()).first;
+            communes.push_back({row.communeName, 0.0});
+        }
+        communes[found->second].second += row.fee;
+    }
+    int lastPlant = -1, lp = 0;
+    QString lastSource;
+    for (const TOplatyEmissionRow &row : rows) {
+        const QString key = QStringLiteral("%1/%2").arg(row.plant).arg(row.source);
+        if (row.plant != lastPlant) {
+            out.plants->AppendRow({row.plant, row.plantName, std::round(plantTotal[row.plant] * 100) / 100});
+            lastPlant = row.plant;
+        }
+        if (key != lastSource) {
+            out.sources->AppendRow({row.plant, key, row.sourceName, row.unit});
+            lastSource = key;
+            lp = 0;
+        }
+        out.lines->AppendRow({key, ++lp, row.substanceName, row.efficacy, row.rate, row.mass, row.feeRate, row.fee});
+    }
+    for (const auto &[plant, values] : fuelRows)
+        if (plantTotal.count(plant))
+            out.fuels->AppendRow(values);
+    std::stable_sort(communes.begin(), communes.end(),
+                     [](const auto &a, const auto &b) { return QString::compare(a.first, b.first) < 0; });
+    for (const auto &[name, fee] : communes)
+        out.communes->AppendRow({name, std::round(fee * 100) / 100});
+    return out;
+}
+
 TOplatyCharges ReadOplatyCharges(IReportHost &host, int areaId)
 {
     TOplatyCharges charges;
@@ -853,6 +1131,55 @@ std::shared_ptr<TMemoryDataSet> BuildOplatySewageDataSet(IReportHost &host, int 
     return set;
 }
 
+std::shared_ptr<TMemoryDataSet> BuildOplatyRainwaterDataSet(IReportHost &host, int areaId)
+{
+    const TWorkingContext &context = OplatyContext();
+    auto set = host.CreateClientDataSet();
+    for (const char *field : {"kind", "name", "receiver", "permits", "validity", "days"})
+        set->AddField(QLatin1String(field), TReportFieldType::String, 4000);
+    for (const char *field : {"area", "rate", "fee"})
+        set->AddField(QLatin1String(field), TReportFieldType::Float);
+    static const char *const kReceiverKinds[] = {"rzeka", "jezioro", "ziemia", "wewnętrzne wody morskie",
+                                                 "wody morza terytorialnego"};
+    auto rows = OpenedOplatyQuery(host, QStringLiteral("SQL_ZOS_ROZ3_RAINWATER"), areaId);
+    const int cId = OplatyColumn(*rows, "id"), cKind = OplatyColumn(*rows, "kind"), cName = OplatyColumn(*rows, "name"),
+              cArea = OplatyColumn(*rows, "area"), cDays = OplatyColumn(*rows, "days"),
+              cPeriodDays = OplatyColumn(*rows, "period_days"), cReceiver = OplatyColumn(*rows, "receiver"),
+              cReceiverKind = OplatyColumn(*rows, "receiver_kind"),
+              cRequired = OplatyColumn(*rows, "decision_required"), cSign = OplatyColumn(*rows, "sign"),
+              cAuthority = OplatyColumn(*rows, "organization"), cDate = OplatyColumn(*rows, "create_date"),
+              cFrom = OplatyColumn(*rows, "from_date"), cTo = OplatyColumn(*rows, "expire_date");
+    for (int r = 0; r < rows->RecordCount(); ++r) {
+        TFeeRainwaterArea area;
+        area.Id = rows->Value(r, cId).toInt();
+        double rate = 0, fee = 0;
+        DataDao()->GetFeeRainwaterAreaFee(area, *context.CurrentPeriod, context.CurrentSemester, rate, fee);
+        QString receiver = rows->Value(r, cReceiver).toString().trimmed();
+        const QVariant receiverKind = rows->Value(r, cReceiverKind);
+        if (!receiverKind.isNull() && receiverKind.toInt() >= 0 && receiverKind.toInt() <= 4)
+            receiver += QStringLiteral(" (") + QString::fromUtf8(kReceiverKinds[receiverKind.toInt()]) + ')';
+        QString permit, validity;
+        if (!rows->Value(r, cSign).isNull()) {
+            QStringList parts;
+            for (const QString &part : {rows->Value(r, cSign).toString(), OplatyDateText(rows->Value(r, cDate)),
+                                        rows->Value(r, cAuthority).toString()})
+                if (!part.trimmed().isEmpty())
+                    parts << part.trimmed();
+            permit = parts.join(QStringLiteral(", "));
+            validity =
+                OplatyDateText(rows->Value(r, cFrom)) + QStringLiteral(" - ") + OplatyDateText(rows->Value(r, cTo));
+        } else {
+            permit = OplatyFlag(rows->Value(r, cRequired)) ? QStringLiteral("brak pozwolenia")
+                                                           : QStringLiteral("nie jest wymagane");
+        }
+        set->AppendRow(
+            {rows->Value(r, cKind).toString(), rows->Value(r, cName).toString(), receiver.trimmed(), permit, validity,
+             QStringLiteral("%1 / %2").arg(rows->Value(r, cDays).toInt()).arg(rows->Value(r, cPeriodDays).toInt()),
+             rows->Value(r, cArea).toDouble(), rate, std::round(fee * 100) / 100});
+    }
+    return set;
+}
+
 void PrintEnvironmentalFeesReport(TOplatyReportParameter &parameter, IReportHost &host)
 {
     SLOWDOWN_PROBE("PrintEnvironmentalFeesReport");
@@ -879,14 +1206,23 @@ void PrintEnvironmentalFeesReport(TOplatyReportParameter &parameter, IReportHost
     report.SetDataSet(QStringLiteral("Header"), host.GetDocExport().DataSets[0]);
     report.SetDataSet(QStringLiteral("Charges"), host.GetDocExport().DataSets[1]);
     report.SetDataSet(QStringLiteral("TabA"), BuildOplatyInstallationDataSet(host, areaId));
+    const TOplatyEmission emission = BuildOplatyEmissionDataSets(host, areaId, year == 2018);
+    report.SetDataSet(QStringLiteral("TabAPlantsE"), emission.plants);
+    report.SetDataSet(QStringLiteral("TabASources"), emission.sources);
+    report.SetDataSet(QStringLiteral("TabALines"), emission.lines);
+    report.SetDataSet(QStringLiteral("TabAFuels"), emission.fuels);
+    report.SetDataSet(QStringLiteral("TabACommunes"), emission.communes);
     if (year <= 2017) {
         // sections II and III print only with rows
         auto groundwater = BuildOplatyWaterDataSet(host, areaId, true);
         auto surface = BuildOplatyWaterDataSet(host, areaId, false);
         auto sewage = BuildOplatySewageDataSet(host, areaId);
+        auto rainwater = BuildOplatyRainwaterDataSet(host, areaId);
         report.SetPageVisible(report.PageIndex(QStringLiteral("RozII")),
                               groundwater->RecordCount() + surface->RecordCount() > 0);
-        report.SetPageVisible(report.PageIndex(QStringLiteral("RozIII")), sewage->RecordCount() > 0);
+        report.SetPageVisible(report.PageIndex(QStringLiteral("RozIII")),
+                              sewage->RecordCount() + rainwater->RecordCount() > 0);
+        report.SetDataSet(QStringLiteral("Rainwater"), rainwater);
         report.SetDataSet(QStringLiteral("WaterA"), groundwater);
         report.SetDataSet(QStringLiteral("WaterB"), surface);
         report.SetDataSet(QStringLiteral("Sewage"), sewage);

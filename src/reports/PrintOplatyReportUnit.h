@@ -65,6 +65,20 @@ QString OplatyUseLine(const TOplatyUse &use);
 // name, power, devices, permits, validity and consumption, each as printed.
 std::shared_ptr<TMemoryDataSet> BuildOplatyInstallationDataSet(IReportHost &host, int areaId);
 
+// Table A's emission of the area, each line of a source charged for its
+// quantity with a permit at the substance's rate and for the one without at six
+// times it: "TabAPlantsE" (plant_id, name, total), "TabASources" (plant_id,
+// source_key, name) and "TabALines" (source_key, lp, substance, efficacy, rate,
+// mass, fee_rate, fee) in print order, "TabAFuels" the fuels burnt (plant_id,
+// fuel, use, calorific, ash, sulfur and their unit lines) and "TabACommunes"
+// (commune, fee). Merged sources print as one source per substance. The 2018
+// form shows no calorific rate and orders by ids.
+struct TOplatyEmission
+{
+    std::shared_ptr<TMemoryDataSet> plants, sources, lines, fuels, communes;
+};
+TOplatyEmission BuildOplatyEmissionDataSets(IReportHost &host, int areaId, bool form2018 = false);
+
 // Section II's water points of the area ("WaterA" groundwater, "WaterB" inland
 // surface water, by name): address, name, permits, validity, the quantities
 // with and without a permit and the point's fee as the summary sums it.
@@ -74,6 +88,11 @@ std::shared_ptr<TMemoryDataSet> BuildOplatyWaterDataSet(IReportHost &host, int a
 // by receiver: the receiver and its kind, the record, its sewage type, permits,
 // the net load of each indicator substance, the quantities and its fee.
 std::shared_ptr<TMemoryDataSet> BuildOplatySewageDataSet(IReportHost &host, int areaId);
+
+// Section III's table C ("Rainwater"): a row per rainwater area of the area
+// with days in the period: its kind, name, receiver, permit, surface, days
+// counted of the period's, the kind's rate and the area's fee.
+std::shared_ptr<TMemoryDataSet> BuildOplatyRainwaterDataSet(IReportHost &host, int areaId);
 
 // What the report reads: the two in-memory data sets and the section charges.
 struct TOplatyReportData

@@ -434,6 +434,151 @@ TEST_F(OplatyPrint, TableAListsTheInstallationsWithTheirPermitsAndConsumption)
     KeepPage(shown[0], 1, S("zos_19-table-a"));
 }
 
+// Table A's emission of each installation and source of the area: a row per
+// substance line and part (with a permit at the rate, without at six times
+// it), the fuel's sulphur and ash lines, the combustion dust over the fuel's
+// incombustible part, the calorific rate, merged sources as one, the fuels
+// burnt and the sums per commune; the section charge is their sum.
+TEST_F(OplatyPrint, TableAChargesEachSubstanceLineOfEachSource)
+{
+    const auto substance = [&](const char *code, const char *name, int mg, double fee) {
+        const int id = Row(S("fee_emission_tech_sub"), S(R"("code", "description", "mg", "deleted")"),
+                           QStringLiteral("'%1', '%2', %3, 0").arg(S(code), S(name)).arg(mg));
+        Row(S("fee_emission_tech_sub_fees"), S(R"("fee_emission_tech_sub_id", "period_id", "fee")"),
+            QStringLiteral("%1, %2, %3").arg(id).arg(Period()).arg(fee));
+        return id;
+    };
+    const int toluene = substance("108-88-3", "Toluen", 0, 2);
+    const int sulfurDioxide = substance("7446-09-5", "Dwutlenek siarki", -1, 500);
+    const int monoxide = substance("630-08-0", "Tlenek węgla", 0, 0.1);
+    constexpr int dust = 93350; // the combustion dust: ash over the incombustible part
+    db.Execute(QStringLiteral(R"(UPDATE "fee_emission_tech_sub" SET "mg" = 0 WHERE "id" = %1)").arg(dust));
+    db.Execute(QStringLiteral(R"(DELETE FROM "fee_emission_tech_sub_fees" WHERE "fee_emission_tech_sub_id" = %1 )"
+                              R"(AND "period_id" = %2)")
+                   .arg(dust)
+                   .arg(Period()));
+    Row(S("fee_emission_tech_sub_fees"), S(R"("fee_emission_tech_sub_id", "period_id", "fee")"),
+        QStringLiteral("%1, %2, 0.4").arg(dust).arg(Period()));
+    const QString dustName = db.ScalarText(
+        QStringLiteral(R"(SELECT "description" || ' (' || "code" || ')' FROM "fee_emission_tech_sub" WHERE "id" = %1)")
+            .arg(dust));
+
+    // a second department of the area, in another commune
+    const int otherCommune = int(db.Scalar(
+        QStringLiteral(R"(SELECT FIRST 1 c2."id" FROM "adm_commune" c1 JOIN "adm_commune" c2 ON )"
+                       R"(c2."poviat_id" = c1."poviat_id" AND c2."id" <> c1."id" WHERE c1."id" = %1 ORDER BY c2."id")")
+            .arg(CommuneTerespol)));
+    const QString otherCommuneName =
+        db.ScalarText(QStringLiteral(R"(SELECT "name" FROM "adm_commune" WHERE "id" = %1)").arg(otherCommune));
+    const int otherDepartment =
+        Row(S("department"), S(R"("company_id", "name", "voivodship_id", "poviat_id", "commune_id", "deleted")"),
+            QStringLiteral("%1, 'Zakład 2', %2, (SELECT \"poviat_id\" FROM \"adm_commune\" WHERE \"id\" = %3), %3, 0")
+                .arg(CompanyId)
+                .arg(VoivodshipLubelskie)
+                .arg(otherCommune));
+
+    const auto plant = [&](const char *name, int department, const char *values) {
+        return Row(S("fee_emission_tech_plant"),
+                   S(R"("company_id", "department_id", "period_id", "semester", "name", "kind", "use_type", )"
+                     R"("cf_merge_sources", "cf_merged_source_name", "mass", "entity", "deleted")"),
+                   QStringLiteral("%1, %2, %3, 0, '%4', 0, %5, 0")
+                       .arg(CompanyId)
+                       .arg(department)
+                       .arg(Period())
+                       .arg(S(name), S(values)));
+    };
+    const auto source = [&](int plant, const char *name, const char *values) {
+        return Row(S("fee_emission_tech_sources"),
+                   S(R"("fee_emission_tech_plant_id", "name", "mass", "mass_no_decision", "entity", "comment", )"
+                     R"("combustion", "fuel_type", "ash", "sulfur", "flammable", "calorific_value", "deleted")"),
+                   QStringLiteral("%1, '%2', %3, 0").arg(plant).arg(S(name), S(values)));
+    };
+    const auto line = [&](int source, int substance, const char *values) {
+        Row(S("fee_emission_tech_sub_to_source"),
+            S(R"("fee_emission_tech_source_id", "fee_emission_tech_sub_id", "rate", "efficacy", "sulfur", "ash", )"
+              R"("calorific", "calorific_rate", "rate_description", "fee_emission_tech_device_id", "deleted")"),
+            QStringLiteral("%1, %2, %3, 0").arg(source).arg(substance).arg(S(values)));
+    };
+    // per source, a device of 50 %; 5 kg used without the permit
+    const int chamber = source(plant("Lakiernia", DepartmentId, "1, 0, NULL, 0, NULL"), "Komora",
+                               "40, 5, 'kg', 'farby', 0, 0, 0, 0, 0, 0");
+    const int filter = Row(S("fee_emission_tech_device"), S(R"("fee_emission_tech_source_id", "name", "deleted")"),
+                           QStringLiteral("%1, 'Filtr', 0").arg(chamber));
+    line(chamber, toluene, QStringLiteral("0.75, 50, 0, 0, 0, 0, 'bilans', %1").arg(filter).toUtf8().constData());
+    // a coal boiler: 0.8 % sulphur, 20 % ash of which 20 % combustible, 25000 kJ/kg
+    const int boiler = source(plant("Kotłownia", DepartmentId, "1, 0, NULL, 0, NULL"), "Kocioł K1",
+                              "100, 0, 'Mg', 'węgiel kamienny', -1, 1, 20, 0.8, 20, 25000");
+    line(boiler, sulfurDioxide, "16, 0, -1, 0, 0, 0, NULL, NULL");
+    line(boiler, dust, "1.5, 80, 0, -1, 0, 0, NULL, NULL");
+    line(boiler, monoxide, "0.125, 0, 0, 0, -1, 5, NULL, NULL");
+    // merged sources in the other commune
+    const int hall = plant("Malarnia", otherDepartment, "1, -1, 'Hala', 0, NULL");
+    line(source(hall, "Kabina 1", "10, 0, 'kg', NULL, 0, 0, 0, 0, 0, 0"), toluene,
+         "0.5, 0, 0, 0, 0, 0, 'pomiar', NULL");
+    line(source(hall, "Kabina 2", "20, 1.5, 'kg', NULL, 0, 0, 0, 0, 0, 0"), toluene,
+         "0.5, 0, 0, 0, 0, 0, 'bilans', NULL");
+
+    const TOplatyEmission emission = BuildOplatyEmissionDataSets(host, VoivodshipLubelskie);
+    EXPECT_EQ(RowsText(*emission.plants, S("name|total").split('|')),
+              (QStringList{S("Kotłownia|941.25"), S("Lakiernia|52.5"), S("Malarnia|39")}));
+    EXPECT_EQ(RowsText(*emission.sources, S("name|unit").split('|')),
+              (QStringList{S("Kocioł K1|Mg"), S("Komora|kg"), S("Hala|kg")}));
+    struct TLine
+    {
+        QString lp, substance, efficacy, rate, mass, feeRate, fee;
+    };
+    const TLine lines[] = {
+        // by substance code; 100 x 1.5 x 20 x (100 - 80) / (100 - 20) = 750
+        {S("1"), dustName, QString(), S("1,5 *A"), S("750"), S("0,4"), S("300")},
+        // the calorific rate shown, its factor per Mg counted: 100 x 0.125
+        {S("2"), S("Tlenek węgla (630-08-0)"), QString(), S("5 [g/GJ]"), S("12.5"), S("0,1"), S("1.25")},
+        // mass x rate x sulphur: 1280 kg, at 500 zł/Mg
+        {S("3"), S("Dwutlenek siarki (7446-09-5)"), QString(), S("16 *s"), S("1280"), S("500 [zł/Mg]"), S("640")},
+        // 40 x 0.75 x 50 %, then the 5 kg without the permit at six times the rate
+        {S("1"), S("Toluen (108-88-3)"), S("50"), S("0,75\nbilans"), S("15"), S("2"), S("30")},
+        {S("2"), S("Toluen (108-88-3)"), S("50"), S("0,75\nbilans"), S("1.875"), S("12"), S("22.5")},
+        // merged: (10 + 20) x 0.5 = 15 kg over 31.5 kg of all uses; 1.5 x 0.5 without the permit
+        {S("1"), S("Toluen (108-88-3)"), QString(), S("0,47619\npomiar, bilans"), S("15"), S("2"), S("30")},
+        {S("2"), S("Toluen (108-88-3)"), QString(), S("0,02381\npomiar, bilans"), S("0.75"), S("12"), S("9")},
+    };
+    const QStringList rows =
+        RowsText(*emission.lines, S("lp|substance|efficacy|rate|mass|fee_rate|fee").split(QLatin1Char('|')));
+    ASSERT_EQ(rows.size(), int(std::size(lines))) << rows.join(S("; ")).toStdString();
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        const TLine &l = lines[i];
+        EXPECT_EQ(rows[int(i)],
+                  QStringList({l.lp, l.substance, l.efficacy, l.rate, l.mass, l.feeRate, l.fee}).join(QLatin1Char('|')))
+            << i;
+    }
+    // the dust's ash read as any other ash line would give 600 kg
+    EXPECT_EQ(RowsText(*emission.fuels, S("source|fuel|use|use_unit|calorific|ash|sulfur|sulfur_unit").split('|')),
+              QStringList{S("Kocioł K1|węgiel kamienny|100|[Mg]|25000|20,00 (koksik 20,00%)|0,8|[%]")});
+    QStringList communes{otherCommuneName + S("|39"), S("Terespol|993.75")};
+    communes.sort(); // by name
+    EXPECT_EQ(RowsText(*emission.communes, S("commune|fee").split('|')), communes);
+    // the summary's charge A is the sum of the lines
+    EXPECT_DOUBLE_EQ(BuildOplatyReportData(host, VoivodshipLubelskie).charges.air[0], 941.25 + 52.5 + 39);
+    EXPECT_EQ(BuildOplatyEmissionDataSets(host, VoivodshipOther).lines->RecordCount(), 0);
+    // the 2018 form: the rate itself, no calorific rate, by ids (the paint shop made first)
+    const QStringList rows2018 =
+        RowsText(*BuildOplatyEmissionDataSets(host, VoivodshipLubelskie, true).lines, S("substance|rate").split('|'));
+    ASSERT_FALSE(rows2018.isEmpty());
+    EXPECT_EQ(rows2018.front(), S("Toluen (108-88-3)|0,75\nbilans"));
+    EXPECT_TRUE(rows2018.contains(S("Tlenek węgla (630-08-0)|0,125"))) << rows2018.join(S("; ")).toStdString();
+
+    TOplatyReportParameter parameter = Area();
+    RunChargesReport(parameter);
+    ASSERT_EQ(shown.size(), 1u) << messages.join(S("; ")).toStdString();
+    const QString pages = shown[0].Dump();
+    for (const char *text :
+         {"Wielkość emisji ze wskazanej instalacji lub działalności: Kotłownia",
+          "Źródło powstawania wprowadzanych do powietrza substancji: Hala", "kg/Mg", "Charakterystyka paliw",
+          "koksik 20,00%", "Suma opłat za wprowadzanie gazów lub pyłów do powietrza w poszczególnych gminach",
+          "1\\_032,75"})
+        EXPECT_TRUE(pages.contains(S(text))) << text;
+    KeepPage(shown[0], 1, S("zos_19-table-a-emission"));
+}
+
 // The DOC forms walk the detail slots through their functions: each
 // installation its devices, permits, uses and sources, each source its
 // substances, each commune its petrol handling; the forms up to 2017 also each
@@ -692,6 +837,89 @@ TEST_F(OplatyPrint, SectionThreeListsTheWastewaterRecordsByReceiver)
         EXPECT_TRUE(pages.contains(S(text))) << text;
     EXPECT_FALSE(pages.contains(S("POBÓR WÓD"))); // no water point: no page
     KeepPage(shown[0], shown[0].PageCount() - 1, S("zos-sewage"));
+}
+
+// Section III's table C: each rainwater area of the area with days in the
+// period, its receiver and permit, rate x surface x days / days of the year
+// (x 6 without a required permit, x 2 to a lake); the page prints for
+// rainwater alone. Both water sections list their places with the water
+// authority, the note and the signature lines.
+TEST_F(OplatyPrint, SectionThreeListsTheRainwaterAreasAndTheWaterSectionsTheirPlaces)
+{
+    UseYearWithWaterAuthority(S("2017"));
+    constexpr int kind = 123003;
+    db.Execute(QStringLiteral(R"(DELETE FROM "fee_rainwater_fees" WHERE "period_id" = %1)").arg(Period()));
+    Row(S("fee_rainwater_fees"), S(R"("period_id", "kind_id", "fee")"),
+        QStringLiteral("%1, %2, 0.5").arg(Period()).arg(kind));
+    const QString kindName =
+        db.ScalarText(QStringLiteral(R"(SELECT "name" FROM "fee_rainwater_kind" WHERE "id" = %1)").arg(kind));
+    const auto receiver = [&](const char *name, int receiverKind) {
+        return Row(S("fee_receiver"), S(R"("company_id", "name", "kind", "deleted")"),
+                   QStringLiteral("%1, '%2', %3, 0").arg(CompanyId).arg(S(name)).arg(receiverKind));
+    };
+    const int permit =
+        Row(S("fee_decision"),
+            S(R"("company_id", "sign", "organization", "create_date", "from_date", "expire_date", "deleted")"),
+            QStringLiteral("%1, 'RL.6341.5', 'Starosta', '2015-02-01', '2015-03-01', '2025-02-28', 0").arg(CompanyId));
+    const auto area = [&](const char *name, double surface, int to, const QString &permitId, int required,
+                          int noDecision, const char *start) {
+        Row(S("fee_rainwater_area"),
+            S(R"("company_id", "department_id", "name", "kind_id", "area", "fee_receiver_id", "fee_desicion_id", )"
+              R"("decision_required", "no_decision", "start_date", "deleted")"),
+            QStringLiteral("%1, %2, '%3', %4, %5, %6, %7, %8, %9, '%10', 0")
+                .arg(CompanyId)
+                .arg(DepartmentId)
+                .arg(S(name))
+                .arg(kind)
+                .arg(surface)
+                .arg(to)
+                .arg(permitId)
+                .arg(required)
+                .arg(noDecision)
+                .arg(S(start)));
+    };
+    // the whole year to a river with a permit: 1000 x 0.5 = 500
+    area("Parking", 1000, receiver("Bug", 0), QString::number(permit), -1, 0, "2010-01-01");
+    // 73 days of 365 to a lake, the required permit missing: 200 x 0.5 x 73 / 365 x 6 x 2 = 240
+    area("Plac", 200, receiver("Jezioro Białe", 1), S("NULL"), -1, -1, "2017-10-20");
+    Dao().RebuildFeeRainwaterToPeriod(*Context().CurrentCompany, *Context().CurrentPeriod);
+
+    const QStringList columns = S("kind|name|receiver|permits|validity|days|area|rate|fee").split('|');
+    EXPECT_EQ(RowsText(*BuildOplatyRainwaterDataSet(host, VoivodshipLubelskie), columns),
+              (QStringList{kindName + S("|Parking|Bug (rzeka)|RL.6341.5, 01.02.2015, Starosta|01.03.2015 - "
+                                        "28.02.2025|365 / 365|1000|0.5|500"),
+                           kindName + S("|Plac|Jezioro Białe (jezioro)|brak pozwolenia||73 / 365|200|0.5|240")}));
+    EXPECT_EQ(BuildOplatyRainwaterDataSet(host, VoivodshipOther)->RecordCount(), 0);
+    EXPECT_DOUBLE_EQ(BuildOplatyReportData(host, VoivodshipLubelskie).charges.rainwater, 740);
+
+    // rainwater alone prints section III: its places, table C, the note and signatures
+    TOplatyReportParameter parameter = Area();
+    RunChargesReport(parameter);
+    ASSERT_EQ(shown.size(), 1u) << messages.join(S("; ")).toStdString();
+    const TPreparedReport &document = shown[0];
+    const QString sewagePage = document.Dump();
+    for (const char *text : {"WPROWADZANIE ŚCIEKÓW DO WÓD LUB DO ZIEMI", "Miejsca korzystania ze środowiska",
+                             "Regionalny zarząd gospodarki wodnej", "RZGW Lublin", "TABELA C",
+                             "Jezioro Białe (jezioro)", "740,00", "Pouczenie:", "(podpis osoby wypełniającej)"})
+        EXPECT_TRUE(sewagePage.contains(S(text))) << text;
+    EXPECT_FALSE(sewagePage.contains(S("Ścieki wprowadzane do wód lub do ziemi"))); // no record: no table A
+    EXPECT_FALSE(sewagePage.contains(S("POBÓR WÓD")));
+    KeepPage(document, document.PageCount() - 1, S("zos-rainwater"));
+
+    // a water point: section II lists its department with the water authority
+    Row(S("fee_watersource"),
+        S(R"("company_id", "department_id", "period_id", "semester", "name", "source_type", "mass", "deleted")"),
+        QStringLiteral("%1, %2, %3, 0, 'Studnia', 0, 100, 0").arg(CompanyId).arg(DepartmentId).arg(Period()));
+    shown.clear();
+    RunChargesReport(parameter);
+    ASSERT_EQ(shown.size(), 1u) << messages.join(S("; ")).toStdString();
+    const QString pages = shown[0].Dump();
+    const qsizetype water = pages.indexOf(S("POBÓR WÓD"));
+    ASSERT_GE(water, 0);
+    const QString waterPart = pages.mid(water, pages.indexOf(S("WPROWADZANIE ŚCIEKÓW"), water) - water);
+    for (const char *text :
+         {"Miejsca korzystania ze środowiska", "RZGW Lublin", "Terespol", "Pouczenie:", "(podpis osoby upoważnionej"})
+        EXPECT_TRUE(waterPart.contains(S(text))) << text;
 }
 
 TEST_F(OplatyPrint, ADepartmentWithWaterPointsButNoWaterAuthorityStopsThePrintout)

@@ -142,6 +142,21 @@ void TFeeSludgeUseFrame::ShowBean(const TBeanPtr &bean)
         ShowReceiver(Bean()->record);
 }
 
+bool TFeeSludgeUseFrame::HasChanges()
+{
+    if (!Bean())
+        return false;
+    const TFeeSludgePtr chosen = ChosenPoint();
+    if (!chosen)
+        return true;
+    if (Bean()->record && chosen->Id != Bean()->record->Id)
+        return true;
+    for (const TFieldBinding &field : Fields)
+        if (field.Control != AsWidget(FSludgeCB) && field.Differs(*Bean()))
+            return true;
+    return false;
+}
+
 // ================================================================ the register
 
 namespace {

@@ -39,6 +39,9 @@ public:
 
     void ResetFrame() override;
     void ShowBean(const TBeanPtr &bean) override;
+    // The quantity or date differ, no point is chosen, or another point than
+    // the stored one; a point chosen for a record without one is no change.
+    bool HasChanges() override;
 
 private:
     TFeeSludgePtr ChosenPoint() const;

@@ -242,6 +242,12 @@ void TFeeWaterUseFrame::ShowBean(const TBeanPtr &bean)
     ApplyVisibility();
 }
 
+bool TFeeWaterUseFrame::HasChanges()
+{
+    // a record without a point is never left silently
+    return Bean() && (TBeanEditFrameOf<TFeeWaterUse>::HasChanges() || !ChosenPoint());
+}
+
 void TFeeWaterUseFrame::ApplyVisibility()
 {
     const TFeeWatersourcePtr point = ChosenPoint();

@@ -55,6 +55,8 @@ public:
 
     void ResetFrame() override;
     void ShowBean(const TBeanPtr &bean) override;
+    // Any field differs from the record, or no point is chosen.
+    bool HasChanges() override;
 
 private:
     TFeeWatersourcePtr ChosenPoint() const;

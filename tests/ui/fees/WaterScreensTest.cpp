@@ -11,6 +11,7 @@
 #include "FeeRainwaterUnits.h"
 #include "FeeReceiverUnits.h"
 #include "FeeSludgeUnits.h"
+#include "FeeSludgeUseUnits.h"
 #include "FeeWaterSourceUnits.h"
 #include "FeeWaterUseUnits.h"
 #include "MoveFeePlaceUnit.h"
@@ -36,6 +37,12 @@ constexpr int Well = 951011;       // groundwater, no permit needed
 constexpr int Spring = 951012;     // groundwater, no permit needed
 constexpr int Outlet = 951021;     // a discharge point of code a, on the river
 
+// The editor class of a member pointer to one of its fields.
+template <class C, class M> C *EditorOf(M C::*)
+{
+    return nullptr;
+}
+
 class WaterScreens : public FeeScreenTest
 {
 protected:
@@ -60,14 +67,21 @@ protected:
                 .arg(QString::fromUtf8(name));
         };
         Execute({receiver(WartaRiver, 0), receiver(WartaLake, 1), point(Well, "Studnia"), point(Spring, "Źródło"),
-                 S(R"(INSERT INTO "fee_sludge" ("id", "company_id", "department_id", "period_id", "semester", )"
-                   R"("name", "fee_receiver_id", "sludge_type", "decision_required", "deleted") VALUES (%1, %2, %3, )"
-                   R"(%4, 0, 'Wylot', %5, 0, 0, 0))")
-                     .arg(Outlet)
-                     .arg(Company)
-                     .arg(Department)
-                     .arg(PeriodId(2025))
-                     .arg(WartaRiver)});
+                 DischargePoint(Outlet, "Wylot", WartaRiver, 0, 2025)});
+    }
+    // A discharge point of the department in the year.
+    static QString DischargePoint(int id, const char *name, int receiver, int type, int year)
+    {
+        return S(R"(INSERT INTO "fee_sludge" ("id", "company_id", "department_id", "period_id", "semester", "name", )"
+                 R"("fee_receiver_id", "sludge_type", "decision_required", "deleted") VALUES (%1, %2, %3, %4, 0, )"
+                 R"('%5', %6, %7, 0, 0))")
+            .arg(id)
+            .arg(Company)
+            .arg(Department)
+            .arg(PeriodId(year))
+            .arg(S(name))
+            .arg(receiver)
+            .arg(type);
     }
     // Moves the combo's choice with the arrow keys, as the user does.
     static void PickByKeys(QComboBox *combo, int index)
@@ -296,6 +310,80 @@ TEST_F(WaterScreens, IntakeRecordsRecountTheirPointsAndTheRegisterShowsTheFee)
     EXPECT_TRUE(fees->FBilans->text().endsWith(S(" zł")));
 }
 
+// Closing a record editor asks first while it holds a change, by each editor's
+// rule: the intake record's editor counts a record without a point as changed
+// and any point other than the stored one (none for a new record) as a change;
+// the discharge editor counts no point as a change too, but a point chosen for
+// a new record as none. Each case types and picks as the user does.
+TEST_F(WaterScreens, TheRecordEditorsAskBeforeClosingByTheirOwnRuleOfAChange)
+{
+    constexpr int StoredIntake = 951031, SecondOutlet = 951022, StoredDischarge = 951041;
+    Execute({S(R"(INSERT INTO "fee_watersource_use" ("id", "watersource_id", "mass", "date", "use_type", "action", )"
+               R"("is_sludge", "deleted") VALUES (%1, %2, 120, '2025-03-01', 1, 0, 0, 0))")
+                 .arg(StoredIntake)
+                 .arg(Well),
+             DischargePoint(SecondOutlet, "Wylot 2", WartaLake, 0, 2025),
+             S(R"(INSERT INTO "fee_sludge_use" ("id", "sludge_id", "mass", "date", "deleted") )"
+               R"(VALUES (%1, %2, 50, '2025-03-01', 0))")
+                 .arg(StoredDischarge)
+                 .arg(Outlet)});
+    StartIn(2025);
+    struct TCase
+    {
+        const char *what;
+        bool stored;
+        QStringList picks, masses; // points picked with the keys, then quantities typed in turn
+        bool asks;
+    };
+    const auto run = [this](TBeanListFrame *list, int stored, const TCase &c, auto combo, auto mass) {
+        using TEditor = std::remove_pointer_t<decltype(EditorOf(combo))>;
+        if (c.stored) {
+            ClickRowOf(*list, stored);
+            QTest::mouseClick(list->EditBeanBtn, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(list->AddBeanBtn, Qt::LeftButton);
+        }
+        auto *editor = this->template TopFrameAs<TEditor>();
+        ASSERT_NE(editor, nullptr) << c.what;
+        for (const QString &point : c.picks)
+            PickByKeys(editor->*combo, (editor->*combo)->findText(point));
+        for (const QString &typed : c.masses)
+            TypeNumber(editor->*mass, typed);
+        EXPECT_EQ(editor->IsModified(), c.asks) << c.what;
+        messages.clear();
+        answers = {mrNo};
+        QTest::mouseClick(editor->CloseBeanBtn, Qt::LeftButton);
+        EXPECT_EQ(messages.size(), c.asks ? 1 : 0) << c.what << ": " << messages.join(S("; ")).toStdString();
+        EXPECT_EQ(this->template TopFrameAs<TEditor>(), nullptr) << c.what; // closed
+        answers.clear();
+    };
+
+    auto *intakes = dynamic_cast<TFeeWaterUseListFrame *>(OpenFromMenu(S("Opłaty (woda)"), S("Ewidencja poboru wody")));
+    ASSERT_NE(intakes, nullptr);
+    const TCase intakeCases[] = {
+        {"new, no point, a quantity typed and taken back", false, {}, {S("5"), S("0")}, true},
+        {"new, a point chosen", false, {S("Studnia")}, {}, true},
+        {"stored, a quantity typed and taken back", true, {}, {S("130"), S("120")}, false},
+        {"stored, another point", true, {S("Źródło")}, {}, true},
+        {"stored, another point and back", true, {S("Źródło"), S("Studnia")}, {}, false},
+    };
+    for (const TCase &c : intakeCases)
+        run(intakes, StoredIntake, c, &TFeeWaterUseFrame::FWaterSource, &TFeeWaterUseFrame::FMass);
+
+    auto *discharges =
+        MenuTab<TFeeSludgeUseListFrame>(S("Opłaty (ścieki)"), S("Wprowadzanie ścieków"), S("Ewidencja zrzutu ścieków"));
+    ASSERT_NE(discharges, nullptr);
+    const TCase dischargeCases[] = {
+        {"new, no point, a quantity typed and taken back", false, {}, {S("5"), S("0")}, true},
+        {"new, a point chosen", false, {S("Wylot")}, {}, false},
+        {"new, a point chosen and a quantity", false, {S("Wylot")}, {S("5")}, true},
+        {"stored, another point", true, {S("Wylot 2")}, {}, true},
+        {"stored, another point and back", true, {S("Wylot 2"), S("Wylot")}, {}, false},
+    };
+    for (const TCase &c : dischargeCases)
+        run(discharges, StoredDischarge, c, &TFeeSludgeUseFrame::FSludgeCB, &TFeeSludgeUseFrame::FMass);
+}
+
 TEST_F(WaterScreens, ReceiversAreNamedOnceAndKeptWhileAPointUsesThem)
 {
     StartIn(2025);
@@ -431,14 +519,7 @@ TEST_F(WaterScreens, CopiedDischargePointsTakeTheSameNamedWaterPointsOfTheYear)
                  .arg(Company)
                  .arg(Department)
                  .arg(PeriodId(2024)),
-             S(R"(INSERT INTO "fee_sludge" ("id", "company_id", "department_id", "period_id", "semester", "name", )"
-               R"("fee_receiver_id", "sludge_type", "decision_required", "deleted") VALUES (%1, %2, %3, %4, 0, )"
-               R"('Wylot 2024', %5, 1, 0, 0))")
-                 .arg(OldOutlet)
-                 .arg(Company)
-                 .arg(Department)
-                 .arg(PeriodId(2024))
-                 .arg(WartaRiver),
+             DischargePoint(OldOutlet, "Wylot 2024", WartaRiver, 1, 2024),
              S(R"(INSERT INTO "fee_sludge_to_watersource" ("id", "sludge_id", "watersource_id") VALUES (951033, %1, )"
                R"(%2))")
                  .arg(OldOutlet)
