@@ -370,3 +370,42 @@ TEST_F(PackSettingsScreen, CampaignByModeStoredWithSaveAndDeletedWhenEmptied)
     Click(frame->SaveBeanBtn);
     EXPECT_EQ(StoredCampaigns(2015), S("0,0,0,0,Eko-Organizacja,-1"));
 }
+
+// Levels confirmed for a kind then settled by the company itself never reach
+// the database; those of a kind still joined to an agreement do.
+TEST_F(PackSettingsScreen, UnsavedLevelsOfAKindSwitchedToOwnSettlementAreDropped)
+{
+    StartIn(2016);
+    TPackSettingsFrame *frame = OpenSettings();
+    ASSERT_NE(frame, nullptr);
+    for (int kind : {1, 3}) {
+        TPackAgreementFrame *editor = OpenAgreement(*frame, kind, 0);
+        ASSERT_NE(editor, nullptr);
+        TypeMass(editor->FRecycling[0], S("50"));
+        Click(editor->SaveBeanBtn);
+    }
+    ClickRadio(frame->FKind[3], 1);
+    EXPECT_FALSE(frame->FPlannedBtn[3]->isVisible());
+    Click(frame->SaveBeanBtn);
+    EXPECT_EQ(Toasts().last(), S("Ustawienia zostały zapisane"));
+    EXPECT_EQ(StoredAgreements(2016, 3), QString());
+    EXPECT_EQ(StoredAgreements(2016, 1), S("0 0:50,0,0,0 / 0 1:0,0,0,0"));
+    EXPECT_EQ(frame->SaveButtonStyle(), 1);
+}
+
+// A campaign confirmed and not saved makes leaving the screen ask; "Tak"
+// stores it as "Zapisz" does.
+TEST_F(PackSettingsScreen, LeavingWithAConfirmedCampaignAsksAndYesStoresIt)
+{
+    StartIn(2015);
+    TPackSettingsFrame *frame = OpenSettings();
+    ASSERT_NE(frame, nullptr);
+    TPackCampaignFrame *editor = OpenCampaign(*frame);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->FMinimumMoney->isVisible());
+    TypeMemo(editor->FOrganization, S("Odzysk SA"));
+    Click(editor->SaveBeanBtn);
+    answers << mrYes;
+    OpenFromMenu(S("Opakowania"), S("Ewidencja opakowań"));
+    EXPECT_EQ(StoredCampaigns(2015), S("0,0,0,0,Odzysk SA,0"));
+}
