@@ -87,6 +87,18 @@ TPackSettingsFrame::TPackSettingsFrame()
               {QStringLiteral("za pomocą organizacji odzysku"),
                QStringLiteral("samodzielnie - poziomy z rozporządzenia"), QStringLiteral("samodzielnie - poziom 100%")},
               false, [](TPackSettings &s) -> int & { return s.packTypes[0]; });
+    const QString act = QStringLiteral(
+        "ustawy z dnia 11 maja 2001 r. o obowiązkach przedsiębiorców w zakresie gospodarowania niektórymi "
+        "odpadami oraz o opłacie produktowej i opłaci depozytowej).");
+    FMethod2013->button(0)->setToolTip(kRecoveryOrganisationHint);
+    FMethod2013->button(1)->setToolTip(
+        QStringLiteral("W przypadku realizacji obowiązku poprzez poddanie odzyskowi lub recyklingowi wytworzonych "
+                       "przez siebie odpadów opakowaniowych (art.4 ust. 1a ") +
+        act);
+    FMethod2013->button(2)->setToolTip(
+        QStringLiteral("W przypadku realizacji obowiązku poprzez poddanie odzyskowi lub recyklingowi odpadów "
+                       "zebranych poprzez zorganizowaną przez sieć ich selektywnego zbierania (art.4 ust. 1b ") +
+        act);
     EndGroup();
     SurplusGroup = BeginGroup(QStringLiteral("Nadwyżki z poprzedniego roku [kg]"));
     // Shown in this order; "Szkło" is material 5 and "Drewno" 6.
