@@ -253,6 +253,8 @@ TEST_F(PackSettingsScreen, AgreementLevelsConfirmedInMemoryAndStoredOnceBySave)
     EXPECT_GT(editor->FRecovery[1]->y(), editor->FRecovery[7]->y());
     TypeMass(editor->FRecycling[1], S("150"));
     EXPECT_EQ(editor->FRecycling[1]->value(), 100);
+    QTest::keyClicks(editor->FRecycling[7], S("-5"));
+    EXPECT_GE(editor->FRecycling[7]->value(), 0);
     TypeMass(editor->FRecycling[2], S("20"));
     TypeMass(editor->FRecovery[0], S("60"));
     EXPECT_EQ(editor->SaveButtonStyle(), 2);
