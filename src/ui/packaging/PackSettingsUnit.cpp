@@ -150,8 +150,9 @@ TPackSettingsFrame::TPackSettingsFrame()
             connect(button, &QPushButton::clicked, this,
                     [this, kind, type] { RunButtonHandler([this, kind, type] { OpenAgreement(kind, type); }); });
         }
-        buttons->addStretch();
-        FieldsLayout->addRow(QString(), row);
+        // Across the caption's column too: beside a caption the two would be cut.
+        buttons->insertStretch(0);
+        FieldsLayout->addRow(row);
         m_agreementRows[kind] = row;
     };
     kindGroup(0);
