@@ -45,7 +45,13 @@ public:
     double v0 = 0, v1 = 0, v2 = 0, v3 = 0, v4 = 0, v5 = 0, v6 = 0, v7 = 0;
 };
 TAVORIN_BEAN_TYPES(TAgreement)
-TAVORIN_PLAIN_BEAN(TAgreementListForEdit)
+// The agreement lines of one agreement type handed to their editor.
+class TAgreementListForEdit : public TBean
+{
+public:
+    TAgreementList lines;
+};
+TAVORIN_BEAN_TYPES(TAgreementListForEdit)
 
 class TPackCampaign : public TBean
 {

@@ -6,6 +6,7 @@
 class QButtonGroup;
 class QDoubleSpinBox;
 class QGroupBox;
+class QPushButton;
 
 // Frame 21, "Obowiązek odzysku opakowań za rok": how the company meets its
 // packaging recovery obligation in the year; before 2014 one method with the
@@ -26,11 +27,21 @@ public:
     QButtonGroup *FKind[4] = {};
     QButtonGroup *FStartYear = nullptr;
     QButtonGroup *FRateKind = nullptr;
+    // From 2015: the agreement levels of card kinds 1 to 3 and the campaign.
+    QPushButton *FPlannedBtn[4] = {};
+    QPushButton *FReachedBtn[4] = {};
+    QButtonGroup *FCampaignType = nullptr;
+    QPushButton *CampaignBtn = nullptr;
 
     void ResetFrame() override;
     void ShowBean(const TBeanPtr &bean) override;
+    bool HasChanges() override;
 
 private:
     int m_year = 0;
+    QWidget *m_agreementRows[4] = {};
     void UpdateLayout();
+    // Opens the agreement editor on the kind's planned (0) or reached (1) levels.
+    void OpenAgreement(int kind, int agreementType);
+    void OpenCampaign();
 };

@@ -2,6 +2,7 @@
 
 #include "BeanEditUnit.h"
 #include "FrameNumbers.h"
+#include "PackAgreementUnit.h"
 #include "PackCardExportUnit.h"
 #include "PackCardListUnit.h"
 #include "PackCardUnit.h"
@@ -28,5 +29,7 @@ QList<TAreaFrame> PackagingFrames()
         {fnPackRecycledListFrame, [] { return new TPackRecycledListFrame; }},
         {fnPackRecycledFrame, [] { return new TPackRecycledFrame; }},
         {fnPackSettingsFrame, [] { return new TPackSettingsFrame; }},
+        {fnPackAgreementFrame, [] { return new TPackAgreementFrame; }},
+        {fnPackCampaignFrame, [] { return new TPackCampaignFrame; }},
     };
 }

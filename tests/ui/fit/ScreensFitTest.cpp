@@ -16,6 +16,7 @@
 #include "FramesUtils.h"
 #include "NavigationUnit.h"
 #include "PackFeeUnit.h"
+#include "PackSettingsUnit.h"
 #include "PszokReportListUnit.h"
 #include "ScreenFixture.h"
 
@@ -532,6 +533,18 @@ TEST_F(ScreensFit, ThePackagingScreensFitA1366By768Window)
     TBaseFrame *settings = OpenFromMenu(QStringLiteral("Opakowania"), QStringLiteral("Realizacja obowiązku"));
     ASSERT_NE(settings, nullptr);
     CheckEveryPage(*settings, QStringLiteral("Realizacja obowiązku"), faults);
+    auto *packSettings = dynamic_cast<TPackSettingsFrame *>(settings);
+    ASSERT_NE(packSettings, nullptr);
+    packSettings->FPlannedBtn[3]->click();
+    TBaseFrame *levels = form->Navigator().TopFrame();
+    ASSERT_NE(levels, settings);
+    CheckEveryPage(*levels, QStringLiteral("Realizacja obowiązku › Poziomy z porozumienia"), faults);
+    form->Navigator().CloseChildFrame();
+    packSettings->FCampaignType->button(1)->click();
+    packSettings->CampaignBtn->click();
+    TBaseFrame *campaign = form->Navigator().TopFrame();
+    ASSERT_NE(campaign, settings);
+    CheckEveryPage(*campaign, QStringLiteral("Realizacja obowiązku › Kampanie edukacyjne"), faults);
     form->CloseAllChildFrames();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }

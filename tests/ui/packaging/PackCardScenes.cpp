@@ -74,4 +74,26 @@ TAddScene packSettings{QStringLiteral("pack-settings"), [](TMainForm &form) {
                                settings->FKind[2]->button(1)->click();
                        }};
 
+// The planned levels of the multi-material kind, opened from the settings.
+TAddScene packAgreement{QStringLiteral("pack-agreement"), [](TMainForm &form) {
+                            form.resize(1366, 698);
+                            form.CloseAllChildFrames();
+                            auto *settings = dynamic_cast<TPackSettingsFrame *>(OpenFromMenu(
+                                form, QStringLiteral("Opakowania"), QStringLiteral("Realizacja obowiązku")));
+                            if (settings && settings->FPlannedBtn[1]->isVisible())
+                                settings->FPlannedBtn[1]->click();
+                        }};
+
+// The campaign run by the company itself.
+TAddScene packCampaign{QStringLiteral("pack-campaign"), [](TMainForm &form) {
+                           form.resize(1366, 698);
+                           form.CloseAllChildFrames();
+                           auto *settings = dynamic_cast<TPackSettingsFrame *>(OpenFromMenu(
+                               form, QStringLiteral("Opakowania"), QStringLiteral("Realizacja obowiązku")));
+                           if (!settings)
+                               return;
+                           settings->FCampaignType->button(1)->click();
+                           settings->CampaignBtn->click();
+                       }};
+
 } // namespace

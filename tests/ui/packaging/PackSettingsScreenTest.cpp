@@ -2,12 +2,14 @@
 // with the mouse, the masses typed in, stored with "Zapisz".
 #include "../fees/FeeScreenFixture.h"
 
+#include "PackAgreementUnit.h"
 #include "PackSettingsUnit.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -42,6 +44,64 @@ protected:
               R"(WHERE "company_id"=%1 AND "period_id"=%2)")
                 .arg(Company)
                 .arg(PeriodId(year)));
+    }
+    static void Click(QAbstractButton *button)
+    {
+        ASSERT_TRUE(button->isVisible()) << button->text().toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    static void TypeMemo(QPlainTextEdit *memo, const QString &text)
+    {
+        QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+        memo->selectAll();
+        QTest::keyClick(memo, Qt::Key_Backspace);
+        QTest::keyClicks(memo, text);
+    }
+    // The kind's agreement lines of the settings of the year, one a line:
+    // agreement type, recycling type, then the levels v_0 to v_7.
+    QString StoredAgreements(int year, int kind)
+    {
+        return CommittedText(
+            S(R"(SELECT LIST(a."line", ' / ') FROM (SELECT a."agreement_type" || ' ' || a."recycling_type" || ':' || )"
+              R"(CAST(a."v_0" AS INTEGER) || ',' || CAST(a."v_1" AS INTEGER) || ',' || CAST(a."v_2" AS INTEGER) || )"
+              R"(',' || CAST(a."v_3" + a."v_4" + a."v_5" + a."v_6" + a."v_7" AS INTEGER) AS "line" FROM )"
+              R"("pack_agreement" a JOIN "pack_settings" s ON s."id"=a."pack_settings_id" WHERE s."company_id"=%1 )"
+              R"(AND s."period_id"=%2 AND a."pack_type"=%3 ORDER BY a."agreement_type", a."recycling_type") a)")
+                .arg(Company)
+                .arg(PeriodId(year))
+                .arg(kind));
+    }
+    QString StoredCampaigns(int year)
+    {
+        return CommittedText(
+            S(R"(SELECT LIST(c."line", ' / ') FROM (SELECT CAST(c."minimum_money" AS INTEGER) || ',' || )"
+              R"(CAST(c."own_money" AS INTEGER) || ',' || CAST(c."nfos_money" AS INTEGER) || ',' || )"
+              R"(CHAR_LENGTH(c."description") || ',' || c."organization" || ',' || c."deleted" AS "line" FROM )"
+              R"("pack_campaign" c JOIN "pack_settings" s ON s."id"=c."pack_settings_id" WHERE s."company_id"=%1 )"
+              R"(AND s."period_id"=%2 ORDER BY c."id") c)")
+                .arg(Company)
+                .arg(PeriodId(year)));
+    }
+    QString StoredCampaignType(int year)
+    {
+        return CommittedText(
+            S(R"(SELECT "campaign_type" FROM "pack_settings" WHERE "company_id"=%1 AND "period_id"=%2)")
+                .arg(Company)
+                .arg(PeriodId(year)));
+    }
+    TPackAgreementFrame *OpenAgreement(TPackSettingsFrame &frame, int kind, int type)
+    {
+        Click(type == 0 ? frame.FPlannedBtn[kind] : frame.FReachedBtn[kind]);
+        auto *editor = TopFrameAs<TPackAgreementFrame>();
+        EXPECT_NE(editor, nullptr);
+        return editor;
+    }
+    TPackCampaignFrame *OpenCampaign(TPackSettingsFrame &frame)
+    {
+        Click(frame.CampaignBtn);
+        auto *editor = TopFrameAs<TPackCampaignFrame>();
+        EXPECT_NE(editor, nullptr);
+        return editor;
     }
     QString StoredSurplus(int year)
     {
@@ -133,4 +193,221 @@ TEST_F(PackSettingsScreen, Year2015OwnSettlementOfAKindZeroesItsAgreementLevels)
     // Back to the agreement for every kind: no own settlement to choose.
     ClickRadio(frame->FKind[2], 0);
     EXPECT_FALSE(RadioGroupBox(frame->FRateKind)->isVisible());
+}
+
+// The agreement buttons show from 2015 under a kind joined to an agreement,
+// the campaign group from 2015.
+TEST_F(PackSettingsScreen, AgreementButtonsAndCampaignGroupByYearAndMethod)
+{
+    StartIn(2014);
+    TPackSettingsFrame *frame = OpenSettings();
+    ASSERT_NE(frame, nullptr);
+    struct TCase
+    {
+        int year;
+        // Clicked before looking: the method of kind 3 (-1: none).
+        int kind3Method;
+        bool kind1Buttons, kind3Buttons, campaign;
+    };
+    const TCase cases[] = {
+        {2014, -1, false, false, false}, {2015, -1, true, true, true}, {2015, 1, true, false, true},
+        {2015, 0, true, true, true},     {2022, -1, true, true, true},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.year);
+        PickYear(c.year);
+        frame = TopFrameAs<TPackSettingsFrame>();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(frame->Panel2014->isVisible());
+        if (c.kind3Method >= 0)
+            ClickRadio(frame->FKind[3], c.kind3Method);
+        EXPECT_EQ(frame->FPlannedBtn[1]->isVisible(), c.kind1Buttons);
+        EXPECT_EQ(frame->FReachedBtn[1]->isVisible(), c.kind1Buttons);
+        EXPECT_EQ(frame->FPlannedBtn[3]->isVisible(), c.kind3Buttons);
+        EXPECT_EQ(frame->FReachedBtn[3]->isVisible(), c.kind3Buttons);
+        EXPECT_EQ(RadioGroupBox(frame->FCampaignType)->isVisible(), c.campaign);
+        EXPECT_EQ(frame->CampaignBtn->isVisible(), c.campaign);
+        EXPECT_LE(frame->height(), 629);
+    }
+}
+
+// Planned levels confirmed twice edit the same two lines; the reached ones
+// confirmed without a change still make their two lines; "Anuluj" adds
+// nothing; "Zapisz" stores each line once and keeps it on the next save.
+TEST_F(PackSettingsScreen, AgreementLevelsConfirmedInMemoryAndStoredOnceBySave)
+{
+    StartIn(2015);
+    TPackSettingsFrame *frame = OpenSettings();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->SaveButtonStyle(), 1);
+
+    TPackAgreementFrame *editor = OpenAgreement(*frame, 2, 0);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->CaptionLabel->text(), S("Po produktach niebezpiecznych"));
+    EXPECT_EQ(editor->RecyclingGroup->title(), S("Wymagane poziomy recyklingu [%]"));
+    EXPECT_EQ(editor->RecoveryGroup->title(), S("Wymagane poziomy odzysku [%]"));
+    EXPECT_EQ(editor->SaveBeanBtn->text(), S("Zatwierdź"));
+    EXPECT_EQ(editor->CloseBeanBtn->text(), S("Anuluj"));
+    // Plastics first in the recycling group, last in the recovery group.
+    EXPECT_LT(editor->FRecycling[1]->y(), editor->FRecycling[2]->y());
+    EXPECT_GT(editor->FRecovery[1]->y(), editor->FRecovery[7]->y());
+    TypeMass(editor->FRecycling[1], S("150"));
+    EXPECT_EQ(editor->FRecycling[1]->value(), 100);
+    QTest::keyClicks(editor->FRecycling[7], S("-5"));
+    EXPECT_GE(editor->FRecycling[7]->value(), 0);
+    TypeMass(editor->FRecycling[2], S("20"));
+    TypeMass(editor->FRecovery[0], S("60"));
+    EXPECT_EQ(editor->SaveButtonStyle(), 2);
+    Click(editor->SaveBeanBtn);
+    ASSERT_EQ(TopFrameAs<TPackSettingsFrame>(), frame);
+    EXPECT_EQ(frame->SaveButtonStyle(), 2);
+    EXPECT_EQ(StoredAgreements(2015, 2), QString());
+
+    // Again: the same lines, with what was confirmed, highlighted at once.
+    editor = OpenAgreement(*frame, 2, 0);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FRecycling[1]->value(), 100);
+    EXPECT_EQ(editor->FRecovery[0]->value(), 60);
+    EXPECT_EQ(editor->SaveButtonStyle(), 2);
+    TypeMass(editor->FRecovery[0], S("65"));
+    Click(editor->SaveBeanBtn);
+
+    // Reached levels: zeros; cancelled, then confirmed as they are.
+    editor = OpenAgreement(*frame, 2, 1);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->RecyclingGroup->title(), S("Osiągnięte poziomy recyklingu [%]"));
+    EXPECT_EQ(editor->RecoveryGroup->title(), S("Osiągnięte poziomy odzysku [%]"));
+    EXPECT_EQ(editor->FRecycling[0]->value(), 0);
+    TypeMass(editor->FRecycling[0], S("33"));
+    // The leave question answered "Nie": closed, nothing confirmed.
+    answers << mrNo;
+    Click(editor->CloseBeanBtn);
+    ASSERT_EQ(TopFrameAs<TPackSettingsFrame>(), frame);
+    editor = OpenAgreement(*frame, 2, 1);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FRecycling[0]->value(), 0);
+    Click(editor->SaveBeanBtn);
+
+    Click(frame->SaveBeanBtn);
+    EXPECT_EQ(Toasts().last(), S("Ustawienia zostały zapisane"));
+    EXPECT_EQ(frame->SaveButtonStyle(), 1);
+    const QString stored = S("0 0:0,100,20,0 / 0 1:65,0,0,0 / 1 0:0,0,0,0 / 1 1:0,0,0,0");
+    EXPECT_EQ(StoredAgreements(2015, 2), stored);
+
+    // Stored: shown again unhighlighted; confirmed and saved again, still four lines.
+    editor = OpenAgreement(*frame, 2, 0);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FRecovery[0]->value(), 65);
+    EXPECT_EQ(editor->SaveButtonStyle(), 1);
+    Click(editor->SaveBeanBtn);
+    Click(frame->SaveBeanBtn);
+    EXPECT_EQ(StoredAgreements(2015, 2), stored);
+    PickYear(2016);
+    PickYear(2015);
+    frame = TopFrameAs<TPackSettingsFrame>();
+    ASSERT_NE(frame, nullptr);
+    editor = OpenAgreement(*frame, 2, 0);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FRecycling[1]->value(), 100);
+    EXPECT_EQ(editor->FRecovery[0]->value(), 65);
+}
+
+// The campaign run by the company itself keeps its amounts and description
+// (cut to the column's 255 characters); run through a recovery organisation only the
+// organisation; emptied, it is flagged deleted.
+TEST_F(PackSettingsScreen, CampaignByModeStoredWithSaveAndDeletedWhenEmptied)
+{
+    StartIn(2015);
+    TPackSettingsFrame *frame = OpenSettings();
+    ASSERT_NE(frame, nullptr);
+    ClickRadio(frame->FCampaignType, 1);
+    TPackCampaignFrame *editor = OpenCampaign(*frame);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->CaptionLabel->text(), S("Kampanie edukacyjne"));
+    ASSERT_TRUE(editor->FMinimumMoney->isVisible());
+    EXPECT_GE(editor->FOrganization->x() + editor->FOrganization->parentWidget()->x(), 290);
+    TypeMass(editor->FMinimumMoney, S("1000"));
+    TypeMass(editor->FOwnMoney, S("200"));
+    TypeMass(editor->FNfosMoney, S("800"));
+    QTest::keyClicks(editor->FOwnMoney, S("-"));
+    EXPECT_GE(editor->FOwnMoney->value(), 0);
+    // Cut to the column's width, so that the save cannot fail.
+    TypeMemo(editor->FDescription, QString(256, QLatin1Char('u')));
+    EXPECT_EQ(editor->FDescription->toPlainText().size(), 255);
+    TypeMemo(editor->FOrganization, S("Eko-Organizacja"));
+    Click(editor->SaveBeanBtn);
+    ASSERT_EQ(TopFrameAs<TPackSettingsFrame>(), frame);
+    EXPECT_EQ(frame->SaveButtonStyle(), 2);
+    EXPECT_EQ(StoredCampaigns(2015), QString());
+    Click(frame->SaveBeanBtn);
+    EXPECT_EQ(StoredCampaigns(2015), S("1000,200,800,255,Eko-Organizacja,0"));
+    EXPECT_EQ(StoredCampaignType(2015), S("1"));
+
+    // Through a recovery organisation: only its name shows; confirming clears the rest.
+    ClickRadio(frame->FCampaignType, 0);
+    editor = OpenCampaign(*frame);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->FMinimumMoney->isVisible());
+    EXPECT_FALSE(editor->FDescription->isVisible());
+    ASSERT_TRUE(editor->FOrganization->isVisible());
+    Click(editor->SaveBeanBtn);
+    Click(frame->SaveBeanBtn);
+    EXPECT_EQ(StoredCampaigns(2015), S("0,0,0,0,Eko-Organizacja,0"));
+    EXPECT_EQ(StoredCampaignType(2015), S("0"));
+
+    // Emptied: flagged deleted, and the next campaign is a new one.
+    editor = OpenCampaign(*frame);
+    ASSERT_NE(editor, nullptr);
+    TypeMemo(editor->FOrganization, QString());
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(frame->SaveButtonStyle(), 2);
+    Click(frame->SaveBeanBtn);
+    EXPECT_EQ(StoredCampaigns(2015), S("0,0,0,0,Eko-Organizacja,-1"));
+    EXPECT_EQ(frame->SaveButtonStyle(), 1);
+    editor = OpenCampaign(*frame);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->FOrganization->toPlainText().isEmpty());
+    // A new campaign confirmed empty goes without a row.
+    Click(editor->SaveBeanBtn);
+    Click(frame->SaveBeanBtn);
+    EXPECT_EQ(StoredCampaigns(2015), S("0,0,0,0,Eko-Organizacja,-1"));
+}
+
+// Levels confirmed for a kind then settled by the company itself never reach
+// the database; those of a kind still joined to an agreement do.
+TEST_F(PackSettingsScreen, UnsavedLevelsOfAKindSwitchedToOwnSettlementAreDropped)
+{
+    StartIn(2016);
+    TPackSettingsFrame *frame = OpenSettings();
+    ASSERT_NE(frame, nullptr);
+    for (int kind : {1, 3}) {
+        TPackAgreementFrame *editor = OpenAgreement(*frame, kind, 0);
+        ASSERT_NE(editor, nullptr);
+        TypeMass(editor->FRecycling[0], S("50"));
+        Click(editor->SaveBeanBtn);
+    }
+    ClickRadio(frame->FKind[3], 1);
+    EXPECT_FALSE(frame->FPlannedBtn[3]->isVisible());
+    Click(frame->SaveBeanBtn);
+    EXPECT_EQ(Toasts().last(), S("Ustawienia zostały zapisane"));
+    EXPECT_EQ(StoredAgreements(2016, 3), QString());
+    EXPECT_EQ(StoredAgreements(2016, 1), S("0 0:50,0,0,0 / 0 1:0,0,0,0"));
+    EXPECT_EQ(frame->SaveButtonStyle(), 1);
+}
+
+// A campaign confirmed and not saved makes leaving the screen ask; "Tak"
+// stores it as "Zapisz" does.
+TEST_F(PackSettingsScreen, LeavingWithAConfirmedCampaignAsksAndYesStoresIt)
+{
+    StartIn(2015);
+    TPackSettingsFrame *frame = OpenSettings();
+    ASSERT_NE(frame, nullptr);
+    TPackCampaignFrame *editor = OpenCampaign(*frame);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->FMinimumMoney->isVisible());
+    TypeMemo(editor->FOrganization, S("Odzysk SA"));
+    Click(editor->SaveBeanBtn);
+    answers << mrYes;
+    OpenFromMenu(S("Opakowania"), S("Ewidencja opakowań"));
+    EXPECT_EQ(StoredCampaigns(2015), S("0,0,0,0,Odzysk SA,0"));
 }
