@@ -12,6 +12,7 @@
 #include "CommuneInfoListUnit.h"
 #include "CommuneInfoUnit.h"
 #include "FrameNumbers.h"
+#include "KeoCommunalDepMoveOutUnit.h"
 #include "OzbReportUnit.h"
 #include "PszokReportListUnit.h"
 
@@ -32,6 +33,8 @@ QList<TAreaFrame> CommunalFrames()
         {fnCommunalReportSortingFrame, [] { return new TCommunalReportSortingFrame; }},
         {fnCommunalReportSortingRestFrame, [] { return new TCommunalReportSortingRestFrame; }},
         {fnCommunalSortingFrame, [] { return new TCommunalSortingFrame; }},
+        // The entry editors of the communal card.
+        {fnKeoCommunalDepMoveOutFrame, [] { return new TKeoCommunalDepMoveOutFrame; }},
         {fnCommunalReportEvidenceAddFrame, [] { return new TCommunalReportEvidenceAddFrame; }},
         {fnCommunalReportEvidenceFrame, [] { return new TCommunalReportEvidenceFrame; }},
         {fnPszokReportListFrame, [] { return new TPszokReportListFrame; }},

@@ -1,0 +1,101 @@
+// The checks of a move of communal waste for processing, in their order, and
+// where the waste and its warehouse lines go.
+#include "CommunalMoveRules.h"
+
+#include "TestText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TCommunalMoveChoice Complete()
+{
+    TCommunalMoveChoice choice;
+    choice.mass = 1.5;
+    choice.inInstallation = true;
+    choice.plantChosen = true;
+    choice.cardsListed = true;
+    choice.cardChosen = true;
+    return choice;
+}
+
+} // namespace
+
+TEST(CommunalMove, ChecksComeInTheirOrder)
+{
+    struct TCase
+    {
+        const char *name;
+        void (*change)(TCommunalMoveChoice &);
+        const char *refusal;
+    };
+    const TCase cases[] = {
+        {"complete, no warehouses", [](TCommunalMoveChoice &) {}, ""},
+        {"no mass, no installation: the mass first",
+         [](TCommunalMoveChoice &c) {
+             c.mass = 0;
+             c.plantChosen = false;
+         },
+         "Należy podać masę"},
+        {"a mass below 0,0001 Mg", [](TCommunalMoveChoice &c) { c.mass = 0.00004; }, "Należy podać masę"},
+        {"in an installation, none chosen", [](TCommunalMoveChoice &c) { c.plantChosen = false; },
+         "Należy wybrać instalację, w której przetwarzamy odpady"},
+        {"outside, no department",
+         [](TCommunalMoveChoice &c) {
+             c.inInstallation = false;
+             c.plantChosen = false;
+         },
+         "Należy wybrać oddział, w którym przetwarzamy odpady"},
+        {"outside with a department, the installation not needed",
+         [](TCommunalMoveChoice &c) {
+             c.inInstallation = false;
+             c.plantChosen = false;
+             c.departmentChosen = true;
+         },
+         ""},
+        {"cards but none chosen", [](TCommunalMoveChoice &c) { c.cardChosen = false; },
+         "Należy wybrać kartę ewidencji"},
+        {"no cards: a new one is made",
+         [](TCommunalMoveChoice &c) {
+             c.cardsListed = false;
+             c.cardChosen = false;
+         },
+         ""},
+        {"a product without warehouses", [](TCommunalMoveChoice &c) { c.realProduct = true; },
+         "Należy wybrać magazyn źródłowy"},
+        {"a product without the target",
+         [](TCommunalMoveChoice &c) {
+             c.realProduct = true;
+             c.sourceWarehouse = true;
+         },
+         "Należy wybrać magazyn docelowy"},
+        {"the waste itself out of a warehouse only", [](TCommunalMoveChoice &c) { c.sourceWarehouse = true; },
+         "Należy wybrać oba magazyny albo nie wybierać żadnego"},
+        {"the waste itself into a warehouse only", [](TCommunalMoveChoice &c) { c.targetWarehouse = true; },
+         "Należy wybrać oba magazyny albo nie wybierać żadnego"},
+        {"both warehouses",
+         [](TCommunalMoveChoice &c) {
+             c.realProduct = true;
+             c.sourceWarehouse = true;
+             c.targetWarehouse = true;
+         },
+         ""},
+    };
+    for (const TCase &c : cases) {
+        TCommunalMoveChoice choice = Complete();
+        c.change(choice);
+        EXPECT_EQ(CommunalMoveRefusal(choice), QString::fromUtf8(c.refusal)) << c.name;
+    }
+}
+
+TEST(CommunalMove, TheWasteGoesToTheInstallationsOrTheChosenDepartment)
+{
+    EXPECT_EQ(CommunalMoveReceivingDepartment(true, 7, 9), 7);
+    EXPECT_EQ(CommunalMoveReceivingDepartment(false, 7, 9), 9);
+    EXPECT_EQ(CommunalMoveReceivingDepartment(true, 0, 9), 0) << "no installation yet";
+    // Warehouse lines by the kind of the sending card: collection, PSZOK or receiving.
+    EXPECT_EQ(CommunalMoveOutOrigin(0), 42);
+    EXPECT_EQ(CommunalMoveInOrigin(0), 43);
+    EXPECT_EQ(CommunalMoveOutOrigin(1), 44);
+    EXPECT_EQ(CommunalMoveInOrigin(1), 45);
+}
