@@ -4,6 +4,8 @@
 #include "BeanGridModel.h"
 #include "BeanGridUnit.h"
 #include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansRegisters.h"
 #include "CommunalReportEditUnit.h"
 #include "CommunalReportListUnit.h"
 #include "CommunalReportMenuUnit.h"
@@ -14,6 +16,7 @@
 #include "ContextSelectorsUnit.h"
 #include "DataUnit.h"
 #include "FrameNumbers.h"
+#include "KeoCommunalDepMoveOutUnit.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
 #include "NavigationUnit.h"
@@ -24,6 +27,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -301,5 +305,33 @@ TAddScene sortingLine{QStringLiteral("communal-sorting-line"), [](TMainForm &for
                           if (auto *editor = dynamic_cast<TCommunalSortingFrame *>(form.Navigator().TopFrame()))
                               editor->ShowBean(line);
                       }};
+
+// A new move of 20 03 01 for processing from a collection card of Swarzędz,
+// as the card's button opens it.
+TAddScene moveForProcessing{QStringLiteral("communal-move-for-processing"), [](TMainForm &form) {
+                                OpenCommunes(form);
+                                auto card = std::make_shared<TKeo>();
+                                card->communal = true;
+                                card->period = WorkingContext().CurrentPeriod;
+                                card->department = WorkingContext().CurrentDepartment;
+                                for (const TWasteCodePtr &code : CachedWasteCodeList())
+                                    if (code->code == QStringLiteral("20 03 01"))
+                                        card->wastecode = code;
+                                for (const TCommuneInfoPtr &info : CachedList<TCommuneInfo>(clkCommuneInfos))
+                                    card->commune_info = info;
+                                auto entry = std::make_shared<TKeoElement>();
+                                entry->type = 19;
+                                entry->keo = card;
+                                entry->date = QDateTime(QDate(2018, 6, 30), QTime(0, 0));
+                                entry->moved_to = std::make_shared<TKeoElement>();
+                                form.Navigator().OpenChildFrame(fnKeoCommunalDepMoveOutFrame);
+                                if (auto *editor =
+                                        dynamic_cast<TKeoCommunalDepMoveOutFrame *>(form.Navigator().TopFrame())) {
+                                    editor->ShowBean(entry);
+                                    // The granulator chosen: its department's cards follow.
+                                    editor->FPlant->setCurrentIndex(0);
+                                    Q_EMIT editor->FPlant->activated(0);
+                                }
+                            }};
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "BeanGridUnit.h"
 #include "BeanListUnit.h"
 #include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansRegisters.h"
 #include "CommunalReportEditUnit.h"
 #include "CommunalReportMenuUnit.h"
 #include "CommunalSortingUnit.h"
@@ -14,6 +16,7 @@
 #include "FeeSubstanceListUnit.h"
 #include "FrameNumbers.h"
 #include "FramesUtils.h"
+#include "KeoCommunalDepMoveOutUnit.h"
 #include "NavigationUnit.h"
 #include "PackFeeUnit.h"
 #include "PszokReportListUnit.h"
@@ -233,6 +236,38 @@ TEST_F(ScreensFit, TheCommunalSortingLineFitsA1366By768Window)
     editor->ShowBean(line);
     QStringList faults;
     CheckEveryPage(*editor, QStringLiteral("Sortowanie"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The move of communal waste for processing with every field shown: a
+// collection card of 20 03 01 in an urban-rural commune.
+TEST_F(ScreensFit, TheCommunalMoveForProcessingFitsA1366By768Window)
+{
+    Execute({QStringLiteral(R"(UPDATE "commune_info" SET "commune_type"=2 WHERE "id"=216011)")});
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
+    Start();
+    form->showNormal();
+    form->resize(1366, 768);
+    auto card = std::make_shared<TKeo>();
+    card->communal = true;
+    card->period = WorkingContext().CurrentPeriod;
+    for (const TWasteCodePtr &code : CachedWasteCodeList())
+        if (code->code == QStringLiteral("20 03 01"))
+            card->wastecode = code;
+    ReloadCachedList(clkCommuneInfos);
+    card->commune_info = BeanWithId(CachedList<TCommuneInfo>(clkCommuneInfos), 216011);
+    ASSERT_NE(card->commune_info, nullptr);
+    auto entry = std::make_shared<TKeoElement>();
+    entry->type = 19;
+    entry->keo = card;
+    entry->moved_to = std::make_shared<TKeoElement>();
+    form->Navigator().OpenChildFrame(fnKeoCommunalDepMoveOutFrame);
+    auto *editor = dynamic_cast<TKeoCommunalDepMoveOutFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(editor, nullptr);
+    editor->ShowBean(entry);
+    ASSERT_TRUE(editor->FCommuneType->button(0)->isVisibleTo(editor));
+    QStringList faults;
+    CheckEveryPage(*editor, QStringLiteral("Przesunięcie do przetworzenia"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
 
