@@ -4,6 +4,8 @@
 // checks in their order, and the data-entry lock of the department.
 #include "CommunalScreenFixture.h"
 
+#include "GridUtils.h"
+
 #include "BeansCatalogues.h"
 #include "BeansRegisters.h"
 #include "BeansUtils.h"
@@ -198,6 +200,33 @@ TEST_F(CommunalMovesTest, AMoveToAnotherDepartmentIsStoredWithTheEntryAndTheCard
     const TKeoElementPtr listed = BeanWithId(card->Card->entries, id);
     ASSERT_NE(listed, nullptr);
     EXPECT_EQ(listed->given_card.text(), S("Zakład Września"));
+
+    // Opened again from the card's list: the stored pair as it was saved.
+    const int row = GridRowOfId(*card->KeoElementListGrid, id);
+    ASSERT_GT(row, 0);
+    card->SelectEntryRow(row);
+    QTest::mouseClick(card->EditKeoElementBtn, Qt::LeftButton);
+    editor = TopFrameAs<TKeoCommunalDepMoveOutFrame>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(CheckedIndex(editor->FMethodType), 1);
+    EXPECT_EQ(editor->FDepartment->currentText(), S("Zakład Września"));
+    EXPECT_FALSE(editor->FDepartment->isEnabled());
+    EXPECT_EQ(editor->FMass->value(), 1.75);
+    EXPECT_EQ(CheckedIndex(editor->FCommuneType), 1);
+    EXPECT_EQ(editor->Stock->FWarehouse->currentText(), S("Magazyn główny"));
+    EXPECT_EQ(editor->FWarehouseOut->currentText(), S("Magazyn Września"));
+    EXPECT_FALSE(editor->HasChanges());
+    // Without warehouses both lines go.
+    PickByKeys(editor->Stock->FWarehouse, S("Brak"));
+    EXPECT_EQ(Save(*editor), S("Należy wybrać oba magazyny albo nie wybierać żadnego"));
+    PickByKeys(editor->FWarehouseOut, S("Brak"));
+    EXPECT_TRUE(editor->HasChanges());
+    EXPECT_EQ(Save(*editor), QString());
+    EXPECT_EQ(Row(S(R"(SELECT COUNT(*) FROM "warehouse_document_element" WHERE "keo_element_id" IN (%1, %2) )"
+                    R"(AND "deleted"=0)")
+                      .arg(id)
+                      .arg(moved)),
+              S("0"));
 }
 
 TEST_F(CommunalMovesTest, AMoveWhoseLastRowFailsLeavesNothingAndIsSavedOnceTheDatabaseTakesIt)
