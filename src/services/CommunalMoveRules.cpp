@@ -33,3 +33,19 @@ int CommunalMoveInOrigin(int communalKeoType)
 {
     return communalKeoType == 0 ? 43 : 45;
 }
+
+QString CommunalCollectionRefusal(const TCommunalCollectionChoice &choice)
+{
+    if (qRound(choice.mass * 10000) <= 0 && !choice.zeroMassAllowed)
+        return QStringLiteral("Masa musi być większa niż 0");
+    if (choice.areaShown && !choice.areaChosen)
+        return QStringLiteral("Należy wybrać pochodzenie odpadów");
+    if (choice.withKpo && choice.number.trimmed().isEmpty() &&
+        !(choice.newKpo && choice.numberProposed && choice.number.isEmpty()))
+        return QStringLiteral("Należy wpisać numer KPO");
+    if (choice.withKpo && choice.signatureDateShown && choice.signatureBeforeDate)
+        return QStringLiteral("Data wystawienia nie może być wcześniejsza od daty przekazania");
+    if (choice.realProduct && !choice.warehouseChosen)
+        return QStringLiteral("Należy wybrać magazyn");
+    return {};
+}

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the editor of a move of communal waste to another department for
-// processing decides without widgets: where the waste goes and the order of
-// its checks.
+// What the entry editors of a communal card decide without widgets: where a
+// move of communal waste for processing goes and the order of its checks, and
+// the checks of a collection entry with its transfer card.
 
 #include <QString>
 
@@ -33,3 +33,26 @@ int CommunalMoveReceivingDepartment(bool inInstallation, int plantDepartmentId, 
 // card (0) or a PSZOK or receiving card (1), and into the receiving card.
 int CommunalMoveOutOrigin(int communalKeoType);
 int CommunalMoveInOrigin(int communalKeoType);
+
+// The collection entry of a communal card with the transfer card it may
+// issue, as its checks see it.
+struct TCommunalCollectionChoice
+{
+    double mass = 0;
+    bool zeroMassAllowed = false; // the setting "KpoZeroMass"
+    bool areaShown = false;
+    bool areaChosen = false;
+    bool withKpo = false;        // "Wystaw KPO" ticked or a card held already
+    bool newKpo = false;         // the card is not stored yet
+    QString number;              // the number field as typed
+    bool numberProposed = false; // "KpoForeignNumber": an empty field of a new card takes the next number
+    bool signatureDateShown = false;
+    bool signatureBeforeDate = false;
+    bool realProduct = false;
+    bool warehouseChosen = false;
+};
+
+// The first refusal, in the editor's order; empty when it passes. A card
+// needs its number from its first save: an empty one is refused unless the
+// next number will fill it.
+QString CommunalCollectionRefusal(const TCommunalCollectionChoice &choice);

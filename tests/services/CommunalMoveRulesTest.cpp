@@ -1,5 +1,6 @@
 // The checks of a move of communal waste for processing, in their order, and
-// where the waste and its warehouse lines go.
+// where the waste and its warehouse lines go; the checks of a collection with
+// its transfer card.
 #include "CommunalMoveRules.h"
 
 #include "TestText.h"
@@ -98,4 +99,88 @@ TEST(CommunalMove, TheWasteGoesToTheInstallationsOrTheChosenDepartment)
     EXPECT_EQ(CommunalMoveInOrigin(0), 43);
     EXPECT_EQ(CommunalMoveOutOrigin(1), 44);
     EXPECT_EQ(CommunalMoveInOrigin(1), 45);
+}
+
+TEST(CommunalCollection, ChecksComeInTheirOrderAndACardNeedsItsNumberFromTheFirstSave)
+{
+    struct TCase
+    {
+        const char *name;
+        void (*change)(TCommunalCollectionChoice &);
+        const char *refusal;
+    };
+    const TCase cases[] = {
+        {"no card", [](TCommunalCollectionChoice &) {}, ""},
+        {"no mass", [](TCommunalCollectionChoice &c) { c.mass = 0; }, "Masa musi być większa niż 0"},
+        {"no mass with KpoZeroMass",
+         [](TCommunalCollectionChoice &c) {
+             c.mass = 0;
+             c.zeroMassAllowed = true;
+         },
+         ""},
+        {"the area asked, none chosen",
+         [](TCommunalCollectionChoice &c) {
+             c.areaShown = true;
+             c.areaChosen = false;
+         },
+         "Należy wybrać pochodzenie odpadów"},
+        {"a new card with an empty number",
+         [](TCommunalCollectionChoice &c) {
+             c.withKpo = true;
+             c.newKpo = true;
+         },
+         "Należy wpisać numer KPO"},
+        {"a new card whose empty number will be proposed",
+         [](TCommunalCollectionChoice &c) {
+             c.withKpo = true;
+             c.newKpo = true;
+             c.numberProposed = true;
+         },
+         ""},
+        {"a new card of blanks, though numbers are proposed",
+         [](TCommunalCollectionChoice &c) {
+             c.withKpo = true;
+             c.newKpo = true;
+             c.numberProposed = true;
+             c.number = QStringLiteral("  ");
+         },
+         "Należy wpisać numer KPO"},
+        {"a stored card whose number was emptied",
+         [](TCommunalCollectionChoice &c) {
+             c.withKpo = true;
+             c.numberProposed = true;
+         },
+         "Należy wpisać numer KPO"},
+        {"the date of issue before the date",
+         [](TCommunalCollectionChoice &c) {
+             c.withKpo = true;
+             c.number = QStringLiteral("K/1");
+             c.signatureDateShown = true;
+             c.signatureBeforeDate = true;
+         },
+         "Data wystawienia nie może być wcześniejsza od daty przekazania"},
+        {"the date of issue not shown",
+         [](TCommunalCollectionChoice &c) {
+             c.withKpo = true;
+             c.number = QStringLiteral("K/1");
+             c.signatureBeforeDate = true;
+         },
+         ""},
+        {"a product without a warehouse, after the number",
+         [](TCommunalCollectionChoice &c) {
+             c.realProduct = true;
+             c.withKpo = true;
+             c.newKpo = true;
+         },
+         "Należy wpisać numer KPO"},
+        {"a product without a warehouse", [](TCommunalCollectionChoice &c) { c.realProduct = true; },
+         "Należy wybrać magazyn"},
+    };
+    for (const TCase &c : cases) {
+        TCommunalCollectionChoice choice;
+        choice.mass = 2;
+        choice.areaChosen = true;
+        c.change(choice);
+        EXPECT_EQ(CommunalCollectionRefusal(choice), QString::fromUtf8(c.refusal)) << c.name;
+    }
 }

@@ -12,6 +12,7 @@
 #include "CommuneInfoListUnit.h"
 #include "CommuneInfoUnit.h"
 #include "FrameNumbers.h"
+#include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
 #include "OzbReportUnit.h"
 #include "PszokReportListUnit.h"
@@ -34,6 +35,7 @@ QList<TAreaFrame> CommunalFrames()
         {fnCommunalReportSortingRestFrame, [] { return new TCommunalReportSortingRestFrame; }},
         {fnCommunalSortingFrame, [] { return new TCommunalSortingFrame; }},
         // The entry editors of the communal card.
+        {fnKeoCommunalCollected2017Frame, [] { return new TKeoCommunalCollected2017Frame; }},
         {fnKeoCommunalDepMoveOutFrame, [] { return new TKeoCommunalDepMoveOutFrame; }},
         {fnCommunalReportEvidenceAddFrame, [] { return new TCommunalReportEvidenceAddFrame; }},
         {fnCommunalReportEvidenceFrame, [] { return new TCommunalReportEvidenceFrame; }},

@@ -2,104 +2,30 @@
 // from the communal card of "Sortownia Swarzędz" as a user does: the move and
 // the entry it makes in the receiving department stored in one write, the
 // checks in their order, and the data-entry lock of the department.
-#include "CommunalScreenFixture.h"
+#include "CommunalEntryFixture.h"
 
-#include "GridUtils.h"
-
-#include "BeansCatalogues.h"
-#include "BeansRegisters.h"
 #include "BeansUtils.h"
-#include "CommunalKeoListUnit.h"
-#include "CommunalKeoUnit.h"
+#include "GridUtils.h"
 #include "KeoCommunalDepMoveOutUnit.h"
-#include "KeoElementWithKpoUnit.h"
 #include "KpoEntryParts.h"
 #include "MainServicesUnit.h"
-#include "WasteCodeChoiseUnit.h"
 
-#include <QAbstractButton>
-#include <QButtonGroup>
-#include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
-#include <QPushButton>
-#include <QTabBar>
-#include <QTabWidget>
 
 namespace {
 
-class CommunalMovesTest : public CommunalScreenTest
+class CommunalMovesTest : public CommunalEntryTest
 {
 protected:
     static constexpr int Wrzesnia = 261002;
 
-    // Swarzędz is an urban-rural commune: 20 03 01 asks for its area. A
-    // recovery of 20 03 01 outside installations lets it be processed outside one.
-    void StartUrbanRural(const QString &lock = {})
-    {
-        Execute({S(R"(UPDATE "commune_info" SET "commune_type"=2 WHERE "id"=%1)").arg(Swarzedz),
-                 S(R"(INSERT INTO "decree" ("id", "lp", "description", "decree_type", "wastecode_id", "r_method_id") )"
-                   R"(SELECT 950401, '1', 'Odzysk odpadów komunalnych poza instalacjami', 4, "id", 4103 )"
-                   R"(FROM "wastecode" WHERE "code"='20 03 01')")});
-        if (!lock.isEmpty())
-            Execute({S(R"(UPDATE "department" SET "cf_fc_modification_allowed_from"='%1' WHERE "id"=%2)")
-                         .arg(lock)
-                         .arg(Department)});
-        StartIn(2018);
-    }
-    // "Komunalne" -> "Karty ewidencji odpadów", the collection cards' page,
-    // "Dodaj" with 20 03 01, the commune chosen with the keys and the card saved.
-    TCommunalKeoFrame *SavedCollectionCard()
-    {
-        auto *menu = dynamic_cast<TCommunalKeoMenuFrame *>(OpenFromMenu(S("Komunalne"), S("Karty ewidencji odpadów")));
-        if (!menu)
-            return nullptr;
-        QTabBar *tabs = menu->MenuPager->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-        auto *list = dynamic_cast<TCommunalKeoListFrame *>(menu->MadePageFrame(1));
-        if (!list)
-            return nullptr;
-        list->AddBeanBtn->click();
-        auto *chooser = TopFrameAs<TWasteCodeChoiseFrame>();
-        if (!chooser)
-            return nullptr;
-        chooser->WasteCodeFilter->setText(S("20 03 01"));
-        chooser->SelectWasteCodeButton->click();
-        auto *card = TopFrameAs<TCommunalKeoFrame>();
-        if (!card)
-            return nullptr;
-        card->FCommune->setFocus();
-        QTest::keyClick(card->FCommune, Qt::Key_Down);
-        card->SaveBeanBtn->click();
-        return card->Card && card->Card->Id > 0 ? card : nullptr;
-    }
     // "Przesunięcie do przetworzenia" on the card: the editor of a new move.
     TKeoCommunalDepMoveOutFrame *NewMove(TCommunalKeoFrame &card)
     {
-        QTest::mouseClick(card.CommunalButtons[cebDepMoveProcessing], Qt::LeftButton);
-        return TopFrameAs<TKeoCommunalDepMoveOutFrame>();
+        return NewEntry<TKeoCommunalDepMoveOutFrame>(card, cebDepMoveProcessing);
     }
-    // The item chosen with the arrow keys of the closed box.
-    static void PickByKeys(QComboBox *combo, const QString &text)
-    {
-        const int target = combo->findText(text);
-        ASSERT_GE(target, 0) << text.toStdString();
-        combo->setFocus();
-        while (combo->currentIndex() < target)
-            QTest::keyClick(combo, Qt::Key_Down);
-        while (combo->currentIndex() > target)
-            QTest::keyClick(combo, Qt::Key_Up);
-    }
-    static void Click(QButtonGroup *group, int item) { QTest::mouseClick(group->button(item), Qt::LeftButton); }
-    // "Zapisz" clicked: the message shown, empty when none.
-    QString Save(TKeoCommunalDepMoveOutFrame &editor)
-    {
-        const qsizetype before = messages.size();
-        QTest::mouseClick(editor.SaveBeanBtn, Qt::LeftButton);
-        return messages.size() > before ? LastMessage() : QString();
-    }
-    QString Row(const QString &sql) { return CommittedText(sql); }
     // What a department holds: its live cards of 20 03 01, the entries on its
     // cards and their warehouse lines.
     QString Holdings(int department)
@@ -110,13 +36,6 @@ protected:
                      R"(WHERE k."department_id"=%1) || '|' || (SELECT COUNT(*) FROM "warehouse_document_element") )"
                      R"(FROM RDB$DATABASE)")
                        .arg(department));
-    }
-    static QStringList Items(const QComboBox *combo)
-    {
-        QStringList items;
-        for (int i = 0; i < combo->count(); ++i)
-            items << combo->itemText(i);
-        return items;
     }
 };
 
