@@ -64,23 +64,29 @@ TKeoCommunalCollected2017Frame::TKeoCommunalCollected2017Frame()
         NewRadioRow(FieldsPanel, {QStringLiteral("miejski"), QStringLiteral("wiejski")}, [this] { Changed(); });
     AddFieldRow(QStringLiteral("Obszar"), RadioRowWidget(FCommuneType), false);
 
-    ContrahentGroupBox = new QGroupBox(QStringLiteral("Kontrahent"), FieldsPanel);
+    // The contractor and the stock on the left, the transfer card on the right.
+    auto *columns = new QWidget(FieldsPanel);
+    auto *row = new QHBoxLayout(columns);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *left = new QVBoxLayout;
+    auto *right = new QVBoxLayout;
+    row->addLayout(left, 1);
+    row->addLayout(right, 1);
+    FieldsLayout->addRow(columns);
+
+    ContrahentGroupBox = new QGroupBox(QStringLiteral("Kontrahent"), columns);
     auto *contrahentForm = new QFormLayout(ContrahentGroupBox);
     Contrahent = std::make_unique<TContrahentChoice>(ContrahentGroupBox, contrahentForm, [this] { Changed(); });
-    FieldsLayout->addRow(ContrahentGroupBox);
-
-    auto *stockPanel = new QWidget(FieldsPanel);
-    auto *stock = new QHBoxLayout(stockPanel);
-    stock->setContentsMargins(0, 0, 0, 0);
-    Stock = std::make_unique<TProductWarehouseChoice>(stockPanel, [this] { Changed(); });
+    left->addWidget(ContrahentGroupBox);
+    Stock = std::make_unique<TProductWarehouseChoice>(columns, [this] { Changed(); });
     Stock->ProductGB->setTitle(QStringLiteral("Towar"));
-    stock->addWidget(Stock->ProductGB, 3);
-    stock->addWidget(Stock->StockGB, 2);
-    FieldsLayout->addRow(stockPanel);
+    left->addWidget(Stock->ProductGB);
+    left->addWidget(Stock->StockGB);
+    left->addStretch(1);
 
-    ShowKpo = new QCheckBox(QStringLiteral("Wystaw KPO"), FieldsPanel);
-    FieldsLayout->addRow(ShowKpo);
-    KpoGB = new QGroupBox(QStringLiteral("Karta przekazania odpadu"), FieldsPanel);
+    ShowKpo = new QCheckBox(QStringLiteral("Wystaw KPO"), columns);
+    right->addWidget(ShowKpo);
+    KpoGB = new QGroupBox(QStringLiteral("Karta przekazania odpadu"), columns);
     auto *kpo = new QFormLayout(KpoGB);
     FNumber = NewTextEdit(KpoGB, 100, [this] { Changed(); });
     kpo->addRow(QStringLiteral("Numer karty"), FNumber);
@@ -104,7 +110,8 @@ TKeoCommunalCollected2017Frame::TKeoCommunalCollected2017Frame()
     kpo->addRow(FCustomOwnerAddress);
     FMonthly = new QCheckBox(QStringLiteral("KPO miesięczne"), KpoGB);
     kpo->addRow(FMonthly);
-    FieldsLayout->addRow(KpoGB);
+    right->addWidget(KpoGB);
+    right->addStretch(1);
 
     PrintBtn = new QPushButton(QStringLiteral("Drukuj..."), this);
     AddBottomButton(PrintBtn);
@@ -117,7 +124,7 @@ TKeoCommunalCollected2017Frame::TKeoCommunalCollected2017Frame()
         Changed();
     });
     connect(PrintBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { PrintBtnClick(); }); });
-    resize(760, 700);
+    resize(960, 560);
 }
 
 TKeoCommunalCollected2017Frame::~TKeoCommunalCollected2017Frame() = default;

@@ -16,6 +16,7 @@
 #include "ContextSelectorsUnit.h"
 #include "DataUnit.h"
 #include "FrameNumbers.h"
+#include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
@@ -306,32 +307,51 @@ TAddScene sortingLine{QStringLiteral("communal-sorting-line"), [](TMainForm &for
                               editor->ShowBean(line);
                       }};
 
-// A new move of 20 03 01 for processing from a collection card of Swarzędz,
-// as the card's button opens it.
+// A new entry of a collection card of 20 03 01 of Swarzędz in its editor, as
+// the card's button opens it.
+template <class T> T *NewCommunalEntry(TMainForm &form, int kind, int frame)
+{
+    OpenCommunes(form);
+    auto card = std::make_shared<TKeo>();
+    card->communal = true;
+    card->period = WorkingContext().CurrentPeriod;
+    card->department = WorkingContext().CurrentDepartment;
+    for (const TWasteCodePtr &code : CachedWasteCodeList())
+        if (code->code == QStringLiteral("20 03 01"))
+            card->wastecode = code;
+    for (const TCommuneInfoPtr &info : CachedList<TCommuneInfo>(clkCommuneInfos))
+        card->commune_info = info;
+    if (card->commune_info)
+        card->commune = card->commune_info->commune;
+    auto entry = std::make_shared<TKeoElement>();
+    entry->type = kind;
+    entry->keo = card;
+    entry->date = QDateTime(QDate(2018, 6, 30), QTime(0, 0));
+    if (kind == 19)
+        entry->moved_to = std::make_shared<TKeoElement>();
+    form.Navigator().OpenChildFrame(frame);
+    auto *editor = dynamic_cast<T *>(form.Navigator().TopFrame());
+    if (editor)
+        editor->ShowBean(entry);
+    return editor;
+}
+
+// The move for processing with the granulator chosen: its department's cards follow.
 TAddScene moveForProcessing{QStringLiteral("communal-move-for-processing"), [](TMainForm &form) {
-                                OpenCommunes(form);
-                                auto card = std::make_shared<TKeo>();
-                                card->communal = true;
-                                card->period = WorkingContext().CurrentPeriod;
-                                card->department = WorkingContext().CurrentDepartment;
-                                for (const TWasteCodePtr &code : CachedWasteCodeList())
-                                    if (code->code == QStringLiteral("20 03 01"))
-                                        card->wastecode = code;
-                                for (const TCommuneInfoPtr &info : CachedList<TCommuneInfo>(clkCommuneInfos))
-                                    card->commune_info = info;
-                                auto entry = std::make_shared<TKeoElement>();
-                                entry->type = 19;
-                                entry->keo = card;
-                                entry->date = QDateTime(QDate(2018, 6, 30), QTime(0, 0));
-                                entry->moved_to = std::make_shared<TKeoElement>();
-                                form.Navigator().OpenChildFrame(fnKeoCommunalDepMoveOutFrame);
-                                if (auto *editor =
-                                        dynamic_cast<TKeoCommunalDepMoveOutFrame *>(form.Navigator().TopFrame())) {
-                                    editor->ShowBean(entry);
-                                    // The granulator chosen: its department's cards follow.
-                                    editor->FPlant->setCurrentIndex(0);
-                                    Q_EMIT editor->FPlant->activated(0);
-                                }
+                                auto *editor = NewCommunalEntry<TKeoCommunalDepMoveOutFrame>(
+                                    form, 19, fnKeoCommunalDepMoveOutFrame);
+                                if (!editor)
+                                    return;
+                                editor->FPlant->setCurrentIndex(0);
+                                Q_EMIT editor->FPlant->activated(0);
                             }};
+
+// A collection of 2018 issuing its transfer card.
+TAddScene collection{QStringLiteral("communal-collection"), [](TMainForm &form) {
+                         auto *editor = NewCommunalEntry<TKeoCommunalCollected2017Frame>(
+                             form, 10, fnKeoCommunalCollected2017Frame);
+                         if (editor)
+                             editor->ShowKpo->click();
+                     }};
 
 } // namespace
