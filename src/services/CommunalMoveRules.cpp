@@ -40,6 +40,8 @@ QString CommunalCollectionRefusal(const TCommunalCollectionChoice &choice)
         return QStringLiteral("Masa musi być większa niż 0");
     if (choice.areaShown && !choice.areaChosen)
         return QStringLiteral("Należy wybrać pochodzenie odpadów");
+    if (choice.withKpo && choice.contrahentRequired && !choice.contrahentChosen)
+        return QStringLiteral("Należy wybrać kontrahenta");
     if (choice.withKpo && choice.number.trimmed().isEmpty() &&
         !(choice.newKpo && choice.numberProposed && choice.number.isEmpty()))
         return QStringLiteral("Należy wpisać numer KPO");

@@ -42,7 +42,9 @@ struct TCommunalCollectionChoice
     bool zeroMassAllowed = false; // the setting "KpoZeroMass"
     bool areaShown = false;
     bool areaChosen = false;
-    bool withKpo = false;        // "Wystaw KPO" ticked or a card held already
+    bool withKpo = false;            // "Wystaw KPO" ticked or a card held already
+    bool contrahentRequired = false; // the editor up to 2016 asks for the contractor of a card
+    bool contrahentChosen = false;
     bool newKpo = false;         // the card is not stored yet
     QString number;              // the number field as typed
     bool numberProposed = false; // "KpoForeignNumber": an empty field of a new card takes the next number

@@ -124,6 +124,13 @@ TEST(CommunalCollection, ChecksComeInTheirOrderAndACardNeedsItsNumberFromTheFirs
              c.areaChosen = false;
          },
          "Należy wybrać pochodzenie odpadów"},
+        {"a card without its contractor, up to 2016",
+         [](TCommunalCollectionChoice &c) {
+             c.withKpo = true;
+             c.contrahentRequired = true;
+         },
+         "Należy wybrać kontrahenta"},
+        {"no card: no contractor needed", [](TCommunalCollectionChoice &c) { c.contrahentRequired = true; }, ""},
         {"a new card with an empty number",
          [](TCommunalCollectionChoice &c) {
              c.withKpo = true;

@@ -35,6 +35,7 @@ QList<TAreaFrame> CommunalFrames()
         {fnCommunalReportSortingRestFrame, [] { return new TCommunalReportSortingRestFrame; }},
         {fnCommunalSortingFrame, [] { return new TCommunalSortingFrame; }},
         // The entry editors of the communal card.
+        {fnKeoCommunalCollectedFrame, [] { return new TKeoCommunalCollectedFrame; }},
         {fnKeoCommunalCollected2017Frame, [] { return new TKeoCommunalCollected2017Frame; }},
         {fnKeoCommunalDepMoveOutFrame, [] { return new TKeoCommunalDepMoveOutFrame; }},
         {fnCommunalReportEvidenceAddFrame, [] { return new TCommunalReportEvidenceAddFrame; }},

@@ -46,7 +46,7 @@ QString CollectedMemoText(const QPlainTextEdit *memo, int width)
 
 } // namespace
 
-TKeoCommunalCollected2017Frame::TKeoCommunalCollected2017Frame()
+TKeoCommunalCollected2017Frame::TKeoCommunalCollected2017Frame(bool upTo2016) : UpTo2016(upTo2016)
 {
     SetDirectSave(true);
     KeepOpen = true;
@@ -63,6 +63,14 @@ TKeoCommunalCollected2017Frame::TKeoCommunalCollected2017Frame()
     FCommuneType =
         NewRadioRow(FieldsPanel, {QStringLiteral("miejski"), QStringLiteral("wiejski")}, [this] { Changed(); });
     AddFieldRow(QStringLiteral("Obszar"), RadioRowWidget(FCommuneType), false);
+    if (UpTo2016) {
+        FCommunalStored = new QCheckBox(QStringLiteral("Odpad magazynowany"), FieldsPanel);
+        FieldsLayout->addRow(FCommunalStored);
+        FBio = new QCheckBox(QStringLiteral("Biodegradowalny"), FieldsPanel);
+        FieldsLayout->addRow(FBio);
+        for (QCheckBox *box : {FCommunalStored, FBio})
+            connect(box, &QCheckBox::clicked, this, [this] { Changed(); });
+    }
 
     // The contractor and the stock on the left, the transfer card on the right.
     auto *columns = new QWidget(FieldsPanel);
@@ -97,6 +105,11 @@ TKeoCommunalCollected2017Frame::TKeoCommunalCollected2017Frame()
     FOwnerDataType =
         NewRadioRow(KpoGB, {QStringLiteral("dane kontrahenta"), QStringLiteral("dane gminy")}, [this] { Changed(); });
     kpo->addRow(QStringLiteral("Dane przekazującego na wydruku"), RadioRowWidget(FOwnerDataType));
+    if (UpTo2016) {
+        FDest = NewMemoEdit(KpoGB, 200, [this] { Changed(); });
+        FDest->setFixedHeight(48);
+        kpo->addRow(QStringLiteral("Miejsce przeznaczenia odpadów"), FDest);
+    }
     FComment = NewMemoEdit(KpoGB, 200, [this] { Changed(); });
     FComment->setFixedHeight(48);
     kpo->addRow(QStringLiteral("Uwagi"), FComment);
@@ -113,6 +126,12 @@ TKeoCommunalCollected2017Frame::TKeoCommunalCollected2017Frame()
     right->addWidget(KpoGB);
     right->addStretch(1);
 
+    if (UpTo2016) {
+        // Up to 2016: no contractor's department, own number or monthly card.
+        contrahentForm->setRowVisible(Contrahent->Department, false);
+        kpo->setRowVisible(FOwnNumber, false);
+        kpo->setRowVisible(FMonthly, false);
+    }
     PrintBtn = new QPushButton(QStringLiteral("Drukuj..."), this);
     AddBottomButton(PrintBtn);
 
@@ -129,6 +148,10 @@ TKeoCommunalCollected2017Frame::TKeoCommunalCollected2017Frame()
 
 TKeoCommunalCollected2017Frame::~TKeoCommunalCollected2017Frame() = default;
 
+TKeoCommunalCollectedFrame::TKeoCommunalCollectedFrame() : TKeoCommunalCollected2017Frame(true) {}
+
+TKeoCommunalCollectedFrame::~TKeoCommunalCollectedFrame() = default;
+
 // ================================================================ context
 
 TWasteCodePtr TKeoCommunalCollected2017Frame::WasteCode() const
@@ -136,6 +159,14 @@ TWasteCodePtr TKeoCommunalCollected2017Frame::WasteCode() const
     const TKeoElementPtr entry = Bean();
     const TKeo *card = entry ? entry->keo.get() : nullptr;
     return card && card->wastecode ? CachedWasteCode(card->wastecode->Id) : nullptr;
+}
+
+int TKeoCommunalCollected2017Frame::Year() const
+{
+    const TKeoElementPtr entry = Bean();
+    const TKeo *card = entry ? entry->keo.get() : nullptr;
+    const TPeriodPtr &period = card && card->period ? card->period : WorkingContext().CurrentPeriod;
+    return period ? PeriodYear(*period) : 0;
 }
 
 bool TKeoCommunalCollected2017Frame::AreaShown() const
@@ -175,7 +206,7 @@ void TKeoCommunalCollected2017Frame::ResetFrame()
     TBaseKeoElementFrame::ResetFrame();
     LimitPickerToPeriod(FDate, 0);
     LimitPickerToPeriod(FSignatureDate, 0);
-    SetFieldVisible(FOwnNumber, Settings().KpoShowOwnNumber);
+    SetFieldVisible(FOwnNumber, !UpTo2016 && Settings().KpoShowOwnNumber);
     SetFieldVisible(FSignatureDate, Settings().KpoPrintSignatureDate);
     const TContrahentList &contrahents = CachedList<TContrahent>(clkContrahents);
     Contrahent->Search->SetBeans(TBeanList(contrahents.begin(), contrahents.end()));
@@ -217,7 +248,19 @@ void TKeoCommunalCollected2017Frame::ShowBean(const TBeanPtr &bean)
     SetCheckedIndex(FCommuneType, entry->commune_type);
     SetFieldVisible(RadioRowWidget(FCommuneType), code && CommunalAreaShown(code->code, info));
     Stock->Show(entry->warehouse_element);
-    Contrahent->Show(entry->contrahent, entry->contrahent_dep);
+    Contrahent->Show(entry->contrahent, UpTo2016 ? nullptr : entry->contrahent_dep);
+    const int year = Year();
+    if (UpTo2016) {
+        FCommunalStored->setChecked(entry->communal_stored);
+        FCommunalStored->setVisible(year < 2016);
+        FBio->setChecked(entry->bio);
+        FBio->setVisible(year < 2016 && code && code->bio);
+        // Up to 2014 the card names the destination; later the holder typed by hand.
+        const bool destination = year >= 2008 && year <= 2014;
+        SetFieldVisible(FDest, destination);
+        FCustomOwner->setVisible(!destination);
+        SetFieldVisible(RadioRowWidget(FOwnerDataType), card && card->communal_keo_type == 0);
+    }
 
     const TKpo *kpo = entry->kpo.get();
     ShowKpo->setChecked(false);
@@ -234,8 +277,9 @@ void TKeoCommunalCollected2017Frame::ShowBean(const TBeanPtr &bean)
     FMonthly->setChecked(kpo && kpo->monthly);
     FCustomOwner->setChecked(kpo && kpo->custom_owner);
     FCustomOwnerAddress->setPlainText(kpo ? kpo->custom_owner_address.text() : QString());
-    FCustomOwnerAddress->setVisible(FCustomOwner->isChecked());
-    const int year = card && card->period ? PeriodYear(*card->period) : 0;
+    FCustomOwnerAddress->setVisible(FCustomOwner->isChecked() && !FCustomOwner->isHidden());
+    if (FDest)
+        FDest->setPlainText(kpo ? kpo->dest.text() : QString());
     SetCheckedIndex(FOwnerDataType, kpo ? kpo->owner_data_type
                                         : (info ? info->OwnerDataTypeForKpoType(7, card->communal_keo_type, year) : 0));
     PrintBtn->setEnabled(kpo && kpo->Id > 0);
@@ -249,6 +293,9 @@ void TKeoCommunalCollected2017Frame::ShowKpoClick()
     if (ShowKpo->isChecked()) {
         FNumber->setPlaceholderText(Settings().KpoForeignNumber ? QStringLiteral("{automatyczne}") : QString());
         FOwnNumber->setPlaceholderText(QStringLiteral("{automatyczne}"));
+        const TDepartmentPtr &department = WorkingContext().CurrentDepartment;
+        if (FDest && !FDest->isHidden() && department)
+            FDest->setPlainText(department->AddressBlock());
     }
     Changed();
 }
@@ -267,7 +314,8 @@ bool TKeoCommunalCollected2017Frame::HasChanges()
         MassDiffers(FCommunityMass->value(), entry.community_mass) ||
         MassDiffers(FCommunityDryMass->value(), entry.dry_community_mass) ||
         CheckedIndex(FCommuneType) != entry.commune_type || CheckedIndex(FCommuneKind) != entry.commune_kind ||
-        Contrahent->Differs(entry.contrahent, entry.contrahent_dep))
+        Contrahent->Differs(entry.contrahent, UpTo2016 ? nullptr : entry.contrahent_dep) ||
+        (UpTo2016 && (FCommunalStored->isChecked() != entry.communal_stored || FBio->isChecked() != entry.bio)))
         return true;
     if (!ShowKpo->isHidden())
         return ShowKpo->isChecked();
@@ -280,7 +328,8 @@ bool TKeoCommunalCollected2017Frame::HasChanges()
            (!FSignatureDate->isHidden() && DateEditValue(FSignatureDate) != kpo->signature_date.date()) ||
            FCustomOwner->isChecked() != kpo->custom_owner || FMonthly->isChecked() != kpo->monthly ||
            CollectedMemoText(FCustomOwnerAddress, 255) != kpo->custom_owner_address.text() ||
-           CheckedIndex(FOwnerDataType) != kpo->owner_data_type;
+           CheckedIndex(FOwnerDataType) != kpo->owner_data_type ||
+           (FDest && CollectedMemoText(FDest, 200) != kpo->dest.text());
 }
 
 bool TKeoCommunalCollected2017Frame::ValidateInput()
@@ -292,6 +341,8 @@ bool TKeoCommunalCollected2017Frame::ValidateInput()
     choice.areaShown = AreaShown();
     choice.areaChosen = CheckedIndex(FCommuneType) >= 0;
     choice.withKpo = WithKpo();
+    choice.contrahentRequired = UpTo2016;
+    choice.contrahentChosen = Contrahent->Contrahent != nullptr;
     choice.newKpo = !entry->kpo || entry->kpo->Id <= 0;
     choice.number = FNumber->text();
     choice.numberProposed = Settings().KpoForeignNumber;
@@ -340,7 +391,7 @@ void TKeoCommunalCollected2017Frame::StoreKpo(TKeoElement &entry)
             if (!fresh.isEmpty())
                 FNumber->setText(fresh);
         }
-        if (Settings().KpoShowOwnNumber && FOwnNumber->text().isEmpty()) {
+        if (!UpTo2016 && Settings().KpoShowOwnNumber && FOwnNumber->text().isEmpty()) {
             FOwnNumber->setText(ProposeDocumentNumber(15, code, contrahent, {}, entry.date.date()));
             const QString fresh = CommitDocumentNumber(true);
             if (!fresh.isEmpty())
@@ -352,7 +403,9 @@ void TKeoCommunalCollected2017Frame::StoreKpo(TKeoElement &entry)
     kpo.wastecode = code;
     kpo.commune_info = m_communeInfo;
     kpo.contrahent = contrahent;
-    kpo.contrah_dep = Contrahent->Dep;
+    kpo.contrah_dep = UpTo2016 ? nullptr : Contrahent->Dep;
+    if (FDest)
+        kpo.dest = CollectedMemoText(FDest, 200);
     kpo.date = entry.date;
     kpo.signature_date =
         FSignatureDate->isHidden() ? entry.date : QDateTime(DateEditValue(FSignatureDate), entry.date.time());
@@ -363,7 +416,7 @@ void TKeoCommunalCollected2017Frame::StoreKpo(TKeoElement &entry)
     kpo.custom_owner = FCustomOwner->isChecked();
     kpo.custom_owner_address = CollectedMemoText(FCustomOwnerAddress, 255);
     kpo.owner_data_type = std::max(0, CheckedIndex(FOwnerDataType));
-    kpo.monthly = FMonthly->isChecked();
+    kpo.monthly = !UpTo2016 && FMonthly->isChecked();
     kpo.print_sum = kpo.monthly;
     kpo.month = kpo.monthly ? MonthNameOfDate(entry.date.date()) : QString();
     if (kpo.monthly) {
@@ -393,7 +446,11 @@ void TKeoCommunalCollected2017Frame::SaveBean()
     if (AreaShown())
         entry->commune_type = std::max(0, CheckedIndex(FCommuneType));
     entry->contrahent = Contrahent->Contrahent;
-    entry->contrahent_dep = Contrahent->Dep;
+    entry->contrahent_dep = UpTo2016 ? nullptr : Contrahent->Dep;
+    if (UpTo2016) {
+        entry->communal_stored = !FCommunalStored->isHidden() && FCommunalStored->isChecked();
+        entry->bio = !FBio->isHidden() && FBio->isChecked();
+    }
     TWarehouseDocumentElementPtr &line = entry->warehouse_element;
     if (Stock->Warehouse) {
         if (!line) {

@@ -2,9 +2,11 @@
 
 // Panel 341: communal waste collected from properties (kind 10) on a
 // communal card of a period after 2016, with the transfer card (KPO) the
-// collector may issue for it ("Wystaw KPO"). The entry, its card and its
-// warehouse line are stored in one write; a card needs its number from its
-// first save.
+// collector may issue for it ("Wystaw KPO"); panel 168 the same up to 2016,
+// without the contractor's department, the own number and the monthly card,
+// with the stored and biodegradable flags and the destination. The entry,
+// its card and its warehouse line are stored in one write; a card needs its
+// number from its first save.
 
 #include "BaseKeoElementUnit.h"
 
@@ -25,14 +27,19 @@ class TProductWarehouseChoice;
 class TKeoCommunalCollected2017Frame : public TBaseKeoElementFrame
 {
 public:
-    TKeoCommunalCollected2017Frame();
+    // `upTo2016`: the editor of the periods up to 2016 (168).
+    explicit TKeoCommunalCollected2017Frame(bool upTo2016 = false);
     ~TKeoCommunalCollected2017Frame() override;
+
+    const bool UpTo2016;
 
     QDateEdit *FDate = nullptr;
     QDoubleSpinBox *FCommunityMass = nullptr;
     QDoubleSpinBox *FCommunityDryMass = nullptr;
     QButtonGroup *FCommuneKind = nullptr;
     QButtonGroup *FCommuneType = nullptr;
+    QCheckBox *FCommunalStored = nullptr; // up to 2016
+    QCheckBox *FBio = nullptr;            // up to 2016
     QGroupBox *ContrahentGroupBox = nullptr;
     std::unique_ptr<TContrahentChoice> Contrahent;
     std::unique_ptr<TProductWarehouseChoice> Stock;
@@ -42,6 +49,7 @@ public:
     QLineEdit *FOwnNumber = nullptr;
     QDateEdit *FSignatureDate = nullptr;
     QButtonGroup *FOwnerDataType = nullptr;
+    QPlainTextEdit *FDest = nullptr; // up to 2016
     QPlainTextEdit *FComment = nullptr;
     QCheckBox *FPrintComment = nullptr;
     QCheckBox *FCustomOwner = nullptr;
@@ -59,6 +67,7 @@ public:
     void ShowKpoClick();
     void PrintBtnClick();
     TWasteCodePtr WasteCode() const;
+    int Year() const;
 
 private:
     void Changed();
@@ -70,4 +79,11 @@ private:
     TCommuneInfoPtr m_communeInfo;
     QDate m_previousDate;
     bool m_filling = false;
+};
+
+class TKeoCommunalCollectedFrame : public TKeoCommunalCollected2017Frame
+{
+public:
+    TKeoCommunalCollectedFrame();
+    ~TKeoCommunalCollectedFrame() override;
 };

@@ -133,4 +133,60 @@ TEST_F(CommunalCollectionTest, ACollectionDatedBeforeTheDepartmentsLockIsRefused
     EXPECT_EQ(Row(S(R"(SELECT COUNT(*) FROM "keo_element" WHERE "keo_id"=%1)").arg(card->Card->Id)), before);
 }
 
+// Up to 2016 (168): no contractor's department, own number or monthly card;
+// the stored flag; a card's contractor required; the lock checked as well.
+class CommunalCollection2015Test : public CommunalCollectionTest
+{
+protected:
+    // Swarzędz served in 2015 too.
+    void StartIn2015(const QString &lock = {})
+    {
+        Execute({S(R"(INSERT INTO "commune_info" ("id", "voivodship_id", "poviat_id", "commune_id", "department_id", )"
+                   R"("period_id", "deleted") VALUES (950501, 7, 443, 2791, %1, %2, 0))")
+                     .arg(Department)
+                     .arg(PeriodId(2015))});
+        StartUrbanRural(lock, {}, 2015);
+    }
+};
+
+TEST_F(CommunalCollection2015Test, ACollectionOf2015AsksForTheContractorOfItsCard)
+{
+    StartIn2015();
+    TCommunalKeoFrame *card = SavedCollectionCard();
+    ASSERT_NE(card, nullptr) << messages.join(S(" | ")).toStdString();
+    auto *editor = NewEntry<TKeoCommunalCollectedFrame>(*card, cebCommunity);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->FCommunalStored->isVisibleTo(editor));
+    EXPECT_FALSE(editor->Contrahent->Department->isVisibleTo(editor));
+    Retype(editor->FCommunityMass, S("2"));
+    Tick(editor->FCommunalStored);
+    Tick(editor->ShowKpo);
+    EXPECT_FALSE(editor->FOwnNumber->isVisibleTo(editor));
+    EXPECT_FALSE(editor->FMonthly->isVisibleTo(editor));
+    EXPECT_FALSE(editor->FDest->isVisibleTo(editor)) << "2015 names the holder, not the destination";
+    QTest::keyClicks(editor->FNumber, S("K/15"));
+    EXPECT_EQ(Save(*editor), S("Należy wybrać kontrahenta"));
+    ChooseInLookup(editor->Contrahent->Search, S("MPO"), S("MPO"), TListChoice::Mouse);
+    EXPECT_EQ(Save(*editor), QString());
+    const int id = editor->Bean()->Id;
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Row(S(R"(SELECT e."type" || '|' || e."communal_stored" || '|' || e."contrahent_id" || '|' || k."number" )"
+                    R"(|| '|' || k."monthly" FROM "keo_element" e JOIN "kpo" k ON k."id"=e."kpo_id" WHERE e."id"=%1)")
+                      .arg(id)),
+              S("10|-1|300010|K/15|0"));
+}
+
+// The original editor of these years let entries before the lock through.
+TEST_F(CommunalCollection2015Test, ACollectionDatedBeforeTheLockIsRefused)
+{
+    StartIn2015(S("2016-01-01"));
+    TCommunalKeoFrame *card = SavedCollectionCard();
+    ASSERT_NE(card, nullptr);
+    auto *editor = NewEntry<TKeoCommunalCollectedFrame>(*card, cebCommunity);
+    ASSERT_NE(editor, nullptr);
+    Retype(editor->FCommunityMass, S("1"));
+    EXPECT_TRUE(Save(*editor).startsWith(S("Wprowadzanie danych w ewidencji jest dostępne od dnia ")));
+    EXPECT_EQ(editor->Bean()->Id, 0);
+}
+
 } // namespace

@@ -25,7 +25,7 @@ protected:
     // recovery of 20 03 01 outside installations lets it be processed outside
     // one. `lock`: the department's data-entry lock; `options`: lines of the
     // settings' section "Options".
-    void StartUrbanRural(const QString &lock = {}, const QString &options = {})
+    void StartUrbanRural(const QString &lock = {}, const QString &options = {}, int year = 2018)
     {
         Execute({S(R"(UPDATE "commune_info" SET "commune_type"=2 WHERE "id"=%1)").arg(Swarzedz),
                  S(R"(INSERT INTO "decree" ("id", "lp", "description", "decree_type", "wastecode_id", "r_method_id") )"
@@ -38,7 +38,7 @@ protected:
         WriteSettings(S("[DefaultCDP]\r\nCompany=%1\r\nDepartment=%2\r\nPeriod=%3\r\n[Options]\r\n%4")
                           .arg(Company)
                           .arg(Department)
-                          .arg(PeriodId(2018))
+                          .arg(PeriodId(year))
                           .arg(options));
         Start();
     }
