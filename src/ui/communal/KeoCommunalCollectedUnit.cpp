@@ -8,6 +8,7 @@
 #include "BeansTransfers.h"
 #include "BeansUtils.h"
 #include "ComboUtils.h"
+#include "CommunalEntryParts.h"
 #include "CommunalKeoRules.h"
 #include "CommunalMoveRules.h"
 #include "DataDao.h"
@@ -15,7 +16,6 @@
 #include "DocumentNumberUnit.h"
 #include "KeoElementWithKpoUnit.h"
 #include "KpoEntryParts.h"
-#include "LockKeoBAUnit.h"
 #include "LookupEditUnit.h"
 #include "MainServicesUnit.h"
 #include "PrintReportUnit.h"
@@ -156,9 +156,7 @@ TKeoCommunalCollectedFrame::~TKeoCommunalCollectedFrame() = default;
 
 TWasteCodePtr TKeoCommunalCollected2017Frame::WasteCode() const
 {
-    const TKeoElementPtr entry = Bean();
-    const TKeo *card = entry ? entry->keo.get() : nullptr;
-    return card && card->wastecode ? CachedWasteCode(card->wastecode->Id) : nullptr;
+    return CommunalEntryWasteCode(Bean().get());
 }
 
 int TKeoCommunalCollected2017Frame::Year() const
@@ -350,17 +348,12 @@ bool TKeoCommunalCollected2017Frame::ValidateInput()
     choice.signatureBeforeDate = DateEditValue(FSignatureDate) < DateEditValue(FDate);
     choice.realProduct = Stock->HasRealProduct();
     choice.warehouseChosen = Stock->Warehouse != nullptr;
-    const QString refusal = CommunalCollectionRefusal(choice);
-    if (refusal.isEmpty())
-        return true;
-    MainServices().ShowInfo(refusal);
-    return false;
+    return PassOrShowRefusal(CommunalCollectionRefusal(choice));
 }
 
 bool TKeoCommunalCollected2017Frame::ConfirmSave()
 {
-    const QTime time = Bean()->date.isValid() ? Bean()->date.time() : QTime(0, 0);
-    return LockKeoBAInstance()->AllowEntryDate(*Bean(), QDateTime(DateEditValue(FDate), time));
+    return AllowCommunalEntryDate(*Bean(), FDate);
 }
 
 // ================================================================ the save
@@ -464,18 +457,11 @@ void TKeoCommunalCollected2017Frame::SaveBean()
     StoreKpo(*entry);
     // The entry, its card and its warehouse line: one write.
     DataDao()->StoreKeoElement(entry);
-    entry->Loaded = true;
     Saved = true;
-    const TKeoElementPtr listed = ListBean ? ListBean : entry;
-    if (ListBean)
-        *ListBean = *entry;
-    if (entry->kpo)
-        entry->kpo = CopyOfKpo(*entry->kpo);
-    if (added)
-        NotifyEntryAdded(listed);
-    else
-        NotifyEntryChanged(listed);
-    MainServices().ShowToast(kSavedMessage);
+    AnnounceStoredEntry(entry, ListBean, added, [](TKeoElement &stored) {
+        if (stored.kpo)
+            stored.kpo = CopyOfKpo(*stored.kpo);
+    });
     m_filling = true;
     FNumber->setPlaceholderText({});
     FOwnNumber->setPlaceholderText({});

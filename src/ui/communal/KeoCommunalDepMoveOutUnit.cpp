@@ -7,6 +7,7 @@
 #include "BeansUtils.h"
 #include "BusinessServices.h"
 #include "ComboUtils.h"
+#include "CommunalEntryParts.h"
 #include "CommunalKeoRules.h"
 #include "CommunalMoveRules.h"
 #include "DataDao.h"
@@ -15,7 +16,6 @@
 #include "KeoBFUnit.h"
 #include "KeoElementWithKpoUnit.h"
 #include "KpoEntryParts.h"
-#include "LockKeoBAUnit.h"
 #include "MainServicesUnit.h"
 
 #include <QButtonGroup>
@@ -94,25 +94,10 @@ TKeoCommunalDepMoveOutFrame::TKeoCommunalDepMoveOutFrame()
         NewRadioRow(FieldsPanel, {QStringLiteral("miejski"), QStringLiteral("wiejski")}, [this] { Changed(); });
     AddFieldRow(QStringLiteral("Obszar"), RadioRowWidget(FCommuneType), false);
 
-    auto *stockPanel = new QWidget(FieldsPanel);
-    auto *stock = new QHBoxLayout(stockPanel);
-    stock->setContentsMargins(0, 0, 0, 0);
-    Stock = std::make_unique<TProductWarehouseChoice>(stockPanel, [this] { Changed(); });
+    Stock = std::make_unique<TProductWarehouseChoice>(FieldsPanel, [this] { Changed(); });
     Stock->ProductGB->setTitle(QStringLiteral("Towar"));
     Stock->StockGB->setTitle(QStringLiteral("Magazyn źródłowy"));
-    auto *warehouses = new QWidget(stockPanel);
-    auto *column = new QVBoxLayout(warehouses);
-    column->setContentsMargins(0, 0, 0, 0);
-    StockOutGB = new QGroupBox(QStringLiteral("Magazyn docelowy"), warehouses);
-    auto *target = new QVBoxLayout(StockOutGB);
-    FWarehouseOut = new QComboBox(StockOutGB);
-    target->addWidget(FWarehouseOut);
-    column->addWidget(Stock->StockGB);
-    column->addWidget(StockOutGB);
-    column->addStretch(1);
-    stock->addWidget(Stock->ProductGB, 3);
-    stock->addWidget(warehouses, 2);
-    FieldsLayout->addRow(stockPanel);
+    FieldsLayout->addRow(NewMoveStockPanel(FieldsPanel, *Stock, StockOutGB, FWarehouseOut));
 
     connect(FPlant, &QComboBox::activated, this, [this] { PlantChanged(); });
     connect(FDepartment, &QComboBox::activated, this, [this] { DepartmentChanged(); });
@@ -130,9 +115,7 @@ TKeoCommunalDepMoveOutFrame::~TKeoCommunalDepMoveOutFrame() = default;
 
 TWasteCodePtr TKeoCommunalDepMoveOutFrame::WasteCode() const
 {
-    const TKeoElementPtr entry = Bean();
-    const TKeo *card = entry ? entry->keo.get() : nullptr;
-    return card && card->wastecode ? CachedWasteCode(card->wastecode->Id) : nullptr;
+    return CommunalEntryWasteCode(Bean().get());
 }
 
 bool TKeoCommunalDepMoveOutFrame::InInstallation() const
@@ -346,17 +329,12 @@ bool TKeoCommunalDepMoveOutFrame::ValidateInput()
     choice.realProduct = Stock->HasRealProduct();
     choice.sourceWarehouse = Stock->Warehouse != nullptr;
     choice.targetWarehouse = WarehouseOut != nullptr;
-    const QString refusal = CommunalMoveRefusal(choice);
-    if (refusal.isEmpty())
-        return true;
-    MainServices().ShowInfo(refusal);
-    return false;
+    return PassOrShowRefusal(CommunalMoveRefusal(choice));
 }
 
 bool TKeoCommunalDepMoveOutFrame::ConfirmSave()
 {
-    const QTime time = Bean()->date.isValid() ? Bean()->date.time() : QTime(0, 0);
-    return LockKeoBAInstance()->AllowEntryDate(*Bean(), QDateTime(DateEditValue(FDate), time));
+    return AllowCommunalEntryDate(*Bean(), FDate);
 }
 
 // ================================================================ the save
@@ -431,21 +409,12 @@ void TKeoCommunalDepMoveOutFrame::SaveBean()
     BuildMove(move);
     KeoBFInstance()->StoreDepartmentMove(move);
     m_pendingCard = nullptr;
-    entry->Loaded = true;
     if (move.counterpart)
         move.counterpart->Loaded = true;
     if (move.newCard)
         DepartmentCards = {move.newCard};
     Saved = true;
-    const TKeoElementPtr listed = ListBean ? ListBean : entry;
-    if (ListBean)
-        *ListBean = *entry;
-    DetachMoveCopies(*entry);
-    if (added)
-        NotifyEntryAdded(listed);
-    else
-        NotifyEntryChanged(listed);
-    MainServices().ShowToast(kSavedMessage);
+    AnnounceStoredEntry(entry, ListBean, added, &DetachMoveCopies);
 
     m_filling = true;
     if (move.newCard)
