@@ -64,9 +64,17 @@ TEST_F(CommunalCollectionTest, ACollectionIssuesItsTransferCardWithANumberFromTh
     EXPECT_EQ(Save(*editor), S("Należy wpisać numer KPO"));
     editor->FNumber->clear();
     QTest::keyClicks(editor->FNumber, S("KPO/7/2018"));
+    Tick(editor->FMonthly);
     EXPECT_EQ(Save(*editor), QString());
     const int id = editor->Bean()->Id;
     ASSERT_GT(id, 0);
+    // A monthly card: the month of its date and one line of the whole mass.
+    EXPECT_EQ(Row(S(R"(SELECT k."monthly" || '|' || (CASE WHEN k."month" <> '' THEN 'month' ELSE '' END) || '|' || )"
+                    R"(k."print_sum" || '|' || (SELECT LIST(CAST(l."mass" AS NUMERIC(9, 4))) FROM "kpo_element" l )"
+                    R"(WHERE l."kpo_id"=k."id") FROM "keo_element" e JOIN "kpo" k ON )"
+                    R"(k."id"=e."kpo_id" WHERE e."id"=%1)")
+                      .arg(id)),
+              S("-1|month|-1|4.2000"));
     EXPECT_EQ(Stored(id), S("10|4.2000|1|0|300010|KPO/7/2018|KPO/7/2018|1|7|%1|4.2000").arg(Swarzedz));
     EXPECT_FALSE(editor->ShowKpo->isVisibleTo(editor)) << "a card once issued stays";
     EXPECT_TRUE(editor->KpoGB->isVisibleTo(editor));
@@ -80,6 +88,12 @@ TEST_F(CommunalCollectionTest, ACollectionIssuesItsTransferCardWithANumberFromTh
     EXPECT_EQ(Save(*editor), QString());
     EXPECT_EQ(Row(S(R"(SELECT "kpo_id" FROM "keo_element" WHERE "id"=%1)").arg(id)), kpo);
     EXPECT_EQ(Row(S(R"(SELECT CAST("mass" AS NUMERIC(9, 4)) FROM "kpo" WHERE "id"=%1)").arg(kpo)), S("5.0000"));
+    EXPECT_EQ(Row(S(R"(SELECT LIST(CAST("mass" AS NUMERIC(9, 4))) FROM "kpo_element" WHERE "kpo_id"=%1)").arg(kpo)),
+              S("5.0000"));
+    // No longer monthly: its line goes.
+    Tick(editor->FMonthly);
+    EXPECT_EQ(Save(*editor), QString());
+    EXPECT_EQ(Row(S(R"(SELECT COUNT(*) FROM "kpo_element" WHERE "kpo_id"=%1)").arg(kpo)), S("0"));
 
     // The card lists the entry.
     MainServices().CloseChildFrame();
@@ -157,6 +171,7 @@ TEST_F(CommunalCollection2015Test, ACollectionOf2015AsksForTheContractorOfItsCar
     auto *editor = NewEntry<TKeoCommunalCollectedFrame>(*card, cebCommunity);
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->FCommunalStored->isVisibleTo(editor));
+    EXPECT_FALSE(editor->FCommuneType->button(0)->isVisibleTo(editor)) << "Swarzędz of 2015 is not urban-rural";
     EXPECT_FALSE(editor->Contrahent->Department->isVisibleTo(editor));
     Retype(editor->FCommunityMass, S("2"));
     Tick(editor->FCommunalStored);
