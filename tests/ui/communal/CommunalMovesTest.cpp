@@ -198,4 +198,21 @@ TEST_F(CommunalMovesTest, AMoveDatedBeforeTheDepartmentsLockIsRefused)
     EXPECT_EQ(editor->Bean()->Id, 0);
 }
 
+TEST_F(CommunalMovesTest, TheOnlyInstallationOfTheCompanyIsChosenForANewMove)
+{
+    Execute({S(R"(UPDATE "plant" SET "deleted"=-1 WHERE "id"<>216001 AND "department_id" IN )"
+               R"((SELECT "id" FROM "department" WHERE "company_id"=%1))")
+                 .arg(Company)});
+    StartUrbanRural();
+    TCommunalKeoFrame *card = SavedCollectionCard();
+    ASSERT_NE(card, nullptr);
+    TKeoCommunalDepMoveOutFrame *editor = NewMove(*card);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FPlant->currentText(), S("Linia granulacji tworzyw sztucznych"));
+    EXPECT_EQ(Items(editor->FKeo), QStringList{S("Nowa karta")}) << "its department's cards follow";
+    Retype(editor->FMass, S("0,5"));
+    EXPECT_EQ(Save(*editor), QString());
+    EXPECT_EQ(Row(S(R"(SELECT "plant_id" FROM "keo_element" WHERE "id"=%1)").arg(editor->Bean()->Id)), S("216001"));
+}
+
 } // namespace
