@@ -134,6 +134,38 @@ TEST_F(CommunalCollectionTest, AnEmptyNumberTakesTheCommunesPatternAndTheOwnNumb
               S("15|219011|1.5000"));
 }
 
+TEST_F(CommunalCollectionTest, AFailedSaveLeavesNeitherTheEntryNorItsCard)
+{
+    StartUrbanRural();
+    TCommunalKeoFrame *card = SavedCollectionCard();
+    ASSERT_NE(card, nullptr);
+    // The database refuses the entry after its transfer card was written.
+    Execute({S(R"(CREATE EXCEPTION "test_collection_refused" 'the collection is refused')"),
+             S(R"(CREATE TRIGGER "test_refuse_collection" FOR "keo_element" BEFORE INSERT AS BEGIN )"
+               R"(IF (NEW."type" = 10 AND NEW."community_mass" = 7) THEN EXCEPTION "test_collection_refused"; END)")});
+    const QString cards = Row(S(R"(SELECT COUNT(*) FROM "kpo")"));
+    TKeoCommunalCollected2017Frame *editor = NewCollection(*card);
+    ASSERT_NE(editor, nullptr);
+    Retype(editor->FCommunityMass, S("7"));
+    PickByKeys(editor->Stock->FWarehouse, S("Magazyn główny"));
+    Tick(editor->ShowKpo);
+    QTest::keyClicks(editor->FNumber, S("KPO/9/2018"));
+    const QString message = Save(*editor);
+    EXPECT_TRUE(message.startsWith(S("Błąd zapisu danych: "))) << message.toStdString();
+    EXPECT_EQ(Row(S(R"(SELECT COUNT(*) FROM "kpo")")), cards) << "no card without its entry";
+    EXPECT_EQ(Row(S(R"(SELECT COUNT(*) FROM "warehouse_document_element" WHERE "origin"=15)")), S("0"));
+    EXPECT_EQ(editor->Bean()->Id, 0);
+
+    Retype(editor->FCommunityMass, S("7,5"));
+    EXPECT_EQ(Save(*editor), QString());
+    ASSERT_GT(editor->Bean()->Id, 0);
+    EXPECT_EQ(Row(S(R"(SELECT k."number" || '|' || CAST(k."mass" AS NUMERIC(9, 4)) FROM "keo_element" e JOIN "kpo" k )"
+                    R"(ON k."id"=e."kpo_id" WHERE e."id"=%1)")
+                      .arg(editor->Bean()->Id)),
+              S("KPO/9/2018|7.5000"));
+    EXPECT_EQ(Row(S(R"(SELECT COUNT(*) FROM "kpo")")), QString::number(cards.toInt() + 1));
+}
+
 TEST_F(CommunalCollectionTest, ACollectionDatedBeforeTheDepartmentsLockIsRefused)
 {
     StartUrbanRural(S("2019-01-01"));
