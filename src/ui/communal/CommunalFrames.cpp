@@ -12,6 +12,8 @@
 #include "CommuneInfoListUnit.h"
 #include "CommuneInfoUnit.h"
 #include "FrameNumbers.h"
+#include "KeoCommunalCollectedUnit.h"
+#include "KeoCommunalDepMoveOutUnit.h"
 #include "OzbReportUnit.h"
 #include "PszokReportListUnit.h"
 
@@ -32,6 +34,10 @@ QList<TAreaFrame> CommunalFrames()
         {fnCommunalReportSortingFrame, [] { return new TCommunalReportSortingFrame; }},
         {fnCommunalReportSortingRestFrame, [] { return new TCommunalReportSortingRestFrame; }},
         {fnCommunalSortingFrame, [] { return new TCommunalSortingFrame; }},
+        // The entry editors of the communal card.
+        {fnKeoCommunalCollectedFrame, [] { return new TKeoCommunalCollectedFrame; }},
+        {fnKeoCommunalCollected2017Frame, [] { return new TKeoCommunalCollected2017Frame; }},
+        {fnKeoCommunalDepMoveOutFrame, [] { return new TKeoCommunalDepMoveOutFrame; }},
         {fnCommunalReportEvidenceAddFrame, [] { return new TCommunalReportEvidenceAddFrame; }},
         {fnCommunalReportEvidenceFrame, [] { return new TCommunalReportEvidenceFrame; }},
         {fnPszokReportListFrame, [] { return new TPszokReportListFrame; }},

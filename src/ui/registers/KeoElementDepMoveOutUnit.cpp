@@ -105,23 +105,9 @@ TKeoElementDepMoveOutFrame::TKeoElementDepMoveOutFrame()
         NewRadioRow(FieldsPanel, {QStringLiteral("zbierania"), QStringLiteral("przetwarzania")}, [this] { Changed(); });
     AddFieldRow(QStringLiteral("Przesunięte do"), RadioRowWidget(FPurpose), false);
 
-    StockPanel = new QWidget(FieldsPanel);
-    auto *stock = new QHBoxLayout(StockPanel);
-    stock->setContentsMargins(0, 0, 0, 0);
-    Stock = std::make_unique<TProductWarehouseChoice>(StockPanel, [this] { Changed(); });
+    Stock = std::make_unique<TProductWarehouseChoice>(FieldsPanel, [this] { Changed(); });
     Stock->ProductGB->setTitle(QStringLiteral("Produkt"));
-    auto *warehouses = new QWidget(StockPanel);
-    auto *column = new QVBoxLayout(warehouses);
-    column->setContentsMargins(0, 0, 0, 0);
-    StockToGB = new QGroupBox(QStringLiteral("Magazyn docelowy"), warehouses);
-    auto *target = new QVBoxLayout(StockToGB);
-    FWarehouseTo = new QComboBox(StockToGB);
-    target->addWidget(FWarehouseTo);
-    column->addWidget(Stock->StockGB);
-    column->addWidget(StockToGB);
-    column->addStretch(1);
-    stock->addWidget(Stock->ProductGB, 3);
-    stock->addWidget(warehouses, 2);
+    StockPanel = NewMoveStockPanel(FieldsPanel, *Stock, StockToGB, FWarehouseTo);
     FieldsLayout->addRow(StockPanel);
 
     Lines = std::make_unique<TZseieLinesPanel>(FieldsPanel, true);

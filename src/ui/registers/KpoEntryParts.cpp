@@ -173,6 +173,28 @@ void TProductWarehouseChoice::StoreInto(TWarehouseDocumentElement &line, double 
     line.date = date;
 }
 
+QWidget *NewMoveStockPanel(QWidget *parent, TProductWarehouseChoice &stock, QGroupBox *&targetBox, QComboBox *&target)
+{
+    auto *panel = new QWidget(parent);
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    stock.ProductGB->setParent(panel);
+    auto *warehouses = new QWidget(panel);
+    auto *column = new QVBoxLayout(warehouses);
+    column->setContentsMargins(0, 0, 0, 0);
+    stock.StockGB->setParent(warehouses);
+    targetBox = new QGroupBox(QStringLiteral("Magazyn docelowy"), warehouses);
+    auto *box = new QVBoxLayout(targetBox);
+    target = new QComboBox(targetBox);
+    box->addWidget(target);
+    column->addWidget(stock.StockGB);
+    column->addWidget(targetBox);
+    column->addStretch(1);
+    row->addWidget(stock.ProductGB, 3);
+    row->addWidget(warehouses, 2);
+    return panel;
+}
+
 // ================================================================ contractor and department
 
 TContrahentChoice::TContrahentChoice(QWidget *parent, QFormLayout *form, std::function<void()> changed)

@@ -84,6 +84,11 @@ private:
     std::function<void()> m_changed;
 };
 
+// The panel of a move between departments: the product box on the left, the
+// source warehouse box (of `stock`) above the target one on the right.
+// Answers the panel; `targetBox` and `target` are the target's box and combo.
+QWidget *NewMoveStockPanel(QWidget *parent, TProductWarehouseChoice &stock, QGroupBox *&targetBox, QComboBox *&target);
+
 // A contractor named with one of its departments: its name, a search box,
 // "Wybierz..." (the contractor list as a chooser) and "Oddział kontrahenta".
 class TContrahentChoice

@@ -113,11 +113,11 @@ TEST_F(CommunalKeoCardTest, ACollectionCardIsMadeSavedWithItsCommuneAndOffersThe
     EXPECT_TRUE(card->FCommuneL->text().startsWith(S("Swarzędz")));
     EXPECT_FALSE(card->FNumber->text().isEmpty());
 
-    // The collection of 2018 opens an editor not built yet.
-    card->CommunalButtons[cebCommunity]->click();
+    // The transfer of 2018 opens an editor not built yet.
+    card->CommunalButtons[cebKpo]->click();
     auto *unavailable = TopFrameAs<TUnavailableFrame>();
     ASSERT_NE(unavailable, nullptr);
-    EXPECT_EQ(unavailable->Number, 341);
+    EXPECT_EQ(unavailable->Number, 169);
     MainServices().CloseChildFrame();
     ASSERT_EQ(TopFrameAs<TCommunalKeoFrame>(), card);
 

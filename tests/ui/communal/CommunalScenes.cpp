@@ -4,6 +4,8 @@
 #include "BeanGridModel.h"
 #include "BeanGridUnit.h"
 #include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansRegisters.h"
 #include "CommunalReportEditUnit.h"
 #include "CommunalReportListUnit.h"
 #include "CommunalReportMenuUnit.h"
@@ -14,6 +16,8 @@
 #include "ContextSelectorsUnit.h"
 #include "DataUnit.h"
 #include "FrameNumbers.h"
+#include "KeoCommunalCollectedUnit.h"
+#include "KeoCommunalDepMoveOutUnit.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
 #include "NavigationUnit.h"
@@ -24,6 +28,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -301,5 +306,52 @@ TAddScene sortingLine{QStringLiteral("communal-sorting-line"), [](TMainForm &for
                           if (auto *editor = dynamic_cast<TCommunalSortingFrame *>(form.Navigator().TopFrame()))
                               editor->ShowBean(line);
                       }};
+
+// A new entry of a collection card of 20 03 01 of Swarzędz in its editor, as
+// the card's button opens it.
+template <class T> T *NewCommunalEntry(TMainForm &form, int kind, int frame)
+{
+    OpenCommunes(form);
+    auto card = std::make_shared<TKeo>();
+    card->communal = true;
+    card->period = WorkingContext().CurrentPeriod;
+    card->department = WorkingContext().CurrentDepartment;
+    for (const TWasteCodePtr &code : CachedWasteCodeList())
+        if (code->code == QStringLiteral("20 03 01"))
+            card->wastecode = code;
+    for (const TCommuneInfoPtr &info : CachedList<TCommuneInfo>(clkCommuneInfos))
+        card->commune_info = info;
+    if (card->commune_info)
+        card->commune = card->commune_info->commune;
+    auto entry = std::make_shared<TKeoElement>();
+    entry->type = kind;
+    entry->keo = card;
+    entry->date = QDateTime(QDate(2018, 6, 30), QTime(0, 0));
+    if (kind == 19)
+        entry->moved_to = std::make_shared<TKeoElement>();
+    form.Navigator().OpenChildFrame(frame);
+    auto *editor = dynamic_cast<T *>(form.Navigator().TopFrame());
+    if (editor)
+        editor->ShowBean(entry);
+    return editor;
+}
+
+// The move for processing with the granulator chosen: its department's cards follow.
+TAddScene moveForProcessing{QStringLiteral("communal-move-for-processing"), [](TMainForm &form) {
+                                auto *editor = NewCommunalEntry<TKeoCommunalDepMoveOutFrame>(
+                                    form, 19, fnKeoCommunalDepMoveOutFrame);
+                                if (!editor)
+                                    return;
+                                editor->FPlant->setCurrentIndex(0);
+                                Q_EMIT editor->FPlant->activated(0);
+                            }};
+
+// A collection of 2018 issuing its transfer card.
+TAddScene collection{QStringLiteral("communal-collection"), [](TMainForm &form) {
+                         auto *editor = NewCommunalEntry<TKeoCommunalCollected2017Frame>(
+                             form, 10, fnKeoCommunalCollected2017Frame);
+                         if (editor)
+                             editor->ShowKpo->click();
+                     }};
 
 } // namespace

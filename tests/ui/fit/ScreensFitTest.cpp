@@ -5,6 +5,8 @@
 #include "BeanGridUnit.h"
 #include "BeanListUnit.h"
 #include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansRegisters.h"
 #include "CommunalReportEditUnit.h"
 #include "CommunalReportMenuUnit.h"
 #include "CommunalSortingUnit.h"
@@ -14,6 +16,8 @@
 #include "FeeSubstanceListUnit.h"
 #include "FrameNumbers.h"
 #include "FramesUtils.h"
+#include "KeoCommunalCollectedUnit.h"
+#include "KeoCommunalDepMoveOutUnit.h"
 #include "NavigationUnit.h"
 #include "PackFeeUnit.h"
 #include "PackSettingsUnit.h"
@@ -23,8 +27,10 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSet>
 #include <QTabWidget>
@@ -234,6 +240,52 @@ TEST_F(ScreensFit, TheCommunalSortingLineFitsA1366By768Window)
     editor->ShowBean(line);
     QStringList faults;
     CheckEveryPage(*editor, QStringLiteral("Sortowanie"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The entry editors of a communal card with every field shown: a new entry of
+// a collection card of 20 03 01 in an urban-rural commune, opened as the
+// card's button opens it.
+TEST_F(ScreensFit, TheCommunalEntryEditorsFitA1366By768Window)
+{
+    Execute({QStringLiteral(R"(UPDATE "commune_info" SET "commune_type"=2 WHERE "id"=216011)")});
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"
+                                 "[Options]\r\nKpoShowOwnNumber=1\r\nKpoPrintSignatureDate=1\r\n"));
+    Start();
+    form->showNormal();
+    form->resize(1366, 768);
+    auto card = std::make_shared<TKeo>();
+    card->communal = true;
+    card->period = WorkingContext().CurrentPeriod;
+    for (const TWasteCodePtr &code : CachedWasteCodeList())
+        if (code->code == QStringLiteral("20 03 01"))
+            card->wastecode = code;
+    ReloadCachedList(clkCommuneInfos);
+    card->commune_info = BeanWithId(CachedList<TCommuneInfo>(clkCommuneInfos), 216011);
+    ASSERT_NE(card->commune_info, nullptr);
+    card->commune = card->commune_info->commune;
+    QStringList faults;
+    for (const int kind : {10, 19}) {
+        auto entry = std::make_shared<TKeoElement>();
+        entry->type = kind;
+        entry->keo = card;
+        if (kind == 19)
+            entry->moved_to = std::make_shared<TKeoElement>();
+        const int frame = kind == 10 ? fnKeoCommunalCollected2017Frame : fnKeoCommunalDepMoveOutFrame;
+        form->Navigator().OpenChildFrame(frame);
+        auto *editor = dynamic_cast<TBeanEditFrame *>(form->Navigator().TopFrame());
+        ASSERT_NE(editor, nullptr) << kind;
+        editor->ShowBean(entry);
+        if (auto *collection = dynamic_cast<TKeoCommunalCollected2017Frame *>(editor)) {
+            collection->ShowKpo->click();
+            collection->FCustomOwner->click();
+            ASSERT_TRUE(collection->FOwnNumber->isVisibleTo(collection));
+        }
+        if (auto *move = dynamic_cast<TKeoCommunalDepMoveOutFrame *>(editor))
+            ASSERT_TRUE(move->FCommuneType->button(0)->isVisibleTo(move));
+        CheckEveryPage(*editor, QStringLiteral("Wpis karty komunalnej %1").arg(kind), faults);
+        form->Navigator().CloseChildFrame();
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
 

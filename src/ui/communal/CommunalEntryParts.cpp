@@ -1,0 +1,47 @@
+#include "CommunalEntryParts.h"
+
+#include "BaseKeoElementUnit.h"
+#include "BeansCatalogues.h"
+#include "BeansRegisters.h"
+#include "DataUnit.h"
+#include "LockKeoBAUnit.h"
+#include "MainServicesUnit.h"
+
+#include <QDateEdit>
+
+TWasteCodePtr CommunalEntryWasteCode(const TKeoElement *entry)
+{
+    const TKeo *card = entry ? entry->keo.get() : nullptr;
+    return card && card->wastecode ? CachedWasteCode(card->wastecode->Id) : nullptr;
+}
+
+bool AllowCommunalEntryDate(const TKeoElement &entry, const QDateEdit *date)
+{
+    const QTime time = entry.date.isValid() ? entry.date.time() : QTime(0, 0);
+    return LockKeoBAInstance()->AllowEntryDate(entry, QDateTime(DateEditValue(date), time));
+}
+
+bool PassOrShowRefusal(const QString &refusal)
+{
+    if (refusal.isEmpty())
+        return true;
+    MainServices().ShowInfo(refusal);
+    return false;
+}
+
+void AnnounceStoredEntry(const TKeoElementPtr &entry, const TKeoElementPtr &listed, bool added,
+                         const std::function<void(TKeoElement &)> &detach)
+{
+    // The entry holds every column it was stored with: its next save updates it.
+    entry->Loaded = true;
+    const TKeoElementPtr shown = listed ? listed : entry;
+    if (listed)
+        *listed = *entry;
+    if (detach)
+        detach(*entry);
+    if (added)
+        TBaseKeoElementFrame::NotifyEntryAdded(shown);
+    else
+        TBaseKeoElementFrame::NotifyEntryChanged(shown);
+    MainServices().ShowToast(kSavedMessage);
+}
