@@ -252,11 +252,11 @@ TAVORIN_BEAN_TYPES(TContract)
 class TContractAddress : public TBean
 {
 public:
-    QString city;
-    QString street;
-    QString house_nr;
-    QString flat_nr;
-    QString postal_code;
+    TFixedText<50> city;
+    TFixedText<50> street;
+    TFixedText<20> house_nr;
+    TFixedText<20> flat_nr;
+    TFixedText<6> postal_code;
     TDepartmentPtr department;         // fixed at the insert
     std::weak_ptr<TContract> contract; // weak: the contract holds its addresses
     TCommunePtr commune;
