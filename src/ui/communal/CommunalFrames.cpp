@@ -11,6 +11,7 @@
 #include "CommunalSortingUnit.h"
 #include "CommuneInfoListUnit.h"
 #include "CommuneInfoUnit.h"
+#include "ContractUnit.h"
 #include "FrameNumbers.h"
 #include "OzbReportUnit.h"
 #include "PszokReportListUnit.h"
@@ -42,5 +43,10 @@ QList<TAreaFrame> CommunalFrames()
         {fnCommunalKeoListFrame, [] { return new TCommunalKeoListFrame; }},
         {fnPszokKeoListFrame, [] { return new TPszokKeoListFrame; }},
         {fnCommunalKeoFrame, [] { return new TCommunalKeoFrame; }},
+        {fnContractListFrame, [] { return new TContractListFrame; }},
+        {fnContractFrame, [] { return new TContractFrame; }},
+        {fnContractAddressFrame, [] { return new TContractAddressFrame; }},
+        {fnPszokAddressListFrame, [] { return new TPszokAddressListFrame; }},
+        {fnPszokAddressFrame, [] { return new TPszokAddressFrame; }},
     };
 }

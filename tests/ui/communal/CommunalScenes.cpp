@@ -4,6 +4,7 @@
 #include "BeanGridModel.h"
 #include "BeanGridUnit.h"
 #include "BeansCatalogues.h"
+#include "BeansCompanies.h"
 #include "CommunalReportEditUnit.h"
 #include "CommunalReportListUnit.h"
 #include "CommunalReportMenuUnit.h"
@@ -12,8 +13,10 @@
 #include "CommuneInfoListUnit.h"
 #include "CommuneInfoUnit.h"
 #include "ContextSelectorsUnit.h"
+#include "ContractUnit.h"
 #include "DataUnit.h"
 #include "FrameNumbers.h"
+#include "LookupEditUnit.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
 #include "NavigationUnit.h"
@@ -301,5 +304,40 @@ TAddScene sortingLine{QStringLiteral("communal-sorting-line"), [](TMainForm &for
                           if (auto *editor = dynamic_cast<TCommunalSortingFrame *>(form.Navigator().TopFrame()))
                               editor->ShowBean(line);
                       }};
+
+// A new contract of "Sortownia Swarzędz" with its owner chosen, on each page,
+// and the editor of its first address, started from the owner's.
+TContractFrame *NewContract(TMainForm &form)
+{
+    OpenCommunes(form);
+    auto *list =
+        dynamic_cast<TBeanListFrame *>(OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Rejestr umów")));
+    if (!list)
+        return nullptr;
+    list->AddBeanBtn->click();
+    auto *editor = dynamic_cast<TContractFrame *>(form.Navigator().TopFrame());
+    if (!editor)
+        return nullptr;
+    editor->FNumber->setText(QStringLiteral("U/7/2018"));
+    for (const TContrahentPtr &contrahent : CachedList<TContrahent>(clkContrahents))
+        if (contrahent->short_name == QStringLiteral("MPO Poznań"))
+            editor->FSearchContrahent->Chosen(contrahent);
+    editor->OzbCheckBox->setChecked(true);
+    return editor;
+}
+
+TAddScene contract{QStringLiteral("contract-editor"), [](TMainForm &form) { NewContract(form); }};
+
+TAddScene contractAddress{QStringLiteral("contract-address-editor"), [](TMainForm &form) {
+                              if (TContractFrame *editor = NewContract(form)) {
+                                  editor->Pager->setCurrentIndex(1);
+                                  editor->AddressGrid->AddBtn->click();
+                              }
+                          }};
+
+TAddScene contracts{QStringLiteral("contract-list"), [](TMainForm &form) {
+                        OpenCommunes(form);
+                        OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Rejestr umów"));
+                    }};
 
 } // namespace
