@@ -14,6 +14,7 @@
 #include "ContractUnit.h"
 #include "FrameNumbers.h"
 #include "OzbReportUnit.h"
+#include "OzbUnit.h"
 #include "PszokReportListUnit.h"
 
 QList<TAreaFrame> CommunalFrames()
@@ -43,6 +44,11 @@ QList<TAreaFrame> CommunalFrames()
         {fnCommunalKeoListFrame, [] { return new TCommunalKeoListFrame; }},
         {fnPszokKeoListFrame, [] { return new TPszokKeoListFrame; }},
         {fnCommunalKeoFrame, [] { return new TCommunalKeoFrame; }},
+        {fnOzbListFrame, [] { return new TOzbListFrame; }},
+        {fnOzbFrame, [] { return new TOzbFrame; }},
+        {fnOzbElementReceivedFrame, [] { return new TOzbElementReceivedFrame; }},
+        {fnOzbElementGivenFrame, [] { return new TOzbElementGivenFrame; }},
+        {fnContrahentParamFrame, [] { return new TContrahentParamFrame; }},
         {fnContractListFrame, [] { return new TContractListFrame; }},
         {fnContractFrame, [] { return new TContractFrame; }},
         {fnContractAddressFrame, [] { return new TContractAddressFrame; }},

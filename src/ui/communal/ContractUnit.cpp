@@ -6,7 +6,7 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "ComboUtils.h"
-#include "ContrahentListUnit.h"
+#include "CommunalFields.h"
 #include "DataUnit.h"
 #include "FrameNumbers.h"
 #include "GridUtils.h"
@@ -126,39 +126,19 @@ TContractFrame::TContractFrame()
     EndGroup();
 
     BeginGroup(QStringLiteral("Kontrahent"));
-    auto *row = new QWidget(FieldsPanel);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    FContrahentL = NewValueLabel(row);
-    ChooseContrahentButton = new QPushButton(QStringLiteral("Wybierz"), row);
-    FSearchContrahent = new TLookupEdit(QStringLiteral("szukaj..."), row);
-    layout->addWidget(FContrahentL, 1);
-    layout->addWidget(ChooseContrahentButton);
-    layout->addWidget(FSearchContrahent, 1);
+    Owner = new TContrahentField(FieldsPanel, QStringLiteral("Wybierz"));
+    Owner->Changed = [this] { CheckModified(); };
+    FContrahentL = Owner->Name;
+    ChooseContrahentButton = Owner->Choose;
+    FSearchContrahent = Owner->Search;
     AddCustomField(
-        QStringLiteral("Nazwa"), row, true, [this](const TBean &bean) { TakeContrahent(Of(bean).contrahent); },
-        [this](TBean &bean) { Of(bean).contrahent = m_contrahent; },
-        [this](const TBean &bean) {
-            return (m_contrahent ? m_contrahent->Id : 0) != (Of(bean).contrahent ? Of(bean).contrahent->Id : 0);
-        });
+        QStringLiteral("Nazwa"), Owner, true, [this](const TBean &bean) { Owner->Take(Of(bean).contrahent); },
+        [this](TBean &bean) { Of(bean).contrahent = Owner->Chosen; },
+        [this](const TBean &bean) { return Owner->ChosenId() != (Of(bean).contrahent ? Of(bean).contrahent->Id : 0); });
     EndGroup();
-    connect(ChooseContrahentButton, &QPushButton::clicked, this, [this] {
-        RunButtonHandler([this] {
-            OpenContrahentChooser([this](const TContrahentPtr &chosen) {
-                if (chosen) {
-                    TakeContrahent(chosen);
-                    CheckModified();
-                }
-            });
-        });
-    });
-    FSearchContrahent->Chosen = [this](const TBeanPtr &bean) {
-        TakeContrahent(std::dynamic_pointer_cast<TContrahent>(bean));
-        CheckModified();
-    };
 
     AddRule(
-        FContrahentL, [this] { return m_contrahent != nullptr; }, QStringLiteral("Należy wybrać kontrahenta"));
+        FContrahentL, [this] { return Owner->Chosen != nullptr; }, QStringLiteral("Należy wybrać kontrahenta"));
     AddRule(
         FNumber, [this] { return !FNumber->text().trimmed().isEmpty(); }, QStringLiteral("Należy wpisać numer umowy"));
     AddRule(
@@ -182,12 +162,13 @@ TContractFrame::TContractFrame()
     AddressGrid->NewElement = [this] {
         auto address = std::make_shared<TContractAddress>();
         address->postal_code = QStringLiteral("-");
-        if (m_contrahent && AddressGrid->ShownElements().empty()) {
-            address->street = m_contrahent->street.text();
-            address->house_nr = m_contrahent->house_nr.text();
-            address->flat_nr = m_contrahent->flat_nr.text();
-            address->postal_code = m_contrahent->postal_code.text();
-            address->city = m_contrahent->city.text();
+        const TContrahentPtr &owner = Owner->Chosen;
+        if (owner && AddressGrid->ShownElements().empty()) {
+            address->street = owner->street.text();
+            address->house_nr = owner->house_nr.text();
+            address->flat_nr = owner->flat_nr.text();
+            address->postal_code = owner->postal_code.text();
+            address->city = owner->city.text();
         }
         return address;
     };
@@ -206,9 +187,7 @@ TContractFrame::TContractFrame()
 void TContractFrame::ResetFrame()
 {
     TBeanEditFrameOf<TContract>::ResetFrame();
-    ReloadCachedList(clkContrahents);
-    const TContrahentList &contrahents = CachedList<TContrahent>(clkContrahents);
-    FSearchContrahent->SetBeans(TBeanList(contrahents.begin(), contrahents.end()));
+    Owner->FillSearch();
 }
 
 void TContractFrame::ShowBean(const TBeanPtr &bean)
@@ -218,12 +197,6 @@ void TContractFrame::ShowBean(const TBeanPtr &bean)
     TitleLabel->setText(contract && contract->Id > 0 ? contract->number.text() : QStringLiteral("Nowa umowa"));
     if (Pager && contract && contract->Id == 0)
         Pager->setCurrentIndex(0);
-}
-
-void TContractFrame::TakeContrahent(const TContrahentPtr &contrahent)
-{
-    m_contrahent = contrahent;
-    FContrahentL->setText(contrahent ? contrahent->GetDisplayName() : QString());
 }
 
 // ================================================================ address (147, 529)

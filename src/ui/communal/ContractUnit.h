@@ -16,6 +16,7 @@ class QPushButton;
 class QToolButton;
 class TElementGrid;
 class TLookupEdit;
+class TContrahentField;
 
 class TContractListFrame : public TBeanListFrameOf<TContract>
 {
@@ -48,10 +49,7 @@ public:
     QPushButton *ChooseContrahentButton = nullptr;
     TLookupEdit *FSearchContrahent = nullptr;
     TElementGrid *AddressGrid = nullptr;
-
-private:
-    void TakeContrahent(const TContrahentPtr &contrahent);
-    TContrahentPtr m_contrahent;
+    TContrahentField *Owner = nullptr;
 };
 
 class TContractAddressFrame : public TBeanEditFrameOf<TContractAddress>

@@ -5,6 +5,7 @@
 #include "BeanGridUnit.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
+#include "BeansRegisters.h"
 #include "CommunalReportEditUnit.h"
 #include "CommunalReportListUnit.h"
 #include "CommunalReportMenuUnit.h"
@@ -14,12 +15,14 @@
 #include "CommuneInfoUnit.h"
 #include "ContextSelectorsUnit.h"
 #include "ContractUnit.h"
+#include "DataDao.h"
 #include "DataUnit.h"
 #include "FrameNumbers.h"
 #include "LookupEditUnit.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
 #include "NavigationUnit.h"
+#include "OzbUnit.h"
 #include "PszokReportListUnit.h"
 #include "Scenes.h"
 #include "WasteCodeChoiseUnit.h"
@@ -339,5 +342,40 @@ TAddScene contracts{QStringLiteral("contract-list"), [](TMainForm &form) {
                         OpenCommunes(form);
                         OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Rejestr umów"));
                     }};
+
+// The card of Swarzędz with a receipt and a hand-over, and the receipt's editor.
+TOzbFrame *OzbCard(TMainForm &form)
+{
+    OpenCommunes(form);
+    auto *list =
+        dynamic_cast<TBeanListFrame *>(OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Nieczystości")));
+    if (!list)
+        return nullptr;
+    list->AddBeanBtn->click();
+    auto *card = dynamic_cast<TOzbFrame *>(form.Navigator().TopFrame());
+    if (!card)
+        return nullptr;
+    card->FCommune->setCurrentIndex(0);
+    card->SaveBeanBtn->click();
+    for (const int type : {0, 1, 0}) {
+        auto entry = std::make_shared<TOzbElement>();
+        entry->ozb = card->Bean();
+        entry->type = type;
+        entry->kind = type;
+        entry->date = QDate(2018, 3, type == 0 ? 5 : 9);
+        entry->mass = type == 0 ? 12.5 : 8;
+        entry->contrahent = CachedList<TContrahent>(clkContrahents).front();
+        DataDao()->SaveOzbElement(entry);
+    }
+    card->ReloadEntries();
+    return card;
+}
+
+TAddScene ozbCard{QStringLiteral("ozb-card"), [](TMainForm &form) { OzbCard(form); }};
+
+TAddScene ozbList{QStringLiteral("ozb-card-list"), [](TMainForm &form) {
+                      OzbCard(form);
+                      OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Nieczystości"));
+                  }};
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "FrameNumbers.h"
 #include "FramesUtils.h"
 #include "NavigationUnit.h"
+#include "OzbUnit.h"
 #include "PackFeeUnit.h"
 #include "PszokReportListUnit.h"
 #include "ScreenFixture.h"
@@ -257,6 +258,21 @@ TEST_F(ScreensFit, TheContractAndAddressEditorsFitA1366By768Window)
     ASSERT_NE(form->Navigator().TopFrame(), nullptr);
     CheckEveryPage(*form->Navigator().TopFrame(), QStringLiteral("Umowa › adres"), faults);
     form->CloseAllChildFrames();
+    // A liquid-waste card, saved, with the editors of its entries and the station step.
+    list = dynamic_cast<TBeanListFrame *>(OpenFromMenu(QStringLiteral("Komunalne"), QStringLiteral("Nieczystości")));
+    ASSERT_NE(list, nullptr);
+    list->AddBeanBtn->click();
+    auto *card = dynamic_cast<TOzbFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(card, nullptr);
+    CheckEveryPage(*card, QStringLiteral("Karta nieczystości"), faults);
+    form->CloseAllChildFrames();
+    for (const int frame : {fnOzbElementReceivedFrame, fnOzbElementGivenFrame, fnContrahentParamFrame}) {
+        form->Navigator().OpenChildFrame(frame);
+        if (auto *entry = dynamic_cast<TOzbElementFrame *>(form->Navigator().TopFrame()))
+            entry->ShowBean(std::make_shared<TOzbElement>());
+        CheckEveryPage(*form->Navigator().TopFrame(), QStringLiteral("panel %1").arg(frame), faults);
+        form->CloseAllChildFrames();
+    }
     for (const int frame : {fnPszokAddressListFrame, fnPszokAddressFrame}) {
         form->Navigator().OpenChildFrame(frame);
         if (frame == fnPszokAddressFrame)
