@@ -15,6 +15,7 @@
 #include "FrameNumbers.h"
 #include "OzbReportUnit.h"
 #include "OzbUnit.h"
+#include "PszokCollectListUnit.h"
 #include "PszokReportListUnit.h"
 
 QList<TAreaFrame> CommunalFrames()
@@ -49,6 +50,8 @@ QList<TAreaFrame> CommunalFrames()
         {fnOzbElementReceivedFrame, [] { return new TOzbElementReceivedFrame; }},
         {fnOzbElementGivenFrame, [] { return new TOzbElementGivenFrame; }},
         {fnContrahentParamFrame, [] { return new TContrahentParamFrame; }},
+        {fnPszokCollectListFrame, [] { return new TPszokCollectListFrame; }},
+        {fnBdoPszokCollectListFrame, [] { return new TBdoPszokCollectListFrame; }},
         {fnContractListFrame, [] { return new TContractListFrame; }},
         {fnContractFrame, [] { return new TContractFrame; }},
         {fnContractAddressFrame, [] { return new TContractAddressFrame; }},

@@ -378,4 +378,10 @@ TAddScene ozbList{QStringLiteral("ozb-card-list"), [](TMainForm &form) {
                       OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Nieczystości"));
                   }};
 
+// The collection point's receipts of 2018 (the list before 2020).
+TAddScene pszokReceipts{QStringLiteral("pszok-receipt-list"), [](TMainForm &form) {
+                            OpenCommunes(form);
+                            OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Przyjęcie do PSZOK"));
+                        }};
+
 } // namespace
