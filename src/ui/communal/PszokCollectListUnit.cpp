@@ -90,15 +90,3 @@ void TPszokCollectListFrame::DeleteBeanBtnClick()
     MainServices().ShowToast(GetListMessage(2));
     AfterDelete();
 }
-
-QString TPszokCollectListFrame::GetListMessage(int kind)
-{
-    switch (kind) {
-    case 0:
-        return QStringLiteral("Należy zaznaczyć obiekt na liście");
-    case 1:
-        return QStringLiteral("Czy na pewno usunąć obiekt?");
-    default:
-        return QStringLiteral("Obiekt został usunięty");
-    }
-}

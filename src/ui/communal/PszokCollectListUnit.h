@@ -15,7 +15,6 @@ public:
     void FetchBeans() override;
     void BeforeAdd() override;
     void DeleteBeanBtnClick() override;
-    QString GetListMessage(int kind) override;
 
 private:
     bool m_bdo = false;
