@@ -26,7 +26,6 @@ protected:
         Execute({S(R"(INSERT INTO "commune_info" ("id", "voivodship_id", "poviat_id", "commune_id", "department_id", )"
                    R"("period_id", "deleted") VALUES (950001, 7, 443, 2784, 200003, 1000001, 0))")});
     }
-    static void Click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
     static void TypeDate(QDateEdit *box, const QString &digits)
     {
         QApplication::setActiveWindow(box->window());
@@ -44,15 +43,6 @@ protected:
         QTableView *view = grid.Grid->View;
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                           view->visualRect(view->model()->index(row, 1)).center());
-    }
-    // The commune chosen by typing its first letters into the focused combo.
-    static void TypeIntoCombo(QComboBox *combo, const QString &text)
-    {
-        QApplication::setActiveWindow(combo->window());
-        combo->setFocus();
-        // A search typed earlier is over.
-        QTest::qWait(QApplication::keyboardInputInterval() + 50);
-        QTest::keyClicks(combo, text);
     }
 };
 

@@ -23,14 +23,6 @@ namespace {
 class OzbCards : public CommunalScreenTest
 {
 protected:
-    static void Click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
-    static void TypeIntoCombo(QComboBox *combo, const QString &text)
-    {
-        QApplication::setActiveWindow(combo->window());
-        combo->setFocus();
-        QTest::qWait(QApplication::keyboardInputInterval() + 50);
-        QTest::keyClicks(combo, text);
-    }
     static void TypeMass(QDoubleSpinBox *spin, const QString &text)
     {
         spin->setFocus();
