@@ -345,11 +345,6 @@ public:
     TBdoKpoPtr bdo_kpo;
 };
 
-class TBdoPszokCollect : public TBean
-{
-};
-TAVORIN_BEAN_TYPES(TBdoPszokCollect)
-
 // ---------------------------------------------------------------- annual waste report
 
 // Where a row of the annual report stands with BDO ("entry_status"): set by

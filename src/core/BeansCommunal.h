@@ -207,10 +207,30 @@ public:
 };
 TAVORIN_BEAN_TYPES(TCommunalReportSorting)
 
+// A receipt of a selective collection point (PSZOK): one delivery, its lines
+// entries of the communal register.
 class TPszokCollect : public TBean
 {
+public:
+    TDepartmentPtr department; // fixed at the insert, like the period
+    TPeriodPtr period;
+    TCommunePtr commune;
+    TContrahentPtr contrahent;   // who handed the waste over; none: NULL
+    TContractAddressPtr address; // the property; none: NULL
+    TFixedText<100> number;
+    QDate date;
+    double mass = 0;                // the sum of the live lines, Mg
+    int keo_type = 0;               // 0 not set, 1 KEO, 2 KEOK
+    TKeoElementList entries;        // the lines of the screens before 2020
+    TNewKeoElementList new_entries; // the lines sent to BDO (from 2020)
 };
 TAVORIN_BEAN_TYPES(TPszokCollect)
+
+// The same receipt as the screens from 2020 keep it.
+class TBdoPszokCollect : public TPszokCollect
+{
+};
+TAVORIN_BEAN_TYPES(TBdoPszokCollect)
 
 // A contract with a property owner; an invalid date is none (NULL).
 class TContract : public TBean
@@ -232,11 +252,11 @@ TAVORIN_BEAN_TYPES(TContract)
 class TContractAddress : public TBean
 {
 public:
-    QString city;
-    QString street;
-    QString house_nr;
-    QString flat_nr;
-    QString postal_code;
+    TFixedText<50> city;
+    TFixedText<50> street;
+    TFixedText<20> house_nr;
+    TFixedText<20> flat_nr;
+    TFixedText<6> postal_code;
     TDepartmentPtr department;         // fixed at the insert
     std::weak_ptr<TContract> contract; // weak: the contract holds its addresses
     TCommunePtr commune;

@@ -1044,9 +1044,9 @@ bool TBdoKpo::PartyLinksStale() const
 
 QString TContractAddress::GetDisplayName() const
 {
-    QString text = city + QStringLiteral(", ") + street + QLatin1Char(' ') + house_nr;
+    QString text = city.text() + QStringLiteral(", ") + street.text() + QLatin1Char(' ') + house_nr.text();
     if (HasText(flat_nr))
-        text += QLatin1Char('/') + flat_nr;
+        text += QLatin1Char('/') + flat_nr.text();
     return text;
 }
 

@@ -78,11 +78,11 @@ TAddressRow ReadAddress(const TFbQuery &q)
     row.address = std::make_shared<TContractAddress>();
     TContractAddress &address = *row.address;
     address.Id = q.FieldByName("id").AsInteger();
-    address.street = q.FieldByName("street").AsString().left(50);
-    address.house_nr = q.FieldByName("house_nr").AsString().left(20);
-    address.flat_nr = q.FieldByName("flat_nr").AsString().left(20);
-    address.postal_code = q.FieldByName("postal_code").AsString().left(6);
-    address.city = q.FieldByName("city").AsString().left(50);
+    address.street = q.FieldByName("street").AsString();
+    address.house_nr = q.FieldByName("house_nr").AsString();
+    address.flat_nr = q.FieldByName("flat_nr").AsString();
+    address.postal_code = q.FieldByName("postal_code").AsString();
+    address.city = q.FieldByName("city").AsString();
     row.communeId = q.FieldByName("commune_id").AsInteger();
     row.contrahentId = q.FieldByName("contrahent_id").AsInteger();
     row.agglomerationId = q.FieldByName("agglomeration_id").AsInteger();
@@ -112,11 +112,11 @@ void BindReference(TFbParam &param, const TBeanPtr &bean)
 
 void BindAddressTexts(TFbQuery &q, const TContractAddress &address)
 {
-    q.ParamByName("street").SetString(address.street.left(50));
-    q.ParamByName("house_nr").SetString(address.house_nr.left(20));
-    q.ParamByName("flat_nr").SetString(address.flat_nr.left(20));
-    q.ParamByName("postal_code").SetString(address.postal_code.left(6));
-    q.ParamByName("city").SetString(address.city.left(50));
+    q.ParamByName("street").SetString(address.street);
+    q.ParamByName("house_nr").SetString(address.house_nr);
+    q.ParamByName("flat_nr").SetString(address.flat_nr);
+    q.ParamByName("postal_code").SetString(address.postal_code);
+    q.ParamByName("city").SetString(address.city);
     BindReference(q.ParamByName("commune_id"), address.commune);
     BindReference(q.ParamByName("contract_id"), address.contract.lock());
     BindReference(q.ParamByName("agglomeration_id"), address.agglomeration);
@@ -188,20 +188,21 @@ void TDataDaoImplIBX::GetContract(const TContractPtr &contract)
 void TDataDaoImplIBX::SaveContract(const TContractPtr &contract)
 {
     TFbQuery &q = *m_updateQuery;
+    // The contract and every address in one write: a failing address leaves
+    // the contract as it was.
     RunInWriteTransaction(
         [&] {
             if (contract->Id == 0)
                 InsertBean(ContractTable(), q, contract);
             else
                 UpdateBean(ContractTable(), q, *contract);
+            for (const TContractAddressPtr &address : contract->addresses) {
+                address->contract = contract;
+                SaveContractAddress(address);
+            }
         },
         TWriteStart::BeforeGuard);
     contract->Modified = false;
-    // Each address in a write of its own, after the contract has its id.
-    for (const TContractAddressPtr &address : contract->addresses) {
-        address->contract = contract;
-        SaveContractAddress(address);
-    }
 }
 
 void TDataDaoImplIBX::SetContractDeleted(const TContract &contract)
@@ -218,36 +219,34 @@ void TDataDaoImplIBX::SaveContractAddress(const TContractAddressPtr &address)
     } else {
         TFbQuery &q = *m_updateQuery;
         const bool inserting = address->Id <= 0;
-        RunInWriteTransaction(
-            [&] {
-                if (inserting) {
-                    AssignNewId(address);
-                    q.SetSQL(QStringLiteral(
-                        "INSERT INTO \"address\" (\"id\", \"contract_id\", \"department_id\", \"agglomeration_id\", "
-                        "\"contrahent_id\", \"street\", \"house_nr\", \"flat_nr\", \"postal_code\", \"city\", "
-                        "\"commune_id\", \"deleted\") VALUES (:id, :contract_id, :department_id, :agglomeration_id, "
-                        ":contrahent_id, :street, :house_nr, :flat_nr, :postal_code, :city, :commune_id, 0)"));
-                    BindReference(q.ParamByName("department_id"), address->department);
-                } else {
-                    // The department never changes after the insert.
-                    AddressCheck().Update(
-                        q,
-                        QStringLiteral(
-                            "UPDATE \"address\" SET \"contract_id\"=:contract_id,\"street\"=:street ,\"house_nr\"="
-                            ":house_nr ,\"flat_nr\"=:flat_nr ,\"postal_code\"=:postal_code ,\"city\"=:city "
-                            ",\"agglomeration_id\"=:agglomeration_id ,\"contrahent_id\"=:contrahent_id ,"
-                            "\"commune_id\"=:commune_id WHERE \"id\" = :id"),
-                        *address, [&](TFbQuery &query) {
-                            query.ParamByName("id").SetInteger(address->Id);
-                            BindAddressTexts(query, *address);
-                        });
-                    return;
-                }
-                q.ParamByName("id").SetInteger(address->Id);
-                BindAddressTexts(q, *address);
-                q.ExecSQL();
-            },
-            TWriteStart::BeforeGuard);
+        RunInRunningOrOwnWrite([&] {
+            if (inserting) {
+                AssignNewId(address);
+                q.SetSQL(QStringLiteral(
+                    "INSERT INTO \"address\" (\"id\", \"contract_id\", \"department_id\", \"agglomeration_id\", "
+                    "\"contrahent_id\", \"street\", \"house_nr\", \"flat_nr\", \"postal_code\", \"city\", "
+                    "\"commune_id\", \"deleted\") VALUES (:id, :contract_id, :department_id, :agglomeration_id, "
+                    ":contrahent_id, :street, :house_nr, :flat_nr, :postal_code, :city, :commune_id, 0)"));
+                BindReference(q.ParamByName("department_id"), address->department);
+            } else {
+                // The department never changes after the insert.
+                AddressCheck().Update(
+                    q,
+                    QStringLiteral(
+                        "UPDATE \"address\" SET \"contract_id\"=:contract_id,\"street\"=:street ,\"house_nr\"="
+                        ":house_nr ,\"flat_nr\"=:flat_nr ,\"postal_code\"=:postal_code ,\"city\"=:city "
+                        ",\"agglomeration_id\"=:agglomeration_id ,\"contrahent_id\"=:contrahent_id ,"
+                        "\"commune_id\"=:commune_id WHERE \"id\" = :id"),
+                    *address, [&](TFbQuery &query) {
+                        query.ParamByName("id").SetInteger(address->Id);
+                        BindAddressTexts(query, *address);
+                    });
+                return;
+            }
+            q.ParamByName("id").SetInteger(address->Id);
+            BindAddressTexts(q, *address);
+            q.ExecSQL();
+        });
     }
     address->Modified = false;
 }

@@ -315,11 +315,12 @@ void TDataDaoImplIBX::GetOzbElementList(const TOzbPtr &card)
     TOzbElementList entries;
     TPooledQuery q;
     q->SetSQL(QStringLiteral(
-        "SELECT o_e.\"id\", o_e.\"date\", o_e.\"type\", o_e.\"mass\", c.\"short_name\" AS contrahent_name, "
+        "SELECT o_e.\"id\", o_e.\"date\", o_e.\"type\", o_e.\"kind\", o_e.\"mass\", c.\"short_name\" AS "
+        "contrahent_name, "
         "cat.\"short_name\" AS catchment_name, ca.\"name\" AS agglomeration_name FROM \"ozb_element\" AS o_e "
         "LEFT JOIN \"contrahent\" AS c ON o_e.\"contrahent_id\" = c.\"id\" LEFT JOIN \"contrahent\" AS cat ON "
         "o_e.\"catchment_id\" = cat.\"id\" LEFT JOIN \"commune_agglomeration\" AS ca ON o_e.\"agglomeration_id\" = "
-        "ca.\"id\" WHERE o_e.\"ozb_id\"=:ozb_id AND o_e.\"deleted\"=0 ORDER BY o_e.\"date\""));
+        "ca.\"id\" WHERE o_e.\"ozb_id\"=:ozb_id AND o_e.\"deleted\"=0 ORDER BY o_e.\"date\", o_e.\"id\""));
     q->ParamByName("ozb_id").SetInteger(card->Id);
     q->Open();
     for (; !q->Eof(); q->Next()) {
@@ -328,6 +329,7 @@ void TDataDaoImplIBX::GetOzbElementList(const TOzbPtr &card)
         entry->ozb = card;
         entry->date = q->FieldByName("date").AsDate();
         entry->type = q->FieldByName("type").AsInteger();
+        entry->kind = q->FieldByName("kind").AsInteger();
         entry->mass = q->FieldByName("mass").AsDouble();
         entry->contrahent_name = q->FieldByName("contrahent_name").AsString();
         entry->catchment_name = q->FieldByName("catchment_name").AsString();

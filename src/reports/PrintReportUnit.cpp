@@ -9,6 +9,7 @@
 #include "PrintKeoReportUnit.h"
 #include "PrintKpoReportUnit.h"
 #include "PrintOplatyReportUnit.h"
+#include "PrintPszokCollectUnit.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportHostUnit.h"
 
@@ -43,6 +44,7 @@ void InstallPrintRoutines()
     routines.OOKZ = &PrintOokzForm;
     routines.Pszok16 = &PrintPszok16Form;
     routines.Pszok18 = &PrintPszok18Form;
+    routines.PszokCollect = &PrintPszokCollectReceipt;
 }
 
 namespace {

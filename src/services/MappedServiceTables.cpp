@@ -5,6 +5,7 @@ TMappedTables AllMappedTables()
     TMappedTables tables = DataMappedTables();
     AddMappedTables(tables, {BdoCompanyMappedTables, BdoKeoMappedTables, BdoKeokMappedTables, BdoKezMappedTables,
                              BdoKpoMappedTables, BdoKpokMappedTables, CompanyMappedTables, ContrahentMappedTables,
-                             KeoMappedTables, KezMappedTables, UserMappedTables, WasteReportMappedTables});
+                             KeoMappedTables, KezMappedTables, PszokCollectMappedTables, UserMappedTables,
+                             WasteReportMappedTables});
     return tables;
 }

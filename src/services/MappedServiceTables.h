@@ -17,5 +17,6 @@ TMappedTables CompanyMappedTables();
 TMappedTables ContrahentMappedTables();
 TMappedTables KeoMappedTables();
 TMappedTables KezMappedTables();
+TMappedTables PszokCollectMappedTables();
 TMappedTables UserMappedTables();
 TMappedTables WasteReportMappedTables();

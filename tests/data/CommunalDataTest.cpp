@@ -610,6 +610,38 @@ TEST_F(CommunalData, ContractAddressesFollowTheirContract)
     EXPECT_TRUE(freeList.empty());
 }
 
+// A contract and its addresses are one write: an address that cannot be
+// stored leaves neither the contract nor the addresses before it.
+TEST_F(CommunalData, AContractWhoseAddressFailsIsNotStoredAtAll)
+{
+    auto contract = std::make_shared<TContract>();
+    contract->department = Context().CurrentDepartment;
+    contract->number = S("U/9");
+    contract->created = QDate(2024, 2, 1);
+    const auto address = [&](int id) {
+        auto made = std::make_shared<TContractAddress>();
+        made->Id = id;
+        made->department = Context().CurrentDepartment;
+        made->street = S("Polna");
+        made->commune = std::make_shared<TCommune>();
+        made->commune->Id = communeId;
+        return made;
+    };
+    // The second is a stored address that another workstation deleted for good.
+    contract->addresses = {address(-1), address(987654321), address(-3)};
+    const qint64 contracts = db.Scalar(S(R"(SELECT COUNT(*) FROM "contract")"));
+    const qint64 addresses = db.Scalar(S(R"(SELECT COUNT(*) FROM "address")"));
+    EXPECT_ANY_THROW(Dao().SaveContract(contract));
+    EXPECT_EQ(contract->Id, 0);
+    EXPECT_EQ(contract->addresses[0]->Id, -1);
+    EXPECT_EQ(db.Scalar(S(R"(SELECT COUNT(*) FROM "contract")")), contracts);
+    EXPECT_EQ(db.Scalar(S(R"(SELECT COUNT(*) FROM "address")")), addresses);
+
+    contract->addresses.erase(contract->addresses.begin() + 1);
+    Dao().SaveContract(contract);
+    EXPECT_EQ(db.Scalar(S(R"(SELECT COUNT(*) FROM "address" WHERE "contract_id"=%1)").arg(contract->Id)), 2);
+}
+
 // ================================================================ communal reports
 
 TEST_F(CommunalData, ReportWithTemporaryIdsIsInsertedWholeAndUpdatedLineByLine)

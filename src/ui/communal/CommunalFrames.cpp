@@ -11,10 +11,13 @@
 #include "CommunalSortingUnit.h"
 #include "CommuneInfoListUnit.h"
 #include "CommuneInfoUnit.h"
+#include "ContractUnit.h"
 #include "FrameNumbers.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
 #include "OzbReportUnit.h"
+#include "OzbUnit.h"
+#include "PszokCollectListUnit.h"
 #include "PszokReportListUnit.h"
 
 QList<TAreaFrame> CommunalFrames()
@@ -48,5 +51,17 @@ QList<TAreaFrame> CommunalFrames()
         {fnCommunalKeoListFrame, [] { return new TCommunalKeoListFrame; }},
         {fnPszokKeoListFrame, [] { return new TPszokKeoListFrame; }},
         {fnCommunalKeoFrame, [] { return new TCommunalKeoFrame; }},
+        {fnOzbListFrame, [] { return new TOzbListFrame; }},
+        {fnOzbFrame, [] { return new TOzbFrame; }},
+        {fnOzbElementReceivedFrame, [] { return new TOzbElementReceivedFrame; }},
+        {fnOzbElementGivenFrame, [] { return new TOzbElementGivenFrame; }},
+        {fnContrahentParamFrame, [] { return new TContrahentParamFrame; }},
+        {fnPszokCollectListFrame, [] { return new TPszokCollectListFrame; }},
+        {fnBdoPszokCollectListFrame, [] { return new TBdoPszokCollectListFrame; }},
+        {fnContractListFrame, [] { return new TContractListFrame; }},
+        {fnContractFrame, [] { return new TContractFrame; }},
+        {fnContractAddressFrame, [] { return new TContractAddressFrame; }},
+        {fnPszokAddressListFrame, [] { return new TPszokAddressListFrame; }},
+        {fnPszokAddressFrame, [] { return new TPszokAddressFrame; }},
     };
 }

@@ -1,4 +1,5 @@
 #include "CommunalReportEditUnit.h"
+#include "CommunalGrids.h"
 
 #include "BdoKpokEvidenceListUnit.h"
 #include "BeanGridModel.h"
@@ -215,6 +216,11 @@ void ChooseWasteCode(std::function<void(const TWasteCodePtr &)> take)
 }
 
 } // namespace
+
+TBeanGrid *NewCommunalListGrid(QWidget *parent, TColumnConfigArray columns)
+{
+    return NewReportGrid(parent, std::move(columns));
+}
 
 TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok, bool form2018)
     : m_pszok(pszok), m_form2018(form2018), m_types(form2018 ? 1 : 2)

@@ -14,13 +14,17 @@
 #include "CommuneInfoListUnit.h"
 #include "CommuneInfoUnit.h"
 #include "ContextSelectorsUnit.h"
+#include "ContractUnit.h"
+#include "DataDao.h"
 #include "DataUnit.h"
 #include "FrameNumbers.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
+#include "LookupEditUnit.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
 #include "NavigationUnit.h"
+#include "OzbUnit.h"
 #include "PszokReportListUnit.h"
 #include "Scenes.h"
 #include "WasteCodeChoiseUnit.h"
@@ -353,5 +357,80 @@ TAddScene collection{QStringLiteral("communal-collection"), [](TMainForm &form) 
                          if (editor)
                              editor->ShowKpo->click();
                      }};
+// A new contract of "Sortownia Swarzędz" with its owner chosen, on each page,
+// and the editor of its first address, started from the owner's.
+TContractFrame *NewContract(TMainForm &form)
+{
+    OpenCommunes(form);
+    auto *list =
+        dynamic_cast<TBeanListFrame *>(OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Rejestr umów")));
+    if (!list)
+        return nullptr;
+    list->AddBeanBtn->click();
+    auto *editor = dynamic_cast<TContractFrame *>(form.Navigator().TopFrame());
+    if (!editor)
+        return nullptr;
+    editor->FNumber->setText(QStringLiteral("U/7/2018"));
+    for (const TContrahentPtr &contrahent : CachedList<TContrahent>(clkContrahents))
+        if (contrahent->short_name == QStringLiteral("MPO Poznań"))
+            editor->FSearchContrahent->Chosen(contrahent);
+    editor->OzbCheckBox->setChecked(true);
+    return editor;
+}
+
+TAddScene contract{QStringLiteral("contract-editor"), [](TMainForm &form) { NewContract(form); }};
+
+TAddScene contractAddress{QStringLiteral("contract-address-editor"), [](TMainForm &form) {
+                              if (TContractFrame *editor = NewContract(form)) {
+                                  editor->Pager->setCurrentIndex(1);
+                                  editor->AddressGrid->AddBtn->click();
+                              }
+                          }};
+
+TAddScene contracts{QStringLiteral("contract-list"), [](TMainForm &form) {
+                        OpenCommunes(form);
+                        OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Rejestr umów"));
+                    }};
+
+// The card of Swarzędz with a receipt and a hand-over, and the receipt's editor.
+TOzbFrame *OzbCard(TMainForm &form)
+{
+    OpenCommunes(form);
+    auto *list =
+        dynamic_cast<TBeanListFrame *>(OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Nieczystości")));
+    if (!list)
+        return nullptr;
+    list->AddBeanBtn->click();
+    auto *card = dynamic_cast<TOzbFrame *>(form.Navigator().TopFrame());
+    if (!card)
+        return nullptr;
+    card->FCommune->setCurrentIndex(0);
+    card->SaveBeanBtn->click();
+    for (const int type : {0, 1, 0}) {
+        auto entry = std::make_shared<TOzbElement>();
+        entry->ozb = card->Bean();
+        entry->type = type;
+        entry->kind = type;
+        entry->date = QDate(2018, 3, type == 0 ? 5 : 9);
+        entry->mass = type == 0 ? 12.5 : 8;
+        entry->contrahent = CachedList<TContrahent>(clkContrahents).front();
+        DataDao()->SaveOzbElement(entry);
+    }
+    card->ReloadEntries();
+    return card;
+}
+
+TAddScene ozbCard{QStringLiteral("ozb-card"), [](TMainForm &form) { OzbCard(form); }};
+
+TAddScene ozbList{QStringLiteral("ozb-card-list"), [](TMainForm &form) {
+                      OzbCard(form);
+                      OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Nieczystości"));
+                  }};
+
+// The collection point's receipts of 2018 (the list before 2020).
+TAddScene pszokReceipts{QStringLiteral("pszok-receipt-list"), [](TMainForm &form) {
+                            OpenCommunes(form);
+                            OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Przyjęcie do PSZOK"));
+                        }};
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "DialogCodes.h"
 #include "TestText.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -78,6 +80,16 @@ protected:
         spin->selectAll();
         TypeInto(spin, text);
         spin->interpretText();
+    }
+    static void Click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+    // An item chosen by typing its first letters into the focused combo, once
+    // a search typed earlier is over.
+    static void TypeIntoCombo(QComboBox *combo, const QString &text)
+    {
+        QApplication::setActiveWindow(combo->window());
+        combo->setFocus();
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        QTest::keyClicks(combo, text);
     }
     // A report grid: rows shown, a cell's text, a row clicked.
     static int Rows(const TBeanGrid *grid) { return grid->Model->ShownCount(); }

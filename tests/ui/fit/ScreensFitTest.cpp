@@ -10,6 +10,7 @@
 #include "CommunalReportEditUnit.h"
 #include "CommunalReportMenuUnit.h"
 #include "CommunalSortingUnit.h"
+#include "ContractUnit.h"
 #include "DataUnit.h"
 #include "FeeBigCauldronListUnit.h"
 #include "FeeMenuUnits.h"
@@ -19,6 +20,7 @@
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
 #include "NavigationUnit.h"
+#include "OzbUnit.h"
 #include "PackFeeUnit.h"
 #include "PackSettingsUnit.h"
 #include "PszokReportListUnit.h"
@@ -285,6 +287,52 @@ TEST_F(ScreensFit, TheCommunalEntryEditorsFitA1366By768Window)
             ASSERT_TRUE(move->FCommuneType->button(0)->isVisibleTo(move));
         CheckEveryPage(*editor, QStringLiteral("Wpis karty komunalnej %1").arg(kind), faults);
         form->Navigator().CloseChildFrame();
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The communal editors that open from their lists only: the contract with
+// its address editor, and the department's property addresses.
+TEST_F(ScreensFit, TheContractAndAddressEditorsFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
+    Start();
+    form->showNormal();
+    form->resize(1366, 768);
+    QStringList faults;
+    auto *list =
+        dynamic_cast<TBeanListFrame *>(OpenFromMenu(QStringLiteral("Komunalne"), QStringLiteral("Rejestr umów")));
+    ASSERT_NE(list, nullptr);
+    list->AddBeanBtn->click();
+    auto *editor = dynamic_cast<TContractFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(editor, nullptr);
+    CheckEveryPage(*editor, QStringLiteral("Umowa"), faults);
+    editor->AddressGrid->AddBtn->click();
+    ASSERT_NE(form->Navigator().TopFrame(), nullptr);
+    CheckEveryPage(*form->Navigator().TopFrame(), QStringLiteral("Umowa › adres"), faults);
+    form->CloseAllChildFrames();
+    // A liquid-waste card, saved, with the editors of its entries and the station step.
+    list = dynamic_cast<TBeanListFrame *>(OpenFromMenu(QStringLiteral("Komunalne"), QStringLiteral("Nieczystości")));
+    ASSERT_NE(list, nullptr);
+    list->AddBeanBtn->click();
+    auto *card = dynamic_cast<TOzbFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(card, nullptr);
+    CheckEveryPage(*card, QStringLiteral("Karta nieczystości"), faults);
+    form->CloseAllChildFrames();
+    for (const int frame : {fnOzbElementReceivedFrame, fnOzbElementGivenFrame, fnContrahentParamFrame}) {
+        form->Navigator().OpenChildFrame(frame);
+        if (auto *entry = dynamic_cast<TOzbElementFrame *>(form->Navigator().TopFrame()))
+            entry->ShowBean(std::make_shared<TOzbElement>());
+        CheckEveryPage(*form->Navigator().TopFrame(), QStringLiteral("panel %1").arg(frame), faults);
+        form->CloseAllChildFrames();
+    }
+    for (const int frame : {fnPszokAddressListFrame, fnPszokAddressFrame}) {
+        form->Navigator().OpenChildFrame(frame);
+        if (frame == fnPszokAddressFrame)
+            dynamic_cast<TBeanEditFrame *>(form->Navigator().TopFrame())
+                ->ShowBean(std::make_shared<TContractAddress>());
+        CheckEveryPage(*form->Navigator().TopFrame(), QStringLiteral("panel %1").arg(frame), faults);
+        form->CloseAllChildFrames();
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
