@@ -3,6 +3,7 @@
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
 #include "FrameNumbers.h"
+#include "KeoCommunalReceivedKpoUnit.h"
 #include "KeoCommunalZseieUnit.h"
 #include "KeoElementDepMoveInUnit.h"
 #include "KeoElementDepMoveOutUnit.h"
@@ -52,6 +53,8 @@ QList<TAreaFrame> RegisterFrames()
         {fnKeoElementKpoZseieFrame, [] { return new TKeoElementKpoZseieFrame; }},
         {fnKeoCommunalReceivedZseieFrame, [] { return new TKeoCommunalReceivedZseieFrame; }},
         {fnKeoElementCommunalKpoZseieFrame, [] { return new TKeoElementCommunalKpoZseieFrame; }},
+        {fnKeoCommunalReceivedKpoFrame, [] { return new TKeoCommunalReceivedKpoFrame; }},
+        {fnKeoCommunalReceivedKpo2017Frame, [] { return new TKeoCommunalReceivedKpo2017Frame; }},
         {fnKeoElementDepMoveOutFrame, [] { return new TKeoElementDepMoveOutFrame; }},
         {fnKeoElementDepMoveInFrame, [] { return new TKeoElementDepMoveInFrame; }},
         {fnProductFrame, [] { return new TProductFrame; }},
