@@ -94,4 +94,19 @@ TAddScene communalKeoCard{QStringLiteral("communal-keo-card"), [](TMainForm &for
                               CommunalKeoCardOf(form, 2, QStringLiteral("20 01 36"));
                           }};
 
+// The receipts the cards' buttons open: at the collection point (344) and,
+// on the collection card, the installation's (232).
+TAddScene communalKeoReceivedPszok{QStringLiteral("communal-keo-entry-received-pszok"), [](TMainForm &form) {
+                                       MakeCommunalKeoCards(form);
+                                       if (TCommunalKeoFrame *card =
+                                               CommunalKeoCardOf(form, 2, QStringLiteral("20 01 36")))
+                                           card->CommunalButtons[cebReceived]->click();
+                                   }};
+
+TAddScene communalKeoReceived{QStringLiteral("communal-keo-entry-received"), [](TMainForm &form) {
+                                  MakeCommunalKeoCards(form);
+                                  if (TCommunalKeoFrame *card = CommunalKeoCardOf(form, 1, QStringLiteral("20 03 01")))
+                                      card->CommunalButtonClick(cebReceived);
+                              }};
+
 } // namespace

@@ -17,6 +17,7 @@
 #include "FeeSubstanceListUnit.h"
 #include "FrameNumbers.h"
 #include "FramesUtils.h"
+#include "KeoCommunalReceivedKpoUnit.h"
 #include "NavigationUnit.h"
 #include "PackFeeUnit.h"
 #include "PszokReportListUnit.h"
@@ -299,8 +300,20 @@ TEST_F(ScreensFit, TheCommunalCardWithAllItsEntryButtonsFits)
             if (bottom->mapTo(card, QPoint(0, 0)).y() <= box.bottom() ||
                 bottom->mapTo(card, QPoint(0, bottom->height())).y() > card->height())
                 faults << where + QStringLiteral(": misplaced ") + WidgetName(bottom);
-        answers << mrNo;
-        card->KeoBackButton->click();
+        if (width != 1366) {
+            answers << mrNo;
+            card->KeoBackButton->click();
+            form->CloseAllChildFrames();
+            continue;
+        }
+        // Saved with its commune, the receipt its button opens.
+        card->FCommune->setFocus();
+        QTest::keyClick(card->FCommune, Qt::Key_Down);
+        card->SaveBeanBtn->click();
+        card->CommunalButtons[cebReceived]->click();
+        auto *receipt = dynamic_cast<TKeoCommunalReceivedKpo2017Frame *>(form->Navigator().TopFrame());
+        ASSERT_NE(receipt, nullptr) << messages.join(QLatin1Char('|')).toStdString();
+        CheckEveryPage(*receipt, where + QStringLiteral(" › przyjęcie"), faults);
         form->CloseAllChildFrames();
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
