@@ -222,7 +222,7 @@ void TKeoElementDepMoveOutFrame::ShowBean(const TBeanPtr &bean)
     const TWasteCodePtr code = WasteCode();
     Stock->SetWasteCode(code);
     Lines->SelectedId = -1;
-    Department = entry->department;
+    Department = StartDepartment(*entry);
     SetDateEditValue(FDate, entry->date.date());
     FMass->setValue(entry->given_mass);
     FDryMass->setValue(entry->dry_given_mass);
@@ -282,13 +282,23 @@ void TKeoElementDepMoveOutFrame::ShowBean(const TBeanPtr &bean)
     CheckModified();
 }
 
+TDepartmentPtr TKeoElementDepMoveOutFrame::StartDepartment(const TKeoElement &entry) const
+{
+    return entry.department;
+}
+
+bool TKeoElementDepMoveOutFrame::TakesOwnDepartment() const
+{
+    // Only equipment moved between the department's own warehouses.
+    return Settings().AllowMovingZseieInDepartment && IsZseieMode();
+}
+
 void TKeoElementDepMoveOutFrame::FillDepartments()
 {
     const TDepartmentPtr &current = WorkingContext().CurrentDepartment;
     const TKeoElementPtr entry = Bean();
     const TDepartment *stored = entry ? entry->department.get() : nullptr;
-    // The own department only for equipment moved between its own warehouses.
-    const bool own = Settings().AllowMovingZseieInDepartment && IsZseieMode();
+    const bool own = TakesOwnDepartment();
     Departments.clear();
     for (const TDepartmentPtr &department : CachedCompanyDepartments())
         if (!current || department->Id != current->Id || own || (stored && stored->Id == department->Id))
@@ -323,7 +333,7 @@ void TKeoElementDepMoveOutFrame::FillCardCombos()
 {
     const TDepartmentPtr &current = WorkingContext().CurrentDepartment;
     const bool own = Department && current && Department->Id == current->Id;
-    if (!Department || own)
+    if (!Department || (own && !OffersOwnCards()))
         FKeo->clear();
     else if (DepartmentCards.empty())
         FillCombo(FKeo, QStringLiteral("Nowa karta"), {});

@@ -3,6 +3,7 @@
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
 #include "FrameNumbers.h"
+#include "KeoCommunalMoveOutCollectUnit.h"
 #include "KeoCommunalReceivedKpoUnit.h"
 #include "KeoCommunalZseieUnit.h"
 #include "KeoElementDepMoveInUnit.h"
@@ -55,6 +56,7 @@ QList<TAreaFrame> RegisterFrames()
         {fnKeoElementCommunalKpoZseieFrame, [] { return new TKeoElementCommunalKpoZseieFrame; }},
         {fnKeoCommunalReceivedKpoFrame, [] { return new TKeoCommunalReceivedKpoFrame; }},
         {fnKeoCommunalReceivedKpo2017Frame, [] { return new TKeoCommunalReceivedKpo2017Frame; }},
+        {fnKeoCommunalMoveOutCollectFrame, [] { return new TKeoCommunalMoveOutCollectFrame; }},
         {fnKeoElementDepMoveOutFrame, [] { return new TKeoElementDepMoveOutFrame; }},
         {fnKeoElementDepMoveInFrame, [] { return new TKeoElementDepMoveInFrame; }},
         {fnProductFrame, [] { return new TProductFrame; }},
