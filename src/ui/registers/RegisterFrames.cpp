@@ -6,6 +6,7 @@
 #include "KeoCommunalMoveOutCollectUnit.h"
 #include "KeoCommunalReceivedKpoUnit.h"
 #include "KeoCommunalZseieUnit.h"
+#include "KeoElementCommunalDepMoveInUnit.h"
 #include "KeoElementDepMoveInUnit.h"
 #include "KeoElementDepMoveOutUnit.h"
 #include "KeoElementKpoOrgUnit.h"
@@ -57,6 +58,7 @@ QList<TAreaFrame> RegisterFrames()
         {fnKeoCommunalReceivedKpoFrame, [] { return new TKeoCommunalReceivedKpoFrame; }},
         {fnKeoCommunalReceivedKpo2017Frame, [] { return new TKeoCommunalReceivedKpo2017Frame; }},
         {fnKeoCommunalMoveOutCollectFrame, [] { return new TKeoCommunalMoveOutCollectFrame; }},
+        {fnKeoElementCommunalDepMoveInFrame, [] { return new TKeoElementCommunalDepMoveInFrame; }},
         {fnKeoElementDepMoveOutFrame, [] { return new TKeoElementDepMoveOutFrame; }},
         {fnKeoElementDepMoveInFrame, [] { return new TKeoElementDepMoveInFrame; }},
         {fnProductFrame, [] { return new TProductFrame; }},
