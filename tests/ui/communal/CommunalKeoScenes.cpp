@@ -109,4 +109,12 @@ TAddScene communalKeoReceived{QStringLiteral("communal-keo-entry-received"), [](
                                       card->CommunalButtonClick(cebReceived);
                               }};
 
+// A move for collection to a department, as the collection card's button opens it.
+TAddScene communalKeoMoveCollect{QStringLiteral("communal-keo-entry-move-collect"), [](TMainForm &form) {
+                                     MakeCommunalKeoCards(form);
+                                     if (TCommunalKeoFrame *card =
+                                             CommunalKeoCardOf(form, 1, QStringLiteral("20 03 01")))
+                                         card->CommunalButtons[cebDepMoveCollect]->click();
+                                 }};
+
 } // namespace

@@ -17,6 +17,7 @@
 #include "FeeSubstanceListUnit.h"
 #include "FrameNumbers.h"
 #include "FramesUtils.h"
+#include "KeoCommunalMoveOutCollectUnit.h"
 #include "KeoCommunalReceivedKpoUnit.h"
 #include "NavigationUnit.h"
 #include "PackFeeUnit.h"
@@ -314,6 +315,13 @@ TEST_F(ScreensFit, TheCommunalCardWithAllItsEntryButtonsFits)
         auto *receipt = dynamic_cast<TKeoCommunalReceivedKpo2017Frame *>(form->Navigator().TopFrame());
         ASSERT_NE(receipt, nullptr) << messages.join(QLatin1Char('|')).toStdString();
         CheckEveryPage(*receipt, where + QStringLiteral(" › przyjęcie"), faults);
+        receipt->Modified = false;
+        form->Navigator().CloseChildFrame();
+        card->CommunalButtons[cebDepMoveCollect]->click();
+        auto *move = dynamic_cast<TKeoCommunalMoveOutCollectFrame *>(form->Navigator().TopFrame());
+        ASSERT_NE(move, nullptr);
+        CheckEveryPage(*move, where + QStringLiteral(" › przesunięcie do zbierania"), faults);
+        move->Modified = false;
         form->CloseAllChildFrames();
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
