@@ -7,7 +7,6 @@
 #include "KeoCommunalZseieUnit.h"
 #include "KeoElementWithKpoUnit.h"
 #include "KpoEntryParts.h"
-#include "MainServicesUnit.h"
 #include "ProgramUtils.h"
 
 #include <QButtonGroup>
@@ -61,17 +60,8 @@ bool TKeoCommunalMoveOutCollectFrame::HasChanges()
 
 bool TKeoCommunalMoveOutCollectFrame::ValidateInput()
 {
-    const auto refuse = [](const QString &message) {
-        MainServices().ShowInfo(message);
-        return false;
-    };
-    if (ShownMass() == 0)
-        return refuse(QStringLiteral("Masa musi być większa niż 0"));
-    if (!Department)
-        return refuse(QStringLiteral("Należy wybrać oddział, do którego przekazano odpad"));
-    if (FKeo->currentIndex() < 0)
-        return refuse(QStringLiteral("Należy wybrać kartę ewidencji"));
-    return true;
+    // No purpose, warehouses or permit to check: the move goes on for collection.
+    return CheckMassAndTarget();
 }
 
 void TKeoCommunalMoveOutCollectFrame::BuildMove(TDepartmentMove &move)

@@ -448,7 +448,7 @@ bool TKeoElementDepMoveOutFrame::HasChanges()
            FBatteryFromOwner->isChecked() != entry.battery_from_owner || AnyBeanChanged(entry.zseie_elements);
 }
 
-bool TKeoElementDepMoveOutFrame::ValidateInput()
+bool TKeoElementDepMoveOutFrame::CheckMassAndTarget() const
 {
     const auto refuse = [](const QString &message) {
         MainServices().ShowInfo(message);
@@ -458,9 +458,20 @@ bool TKeoElementDepMoveOutFrame::ValidateInput()
         return refuse(QStringLiteral("Masa musi być większa niż 0"));
     if (!Department)
         return refuse(QStringLiteral("Należy wybrać oddział, do którego przekazano odpad"));
-    const bool zseie = IsZseieMode();
-    if (!zseie && !CardChosen(FKeo))
+    if (!IsZseieMode() && !CardChosen(FKeo))
         return refuse(QStringLiteral("Należy wybrać kartę ewidencji"));
+    return true;
+}
+
+bool TKeoElementDepMoveOutFrame::ValidateInput()
+{
+    const auto refuse = [](const QString &message) {
+        MainServices().ShowInfo(message);
+        return false;
+    };
+    if (!CheckMassAndTarget())
+        return false;
+    const bool zseie = IsZseieMode();
     if (zseie && !CardChosen(FKeZseie))
         return refuse(QStringLiteral("Należy wybrać kartę ewidencji ZSEiE"));
     if (!zseie) {

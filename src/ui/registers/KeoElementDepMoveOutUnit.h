@@ -80,6 +80,8 @@ protected:
     // The own department's KEO cards of the code receive too.
     virtual bool OffersOwnCards() const { return false; }
     virtual void BuildMove(TDepartmentMove &move);
+    // The mass, the department and (without ZSEiE lines) the card: false after the message.
+    bool CheckMassAndTarget() const;
 
 private:
     void FillDepartments();
