@@ -97,6 +97,11 @@ TEST_F(CommunalMoves, AMoveForCollectionGoesOntoTheOtherDepartmentsNewCardInOneW
                        .arg(id)),
               S("15|2.5000|%1|0|2791|%2|0").arg(Department).arg(other));
     EXPECT_FALSE(editor->FDepartment->isEnabled()) << "the target of a stored move stays";
+    EXPECT_EQ(editor->FKeo->currentText(),
+              Text(S(R"(SELECT k."number" FROM "keo_element" e JOIN "keo_element" m ON m."id"=e."moved_to_id" )"
+                     R"(JOIN "keo" k ON k."id"=m."keo_id" WHERE e."id"=%1)")
+                       .arg(id)))
+        << "the combo shows the new card";
 }
 
 } // namespace
