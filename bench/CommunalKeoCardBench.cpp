@@ -10,8 +10,8 @@
 // clock, the two in turns, the median of the rounds' ratios; the program
 // exits with 1 when it misses its bound:
 // - the card opens in at most 1.35 times the reference (the issue allows
-//   twice; measured 1.07 in the release build at a load of 16, so the bound
-//   sits 1.25 times above it and 30 % more misses it).
+//   twice; measured 0.82 to 1.14 in the release build at a load of 15-17,
+//   whose rounds swing by 20 %: to be measured again on a quiet machine).
 
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
