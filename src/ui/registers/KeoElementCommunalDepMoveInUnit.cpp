@@ -17,17 +17,12 @@ TKeoElementCommunalDepMoveInFrame::TKeoElementCommunalDepMoveInFrame()
 {
     SetDirectSave(true);
     CaptionLabel->setText(QStringLiteral("Odpady przesunięte z innego oddziału"));
-    const auto label = [this](const QString &caption) {
-        QLabel *value = NewValueLabel(FieldsPanel);
-        AddFieldRow(caption, value, false);
-        return value;
-    };
-    FDate = label(QStringLiteral("Data"));
-    FMass = label(QStringLiteral("Masa [Mg]"));
-    FDryMass = label(QStringLiteral("Sucha masa [Mg]"));
-    FKeo = label(QStringLiteral("KEO"));
-    FDepartment = label(QStringLiteral("Przesunięty z oddziału:"));
-    FCommune = label(QStringLiteral("Gmina"));
+    FDate = AddValueRow(QStringLiteral("Data"));
+    FMass = AddValueRow(QStringLiteral("Masa [Mg]"));
+    FDryMass = AddValueRow(QStringLiteral("Sucha masa [Mg]"));
+    FKeo = AddValueRow(QStringLiteral("KEO"));
+    FDepartment = AddValueRow(QStringLiteral("Przesunięty z oddziału:"));
+    FCommune = AddValueRow(QStringLiteral("Gmina"));
     SaveBeanBtn->hide();
     resize(520, 300);
 }
