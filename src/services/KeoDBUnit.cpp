@@ -18,6 +18,7 @@
 #include "DataUtils.h"
 #include "MappedServiceTables.h"
 #include "ServicesDao.h"
+#include "SlowdownProbe.h"
 #include "UserSessionUnit.h"
 
 TKeoDB *KeoDBInstance()
@@ -373,6 +374,7 @@ double TKeoDB::CardBalance(const TKeo &card)
 
 double TKeoDB::CommuneBalance(const TKeo &card)
 {
+    SLOWDOWN_PROBE("CommuneBalance");
     if (!card.commune || !card.wastecode || !card.department)
         return 0;
     const bool collection = card.communal_keo_type == 0;

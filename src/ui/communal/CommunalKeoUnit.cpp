@@ -187,12 +187,54 @@ void TCommunalKeoFrame::AdjustWidth()
         KeoWasteDescription->setText(KeoWasteDescription->fontMetrics().elidedText(
             KeoWasteDescription->toolTip(), Qt::ElideRight, KeoWasteDescription->width()));
     LCommune->move(left, 80);
-    FCommune->move(left + 60, 76);
-    FCommuneL->move(left + 60, 76);
-    FPszok->move(FCommune->x() + FCommune->width() + 12, 78);
+    // The commune gives up width so that "PSZOK" ends before "Zapisz".
+    FPszok->resize(FPszok->sizeHint().width(), FPszok->height());
+    const int communeWidth = std::min(250, SaveBeanBtn->x() - 10 - FPszok->width() - 8 - (left + 60));
+    FCommune->setGeometry(left + 60, 76, communeWidth, 26);
+    FCommuneL->setGeometry(left + 60, 76, communeWidth, 26);
+    FPszok->move(FCommune->x() + FCommune->width() + 8, 78);
     const int row = LKeoBilans->y();
     CommuneBilans->move(LKeoBilansCaption->x() - CommuneBilans->width() - 10, row);
     LCommuneBilansCaption->move(CommuneBilans->x() - LCommuneBilansCaption->width() + 10, row + 5);
+    ArrangeCommunalButtons();
+}
+
+void TCommunalKeoFrame::AdjustHeight()
+{
+    TKeoFrame::AdjustHeight();
+    if (ButtonRowsExtra == 0)
+        return;
+    // The base placed everything below a taller button box: the grid is shortened instead.
+    KeoElementListGrid->resize(KeoElementListGrid->width(), KeoElementListGrid->height() - ButtonRowsExtra);
+    for (QWidget *below :
+         std::initializer_list<QWidget *>{FilterPanel, EntryButtonsGroup, PrintKeoButton2, ExportButton, KeoBackButton})
+        below->move(below->x(), below->y() - ButtonRowsExtra);
+}
+
+void TCommunalKeoFrame::ArrangeCommunalButtons()
+{
+    constexpr int kFirstTop = 22;
+    constexpr int kRowStep = 36;
+    const int limit = EditKeoElementBtn->x() - 10;
+    int left = 8;
+    int top = kFirstTop;
+    for (QPushButton *b : CommunalButtons) {
+        if (b->isHidden())
+            continue;
+        if (left > 8 && left + b->width() > limit) {
+            left = 8;
+            top += kRowStep;
+        }
+        b->move(left, top);
+        left += b->width() + 10;
+    }
+    const int extra = top - kFirstTop;
+    if (extra == ButtonRowsExtra)
+        return;
+    ButtonRowsExtra = extra;
+    EntryButtonsGroup->resize(EntryButtonsGroup->width(), 62 + extra);
+    // The height follows at once when the buttons change after the frame was placed.
+    AdjustHeight();
 }
 
 // ---------------------------------------------------------------- save
@@ -276,19 +318,17 @@ void TCommunalKeoFrame::UpdateEntryButtons()
     const bool listDecree = code && card->period && !code->ListDecreesForYear(*card->period).empty();
     const std::vector<TCommunalEntryOffer> offers = CommunalEntryButtons(year, pszok, zseie, listDecree);
     std::array<bool, cebCount> shown{};
-    int left = 8;
     for (const TCommunalEntryOffer &offer : offers) {
         QPushButton *b = CommunalButtons[std::size_t(offer.button)];
         shown[std::size_t(offer.button)] = true;
         b->setText(offer.caption);
         b->resize(b->fontMetrics().horizontalAdvance(offer.caption) + 24, b->height());
-        b->move(left, b->y());
         b->show();
-        left += b->width() + 10;
     }
     for (int button = 0; button < cebCount; ++button)
         if (!shown[std::size_t(button)])
             CommunalButtons[std::size_t(button)]->hide();
+    ArrangeCommunalButtons();
     for (int item = 0; item < kCommunalFilterCount; ++item) {
         const TCommunalEntryButton button = kCommunalFilterItems[item].Button;
         TypeFilterItems[std::size_t(item)]->setVisible(
@@ -411,4 +451,29 @@ void TCommunalKeoFrame::UpdateBalance()
     TKeoFrame::UpdateBalance();
     const double balance = Card && Card->Id > 0 ? ServiceInstance<TKeoBF>()->CommuneBalance(*Card) : 0.0;
     CommuneBilans->setText(FormatGridNumber(balance, 4) + QStringLiteral(" Mg"));
+}
+
+void TCommunalKeoFrame::ApplyEraLayout()
+{
+    TKeoFrame::ApplyEraLayout();
+    // A communal card keeps the columns of produced and collected waste in
+    // every era; the parts for reuse only in the first one.
+    TBeanGrid &grid = *KeoElementListGrid;
+    const bool first = Card && Card->period && PeriodEra(*Card->period) == 0;
+    grid.SetColumnWidth(kecProducedInPlant, 0);
+    grid.SetColumnWidth(kecProducedOutside, 0);
+    // "Wytworzenie" in the header font needs a little more than the form's 89 px.
+    grid.SetColumnWidth(kecProduced, 96);
+    grid.SetColumnWidth(kecCommunity, first ? 0 : 87);
+    grid.SetColumnWidth(kecParts, first ? 87 : 0);
+    // The narrow card (810 px) shows every column without scrolling.
+    for (const auto &[column, width] :
+         {std::pair{kecDate, 80}, std::pair{kecReceivedCard, 90}, std::pair{kecRecovery, 30},
+          std::pair{kecDisposal, 30}, std::pair{kecGivenCard, 90}})
+        grid.SetColumnWidth(column, width);
+    grid.SetHeaderCell(0, kecProducedInPlant, QString(), 1, 1);
+    grid.SetHeaderCell(1, kecProducedInPlant, QString());
+    grid.SetHeaderCell(1, kecProducedOutside, QString());
+    grid.SetHeaderCell(0, kecManaged, QStringLiteral("Przetwarzanie"), 1, first ? 4 : 3);
+    grid.UpdateStrips();
 }

@@ -28,6 +28,7 @@ public:
 
     void ResetFrame() override;
     void AdjustWidth() override;
+    void AdjustHeight() override;
     bool HasChanges() override;
     bool ValidateInput() override;
     void SaveBean() override;
@@ -38,11 +39,16 @@ public:
     bool CanAddEntry() override;
     int EditorFrameOf(const TKeoElement &entry) const override;
     void UpdateBalance() override;
+    void ApplyEraLayout() override;
 
     // A communal entry button: a new entry of its kind in its editor.
     void CommunalButtonClick(TCommunalEntryButton button);
 
 private:
     void ShowCommune();
+    // The offered buttons left to right before "Edytuj", wrapped onto a
+    // further row when a row is full; the grid gives up the height.
+    void ArrangeCommunalButtons();
+    int ButtonRowsExtra = 0;
     bool IsPszokCard() const;
 };

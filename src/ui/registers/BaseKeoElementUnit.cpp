@@ -86,3 +86,10 @@ void TBaseKeoElementFrame::NotifyEntryRemoved(const TKeoElementPtr &entry)
     if (const auto &removed = KeoEntryRegistry().OnKeoEntryRemoved)
         removed(entry);
 }
+
+QLabel *TBaseKeoElementFrame::AddValueRow(const QString &caption)
+{
+    QLabel *value = NewValueLabel(FieldsPanel);
+    AddFieldRow(caption, value, false);
+    return value;
+}

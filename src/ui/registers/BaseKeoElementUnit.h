@@ -20,6 +20,8 @@ struct TKeoEntryRegistry
 };
 TKeoEntryRegistry &KeoEntryRegistry();
 
+class QLabel;
+
 class TBaseKeoElementFrame : public TBeanEditFrameOf<TKeoElement>
 {
 public:
@@ -46,6 +48,10 @@ public:
     static void NotifyEntryAdded(const TKeoElementPtr &entry);
     static void NotifyEntryChanged(const TKeoElementPtr &entry);
     static void NotifyEntryRemoved(const TKeoElementPtr &entry);
+
+protected:
+    // A read-only value of the view editors as a row of the page: its label.
+    QLabel *AddValueRow(const QString &caption);
 
 private:
     void Navigate(quint16 key);

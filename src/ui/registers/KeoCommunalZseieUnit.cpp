@@ -11,9 +11,6 @@
 #include <QFormLayout>
 #include <QPlainTextEdit>
 
-namespace {
-
-// A row of radio buttons put in the page's form just above the comment.
 QButtonGroup *InsertRadioRowAboveComment(QPlainTextEdit *comment, const QString &caption, const QStringList &items,
                                          const QString &hint, const std::function<void()> &changed)
 {
@@ -28,8 +25,6 @@ QButtonGroup *InsertRadioRowAboveComment(QPlainTextEdit *comment, const QString 
     form->insertRow(at, caption, row);
     return group;
 }
-
-} // namespace
 
 TCommuneInfoPtr CommuneInfoOfEntryCard(const TKeoElement &entry)
 {
@@ -80,20 +75,29 @@ bool TKeoCommunalReceivedZseieFrame::HasChanges()
            (Bean() && Bean()->kpo && CheckedIndex(FOwnerDataType) != Kpo().owner_data_type);
 }
 
-QString TKeoCommunalReceivedZseieFrame::NumberPattern() const
+TCommuneInfoPtr LoadedCommuneInfoOfEntryCard(const TKeoElement &entry)
 {
-    TCommuneInfoPtr info = Bean() ? CommuneInfoOfEntryCard(*Bean()) : nullptr;
-    if (!info)
-        return {};
-    // The cached list holds a setting's list columns: its patterns are read with the whole row.
-    if (!info->Loaded) {
+    TCommuneInfoPtr info = CommuneInfoOfEntryCard(entry);
+    // Read anew for each entry: the setting may have changed since the card was opened.
+    if (info) {
         info = std::make_shared<TCommuneInfo>(*info);
         DataDao()->GetCommuneInfo(info);
     }
-    if (!info->custom_kpo_patterns)
+    return info;
+}
+
+QString CommunalReceivedNumberPattern(const TKeoElement *entry)
+{
+    const TCommuneInfoPtr info = entry ? LoadedCommuneInfoOfEntryCard(*entry) : nullptr;
+    if (!info || !info->custom_kpo_patterns)
         return {};
-    const TKeo *card = Bean()->keo.get();
+    const TKeo *card = entry->keo.get();
     return card && card->communal_keo_type != 0 ? info->pattern_pszok_received : info->pattern_communal_received;
+}
+
+QString TKeoCommunalReceivedZseieFrame::NumberPattern() const
+{
+    return CommunalReceivedNumberPattern(Bean().get());
 }
 
 // ================================================================ transfer (289)

@@ -11,6 +11,7 @@
 #include "KeoElementReceivedZseieUnit.h"
 
 class QButtonGroup;
+class QPlainTextEdit;
 
 class TKeoCommunalReceivedZseieFrame : public TKeoElementReceivedZseieFrame
 {
@@ -43,3 +44,11 @@ public:
 TCommuneInfoPtr CommuneInfoOfEntryCard(const TKeoElement &entry);
 // The owner-data type a new entry's card starts with: the commune setting's for its kind.
 int DefaultOwnerDataType(const TKeoElement &entry, const TKpo &kpo);
+// The commune setting of the entry's card read anew and whole (the cached one holds its list columns).
+TCommuneInfoPtr LoadedCommuneInfoOfEntryCard(const TKeoElement &entry);
+// The numbering pattern of a received card on a communal card: the commune's own
+// (of the collection point on a card that is not a collection card), else empty.
+QString CommunalReceivedNumberPattern(const TKeoElement *entry);
+// A row of radio buttons put in the page's form just above the comment.
+QButtonGroup *InsertRadioRowAboveComment(QPlainTextEdit *comment, const QString &caption, const QStringList &items,
+                                         const QString &hint, const std::function<void()> &changed);

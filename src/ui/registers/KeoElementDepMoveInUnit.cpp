@@ -20,19 +20,14 @@ TKeoElementDepMoveInFrame::TKeoElementDepMoveInFrame()
 {
     SetDirectSave(true);
     CaptionLabel->setText(QStringLiteral("Odpady przesunięte z innego oddziału"));
-    const auto label = [this](const QString &caption) {
-        QLabel *value = NewValueLabel(FieldsPanel);
-        AddFieldRow(caption, value, false);
-        return value;
-    };
-    FDate = label(QStringLiteral("Data"));
-    FMass = label(QStringLiteral("Masa [Mg]"));
-    FDryMass = label(QStringLiteral("Sucha masa [Mg]"));
-    FMovedFromKeo = label(QStringLiteral("Karta ewidencji:"));
-    FDepartment = label(QStringLiteral("Przesunięty z oddziału:"));
-    FPart = label(QStringLiteral("Numer partii:"));
-    FPurpose = label(QStringLiteral("Przesunięte do odzysku lub unieszkodliwienia"));
-    FCommune = label(QStringLiteral("Gmina"));
+    FDate = AddValueRow(QStringLiteral("Data"));
+    FMass = AddValueRow(QStringLiteral("Masa [Mg]"));
+    FDryMass = AddValueRow(QStringLiteral("Sucha masa [Mg]"));
+    FMovedFromKeo = AddValueRow(QStringLiteral("Karta ewidencji:"));
+    FDepartment = AddValueRow(QStringLiteral("Przesunięty z oddziału:"));
+    FPart = AddValueRow(QStringLiteral("Numer partii:"));
+    FPurpose = AddValueRow(QStringLiteral("Przesunięte do odzysku lub unieszkodliwienia"));
+    FCommune = AddValueRow(QStringLiteral("Gmina"));
     ZseieGrid = NewEntryGrid(
         FieldsPanel, {QStringLiteral("Lp."), QStringLiteral("Rodzaj"), QStringLiteral("Masa [Mg]")}, {25, 71, 103});
     ZseieGrid->setObjectName(QStringLiteral("ZseieGrid"));

@@ -208,7 +208,7 @@ void TKeoElementDepMoveOutFrame::ShowBean(const TBeanPtr &bean)
     const TWasteCodePtr code = WasteCode();
     Stock->SetWasteCode(code);
     Lines->SelectedId = -1;
-    Department = entry->department;
+    Department = StartDepartment(*entry);
     SetDateEditValue(FDate, entry->date.date());
     FMass->setValue(entry->given_mass);
     FDryMass->setValue(entry->dry_given_mass);
@@ -268,13 +268,23 @@ void TKeoElementDepMoveOutFrame::ShowBean(const TBeanPtr &bean)
     CheckModified();
 }
 
+TDepartmentPtr TKeoElementDepMoveOutFrame::StartDepartment(const TKeoElement &entry) const
+{
+    return entry.department;
+}
+
+bool TKeoElementDepMoveOutFrame::TakesOwnDepartment() const
+{
+    // Only equipment moved between the department's own warehouses.
+    return Settings().AllowMovingZseieInDepartment && IsZseieMode();
+}
+
 void TKeoElementDepMoveOutFrame::FillDepartments()
 {
     const TDepartmentPtr &current = WorkingContext().CurrentDepartment;
     const TKeoElementPtr entry = Bean();
     const TDepartment *stored = entry ? entry->department.get() : nullptr;
-    // The own department only for equipment moved between its own warehouses.
-    const bool own = Settings().AllowMovingZseieInDepartment && IsZseieMode();
+    const bool own = TakesOwnDepartment();
     Departments.clear();
     for (const TDepartmentPtr &department : CachedCompanyDepartments())
         if (!current || department->Id != current->Id || own || (stored && stored->Id == department->Id))
@@ -309,7 +319,7 @@ void TKeoElementDepMoveOutFrame::FillCardCombos()
 {
     const TDepartmentPtr &current = WorkingContext().CurrentDepartment;
     const bool own = Department && current && Department->Id == current->Id;
-    if (!Department || own)
+    if (!Department || (own && !OffersOwnCards()))
         FKeo->clear();
     else if (DepartmentCards.empty())
         FillCombo(FKeo, QStringLiteral("Nowa karta"), {});
@@ -424,7 +434,7 @@ bool TKeoElementDepMoveOutFrame::HasChanges()
            FBatteryFromOwner->isChecked() != entry.battery_from_owner || AnyBeanChanged(entry.zseie_elements);
 }
 
-bool TKeoElementDepMoveOutFrame::ValidateInput()
+bool TKeoElementDepMoveOutFrame::CheckMassAndTarget() const
 {
     const auto refuse = [](const QString &message) {
         MainServices().ShowInfo(message);
@@ -434,9 +444,20 @@ bool TKeoElementDepMoveOutFrame::ValidateInput()
         return refuse(QStringLiteral("Masa musi być większa niż 0"));
     if (!Department)
         return refuse(QStringLiteral("Należy wybrać oddział, do którego przekazano odpad"));
-    const bool zseie = IsZseieMode();
-    if (!zseie && !CardChosen(FKeo))
+    if (!IsZseieMode() && !CardChosen(FKeo))
         return refuse(QStringLiteral("Należy wybrać kartę ewidencji"));
+    return true;
+}
+
+bool TKeoElementDepMoveOutFrame::ValidateInput()
+{
+    const auto refuse = [](const QString &message) {
+        MainServices().ShowInfo(message);
+        return false;
+    };
+    if (!CheckMassAndTarget())
+        return false;
+    const bool zseie = IsZseieMode();
     if (zseie && !CardChosen(FKeZseie))
         return refuse(QStringLiteral("Należy wybrać kartę ewidencji ZSEiE"));
     if (!zseie) {

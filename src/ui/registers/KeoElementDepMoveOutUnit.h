@@ -71,8 +71,19 @@ public:
     TWasteCodePtr WasteCode() const;
     double ShownMass() const;
 
-private:
+protected:
     void Changed();
+    // What the communal moves change: the department a new move starts with,
+    // whether the own department (and its cards) may receive, the move built.
+    virtual TDepartmentPtr StartDepartment(const TKeoElement &entry) const;
+    virtual bool TakesOwnDepartment() const;
+    // The own department's KEO cards of the code receive too.
+    virtual bool OffersOwnCards() const { return false; }
+    virtual void BuildMove(TDepartmentMove &move);
+    // The mass, the department and (without ZSEiE lines) the card: false after the message.
+    bool CheckMassAndTarget() const;
+
+private:
     void FillDepartments();
     void ReadDepartment();
     void FillCardCombos();
@@ -80,7 +91,6 @@ private:
     void ApplyMode();
     void RefreshLinesMass();
     bool CardChosen(const QComboBox *combo) const;
-    void BuildMove(TDepartmentMove &move);
     // Copies of what the entry holds, which the card's list shares after a save.
     static void DetachCopies(TKeoElement &entry);
 

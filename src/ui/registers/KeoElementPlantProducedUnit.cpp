@@ -14,19 +14,14 @@ TKeoElementPlantProducedFrame::TKeoElementPlantProducedFrame()
     SetDirectSave(true);
     SaveBeanBtn->hide();
     CaptionLabel->setText(QStringLiteral("Wytworzone w procesie przetwarzania"));
-    const auto label = [this](const QString &caption) {
-        QLabel *value = NewValueLabel(FieldsPanel);
-        AddFieldRow(caption, value, false);
-        return value;
-    };
-    FDate = label(QStringLiteral("Data"));
-    FMass = label(QStringLiteral("Masa [Mg]"));
-    FPartNr = label(QStringLiteral("Partia"));
-    FComment = label(QStringLiteral("Uwagi"));
+    FDate = AddValueRow(QStringLiteral("Data"));
+    FMass = AddValueRow(QStringLiteral("Masa [Mg]"));
+    FPartNr = AddValueRow(QStringLiteral("Partia"));
+    FComment = AddValueRow(QStringLiteral("Uwagi"));
     FComment->setWordWrap(true);
-    FDryMass = label(QStringLiteral("Sucha masa [Mg]"));
-    FWarehouse = label(QStringLiteral("Magazyn"));
-    FProduct = label(QStringLiteral("Towar"));
+    FDryMass = AddValueRow(QStringLiteral("Sucha masa [Mg]"));
+    FWarehouse = AddValueRow(QStringLiteral("Magazyn"));
+    FProduct = AddValueRow(QStringLiteral("Towar"));
     resize(460, 300);
 }
 

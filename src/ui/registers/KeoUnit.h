@@ -202,7 +202,7 @@ public:
     void ApplyEntryFilter(int editedColumn = -1, const QString &editedText = {});
     virtual void UpdateBalance();
     // Column widths and the span of "Przetwarzanie" of the period's era.
-    void ApplyEraLayout();
+    virtual void ApplyEraLayout();
     void ClearKeoElementFilterClick(bool fromClick);
     // A click on a data row (from 1): selects its entry.
     void SelectEntryRow(int row);

@@ -3,7 +3,10 @@
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
 #include "FrameNumbers.h"
+#include "KeoCommunalMoveOutCollectUnit.h"
+#include "KeoCommunalReceivedKpoUnit.h"
 #include "KeoCommunalZseieUnit.h"
+#include "KeoElementCommunalDepMoveInUnit.h"
 #include "KeoElementDepMoveInUnit.h"
 #include "KeoElementDepMoveOutUnit.h"
 #include "KeoElementKpoOrgUnit.h"
@@ -52,6 +55,10 @@ QList<TAreaFrame> RegisterFrames()
         {fnKeoElementKpoZseieFrame, [] { return new TKeoElementKpoZseieFrame; }},
         {fnKeoCommunalReceivedZseieFrame, [] { return new TKeoCommunalReceivedZseieFrame; }},
         {fnKeoElementCommunalKpoZseieFrame, [] { return new TKeoElementCommunalKpoZseieFrame; }},
+        {fnKeoCommunalReceivedKpoFrame, [] { return new TKeoCommunalReceivedKpoFrame; }},
+        {fnKeoCommunalReceivedKpo2017Frame, [] { return new TKeoCommunalReceivedKpo2017Frame; }},
+        {fnKeoCommunalMoveOutCollectFrame, [] { return new TKeoCommunalMoveOutCollectFrame; }},
+        {fnKeoElementCommunalDepMoveInFrame, [] { return new TKeoElementCommunalDepMoveInFrame; }},
         {fnKeoElementDepMoveOutFrame, [] { return new TKeoElementDepMoveOutFrame; }},
         {fnKeoElementDepMoveInFrame, [] { return new TKeoElementDepMoveInFrame; }},
         {fnProductFrame, [] { return new TProductFrame; }},

@@ -1,10 +1,8 @@
 // The communal cards of "Sortownia Swarzędz": the menu's pages, a card made
 // through "Dodaj" and the waste-code chooser, saved with its commune, its
 // entry buttons and the refusals before an entry or a second card.
-#include "CommunalScreenFixture.h"
+#include "CommunalKeoFixture.h"
 
-#include "CommunalKeoListUnit.h"
-#include "CommunalKeoUnit.h"
 #include "FramesUtils.h"
 #include "MainServicesUnit.h"
 #include "WasteCodeChoiseUnit.h"
@@ -17,40 +15,9 @@
 
 namespace {
 
-class CommunalKeoCardTest : public CommunalScreenTest
+class CommunalKeoCardTest : public CommunalKeoTest
 {
 protected:
-    TCommunalKeoMenuFrame *OpenMenu()
-    {
-        return dynamic_cast<TCommunalKeoMenuFrame *>(OpenFromMenu(S("Komunalne"), S("Karty ewidencji odpadów")));
-    }
-    // The menu's page clicked on its tab.
-    template <class T> T *Page(TCommunalKeoMenuFrame &menu, int index)
-    {
-        QTabBar *tabs = menu.MenuPager->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
-        return dynamic_cast<T *>(menu.MadePageFrame(index));
-    }
-    void ChooseCode(const QString &code)
-    {
-        auto *chooser = TopFrameAs<TWasteCodeChoiseFrame>();
-        ASSERT_NE(chooser, nullptr);
-        chooser->WasteCodeFilter->setText(code);
-        chooser->SelectWasteCodeButton->click();
-    }
-    // "Dodaj" on the list and the code chosen: the unsaved card.
-    TCommunalKeoFrame *NewCard(TCommunalKeoListFrame &list, const QString &code)
-    {
-        list.AddBeanBtn->click();
-        ChooseCode(code);
-        return TopFrameAs<TCommunalKeoFrame>();
-    }
-    // The commune chosen with the keys: the box opened, the first item, Enter.
-    static void ChooseCommuneByKeys(TCommunalKeoFrame &card)
-    {
-        card.FCommune->setFocus();
-        QTest::keyClick(card.FCommune, Qt::Key_Down);
-    }
     // The live communal cards of the department.
     qint64 CommunalCards()
     {

@@ -7,11 +7,14 @@
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansRegisters.h"
+#include "CommunalKeoListUnit.h"
+#include "CommunalKeoUnit.h"
 #include "CommunalReportEditUnit.h"
 #include "CommunalReportMenuUnit.h"
 #include "CommunalSortingUnit.h"
 #include "ContractUnit.h"
 #include "DataUnit.h"
+#include "DialogCodes.h"
 #include "FeeBigCauldronListUnit.h"
 #include "FeeMenuUnits.h"
 #include "FeeSubstanceListUnit.h"
@@ -19,12 +22,15 @@
 #include "FramesUtils.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
+#include "KeoCommunalMoveOutCollectUnit.h"
+#include "KeoCommunalReceivedKpoUnit.h"
 #include "NavigationUnit.h"
 #include "OzbUnit.h"
 #include "PackFeeUnit.h"
 #include "PackSettingsUnit.h"
 #include "PszokReportListUnit.h"
 #include "ScreenFixture.h"
+#include "WasteCodeChoiseUnit.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -35,7 +41,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -332,6 +340,89 @@ TEST_F(ScreensFit, TheContractAndAddressEditorsFitA1366By768Window)
             dynamic_cast<TBeanEditFrame *>(form->Navigator().TopFrame())
                 ->ShowBean(std::make_shared<TContractAddress>());
         CheckEveryPage(*form->Navigator().TopFrame(), QStringLiteral("panel %1").arg(frame), faults);
+        form->CloseAllChildFrames();
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// A new PSZOK card of 2018 of an electrical-waste code, which offers the most entry buttons, in
+// the window of 1366 x 768 and in a narrower one: nothing cut, no entry button over another
+// or over "Edytuj" and "Usuń", the buttons below the box within the frame.
+TEST_F(ScreensFit, TheCommunalCardWithAllItsEntryButtonsFits)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
+    Start();
+    form->showNormal();
+    QStringList faults;
+    for (const int width : {1000, 1366}) {
+        form->resize(width, 768);
+        QApplication::processEvents();
+        auto *menu = dynamic_cast<TCommunalKeoMenuFrame *>(
+            OpenFromMenu(QStringLiteral("Komunalne"), QStringLiteral("Karty ewidencji odpadów")));
+        ASSERT_NE(menu, nullptr);
+        QTabBar *tabs = menu->MenuPager->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+        auto *list = dynamic_cast<TPszokKeoListFrame *>(menu->MadePageFrame(2));
+        ASSERT_NE(list, nullptr);
+        list->AddBeanBtn->click();
+        auto *chooser = dynamic_cast<TWasteCodeChoiseFrame *>(form->Navigator().TopFrame());
+        ASSERT_NE(chooser, nullptr);
+        chooser->WasteCodeFilter->setText(QStringLiteral("20 01 36"));
+        chooser->SelectWasteCodeButton->click();
+        auto *card = dynamic_cast<TCommunalKeoFrame *>(form->Navigator().TopFrame());
+        ASSERT_NE(card, nullptr);
+        QApplication::processEvents();
+        const QString where = QStringLiteral("KEOK %1 px").arg(width);
+        CheckEveryPage(*card, where, faults);
+        QList<QWidget *> buttons;
+        for (QPushButton *b : card->CommunalButtons)
+            if (b->isVisibleTo(card))
+                buttons << b;
+        EXPECT_GE(buttons.size(), 7) << where.toStdString();
+        buttons << card->EditKeoElementBtn << card->DeleteKeoElementBtn;
+        for (int i = 0; i < buttons.size(); ++i) {
+            const QRect at = buttons[i]->geometry();
+            if (!card->EntryButtonsGroup->rect().contains(at))
+                faults << where + QStringLiteral(": outside its box: ") + WidgetName(buttons[i]);
+            for (int j = i + 1; j < buttons.size(); ++j)
+                if (at.intersects(buttons[j]->geometry()))
+                    faults << where + QStringLiteral(": ") + WidgetName(buttons[i]) + QStringLiteral(" over ") +
+                                  WidgetName(buttons[j]);
+        }
+        const QRect box(card->EntryButtonsGroup->mapTo(card, QPoint(0, 0)), card->EntryButtonsGroup->size());
+        for (QWidget *top : std::initializer_list<QWidget *>{card->FCommune, card->FCommuneL, card->FPszok})
+            for (QWidget *button : std::initializer_list<QWidget *>{card->SaveBeanBtn, card->CancelKeoBtn})
+                if (top->isVisibleTo(card) && top->geometry().intersects(button->geometry()))
+                    faults << where + QStringLiteral(": ") + WidgetName(top) + QStringLiteral(" over ") +
+                                  WidgetName(button);
+        const QRect filter(card->FilterPanel->mapTo(card, QPoint(0, 0)), card->FilterPanel->size());
+        if (box.top() < filter.bottom() - 3)
+            faults << where + QStringLiteral(": the button box over the filter row");
+        for (QPushButton *bottom : {card->PrintKeoButton2, card->ExportButton, card->KeoBackButton})
+            if (bottom->mapTo(card, QPoint(0, 0)).y() <= box.bottom() ||
+                bottom->mapTo(card, QPoint(0, bottom->height())).y() > card->height())
+                faults << where + QStringLiteral(": misplaced ") + WidgetName(bottom);
+        if (width != 1366) {
+            answers << mrNo;
+            card->KeoBackButton->click();
+            form->CloseAllChildFrames();
+            continue;
+        }
+        // Saved with its commune, the receipt its button opens.
+        card->FCommune->setFocus();
+        QTest::keyClick(card->FCommune, Qt::Key_Down);
+        card->SaveBeanBtn->click();
+        card->CommunalButtons[cebReceived]->click();
+        auto *receipt = dynamic_cast<TKeoCommunalReceivedKpo2017Frame *>(form->Navigator().TopFrame());
+        ASSERT_NE(receipt, nullptr) << messages.join(QLatin1Char('|')).toStdString();
+        CheckEveryPage(*receipt, where + QStringLiteral(" › przyjęcie"), faults);
+        receipt->Modified = false;
+        form->Navigator().CloseChildFrame();
+        card->CommunalButtons[cebDepMoveCollect]->click();
+        auto *move = dynamic_cast<TKeoCommunalMoveOutCollectFrame *>(form->Navigator().TopFrame());
+        ASSERT_NE(move, nullptr);
+        CheckEveryPage(*move, where + QStringLiteral(" › przesunięcie do zbierania"), faults);
+        move->Modified = false;
         form->CloseAllChildFrames();
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();

@@ -4,6 +4,7 @@
 #include "ZseieScreenFixture.h"
 
 #include "BeansRegisters.h"
+#include "KeoElementCommunalDepMoveInUnit.h"
 #include "KpoEntryParts.h"
 
 #include <QCheckBox>
@@ -442,6 +443,48 @@ TEST_F(DepartmentMoves, AnEntryMovedInIsShownAsTheMoveMadeIt)
             lines << view->ZseieGrid->item(row, 1)->text() + QLatin1Char('|') + view->ZseieGrid->item(row, 2)->text();
         EXPECT_EQ(lines, c.lines);
         EXPECT_EQ(view->FCommune->text(), S(c.commune));
+        Close(*view);
+    }
+}
+
+// Communal waste moved in for processing (kind 20) by a communal card's move:
+// the sending card and department, unless the move stayed in the department.
+TEST_F(DepartmentMoves, CommunalWasteMovedInForProcessingIsShownAsTheMoveMadeIt)
+{
+    Execute({S(R"(INSERT INTO "keo_element" ("id", "keo_id", "type", "connected_type", "date", "received_mass", )"
+               R"("department_id", "commune_id", "deleted") VALUES (261291, %1, 20, 0, '2018-07-02 09:00:00', 0.75, )"
+               R"(%2, 2791, 0))")
+                 .arg(MoveCard)
+                 .arg(Wrzesnia),
+             S(R"(INSERT INTO "keo_element" ("id", "keo_id", "type", "connected_type", "date", "given_mass", )"
+               R"("department_id", "moved_to_id", "method_type", "deleted") VALUES (261292, 261105, 19, 0, )"
+               R"('2018-07-02 09:00:00', 0.75, %1, 261291, 0, 0))")
+                 .arg(ZseieDepartment),
+             S(R"(INSERT INTO "keo_element" ("id", "keo_id", "type", "connected_type", "date", "received_mass", )"
+               R"("department_id", "deleted") VALUES (261293, %1, 20, 0, '2018-07-03 09:00:00', 0.5, %2, 0))")
+                 .arg(MoveCard)
+                 .arg(ZseieDepartment)});
+    struct TCase
+    {
+        int entry;
+        QStringList labels; // date, mass, sending card, commune
+        const char *department;
+    };
+    const TCase cases[] = {
+        {261291, {"02.07.2018", "0,7500", "W/2/2018", "Swarzędz"}, "Zakład Września"},
+        {261293, {"03.07.2018", "0,5000", "", ""}, nullptr},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.entry);
+        auto *view = OpenEntry<TKeoElementCommunalDepMoveInFrame>(MoveCard, c.entry);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(QStringList({view->FDate->text(), view->FMass->text(), view->FKeo->text(), view->FCommune->text()}),
+                  c.labels);
+        EXPECT_EQ(view->FDepartment->isVisible(), c.department != nullptr);
+        if (c.department)
+            EXPECT_EQ(view->FDepartment->text(), S(c.department));
+        EXPECT_FALSE(view->FDryMass->isVisible()) << "16 02 14 has no dry mass";
+        EXPECT_TRUE(view->SaveBeanBtn->isHidden());
         Close(*view);
     }
 }

@@ -1,0 +1,207 @@
+// The communal card screen (panel 107) opening a collection card of 20 000
+// entries as its list opens it: the card's content read, the screen reset
+// (the commune settings and the cached lists read again, the grid filled, the
+// card's, the stock's and the commune's balances read) and painted. The
+// commune's cards of 2018 and 2019 hold 20 000 more entries, which the
+// commune's balance counts. The reference is the bare client (RawClient.h)
+// running the statements of the content and balance load alone: the card's
+// entries, their references, the card's balance and the commune's balance,
+// with Qt's values; nothing of the program's read or screen. By the wall
+// clock, the two in turns, the median of the rounds' ratios; the program
+// exits with 1 when it misses its bound:
+// - the card opens in at most 1.35 times the reference (the issue allows
+//   twice; measured 0.82 to 1.14 in the release build at a load of 15-17,
+//   whose rounds swing by 20 %: to be measured again on a quiet machine).
+
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansRegisters.h"
+#include "BenchBounds.h"
+#include "BenchSession.h"
+#include "CommunalKeoUnit.h"
+#include "DataDao.h"
+#include "DataDaoImplIBX.h"
+#include "DataUnit.h"
+#include "DbConnection.h"
+#include "IsqlScript.h"
+#include "LocalTimeZone.h"
+#include "RawClient.h"
+#include "RegisterScreenContext.h"
+#include "TestDatabase.h"
+#include "TestDb.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kCompanyId = 199998;
+constexpr int kDepartmentId = 199999;
+constexpr int kCommune = 2791;
+constexpr int kCard = 7980001;
+constexpr int kEntries = 20000;
+constexpr double kOpenBound = 1.35;
+
+// The commune's collection cards of 20 03 01 of 2019 (opened) and 2018, each
+// with 20 000 entries of the kinds a collection card holds: collected,
+// handed over, to a natural person, moved for processing and for collection,
+// every tenth with a transfer card.
+const char *const kFillBlock = R"SQL(  DECLARE code INTEGER;
+  DECLARE period INTEGER;
+  DECLARE earlier INTEGER;
+  DECLARE n INTEGER = 0;
+  DECLARE kind INTEGER;
+  DECLARE kpo INTEGER;
+BEGIN
+  SELECT "id" FROM "wastecode" WHERE "code" = '20 03 01' INTO :code;
+  SELECT MIN("id") FROM "period" WHERE "period_name" = '2019' INTO :period;
+  SELECT MIN("id") FROM "period" WHERE "period_name" = '2018' INTO :earlier;
+  INSERT INTO "commune_info" ("id", "voivodship_id", "poviat_id", "commune_id", "department_id", "period_id",
+    "commune_type", "deleted") VALUES (7980100, 7, 443, %2, 199999, :period, 2, 0);
+  INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal",
+    "communal_keo_type", "commune_id", "is_ex", "deleted")
+    VALUES (%1, 'KEOK/1/2019', 199999, :period, :code, -1, 0, %2, 0, 0);
+  INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal",
+    "communal_keo_type", "commune_id", "is_ex", "deleted")
+    VALUES (%1 + 1, 'KEOK/1/2018', 199999, :earlier, :code, -1, 0, %2, 0, 0);
+  WHILE (n < 2 * %3) DO
+  BEGIN
+    kind = CASE MOD(:n, 10) WHEN 3 THEN 7 WHEN 5 THEN 8 WHEN 7 THEN 19 WHEN 9 THEN 14 ELSE 10 END;
+    kpo = NULL;
+    IF (MOD(:n, 10) = 3) THEN
+    BEGIN
+      kpo = 7990000 + :n;
+      INSERT INTO "kpo" ("id", "number", "kpo_type", "kpo_origin", "communal", "mass", "deleted")
+        VALUES (:kpo, 'KPO/' || :n, 0, 6, -1, 0.125, 0);
+    END
+    INSERT INTO "keo_element" ("id", "keo_id", "type", "connected_type", "date", "community_mass", "given_mass",
+      "department_id", "kpo_id", "commune_kind", "deleted")
+      VALUES (8000000 + :n, IIF(:n < %3, %1, %1 + 1), :kind, 0,
+        DATEADD(MOD(:n, 360) DAY TO TIMESTAMP '2019-01-01 08:00:00'), IIF(:kind = 10, 0.25, 0),
+        IIF(:kind = 10, 0, 0.125), IIF(:kind IN (14, 19), 199999, NULL), :kpo, MOD(:n / 3, 2), 0);
+    n = n + 1;
+  END
+END)SQL";
+
+const TDatabaseTemplate &Filled()
+{
+    static const TDatabaseTemplate source(QStringLiteral("bench-communal-keo-card-1"), [](const QString &file) {
+        FillUpgradedCopy(file, ExecuteBlockScript(kFillBlock).arg(kCard).arg(kCommune).arg(kEntries));
+    });
+    return source;
+}
+
+// The statement with the card's id and the year's dates written in.
+QByteArray CardStatement(const char *sql)
+{
+    return QString::fromLatin1(sql)
+        .replace(QStringLiteral(":keo_id"), QString::number(kCard))
+        .replace(QStringLiteral(":date_from"), QStringLiteral("'2019-01-01'"))
+        .replace(QStringLiteral(":date_after"), QStringLiteral("'2020-01-01'"))
+        .toUtf8();
+}
+
+// The commune's collected less given mass over its live collection cards from 2017.
+QByteArray CommuneBalanceStatement()
+{
+    return QStringLiteral("SELECT SUM(COALESCE(e.\"community_mass\", 0) - COALESCE(e.\"given_mass\", 0)) FROM "
+                          "\"keo\" k JOIN \"period\" p ON p.\"id\" = k.\"period_id\" JOIN \"keo_element\" e ON "
+                          "e.\"keo_id\" = k.\"id\" WHERE k.\"department_id\" = %1 AND k.\"commune_id\" = %2 AND "
+                          "k.\"communal\" <> 0 AND k.\"communal_keo_type\" = 0 AND k.\"deleted\" = 0 AND "
+                          "e.\"deleted\" = 0 AND p.\"date_from\" >= '2017-01-01' AND k.\"wastecode_id\" = (SELECT "
+                          "\"wastecode_id\" FROM \"keo\" WHERE \"id\" = %3)")
+        .arg(kDepartmentId)
+        .arg(kCommune)
+        .arg(kCard)
+        .toUtf8();
+}
+
+// The program's layers and working context, and the card screen.
+struct TScreen
+{
+    TTestDb db{TDbMode::Embedded, Filled()};
+    TRegisterScreenContext context{kCompanyId, kDepartmentId, QStringLiteral("2019")};
+    std::unique_ptr<TCommunalKeoFrame> frame;
+
+    TScreen()
+    {
+        frame = std::make_unique<TCommunalKeoFrame>();
+        SetupFrame(*frame);
+        frame->resize(1080, 900);
+    }
+
+    // The card as the list holds it before it opens it.
+    TKeoPtr Card() const
+    {
+        TKeoList cards;
+        DataDao()->GetKeoCards(*WorkingContext().CurrentDepartment, *WorkingContext().CurrentPeriod, true, 0, cards);
+        for (const TKeoPtr &card : cards)
+            if (card->Id == kCard)
+                return card;
+        return nullptr;
+    }
+};
+
+std::unique_ptr<TScreen> g_screen;
+
+TScreen &Screen()
+{
+    if (!g_screen)
+        g_screen = std::make_unique<TScreen>();
+    return *g_screen;
+}
+
+void BM_OpenCommunalCard(benchmark::State &state)
+{
+    TScreen &screen = Screen();
+    const TKeoPtr card = screen.Card();
+    if (!card) {
+        state.SkipWithError("the card is not listed");
+        return;
+    }
+    TDbConnection &connection = screen.db.Connection();
+    RunPairedRounds(
+        state,
+        [&] {
+            const TRunTimes times = TimeRun([&] {
+                DataDao()->LoadKeoCardContent(card, true);
+                EditedCommunalKeoCard() = card;
+                screen.frame->ResetFrame();
+                benchmark::DoNotOptimize(screen.frame->grab().toImage().width());
+            });
+            EditedCommunalKeoCard() = nullptr;
+            return times;
+        },
+        [&] {
+            return TimeRun([&] {
+                benchmark::DoNotOptimize(FetchDecodedValues(connection, CardStatement(KeoCardEntryListSql())));
+                benchmark::DoNotOptimize(FetchDecodedRows(connection, CardStatement(KeoCardEntryReferencesSql())));
+                benchmark::DoNotOptimize(FetchDecodedRows(connection, CardStatement(KeoCardBalanceSql())));
+                benchmark::DoNotOptimize(FetchDecodedRows(connection, CommuneBalanceStatement()));
+            });
+        });
+    if (int(card->entries.size()) != kEntries)
+        state.SkipWithError("the card's entries were not all read");
+    if (screen.frame->CommuneBilans->text().startsWith(QStringLiteral("0,0000")))
+        state.SkipWithError("the commune's balance was not read");
+}
+
+BENCHMARK(BM_OpenCommunalCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    PinLocalTimeZone();
+    QApplication app(argc, argv);
+    PrepareTestEngine();
+    TBenchBounds bounds;
+    RunBenchmarks(argc, argv, bounds);
+    g_screen.reset();
+    bounds.CheckRatio("communal card of 20 000 entries opened, against the bare read of its content and balances "
+                      "[ratio]",
+                      "BM_OpenCommunalCard", kOpenBound);
+    return bounds.ExitCode();
+}
