@@ -353,6 +353,13 @@ void TMainForm::RunStartup()
 
     AddSplashStatus(QStringLiteral("Wczytywanie ustawień..."));
     Settings().Initialize();
+    // The weighbridge program of this installation ("WeightKind" of
+    // "Options": 1 Jonkar, 3 GS, anything else none); read, never written.
+    if (Settings().HasDataFolder()) {
+        const int kind =
+            TIniFile(Settings().SettingsFileName()).ReadInteger(kOptionsSection, QStringLiteral("WeightKind"), 0);
+        Settings().WeightKind = quint8(kind == 1 || kind == 3 ? kind : 0);
+    }
 
     AddSplashStatus(QStringLiteral("Ustawianie stylów..."));
     ApplyTheme(Settings().Theme);
