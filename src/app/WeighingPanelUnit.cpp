@@ -1,8 +1,8 @@
 #include "WeighingPanelUnit.h"
 
 #include "AppErrors.h"
-#include "BeanEditUnit.h"
 #include "ApplicationSettingsUnit.h"
+#include "BeanEditUnit.h"
 #include "DataUnit.h"
 #include "FloatingPanel.h"
 #include "FrameNumbers.h"
@@ -104,6 +104,7 @@ void TWeighingPanel::ConnectWeighing()
         dao = std::make_unique<TWeightDaoImplGs>();
         KindLabel->setText(QStringLiteral("Typ bazy danych: GS"));
     } else if (kind == 1) {
+        dao = std::make_unique<TWeightDaoImplJonkar>();
         KindLabel->setText(QStringLiteral("Typ bazy danych: Jonkar"));
     }
     m_sync.reset();

@@ -163,7 +163,12 @@ int AddGsProducts(TFbQuery &write, TFbQuery &read, const TProductList &products,
                         (app ? app->Message() : QString::fromUtf8(error.what())) + QLatin1Char(' ') +
                         QString::number(app ? app->HelpContext() : 0));
     }
-    const TProductList goods = ReadGsProducts(read);
+    LinkAddedWeighbridgeProducts(added, ReadGsProducts(read), ambiguous);
+    return int(added.size());
+}
+
+void LinkAddedWeighbridgeProducts(const TProductList &added, const TProductList &goods, QStringList &ambiguous)
+{
     for (const TProductPtr &product : added) {
         const QString name = product->name.text().toUpper();
         TProductPtr match;
@@ -181,5 +186,4 @@ int AddGsProducts(TFbQuery &write, TFbQuery &read, const TProductList &products,
             product->Modified = true;
         }
     }
-    return int(added.size());
 }

@@ -31,3 +31,8 @@ TProductList ReadGsProducts(TFbQuery &query);
 // linked to neither and put into `ambiguous`. A failed write adds nothing:
 // "Błąd zapisu danych: ...".
 int AddGsProducts(TFbQuery &write, TFbQuery &read, const TProductList &products, QStringList &ambiguous);
+
+// Links each product just added at a weighbridge to the goods row of its name
+// (letter case aside): external id, "to_weight" and Modified set. A name two
+// rows share is linked to neither and put into `ambiguous`.
+void LinkAddedWeighbridgeProducts(const TProductList &added, const TProductList &goods, QStringList &ambiguous);
