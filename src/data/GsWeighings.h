@@ -8,7 +8,17 @@
 #include <QList>
 #include <QStringList>
 
+#include <QDateTime>
+
+#include <utility>
+#include <vector>
+
 class TFbQuery;
+
+// Weighings read by several statements, each with its exit time as the
+// database gave it, in one order: by exit time, a missing one first.
+using TTimedWeight = std::pair<QDateTime, TWeightPtr>;
+TWeightList WeighingsInExitOrder(std::vector<TTimedWeight> weights);
 
 // The weighings above maxId, and those of `unfinished` (ids read earlier while
 // still open) now finished, ordered by their exit time. A still open weighing

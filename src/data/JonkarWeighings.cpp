@@ -126,7 +126,6 @@ QList<int> JonkarIds(TOdbcConnection &db, const char *sql)
 
 TWeightList ReadJonkarWeighings(TOdbcConnection &db, int maxId, const QList<int> &unfinished)
 {
-    using TTimedWeight = std::pair<QDateTime, TWeightPtr>;
     std::vector<TTimedWeight> weights;
     const auto take = [&](const std::vector<TOdbcRow> &rows) {
         for (const TOdbcRow &row : rows)
@@ -150,13 +149,7 @@ TWeightList ReadJonkarWeighings(TOdbcConnection &db, int maxId, const QList<int>
         }
         return 0;
     });
-    std::stable_sort(weights.begin(), weights.end(),
-                     [](const TTimedWeight &a, const TTimedWeight &b) { return a.first < b.first; });
-    TWeightList list;
-    list.reserve(weights.size());
-    for (TTimedWeight &weight : weights)
-        list.push_back(std::move(weight.second));
-    return list;
+    return WeighingsInExitOrder(std::move(weights));
 }
 
 QList<int> ReadJonkarDeletedWeighingIds(TOdbcConnection &db)

@@ -38,16 +38,6 @@ void Check(SQLRETURN result, SQLSMALLINT type, SQLHANDLE handle, const QString &
         throw OdbcError(type, handle, what);
 }
 
-struct TStatement
-{
-    SQLHSTMT handle = nullptr;
-    ~TStatement()
-    {
-        if (handle)
-            SQLFreeHandle(SQL_HANDLE_STMT, handle);
-    }
-};
-
 // Binds the values; `texts` and `numbers` keep the bound buffers alive.
 void BindParams(SQLHSTMT statement, const QVariantList &params, std::vector<QByteArray> &texts,
                 std::vector<SQLINTEGER> &numbers, std::vector<SQLLEN> &lengths)
@@ -77,6 +67,30 @@ void BindParams(SQLHSTMT statement, const QVariantList &params, std::vector<QByt
 }
 
 } // namespace
+
+// A statement's handle with the buffers its parameters are bound to.
+struct TOdbcStatement
+{
+    SQLHSTMT handle = nullptr;
+    std::vector<QByteArray> texts;
+    std::vector<SQLINTEGER> numbers;
+    std::vector<SQLLEN> lengths;
+    ~TOdbcStatement()
+    {
+        if (handle)
+            SQLFreeHandle(SQL_HANDLE_STMT, handle);
+    }
+};
+
+// A statement of the connection prepared, bound and run: the driver's answer.
+SQLRETURN TOdbcConnection::Run(TOdbcStatement &statement, const QString &sql, const QVariantList &params)
+{
+    Check(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &statement.handle), SQL_HANDLE_DBC, m_dbc,
+          QStringLiteral("zapytanie ODBC"));
+    BindParams(statement.handle, params, statement.texts, statement.numbers, statement.lengths);
+    QByteArray query = sql.toUtf8();
+    return SQLExecDirect(statement.handle, reinterpret_cast<SQLCHAR *>(query.data()), SQLINTEGER(query.size()));
+}
 
 TOdbcConnection::TOdbcConnection(const QString &text, int loginSeconds)
 {
@@ -116,16 +130,8 @@ TOdbcConnection::~TOdbcConnection()
 
 std::vector<TOdbcRow> TOdbcConnection::Select(const QString &sql, const QVariantList &params)
 {
-    TStatement statement;
-    Check(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &statement.handle), SQL_HANDLE_DBC, m_dbc,
-          QStringLiteral("zapytanie ODBC"));
-    std::vector<QByteArray> texts;
-    std::vector<SQLINTEGER> numbers;
-    std::vector<SQLLEN> lengths;
-    BindParams(statement.handle, params, texts, numbers, lengths);
-    QByteArray query = sql.toUtf8();
-    Check(SQLExecDirect(statement.handle, reinterpret_cast<SQLCHAR *>(query.data()), SQLINTEGER(query.size())),
-          SQL_HANDLE_STMT, statement.handle, sql);
+    TOdbcStatement statement;
+    Check(Run(statement, sql, params), SQL_HANDLE_STMT, statement.handle, sql);
     SQLSMALLINT columns = 0;
     SQLNumResultCols(statement.handle, &columns);
     std::vector<TOdbcRow> rows;
@@ -167,16 +173,8 @@ std::vector<TOdbcRow> TOdbcConnection::Select(const QString &sql, const QVariant
 
 void TOdbcConnection::Execute(const QString &sql, const QVariantList &params)
 {
-    TStatement statement;
-    Check(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &statement.handle), SQL_HANDLE_DBC, m_dbc,
-          QStringLiteral("zapytanie ODBC"));
-    std::vector<QByteArray> texts;
-    std::vector<SQLINTEGER> numbers;
-    std::vector<SQLLEN> lengths;
-    BindParams(statement.handle, params, texts, numbers, lengths);
-    QByteArray query = sql.toUtf8();
-    const SQLRETURN result =
-        SQLExecDirect(statement.handle, reinterpret_cast<SQLCHAR *>(query.data()), SQLINTEGER(query.size()));
+    TOdbcStatement statement;
+    const SQLRETURN result = Run(statement, sql, params);
     if (result != SQL_NO_DATA)
         Check(result, SQL_HANDLE_STMT, statement.handle, sql);
 }

@@ -44,6 +44,7 @@ public:
     void Rollback();
 
 private:
+    short Run(struct TOdbcStatement &statement, const QString &sql, const QVariantList &params);
     void *m_env = nullptr;
     void *m_dbc = nullptr;
 };

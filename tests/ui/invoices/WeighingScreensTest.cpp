@@ -95,6 +95,20 @@ protected:
             }
         ADD_FAILURE() << "no action " << caption.toStdString();
     }
+    // BUDMEX's March weighing of concrete made "wytworzenie" through "Dalej":
+    // the entry's editor on top.
+    TBeanEditFrame *ProducedEntryOfTheConcrete(TWeightListFrame *&list, TWeightFrame *&frame)
+    {
+        StartWithWeighbridge(2021);
+        list = OpenWeighings(S("mar"));
+        frame = list ? OpenWeighing(*list, 219801) : nullptr;
+        if (!frame)
+            return nullptr;
+        ChooseAction(*frame, S("wytworzenie"));
+        QTest::mouseClick(frame->AddNewKpoBtn, Qt::LeftButton);
+        auto *editor = TopFrameAs<TBeanEditFrame>();
+        return static_cast<TBaseFrame *>(editor) == frame ? nullptr : editor;
+    }
     QString LastMessage() const { return messages.isEmpty() ? QString() : messages.last().section(S(": "), 1); }
 };
 
@@ -267,17 +281,10 @@ TEST_F(WeighingScreens, TheActionsTableGivesEachActionItsEntryCardAndStoredCode)
 
 TEST_F(WeighingScreens, AProducedEntryMadeOfAWeighingBindsIt)
 {
-    StartWithWeighbridge(2021);
-    TWeightListFrame *list = OpenWeighings(S("mar"));
-    ASSERT_NE(list, nullptr);
-    TWeightFrame *frame = OpenWeighing(*list, 219801);
-    ASSERT_NE(frame, nullptr);
-    ChooseAction(*frame, S("wytworzenie"));
-    QTest::mouseClick(frame->AddNewKpoBtn, Qt::LeftButton);
-    auto *editor = TopFrameAs<TBeanEditFrame>();
-    ASSERT_NE(editor, nullptr);
-    ASSERT_NE(static_cast<TBaseFrame *>(editor), static_cast<TBaseFrame *>(frame))
-        << messages.join('\n').toStdString() << reports.size();
+    TWeightListFrame *list = nullptr;
+    TWeightFrame *frame = nullptr;
+    TBeanEditFrame *editor = ProducedEntryOfTheConcrete(list, frame);
+    ASSERT_NE(editor, nullptr) << messages.join('\n').toStdString();
     const auto entry = std::dynamic_pointer_cast<TKeoElement>(editor->CurrentBean);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->type, 1);
@@ -319,15 +326,10 @@ TEST_F(WeighingScreens, AProducedEntryMadeOfAWeighingBindsIt)
 
 TEST_F(WeighingScreens, AnEntryOfAWeighingUsedMeanwhileIsRemovedAgain)
 {
-    StartWithWeighbridge(2021);
-    TWeightListFrame *list = OpenWeighings(S("mar"));
-    ASSERT_NE(list, nullptr);
-    TWeightFrame *frame = OpenWeighing(*list, 219801);
-    ASSERT_NE(frame, nullptr);
-    ChooseAction(*frame, S("wytworzenie"));
-    QTest::mouseClick(frame->AddNewKpoBtn, Qt::LeftButton);
-    auto *editor = TopFrameAs<TBeanEditFrame>();
-    ASSERT_NE(editor, nullptr);
+    TWeightListFrame *list = nullptr;
+    TWeightFrame *frame = nullptr;
+    TBeanEditFrame *editor = ProducedEntryOfTheConcrete(list, frame);
+    ASSERT_NE(editor, nullptr) << messages.join('\n').toStdString();
     auto *produced = dynamic_cast<TKeoElementProducedFrame *>(editor);
     ASSERT_NE(produced, nullptr);
     ChooseInCombo(produced->Stock->FWarehouse, S("Magazyn główny"));
