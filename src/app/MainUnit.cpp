@@ -40,6 +40,7 @@
 #include "UserDao.h"
 #include "UserSessionUnit.h"
 #include "WarningDialogUnit.h"
+#include "WeighingPanelUnit.h"
 #include "WelcomeUnit.h"
 
 #include <QActionGroup>
@@ -198,6 +199,8 @@ void TMainForm::BuildWindow()
     footerRow->addWidget(m_versionLabel);
     footerRow->addStretch(1);
     m_periphery = new TMainPeriphery(this, footer, footerRow);
+    // Placed from the right: messages, new version, weighings.
+    m_weighing = new TWeighingPanel(this, footer, footerRow, footerRow->indexOf(m_periphery->NewVersionButton));
     column->addWidget(footer);
     setCentralWidget(central);
 
@@ -251,6 +254,8 @@ void TMainForm::AfterSettingsDialog()
         LogQuietly(error.Message());
         ShowInfo(QStringLiteral("Nie udało się zapisać ustawień programu. ") + error.Message());
     }
+    if (Settings().WeightKind == 1 || Settings().WeightKind == 3)
+        m_weighing->SettingsChanged();
     m_navigator->ShowMainFrame(0);
     if (DatabaseReady())
         ContextServices().RefreshAllAlerts();
@@ -353,6 +358,13 @@ void TMainForm::RunStartup()
 
     AddSplashStatus(QStringLiteral("Wczytywanie ustawień..."));
     Settings().Initialize();
+    // The weighbridge program of this installation ("WeightKind" of
+    // "Options": 1 Jonkar, 3 GS, anything else none); read, never written.
+    if (Settings().HasDataFolder()) {
+        const int kind =
+            TIniFile(Settings().SettingsFileName()).ReadInteger(kOptionsSection, QStringLiteral("WeightKind"), 0);
+        Settings().WeightKind = quint8(kind == 1 || kind == 3 ? kind : 0);
+    }
 
     AddSplashStatus(QStringLiteral("Ustawianie stylów..."));
     ApplyTheme(Settings().Theme);
@@ -437,8 +449,11 @@ void TMainForm::RunStartup()
             m_databaseUnusable = true;
         }
     }
-    // The weighbridge connection (WeightKind 1 or 3) comes with the weighing
-    // screens; the start-up sets no weighbridge.
+    m_weighing->ResetWeighing();
+    if (!m_databaseUnusable && Settings().WeightKind != 0) {
+        AddSplashStatus(QStringLiteral("Łączenie z wagą..."));
+        m_weighing->ConnectWeighing();
+    }
 
     m_currentSection = 0;
     m_topMenu->ShowSectionChecked(0);

@@ -18,6 +18,7 @@ class TDbConnection;
 class TFrameFactory;
 class TLeftMenuRegistry;
 class TMainPeriphery;
+class TWeighingPanel;
 class TMainReportHost;
 class TPanelNavigator;
 class TSettingsForm;
@@ -122,6 +123,7 @@ public:
     QTimer *UpdateTimer() const { return m_updateTimer; }
     // The footer buttons, the messages panel, the version check and the news.
     TMainPeriphery *Periphery() const { return m_periphery; }
+    TWeighingPanel *Weighing() const { return m_weighing; }
 
     // "Opcje", "Ustawienia...": the settings dialog, shown modally; after
     // "OK" the settings file is written and the changes applied.
@@ -164,6 +166,7 @@ private:
     QTimer *m_updateTimer = nullptr;
     QList<QAction *> m_themeActions;
     TMainPeriphery *m_periphery = nullptr;
+    TWeighingPanel *m_weighing = nullptr;
     TSettingsForm *m_settingsForm = nullptr;
     void AfterSettingsDialog();
 

@@ -5,10 +5,13 @@
 #include "BeanEditUnit.h"
 #include "DbConnection.h"
 #include "MainServicesUnit.h"
+#include "WeighingPanelUnit.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -48,6 +51,17 @@ TWeightSettingsFrame::TWeightSettingsFrame(QWidget *parent) : TSettingsBaseFrame
     ConectionTestBtn->setObjectName(QStringLiteral("ConectionTestBtn"));
     SetTag(ConectionTestBtn, 1);
     column->addWidget(ConectionTestBtn, 0, Qt::AlignLeft);
+    auto *cleanUp = new QGroupBox(QStringLiteral("Usuń z ewidencji ważenia:"), MainPanel);
+    auto *cleanUpRow = new QHBoxLayout(cleanUp);
+    CleanUpText = new QLabel(cleanUp);
+    cleanUpRow->addWidget(CleanUpText, 1);
+    DeleteNotExistingInJonkarBtn = new QPushButton(QStringLiteral("Wykonaj"), cleanUp);
+    DeleteNotExistingInJonkarBtn->setObjectName(QStringLiteral("DeleteNotExistingInJonkarBtn"));
+    SetTag(DeleteNotExistingInJonkarBtn, 1);
+    cleanUpRow->addWidget(DeleteNotExistingInJonkarBtn);
+    column->addWidget(cleanUp);
+    connect(DeleteNotExistingInJonkarBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { DeleteNotExistingInJonkarBtnClick(); }); });
     auto *work = new QGroupBox(QStringLiteral("Parametry pracy"), MainPanel);
     auto *workForm = new QFormLayout(work);
     FJonkarVersion = new QLineEdit(work);
@@ -96,6 +110,16 @@ void TWeightSettingsFrame::ResetFrame()
     }
 }
 
+void TWeightSettingsFrame::DeleteNotExistingInJonkarBtnClick()
+{
+    TWeighingPanel *panel = MainWeighingPanel();
+    const int count = panel ? panel->RemoveWeighingsMissingAtScale() : -1;
+    // "wazeń" for every count, as the program has always said it.
+    MainServices().ShowInfo(count < 0
+                                ? QStringLiteral("Brak połączenia z bazą danych")
+                                : QStringLiteral("Usunięto ") + QString::number(count) + QStringLiteral(" wazeń"));
+}
+
 void TWeightSettingsFrame::FJonkarVersionExit()
 {
     if (FJonkarVersion->text().isEmpty())
@@ -120,6 +144,7 @@ void TWeightSettingsFrame::SaveToSettings()
 TWeightSettingsGSFrame::TWeightSettingsGSFrame(QWidget *parent) : TWeightSettingsFrame(parent)
 {
     ConnectionGroup->setTitle(QStringLiteral("Parametry połączenia z programem wagowym GS"));
+    CleanUpText->setText(QStringLiteral("nie mające (już) swoich odpowiedników w GS"));
     FGSWeightHost = AddField("FGSWeightHost", QStringLiteral("IP / nazwa komputera"));
     FGSWeightPort = AddField("FGSWeightPort", QStringLiteral("Port"));
     FGSWeightDBPath = AddField("FGSWeightDBPath", QStringLiteral("Alias / ścieżka do pliku bazy danych"));
@@ -179,6 +204,7 @@ void TWeightSettingsGSFrame::ConectionTestBtnClick()
 TWeightSettingsJonkarFrame::TWeightSettingsJonkarFrame(QWidget *parent) : TWeightSettingsFrame(parent)
 {
     ConnectionGroup->setTitle(QStringLiteral("Parametry połączenia z programem wagowym Jonkar"));
+    CleanUpText->setText(QStringLiteral("nie mające (już) swoich odpowiedników w Jonkarze"));
     FJonkarHost = AddField("FJonkarHost", QStringLiteral("IP / nazwa komputera"));
     FJonkarInstance = AddField("FJonkarInstance", QStringLiteral("Instancja"));
     FJonkarDataBase = AddField("FJonkarDataBase", QStringLiteral("Baza danych"));

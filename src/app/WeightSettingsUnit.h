@@ -30,8 +30,13 @@ public:
     QLineEdit *FJonkarVersion = nullptr;
     QSpinBox *FJonkarCheckInterval = nullptr;
     QPushButton *ConectionTestBtn = nullptr;
+    // "Wykonaj": the free weighings missing at the weighbridge removed.
+    QPushButton *DeleteNotExistingInJonkarBtn = nullptr;
+    void DeleteNotExistingInJonkarBtnClick();
 
 protected:
+    // The text of the clean-up group under its caption.
+    class QLabel *CleanUpText = nullptr;
     // The connection group, placed above the working parameters.
     class QGroupBox *ConnectionGroup = nullptr;
     class QFormLayout *ConnectionForm = nullptr;

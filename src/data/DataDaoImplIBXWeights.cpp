@@ -227,6 +227,7 @@ std::vector<int> TDataDaoImplIBX::GetUnfinishedWeightIds()
 
 void TDataDaoImplIBX::GetMonthWeights(int month, TWeightList &result)
 {
+    SLOWDOWN_PROBE("GetMonthWeights");
     const TWorkingContext &context = WorkingContext();
     std::vector<TWeightRow> rows;
     TWeightList ids;
@@ -259,18 +260,23 @@ void TDataDaoImplIBX::GetMonthWeights(int month, TWeightList &result)
         weight.company = IdOf(v.company) > 0 ? context.CurrentCompany : nullptr;
         CopyWeightValues(weight, v);
         weight.external_contrahent = rows[i].customer;
-        weight.contrahent = IdOf(v.contrahent) > 0
-                                ? LookupContrahent(v.contrahent->Id)
-                                : LookupContrahentByExternalId(weight.external_contrahent->Id, false);
+        // A weighbridge customer's contractor is looked up once for all below.
+        weight.contrahent = IdOf(v.contrahent) > 0 ? LookupContrahent(v.contrahent->Id) : nullptr;
         withoutContrahent = withoutContrahent || !weight.contrahent;
         weight.kpo = nullptr;
         weight.unfinished = false;
     }
     if (withoutContrahent) {
+        // The contractors of the weighbridge's customers, by external id: a
+        // month of a busy weighbridge looks thousands of customers up.
         ReloadCachedList(clkContrahents);
+        QHash<int, TContrahentPtr> byExternalId;
+        for (const auto &contrahent : CachedContrahentList())
+            if (contrahent->external_id != 0 && !byExternalId.contains(contrahent->external_id))
+                byExternalId.insert(contrahent->external_id, contrahent);
         for (const auto &weight : list)
-            if (!weight->contrahent)
-                weight->contrahent = LookupContrahentByExternalId(IdOf(weight->external_contrahent), false);
+            if (!weight->contrahent && IdOf(weight->external_contrahent) != 0)
+                weight->contrahent = byExternalId.value(weight->external_contrahent->Id);
     }
     result = std::move(list);
 }

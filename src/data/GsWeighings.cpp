@@ -54,9 +54,6 @@ TWeightPtr GsWeighingOfRow(const TFbQuery &query)
     return weight;
 }
 
-// A weighing with its exit time as the database gives it, set or not in the bean.
-using TTimedWeight = std::pair<QDateTime, TWeightPtr>;
-
 void ReadInto(TFbQuery &query, std::vector<TTimedWeight> &weights)
 {
     query.Open();
@@ -102,7 +99,11 @@ TWeightList ReadGsWeighings(TFbQuery &query, int maxId, const QList<int> &unfini
             query.ParamByName(QStringLiteral("id%1").arg(n)).SetInteger(ids[n]);
         ReadInto(query, weights);
     }
-    // one order over the statements: by exit time, a missing one first as the database orders it
+    return WeighingsInExitOrder(std::move(weights));
+}
+
+TWeightList WeighingsInExitOrder(std::vector<TTimedWeight> weights)
+{
     std::stable_sort(weights.begin(), weights.end(),
                      [](const TTimedWeight &a, const TTimedWeight &b) { return a.first < b.first; });
     TWeightList list;
@@ -163,7 +164,12 @@ int AddGsProducts(TFbQuery &write, TFbQuery &read, const TProductList &products,
                         (app ? app->Message() : QString::fromUtf8(error.what())) + QLatin1Char(' ') +
                         QString::number(app ? app->HelpContext() : 0));
     }
-    const TProductList goods = ReadGsProducts(read);
+    LinkAddedWeighbridgeProducts(added, ReadGsProducts(read), ambiguous);
+    return int(added.size());
+}
+
+void LinkAddedWeighbridgeProducts(const TProductList &added, const TProductList &goods, QStringList &ambiguous)
+{
     for (const TProductPtr &product : added) {
         const QString name = product->name.text().toUpper();
         TProductPtr match;
@@ -181,5 +187,4 @@ int AddGsProducts(TFbQuery &write, TFbQuery &read, const TProductList &products,
             product->Modified = true;
         }
     }
-    return int(added.size());
 }

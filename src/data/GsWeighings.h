@@ -8,7 +8,17 @@
 #include <QList>
 #include <QStringList>
 
+#include <QDateTime>
+
+#include <utility>
+#include <vector>
+
 class TFbQuery;
+
+// Weighings read by several statements, each with its exit time as the
+// database gave it, in one order: by exit time, a missing one first.
+using TTimedWeight = std::pair<QDateTime, TWeightPtr>;
+TWeightList WeighingsInExitOrder(std::vector<TTimedWeight> weights);
 
 // The weighings above maxId, and those of `unfinished` (ids read earlier while
 // still open) now finished, ordered by their exit time. A still open weighing
@@ -31,3 +41,8 @@ TProductList ReadGsProducts(TFbQuery &query);
 // linked to neither and put into `ambiguous`. A failed write adds nothing:
 // "Błąd zapisu danych: ...".
 int AddGsProducts(TFbQuery &write, TFbQuery &read, const TProductList &products, QStringList &ambiguous);
+
+// Links each product just added at a weighbridge to the goods row of its name
+// (letter case aside): external id, "to_weight" and Modified set. A name two
+// rows share is linked to neither and put into `ambiguous`.
+void LinkAddedWeighbridgeProducts(const TProductList &added, const TProductList &goods, QStringList &ambiguous);

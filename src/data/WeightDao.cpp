@@ -4,6 +4,8 @@
 #include "ApplicationSettingsUnit.h"
 #include "DbConnection.h"
 #include "GsWeighings.h"
+#include "JonkarWeighings.h"
+#include "OdbcClient.h"
 #include "WeighbridgeConnection.h"
 
 #include <condition_variable>
@@ -158,6 +160,80 @@ int TWeightDaoImplGs::AddProducts(const TProductList &products, QStringList &amb
 {
     TDbConnection &db = GsDb(Link());
     return AddGsProducts(db.IBUpdateQuery, db.IBQueryL1, products, ambiguous);
+}
+
+// ================================================================ Jonkar
+
+namespace {
+
+struct TJonkarLink : TWeighbridgeLink
+{
+    std::unique_ptr<TOdbcConnection> db;
+};
+
+TOdbcConnection &JonkarDb(TWeighbridgeLink *link)
+{
+    if (!link)
+        throw EAppError(QStringLiteral("Brak połączenia z bazą danych wagi."));
+    return *static_cast<TJonkarLink *>(link)->db;
+}
+
+} // namespace
+
+void TWeightDaoImplJonkar::BuildConnectionString(const TSettings &settings)
+{
+    const TWeighbridgeConnectionText text =
+        JonkarConnectionText(settings.WindowsAuthentication, settings.JonkarHost, settings.JonkarInstance,
+                             settings.JonkarDataBase, settings.JonkarUser, settings.JonkarPassword);
+    if (!text.error.isEmpty()) {
+        LastError = text.error;
+        return;
+    }
+    ConnectionString = text.text;
+}
+
+TWeightDao::TOpener TWeightDaoImplJonkar::Opener() const
+{
+    return [text = ConnectionString, seconds = LoginSeconds]() -> std::unique_ptr<TWeighbridgeLink> {
+        auto link = std::make_unique<TJonkarLink>();
+        try {
+            link->db = std::make_unique<TOdbcConnection>(text, seconds);
+        } catch (const EOdbcError &error) {
+            // The driver's first record decides the user's text.
+            throw EAppError(JonkarConnectError(error.NativeError, error.SqlState));
+        }
+        return link;
+    };
+}
+
+QString TWeightDaoImplJonkar::ConnectErrorText(const std::exception &error) const
+{
+    return ErrorText(error);
+}
+
+TWeightList TWeightDaoImplJonkar::ReadWeighings(int maxId, const QList<int> &unfinished)
+{
+    return ReadJonkarWeighings(JonkarDb(Link()), maxId, unfinished);
+}
+
+QList<int> TWeightDaoImplJonkar::ReadDeletedWeighingIds()
+{
+    return ReadJonkarDeletedWeighingIds(JonkarDb(Link()));
+}
+
+QList<int> TWeightDaoImplJonkar::ReadFinishedWeighingIds()
+{
+    return ReadJonkarFinishedWeighingIds(JonkarDb(Link()));
+}
+
+TProductList TWeightDaoImplJonkar::ReadProducts()
+{
+    return ReadJonkarProducts(JonkarDb(Link()));
+}
+
+int TWeightDaoImplJonkar::AddProducts(const TProductList &products, QStringList &ambiguous)
+{
+    return AddJonkarProducts(JonkarDb(Link()), products, ambiguous);
 }
 
 // ================================================================ Radwag

@@ -106,6 +106,26 @@ protected:
     QString ConnectErrorText(const std::exception &error) const override;
 };
 
+// The Jonkar program's SQL Server database over ODBC (FreeTDS). Not tried
+// against a real SQL Server: its tests read an SQLite data source.
+class TWeightDaoImplJonkar : public TWeightDao
+{
+public:
+    // Seconds the driver may take to log in (the original's 5).
+    int LoginSeconds = 5;
+
+    void BuildConnectionString(const TSettings &settings) override;
+    TWeightList ReadWeighings(int maxId, const QList<int> &unfinished) override;
+    QList<int> ReadDeletedWeighingIds() override;
+    QList<int> ReadFinishedWeighingIds() override;
+    TProductList ReadProducts() override;
+    int AddProducts(const TProductList &products, QStringList &ambiguous) override;
+
+protected:
+    TOpener Opener() const override;
+    QString ConnectErrorText(const std::exception &error) const override;
+};
+
 // The Radwag kind: nothing to connect to, every attempt fails in words.
 class TWeightDaoImplRadwag : public TWeightDao
 {

@@ -10,6 +10,8 @@
 #include "InvoiceTypeUnit.h"
 #include "InvoiceVatListUnit.h"
 #include "InvoiceVatUnit.h"
+#include "WeightListUnit.h"
+#include "WeightUnit.h"
 
 QList<TAreaFrame> InvoiceFrames()
 {
@@ -25,6 +27,8 @@ QList<TAreaFrame> InvoiceFrames()
         {fnInvoicePrintFrame, [] { return new TInvoicePrintFrame; }},
         {fnInvoiceTypeListFrame, [] { return new TInvoiceTypeListFrame; }},
         {fnInvoiceTypeFrame, [] { return new TInvoiceTypeFrame; }},
+        {fnWeightListFrame, [] { return new TWeightListFrame; }},
+        {fnWeightFrame, [] { return new TWeightFrame; }},
         // The container module's dictionaries.
         {fnContainerListFrame, [] { return new TContainerListFrame; }},
         {fnContainerFrame, [] { return new TContainerFrame; }},

@@ -1,4 +1,5 @@
 #include "InvoiceVatUnit.h"
+#include "WeightListUnit.h"
 
 #include "ApplicationSettingsUnit.h"
 #include "BeanElementsUnit.h"
@@ -580,7 +581,20 @@ void TInvoiceBaseFrame::DiscountTypeClicked(int type)
     Changed();
 }
 
-TInvoiceVatFrame::TInvoiceVatFrame() : TInvoiceBaseFrame(0) {}
+TInvoiceVatFrame::TInvoiceVatFrame() : TInvoiceBaseFrame(0)
+{
+    AddWeightsBtn = new QPushButton(QStringLiteral("Dodaj z ważeń..."), Lines);
+    AddWeightsBtn->setObjectName(QStringLiteral("AddWeightsBtn"));
+    // Beside "Dodaj", "Edytuj" and "Usuń" of the lines.
+    if (auto *buttons = qobject_cast<QBoxLayout *>(Lines->layout()->itemAt(1)->layout()))
+        buttons->insertWidget(3, AddWeightsBtn);
+    connect(AddWeightsBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { AddWeightsBtnClick(); }); });
+}
+
+void TInvoiceVatFrame::AddWeightsBtnClick()
+{
+    OpenWeighingChooser([this](const TWeightList &weights) { AddElementsFromWeights(weights); });
+}
 
 TInvoiceMarginFrame::TInvoiceMarginFrame() : TInvoiceBaseFrame(1) {}
 

@@ -124,6 +124,9 @@ public:
     // Lines made of the weighings, one per product with their masses summed,
     // in the order of each product's first weighing.
     void AddElementsFromWeights(const TWeightList &weights);
+    // "Dodaj z ważeń...": the weighing list as a chooser.
+    QPushButton *AddWeightsBtn = nullptr;
+    void AddWeightsBtnClick();
 
 private:
     // A line of the product of the weighing with the mass; false when it gives none.

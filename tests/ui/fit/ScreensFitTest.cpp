@@ -20,6 +20,7 @@
 #include "FeeSubstanceListUnit.h"
 #include "FrameNumbers.h"
 #include "FramesUtils.h"
+#include "GridUtils.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
 #include "KeoCommunalMoveOutCollectUnit.h"
@@ -31,12 +32,15 @@
 #include "PszokReportListUnit.h"
 #include "ScreenFixture.h"
 #include "WasteCodeChoiseUnit.h"
+#include "WeightListUnit.h"
+#include "WeightUnit.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -780,6 +784,32 @@ TEST_F(ScreensFit, TheBoilerVehicleAndTankEditorsFitA1366By768Window)
     TBaseFrame *poultryKinds = form->Navigator().TopFrame();
     ASSERT_NE(poultryKinds, nullptr);
     CheckEveryPage(*poultryKinds, QStringLiteral("Rodzaje hodowli"), faults);
+    form->CloseAllChildFrames();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The weighings list of March 2021 with a GS weighbridge, a weighing with the
+// action that shows every group, and the list as the VAT invoice's chooser.
+TEST_F(ScreensFit, TheWeighingScreensFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000004\r\n"
+                                 "[Options]\r\nWeightKind=3\r\n"));
+    Start();
+    form->showNormal();
+    form->resize(1366, 768);
+    QStringList faults;
+    auto *list = dynamic_cast<TWeightListFrame *>(OpenFromMenu(QStringLiteral("Waga"), QStringLiteral("Ważenia")));
+    ASSERT_NE(list, nullptr);
+    list->FMonth->setCurrentIndex(list->FMonth->findText(QStringLiteral("marzec")));
+    CheckEveryPage(*list, QStringLiteral("Ważenia"), faults);
+    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, 219801), 1);
+    list->EditBeanBtn->click();
+    auto *frame = dynamic_cast<TWeightFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(frame, nullptr);
+    for (QAbstractButton *button : frame->ActionsRG->buttons())
+        if (button->text() == QStringLiteral("przekazanie KPO"))
+            button->click();
+    CheckEveryPage(*frame, QStringLiteral("Ważenia › Edytuj"), faults);
     form->CloseAllChildFrames();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }

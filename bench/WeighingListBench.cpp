@@ -1,0 +1,154 @@
+// Opening the weighings list (frame 54) on a month of 10 000 weighings of a
+// busy weighbridge (300 customers, none of them a local contractor yet): the
+// month read through the data-access object and the grid filled, against the
+// bare client fetching and decoding the same rows of the same table, on one
+// attachment, the two in turns. The list may take at most 1.5 times as long
+// as the bare fetch (the median of the rounds' ratios of wall times).
+// Measured optimised on cores 0-5 beside other builds: 1.27 to 1.36 (2.5 without the
+// program's pinned time zone, which costs a file check at each local time).
+// The program exits with 1 when it misses.
+
+#include "ApplicationSettingsUnit.h"
+#include "BeanEditUnit.h"
+#include "BeanGridUnit.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BenchBounds.h"
+#include "DataDaoImpl.h"
+#include "DataServicesUnit.h"
+#include "DataUnit.h"
+#include "IsqlScript.h"
+#include "LocalTimeZone.h"
+#include "RawClient.h"
+#include "TestDb.h"
+#include "WeightListUnit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWeighings = 10000;
+constexpr int kCompany = 199998;
+constexpr int kDepartment = 199999;
+constexpr int kPeriod = 1000007; // 2024
+constexpr double kBound = 1.5;
+
+// Free weighings of May 2024, every column the list reads filled (texts in
+// ASCII: the script goes through isql without a character set).
+const char *kWeighingFill = R"SQL(SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE n INTEGER = 0;
+BEGIN
+  WHILE (n < %1) DO
+  BEGIN
+    INSERT INTO "weights" ("id", "weight_id", "date", "date_out", "mass", "car_number", "external_product_id",
+      "action", "additional_parameter_1", "additional_parameter_2", "additional_parameter_3", "autoprocessed",
+      "unfinished_in_external_database", "external_contrahent_id", "external_contrahent_shortname",
+      "external_contrahent_longname", "external_contrahent_city", "deleted", "db_instance")
+      VALUES (900000 + :n, 500000 + :n, DATEADD(:n * 4 MINUTE TO TIMESTAMP '2024-05-01 06:00:00'),
+        DATEADD(:n * 4 + 2 MINUTE TO TIMESTAMP '2024-05-01 06:00:00'), 1 + MOD(:n, 97) / 10.0,
+        'LU ' || (10000 + MOD(:n, 800)), 1 + MOD(:n, 40), 0, 'Gmina ' || MOD(:n, 30), 'zamieszkale', 'miejski',
+        0, 0, 700000 + MOD(:n, 300), 'KLIENT ' || MOD(:n, 300), 'Klient wagi nr ' || MOD(:n, 300), 'Lublin', 0,
+        'Default');
+    n = n + 1;
+  END
+END^
+SET TERM ; ^
+COMMIT;
+)SQL";
+
+const char *kBareWeighingSql =
+    R"(SELECT * FROM "weights" WHERE ("company_id" IS NULL OR "company_id"=199998) AND "deleted"=0 )"
+    R"(AND "unfinished_in_external_database"=0 AND EXTRACT(YEAR FROM "date")=2024 )"
+    R"(AND EXTRACT(MONTH FROM "date")=5 AND "db_instance"='Default' ORDER BY "id")";
+
+const TDatabaseTemplate &FilledWeighings()
+{
+    static const TDatabaseTemplate source(QStringLiteral("bench-weighing-list-1"), [](const QString &file) {
+        FillUpgradedCopy(file, QString::fromLatin1(kWeighingFill).arg(kWeighings));
+    });
+    return source;
+}
+
+struct TWeighingListSession
+{
+    TTestDb db{TDbMode::Embedded, FilledWeighings()};
+    std::unique_ptr<TWeightListFrame> list;
+
+    TWeighingListSession()
+    {
+        CreateSettings().WeightDBInstance = QStringLiteral("Default");
+        ClearCachedLists();
+        AttachDataServices(db.Dao());
+        auto company = std::make_shared<TCompany>();
+        company->Id = kCompany;
+        auto department = std::make_shared<TDepartment>();
+        department->Id = kDepartment;
+        department->company = company;
+        auto period = std::make_shared<TPeriod>();
+        period->Id = kPeriod;
+        period->period_name = QStringLiteral("2024");
+        WorkingContext() = TWorkingContext{company, department, period, 0};
+        list = std::make_unique<TWeightListFrame>();
+        SetupFrame(*list);
+        list->resize(1300, 700);
+        list->FMonth->blockSignals(true);
+        list->FMonth->setCurrentIndex(4); // May
+        list->FMonth->blockSignals(false);
+    }
+    ~TWeighingListSession()
+    {
+        list.reset();
+        WorkingContext() = TWorkingContext{};
+        DetachDataServices();
+        ClearCachedLists();
+    }
+};
+
+std::unique_ptr<TWeighingListSession> g_weighings;
+
+void BM_OpenWeighingList(benchmark::State &state)
+{
+    TWeightListFrame &list = *g_weighings->list;
+    RunPairedRounds(
+        state,
+        [&] {
+            const TRunTimes times = TimeRun([&] { list.ResetFrame(); });
+            if (list.BeanGrid->Model->ShownCount() != kWeighings)
+                state.SkipWithError("the list does not show every weighing");
+            return times;
+        },
+        [&] {
+            std::size_t rows = 0;
+            const TRunTimes times =
+                TimeRun([&] { rows = FetchDecodedRows(g_weighings->db.Connection(), QByteArray(kBareWeighingSql)); });
+            if (rows != kWeighings)
+                state.SkipWithError("the bare fetch does not read every weighing");
+            return times;
+        });
+}
+
+BENCHMARK(BM_OpenWeighingList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // As the program's main does: the zone read once, not at every local time.
+    PinLocalTimeZone();
+    QApplication app(argc, argv);
+    PrepareTestEngine();
+    g_weighings = std::make_unique<TWeighingListSession>();
+    // Both sides start from statements prepared and pages read once.
+    g_weighings->list->ResetFrame();
+    FetchDecodedRows(g_weighings->db.Connection(), QByteArray(kBareWeighingSql));
+    TBenchBounds bounds;
+    RunBenchmarks(argc, argv, bounds);
+    g_weighings.reset();
+    bounds.CheckRatio("weighings list of 10 000 weighings opened / bare fetch [ratio]", "BM_OpenWeighingList", kBound);
+    return bounds.ExitCode();
+}

@@ -1,0 +1,544 @@
+#include "WeightUnit.h"
+
+#include "BeanGridUnit.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansRegisters.h"
+#include "ComboUtils.h"
+#include "DataUnit.h"
+#include "DataUtils.h"
+#include "DocumentNumberUnit.h"
+#include "FrameNumbers.h"
+#include "GridUtils.h"
+#include "KeoElementWithKpoUnit.h"
+#include "MainServicesUnit.h"
+#include "ProgramUtils.h"
+#include "ServicesDao.h"
+#include "WarehouseBFUnit.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Cases 7-11 and 17-19 (communal and metal-waste forms) are not built yet.
+constexpr TWeightActionCase kWeightActionCases[waCount] = {
+    {u"przyjęcie KPO", 1, 2, 3, 9, 1, 1, 5, 35, fnKeoElementReceivedFrame, fnKeoElementReceivedFrame, 1},
+    {u"formularz przyjęcia odpadów metali", 17, 18, 19, 6, -1, -1, 1, 0, fnFpomFrame, fnFpomFrame, 2},
+    {u"odbiór komunalnych", 7, 8, 0, 10, -1, -1, 15, 0, fnKeoCommunalCollectedFrame, fnKeoCommunalCollected2017Frame,
+     6},
+    {u"przyjęcie na PSZOK", 9, 10, 11, 9, 1, 5, 16, 36, fnKeoCommunalReceivedKpoFrame,
+     fnKeoCommunalReceivedKpo2017Frame, 3},
+    {u"przekazanie KPO", 4, 5, 6, 7, 0, 0, 7, 34, fnKeoElementKpoFrame, fnKeoElementKpoFrame, 4},
+    {u"przekazanie osobie fizycznej", 14, 15, 16, 8, 0, 4, 32, 32, fnKeoElementKpoOrgFrame, fnKeoElementKpoOrgFrame, 8},
+    {u"wytworzenie", 12, 13, 0, 1, -1, -1, 2, 0, fnKeoElementProducedFrame, fnKeoElementProducedFrame, 7},
+};
+
+bool WeightActionBuilt(TWeightAction action)
+{
+    return action == waKpoReceipt || action == waKpoTransfer || action == waPersonTransfer || action == waProduced;
+}
+
+QDateTime WeightDate(const TWeight &weight)
+{
+    return weight.date_out.isValid() ? weight.date_out : weight.date;
+}
+
+TWarehouseDocumentElementPtr NewWeightElement(const TWeight &weight, int kind)
+{
+    auto element = std::make_shared<TWarehouseDocumentElement>();
+    element->date = WeightDate(weight).date();
+    element->product = weight.product;
+    element->mass = weight.mass;
+    element->origin = kind;
+    return element;
+}
+
+QLabel *WeightValueLabel(QWidget *parent, const char *name)
+{
+    QLabel *label = NewValueLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+} // namespace
+
+const TWeightActionCase &WeightActionCase(TWeightAction action)
+{
+    return kWeightActionCases[action];
+}
+
+QString WeightActionStatusText(int action)
+{
+    static const char16_t *const texts[] = {u"Nieobsłużone",
+                                            u"Przyjęcie KPO",
+                                            u"Formularz przyjęcia odpadów metali",
+                                            u"Przyjęcie odpadów komunalnych",
+                                            u"Przekazanie KPO",
+                                            u"",
+                                            u"Odbiór odpadów komunalnych",
+                                            u"Wytworzenie",
+                                            u"Przekazanie osobie fizycznej"};
+    return action >= 0 && action <= 8 ? QString::fromUtf16(texts[action]) : QString();
+}
+
+TWeightFrame::TWeightFrame()
+{
+    CaptionLabel->setText(QStringLiteral("Ważenie"));
+    BeginColumns();
+    FDate = WeightValueLabel(FieldsPanel, "FDate");
+    AddFieldRow(QStringLiteral("Data ważenia:"), FDate, false);
+    FMass = WeightValueLabel(FieldsPanel, "FMass");
+    AddFieldRow(QStringLiteral("Masa:"), FMass, false);
+    FContrahent = WeightValueLabel(FieldsPanel, "FContrahent");
+    AddFieldRow(QStringLiteral("Kontrahent"), FContrahent, false);
+    FCarNumber = WeightValueLabel(FieldsPanel, "FCarNumber");
+    AddFieldRow(QStringLiteral("Nr pojazdu"), FCarNumber, false);
+    FProduct = WeightValueLabel(FieldsPanel, "FProduct");
+    AddFieldRow(QStringLiteral("Towar"), FProduct, false);
+    NextColumn();
+    FWasteCode = WeightValueLabel(FieldsPanel, "FWasteCode");
+    AddFieldRow(QStringLiteral("Kod odpadu"), FWasteCode, false);
+    FCommune = WeightValueLabel(FieldsPanel, "FCommune");
+    AddFieldRow(QStringLiteral("Gmina"), FCommune, false);
+    FProperty = WeightValueLabel(FieldsPanel, "FProperty");
+    AddFieldRow(QStringLiteral("Nieruchomości"), FProperty, false);
+    FArea = WeightValueLabel(FieldsPanel, "FArea");
+    AddFieldRow(QStringLiteral("Teren"), FArea, false);
+    FStatus = WeightValueLabel(FieldsPanel, "FStatus");
+    AddFieldRow(QStringLiteral("Status ważenia:"), FStatus, false);
+    EndGroup();
+
+    FNotice = new QLabel(FieldsPanel);
+    FNotice->setObjectName(QStringLiteral("FNotice"));
+    FNotice->setWordWrap(true);
+    FNotice->setTextFormat(Qt::RichText);
+    AddFieldRow(QString(), FNotice, false);
+    DeleteActionBtn = new QPushButton(QStringLiteral("Wyczyść ewidencję"), FieldsPanel);
+    DeleteActionBtn->setObjectName(QStringLiteral("DeleteActionBtn"));
+    DeleteActionBtn->setFixedWidth(160);
+    AddFieldRow(QString(), DeleteActionBtn, false);
+    connect(DeleteActionBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { DeleteActionBtnClick(); }); });
+
+    ActionsGB = new QGroupBox(QStringLiteral("Działanie"), FieldsPanel);
+    ActionsGB->setObjectName(QStringLiteral("ActionsGB"));
+    new QVBoxLayout(ActionsGB);
+    ActionsRG = new QButtonGroup(ActionsGB);
+    connect(ActionsRG, &QButtonGroup::idClicked, this, [this] { RunButtonHandler([this] { ActionsRGClick(); }); });
+    FKeo = new QComboBox(FieldsPanel);
+    FKeo->setObjectName(QStringLiteral("FKeo"));
+    FKeo->setMinimumWidth(300);
+    auto *actionRow = new QWidget(FieldsPanel);
+    auto *actionLayout = new QHBoxLayout(actionRow);
+    actionLayout->setContentsMargins(0, 0, 0, 0);
+    actionLayout->addWidget(ActionsGB, 0, Qt::AlignTop);
+    auto *keoColumn = new QVBoxLayout;
+    keoColumn->addWidget(new QLabel(QStringLiteral("Karta KEO"), actionRow));
+    keoColumn->addWidget(FKeo);
+    keoColumn->addStretch(1);
+    actionLayout->addLayout(keoColumn);
+
+    AddNewGB = new QGroupBox(QStringLiteral("Dodaj nowe"), actionRow);
+    AddNewGB->setObjectName(QStringLiteral("AddNewGB"));
+    AddNewKpoBtn = new QPushButton(QStringLiteral("Dalej"), AddNewGB);
+    AddNewKpoBtn->setObjectName(QStringLiteral("AddNewKpoBtn"));
+    (new QVBoxLayout(AddNewGB))->addWidget(AddNewKpoBtn);
+    connect(AddNewKpoBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { AddNewKpoBtnClick(); }); });
+    keoColumn->insertWidget(2, AddNewGB);
+
+    AddToKpoGB = new QGroupBox(QStringLiteral("Dodaj do istniejącego"), actionRow);
+    AddToKpoGB->setObjectName(QStringLiteral("AddToKpoGB"));
+    auto *kpoLayout = new QVBoxLayout(AddToKpoGB);
+    kpoLayout->addWidget(new QLabel(QStringLiteral("Lista KPO"), AddToKpoGB));
+    KpoGrid = new TBeanGrid(AddToKpoGB);
+    KpoGrid->SetFilterRowVisible(false);
+    KpoGrid->SetColumns(
+        {RowNumberColumn(QStringLiteral("Lp."), 30),
+         TextColumn<TKpo>(QStringLiteral("miesiąc"), 90, [](const TKpo &k) { return k.month.text(); }),
+         TextColumn<TKpo>(QStringLiteral("Nr KPO"), 180, [](const TKpo &k) { return k.number.text(); })});
+    KpoGrid->setMinimumHeight(140);
+    kpoLayout->addWidget(KpoGrid);
+    AddToKpoBtn = new QPushButton(QStringLiteral("Dalej"), AddToKpoGB);
+    AddToKpoBtn->setObjectName(QStringLiteral("AddToKpoBtn"));
+    kpoLayout->addWidget(AddToKpoBtn, 0, Qt::AlignRight);
+    connect(AddToKpoBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { AddToKpoBtnClick(); }); });
+    connect(KpoGrid, &TBeanGrid::CellClicked, this, [this](int row, int) {
+        ChosenKpoId = KpoGrid->Model->ShownId(row);
+        KpoGrid->Model->SetSelectedId(ChosenKpoId);
+    });
+    connect(KpoGrid, &TBeanGrid::CellDoubleClicked, this, [this](int row, int) {
+        ChosenKpoId = KpoGrid->Model->ShownId(row);
+        KpoGrid->Model->SetSelectedId(ChosenKpoId);
+        RunButtonHandler([this] { AddToKpoBtnClick(); });
+    });
+    actionLayout->addWidget(AddToKpoGB, 1, Qt::AlignTop);
+    AddFieldRow(QString(), actionRow, false);
+    SaveBeanBtn->hide();
+    resize(900, 600);
+}
+
+bool TWeightFrame::HasChanges()
+{
+    return CurrentBean && CurrentBean->Id == 0;
+}
+
+void TWeightFrame::ShowBean(const TBeanPtr &bean)
+{
+    TBeanEditFrameOf<TWeight>::ShowBean(bean);
+    SaveBeanBtn->hide();
+    m_weight = ListBean;
+    if (!m_weight)
+        return;
+    ConnectedDao().LoadWeight(m_weight);
+    const TWeight &weight = *m_weight;
+    CreatedEntry.reset();
+    CreatedLine.reset();
+    CreatedCase = 0;
+    ChosenKpoId = -1;
+    DeleteActionBtn->setVisible(weight.action != 0);
+    const QDateTime date = WeightDate(weight);
+    const QString dateText = QLocale().toString(date.date(), QLocale::ShortFormat) + QStringLiteral(" ") +
+                             date.time().toString(QStringLiteral("HH:mm:ss"));
+    TitleLabel->setText(dateText);
+    FDate->setText(dateText);
+    FMass->setText(QLocale().toString(weight.mass, 'g', 10) + QStringLiteral(" Mg"));
+    ShowBeanInLabel(FContrahent, weight.contrahent ? weight.contrahent.get() : weight.external_contrahent.get());
+    FCarNumber->setText(weight.car_number.text());
+    FCommune->setText(weight.additional_parameter_1);
+    FProperty->setText(weight.additional_parameter_2);
+    FArea->setText(weight.additional_parameter_3);
+    FNotice->clear();
+    bool offerActions = false;
+    if (weight.product) {
+        WarehouseBF().LoadProduct(*weight.product);
+        const TWasteCodePtr &code = weight.product->wastecode;
+        FProduct->setText(weight.product->name.text());
+        FWasteCode->setText(code ? code->code.text() : QString());
+        FStatus->setText(WeightActionStatusText(weight.action));
+        const TPeriodPtr &period = WorkingContext().CurrentPeriod;
+        if (weight.action == 0 && code) {
+            if (period && date.date().year() == PeriodYear(*period))
+                offerActions = true;
+            else
+                FNotice->setText(QStringLiteral("Data ważenia musi zawierać się w aktywnym okresie. Proszę wybrać "
+                                                "właściwy rok w prawym górnym rogu."));
+        } else if (weight.action == 0) {
+            FNotice->setText(QStringLiteral("Towar ") + WrapInSelTag(weight.product->name.text()) +
+                             QStringLiteral(" nie ma ustawionego kodu odpadu."));
+        }
+    } else {
+        FStatus->setText(WeightActionStatusText(0));
+        FProduct->setText(QStringLiteral("Brak w bazie, synchronizuj"));
+        FWasteCode->clear();
+    }
+    FNotice->setVisible(!FNotice->text().isEmpty());
+    RebuildActions();
+    ActionsGB->setVisible(offerActions);
+    FKeo->parentWidget()->setVisible(offerActions);
+    UpdateGroups();
+}
+
+void TWeightFrame::RebuildActions()
+{
+    for (QAbstractButton *button : ActionsRG->buttons()) {
+        ActionsRG->removeButton(button);
+        delete button;
+    }
+    Actions.clear();
+    OfferedKeos.clear();
+    OfferedKpos.clear();
+    FKeo->clear();
+    KpoGrid->Model->SetBeans({});
+    const TWasteCodePtr code = m_weight && m_weight->product ? m_weight->product->wastecode : nullptr;
+    if (!code)
+        return;
+    Actions = {waKpoReceipt, waFpom};
+    if (code->communal)
+        Actions.insert(Actions.end(), {waCommunalCollected, waPszok});
+    Actions.push_back(waKpoTransfer);
+    TPeriod year;
+    year.period_name = QString::number(WeightDate(*m_weight).date().year());
+    if (code->HasListDecreeForYear(year))
+        Actions.push_back(waPersonTransfer);
+    Actions.push_back(waProduced);
+    for (int index = 0; index < int(Actions.size()); ++index) {
+        auto *button =
+            new QRadioButton(QString::fromUtf16(kWeightActionCases[Actions[std::size_t(index)]].Caption), ActionsGB);
+        ActionsGB->layout()->addWidget(button);
+        ActionsRG->addButton(button, index);
+    }
+    ActionsGB->setFixedHeight(22 * int(Actions.size()) + 22);
+}
+
+int TWeightFrame::ChosenAction() const
+{
+    const int index = ActionsRG->checkedId();
+    return index >= 0 && index < int(Actions.size()) ? int(Actions[std::size_t(index)]) : -1;
+}
+
+void TWeightFrame::UpdateGroups()
+{
+    const int action = ChosenAction();
+    const bool shown = ActionsGB->isVisible();
+    AddNewGB->setVisible(shown && action >= 0 && action != waCommunalCollected && action != waPszok);
+    AddToKpoGB->setVisible(shown && (action == waKpoReceipt || action == waKpoTransfer || action == waPersonTransfer));
+}
+
+void TWeightFrame::ActionsRGClick()
+{
+    ChosenKpoId = -1;
+    OfferedKeos.clear();
+    OfferedKpos.clear();
+    const int action = ChosenAction();
+    const TWasteCodePtr &code = m_weight->product->wastecode;
+    ReloadCachedList(clkKeoCards);
+    for (const TKeoPtr &card : CachedList<TKeo>(clkKeoCards))
+        if (card->wastecode && card->wastecode->Id == code->Id && !card->communal)
+            OfferedKeos.push_back(card);
+    const TWeightActionCase &info = kWeightActionCases[action];
+    if (action == waKpoReceipt || action == waKpoTransfer || action == waPersonTransfer)
+        ConnectedDao().FindKposForWeight(*m_weight, info.KpoOrigin, OfferedKpos, nullptr);
+    FKeo->clear();
+    for (const TKeoPtr &card : OfferedKeos)
+        FKeo->addItem(card->GetDisplayName());
+    if (OfferedKeos.empty())
+        FKeo->addItem(QStringLiteral("Nowa karta"));
+    FKeo->setCurrentIndex(FKeo->count() == 1 ? 0 : -1);
+    FitComboDropDownHeight(FKeo);
+    std::vector<TBean *> beans;
+    for (const TKpoPtr &card : OfferedKpos)
+        beans.push_back(card.get());
+    KpoGrid->Model->SetBeans(std::move(beans));
+    UpdateGroups();
+}
+
+void TWeightFrame::AddNewKpoBtnClick()
+{
+    const int action = ChosenAction();
+    if (action < 0)
+        return;
+    if (FKeo->currentIndex() < 0) {
+        MainServices().ShowInfo(QStringLiteral("Wybierz pozycję na liście KEO"));
+        return;
+    }
+    if (!WeightActionBuilt(TWeightAction(action))) {
+        MainServices().ShowInfo(QStringLiteral("Ta czynność nie jest jeszcze dostępna"));
+        return;
+    }
+    const TWeightActionCase &info = kWeightActionCases[action];
+    if (!m_weight->contrahent)
+        ConnectedDao().EnsureWeightContrahent(m_weight);
+    const bool offered = !OfferedKeos.empty();
+    const TKeoPtr card =
+        offered ? OfferedKeos[std::size_t(FKeo->currentIndex())] : NewKeoCard(m_weight->product->wastecode);
+    if (!offered) {
+        // The new card becomes the only one offered.
+        OfferedKeos = {card};
+        FKeo->clear();
+        FKeo->addItem(card->GetDisplayName());
+        FKeo->setCurrentIndex(0);
+    }
+    const TWeight &weight = *m_weight;
+    const QDateTime date = WeightDate(weight);
+    auto entry = std::make_shared<TKeoElement>();
+    entry->type = info.EntryType;
+    entry->date = date;
+    entry->keo = card;
+    entry->WasteCode = card->wastecode;
+    CreatedLine.reset();
+    if (info.KpoType >= 0) {
+        const TWorkingContext &context = WorkingContext();
+        auto kpo = std::make_shared<TKpo>();
+        kpo->kpo_type = info.KpoType;
+        kpo->kpo_origin = info.KpoOrigin;
+        kpo->wastecode = card->wastecode;
+        kpo->date = kpo->signature_date = date;
+        kpo->mass = weight.mass;
+        kpo->car_number = JoinRegistrationNumbers(weight.car_number.text()).left(50);
+        kpo->car_number_names = weight.car_number.text();
+        kpo->contrahent = weight.contrahent;
+        kpo->department = card->department ? card->department : context.CurrentDepartment;
+        kpo->period = card->period ? card->period : context.CurrentPeriod;
+        kpo->warehouse_element = NewWeightElement(weight, info.ElementKind);
+        // The defaults the card's own buttons give these kinds.
+        if (info.KpoType == 1) {
+            entry->purpose = DefaultReceivedPurpose;
+            kpo->transport_type = -1;
+        } else if (info.KpoOrigin == 4) {
+            kpo->no_obligation = true;
+            kpo->number = QStringLiteral("Z");
+        }
+        auto line = std::make_shared<TKpoElement>();
+        line->Id = -1;
+        line->Modified = true;
+        line->kpo = kpo;
+        line->date = date;
+        line->mass = weight.mass;
+        line->car_number = kpo->car_number.text();
+        line->car_number_name = weight.car_number.text();
+        line->warehouse_element = NewWeightElement(weight, info.LineElementKind);
+        kpo->elements.push_back(line);
+        entry->kpo = kpo;
+        CreatedLine = line;
+    } else {
+        entry->contrahent = weight.contrahent;
+        entry->produced_mass = weight.mass;
+        entry->warehouse_element = NewWeightElement(weight, info.ElementKind);
+    }
+    CreatedCase = offered ? info.NewWithCardCase : info.NewCase;
+    OpenEntryEditor(info, entry, action == waKpoTransfer);
+}
+
+void TWeightFrame::AddToKpoBtnClick()
+{
+    const int action = ChosenAction();
+    if (action < 0)
+        return;
+    const auto chosen = std::find_if(OfferedKpos.begin(), OfferedKpos.end(),
+                                     [this](const TKpoPtr &card) { return card->Id == ChosenKpoId; });
+    if (chosen == OfferedKpos.end()) {
+        MainServices().ShowInfo(QStringLiteral("Zaznacz KPO na liście"));
+        return;
+    }
+    const TWeightActionCase &info = kWeightActionCases[action];
+    TDataDao &dao = ConnectedDao();
+    auto entry = std::make_shared<TKeoElement>();
+    entry->Id = dao.FindKeoElementIdByKpo((*chosen)->Id);
+    dao.LoadKeoElementDetails(entry, true);
+    TKpoPtr kpo = entry->kpo.Ptr();
+    if (!kpo) {
+        kpo = *chosen;
+        entry->kpo = kpo;
+    }
+    dao.GetKpo(kpo);
+    const TWeight &weight = *m_weight;
+    auto line = std::make_shared<TKpoElement>();
+    line->Id = NextTempBeanId(kpo->elements);
+    line->Modified = true;
+    line->kpo = kpo;
+    line->date = WeightDate(weight);
+    line->mass = weight.mass;
+    line->car_number = JoinRegistrationNumbers(weight.car_number.text()).left(50);
+    line->car_number_name = weight.car_number.text();
+    line->warehouse_element = NewWeightElement(weight, info.LineElementKind);
+    kpo->elements.push_back(line);
+    kpo->mass += weight.mass;
+    CreatedLine = line;
+    CreatedCase = info.AddCase;
+    OpenEntryEditor(info, entry, false);
+    if (auto *editor = dynamic_cast<TKeoElementWithKpoFrame *>(ChildEditor.data()))
+        editor->SelectPartialTransfer(line->Id);
+}
+
+void TWeightFrame::OpenEntryEditor(const TWeightActionCase &info, const TKeoElementPtr &entry, bool monthly)
+{
+    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
+    const int frame = period && PeriodYear(*period) >= 2017 ? info.Editor2017 : info.Editor;
+    MainServices().OpenChildFrame(frame);
+    auto *editor = dynamic_cast<TBeanEditFrame *>(MainServices().TopFrame());
+    CreatedEntry = entry;
+    ChildEditor = editor;
+    if (!editor)
+        return;
+    editor->ListFrame = nullptr;
+    editor->StepOwnerRecord = nullptr;
+    editor->OnSaved = [this] { RunButtonHandler([this] { ChildSaved(); }); };
+    editor->EditExisting = entry->Id > 0;
+    editor->ShowBean(entry);
+    if (auto *kpoEditor = dynamic_cast<TKeoElementWithKpoFrame *>(editor);
+        kpoEditor && monthly && !kpoEditor->FMonthly->isChecked())
+        kpoEditor->FMonthly->click();
+    MainServices().UpdateRecordNavigation();
+}
+
+void TWeightFrame::ChildSaved()
+{
+    if (!m_weight || m_weight->action != 0 || !CreatedEntry)
+        return;
+    TDataDao &dao = ConnectedDao();
+    const bool deleted = dao.IsWeightDeleted(*m_weight);
+    const bool used = !deleted && dao.IsWeightProcessed(*m_weight);
+    if (deleted || used) {
+        UndoCreated();
+        if (!deleted)
+            ShowBean(m_weight);
+        MainServices().ShowInfo(deleted ? QStringLiteral("Ważenie zostało usunięte w tle. Zmiany NIE zostały zapisane")
+                                        : QStringLiteral("Ważenie zostało wykorzystane w tle. Zmiany NIE zostały "
+                                                         "zapisane"));
+        return;
+    }
+    const TKpoPtr kpo = CreatedEntry->kpo.Ptr();
+    m_weight->keo_element = CreatedEntry;
+    m_weight->kpo = kpo;
+    m_weight->kpo_element = nullptr;
+    if (kpo && kpo->monthly && CreatedLine) {
+        // The line as the card's save stored it (the editor worked on copies).
+        for (const TKpoElementPtr &line : kpo->elements)
+            if (!line->Deleted && line->date == CreatedLine->date && line->mass == CreatedLine->mass)
+                m_weight->kpo_element = line;
+    }
+    for (const TWeightActionCase &info : kWeightActionCases)
+        if (info.NewCase == CreatedCase || info.NewWithCardCase == CreatedCase || info.AddCase == CreatedCase)
+            m_weight->action = info.StoredAction;
+    m_weight->company = WorkingContext().CurrentCompany;
+    RunInWriteTransaction([&] { dao.SaveWeight(m_weight); });
+    CreatedEntry.reset();
+    ShowBean(m_weight);
+    if (OnSaved)
+        OnSaved();
+}
+
+void TWeightFrame::UndoCreated()
+{
+    TDataDao &dao = ConnectedDao();
+    const TKeoElementPtr entry = CreatedEntry;
+    const bool added = CreatedCase == 3 || CreatedCase == 6 || CreatedCase == 11 || CreatedCase == 16;
+    RunInWriteTransaction([&] {
+        const TKpoPtr kpo = entry->kpo.Ptr();
+        if (added && kpo && CreatedLine) {
+            for (const TKpoElementPtr &line : kpo->elements)
+                if (!line->Deleted && line->date == CreatedLine->date && line->mass == CreatedLine->mass) {
+                    line->Deleted = true;
+                    kpo->mass -= line->mass;
+                    break;
+                }
+            dao.StoreKeoElement(entry);
+        } else if (entry->Id > 0) {
+            if (kpo && kpo->Id > 0) {
+                for (const TKpoElementPtr &line : kpo->elements)
+                    line->Deleted = true;
+                dao.SaveKpo(kpo);
+                dao.DeleteKpo(kpo->Id);
+            }
+            dao.DeleteKeoElement(entry->Id);
+        }
+    });
+    CreatedEntry.reset();
+    MainServices().CloseChildFrame();
+    ReloadCachedList(clkMonthWeights, WeightDate(*m_weight).date().month());
+    if (OnSaved)
+        OnSaved();
+}
+
+void TWeightFrame::DeleteActionBtnClick()
+{
+    TDataDao &dao = ConnectedDao();
+    if (dao.IsWeightProcessed(*m_weight) &&
+        MainServices().AskYesNo(
+            QStringLiteral("Czy chcesz usunąć dane o ewidencji odpadów powiązane z tym ważeniem?")) == mrYes) {
+        RunInWriteTransaction([&] { dao.UndoWeightAction(m_weight); });
+        MainServices().ShowInfo(QStringLiteral("Dane zostały usunięte"));
+    }
+    ShowBean(m_weight);
+    if (OnSaved)
+        OnSaved();
+}

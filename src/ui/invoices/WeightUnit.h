@@ -1,0 +1,108 @@
+#pragma once
+
+#include "BeanEditUnit.h"
+#include "BeansTransfers.h"
+
+#include <QPointer>
+
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class TBeanGrid;
+
+// The actions a weighing can be made into, in the order they are offered.
+enum TWeightAction {
+    waKpoReceipt,
+    waFpom,
+    waCommunalCollected,
+    waPszok,
+    waKpoTransfer,
+    waPersonTransfer,
+    waProduced,
+    waCount
+};
+
+// What an action makes: the case numbers of a new entry without and with an
+// offered card and of one added to a chosen document (0: none), the entry
+// kind, the transfer card's type and origin (-1: no card), the warehouse
+// element kinds of the card (or the entry) and of the card's line, the
+// editor (before 2017 and from 2017) and the action code stored.
+struct TWeightActionCase
+{
+    const char16_t *Caption;
+    int NewCase;
+    int NewWithCardCase;
+    int AddCase;
+    int EntryType;
+    int KpoType;
+    int KpoOrigin;
+    int ElementKind;
+    int LineElementKind;
+    int Editor;
+    int Editor2017;
+    int StoredAction;
+};
+const TWeightActionCase &WeightActionCase(TWeightAction action);
+
+// The status text of a weighing's action code (empty for 5 and unknown codes).
+QString WeightActionStatusText(int action);
+
+// One weighing (frame 227) and the actions that turn it into a register entry.
+class TWeightFrame : public TBeanEditFrameOf<TWeight>
+{
+public:
+    TWeightFrame();
+
+    QLabel *FDate = nullptr;
+    QLabel *FMass = nullptr;
+    QLabel *FContrahent = nullptr;
+    QLabel *FCarNumber = nullptr;
+    QLabel *FCommune = nullptr;
+    QLabel *FProperty = nullptr;
+    QLabel *FArea = nullptr;
+    QLabel *FProduct = nullptr;
+    QLabel *FWasteCode = nullptr;
+    QLabel *FStatus = nullptr;
+    QLabel *FNotice = nullptr;
+    QPushButton *DeleteActionBtn = nullptr;
+    QGroupBox *ActionsGB = nullptr;
+    QButtonGroup *ActionsRG = nullptr;
+    QComboBox *FKeo = nullptr;
+    QGroupBox *AddNewGB = nullptr;
+    QPushButton *AddNewKpoBtn = nullptr;
+    QGroupBox *AddToKpoGB = nullptr;
+    TBeanGrid *KpoGrid = nullptr;
+    QPushButton *AddToKpoBtn = nullptr;
+
+    // The actions offered, in the order of the radio buttons.
+    std::vector<TWeightAction> Actions;
+    TKeoList OfferedKeos;
+    TKpoList OfferedKpos;
+    int ChosenKpoId = -1;
+    // The entry being made and its editor.
+    TKeoElementPtr CreatedEntry;
+    TKpoElementPtr CreatedLine;
+    int CreatedCase = 0;
+    QPointer<TBeanEditFrame> ChildEditor;
+
+    void ShowBean(const TBeanPtr &bean) override;
+    bool HasChanges() override;
+    bool ValidateInput() override { return true; }
+
+    void ActionsRGClick();
+    void AddNewKpoBtnClick();
+    void AddToKpoBtnClick();
+    void DeleteActionBtnClick();
+    // The child editor saved: bind the weighing, or undo what was made when
+    // the weighing was deleted or used meanwhile.
+    void ChildSaved();
+
+private:
+    int ChosenAction() const;
+    void RebuildActions();
+    void UpdateGroups();
+    void OpenEntryEditor(const TWeightActionCase &info, const TKeoElementPtr &entry, bool monthly);
+    void UndoCreated();
+    TWeightPtr m_weight;
+};
