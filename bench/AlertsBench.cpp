@@ -5,8 +5,10 @@
 // from a fresh attachment, the two in turns; the program's side is the refresh
 // timed by the wall clock (its statements, rows, beans, merges and texts),
 // isql-fb's the sum of the "Elapsed time" it reports for each statement. The
-// refresh may take at most 1.5 times as long (the median of the rounds'
-// ratios); the program exits with 1 when it misses.
+// refresh may take at most 1.12 times as long (the median of the rounds'
+// ratios; measured 0.91-1.02 under other builds, and 1.16 with the refresh
+// 30 % slower, the slowdown probe, which the former bound of 1.5 passed);
+// the program exits with 1 when it misses.
 
 #include "AlertBAUnit.h"
 #include "ApplicationSettingsUnit.h"
@@ -39,7 +41,7 @@ constexpr int kPermits = 10;
 constexpr int kCompany = 199998;
 constexpr int kDepartment = 199999;
 constexpr int kPeriod = 1000007; // 2024
-constexpr double kBound = 1.5;
+constexpr double kBound = 1.12;
 
 // Five installations (three processing ones), 40 waste codes with a card
 // each in 2024, 10 primary permits starting two weeks apart over the year,

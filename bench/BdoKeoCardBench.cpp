@@ -4,10 +4,13 @@
 // worked out), and the card's answer to an entry editor's save. By the wall
 // clock, the screen and the reference in turns, the median of the rounds'
 // ratios; each check exits with 1 when it misses its bound:
-// - the opening takes at most 1.4 times the bare client's fetch of
+// - the opening takes at most 1.3 times the bare client's fetch of
 //   the same rows by the same statement into a bare table model
 //   (BareGrid.h) whose mass columns are totalled from their texts: none of
-//   the program's code (measured 1.12);
+//   the program's code (measured 1.12 and 1.09 on cores 6-7 beside other
+//   builds, the rounds 0.70-1.31; 21 rounds, so that the median holds still
+//   enough for a reset 30 % slower to miss: it measured 1.28 against the
+//   former bound of 1.4);
 // - the answer to a save (the entry moved to its date's place, the grid,
 //   sums and balance refreshed) grows from 500 to 5 000 entries by at most
 //   1.8 times (measured 1.43): it reads no entry list again, which grows
@@ -43,7 +46,7 @@ constexpr int kBigEntries = 5000;
 constexpr int kDepartmentId = 199999;
 constexpr int kCompanyId = 199998;
 constexpr int kWasteCodeId = 3722; // 15 01 01
-constexpr double kOpenBound = 1.4;
+constexpr double kOpenBound = 1.3;
 constexpr double kSaveGrowthBound = 1.8;
 
 void Execute(TFbQuery &q, const QString &sql)
@@ -231,7 +234,7 @@ void BM_EditorSave(benchmark::State &state)
         [&] { return SaveOnCard(kSmallCard, kSmallEntries, state); });
 }
 
-BENCHMARK(BM_OpenCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(BM_OpenCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 BENCHMARK(BM_EditorSave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 } // namespace

@@ -7,8 +7,9 @@
 // client's own: requests, replies read, the log, the beans and the store.
 // Bounds, each the median of the rounds' figures:
 // - a card of 2 000 entries, the sandbox answering each request after
-//   30 ms as BDO takes its time: the client's own time at most a tenth of
-//   the run;
+//   30 ms as BDO takes its time: the client's own time at most 2.7 times the
+//   bare replay of the run's parses and stores (ClientReplay.h; measured
+//   2.2, the rounds 1.8-3.5 on two cores beside other builds);
 // - without the delay, the client's own time per entry for 2 000 entries at
 //   most 1.5 times that for 200 (the two sizes in turns): nothing in the run
 //   grows faster than the card.
@@ -30,6 +31,7 @@
 #include "BenchBounds.h"
 #include "BenchSession.h"
 #include "BusinessServices.h"
+#include "ClientReplay.h"
 #include "DataUnit.h"
 #include "DemoBenchPlace.h"
 #include "KeoBFUnit.h"
@@ -52,9 +54,9 @@ namespace {
 constexpr int kBigCard = 2000;
 constexpr int kSmallCard = 200;
 constexpr int kBdoAnswerMs = 30;
-constexpr double kClientShareBound = 10.0; // per cent of the run's wall time
+constexpr double kReplayBound = 2.7;
 constexpr double kPerEntryGrowthBound = 1.5;
-constexpr int kDelayedRounds = 3;
+constexpr int kDelayedRounds = 7;
 constexpr int kGrowthRounds = 5;
 
 const QString kSmallCardId = QStringLiteral("00000000-0000-4000-8000-0000000c0200");
@@ -62,31 +64,41 @@ const QString kBigCardId = QStringLiteral("00000000-0000-4000-8000-0000000c2000"
 
 // One download of the card into a fresh copy of the database: the local card
 // linked to the BDO card, then the run, timed. Answers the client's own time
-// as the wall time, the run's in `runMs`.
-TRunTimes DownloadCard(TBdoSandbox &sandbox, const QString &cardId, int count, benchmark::State &state, double &runMs)
+// as the wall time, the run's in `runMs`. With `recording`, the local card's
+// store and the run are recorded there (ClientReplay.h).
+TRunTimes DownloadCard(TBdoSandbox &sandbox, const QString &cardId, int count, benchmark::State &state, double &runMs,
+                       TClientRecording *recording = nullptr)
 {
     TBenchSession session(TDatabaseTemplate::UpgradedAsBuilt());
     ClearCachedLists();
-    const auto [company, department, period, wasteCode] = EnterDemoBenchPlace();
+    const TDemoBenchPlace place = EnterDemoBenchPlace();
+    const TCompanyPtr company = place.company;
+    const TDepartmentPtr department = place.department;
+    const TPeriodPtr period = place.period;
+    const TWasteCodePtr wasteCode = place.wasteCode;
     CachedPeriodList().push_back(period);
 
-    auto mirror = std::make_shared<TBdoKeo>();
-    mirror->company = company;
-    mirror->department = department;
-    mirror->period = period;
-    mirror->wastecode = wasteCode;
-    mirror->bdo_id = cardId;
-    mirror->keo_connected = true;
-    ServiceInstance<TBdoKeoBF>()->StoreBdoKeo(mirror);
-    auto card = std::make_shared<TKeo>();
-    card->number = QStringLiteral("K/1");
-    card->department = department;
-    card->period = period;
-    card->wastecode = wasteCode;
-    card->bdo_keo = mirror;
-    card->bdo_id = cardId;
-    card->bdo_synchronized = true;
-    ServiceInstance<TKeoBF>()->StoreKeo(card);
+    std::shared_ptr<TKeo> card;
+    const auto storeCard = [&] {
+        auto mirror = std::make_shared<TBdoKeo>();
+        mirror->company = company;
+        mirror->department = department;
+        mirror->period = period;
+        mirror->wastecode = wasteCode;
+        mirror->bdo_id = cardId;
+        mirror->keo_connected = true;
+        ServiceInstance<TBdoKeoBF>()->StoreBdoKeo(mirror);
+        card = std::make_shared<TKeo>();
+        card->number = QStringLiteral("K/1");
+        card->department = department;
+        card->period = period;
+        card->wastecode = wasteCode;
+        card->bdo_keo = mirror;
+        card->bdo_id = cardId;
+        card->bdo_synchronized = true;
+        ServiceInstance<TKeoBF>()->StoreKeo(card);
+    };
+    RunClientSetup(recording, storeCard);
 
     TBdoApiKeoBF facade;
     BdoAuthBFInstance().ForgetUser();
@@ -98,10 +110,8 @@ TRunTimes DownloadCard(TBdoSandbox &sandbox, const QString &cardId, int count, b
     param.FetchNew = param.UpdateExisting = true;
     TBdoKeoElementList list;
 
-    sandbox.ResetAnswerTime();
-    TRunTimes times = TimeRun([&] { facade.SyncKeoEntriesWithBdo(param, list); });
-    runMs = times.wall;
-    times.wall -= double(sandbox.BusyNanoseconds()) / 1e6;
+    const TRunTimes times = TimeClientRun(
+        sandbox, recording, [&] { facade.SyncKeoEntriesWithBdo(param, list); }, runMs);
 
     const int stored = FirstInteger(QStringLiteral(R"(SELECT COUNT(*) FROM "keo_element" WHERE "deleted"=0)"));
     if (stored != count)
@@ -119,8 +129,11 @@ void BM_KeoDownloadWithBdosDelay(benchmark::State &state)
 {
     TBenchWorld &world = *g_world;
     world.sandbox.SetAnswerDelay(kBdoAnswerMs);
-    RunClientShareRounds(
-        state, [&](double &runMs) { return DownloadCard(world.sandbox, kBigCardId, kBigCard, state, runMs); });
+    TClientRecording recording;
+    double runMs = 0;
+    DownloadCard(world.sandbox, kBigCardId, kBigCard, state, runMs, &recording);
+    RunClientAgainstReplay(state, TDatabaseTemplate::UpgradedAsBuilt(), recording,
+                           [&](double &ms) { return DownloadCard(world.sandbox, kBigCardId, kBigCard, state, ms); });
     world.sandbox.SetAnswerDelay(0);
 }
 
@@ -162,8 +175,9 @@ int main(int argc, char **argv)
 
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
-    bounds.CheckAtMost("client's share of a card of 2 000 entries, BDO answering in 30 ms [%]",
-                       bounds.Counter("BM_KeoDownloadWithBdosDelay", "client_share_pct"), kClientShareBound);
+    bounds.CheckRatio("client's time, a card of 2 000 entries, BDO answering in 30 ms, against the bare replay "
+                      "[ratio]",
+                      "BM_KeoDownloadWithBdosDelay", kReplayBound);
     bounds.CheckRatio("client's time per entry, 2 000 entries against 200 [ratio]", "BM_KeoDownloadPerEntryGrowth",
                       kPerEntryGrowthBound);
 

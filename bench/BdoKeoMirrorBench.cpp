@@ -10,7 +10,9 @@
 //   synced write per entry shows;
 // - the BDO ids of a card's 50 000 synchronised entries
 //   (ListSyncedEntryBdoIds) against the bare client fetching the same
-//   statement's rows into texts: at most 1.5 times as long.
+//   statement's rows into texts: at most 1.25 times as long (measured 1.00;
+//   the read 30 % slower, the slowdown probe, 1.35, which the former bound
+//   of 1.5 passed).
 // The entries a second of the store are printed beside its ratio (it was
 // bound to 1 000 a second of processor time before).
 
@@ -53,7 +55,7 @@ constexpr double kStoreBound = 1.3;
 constexpr int kSynced = 50000;
 constexpr int kCardId = 900001;
 constexpr int kDepartmentId = 199999;
-constexpr double kSyncedIdsBound = 1.5;
+constexpr double kSyncedIdsBound = 1.25;
 
 // ---------------------------------------------------------------- storing entries
 

@@ -6,10 +6,12 @@
 // The sandbox counts the wall time during which it answers at least one
 // request, BDO's answer time included; the rest of a run's wall time is the
 // client's own: requests, replies read, the log, the beans and the store. The
-// bound, the median of the rounds' shares (RunClientShareRounds): a card of
-// 1 000 entries over six groups, the sandbox answering each request after
-// 30 ms as BDO takes its time: the client's own time at most a tenth of the
-// run.
+// bound, the median of the rounds' ratios: a card of 1 000 entries over six
+// groups, the sandbox answering each request after 30 ms as BDO takes its
+// time, the client's own time at most 6.9 times the bare replay of the run's
+// parses and stores (ClientReplay.h; measured 6.0 and 5.1 in two runs, the
+// rounds 2.2-7.5, on two cores beside other builds: the replay takes 60-270
+// ms, the client's requests most of its own time).
 
 #include "ApplicationSettingsUnit.h"
 #include "BdoApiAuthBFUnit.h"
@@ -27,6 +29,7 @@
 #include "BenchBounds.h"
 #include "BenchSession.h"
 #include "BusinessServices.h"
+#include "ClientReplay.h"
 #include "DataUnit.h"
 #include "DemoBenchPlace.h"
 #include "KezBFUnit.h"
@@ -47,8 +50,8 @@ namespace demo = BdoSandboxDemo;
 constexpr int kEntries = 1000;
 constexpr int kGroups = 6;
 constexpr int kBdoAnswerMs = 30;
-constexpr double kClientShareBound = 10.0; // per cent of the run's wall time
-constexpr int kRounds = 3;
+constexpr double kReplayBound = 6.9;
+constexpr int kRounds = 7;
 
 const QString kCardId = QStringLiteral("00000000-0000-4000-8000-0000000e1000");
 
@@ -133,36 +136,46 @@ TZseieList EquipmentGroups()
 
 // One download of the card into a fresh copy of the database: the local card
 // linked to the BDO card, then the run, timed. Answers the client's own time
-// as the wall time, the run's in `runMs`.
-TRunTimes DownloadCard(TBdoSandbox &sandbox, benchmark::State &state, double &runMs)
+// as the wall time, the run's in `runMs`. With `recording`, the local card's
+// store and the run are recorded there (ClientReplay.h).
+TRunTimes DownloadCard(TBdoSandbox &sandbox, benchmark::State &state, double &runMs,
+                       TClientRecording *recording = nullptr)
 {
     TBenchSession session(TDatabaseTemplate::UpgradedAsBuilt());
     ClearCachedLists();
-    const auto [company, department, period, wasteCode] = EnterDemoBenchPlace();
+    const TDemoBenchPlace place = EnterDemoBenchPlace();
+    const TCompanyPtr company = place.company;
+    const TDepartmentPtr department = place.department;
+    const TPeriodPtr period = place.period;
+    const TWasteCodePtr wasteCode = place.wasteCode;
     CachedPeriodList().push_back(period);
     const TZseieList groups = EquipmentGroups();
     if (int(groups.size()) != kGroups)
         state.SkipWithError("the catalogue lacks an equipment group");
 
-    auto mirror = std::make_shared<TBdoKez>();
-    mirror->company = company;
-    mirror->department = department;
-    mirror->period = period;
-    mirror->wastecode = wasteCode;
-    mirror->bdo_id = kCardId;
-    mirror->kez_connected = true;
-    for (int group = 1; group <= kGroups; ++group)
-        mirror->bdo_id_group[size_t(group - 1)] = GroupCard(group);
-    ServiceInstance<TBdoKezBF>()->StoreBdoKez(mirror);
-    auto card = std::make_shared<TKezseie>();
-    card->number = QStringLiteral("KZ/1");
-    card->department = department;
-    card->period = period;
-    card->wastecode = wasteCode;
-    card->bdo_kez = mirror;
-    card->bdo_id = kCardId;
-    card->bdo_synchronized = true;
-    ServiceInstance<TKezBF>()->StoreKezseie(card);
+    std::shared_ptr<TKezseie> card;
+    const auto storeCard = [&] {
+        auto mirror = std::make_shared<TBdoKez>();
+        mirror->company = company;
+        mirror->department = department;
+        mirror->period = period;
+        mirror->wastecode = wasteCode;
+        mirror->bdo_id = kCardId;
+        mirror->kez_connected = true;
+        for (int group = 1; group <= kGroups; ++group)
+            mirror->bdo_id_group[size_t(group - 1)] = GroupCard(group);
+        ServiceInstance<TBdoKezBF>()->StoreBdoKez(mirror);
+        card = std::make_shared<TKezseie>();
+        card->number = QStringLiteral("KZ/1");
+        card->department = department;
+        card->period = period;
+        card->wastecode = wasteCode;
+        card->bdo_kez = mirror;
+        card->bdo_id = kCardId;
+        card->bdo_synchronized = true;
+        ServiceInstance<TKezBF>()->StoreKezseie(card);
+    };
+    RunClientSetup(recording, storeCard);
 
     TBdoApiKezBF facade;
     BdoAuthBFInstance().ForgetUser();
@@ -174,10 +187,8 @@ TRunTimes DownloadCard(TBdoSandbox &sandbox, benchmark::State &state, double &ru
     param.FetchNew = param.UpdateExisting = true;
     TBdoKezZseieElementList list;
 
-    sandbox.ResetAnswerTime();
-    TRunTimes times = TimeRun([&] { facade.SyncKezEntriesWithBdo(param, list); });
-    runMs = times.wall;
-    times.wall -= double(sandbox.BusyNanoseconds()) / 1e6;
+    const TRunTimes times = TimeClientRun(
+        sandbox, recording, [&] { facade.SyncKezEntriesWithBdo(param, list); }, runMs);
 
     const int stored =
         FirstInteger(QStringLiteral(R"(SELECT (SELECT COUNT(*) FROM "kezseie_collected" WHERE "deleted"=0) + )"
@@ -197,7 +208,11 @@ void BM_KezDownloadWithBdosDelay(benchmark::State &state)
 {
     TBenchWorld &world = *g_world;
     world.sandbox.SetAnswerDelay(kBdoAnswerMs);
-    RunClientShareRounds(state, [&](double &runMs) { return DownloadCard(world.sandbox, state, runMs); });
+    TClientRecording recording;
+    double runMs = 0;
+    DownloadCard(world.sandbox, state, runMs, &recording);
+    RunClientAgainstReplay(state, TDatabaseTemplate::UpgradedAsBuilt(), recording,
+                           [&](double &ms) { return DownloadCard(world.sandbox, state, ms); });
     world.sandbox.SetAnswerDelay(0);
 }
 
@@ -219,8 +234,9 @@ int main(int argc, char **argv)
 
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
-    bounds.CheckAtMost("client's share of a card of 1 000 entries in six groups, BDO answering in 30 ms [%]",
-                       bounds.Counter("BM_KezDownloadWithBdosDelay", "client_share_pct"), kClientShareBound);
+    bounds.CheckRatio("client's time, a card of 1 000 entries in six groups, BDO answering in 30 ms, against the "
+                      "bare replay [ratio]",
+                      "BM_KezDownloadWithBdosDelay", kReplayBound);
 
     ResetMainServices();
     g_world = nullptr;

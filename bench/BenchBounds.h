@@ -208,36 +208,6 @@ inline void RunPairedRounds(benchmark::State &state, const std::function<TRunTim
         state, {""}, [&] { return TPartTimes{measured()}; }, [&] { return TPartTimes{reference()}; });
 }
 
-// Each iteration a round of a client's run against a server in the same
-// process (the BDO sandbox): `run` answers the client's own time as its wall
-// time (the run's wall time less the time the server was busy answering) and
-// the run's wall time in `runMs`. The counters hold the medians of the
-// rounds: "client_ms", "run_ms" and "client_share_pct", the client's per cent
-// of the run. A share misses when the client waits (--bench_slowdown=wait),
-// not when the whole run takes twice as long.
-inline void RunClientShareRounds(benchmark::State &state, const std::function<TRunTimes(double &runMs)> &run)
-{
-    std::vector<double> client, runs, shares;
-    for (auto _ : state) {
-        double runMs = 0, runsMs = 0;
-        const TRunTimes times = RunMeasuredSide([&] {
-            const TRunTimes one = run(runMs);
-            runsMs += runMs;
-            return one;
-        });
-        state.SetIterationTime(runsMs / 1e3);
-        client.push_back(times.wall);
-        runs.push_back(runsMs);
-        shares.push_back(100.0 * times.wall / runsMs);
-        std::printf("round %2zu  run %9.1f ms, server %9.1f ms, client %9.1f ms: %.1f %%\n", shares.size(), runsMs,
-                    runsMs - times.wall, times.wall, shares.back());
-        std::fflush(stdout);
-    }
-    state.counters["client_ms"] = Median(client);
-    state.counters["run_ms"] = Median(runs);
-    state.counters["client_share_pct"] = Median(shares);
-}
-
 class TBenchBounds : public benchmark::ConsoleReporter
 {
 public:

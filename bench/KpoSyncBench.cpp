@@ -3,15 +3,23 @@
 // sandbox sums the time during which it holds a request (from the request
 // read whole to its reply written, a delay included); the rest of the run's
 // wall time is the client's: requests, replies read and parsed, the log, the
-// stamps, the beans and the store. Bounds, the median over the rounds:
-// - on the loopback, the client's time per card at most 0.25 ms. An absolute
-//   bound, so it moves with the load: measured 0.19-0.21 ms on four cores of
-//   an otherwise quiet machine, 0.24-0.33 ms with other builds on it. About
-//   half of it is the store (the engine's inserts: foreign keys and indexes
-//   of every card), half the detail reads' own work; both run on the main
-//   thread, the store after the reads (docs/bdo-transfer-cards.md);
+// stamps, the beans and the store. Against it, the bare replay of the same
+// run (ClientReplay.h): the replies' bodies parsed by Qt's JSON reader and
+// the statements the synchronisation ran replayed by the bare client, in the
+// same process, in turns. Bounds, the median of seven rounds' ratios of the
+// client's time to the replay's (15 Dec 2026, cores 6-7 beside other builds,
+// two runs; the rounds swing widely, the replay's own time by 2.5 times):
+// - on the loopback at most 6.0 (measured 4.2 and 5.2: the excess is the
+//   client's requests, beans, stamps and log);
 // - with the sandbox answering each request after 30 ms (BDO's order of
-//   latency), the client's share of the run at most 5 %.
+//   latency) at most 1.8 (measured 1.33 and 1.47; the client works while
+//   its later requests are out, which the sandbox's busy time hides): a
+//   client that waits for its replies one by one, or stores a card while
+//   the next replies wait, shows here.
+// About half of the client's time is the store (the engine's inserts:
+// foreign keys and indexes of every card), half the detail reads' own work;
+// both run on the main thread, the store after the reads
+// (docs/bdo-transfer-cards.md).
 
 #include "../tests/bdo/BdoDemoSandbox.h"
 #include "ApplicationSettingsUnit.h"
@@ -27,6 +35,7 @@
 #include "BeansPlain.h"
 #include "BenchBounds.h"
 #include "BenchSession.h"
+#include "ClientReplay.h"
 #include "CompanyServicesUnit.h"
 #include "ContrahentBFUnit.h"
 #include "DataUnit.h"
@@ -42,9 +51,9 @@
 namespace {
 
 constexpr int kSyncCards = 5000;
-constexpr double kClientPerCardBound = 0.25; // ms
 constexpr double kLatencyMs = 30;
-constexpr double kClientShareBound = 5.0; // per cent of the run's wall time
+constexpr double kLoopbackBound = 6.0;
+constexpr double kLatencyBound = 1.8;
 
 // The sender's cards of 2024: every tenth planned, the others approved, with
 // a generated confirmation or received.
@@ -97,8 +106,9 @@ public:
     TBdoSandbox &Sandbox() { return m_sandbox; }
 
     // One full run: the client's time (the run's wall time less the
-    // sandbox's) as the wall time, and the whole run's wall time.
-    TRunTimes Run(double &runMs)
+    // sandbox's) as the wall time, and the whole run's wall time. With
+    // `recording`, the run's replies and statements are recorded there.
+    TRunTimes Run(double &runMs, TClientRecording *recording = nullptr)
     {
         auto session = std::make_unique<TBenchSession>(TDatabaseTemplate::UpgradedAsBuilt());
         ClearCachedLists();
@@ -113,11 +123,9 @@ public:
         param.UseDateRange = true;
         param.DateFrom = QDateTime(QDate(2024, 1, 1), QTime(0, 0));
         param.DateTo = QDateTime(QDate(2024, 12, 31), QTime(0, 0));
-        m_sandbox.ResetAnswerTime();
         TKpoSearchResult result;
-        TRunTimes times = TimeRun([&] { result = facade.SyncKpoCardsWithBdo(param); });
-        runMs = times.wall;
-        times.wall -= double(m_sandbox.BusyNanoseconds()) / 1e6;
+        const TRunTimes times = TimeClientRun(
+            m_sandbox, recording, [&] { result = facade.SyncKpoCardsWithBdo(param); }, runMs);
         if (!result.Success || result.Added != kSyncCards ||
             FirstInteger(QStringLiteral(R"(SELECT COUNT(DISTINCT "bdo_id") FROM "bdo_kpo")")) != kSyncCards ||
             FirstInteger(QStringLiteral(R"(SELECT COUNT(*) FROM "bdo_kpo")")) != kSyncCards)
@@ -134,12 +142,17 @@ private:
     TBdoDemoAuthStore m_store;
 };
 
-// Runs the rounds (RunClientShareRounds) with replies after the delay.
+// Runs the rounds against the replay of a run recorded first, with replies
+// after the delay.
 void SyncRounds(benchmark::State &state, int answerDelayMs)
 {
     TSyncRuns runs(state);
     runs.Sandbox().SetAnswerDelay(answerDelayMs);
-    RunClientShareRounds(state, [&](double &runMs) { return runs.Run(runMs); });
+    TClientRecording recording;
+    double runMs = 0;
+    runs.Run(runMs, &recording);
+    RunClientAgainstReplay(state, TDatabaseTemplate::UpgradedAsBuilt(), recording,
+                           [&](double &ms) { return runs.Run(ms); });
 }
 
 void BM_FullKpoSync(benchmark::State &state)
@@ -152,8 +165,8 @@ void BM_FullKpoSyncWithLatency(benchmark::State &state)
     SyncRounds(state, int(kLatencyMs));
 }
 
-BENCHMARK(BM_FullKpoSync)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_FullKpoSyncWithLatency)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FullKpoSync)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_FullKpoSyncWithLatency)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 } // namespace
 
@@ -165,9 +178,9 @@ int main(int argc, char **argv)
     PrepareTestEngine();
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
-    bounds.CheckAtMost("client's time per card, 5 000 cards on the loopback [ms]",
-                       bounds.Counter("BM_FullKpoSync", "client_ms") / kSyncCards, kClientPerCardBound);
-    bounds.CheckAtMost("client's share of the run, replies after 30 ms [%]",
-                       bounds.Counter("BM_FullKpoSyncWithLatency", "client_share_pct"), kClientShareBound);
+    bounds.CheckRatio("client's time, 5 000 cards on the loopback, against the bare replay [ratio]", "BM_FullKpoSync",
+                      kLoopbackBound);
+    bounds.CheckRatio("client's time, replies after 30 ms, against the bare replay [ratio]",
+                      "BM_FullKpoSyncWithLatency", kLatencyBound);
     return bounds.ExitCode();
 }

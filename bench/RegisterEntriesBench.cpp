@@ -2,12 +2,15 @@
 // list of KEO, KEOK and KEZSEiE, 200 pages of 50 entries (10 000 entries),
 // each reply read as the requests read it (BDO's reply rule, the page reader
 // with its container and sums, the item parsers). Against it, Qt's JSON
-// reader parsing the same reply texts. The bound: the program's pages at
-// most as long as Qt's reader takes, for every list; the details of the
-// 10 000 entries read and converted into their mirror beans at most 1.2
-// times. By the wall clock, the two in turns after a pass of each untimed,
-// the median of 31 rounds' ratios. Measured 0.46-0.80 for the pages and 0.64-0.96 for the details;
-// the former bound of 1.5 passed a doubled read on all lists but one.
+// reader parsing the same reply texts. By the wall clock, the two in turns
+// after a pass of each untimed, the median of 31 rounds' ratios. Each list
+// has its own bounds for its pages and for the details of its 10 000 entries
+// read and converted into their mirror beans, about 1.2 times its figures
+// (15 Dec 2026, cores 6-7 beside other builds: pages 0.63-1.05, details
+// 0.82-1.18), so that a read 30 % slower misses. The details of the KEO
+// produced and KEZSEiE waste handed over lists measured 1.35-1.47 while each
+// entry's date went through the local clock's midnight and back (two time-zone
+// conversions an entry); now read as a plain date.
 //
 // The replies are the sandbox's: one page and the details of its 50 entries
 // per list, read over the loopback, then copied 200 times with other ids.
@@ -43,8 +46,6 @@ namespace demo = BdoSandboxDemo;
 
 constexpr int kPageSize = 50;
 constexpr int kPages = 200;
-constexpr double kPageBound = 1.0;
-constexpr double kDetailBound = 1.2;
 // The rounds of each list: a round takes milliseconds, and a swing of the
 // machine's load falls on one side of it.
 constexpr int kRounds = 31;
@@ -60,6 +61,7 @@ struct TEntryList
     // Reads a detail reply and converts it; answers whether a bean was made.
     std::function<bool(const QString &)> readDetail;
     double pageBound;
+    double detailBound;
 };
 
 template <typename Item>
@@ -248,7 +250,9 @@ struct TEntryListKind
     bool alternate; // KEZSEiE management: handed over (forwarded list) or used (own list)
     std::function<size_t(const QString &)> readPage;
     std::function<bool(const QString &)> readDetail;
-    double pageBound = kPageBound;
+    // At most 1.25 times the figures measured (docs/conventions.md).
+    double pageBound;
+    double detailBound;
 };
 
 std::vector<TEntryListKind> EntryListKinds()
@@ -268,72 +272,69 @@ std::vector<TEntryListKind> EntryListKinds()
          "ManufactureDate", false,
          PageReader(KeoProducedSearchItemFromJson, "generatedKeos",
                     {QStringLiteral("wasteMassSum"), QStringLiteral("wasteMassServicesSum")}),
-         DetailReader(KeoProducedEntryDtoFromJson, BdoKeoProducedEntryFromDto)},
+         DetailReader(KeoProducedEntryDtoFromJson, BdoKeoProducedEntryFromDto), 1.2, 1.35},
         {"KEO collected", "KeoCollected", "keo", "WasteRegister/WasteRecordCard/v1/Keo/KeoCollected/search",
          "CollectedDate", false,
          PageReader(KeoCollectedSearchItemFromJson, "collectedKeos", {QStringLiteral("collectedSum")}),
-         DetailReader(KeoCollectedEntryDtoFromJson, BdoKeoCollectedEntryFromDto)},
+         DetailReader(KeoCollectedEntryDtoFromJson, BdoKeoCollectedEntryFromDto), 1.1, 1.05},
         {"KEO forwarded", "KeoForwarded", "keo", "WasteRegister/WasteRecordCard/v1/Keo/KeoForwarded/search",
          "WasteCollectionDate", false,
          PageReader(KeoGivenSearchItemFromJson, "forwardedForwardedKeos",
                     {QStringLiteral("countryWasteMass"), QStringLiteral("abroadWasteMass")}),
-         DetailReader(KeoGivenEntryDtoFromJson, BdoKeoGivenEntryFromDto)},
+         DetailReader(KeoGivenEntryDtoFromJson, BdoKeoGivenEntryFromDto), 1.15, 1.25},
         {"KEO treated", "KeoTreated", "keo", "WasteRegister/WasteRecordCard/v1/Keo/KeoTreated/search", "CreatedAt",
          false, PageReader(KeoProcessingSearchItemFromJson, "treatedKeos", keoTreatedSums),
-         DetailReader(KeoProcessingEntryDtoFromJson, BdoKeoProcessingEntryFromDto)},
+         DetailReader(KeoProcessingEntryDtoFromJson, BdoKeoProcessingEntryFromDto), 1.1, 1.1},
         {"KEOK collected from owners", "KeokOwnerCollected", "keok",
          "WasteRegister/MunicipalWasteRecordCard/v1/Keok/collectedFromRealEstateOwner/search", "ReceiveDate", false,
          PageReader(KeokReceivedSearchItemFromJson, "keoksCollectedFromRealEstateOwner",
                     {QStringLiteral("totalReceivedMunicipalWasteMass")}),
-         DetailReader(KeokReceivedEntryDtoFromJson, BdoKeokReceivedEntryFromDto)},
+         DetailReader(KeokReceivedEntryDtoFromJson, BdoKeokReceivedEntryFromDto), 1.05, 1.15},
         {"KEOK transferred", "KeokTransferred", "keok",
          "WasteRegister/MunicipalWasteRecordCard/v1/Keok/transferred/search", "TransferDate", false,
          PageReader(KeokGivenSearchItemFromJson, "keoksTransferred",
                     {QStringLiteral("totalTransferredMunicipalWasteMass")}),
-         DetailReader(KeokGivenEntryDtoFromJson, BdoKeokGivenEntryFromDto)},
+         DetailReader(KeokGivenEntryDtoFromJson, BdoKeokGivenEntryFromDto), 1.05, 1.1},
         {"KEOK received", "KeokReceived", "keok", "WasteRegister/MunicipalWasteRecordCard/v1/Keok/received/search",
          "ReceiveDate", false,
          PageReader(KeokCollectedSearchItemFromJson, "keoksReceived",
                     {QStringLiteral("totalReceivedMunicipalWasteMass")}),
-         DetailReader(KeokCollectedEntryDtoFromJson, BdoKeokCollectedEntryFromDto)},
+         DetailReader(KeokCollectedEntryDtoFromJson, BdoKeokCollectedEntryFromDto), 1.1, 1.15},
         {"KEOK processed", "KeokProcessed", "keok", "WasteRegister/MunicipalWasteRecordCard/v1/Keok/processed/search",
          "CreatedAt", false,
          PageReader(KeokProcessingSearchItemFromJson, "keoksProcessed", keokProcessedSums, "wasteMassSummary"),
-         DetailReader(KeokProcessingEntryDtoFromJson, BdoKeokProcessingEntryFromDto)},
+         DetailReader(KeokProcessingEntryDtoFromJson, BdoKeokProcessingEntryFromDto), 1.05, 1.1},
         {"KEZSEiE collected", "KezsCollecting", "kezs",
          "WasteRegister/ElectronicWasteRecordCard/v1/Kezs/KezsEquipmentGroupCard/KezsEquipmentCollectingEntry/items",
          "ReceivedDate", false,
          PageReader(KezCollectedSearchItemFromJson, "kezsEquipmentCollectingEntries",
                     {QStringLiteral("receivedEquipmentMassSum")}),
-         DetailReader(KezCollectedEntryDtoFromJson, BdoKezCollectedEntryFromDto)},
+         DetailReader(KezCollectedEntryDtoFromJson, BdoKezCollectedEntryFromDto), 1.0, 1.0},
         {"KEZSEiE handed over", "KezsManagement", "kezs",
          "WasteRegister/ElectronicWasteRecordCard/v1/Kezs/KezsEquipmentGroupCard/KezsEquipmentManagementForwarded/"
          "items",
          "KpoHandoverDate", true,
          PageReader(KezGivenZseieSearchItemFromJson, "kezsEquipmentManagementForwarded",
                     {QStringLiteral("handedOverEquipmentMassSum")}),
-         DetailReader(KezManagedEntryDtoFromJson, BdoKezManagedEntryFromDto)},
+         DetailReader(KezManagedEntryDtoFromJson, BdoKezManagedEntryFromDto), 1.05, 1.2},
         {"KEZSEiE used", "KezsManagement", "kezs",
          "WasteRegister/ElectronicWasteRecordCard/v1/Kezs/KezsEquipmentGroupCard/KezsEquipmentManagementOwn/items",
          "RecycleDate", false,
          PageReader(KezProcessingSearchItemFromJson, "kezsEquipmentManagementOwn",
                     {QStringLiteral("usedEquipmentMassSum")}),
-         DetailReader(KezManagedEntryDtoFromJson, BdoKezManagedEntryFromDto)},
+         DetailReader(KezManagedEntryDtoFromJson, BdoKezManagedEntryFromDto), 1.05, 1.15},
         {"KEZSEiE waste generated", "KezsWasteGeneration", "kezs",
          "WasteRegister/ElectronicWasteRecordCard/v1/Kezs/KezsEquipmentGroupCard/KezsUsedEquipmentWasteGeneration/"
          "items",
          "WasteGenerationDate", false,
          PageReader(KezProducedSearchItemFromJson, "kezsUsedEquipmentWasteGeneration",
                     {QStringLiteral("wasteMassSum")}),
-         DetailReader(KezProducedEntryDtoFromJson, BdoKezProducedEntryFromDto)},
+         DetailReader(KezProducedEntryDtoFromJson, BdoKezProducedEntryFromDto), 1.0, 1.1},
         {"KEZSEiE waste handed over", "KezsHandedOver", "kezs",
          "WasteRegister/ElectronicWasteRecordCard/v1/Kezs/KezsEquipmentGroupCard/KezsWasteManagementHandedOver/items",
          "KpoHandoverDate", false,
          PageReader(KezGivenSearchItemFromJson, "kezsWasteManagementHandedOver", {QStringLiteral("wasteMassSum")}),
-         DetailReader(KezGivenEntryDtoFromJson, BdoKezGivenEntryFromDto),
-         // Its page is read in under half of Qt's time (0.46): a page read
-         // twice over would still be within the others' bound.
-         0.7},
+         DetailReader(KezGivenEntryDtoFromJson, BdoKezGivenEntryFromDto), 0.75, 1.4},
     };
 }
 
@@ -412,7 +413,7 @@ bool PrepareLists()
         }
         const QString page = rest.Client().Execute(request).text;
         EntryLists().push_back({entries.name, Copies({page}, kPages), Copies(details, kPages * kPageSize),
-                                entries.readPage, entries.readDetail, entries.pageBound});
+                                entries.readPage, entries.readDetail, entries.pageBound, entries.detailBound});
     }
     return true;
 }
@@ -531,7 +532,8 @@ int main(int argc, char **argv)
         bounds.CheckRatio(name + ": pages, the program / Qt's reader", "BM_Pages" + arg,
                           EntryLists()[size_t(list)].pageBound);
         // The details of the same entries read and converted into their beans.
-        bounds.CheckRatio(name + ": details and beans, the program / Qt's reader", "BM_Details" + arg, kDetailBound);
+        bounds.CheckRatio(name + ": details and beans, the program / Qt's reader", "BM_Details" + arg,
+                          EntryLists()[size_t(list)].detailBound);
     }
     return bounds.ExitCode();
 }

@@ -4,8 +4,10 @@
 // their parameters written as literals, each step committed. Both sides from
 // the attach to the last commit (isql-fb as a whole process, which also
 // starts its engine), on a fresh copy each, by the wall clock in turns over
-// five rounds; bound: the program at most 1.2 times isql-fb, the median of
-// the rounds' ratios (the program exits with 1 when it misses).
+// five rounds; bound: the program at most 0.75 times isql-fb, the median of
+// the rounds' ratios (the program exits with 1 when it misses). Measured
+// 0.62-0.68 (isql-fb also starts its engine); with the update 30 % slower
+// (the slowdown probe) 0.78, which the former bound of 1.2 let through.
 
 #include "ApplicationSettingsUnit.h"
 #include "BenchBounds.h"
@@ -32,7 +34,7 @@
 
 namespace {
 
-constexpr double kBound = 1.2;
+constexpr double kBound = 0.75;
 
 // The program's connection to a database file, as at start-up.
 struct TProgramSession

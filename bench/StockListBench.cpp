@@ -1,12 +1,20 @@
 // The stock list of the stock menu ("Wczytaj" of panel 427: the stocks of
-// the department's 300 waste codes into the grid) against the stock service
-// alone (`TWarehouseBF::ListWasteCodeStocks`), on one attachment, the two in
-// turns. The screen may take at most 1.2 times as long as the service (the
-// median of the rounds' ratios of wall times); the program exits with 1 when
-// it misses.
+// the department's 300 waste codes into the grid) against a bare reference
+// on the same attachment, the two in turns: the statements the stock service
+// ran for the list, recorded once and replayed by the bare client
+// (StatementReplay.h), and a bare table model (BareGrid.h) filled with the
+// codes, names and stocks the list shows, made beforehand. None of the
+// program's code runs on the reference's side (it was the stock service
+// itself, whose slowdown landed on both sides). The screen may take at most
+// 1.2 times as long (the median of the rounds' ratios of wall times;
+// measured 1.06, processor time 1.10, on cores 6-7 under a build, 15 Dec
+// 2026: nearly all of the list is the engine's work); the program exits
+// with 1 when it misses.
 
+#include "BareGrid.h"
 #include "BaseFrameUnit.h"
 #include "BeanEditUnit.h"
+#include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BenchBounds.h"
@@ -16,6 +24,7 @@
 #include "DataUnit.h"
 #include "DepartmentStockListUnit.h"
 #include "IsqlScript.h"
+#include "StatementReplay.h"
 #include "TestDb.h"
 #include "WarehouseBFUnit.h"
 
@@ -114,6 +123,16 @@ std::size_t g_rows = 0;
 
 void BM_StockList(benchmark::State &state)
 {
+    // The list's statements and rows, from one run of the service untimed.
+    TWastecodeStockList stocks;
+    const TRecording recording =
+        RecordStatements([&] { stocks = WarehouseBF().ListWasteCodeStocks(WorkingContext().CurrentDepartment, kAt); });
+    std::vector<std::vector<QVariant>> rows;
+    for (const TWastecodeStockPtr &stock : stocks)
+        rows.push_back({stock->wastecode ? stock->wastecode->code.text() : QString(),
+                        stock->wastecode ? stock->wastecode->description_2015 : QString(), stock->mass});
+    TStatementReplay replay(g_session->db.Connection(), recording);
+    TBareGridModel grid;
     RunPairedRounds(
         state,
         [] {
@@ -121,13 +140,18 @@ void BM_StockList(benchmark::State &state)
             g_rows = g_session->frame->Beans.size();
             return times;
         },
-        [] {
-            return TimeRun([] {
-                const TWastecodeStockList stocks =
-                    WarehouseBF().ListWasteCodeStocks(WorkingContext().CurrentDepartment, kAt);
-                benchmark::DoNotOptimize(stocks.size());
+        [&] {
+            std::vector<std::vector<QVariant>> shown = rows;
+            return TimeRun([&] {
+                replay.Begin();
+                replay.Run(0, replay.Size());
+                replay.Commit();
+                grid.SetRows(std::move(shown), 3);
+                benchmark::DoNotOptimize(grid.SumOfFractions());
             });
         });
+    if (stocks.empty() || g_rows != stocks.size())
+        state.SkipWithError("the screen and the service list other codes");
 }
 
 BENCHMARK(BM_StockList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
@@ -147,6 +171,7 @@ int main(int argc, char **argv)
     RunBenchmarks(argc, argv, bounds);
     g_session.reset();
     std::printf("info   %zu codes in the list\n", g_rows);
-    bounds.CheckRatio("stock list screen against the stock service [ratio]", "BM_StockList", kBound);
+    bounds.CheckRatio("stock list screen against the replayed statements and a bare grid [ratio]", "BM_StockList",
+                      kBound);
     return bounds.ExitCode();
 }

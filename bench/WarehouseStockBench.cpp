@@ -5,9 +5,10 @@
 // timed by the wall clock from after the attach to the last row, each on a
 // fresh copy in every round (isql-fb reads the time of the engine before its
 // first and after its last statement), in turns over five rounds; the
-// program's list may take at most 1.5 times as long as isql-fb, the median
+// program's list may take at most 1.1 times as long as isql-fb, the median
 // of the rounds' ratios (the program exits with 1 when it misses): measured
-// 0.93, so that a list that takes twice its time misses.
+// 0.72-0.97 under other builds; the list 30 % slower (the slowdown probe)
+// measured 1.15, which the former bound of 1.5 passed.
 
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
@@ -33,7 +34,7 @@ namespace {
 constexpr int kEntries = 200000;
 constexpr int kCodes = 40;
 constexpr int kDepartmentId = 199999;
-constexpr double kBound = 1.5;
+constexpr double kBound = 1.1;
 const QDate kAt(2024, 12, 31);
 
 // The department's cards: one KEO card per code (the first codes of the

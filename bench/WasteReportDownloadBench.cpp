@@ -8,11 +8,16 @@
 // The sandbox counts the wall time during which it was answering at least
 // one request (its 30 ms included): the rest of the run's wall time is the
 // client's own (requests made, replies read, records converted, PKD codes
-// stored), the time no request of the run was out. The bound: the client's
-// share at most 10 % of the run, the median of the rounds' shares; both
-// sides are measured in the same run, so they meet the same load. A share
-// misses when the client waits (`--bench_slowdown=wait`), not when all of
-// the run takes twice as long.
+// stored), the time no request of the run was out. Against it, the bare
+// replay of the run (ClientReplay.h): the replies' bodies parsed by Qt's JSON
+// reader and the statements replayed by the bare client, 6-11 ms. The bound:
+// the client's own time at most 350 times the replay's, the median of five
+// rounds' ratios (measured 302 and 264 in two runs, the rounds 182-306, on
+// two cores beside other builds, 15 Dec 2026): nearly
+// all of the client's time is its 3 000 requests' own work on the loopback
+// (about 0.7 ms each), which the replay does not do, so a slower parse or
+// store of the client's moves the ratio little; a client that waits between
+// its requests misses it.
 
 #include "ApplicationSettingsUnit.h"
 #include "BdoApiAuthBFUnit.h"
@@ -25,6 +30,7 @@
 #include "BeansDictionaries.h"
 #include "BenchBounds.h"
 #include "BenchSession.h"
+#include "ClientReplay.h"
 #include "CompanyServicesUnit.h"
 #include "DataUnit.h"
 #include "LocalTimeZone.h"
@@ -47,7 +53,7 @@ constexpr int kPlaces = 200;
 constexpr int kOutsidePerRecord = 6;
 constexpr int kInsidePerRecord = 4;
 constexpr int kAnswerMs = 30;
-constexpr double kClientShareBound = 10.0; // per cent of the run's wall time
+constexpr double kReplayBound = 350;
 
 QString BenchId(const char *kind, int n)
 {
@@ -115,8 +121,9 @@ void BM_WasteReportDownload(benchmark::State &state)
     InstallWasteReportServices();
 
     // One download into a fresh copy: the client's own time as the wall time,
-    // the run's in `runMs`.
-    const auto download = [&](double &runMs) {
+    // the run's in `runMs`; with `recording`, the run recorded there
+    // (ClientReplay.h).
+    const auto download = [&](double &runMs, TClientRecording *recording) {
         auto session = std::make_unique<TBenchSession>(TDatabaseTemplate::UpgradedAsBuilt());
         ClearCachedLists();
         auto company = std::make_shared<TCompany>();
@@ -144,13 +151,12 @@ void BM_WasteReportDownload(benchmark::State &state)
             facade.Rest().GenerateExistingReportToken(demo::ClientId, demo::ClientSecret, reportId)->Value;
         report->report_access_token = token;
 
-        sandbox.ResetAnswerTime();
         TBdoWasteReportDepartmentList places;
         TBdoWasteReportDepartmentSection11List produced;
         TBdoWasteReportDepartmentSection12List collected;
         size_t entries = 0;
         bool whole = false;
-        TRunTimes times = TimeRun([&] {
+        const auto work = [&] {
             whole = facade.DownloadSectionIDepartments(report, places).Success;
             // The report's places as the screens hold them: each with its
             // department, which has the place's registry number.
@@ -170,9 +176,8 @@ void BM_WasteReportDownload(benchmark::State &state)
                 entries += outside.size() + inside.size();
             }
             whole = whole && facade.DownloadSectionXIIDepartments(*report, collected).Success;
-        });
-        runMs = times.wall;
-        times.wall -= double(sandbox.BusyNanoseconds()) / 1e6;
+        };
+        const TRunTimes times = TimeClientRun(sandbox, recording, work, runMs);
         state.counters["requests"] = double(sandbox.Requests().size());
         sandbox.ClearRequests();
         if (!whole || places.size() != size_t(kPlaces) || produced.size() != size_t(kPlaces) ||
@@ -183,13 +188,17 @@ void BM_WasteReportDownload(benchmark::State &state)
         return times;
     };
 
-    RunClientShareRounds(state, download);
+    TClientRecording recording;
+    double runMs = 0;
+    download(runMs, &recording);
+    RunClientAgainstReplay(state, TDatabaseTemplate::UpgradedAsBuilt(), recording,
+                           [&](double &ms) { return download(ms, nullptr); });
     UninstallWasteReportServices();
     UninstallCompanyServices();
     ResetMainServices();
 }
 
-BENCHMARK(BM_WasteReportDownload)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WasteReportDownload)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
@@ -201,7 +210,7 @@ int main(int argc, char **argv)
     PrepareTestEngine();
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
-    bounds.CheckAtMost("client's share of the download of sections I, XI and XII [%]",
-                       bounds.Counter("BM_WasteReportDownload", "client_share_pct"), kClientShareBound);
+    bounds.CheckRatio("client's time, sections I, XI and XII, against the bare replay [ratio]",
+                      "BM_WasteReportDownload", kReplayBound);
     return bounds.ExitCode();
 }

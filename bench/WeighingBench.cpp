@@ -4,10 +4,11 @@
 // file's settings (forced writes on), against the bare client replaying the
 // statements the import sent (StatementReplay.h) on a copy of its own. The
 // import is one write, so the forced writes cost one synced commit, not one
-// per weighing. Bound: at most 1.5 times the replay by the wall clock, the
+// per weighing. Bound: at most 1.3 times the replay by the wall clock, the
 // median of the rounds' ratios (the program exits with 1 when it misses).
-// Measured 1.05; the insert's text made again for every weighing made it 1.3
-// to 1.9, which the former bound of 2 passed.
+// Measured 1.05-1.13; the insert's text made again for every weighing made it
+// 1.3 to 1.9, which the former bound of 2 passed; the import 30 % slower (the
+// slowdown probe) 1.39, which the former bound of 1.5 passed.
 
 #include "ApplicationSettingsUnit.h"
 #include "BeansCompanies.h"
@@ -30,7 +31,7 @@
 namespace {
 
 constexpr int kWeighings = 50000;
-constexpr double kBound = 1.5;
+constexpr double kBound = 1.3;
 
 // A month of a busy weighbridge: a few hundred customers and articles.
 TWeightList WeighbridgeWeighings()

@@ -23,6 +23,7 @@
 #include "DataUnit.h"
 #include "KezBFUnit.h"
 #include "KezDBUnit.h"
+#include "SlowdownProbe.h"
 
 namespace {
 
@@ -363,6 +364,7 @@ template <typename Kind> void SetKezWasteStore(Kind &sync, TKezElementSearchPara
 
 void TBdoApiKezBF::SyncKezEntriesWithBdo(TKezElementSearchParam &param, TBdoKezZseieElementList &list)
 {
+    SLOWDOWN_PROBE("SyncKezEntriesWithBdo");
     list.clear();
     TBdoRestKez &rest = *m_rest;
     auto collected = KezKind<TKezCollectedSearchDTO>(rest, param, 4, param.FetchCollected, QStringLiteral("przyjęciem"),

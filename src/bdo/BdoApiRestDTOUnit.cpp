@@ -206,20 +206,26 @@ QDateTime ParseBdoDateTime(const QString &text)
     return QDateTime(date, time);
 }
 
-QDateTime ParseBdoDate(const QString &text)
+QDate ParseBdoDay(const QString &text)
 {
     if (text.isEmpty())
         return {};
     if (const auto plain = PlainDatePieces(text, 3)) {
         const QDate date((*plain)[0], (*plain)[1], (*plain)[2]);
         if (date.isValid())
-            return QDateTime(date, QTime(0, 0));
+            return date;
     }
     const QList<int> p = DatePieces(text, 3);
     const QDate date(p[0], p[1], p[2]);
     if (!date.isValid())
         throw EConvertError(QStringLiteral("Nieprawidłowa data w odpowiedzi BDO: %1").arg(text));
-    return QDateTime(date, QTime(0, 0));
+    return date;
+}
+
+QDateTime ParseBdoDate(const QString &text)
+{
+    const QDate day = ParseBdoDay(text);
+    return day.isNull() ? QDateTime() : QDateTime(day, QTime(0, 0));
 }
 
 bool ParseBdoBoolean(const QString &text)

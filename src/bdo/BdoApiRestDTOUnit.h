@@ -54,6 +54,9 @@ template <typename Bean> QString BeanIdJsonValue(const Bean &bean)
 QDateTime ParseBdoDateTime(const QString &text);
 // Year, month and day; the rest is ignored. Throws EConvertError.
 QDateTime ParseBdoDate(const QString &text);
+// The same day as a date (null for empty text), without the local clock's
+// midnight: a register entry's date read by the thousand.
+QDate ParseBdoDay(const QString &text);
 // True only for "true" and "True".
 bool ParseBdoBoolean(const QString &text);
 QString LfToCrLf(const QString &text);

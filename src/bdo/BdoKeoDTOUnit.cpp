@@ -603,7 +603,7 @@ void ConvertProcessing(Entry &entry, const Dto &dto, const QString &mass, const 
     entry.management_type =
         BdoManagementType(ParseBdoBoolean(dto.isRecycle), ParseBdoBoolean(dto.isFillingUpDisadvantagedAreas),
                           ParseBdoBoolean(preparationForReuse), ParseBdoBoolean(dto.isAnotherRecoveryProcess));
-    entry.date = ParseBdoDate(dto.wasteRecycleTime).date();
+    entry.date = ParseBdoDay(dto.wasteRecycleTime);
     entry.loss_of_waste_status = ParseBdoBoolean(dto.lossOfWasteStatus);
     entry.loss_of_waste_status_mass = BdoMass(dto.massInTonnes, "massInTonnes");
     entry.loss_of_waste_status_type = dto.type;
@@ -666,7 +666,7 @@ TBdoKeoElementPtr BdoKeoProducedEntryFromDto(const TBdoKeoElementProducedDTO &dt
         entry->poviat = place.poviat;
         entry->voivodship = place.voivodship;
     }
-    entry->date = ParseBdoDate(dto.manufactureDate).date();
+    entry->date = ParseBdoDay(dto.manufactureDate);
     return entry;
 }
 
@@ -681,7 +681,7 @@ TBdoKeoElementPtr BdoKeoGivenEntryFromDto(const TBdoKeoElementGivenDTO &dto)
     entry->card_number = dto.kpoCardNumber + dto.kpokCardNumber;
     entry->given_type = KeoGivenWayFromBdoCode(dto.transferWay);
     const bool exported = entry->given_type == 2;
-    entry->date = ParseBdoDate(exported ? dto.transportDate : dto.wasteCollectionDate).date();
+    entry->date = ParseBdoDay(exported ? dto.transportDate : dto.wasteCollectionDate);
     entry->mass = BdoMass(dto.wasteMass, "wasteMass");
     if (exported) {
         entry->bdo_keo_element_abroad = ExportPart<TBdoKeoElementAbroad>(dto, dto, false);
@@ -708,7 +708,7 @@ TBdoKeoElementPtr BdoKeoCollectedEntryFromDto(const TBdoKeoElementCollectedDTO &
     entry->keo_id = dto.keoId;
     entry->kpo_id = dto.kpoId;
     entry->kpok_id = dto.kpokId;
-    entry->date = ParseBdoDate(dto.collectedDate).date();
+    entry->date = ParseBdoDay(dto.collectedDate);
     entry->mass = BdoMass(dto.collectedMass, "collectedMass");
     entry->collected_type = KeoCollectedWayFromBdoCode(dto.collectionWay);
     // An import (way 2) comes from abroad, by no declared transport.
@@ -730,7 +730,7 @@ TBdoKeokElementPtr BdoKeokReceivedEntryFromDto(const TBdoKeokElementReceivedDTO 
     entry->card_number = dto.kpokCardNumber;
     entry->additional_info = dto.additionalInfo;
     entry->mass = BdoMass(dto.collectedWasteMass, "collectedWasteMass");
-    entry->date = ParseBdoDate(dto.receiveDate).date();
+    entry->date = ParseBdoDay(dto.receiveDate);
     return entry;
 }
 
@@ -753,7 +753,7 @@ TBdoKeokElementPtr BdoKeokGivenEntryFromDto(const TBdoKeokElementGivenDTO &dto)
     else if (ParseBdoBoolean(dto.transferAbroad))
         entry->given_type = 3;
     const bool abroad = entry->given_type == 3;
-    entry->date = ParseBdoDate(abroad ? dto.transportDate : dto.wasteCollectionDate).date();
+    entry->date = ParseBdoDay(abroad ? dto.transportDate : dto.wasteCollectionDate);
     if (abroad) {
         entry->bdo_keok_element_abroad = ExportPart<TBdoKeokElementAbroad>(dto, dto, true);
         SetBdoProcess(dto.wasteProcessId, entry->processing_type, entry->recycling_method, entry->disposal_method);
@@ -772,7 +772,7 @@ TBdoKeokElementPtr BdoKeokCollectedEntryFromDto(const TBdoKeokElementCollectedDT
     entry->card_number = dto.kpokCardNumber + dto.kpoCardNumber;
     entry->additional_info = dto.additionalInfo;
     entry->mass = BdoMass(dto.receivedWasteMass, "receivedWasteMass");
-    entry->date = ParseBdoDate(dto.receiveDate).date();
+    entry->date = ParseBdoDay(dto.receiveDate);
     entry->plant = dto.installationName;
     entry->collected_type = KeokCollectedWayFromBdoCode(dto.collectionWay);
     return entry;

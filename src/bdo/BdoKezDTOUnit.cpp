@@ -306,7 +306,7 @@ TBdoKezZseieElementPtr BdoKezCollectedEntryFromDto(const TBdoKezElementCollected
         entry->collected_type = 2;
     else if (ParseBdoBoolean(dto.isImportToRp))
         entry->collected_type = 4;
-    entry->date = ParseBdoDate(dto.receivedDate).date();
+    entry->date = ParseBdoDay(dto.receivedDate);
     entry->mass = BdoMass(dto.receivedEquipmentMass, "receivedEquipmentMass");
     entry->additional_info = dto.additionalInformation;
     entry->card_number = dto.kpoCardNumber + dto.kpokCardNumber;
@@ -328,20 +328,20 @@ TBdoKezZseieElementPtr BdoKezManagedEntryFromDto(const TBdoKezElementManagedDTO 
             entry->given_type = 1;
         else if (ParseBdoBoolean(dto.isEntryBasedOnKpok))
             entry->given_type = 2;
-        entry->date = ParseBdoDate(dto.kpoHandoverDate).date();
+        entry->date = ParseBdoDay(dto.kpoHandoverDate);
         entry->mass = BdoMass(dto.handedOverEquipmentMass, "handedOverEquipmentMass");
         entry->card_number = dto.kpoCardNumber + dto.kpokCardNumber;
     } else if (ParseBdoBoolean(dto.isUsed)) {
         entry->element_type = 2;
-        entry->date = ParseBdoDate(dto.recycleDate).date();
+        entry->date = ParseBdoDay(dto.recycleDate);
         entry->mass = BdoMass(dto.usedEquipmentMass, "usedEquipmentMass");
     } else if (ParseBdoBoolean(dto.isRecycled)) {
         entry->element_type = 3;
-        entry->date = ParseBdoDate(dto.creationDate).date();
+        entry->date = ParseBdoDay(dto.creationDate);
         entry->mass = BdoMass(dto.recycledEquipmentMass, "recycledEquipmentMass");
     } else if (ParseBdoBoolean(dto.isRecycledParts)) {
         entry->element_type = 4;
-        entry->date = ParseBdoDate(dto.kpoHandoverDate).date();
+        entry->date = ParseBdoDay(dto.kpoHandoverDate);
         entry->mass = BdoMass(dto.recycledPartsEquipmentMass, "recycledPartsEquipmentMass");
     }
     return entry;
@@ -354,7 +354,7 @@ TBdoKezManagedElementPtr BdoKezProducedEntryFromDto(const TBdoKezElementProduced
     entry->bdo_id = dto.kezsUsedEquipmentWasteGenerationId;
     entry->kez_zseie_group_id = dto.kezsEquipmentGroupCardId;
     entry->wastecode = KezWasteCode(dto.wasteCodeId);
-    entry->date = ParseBdoDate(dto.wasteGenerationDate).date();
+    entry->date = ParseBdoDay(dto.wasteGenerationDate);
     entry->plant_name = dto.installationName.left(250);
     entry->mass = BdoMass(dto.wasteMass, "wasteMass");
     entry->additional_info = dto.additionalInformation;
@@ -369,7 +369,7 @@ TBdoKezManagedElementPtr BdoKezGivenEntryFromDto(const TBdoKezElementGivenDTO &d
     entry->kez_zseie_group_id = dto.kezsEquipmentGroupCardId;
     entry->wastecode = KezWasteCode(dto.wasteCodeId);
     entry->kpo_id = dto.kpoId;
-    entry->date = ParseBdoDate(dto.kpoHandoverDate).date();
+    entry->date = ParseBdoDay(dto.kpoHandoverDate);
     entry->mass = BdoMass(dto.wasteMass, "wasteMass");
     entry->additional_info = dto.additionalInformation;
     return entry;

@@ -56,13 +56,17 @@ TEST(BdoJsonValues, DateTimesAreReadAsLocalClockTime)
             EXPECT_EQ(ParseBdoDateTime(text), c.dateTime) << c.text;
         else
             EXPECT_THROW(ParseBdoDateTime(text), EConvertError) << c.text;
-        if (c.date.isValid())
+        if (c.date.isValid()) {
             EXPECT_EQ(ParseBdoDate(text), c.date) << c.text;
-        else
+            EXPECT_EQ(ParseBdoDay(text), c.date.date()) << c.text;
+        } else {
             EXPECT_THROW(ParseBdoDate(text), EConvertError) << c.text;
+            EXPECT_THROW(ParseBdoDay(text), EConvertError) << c.text;
+        }
     }
     EXPECT_TRUE(IsBdoZeroDateTime(ParseBdoDateTime(QString())));
     EXPECT_TRUE(IsBdoZeroDateTime(ParseBdoDate(QString())));
+    EXPECT_TRUE(ParseBdoDay(QString()).isNull());
 }
 
 TEST(BdoJsonValues, BooleansNumbersAndIds)

@@ -284,8 +284,10 @@ private:
             connection->buffer.remove(0, used);
             BeginBusy();
             TSandboxReply reply = parsed == TParse::Bad ? TextReply(400, "Bad Request") : m_sandbox->Answer(request);
-            if (parsed != TParse::Bad && !request.endpoint.startsWith(QLatin1String("sandbox/"), Qt::CaseInsensitive))
+            if (parsed != TParse::Bad && !request.endpoint.startsWith(QLatin1String("sandbox/"), Qt::CaseInsensitive)) {
                 reply.delayMs += m_sandbox->m_answerDelayMs.load();
+                m_sandbox->KeepReply(reply.body);
+            }
             // After a request that cannot be read nothing on the connection can be.
             const bool close = reply.drop || parsed == TParse::Bad || ClosesConnection(request);
             if (close)
@@ -720,6 +722,26 @@ void TBdoSandbox::ClearRequests()
 {
     QMutexLocker lock(&m_mutex);
     m_requests.clear();
+}
+
+void TBdoSandbox::KeepReplies(bool keep)
+{
+    QMutexLocker lock(&m_mutex);
+    m_keepReplies = keep;
+    m_keptReplies.clear();
+}
+
+QList<QByteArray> TBdoSandbox::KeptReplies() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_keptReplies;
+}
+
+void TBdoSandbox::KeepReply(const QByteArray &body)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_keepReplies)
+        m_keptReplies.append(body);
 }
 
 TSandboxReply TBdoSandbox::Answer(const TSandboxRequest &request)

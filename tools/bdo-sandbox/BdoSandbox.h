@@ -265,6 +265,11 @@ public:
         m_answerNanoseconds = 0;
         m_busyNanoseconds = 0;
     }
+    // Keeps the body of every reply sent from now on (the control requests'
+    // aside), so that a benchmark replays the parses of a client's run; off
+    // forgets them.
+    void KeepReplies(bool keep);
+    QList<QByteArray> KeptReplies() const;
 
     // Prints one line per request to standard output (the standalone program).
     bool Verbose = false;
@@ -298,6 +303,7 @@ private:
     static QString Normalised(const QString &endpoint);
     // Records the request and chooses the answer.
     TSandboxReply Answer(const TSandboxRequest &request);
+    void KeepReply(const QByteArray &body);
     TSandboxReply NormalAnswer(const TSandboxRequest &request);
     TSandboxReply Control(const TSandboxRequest &request);
     const TAccount *FindAccount(const QString &clientId, const QString &clientSecret) const;
@@ -367,6 +373,8 @@ private:
     int m_tokensIssued = 0;
     QHash<QString, QList<TScripted>> m_scripts;
     QList<TSandboxRequest> m_requests;
+    bool m_keepReplies = false;
+    QList<QByteArray> m_keptReplies;
     QList<QJsonObject> m_kpoCards;
     int m_kpoNumbers = 0;
     QList<QJsonObject> m_kpokCards;
