@@ -5,6 +5,7 @@
 #include "BeanGridModel.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
+#include "CheckListEditLinkUnit.h"
 #include "ComboUtils.h"
 #include "CommunalFields.h"
 #include "DataUnit.h"
