@@ -128,6 +128,55 @@ TEST_F(PszokCollect, ANewReceiptTakesItsLinesWithOneNewCardPerCodeAndIsSavedAgai
               S("9.0000|9.0000"));
 }
 
+// A line on a card of another commune blocks the save; once that line is
+// removed, the removed line no longer counts.
+TEST_F(PszokCollect, ALineOnACardOfAnotherCommuneBlocksTheSaveUntilItIsRemoved)
+{
+    AddCardOf2018();
+    Execute({S(R"(INSERT INTO "commune_info" ("id", "voivodship_id", "poviat_id", "commune_id", "department_id", )"
+               R"("period_id", "deleted") VALUES (950401, 7, 443, 2784, 200003, 1000001, 0))"),
+             S(R"(INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", )"
+               R"("communal_keo_type", "commune_id", "is_ex", "deleted") VALUES (950402, 'KEOK/K', 200003, )"
+               R"(1000001, 4049, -1, 1, 2784, 0, 0))")});
+    StartIn(2018);
+    TPszokCollectFrame *editor = NewReceipt();
+    ASSERT_NE(editor, nullptr);
+    Click(editor->WasteGrid->AddBtn);
+    EXPECT_EQ(LastMessage(), S("Należy wybrać PSZOK"));
+    TypeIntoCombo(editor->FCommune, S("Swa"));
+    ASSERT_TRUE(editor->FCommune->currentText().startsWith(S("Swarzędz")));
+    AddLine(*editor, S("200301"), S("2"));
+    ChooseInLookup(editor->Contrahent->Search, S("MPO"), S("MPO Poznań"), TListChoice::Mouse);
+    Click(editor->SaveBeanBtn);
+    ASSERT_TRUE(Toasts().contains(S("Pozycja została zapisana"))) << LastMessage().toStdString();
+    const QString receipt = Receipt().section(QLatin1Char('|'), 0, 0);
+
+    TypeIntoCombo(editor->FCommune, S("K"));
+    ASSERT_TRUE(editor->FCommune->currentText().startsWith(S("Kórnik")));
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Należy wybrać KEO dla pozycji o kodzie <sel>20 03 01</sel>"));
+
+    ClickLine(*editor->WasteGrid, 0);
+    answers << mrYes;
+    Click(editor->WasteGrid->DeleteBtn);
+    EXPECT_EQ(LastMessage(), S("Czy na pewno usunąć kod <sel>20 03 01</sel>?"));
+    Click(editor->WasteGrid->AddBtn);
+    auto *line = TopFrameAs<TPszokCollectElementFrame>();
+    ASSERT_NE(line, nullptr);
+    ChooseInLookup(line->FSearchWastecode, S("200301"), S("200301"), TListChoice::Mouse);
+    EXPECT_EQ(line->FKeo->currentText(), S("KEOK/K"));
+    Retype(line->FReceivedMass, S("3"));
+    Click(line->SaveBeanBtn);
+    ASSERT_EQ(TopFrameAs<TPszokCollectFrame>(), editor);
+    Click(editor->SaveBeanBtn);
+    EXPECT_TRUE(Toasts().contains(S("Zmiany zostały zapisane"))) << LastMessage().toStdString();
+    EXPECT_EQ(CommittedText(S(R"(SELECT LIST("keo_id" || '/' || "deleted") FROM (SELECT "keo_id", "deleted" FROM )"
+                              R"("keo_element" WHERE "pszok_collect_id"=%1 ORDER BY "id"))")
+                                .arg(receipt)),
+              S("950400/-1,950402/0"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT "commune_id" FROM "pszok_collect" WHERE "id"=%1)").arg(receipt)), S("2784"));
+}
+
 TEST_F(PszokCollect, AReceiptDatedBeforeTheDepartmentsLockIsRefused)
 {
     AddCardOf2018();
