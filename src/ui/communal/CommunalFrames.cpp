@@ -18,6 +18,7 @@
 #include "OzbReportUnit.h"
 #include "OzbUnit.h"
 #include "PszokCollectListUnit.h"
+#include "PszokCollectUnit.h"
 #include "PszokReportListUnit.h"
 
 QList<TAreaFrame> CommunalFrames()
@@ -58,6 +59,8 @@ QList<TAreaFrame> CommunalFrames()
         {fnContrahentParamFrame, [] { return new TContrahentParamFrame; }},
         {fnPszokCollectListFrame, [] { return new TPszokCollectListFrame; }},
         {fnBdoPszokCollectListFrame, [] { return new TBdoPszokCollectListFrame; }},
+        {fnPszokCollectFrame, [] { return new TPszokCollectFrame; }},
+        {fnPszokCollectElementFrame, [] { return new TPszokCollectElementFrame; }},
         {fnContractListFrame, [] { return new TContractListFrame; }},
         {fnContractFrame, [] { return new TContractFrame; }},
         {fnContractAddressFrame, [] { return new TContractAddressFrame; }},

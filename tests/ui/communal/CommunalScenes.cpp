@@ -6,6 +6,7 @@
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansRegisters.h"
+#include "CommunalFields.h"
 #include "CommunalReportEditUnit.h"
 #include "CommunalReportListUnit.h"
 #include "CommunalReportMenuUnit.h"
@@ -25,6 +26,7 @@
 #include "MenuClicks.h"
 #include "NavigationUnit.h"
 #include "OzbUnit.h"
+#include "PszokCollectUnit.h"
 #include "PszokReportListUnit.h"
 #include "Scenes.h"
 #include "WasteCodeChoiseUnit.h"
@@ -432,5 +434,25 @@ TAddScene pszokReceipts{QStringLiteral("pszok-receipt-list"), [](TMainForm &form
                             OpenCommunes(form);
                             OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Przyjęcie do PSZOK"));
                         }};
+
+// A receipt of 2018 from MPO Poznań with its line of 20 03 01.
+TAddScene pszokReceipt{QStringLiteral("pszok-receipt"), [](TMainForm &form) {
+                           OpenCommunes(form);
+                           auto *list = dynamic_cast<TBeanListFrame *>(
+                               OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Przyjęcie do PSZOK")));
+                           if (!list)
+                               return;
+                           list->AddBeanBtn->click();
+                           auto *editor = dynamic_cast<TPszokCollectFrame *>(form.Navigator().TopFrame());
+                           if (!editor)
+                               return;
+                           editor->Contrahent->Search->ChooseFirstMatch(QStringLiteral("MPO Poznań"));
+                           editor->WasteGrid->AddBtn->click();
+                           if (auto *line = dynamic_cast<TPszokCollectElementFrame *>(form.Navigator().TopFrame())) {
+                               line->FSearchWastecode->ChooseFirstMatch(QStringLiteral("200301"));
+                               line->FReceivedMass->setValue(1.25);
+                               line->SaveBeanBtn->click();
+                           }
+                       }};
 
 } // namespace

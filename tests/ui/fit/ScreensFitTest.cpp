@@ -29,6 +29,7 @@
 #include "OzbUnit.h"
 #include "PackFeeUnit.h"
 #include "PackSettingsUnit.h"
+#include "PszokCollectUnit.h"
 #include "PszokReportListUnit.h"
 #include "ScreenFixture.h"
 #include "WasteCodeChoiseUnit.h"
@@ -346,6 +347,18 @@ TEST_F(ScreensFit, TheContractAndAddressEditorsFitA1366By768Window)
         CheckEveryPage(*form->Navigator().TopFrame(), QStringLiteral("panel %1").arg(frame), faults);
         form->CloseAllChildFrames();
     }
+    // A new PSZOK receipt and the editor of its first line.
+    list =
+        dynamic_cast<TBeanListFrame *>(OpenFromMenu(QStringLiteral("Komunalne"), QStringLiteral("Przyjęcie do PSZOK")));
+    ASSERT_NE(list, nullptr);
+    list->AddBeanBtn->click();
+    auto *receipt = dynamic_cast<TPszokCollectFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(receipt, nullptr);
+    CheckEveryPage(*receipt, QStringLiteral("Przyjęcie do PSZOK"), faults);
+    receipt->WasteGrid->AddBtn->click();
+    ASSERT_NE(dynamic_cast<TPszokCollectElementFrame *>(form->Navigator().TopFrame()), nullptr);
+    CheckEveryPage(*form->Navigator().TopFrame(), QStringLiteral("Przyjęcie do PSZOK › pozycja"), faults);
+    form->CloseAllChildFrames();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
 

@@ -1,0 +1,609 @@
+#include "PszokCollectUnit.h"
+
+#include "ApplicationSettingsUnit.h"
+#include "BeanElementsUnit.h"
+#include "BeanGridModel.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansTransfers.h"
+#include "ComboUtils.h"
+#include "CommunalEntryParts.h"
+#include "CommunalFields.h"
+#include "ContractUnit.h"
+#include "DataUnit.h"
+#include "DocumentNumberUnit.h"
+#include "FrameNumbers.h"
+#include "KeoElementWithKpoUnit.h"
+#include "LookupEditUnit.h"
+#include "PrintReportUnit.h"
+#include "PszokCollectBFUnit.h"
+#include "ReportParameterUnit.h"
+#include "WasteCodeChoiseUnit.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QPushButton>
+
+namespace {
+
+int PszokCommuneId(const TCommunePtr &commune)
+{
+    return commune ? commune->Id : 0;
+}
+
+int PszokCardId(const TKeoElement &line)
+{
+    return line.keo ? line.keo->Id : 0;
+}
+
+// The communal cards the lines may stand on (register types 1 and 2).
+TKeoList PszokCommunalCards()
+{
+    TKeoList cards = CachedList<TKeo>(clkCommunalKeoCards1);
+    const TKeoList &second = CachedList<TKeo>(clkCommunalKeoCards2);
+    cards.insert(cards.end(), second.begin(), second.end());
+    return cards;
+}
+
+// The commune of the line's card, read from the cached cards (a stored line
+// holds its card's id alone).
+int PszokCardCommuneId(const TKeoElement &line)
+{
+    const int id = PszokCardId(line);
+    for (const TKeoPtr &card : PszokCommunalCards())
+        if (card->Id == id)
+            return PszokCommuneId(card->commune);
+    return line.keo ? PszokCommuneId(line.keo->commune) : 0;
+}
+
+QString PszokMassText(double mass)
+{
+    return QLocale(QLocale::Polish).toString(mass, 'f', 4);
+}
+
+QString PszokCodeText(const TKeoElement &line)
+{
+    return line.WasteCode ? line.WasteCode->GetDisplayName() : QString();
+}
+
+// The line's own copy of its transfer card: a line edited and cancelled
+// leaves the receipt's card as it was.
+TBeanPtr ClonePszokLine(const TBean &bean)
+{
+    auto line = std::make_shared<TKeoElement>(static_cast<const TKeoElement &>(bean));
+    if (line->kpo)
+        line->kpo = std::make_shared<TKpo>(*line->kpo);
+    return line;
+}
+
+} // namespace
+
+// ================================================================ receipt (406)
+
+TPszokCollectFrame::TPszokCollectFrame()
+{
+    SetDirectSave(true);
+    KeepOpen = true;
+    CaptionLabel->setText(QStringLiteral("Przyjęcie do PSZOK"));
+    NumberingKind = 16;
+    FDate = AddDateField(QStringLiteral("Data"), &TPszokCollect::date);
+    FNumber = AddTextField(QStringLiteral("Numer"), &TPszokCollect::number);
+    NumberEdit = FNumber;
+
+    FCommune = new QComboBox(FieldsPanel);
+    connect(FCommune, &QComboBox::activated, this, [this] { CheckModified(); });
+    AddCustomField(
+        QStringLiteral("Gmina"), FCommune, true,
+        [this](const TBean &bean) {
+            const TPszokCollect &receipt = Of(bean);
+            ReloadCachedList(clkCommuneInfos);
+            PopulateCommuneInfoCombo(FCommune, false, {});
+            const TCommuneInfoList &infos = CachedList<TCommuneInfo>(clkCommuneInfos);
+            int position = -1;
+            if (receipt.commune) {
+                for (std::size_t i = 0; i < infos.size(); ++i)
+                    if (PszokCommuneId(infos[i]->commune) == receipt.commune->Id)
+                        position = int(i);
+            } else if (infos.size() == 1) {
+                position = 0;
+            }
+            FCommune->setCurrentIndex(-1);
+            for (int i = 0; i < FCommune->count(); ++i)
+                if (FCommune->itemData(i, ComboListPositionRole).toInt() == position)
+                    FCommune->setCurrentIndex(i);
+        },
+        [this](TBean &bean) {
+            if (const TCommunePtr commune = ChosenCommune())
+                Of(bean).commune = commune;
+        },
+        [this](const TBean &bean) {
+            const TCommunePtr commune = ChosenCommune();
+            return commune && commune->Id != PszokCommuneId(Of(bean).commune);
+        });
+
+    BeginGroup(QStringLiteral("Przekazujący odpad"));
+    Contrahent = new TContrahentField(FieldsPanel, QStringLiteral("Wybierz..."));
+    Contrahent->Changed = [this] { CheckModified(); };
+    AddCustomField(
+        QStringLiteral("Nazwa"), Contrahent, false,
+        [this](const TBean &bean) { Contrahent->Take(Of(bean).contrahent); },
+        [this](TBean &bean) { Of(bean).contrahent = Contrahent->Chosen; },
+        [this](const TBean &bean) {
+            return Contrahent->ChosenId() != (Of(bean).contrahent ? Of(bean).contrahent->Id : 0);
+        });
+    EndGroup();
+
+    BeginGroup(QStringLiteral("Posesja"));
+    auto *addressRow = new QWidget(FieldsPanel);
+    auto *addressLayout = new QHBoxLayout(addressRow);
+    addressLayout->setContentsMargins(0, 0, 0, 0);
+    FAddressL = NewValueLabel(addressRow);
+    ChooseAddressBtn = new QPushButton(QStringLiteral("Wybierz..."), addressRow);
+    addressLayout->addWidget(FAddressL, 1);
+    addressLayout->addWidget(ChooseAddressBtn);
+    connect(ChooseAddressBtn, &QPushButton::clicked, this, [this] {
+        RunButtonHandler([this] {
+            OpenPszokAddressChooser([this](const TContractAddressPtr &address) {
+                MainServices().CloseChildFrame();
+                m_address = address;
+                FAddressL->setText(address ? address->GetDisplayName() : QStringLiteral("-"));
+                CheckModified();
+            });
+        });
+    });
+    // The address is not part of the change check, as the list never showed it changed.
+    AddCustomField(
+        QStringLiteral("Adres"), addressRow, false,
+        [this](const TBean &bean) {
+            m_address = Of(bean).address;
+            FAddressL->setText(m_address ? m_address->GetDisplayName() : QStringLiteral("-"));
+        },
+        [this](TBean &bean) { Of(bean).address = m_address; }, [](const TBean &) { return false; });
+    EndGroup();
+
+    WasteGrid = AddElementGrid<TKeoElement>(
+        QStringLiteral("Lista przyjętych odpadów"), &TPszokCollect::entries,
+        {RowNumberColumn(QStringLiteral("Lp."), 30),
+         TextColumn<TKeoElement>(QStringLiteral("Kod odpadu"), 95, PszokCodeText),
+         NumberColumn<TKeoElement>(QStringLiteral("Masa [Mg]"), 90, 4,
+                                   [](const TKeoElement &line) { return line.received_mass; })},
+        nullptr, fnPszokCollectElementFrame);
+    WasteGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    WasteGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć kod na liście");
+    WasteGrid->DeleteQuestion = [](const TBean &bean) {
+        return QStringLiteral("Czy na pewno usunąć kod <sel>") + PszokCodeText(static_cast<const TKeoElement &>(bean)) +
+               QStringLiteral("</sel>?");
+    };
+    WasteGrid->Clone = ClonePszokLine;
+    WasteGrid->NewElement = [this] {
+        const TWorkingContext &context = WorkingContext();
+        const QDateTime date(DateEditValue(FDate), QTime(0, 0));
+        auto line = std::make_shared<TKeoElement>();
+        line->type = 9;
+        line->date = date;
+        line->connected_type = 1;
+        auto kpo = std::make_shared<TKpo>();
+        kpo->kpo_type = 1;
+        kpo->kpo_origin = 5;
+        kpo->date = date;
+        kpo->signature_date = date;
+        kpo->no_obligation = true;
+        kpo->department = context.CurrentDepartment;
+        kpo->period = context.CurrentPeriod;
+        kpo->number = QStringLiteral("Z");
+        line->kpo = kpo;
+        return line;
+    };
+    WasteGrid->PrepareEditor = [this](TBeanEditFrame &editor) {
+        if (auto *lineEditor = dynamic_cast<TPszokCollectElementFrame *>(&editor))
+            lineEditor->Commune = ChosenCommune();
+    };
+    const auto changed = WasteGrid->OnChanged;
+    WasteGrid->OnChanged = [this, changed] {
+        ShowTotal();
+        if (changed)
+            changed();
+    };
+    QObject::disconnect(WasteGrid->AddBtn, &QPushButton::clicked, WasteGrid, nullptr);
+    connect(WasteGrid->AddBtn, &QPushButton::clicked, this, [this] {
+        RunButtonHandler([this] {
+            if (!ChosenCommune()) {
+                MainServices().ShowInfo(QStringLiteral("Należy wybrać PSZOK"));
+                return;
+            }
+            WasteGrid->AddElement();
+        });
+    });
+    FMassL = NewValueLabel(FieldsPanel);
+    AddFieldRow(QStringLiteral("Suma:"), FMassL, false);
+
+    PrintBtn = new QPushButton(QStringLiteral("Drukuj..."), this);
+    connect(PrintBtn, &QPushButton::clicked, this, [this] {
+        RunButtonHandler([this] {
+            const TPszokCollectPtr receipt = Bean();
+            if (!receipt || receipt->Id <= 0)
+                return;
+            PrintBtn->setEnabled(false);
+            TPszokCollectReportParameter parameter;
+            parameter.PszokCollectId = receipt->Id;
+            RunPszokCollectReport(parameter);
+            PrintBtn->setEnabled(true);
+        });
+    });
+    AddBottomButton(PrintBtn);
+
+    // Only what the grid shows counts: a removed line is no longer the user's to mend.
+    AddRule(
+        FMassL, [this] { return LiveMass() > 0; }, QStringLiteral("Masa musi być większa niż 0"));
+    AddRule(
+        FCommune, [this] { return ChosenCommune() != nullptr; }, QStringLiteral("Należy wybrać gminę"));
+    AddRule(
+        Contrahent, [this] { return Contrahent->Chosen || m_address; },
+        QStringLiteral("Należy wybrać kontrahenta lub posesję"));
+    Store = [this](TPszokCollect &receipt) { StoreReceipt(receipt); };
+    resize(560, 640);
+}
+
+void TPszokCollectFrame::ResetFrame()
+{
+    TBeanEditFrameOf<TPszokCollect>::ResetFrame();
+    ReloadCachedList(clkContrahents);
+    ReloadCachedList(clkFreeContractAddresses);
+    ReloadCachedList(clkCommunalKeoCards1);
+    ReloadCachedList(clkCommunalKeoCards2);
+    Contrahent->FillSearch();
+}
+
+void TPszokCollectFrame::ShowBean(const TBeanPtr &bean)
+{
+    const auto receipt = std::static_pointer_cast<TPszokCollect>(bean);
+    // A stored receipt is read with its lines whole: a line stored again
+    // must hold every column it had.
+    if (receipt && receipt->Id > 0)
+        PszokCollectBFInstance()->LoadPszokCollectEntries(*receipt);
+    TBeanEditFrameOf<TPszokCollect>::ShowBean(bean);
+    const bool stored = receipt && receipt->Id > 0;
+    FNumber->setPlaceholderText(stored ? QString() : QStringLiteral("{automatyczne}"));
+    TitleLabel->setText(stored ? receipt->number.text() : QStringLiteral("Nowe przyjęcie"));
+    PrintBtn->setEnabled(stored);
+    ShowTotal();
+}
+
+TCommuneInfoPtr TPszokCollectFrame::ChosenInfo() const
+{
+    const TCommuneInfoList &infos = CachedList<TCommuneInfo>(clkCommuneInfos);
+    const int position = ComboListPosition(FCommune);
+    return position >= 0 && position < int(infos.size()) ? infos[std::size_t(position)] : nullptr;
+}
+
+TCommunePtr TPszokCollectFrame::ChosenCommune() const
+{
+    const TCommuneInfoPtr info = ChosenInfo();
+    return info ? info->commune : nullptr;
+}
+
+double TPszokCollectFrame::LiveMass() const
+{
+    double mass = 0;
+    for (const TBeanPtr &bean : WasteGrid->ShownElements())
+        mass += static_cast<const TKeoElement &>(*bean).received_mass;
+    return mass;
+}
+
+void TPszokCollectFrame::ShowTotal()
+{
+    FMassL->setText(PszokMassText(LiveMass()) + QStringLiteral(" Mg"));
+}
+
+QDate TPszokCollectFrame::NumberingDate() const
+{
+    return DateEditValue(FDate);
+}
+
+TContrahentPtr TPszokCollectFrame::NumberingContrahent() const
+{
+    return Contrahent->Chosen;
+}
+
+bool TPszokCollectFrame::ConfirmSave()
+{
+    const TCommunePtr commune = ChosenCommune();
+    for (const TBeanPtr &bean : WasteGrid->ShownElements()) {
+        const auto &line = static_cast<const TKeoElement &>(*bean);
+        if (!PszokCardId(line) && !line.NeedsNewCard) {
+            MainServices().ShowInfo(QStringLiteral("Należy wybrać KEO dla pozycji z dnia <sel>") +
+                                    QLocale().toString(line.date.date(), QLocale::ShortFormat) +
+                                    QStringLiteral("</sel>"));
+            return false;
+        }
+    }
+    QString otherCommune;
+    for (const TBeanPtr &bean : WasteGrid->ShownElements()) {
+        const auto &line = static_cast<const TKeoElement &>(*bean);
+        if (commune && PszokCardId(line) && PszokCardCommuneId(line) != commune->Id)
+            otherCommune = PszokCodeText(line);
+    }
+    if (!otherCommune.isEmpty()) {
+        MainServices().ShowInfo(QStringLiteral("Należy wybrać KEO dla pozycji o kodzie <sel>") + otherCommune +
+                                QStringLiteral("</sel>"));
+        return false;
+    }
+    // The data-entry lock: no line made, moved or removed before it.
+    for (const TBeanPtr &bean : WasteGrid->Copies()) {
+        const auto &line = static_cast<const TKeoElement &>(*bean);
+        if (line.Deleted && line.Id <= 0)
+            continue;
+        if (!AllowCommunalEntryDate(line, FDate))
+            return false;
+    }
+    return true;
+}
+
+void TPszokCollectFrame::StoreReceipt(TPszokCollect &receipt)
+{
+    const TWorkingContext &context = WorkingContext();
+    const bool isNew = receipt.Id == 0;
+    receipt.period = context.CurrentPeriod;
+    receipt.department = context.CurrentDepartment;
+    receipt.mass = LiveMass();
+    receipt.number = receipt.number.text().trimmed();
+    const QDateTime date(receipt.date, QTime(0, 0));
+
+    // Lines of one code without a card share the card made for the first.
+    TKeoList newCards;
+    for (std::size_t i = 0; i < receipt.entries.size(); ++i) {
+        const TKeoElementPtr &line = receipt.entries[i];
+        if (!line->NeedsNewCard || line->Deleted)
+            continue;
+        for (std::size_t j = 0; j < i; ++j) {
+            const TKeoElementPtr &earlier = receipt.entries[j];
+            if (!earlier->Deleted && earlier->keo && line->WasteCode && earlier->WasteCode &&
+                earlier->WasteCode->Id == line->WasteCode->Id) {
+                line->keo = TKeoPtr(earlier->keo);
+                line->NeedsNewCard = false;
+            }
+        }
+        if (!line->NeedsNewCard)
+            continue;
+        auto card = std::make_shared<TKeo>();
+        card->department = context.CurrentDepartment;
+        card->period = context.CurrentPeriod;
+        card->wastecode = line->WasteCode;
+        card->communal = true;
+        card->communal_keo_type = 1;
+        card->commune = receipt.commune;
+        card->number = ProposeDocumentNumber(0, line->WasteCode, nullptr).left(30);
+        const QString fresh = CommitDocumentNumber(true);
+        if (!fresh.isEmpty())
+            card->number = fresh.left(30);
+        newCards.push_back(card);
+        line->keo = card;
+        line->NeedsNewCard = false;
+    }
+
+    const TCommuneInfoPtr info = ChosenInfo();
+    for (const TKeoElementPtr &line : receipt.entries) {
+        line->date = date;
+        if (!line->kpo)
+            continue;
+        TKpo &kpo = *line->kpo;
+        if (line->Id <= 0 && !kpo.no_obligation && kpo.number.text().isEmpty() && Settings().KpoForeignNumber) {
+            const TWasteCodePtr code = line->keo ? line->keo->wastecode : line->WasteCode;
+            kpo.number = ProposeDocumentNumber(10, code, receipt.contrahent, {}, receipt.date).left(100);
+            const QString fresh = CommitDocumentNumber(true);
+            if (!fresh.isEmpty())
+                kpo.number = fresh.left(100);
+        }
+        kpo.date = date;
+        kpo.signature_date = date;
+        kpo.contrahent = receipt.contrahent;
+        kpo.wastecode = line->WasteCode;
+        kpo.mass = line->received_mass;
+        if (info)
+            kpo.commune_info = info;
+    }
+    auto held = std::make_shared<TPszokCollect>(receipt);
+    PszokCollectBFInstance()->StorePszokCollect(held, newCards);
+    receipt.Id = held->Id;
+    receipt.department = held->department;
+    receipt.period = held->period;
+    // Read anew: a line the save inserted is whole only when read again.
+    PszokCollectBFInstance()->LoadPszokCollectEntries(receipt);
+    ReloadCachedList(clkCommunalKeoCards1);
+    SavedMessage = isNew ? QStringLiteral("Pozycja została zapisana") : QStringLiteral("Zmiany zostały zapisane");
+    PrintBtn->setEnabled(true);
+}
+
+// ================================================================ line (407)
+
+TPszokCollectElementFrame::TPszokCollectElementFrame()
+{
+    CaptionLabel->setText(QStringLiteral("Przyjęcie do PSZOK"));
+    const auto changed = [this] {
+        if (!m_filling)
+            CheckModified();
+    };
+    BeginGroup(QStringLiteral("Kod odpadu"));
+    QWidget *searchRow = NewLookupChooseRow(FieldsPanel, QStringLiteral("szukaj po kodzie lub rodzaju..."),
+                                            FSearchWastecode, ChooseWasteCodeBtn);
+    FWastecodeL = NewValueLabel(FieldsPanel);
+    AddCustomField(
+        QStringLiteral("Kod"), FWastecodeL, true,
+        [this](const TBean &bean) {
+            m_code = Of(bean).WasteCode;
+            ShowBeanInLabel(FWastecodeL, m_code.get());
+        },
+        [this](TBean &bean) { Of(bean).WasteCode = m_code; },
+        [this](const TBean &bean) {
+            const TWasteCodePtr &code = Of(bean).WasteCode;
+            return (m_code ? m_code->Id : 0) != (code ? code->Id : 0);
+        });
+    FieldsLayout->addRow(searchRow);
+    EndGroup();
+    FSearchWastecode->Chosen = [this](const TBeanPtr &bean) {
+        TakeWasteCode(std::static_pointer_cast<TWasteCode>(bean));
+    };
+    connect(ChooseWasteCodeBtn, &QPushButton::clicked, this, [this] {
+        MainServices().OpenChildFrame(fnWasteCodeChoiseFrame);
+        OnWasteCodeChosen() = [this] {
+            RunButtonHandler([this] {
+                const TWasteCodePtr code = ChosenWasteCode();
+                if (TakeWasteCode(code))
+                    MainServices().CloseChildFrame();
+            });
+        };
+    });
+
+    FKeo = new QComboBox(FieldsPanel);
+    FKeo->setObjectName(QStringLiteral("FKeo"));
+    connect(FKeo, &QComboBox::activated, this, changed);
+    AddCustomField(
+        QStringLiteral("Karta ewidencji"), FKeo, false, [this](const TBean &) { FillCards(); },
+        [this](TBean &bean) {
+            TKeoElement &line = Of(bean);
+            const TKeoPtr card = ChosenCard();
+            line.keo = card;
+            // No card of the code yet: the receipt's save makes one.
+            line.NeedsNewCard = m_cards.empty();
+        },
+        [this](const TBean &bean) { return !m_cards.empty() && PszokCardId(Of(bean)) != IdOf(ChosenCard()); });
+    FReceivedMass = AddNumberField(QStringLiteral("Masa [Mg]"), &TKeoElement::received_mass, 4);
+    FReceivedMass->setMinimum(0);
+
+    FNoObligation = new QCheckBox(QStringLiteral("Zwolniony "), FieldsPanel);
+    connect(FNoObligation, &QCheckBox::clicked, this, [this] { NoObligationClick(); });
+    FKpoNumber = NewTextEdit(FieldsPanel, 100, changed);
+    AddCustomField(
+        QString(), FNoObligation, false,
+        [this](const TBean &bean) { FNoObligation->setChecked(Of(bean).kpo && Of(bean).kpo->no_obligation); },
+        [this](TBean &bean) {
+            if (Of(bean).kpo)
+                Of(bean).kpo->no_obligation = FNoObligation->isChecked();
+        },
+        [this](const TBean &bean) {
+            return Of(bean).kpo && Of(bean).kpo->no_obligation != FNoObligation->isChecked();
+        });
+    AddCustomField(
+        QStringLiteral("Numer KPO"), FKpoNumber, false,
+        [this](const TBean &bean) {
+            SetTextEditText(FKpoNumber, Of(bean).kpo ? Of(bean).kpo->number.text() : QString());
+        },
+        [this](TBean &bean) {
+            if (Of(bean).kpo)
+                Of(bean).kpo->number = TextEditText(FKpoNumber).left(100);
+        },
+        [this](const TBean &bean) { return Of(bean).kpo && Of(bean).kpo->number.text() != TextEditText(FKpoNumber); });
+
+    AddRule(
+        FReceivedMass, [this] { return FReceivedMass->value() > 0; },
+        QStringLiteral("Masa odpadu musi być większa niż 0"));
+    AddRule(
+        FWastecodeL, [this] { return m_code != nullptr; }, QStringLiteral("Należy wybrać kod odpadu lub towar"));
+    AddRule(
+        FKeo, [this] { return m_cards.empty() || ChosenCard() != nullptr; },
+        QStringLiteral("Należy wybrać kartę ewidencji odpadu"));
+    // A card with no number would be refused at its next save: a number now,
+    // typed or proposed at the receipt's save.
+    AddRule(
+        FKpoNumber,
+        [this] {
+            return FNoObligation->isChecked() || !TextEditText(FKpoNumber).trimmed().isEmpty() ||
+                   Settings().KpoForeignNumber;
+        },
+        QStringLiteral("Należy wpisać numer KPO"));
+    resize(480, 420);
+}
+
+void TPszokCollectElementFrame::InitFrame()
+{
+    TBeanEditFrameOf<TKeoElement>::InitFrame();
+    TBeanList codes;
+    for (const TWasteCodePtr &code : CachedWasteCodeList())
+        if (code->level >= 2)
+            codes.push_back(code);
+    FSearchWastecode->SetBeans(codes);
+}
+
+void TPszokCollectElementFrame::ResetFrame()
+{
+    TBeanEditFrameOf<TKeoElement>::ResetFrame();
+    FSearchWastecode->clear();
+}
+
+void TPszokCollectElementFrame::ShowBean(const TBeanPtr &bean)
+{
+    m_filling = true;
+    TBeanEditFrameOf<TKeoElement>::ShowBean(bean);
+    m_filling = false;
+}
+
+bool TPszokCollectElementFrame::HasChanges()
+{
+    return !m_filling && TBeanEditFrameOf<TKeoElement>::HasChanges();
+}
+
+bool TPszokCollectElementFrame::TakeWasteCode(const TWasteCodePtr &code)
+{
+    // A chapter or group is no code.
+    if (!code || code->level < 2)
+        return false;
+    if (!code->communal) {
+        MainServices().ShowInfo(QStringLiteral(
+            "Wybrany kod nie jest odpadem komunalnym. Użyj filtra pod tabelą, aby pokazać właściwe kody"));
+        return false;
+    }
+    m_code = code;
+    ShowBeanInLabel(FWastecodeL, code.get());
+    FillCards();
+    CheckModified();
+    return true;
+}
+
+void TPszokCollectElementFrame::FillCards()
+{
+    const TKeoPtr before = ChosenCard();
+    const int keptId = before ? before->Id : (CurrentBean ? PszokCardId(Of(*CurrentBean)) : 0);
+    m_cards.clear();
+    if (m_code) {
+        for (const TKeoPtr &card : PszokCommunalCards())
+            if (card->wastecode && card->wastecode->Id == m_code->Id &&
+                PszokCommuneId(card->commune) == PszokCommuneId(Commune))
+                m_cards.push_back(card);
+    }
+    FKeo->clear();
+    if (m_cards.empty()) {
+        FKeo->addItem(m_code ? QStringLiteral("Nowa karta") : QStringLiteral("Wybierz produkt lub kod odpadu"));
+        FKeo->setCurrentIndex(0);
+        return;
+    }
+    int index = m_cards.size() == 1 ? 0 : -1;
+    for (std::size_t i = 0; i < m_cards.size(); ++i) {
+        FKeo->addItem(m_cards[i]->EffectiveNumber());
+        if (m_cards[i]->Id == keptId)
+            index = int(i);
+    }
+    FKeo->setCurrentIndex(index);
+}
+
+TKeoPtr TPszokCollectElementFrame::ChosenCard() const
+{
+    const int index = FKeo ? FKeo->currentIndex() : -1;
+    return index >= 0 && index < int(m_cards.size()) ? m_cards[std::size_t(index)] : nullptr;
+}
+
+void TPszokCollectElementFrame::NoObligationClick()
+{
+    // Only a line never confirmed into the receipt follows the flag with its number.
+    if (CurrentBean && !EditExisting) {
+        const QString number = TextEditText(FKpoNumber);
+        if (FNoObligation->isChecked() && number.isEmpty()) {
+            SetTextEditText(FKpoNumber, QStringLiteral("Z"));
+            FKpoNumber->setPlaceholderText(QString());
+        } else if (!FNoObligation->isChecked() && number == QStringLiteral("Z")) {
+            SetTextEditText(FKpoNumber, QString());
+            FKpoNumber->setPlaceholderText(Settings().KpoForeignNumber ? QStringLiteral("{automatyczne}") : QString());
+        }
+    }
+    CheckModified();
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+// A PSZOK receipt before 2020 (406) with its lines kept in memory until the
+// receipt is saved, and the line editor (407). Every line is an entry of a
+// communal card with its exempt transfer card; lines of one new code share
+// the card the save makes for them.
+
+#include "BeanEditUnit.h"
+#include "BeansCommunal.h"
+#include "BeansRegisters.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class TElementGrid;
+class TLookupEdit;
+class TContrahentField;
+
+class TPszokCollectFrame : public TBeanEditFrameOf<TPszokCollect>
+{
+public:
+    TPszokCollectFrame();
+    void ResetFrame() override;
+    void ShowBean(const TBeanPtr &bean) override;
+    bool ConfirmSave() override;
+
+    QDateEdit *FDate = nullptr;
+    QLineEdit *FNumber = nullptr;
+    QComboBox *FCommune = nullptr;
+    TContrahentField *Contrahent = nullptr;
+    QLabel *FAddressL = nullptr;
+    QPushButton *ChooseAddressBtn = nullptr;
+    TElementGrid *WasteGrid = nullptr;
+    QLabel *FMassL = nullptr;
+    QPushButton *PrintBtn = nullptr;
+
+protected:
+    QDate NumberingDate() const override;
+    TContrahentPtr NumberingContrahent() const override;
+
+private:
+    TCommuneInfoPtr ChosenInfo() const;
+    TCommunePtr ChosenCommune() const;
+    double LiveMass() const;
+    void ShowTotal();
+    void StoreReceipt(TPszokCollect &receipt);
+    TContractAddressPtr m_address;
+};
+
+class TPszokCollectElementFrame : public TBeanEditFrameOf<TKeoElement>
+{
+public:
+    TPszokCollectElementFrame();
+    void InitFrame() override;
+    void ResetFrame() override;
+    void ShowBean(const TBeanPtr &bean) override;
+    bool HasChanges() override;
+
+    // The receipt's commune, handed over before a line is shown.
+    TCommunePtr Commune;
+
+    QLabel *FWastecodeL = nullptr;
+    QPushButton *ChooseWasteCodeBtn = nullptr;
+    TLookupEdit *FSearchWastecode = nullptr;
+    QComboBox *FKeo = nullptr;
+    QDoubleSpinBox *FReceivedMass = nullptr;
+    QCheckBox *FNoObligation = nullptr;
+    QLineEdit *FKpoNumber = nullptr;
+
+private:
+    // The chooser's checks, for the chooser and the search box alike; false
+    // leaves the code untaken (the chooser open).
+    bool TakeWasteCode(const TWasteCodePtr &code);
+    void FillCards();
+    TKeoPtr ChosenCard() const;
+    void NoObligationClick();
+    TWasteCodePtr m_code;
+    TKeoList m_cards;
+    bool m_filling = false;
+};

@@ -1,0 +1,196 @@
+// The PSZOK receipt of 2018 (406) and its line editor (407), opened from the
+// receipt list of the communal menu and filled as a user does.
+#include "CommunalScreenFixture.h"
+
+#include "BeanElementsUnit.h"
+#include "CommunalFields.h"
+#include "LookupEditUnit.h"
+#include "PszokCollectListUnit.h"
+#include "PszokCollectUnit.h"
+#include "UserInput.h"
+
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+class PszokCollect : public CommunalScreenTest
+{
+protected:
+    // Swarzędz's collection card of 20 03 01 in 2018.
+    void AddCardOf2018()
+    {
+        Execute({S(R"(INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", )"
+                   R"("communal_keo_type", "commune_id", "is_ex", "deleted") VALUES (950400, 'KEOK/18', 200003, )"
+                   R"(1000001, 4049, -1, 1, 2791, 0, 0))")});
+    }
+    TPszokCollectFrame *NewReceipt()
+    {
+        auto *list = dynamic_cast<TPszokCollectListFrame *>(OpenFromMenu(S("Komunalne"), S("Przyjęcie do PSZOK")));
+        if (!list)
+            return nullptr;
+        Click(list->AddBeanBtn);
+        return TopFrameAs<TPszokCollectFrame>();
+    }
+    // A line of the code found by `typed`, with its mass, confirmed.
+    void AddLine(TPszokCollectFrame &editor, const QString &typed, const QString &mass)
+    {
+        Click(editor.WasteGrid->AddBtn);
+        auto *line = TopFrameAs<TPszokCollectElementFrame>();
+        ASSERT_NE(line, nullptr);
+        ChooseInLookup(line->FSearchWastecode, typed, typed, TListChoice::Mouse);
+        Retype(line->FReceivedMass, mass);
+        Click(line->SaveBeanBtn);
+        ASSERT_EQ(TopFrameAs<TPszokCollectFrame>(), &editor) << LastMessage().toStdString();
+    }
+    static void ClickLine(TElementGrid &grid, int row)
+    {
+        QTableView *view = grid.Grid->View;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row, 1)).center());
+    }
+    QString Receipt()
+    {
+        return CommittedText(S(R"(SELECT "id" || '|' || CAST("mass" AS NUMERIC(9, 4)) || '|' || "contrahent_id" )"
+                               R"(FROM "pszok_collect" WHERE "department_id"=200003 AND "deleted"=0)"));
+    }
+};
+
+TEST_F(PszokCollect, ANewReceiptTakesItsLinesWithOneNewCardPerCodeAndIsSavedAgain)
+{
+    AddCardOf2018();
+    StartIn(2018);
+    TPszokCollectFrame *editor = NewReceipt();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->FCommune->currentText().startsWith(S("Swarzędz")));
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Masa musi być większa niż 0"));
+
+    // The search box runs the chooser's checks: a code that is not communal is refused.
+    Click(editor->WasteGrid->AddBtn);
+    auto *line = TopFrameAs<TPszokCollectElementFrame>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->FNoObligation->isChecked(), true);
+    EXPECT_EQ(line->FKpoNumber->text(), S("Z"));
+    ChooseInLookup(line->FSearchWastecode, S("191212"), S("191212"), TListChoice::Mouse);
+    EXPECT_EQ(LastMessage(),
+              S("Wybrany kod nie jest odpadem komunalnym. Użyj filtra pod tabelą, aby pokazać właściwe kody"));
+    EXPECT_FALSE(line->FWastecodeL->text().contains(S("19 12 12")));
+    ChooseInLookup(line->FSearchWastecode, S("200301"), S("200301"), TListChoice::Mouse);
+    EXPECT_EQ(line->FKeo->currentText(), S("KEOK/18"));
+    Retype(line->FReceivedMass, S("1"));
+    Click(line->SaveBeanBtn);
+    ASSERT_EQ(TopFrameAs<TPszokCollectFrame>(), editor);
+
+    // Two lines of a code without a card: one card is made for both.
+    AddLine(*editor, S("200101"), S("2"));
+    AddLine(*editor, S("200101"), S("3"));
+    ASSERT_EQ(editor->WasteGrid->Grid->Model->ShownCount(), 3);
+    EXPECT_TRUE(editor->FMassL->text().startsWith(S("6,0000")));
+
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Należy wybrać kontrahenta lub posesję"));
+    ChooseInLookup(editor->Contrahent->Search, S("MPO"), S("MPO Poznań"), TListChoice::Mouse);
+    Click(editor->SaveBeanBtn);
+    ASSERT_TRUE(Toasts().contains(S("Pozycja została zapisana"))) << LastMessage().toStdString();
+    const QString receipt = Receipt().section(QLatin1Char('|'), 0, 0);
+    EXPECT_EQ(Receipt(), receipt + S("|6.0000|300010"));
+    EXPECT_FALSE(editor->FNumber->text().isEmpty());
+    const QString lines = S(R"(FROM "keo_element" e JOIN "keo" k ON k."id"=e."keo_id" JOIN "kpo" p ON )"
+                            R"(p."id"=e."kpo_id" WHERE e."pszok_collect_id"=%1 AND e."deleted"=0)")
+                              .arg(receipt);
+    EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) || '|' || COUNT(DISTINCT k."id") || '|' || MIN(p."number") || )"
+                              R"('|' || MAX(p."number") || '|' || MIN(e."type") || '|' || MIN(k."commune_id") )") +
+                            lines),
+              S("3|2|Z|Z|9|2791"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "keo" WHERE "department_id"=200003 AND "wastecode_id"<>4049 )"
+                              R"(AND "communal"<>0 AND "communal_keo_type"=1 AND "commune_id"=2791 AND "id" IN )"
+                              R"((SELECT "keo_id" FROM "keo_element" WHERE "pszok_collect_id"=%1))")
+                                .arg(receipt)),
+              S("1"));
+
+    // The lines the save inserted are read anew: a change to one is saved at once.
+    ClickLine(*editor->WasteGrid, 0);
+    Click(editor->WasteGrid->EditBtn);
+    line = TopFrameAs<TPszokCollectElementFrame>();
+    ASSERT_NE(line, nullptr);
+    Retype(line->FReceivedMass, S("4"));
+    Click(line->SaveBeanBtn);
+    ASSERT_EQ(TopFrameAs<TPszokCollectFrame>(), editor);
+    messages.clear();
+    Click(editor->SaveBeanBtn);
+    EXPECT_TRUE(Toasts().contains(S("Zmiany zostały zapisane"))) << LastMessage().toStdString();
+    EXPECT_EQ(Receipt(), receipt + S("|9.0000|300010"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT CAST(SUM(e."received_mass") AS NUMERIC(9, 4)) || '|' || )"
+                              R"(CAST(SUM(p."mass") AS NUMERIC(9, 4)) )") +
+                            lines),
+              S("9.0000|9.0000"));
+}
+
+// A line on a card of another commune blocks the save; once that line is
+// removed, the removed line no longer counts.
+TEST_F(PszokCollect, ALineOnACardOfAnotherCommuneBlocksTheSaveUntilItIsRemoved)
+{
+    AddCardOf2018();
+    Execute({S(R"(INSERT INTO "commune_info" ("id", "voivodship_id", "poviat_id", "commune_id", "department_id", )"
+               R"("period_id", "deleted") VALUES (950401, 7, 443, 2784, 200003, 1000001, 0))"),
+             S(R"(INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", )"
+               R"("communal_keo_type", "commune_id", "is_ex", "deleted") VALUES (950402, 'KEOK/K', 200003, )"
+               R"(1000001, 4049, -1, 1, 2784, 0, 0))")});
+    StartIn(2018);
+    TPszokCollectFrame *editor = NewReceipt();
+    ASSERT_NE(editor, nullptr);
+    Click(editor->WasteGrid->AddBtn);
+    EXPECT_EQ(LastMessage(), S("Należy wybrać PSZOK"));
+    TypeIntoCombo(editor->FCommune, S("Swa"));
+    ASSERT_TRUE(editor->FCommune->currentText().startsWith(S("Swarzędz")));
+    AddLine(*editor, S("200301"), S("2"));
+    ChooseInLookup(editor->Contrahent->Search, S("MPO"), S("MPO Poznań"), TListChoice::Mouse);
+    Click(editor->SaveBeanBtn);
+    ASSERT_TRUE(Toasts().contains(S("Pozycja została zapisana"))) << LastMessage().toStdString();
+    const QString receipt = Receipt().section(QLatin1Char('|'), 0, 0);
+
+    TypeIntoCombo(editor->FCommune, S("K"));
+    ASSERT_TRUE(editor->FCommune->currentText().startsWith(S("Kórnik")));
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Należy wybrać KEO dla pozycji o kodzie <sel>20 03 01</sel>"));
+
+    ClickLine(*editor->WasteGrid, 0);
+    answers << mrYes;
+    Click(editor->WasteGrid->DeleteBtn);
+    EXPECT_EQ(LastMessage(), S("Czy na pewno usunąć kod <sel>20 03 01</sel>?"));
+    Click(editor->WasteGrid->AddBtn);
+    auto *line = TopFrameAs<TPszokCollectElementFrame>();
+    ASSERT_NE(line, nullptr);
+    ChooseInLookup(line->FSearchWastecode, S("200301"), S("200301"), TListChoice::Mouse);
+    EXPECT_EQ(line->FKeo->currentText(), S("KEOK/K"));
+    Retype(line->FReceivedMass, S("3"));
+    Click(line->SaveBeanBtn);
+    ASSERT_EQ(TopFrameAs<TPszokCollectFrame>(), editor);
+    Click(editor->SaveBeanBtn);
+    EXPECT_TRUE(Toasts().contains(S("Zmiany zostały zapisane"))) << LastMessage().toStdString();
+    EXPECT_EQ(CommittedText(S(R"(SELECT LIST("keo_id" || '/' || "deleted") FROM (SELECT "keo_id", "deleted" FROM )"
+                              R"("keo_element" WHERE "pszok_collect_id"=%1 ORDER BY "id"))")
+                                .arg(receipt)),
+              S("950400/-1,950402/0"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT "commune_id" FROM "pszok_collect" WHERE "id"=%1)").arg(receipt)), S("2784"));
+}
+
+TEST_F(PszokCollect, AReceiptDatedBeforeTheDepartmentsLockIsRefused)
+{
+    AddCardOf2018();
+    Execute({S(R"(UPDATE "department" SET "cf_fc_modification_allowed_from"='2019-01-01' WHERE "id"=200003)")});
+    StartIn(2018);
+    TPszokCollectFrame *editor = NewReceipt();
+    ASSERT_NE(editor, nullptr);
+    AddLine(*editor, S("200301"), S("1"));
+    ChooseInLookup(editor->Contrahent->Search, S("MPO"), S("MPO Poznań"), TListChoice::Mouse);
+    Click(editor->SaveBeanBtn);
+    EXPECT_TRUE(LastMessage().startsWith(S("Wprowadzanie danych w ewidencji jest dostępne od dnia ")))
+        << LastMessage().toStdString();
+    EXPECT_EQ(Receipt(), QString());
+    EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "keo_element" WHERE "keo_id"=950400)")), S("0"));
+}
+
+} // namespace
