@@ -308,17 +308,7 @@ void TKeoCommunalProcessingFrame::ReadCards(int chosenCardId)
     const TPeriodPtr &period = WorkingContext().CurrentPeriod;
     if (department && code && period)
         DataDao()->GetKeoCardsForWasteCode(*department, *period, *code, DepartmentCards);
-    if (!department)
-        FKeo->clear();
-    else if (DepartmentCards.empty())
-        FillCombo(FKeo, QStringLiteral("Nowa karta"), {});
-    else
-        PopulateBeanCombo(FKeo, DepartmentCards);
-    if (FKeo->count() == 1)
-        FKeo->setCurrentIndex(0);
-    else
-        FKeo->setCurrentIndex(
-            chosenCardId > 0 ? ComboIndexOfListPosition(FKeo, int(IndexOfBeanId(DepartmentCards, chosenCardId))) : -1);
+    FillDepartmentCardChoice(FKeo, department != nullptr, DepartmentCards, chosenCardId);
     FKeo->setEnabled(department != nullptr && Bean() && Bean()->Id <= 0);
 }
 

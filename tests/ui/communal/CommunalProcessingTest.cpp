@@ -123,6 +123,20 @@ TEST_F(CommunalProcessingTest, AProcessingByItsSchemeIsStoredWithWhatItProducedO
                       .arg(id)),
               S("19 12 12 1.2000 0.9600, 19 12 04 0.8000 0.0000"));
     EXPECT_FALSE(editor->FPlant->isEnabled()) << "the installation of a stored processing stays";
+
+    // Saved again with another mass: the scheme's lines follow, on the same cards.
+    const QString cards = Row(S(R"(SELECT COUNT(*) FROM "keo")"));
+    Retype(editor->FMass, S("2,5"));
+    EXPECT_EQ(Save(*editor), QString());
+    EXPECT_EQ(editor->Bean()->Id, id);
+    EXPECT_EQ(Row(S(R"(SELECT COUNT(*) FROM "keo")")), cards);
+    EXPECT_EQ(Row(S(R"(SELECT LIST(CAST(x."produced_mass" AS NUMERIC(9, 4)) || ' ' || )"
+                    R"(CAST(x."dry_produced_mass" AS NUMERIC(9, 4)), ', ') FROM (SELECT * FROM "keo_element" x )"
+                    R"(WHERE x."type"=1 AND x."deleted"=0 AND x."part_nr_id"=(SELECT m."part_nr_id" FROM )"
+                    R"("keo_element" e JOIN "keo_element" m ON m."id"=e."communal_managed_id" WHERE e."id"=%1) )"
+                    R"(ORDER BY x."id") x)")
+                      .arg(id)),
+              S("1.5000 1.2000, 1.0000 0.0000"));
 }
 
 TEST_F(CommunalProcessingTest, AProcessingWhoseLastRowFailsLeavesNothingAndIsSavedOnceTheDatabaseTakesIt)
