@@ -1,5 +1,7 @@
 #include "CommunalMoveRules.h"
 
+#include "ProgramUtils.h"
+
 QString CommunalMoveRefusal(const TCommunalMoveChoice &choice)
 {
     if (qRound(choice.mass * 10000) <= 0)
@@ -47,6 +49,34 @@ QString CommunalCollectionRefusal(const TCommunalCollectionChoice &choice)
         return QStringLiteral("Należy wpisać numer KPO");
     if (choice.withKpo && choice.signatureDateShown && choice.signatureBeforeDate)
         return QStringLiteral("Data wystawienia nie może być wcześniejsza od daty przekazania");
+    if (choice.realProduct && !choice.warehouseChosen)
+        return QStringLiteral("Należy wybrać magazyn");
+    return {};
+}
+
+TCommunalProducedMasses CommunalProducedMasses(double processedMass, double percent, double dryPercent)
+{
+    TCommunalProducedMasses masses;
+    masses.mass = RoundHalfEven(4, processedMass * percent / 100);
+    masses.dryMass = RoundHalfEven(4, masses.mass * dryPercent / 100);
+    return masses;
+}
+
+QString CommunalProcessingRefusal(const TCommunalProcessingChoice &choice)
+{
+    if (!choice.producedWithoutCard.isNull())
+        return QStringLiteral("Należy wybrać kartę ewidencji dla odpadu o kodzie") + choice.producedWithoutCard;
+    if (choice.producedWithoutMass)
+        return QStringLiteral("Masa wytworzonych odpadów musi być większa od 0");
+    if (qRound(choice.mass * 10000) <= 0)
+        return QStringLiteral("Masa musi być większa od 0");
+    if (!choice.methodChosen)
+        return choice.recovery ? QStringLiteral("Należy wybrać metodę odzysku")
+                               : QStringLiteral("Należy wybrać metodę unieszkodliwiania");
+    if (!choice.plantChosen)
+        return QStringLiteral("Należy wybrać instalację");
+    if (!choice.cardChosen)
+        return QStringLiteral("Należy wybrać kartę ewidencji odpadu");
     if (choice.realProduct && !choice.warehouseChosen)
         return QStringLiteral("Należy wybrać magazyn");
     return {};

@@ -58,3 +58,31 @@ struct TCommunalCollectionChoice
 // needs its number from its first save: an empty one is refused unless the
 // next number will fill it.
 QString CommunalCollectionRefusal(const TCommunalCollectionChoice &choice);
+
+// A produced entry scaled from the processed mass by its scheme line: the
+// mass by the line's share, the dry mass by the dry-mass content of the
+// produced waste itself (never of the processed dry mass), so that a scheme
+// and any later change of the mass give the same dry mass; both to 0.0001 Mg.
+struct TCommunalProducedMasses
+{
+    double mass = 0;
+    double dryMass = 0;
+};
+TCommunalProducedMasses CommunalProducedMasses(double processedMass, double percent, double dryPercent);
+
+// The communal processing entry as its checks see them.
+struct TCommunalProcessingChoice
+{
+    QString producedWithoutCard; // the code of the first produced entry with neither a card nor a new one
+    bool producedWithoutMass = false;
+    double mass = 0;
+    bool recovery = true; // "odzysk", else "unieszkodliwianie"
+    bool methodChosen = false;
+    bool plantChosen = false;
+    bool cardChosen = false; // "Nowa karta" counts
+    bool realProduct = false;
+    bool warehouseChosen = false;
+};
+
+// The first refusal, in the editor's order; empty when it passes.
+QString CommunalProcessingRefusal(const TCommunalProcessingChoice &choice);

@@ -76,6 +76,12 @@ public:
     // deleted), its products, warehouse line and communal line, and then the
     // received entry it processes (nil: none), which points to it from then on.
     void StoreProcessingEntry(const TKeoElementPtr &entry, const TKeoList &newCards, const TKeoElementPtr &received);
+    // A communal processing (kind 16) in one write: the new cards of the
+    // installation's department (numbered already), its processing sub-entry
+    // (`communal_managed`) with the produced entries of the sub-entry's part
+    // number, and then the entry itself, which names the sub-entry. A failure
+    // anywhere leaves none of them.
+    void StoreCommunalProcessing(const TKeoElementPtr &entry, const TKeoList &newCards);
     // A card with its entries (its content loaded), in one write: each entry
     // with what hangs on it (the part number's entries and warehouse
     // elements of a processing entry, the transfer card of any entry that

@@ -220,3 +220,20 @@ void TKeoBF::StoreProcessingEntry(const TKeoElementPtr &entry, const TKeoList &n
         }
     });
 }
+
+void TKeoBF::StoreCommunalProcessing(const TKeoElementPtr &entry, const TKeoList &newCards)
+{
+    Write([&] {
+        for (const TKeoPtr &card : newCards)
+            m_db.StoreKeo(card, true);
+        TDataDao &dao = ConnectedDao();
+        // A sub-entry known by its id alone keeps its row as it stands.
+        const TKeoElementPtr managed = entry->communal_managed.Ptr();
+        if (managed && (managed->Id <= 0 || managed->Loaded)) {
+            dao.StoreKeoElement(managed);
+            // Named by the entry once it has its id.
+            entry->communal_managed = managed;
+        }
+        dao.StoreKeoElement(entry);
+    });
+}

@@ -191,3 +191,94 @@ TEST(CommunalCollection, ChecksComeInTheirOrderAndACardNeedsItsNumberFromTheFirs
         EXPECT_EQ(CommunalCollectionRefusal(choice), QString::fromUtf8(c.refusal)) << c.name;
     }
 }
+
+// A scheme line scales the processed mass; the dry mass always comes from the
+// produced mass and the produced waste's dry-mass content, whatever the
+// processed dry mass was, so that re-scaling after a change of the mass keeps it.
+TEST(CommunalProcessing, TheProducedDryMassIsTheProducedMassTimesItsContent)
+{
+    struct TCase
+    {
+        double processed, percent, dryPercent, mass, dryMass;
+    };
+    const TCase cases[] = {
+        {1.2345, 60, 0, 0.7407, 0},
+        {1.2345, 40, 100, 0.4938, 0.4938},
+        {10, 25, 80, 2.5, 2},
+        {2, 50, 30, 1, 0.3},
+        {3, 0, 50, 0, 0},
+        {0, 60, 50, 0, 0},
+        {0.0003, 50, 100, 0.0002, 0.0002}, // 0.00015 to the even 0.0002
+    };
+    for (const TCase &c : cases) {
+        const TCommunalProducedMasses masses = CommunalProducedMasses(c.processed, c.percent, c.dryPercent);
+        EXPECT_DOUBLE_EQ(masses.mass, c.mass) << c.processed << " at " << c.percent << " %";
+        EXPECT_DOUBLE_EQ(masses.dryMass, c.dryMass) << c.processed << " at " << c.percent << " %";
+    }
+}
+
+TEST(CommunalProcessing, ChecksComeInTheirOrder)
+{
+    const auto complete = [] {
+        TCommunalProcessingChoice choice;
+        choice.mass = 2;
+        choice.methodChosen = choice.plantChosen = choice.cardChosen = true;
+        return choice;
+    };
+    struct TCase
+    {
+        const char *name;
+        void (*change)(TCommunalProcessingChoice &);
+        const char *refusal;
+    };
+    const TCase cases[] = {
+        {"complete", [](TCommunalProcessingChoice &) {}, ""},
+        {"a produced entry without a card, before all else",
+         [](TCommunalProcessingChoice &c) {
+             c.producedWithoutCard = S("19 12 04");
+             c.producedWithoutMass = true;
+             c.mass = 0;
+         },
+         "Należy wybrać kartę ewidencji dla odpadu o kodzie19 12 04"},
+        {"a produced entry without mass, then the mass",
+         [](TCommunalProcessingChoice &c) {
+             c.producedWithoutMass = true;
+             c.mass = 0;
+         },
+         "Masa wytworzonych odpadów musi być większa od 0"},
+        {"below 0.0001 Mg is no mass", [](TCommunalProcessingChoice &c) { c.mass = 0.00004; },
+         "Masa musi być większa od 0"},
+        {"recovery without its method",
+         [](TCommunalProcessingChoice &c) {
+             c.methodChosen = false;
+             c.plantChosen = false;
+         },
+         "Należy wybrać metodę odzysku"},
+        {"disposal without its method",
+         [](TCommunalProcessingChoice &c) {
+             c.recovery = false;
+             c.methodChosen = false;
+         },
+         "Należy wybrać metodę unieszkodliwiania"},
+        {"no installation, then the card",
+         [](TCommunalProcessingChoice &c) {
+             c.plantChosen = false;
+             c.cardChosen = false;
+         },
+         "Należy wybrać instalację"},
+        {"no card", [](TCommunalProcessingChoice &c) { c.cardChosen = false; }, "Należy wybrać kartę ewidencji odpadu"},
+        {"a real product without a warehouse", [](TCommunalProcessingChoice &c) { c.realProduct = true; },
+         "Należy wybrać magazyn"},
+        {"the code's own product needs none",
+         [](TCommunalProcessingChoice &c) {
+             c.realProduct = false;
+             c.warehouseChosen = false;
+         },
+         ""},
+    };
+    for (const TCase &c : cases) {
+        TCommunalProcessingChoice choice = complete();
+        c.change(choice);
+        EXPECT_EQ(CommunalProcessingRefusal(choice), QString::fromUtf8(c.refusal)) << c.name;
+    }
+}

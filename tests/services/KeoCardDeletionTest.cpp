@@ -418,3 +418,72 @@ TEST_F(KeoDeletion, ATransferCardThatCannotGoKeepsItsEntry)
 }
 
 } // namespace
+
+namespace {
+
+// A communal processing (16) as its editor saves it: the new card of a
+// produced waste, the processing sub-entry with what it produced, and the
+// entry, in one write; the entry itself is the last row written.
+TEST_F(KeoDeletion, ACommunalProcessingIsStoredWholeOrNotAtAll)
+{
+    const auto counts = [this] {
+        return db.Scalar(S(R"(SELECT COUNT(*) FROM "keo_element")")) * 1000 +
+               db.Scalar(S(R"(SELECT COUNT(*) FROM "keo")")) * 10 + db.Scalar(S(R"(SELECT COUNT(*) FROM "part_nr")"));
+    };
+    auto newCard = std::make_shared<TKeo>();
+    newCard->number = S("K/NOWA");
+    newCard->department = Context().CurrentDepartment;
+    newCard->period = Context().CurrentPeriod;
+    newCard->wastecode = other;
+    auto managed = std::make_shared<TKeoElement>();
+    managed->type = 4;
+    managed->keo = std::make_shared<TKeo>();
+    managed->keo->Id = card;
+    managed->date = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
+    managed->manage_mass = 2;
+    managed->connected = true;
+    managed->connected_type = 1;
+    managed->part_nr = std::make_shared<TPartNr>();
+    managed->part_nr->name = S("Partia 007");
+    managed->part_nr->department = Context().CurrentDepartment;
+    managed->part_nr->period = Context().CurrentPeriod;
+    auto produced = std::make_shared<TKeoElement>();
+    produced->type = 1;
+    produced->keo = newCard;
+    produced->date = managed->date;
+    produced->produced_mass = 1.5;
+    managed->produced_entries.push_back(produced);
+    auto entry = std::make_shared<TKeoElement>();
+    entry->type = 16;
+    entry->keo = std::make_shared<TKeo>();
+    entry->keo->Id = card;
+    entry->date = managed->date;
+    entry->manage_mass = 2;
+    entry->communal_managed = managed;
+
+    const qint64 before = counts();
+    db.Execute(S(R"(CREATE EXCEPTION "test_processing_refused" 'refused')"));
+    db.Execute(S(R"(CREATE TRIGGER "test_refuse_processing" FOR "keo_element" BEFORE INSERT AS BEGIN )"
+                 R"(IF (NEW."type" = 16) THEN EXCEPTION "test_processing_refused"; END)"));
+    const QString error = ErrorOf([&] { Facade().StoreCommunalProcessing(entry, {newCard}); });
+    EXPECT_TRUE(error.startsWith(S("Błąd zapisu danych"))) << error.toStdString();
+    EXPECT_EQ(counts(), before) << "no card, sub-entry, part number or produced entry left";
+    EXPECT_EQ(IdsOf(std::vector<TBeanPtr>{entry, managed, produced, newCard}), (std::vector<int>{0, 0, 0, 0}))
+        << "the beans get their ids back for the next save";
+
+    db.Execute(S(R"(DROP TRIGGER "test_refuse_processing")"));
+    Facade().StoreCommunalProcessing(entry, {newCard});
+    ASSERT_GT(entry->Id, 0);
+    EXPECT_EQ(counts(), before + 3000 + 10 + 1);
+    EXPECT_EQ(
+        db.Scalar(S(R"(SELECT e."communal_managed_id" - m."id" + m."part_nr_id" - p."part_nr_id" + )"
+                    R"(p."keo_id" - %1 FROM "keo_element" e JOIN "keo_element" m ON m."id"=e."communal_managed_id" )"
+                    R"(JOIN "keo_element" p ON p."id"=%2 WHERE e."id"=%3)")
+                      .arg(newCard->Id)
+                      .arg(produced->Id)
+                      .arg(entry->Id)),
+        0)
+        << "the entry names its sub-entry, whose part number the produced entry on the new card shares";
+}
+
+} // namespace

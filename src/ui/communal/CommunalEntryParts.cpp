@@ -3,10 +3,13 @@
 #include "BaseKeoElementUnit.h"
 #include "BeansCatalogues.h"
 #include "BeansRegisters.h"
+#include "BeansUtils.h"
+#include "ComboUtils.h"
 #include "DataUnit.h"
 #include "LockKeoBAUnit.h"
 #include "MainServicesUnit.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 
 TWasteCodePtr CommunalEntryWasteCode(const TKeoElement *entry)
@@ -44,4 +47,18 @@ void AnnounceStoredEntry(const TKeoElementPtr &entry, const TKeoElementPtr &list
     else
         TBaseKeoElementFrame::NotifyEntryChanged(shown);
     MainServices().ShowToast(kSavedMessage);
+}
+
+void FillDepartmentCardChoice(QComboBox *combo, bool departmentKnown, const TKeoList &cards, int chosenCardId)
+{
+    if (!departmentKnown)
+        combo->clear();
+    else if (cards.empty())
+        FillCombo(combo, QStringLiteral("Nowa karta"), {});
+    else
+        PopulateBeanCombo(combo, cards);
+    if (combo->count() == 1)
+        combo->setCurrentIndex(0);
+    else if (chosenCardId > 0)
+        combo->setCurrentIndex(ComboIndexOfListPosition(combo, int(IndexOfBeanId(cards, chosenCardId))));
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class QComboBox;
 class QDateEdit;
 
 // The waste code of the entry's card (the cached one), nil without one.
@@ -21,3 +22,7 @@ bool PassOrShowRefusal(const QString &refusal);
 // the saved message shows.
 void AnnounceStoredEntry(const TKeoElementPtr &entry, const TKeoElementPtr &listed, bool added,
                          const std::function<void(TKeoElement &)> &detach);
+// The other department's cards of the code in `combo`: none without a
+// department, "Nowa karta" when it has none; the only item, else the card of
+// `chosenCardId`, chosen (none otherwise).
+void FillDepartmentCardChoice(QComboBox *combo, bool departmentKnown, const TKeoList &cards, int chosenCardId);

@@ -15,6 +15,7 @@
 #include "FrameNumbers.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
+#include "KeoCommunalProcessingUnit.h"
 #include "OzbReportUnit.h"
 #include "OzbUnit.h"
 #include "PszokCollectListUnit.h"
@@ -42,6 +43,7 @@ QList<TAreaFrame> CommunalFrames()
         {fnKeoCommunalCollectedFrame, [] { return new TKeoCommunalCollectedFrame; }},
         {fnKeoCommunalCollected2017Frame, [] { return new TKeoCommunalCollected2017Frame; }},
         {fnKeoCommunalDepMoveOutFrame, [] { return new TKeoCommunalDepMoveOutFrame; }},
+        {fnKeoCommunalProcessingFrame, [] { return new TKeoCommunalProcessingFrame; }},
         {fnCommunalReportEvidenceAddFrame, [] { return new TCommunalReportEvidenceAddFrame; }},
         {fnCommunalReportEvidenceFrame, [] { return new TCommunalReportEvidenceFrame; }},
         {fnPszokReportListFrame, [] { return new TPszokReportListFrame; }},

@@ -243,16 +243,7 @@ void TKeoCommunalDepMoveOutFrame::ReadTarget(bool keepChoice)
 
 void TKeoCommunalDepMoveOutFrame::FillCards(int chosenCardId)
 {
-    if (!ReceivingDepartment())
-        FKeo->clear();
-    else if (DepartmentCards.empty())
-        FillCombo(FKeo, QStringLiteral("Nowa karta"), {});
-    else
-        PopulateBeanCombo(FKeo, DepartmentCards);
-    if (FKeo->count() == 1)
-        FKeo->setCurrentIndex(0);
-    else if (chosenCardId > 0)
-        FKeo->setCurrentIndex(ComboIndexOfListPosition(FKeo, int(IndexOfBeanId(DepartmentCards, chosenCardId))));
+    FillDepartmentCardChoice(FKeo, ReceivingDepartment() != nullptr, DepartmentCards, chosenCardId);
 }
 
 void TKeoCommunalDepMoveOutFrame::FillWarehouseOut()

@@ -21,6 +21,7 @@
 #include "FrameNumbers.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
+#include "KeoCommunalProcessingUnit.h"
 #include "LookupEditUnit.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
@@ -351,6 +352,16 @@ TAddScene moveForProcessing{QStringLiteral("communal-move-for-processing"), [](T
                                 editor->FPlant->setCurrentIndex(0);
                                 Q_EMIT editor->FPlant->activated(0);
                             }};
+
+// A processing in the granulator, its department's cards offered.
+TAddScene processing{QStringLiteral("communal-processing"), [](TMainForm &form) {
+                         auto *editor =
+                             NewCommunalEntry<TKeoCommunalProcessingFrame>(form, 16, fnKeoCommunalProcessingFrame);
+                         if (!editor)
+                             return;
+                         editor->FPlant->setCurrentIndex(0);
+                         Q_EMIT editor->FPlant->activated(0);
+                     }};
 
 // A collection of 2018 issuing its transfer card.
 TAddScene collection{QStringLiteral("communal-collection"), [](TMainForm &form) {

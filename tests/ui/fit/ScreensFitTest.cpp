@@ -24,6 +24,7 @@
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
 #include "KeoCommunalMoveOutCollectUnit.h"
+#include "KeoCommunalProcessingUnit.h"
 #include "KeoCommunalReceivedKpoUnit.h"
 #include "NavigationUnit.h"
 #include "OzbUnit.h"
@@ -280,13 +281,15 @@ TEST_F(ScreensFit, TheCommunalEntryEditorsFitA1366By768Window)
     ASSERT_NE(card->commune_info, nullptr);
     card->commune = card->commune_info->commune;
     QStringList faults;
-    for (const int kind : {10, 19}) {
+    for (const int kind : {10, 19, 16}) {
         auto entry = std::make_shared<TKeoElement>();
         entry->type = kind;
         entry->keo = card;
         if (kind == 19)
             entry->moved_to = std::make_shared<TKeoElement>();
-        const int frame = kind == 10 ? fnKeoCommunalCollected2017Frame : fnKeoCommunalDepMoveOutFrame;
+        const int frame = kind == 10   ? fnKeoCommunalCollected2017Frame
+                          : kind == 19 ? fnKeoCommunalDepMoveOutFrame
+                                       : fnKeoCommunalProcessingFrame;
         form->Navigator().OpenChildFrame(frame);
         auto *editor = dynamic_cast<TBeanEditFrame *>(form->Navigator().TopFrame());
         ASSERT_NE(editor, nullptr) << kind;

@@ -1,0 +1,186 @@
+// Communal waste processed in an installation of the company (170), opened
+// from the communal card of "Sortownia Swarzędz" in 2016 as a user does: a
+// scheme applied, the produced masses by one formula, the entry with its
+// processing sub-entry, what it produced and the new cards in one write, the
+// checks in their order and the department's data-entry lock.
+#include "CommunalEntryFixture.h"
+
+#include "BeanElementsUnit.h"
+#include "BeanGridModel.h"
+#include "BeansCatalogues.h"
+#include "KeoCommunalProcessingUnit.h"
+
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+class CommunalProcessingTest : public CommunalEntryTest
+{
+protected:
+    static constexpr int Granulator = 216001;
+
+    // Swarzędz served in 2016 as an urban-rural commune, the granulator of the
+    // own department serving it with a scheme for 20 03 01: 60 % of 19 12 12
+    // holding 80 % dry mass, 40 % of 19 12 04.
+    void StartIn2016(const QString &lock = {})
+    {
+        const QString code = S(R"((SELECT "id" FROM "wastecode" WHERE "code"='%1'))");
+        Execute({S(R"(INSERT INTO "commune_info" ("id", "voivodship_id", "poviat_id", "commune_id", "department_id", )"
+                   R"("period_id", "commune_type", "deleted") VALUES (950601, 7, 443, 2791, %1, %2, 2, 0))")
+                     .arg(Department)
+                     .arg(PeriodId(2016)),
+                 S(R"(INSERT INTO "commune_info_to_plant" ("id", "commune_info_id", "plant_id", "deleted") )"
+                   R"(VALUES (950602, 950601, %1, 0))")
+                     .arg(Granulator),
+                 S(R"(INSERT INTO "processing_scheme" ("id", "company_id", "name", "wastecode_id", "scheme_type", )"
+                   R"("method_type", "processing_type", "recycling_method_id", "plant_id", "deleted") )"
+                   R"(VALUES (950603, %1, 'Sortowanie zmieszanych', %2, 0, 0, 0, 4103, %3, 0))")
+                     .arg(Company)
+                     .arg(code.arg(S("20 03 01")))
+                     .arg(Granulator),
+                 S(R"(INSERT INTO "processing_scheme_element" ("id", "scheme_id", "wastecode_id", "percent", )"
+                   R"("dry_percent", "deleted") VALUES (950604, 950603, %1, 60, 80, 0))")
+                     .arg(code.arg(S("19 12 12"))),
+                 S(R"(INSERT INTO "processing_scheme_element" ("id", "scheme_id", "wastecode_id", "percent", )"
+                   R"("dry_percent", "deleted") VALUES (950605, 950603, %1, 40, 0, 0))")
+                     .arg(code.arg(S("19 12 04")))});
+        StartUrbanRural(lock, {}, 2016);
+    }
+    // "Przetwarzanie" on the card: the editor of a new processing.
+    TKeoCommunalProcessingFrame *NewProcessing(TCommunalKeoFrame &card)
+    {
+        return NewEntry<TKeoCommunalProcessingFrame>(card, cebProcessing);
+    }
+    // The scheme chosen with the keys and applied with a click.
+    static void ApplyScheme(TKeoCommunalProcessingFrame &editor)
+    {
+        PickByKeys(editor.FScheme, S("Sortowanie zmieszanych"));
+        QTest::mouseClick(editor.UseSchemeBtn, Qt::LeftButton);
+    }
+    // The produced entries in the grid: "code mass dry" each.
+    static QStringList Produced(const TKeoCommunalProcessingFrame &editor)
+    {
+        QStringList rows;
+        for (const TKeoElementPtr &entry : editor.ProducedEntries())
+            rows << S("%1 %2 %3")
+                        .arg(entry->WasteCode ? entry->WasteCode->code.text() : QString())
+                        .arg(entry->produced_mass, 0, 'f', 4)
+                        .arg(entry->dry_produced_mass, 0, 'f', 4);
+        return rows;
+    }
+    // Every card, entry and batch number of the company's departments.
+    QString Holdings()
+    {
+        return Row(S(R"(SELECT (SELECT COUNT(*) FROM "keo") || '|' || (SELECT COUNT(*) FROM "keo_element") || '|' || )"
+                     R"((SELECT COUNT(*) FROM "part_nr") || '|' || (SELECT COUNT(*) FROM "communal_element") )"
+                     R"(FROM RDB$DATABASE)"));
+    }
+};
+
+TEST_F(CommunalProcessingTest, AProcessingByItsSchemeIsStoredWithWhatItProducedOnNewCards)
+{
+    StartIn2016();
+    TCommunalKeoFrame *card = SavedCollectionCard();
+    ASSERT_NE(card, nullptr) << messages.join(S(" | ")).toStdString();
+    TKeoCommunalProcessingFrame *editor = NewProcessing(*card);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->CaptionLabel->text(), S("Przetworzenie odpadów"));
+    EXPECT_EQ(Save(*editor), S("Masa musi być większa od 0"));
+    Retype(editor->FMass, S("1,2345"));
+    EXPECT_EQ(Save(*editor), S("Należy wybrać metodę odzysku"));
+
+    ApplyScheme(*editor);
+    EXPECT_EQ(editor->FPlant->currentText(), S("Granulator")) << "the scheme's installation";
+    EXPECT_EQ(Items(editor->FKeo), QStringList{S("Nowa karta")}) << "its department keeps no card of 20 03 01";
+    EXPECT_EQ(Produced(*editor), (QStringList{S("19 12 12 0.7407 0.5926"), S("19 12 04 0.4938 0.0000")}));
+    EXPECT_EQ(editor->FProducedSumL->text(), S("100,00 %"));
+    // A new mass scales the lines; the dry mass follows the produced mass.
+    Retype(editor->FMass, S("2"));
+    EXPECT_EQ(Produced(*editor), (QStringList{S("19 12 12 1.2000 0.9600"), S("19 12 04 0.8000 0.0000")}));
+    editor->FPartNr->setFocus();
+    editor->FPartNr->selectAll();
+    QTest::keyClicks(editor->FPartNr, S("P/16/1"));
+
+    const QString saved = Save(*editor);
+    EXPECT_EQ(saved, QString()) << messages.join(S(" | ")).toStdString();
+    const int id = editor->Bean()->Id;
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(
+        Row(S(R"(SELECT e."type" || '|' || CAST(e."manage_mass" AS NUMERIC(9, 4)) || '|' || e."plant_id" || '|' || )"
+              R"(e."part" || '|' || m."type" || '|' || mk."department_id" || '|' || mk."communal" || '|' || )"
+              R"(p."name" || '|' || e."recycling_method_id" FROM "keo_element" e JOIN "keo_element" m ON )"
+              R"(m."id"=e."communal_managed_id" JOIN "keo" mk ON mk."id"=m."keo_id" JOIN "part_nr" p ON )"
+              R"(p."id"=m."part_nr_id" WHERE e."id"=%1)")
+                .arg(id)),
+        S("16|2.0000|%1|P/16/1|4|%2|0|P/16/1|4103").arg(Granulator).arg(Department));
+    EXPECT_EQ(Row(S(R"(SELECT LIST(w."code" || ' ' || CAST(x."produced_mass" AS NUMERIC(9, 4)) || ' ' || )"
+                    R"(CAST(x."dry_produced_mass" AS NUMERIC(9, 4)), ', ') FROM (SELECT * FROM "keo_element" x )"
+                    R"(WHERE x."type"=1 AND x."part_nr_id"=(SELECT m."part_nr_id" FROM "keo_element" e JOIN )"
+                    R"("keo_element" m ON m."id"=e."communal_managed_id" WHERE e."id"=%1) ORDER BY x."id") x JOIN )"
+                    R"("keo" k ON k."id"=x."keo_id" JOIN "wastecode" w ON w."id"=k."wastecode_id")")
+                      .arg(id)),
+              S("19 12 12 1.2000 0.9600, 19 12 04 0.8000 0.0000"));
+    EXPECT_FALSE(editor->FPlant->isEnabled()) << "the installation of a stored processing stays";
+
+    // Saved again with another mass: the scheme's lines follow, on the same cards.
+    const QString cards = Row(S(R"(SELECT COUNT(*) FROM "keo")"));
+    Retype(editor->FMass, S("2,5"));
+    EXPECT_EQ(Save(*editor), QString());
+    EXPECT_EQ(editor->Bean()->Id, id);
+    EXPECT_EQ(Row(S(R"(SELECT COUNT(*) FROM "keo")")), cards);
+    EXPECT_EQ(Row(S(R"(SELECT LIST(CAST(x."produced_mass" AS NUMERIC(9, 4)) || ' ' || )"
+                    R"(CAST(x."dry_produced_mass" AS NUMERIC(9, 4)), ', ') FROM (SELECT * FROM "keo_element" x )"
+                    R"(WHERE x."type"=1 AND x."deleted"=0 AND x."part_nr_id"=(SELECT m."part_nr_id" FROM )"
+                    R"("keo_element" e JOIN "keo_element" m ON m."id"=e."communal_managed_id" WHERE e."id"=%1) )"
+                    R"(ORDER BY x."id") x)")
+                      .arg(id)),
+              S("1.5000 1.2000, 1.0000 0.0000"));
+}
+
+TEST_F(CommunalProcessingTest, AProcessingWhoseLastRowFailsLeavesNothingAndIsSavedOnceTheDatabaseTakesIt)
+{
+    StartIn2016();
+    TCommunalKeoFrame *card = SavedCollectionCard();
+    ASSERT_NE(card, nullptr);
+    // The database refuses the processing entry itself, the last row of the write.
+    Execute({S(R"(CREATE EXCEPTION "test_processing_refused" 'the processing is refused')"),
+             S(R"(CREATE TRIGGER "test_refuse_processing" FOR "keo_element" BEFORE INSERT AS BEGIN )"
+               R"(IF (NEW."type" = 16 AND NEW."manage_mass" = 3) THEN EXCEPTION "test_processing_refused"; END)")});
+    const QString before = Holdings();
+    TKeoCommunalProcessingFrame *editor = NewProcessing(*card);
+    ASSERT_NE(editor, nullptr);
+    Retype(editor->FMass, S("3"));
+    ApplyScheme(*editor);
+    const QString message = Save(*editor);
+    EXPECT_TRUE(message.startsWith(S("Błąd zapisu danych: "))) << message.toStdString();
+    EXPECT_EQ(Holdings(), before) << "no card, sub-entry, produced entry or batch number left";
+    EXPECT_EQ(editor->Bean()->Id, 0);
+    EXPECT_EQ(TopFrameAs<TKeoCommunalProcessingFrame>(), editor);
+
+    Retype(editor->FMass, S("3,5"));
+    EXPECT_EQ(Save(*editor), QString());
+    ASSERT_GT(editor->Bean()->Id, 0);
+    EXPECT_EQ(Row(S(R"(SELECT COUNT(*) FROM "keo_element" x JOIN "keo_element" m ON m."part_nr_id"=x."part_nr_id" )"
+                    R"(JOIN "keo_element" e ON e."communal_managed_id"=m."id" WHERE e."id"=%1 AND x."type"=1)")
+                      .arg(editor->Bean()->Id)),
+              S("2"));
+}
+
+TEST_F(CommunalProcessingTest, AProcessingDatedBeforeTheDepartmentsLockIsRefused)
+{
+    StartIn2016(S("2017-01-01"));
+    TCommunalKeoFrame *card = SavedCollectionCard();
+    ASSERT_NE(card, nullptr);
+    const QString before = Holdings();
+    TKeoCommunalProcessingFrame *editor = NewProcessing(*card);
+    ASSERT_NE(editor, nullptr);
+    Retype(editor->FMass, S("1"));
+    ApplyScheme(*editor);
+    EXPECT_TRUE(Save(*editor).startsWith(S("Wprowadzanie danych w ewidencji jest dostępne od dnia ")));
+    EXPECT_EQ(Holdings(), before);
+    EXPECT_EQ(editor->Bean()->Id, 0);
+}
+
+} // namespace
