@@ -1,11 +1,13 @@
 // Every finished screen, opened through its menu in the running program on the sample database,
 // fits a window of 1366 x 768: no control lies outside the window and no text is cut.
+#include "BdoCommunalReportUnit.h"
 #include "BeanEditUnit.h"
 #include "BeanElementsUnit.h"
 #include "BeanGridUnit.h"
 #include "BeanListUnit.h"
 #include "BeansCatalogues.h"
 #include "CommunalReportEditUnit.h"
+#include "CommunalReportListUnit.h"
 #include "CommunalReportMenuUnit.h"
 #include "CommunalSortingUnit.h"
 #include "DataUnit.h"
@@ -590,5 +592,28 @@ TEST_F(ScreensFit, TheBoilerVehicleAndTankEditorsFitA1366By768Window)
     ASSERT_NE(poultryKinds, nullptr);
     CheckEveryPage(*poultryKinds, QStringLiteral("Rodzaje hodowli"), faults);
     form->CloseAllChildFrames();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The annual communal report of 2021 of "Sortownia Swarzędz", opened by
+// "Edytuj" in the report list, on each of its pages.
+TEST_F(ScreensFit, TheAnnualCommunalReportEditorFitsA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000004\r\n"));
+    Start();
+    form->showNormal();
+    form->resize(1366, 768);
+    auto *menu = dynamic_cast<TCommunalReportMenuFrame *>(
+        OpenFromMenu(QStringLiteral("Komunalne"), QStringLiteral("Sprawozdania")));
+    ASSERT_NE(menu, nullptr);
+    auto *list = dynamic_cast<TCommunalReportListFrame *>(menu->MadePageFrame(0));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->BeanGrid->Model->ShownCount(), 1);
+    list->BeanGridClickCell(1, 1);
+    list->EditBeanBtn->click();
+    auto *editor = dynamic_cast<TBdoCommunalReportFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(editor, nullptr);
+    QStringList faults;
+    CheckEveryPage(*editor, QStringLiteral("Sprawozdanie roczne"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
