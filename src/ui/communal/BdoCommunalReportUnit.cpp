@@ -8,10 +8,13 @@
 #include "BeansDictionaries.h"
 #include "CommunalReportBFUnit.h"
 #include "DataUnit.h"
+#include "DialogCodes.h"
+#include "FrameNumbers.h"
 #include "GridUtils.h"
 #include "KeoBFUnit.h"
 #include "MainServicesUnit.h"
 #include "PrintReportUnit.h"
+#include "ProgramUtils.h"
 #include "ReportParameterUnit.h"
 #include "ServicesDao.h"
 
@@ -21,6 +24,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -128,7 +132,16 @@ TBdoCommunalReportFrame::TBdoCommunalReportFrame()
          NumberColumn<TLine>(QStringLiteral("Bilans\n[Mg]"), 120, 4, [](const TLine &l) { return l.remaining_mass; })});
     RecountBtn = new QPushButton(QStringLiteral("Przelicz z ewidencji"), page);
     connect(RecountBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { RecountFromRegister(); }); });
-    noField(PageBox(FieldsPanel, EvidenceGrid, RecountBtn));
+    EditEvidenceBtn = new QPushButton(QStringLiteral("Uzupełnij informacje o magazynowaniu"), page);
+    connect(EditEvidenceBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { EditEvidenceBtnClick(); }); });
+    connect(EvidenceGrid, &TBeanGrid::CellDoubleClicked, this, [this](int row, int) {
+        EvidenceGrid->Model->SetSelectedId(EvidenceGrid->Model->ShownId(row));
+        RunButtonHandler([this] { EditEvidenceBtnClick(); });
+    });
+    QWidget *evidenceBox = PageBox(FieldsPanel, EvidenceGrid, RecountBtn);
+    static_cast<QHBoxLayout *>(evidenceBox->layout()->itemAt(1)->layout())->insertWidget(0, EditEvidenceBtn);
+    noField(evidenceBox);
 
     // 2. The report elements.
     AddPage(QStringLiteral("2. Gospoda-\nrowanie"));
@@ -357,6 +370,28 @@ void TBdoCommunalReportFrame::RecountFromRegister()
     CheckModified();
 }
 
+void TBdoCommunalReportFrame::EditEvidenceBtnClick()
+{
+    const int id = EvidenceGrid->Model->SelectedId();
+    const auto found = std::find_if(m_evidences.begin(), m_evidences.end(), [&](const auto &line) {
+        return line->Id == id && EvidenceGrid->Model->ShownRowOfId(id) >= 0;
+    });
+    if (found == m_evidences.end()) {
+        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycję na liście"));
+        return;
+    }
+    MainServices().OpenChildFrame(fnBdoCommunalReportEvidenceFrame);
+    auto *editor = dynamic_cast<TBdoCommunalReportEvidenceFrame *>(MainServices().TopFrame());
+    if (!editor)
+        return;
+    editor->Report = Bean();
+    editor->OnSaved = [this] {
+        Refresh();
+        CheckModified();
+    };
+    editor->ShowBean(*found);
+}
+
 void TBdoCommunalReportFrame::PrintReportBtnClick()
 {
     const TCommunalReportPtr report = Bean();
@@ -386,4 +421,221 @@ void TBdoCommunalReportFrame::PrintOOKZButtonClick()
     parameter.Keo = true;
     parameter.CommuneInfo = report->commune_info ? report->commune_info->commune : nullptr;
     RunOOKZReport(parameter);
+}
+
+// ================================================================ one evidence line
+
+namespace {
+
+constexpr int kItemMassColumn = 7;
+constexpr int kItemFromStoreColumn = 8;
+
+bool SameMass(double a, double b)
+{
+    return RoundHalfEven(4, a) == RoundHalfEven(4, b);
+}
+
+template <typename T> int BdoUiRefId(const std::shared_ptr<T> &bean)
+{
+    return bean ? bean->Id : 0;
+}
+
+// The party of an item: its BDO company and place, else the own company and department.
+QStringList ItemParty(const TCommunalReportEvidenceElement &item)
+{
+    if (item.bdo_company)
+        return {item.bdo_company->GetDisplayName(),
+                item.bdo_department ? item.bdo_department->GetDisplayName() : QStringLiteral("--")};
+    const TCompanyPtr &company = WorkingContext().CurrentCompany;
+    return {company ? QString(company->shortname) : QString(),
+            item.department ? QString(item.department->name) : QStringLiteral("--")};
+}
+
+} // namespace
+
+TBdoCommunalReportEvidenceFrame::TBdoCommunalReportEvidenceFrame()
+{
+    SetDirectSave(false);
+    CaptionLabel->setText(QStringLiteral("Kod odpadu"));
+    AddLabelField(QStringLiteral("Odebrane [Mg]"),
+                  [](const TCommunalReportEvidence &e) { return FormatGridNumber(e.collected_mass, 4); });
+    FStoredMass = AddNumberField(QStringLiteral("Magazynowane [Mg]"), &TCommunalReportEvidence::stored_mass, 4);
+    AddNumberField(QStringLiteral("W tym masa odebranych budowlanych\ni rozbiórkowych [Mg]"),
+                   &TCommunalReportEvidence::construction_mass, 4);
+    using TItem = TCommunalReportEvidenceElement;
+    const auto typed = [this](const std::vector<double> &values, const TItem &item) {
+        for (std::size_t i = 0; i < m_items.size(); ++i)
+            if (m_items[i].get() == &item)
+                return values[i];
+        return 0.0;
+    };
+    EvidenceElementGrid = NewBdoReportGrid(
+        FieldsPanel,
+        {RowNumberColumn(),
+         TextColumn<TItem>(QStringLiteral("Ewidencja"), 95,
+                           [](const TItem &i) { return EvidenceKindText(i.evidence_kind); }),
+         TextColumn<TItem>(QStringLiteral("Kontrahent"), 100, [](const TItem &i) { return ItemParty(i)[0]; }),
+         TextColumn<TItem>(QStringLiteral("Oddział"), 70, [](const TItem &i) { return ItemParty(i)[1]; }),
+         TextColumn<TItem>(QStringLiteral("Instalacja"), 70,
+                           [](const TItem &i) {
+                               return !i.bdo_company && i.plant ? i.plant->GetDisplayName() : QStringLiteral("--");
+                           }),
+         TextColumn<TItem>(QStringLiteral("R/D"), 40,
+                           [](const TItem &i) {
+                               return i.recycling_method  ? QString(i.recycling_method->symbol)
+                                      : i.disposal_method ? QString(i.disposal_method->symbol)
+                                                          : QStringLiteral("--");
+                           }),
+         NumberColumn<TItem>(QStringLiteral("Masa\newidencja [Mg]"), 110, 4, [](const TItem &i) { return i.max_mass; }),
+         NumberColumn<TItem>(QStringLiteral("Masa [Mg]"), 90, 4,
+                             [this, typed](const TItem &i) { return typed(m_mass, i); }),
+         NumberColumn<TItem>(QStringLiteral("Z magaz. [Mg]"), 100, 4,
+                             [this, typed](const TItem &i) { return typed(m_fromStore, i); })});
+    EvidenceElementGrid->setMinimumHeight(200);
+    connect(EvidenceElementGrid->Model, &QAbstractItemModel::modelReset, this, [this] { PlaceEdits(); });
+    AddCustomField(
+        QString(), EvidenceElementGrid, false, [](const TBean &) {},
+        [this](TBean &bean) {
+            bool changed = !SameMass(FStoredMass->value(), static_cast<TCommunalReportEvidence &>(bean).stored_mass);
+            for (std::size_t i = 0; i < m_items.size(); ++i)
+                if (ItemChanged(i)) {
+                    m_items[i]->mass = m_mass[i];
+                    m_items[i]->from_store_mass = m_fromStore[i];
+                    m_items[i]->Modified = true;
+                    changed = true;
+                }
+            if (changed)
+                bean.Modified = true;
+            RecountBalance(static_cast<TCommunalReportEvidence &>(bean));
+        },
+        [](const TBean &) { return false; });
+    FBalanceL = AddLabelField(QStringLiteral("Bilans [Mg]"), [](const TCommunalReportEvidence &) { return QString(); });
+    connect(FStoredMass, &QDoubleSpinBox::valueChanged, this, [this] { ShowBalance(); });
+    SaveBeanBtn->setText(QStringLiteral("Zatwierdź"));
+    resize(980, 520);
+}
+
+void TBdoCommunalReportEvidenceFrame::ShowBean(const TBeanPtr &bean)
+{
+    TBeanEditFrameOf<TCommunalReportEvidence>::ShowBean(bean);
+    if (!bean)
+        return;
+    const TCommunalReportEvidence &line = *Bean();
+    TitleLabel->setText(BdoCodeText(line.wastecode));
+    FStoredMass->setRange(0, line.collected_mass);
+    FStoredMass->setValue(line.stored_mass);
+    m_items = LiveLines(line.elements);
+    m_mass.clear();
+    m_fromStore.clear();
+    for (const auto &item : m_items) {
+        m_mass.push_back(item->mass);
+        m_fromStore.push_back(item->from_store_mass);
+    }
+    ShowBdoLines(EvidenceElementGrid, m_items);
+    ShowBalance();
+}
+
+bool TBdoCommunalReportEvidenceFrame::ItemChanged(std::size_t i) const
+{
+    return !SameMass(m_mass[i], m_items[i]->mass) || !SameMass(m_fromStore[i], m_items[i]->from_store_mass);
+}
+
+bool TBdoCommunalReportEvidenceFrame::HasChanges()
+{
+    const TCommunalReportEvidencePtr line = Bean();
+    if (!line)
+        return false;
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        if (ItemChanged(i))
+            return true;
+    return !SameMass(FStoredMass->value(), line->stored_mass);
+}
+
+void TBdoCommunalReportEvidenceFrame::PlaceEdits()
+{
+    TBeanGridModel &model = *EvidenceElementGrid->Model;
+    for (int row = 0; row < model.ShownCount(); ++row) {
+        const auto found = std::find_if(m_items.begin(), m_items.end(),
+                                        [&](const auto &item) { return item.get() == model.ShownBean(row); });
+        if (found == m_items.end())
+            continue;
+        const std::size_t i = std::size_t(found - m_items.begin());
+        auto *mass = NewNumberEdit(EvidenceElementGrid->View, 4, [] {});
+        mass->setRange(0, 999999);
+        mass->setValue(m_mass[i]);
+        auto *fromStore = NewNumberEdit(EvidenceElementGrid->View, 4, [] {});
+        fromStore->setRange(0, m_mass[i]);
+        fromStore->setValue(m_fromStore[i]);
+        connect(mass, &QDoubleSpinBox::valueChanged, this, [this, i, fromStore](double value) {
+            m_mass[i] = value;
+            // What came from stock stays within the item's mass.
+            fromStore->setMaximum(value);
+            ShowBalance();
+            CheckModified();
+        });
+        connect(fromStore, &QDoubleSpinBox::valueChanged, this, [this, i](double value) {
+            m_fromStore[i] = value;
+            ShowBalance();
+            CheckModified();
+        });
+        EvidenceElementGrid->View->setIndexWidget(model.index(row, kItemMassColumn), mass);
+        EvidenceElementGrid->View->setIndexWidget(model.index(row, kItemFromStoreColumn), fromStore);
+    }
+}
+
+QDoubleSpinBox *TBdoCommunalReportEvidenceFrame::MassEdit(int row) const
+{
+    return qobject_cast<QDoubleSpinBox *>(
+        EvidenceElementGrid->View->indexWidget(EvidenceElementGrid->Model->index(row, kItemMassColumn)));
+}
+
+QDoubleSpinBox *TBdoCommunalReportEvidenceFrame::FromStoreEdit(int row) const
+{
+    return qobject_cast<QDoubleSpinBox *>(
+        EvidenceElementGrid->View->indexWidget(EvidenceElementGrid->Model->index(row, kItemFromStoreColumn)));
+}
+
+void TBdoCommunalReportEvidenceFrame::ShowBalance()
+{
+    const TCommunalReportEvidencePtr line = Bean();
+    if (!line)
+        return;
+    double balance = line->collected_mass - FStoredMass->value();
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        balance -= m_mass[i] - m_fromStore[i];
+    FBalanceL->setText(FormatGridNumber(balance, 4));
+}
+
+bool TBdoCommunalReportEvidenceFrame::ConfirmSave()
+{
+    const TCommunalReportEvidencePtr line = Bean();
+    if (!Report || !line)
+        return true;
+    // The report elements the change leaves without a basis: all of the code
+    // and area when the stored mass changed, else those of each changed item.
+    const bool storedChanged = !SameMass(FStoredMass->value(), line->stored_mass);
+    TCommunalReportElementList concerned;
+    for (const auto &element : Report->elements) {
+        if (element->Deleted || BdoUiRefId(element->wastecode) != BdoUiRefId(line->wastecode) ||
+            element->commune_type != line->commune_type)
+            continue;
+        bool hit = storedChanged;
+        for (std::size_t i = 0; !hit && i < m_items.size(); ++i) {
+            const TCommunalReportEvidenceElement &item = *m_items[i];
+            hit = ItemChanged(i) && BdoUiRefId(element->contrahent) == BdoUiRefId(item.contrahent) &&
+                  BdoUiRefId(element->contrahent_dep) == BdoUiRefId(item.contrahent_dep) &&
+                  BdoUiRefId(element->department) == BdoUiRefId(item.department) &&
+                  element->dep_move_type == item.dep_move_type;
+        }
+        if (hit)
+            concerned.push_back(element);
+    }
+    if (concerned.empty())
+        return true;
+    if (MainServices().AskYesNo(QStringLiteral("Zapisanie zmian spowoduje usunięcie informacji o gospodarowaniu tym "
+                                               "kodem z pozostałych zakładek")) != mrYes)
+        return false;
+    for (const auto &element : concerned)
+        element->Deleted = true;
+    return true;
 }

@@ -27,12 +27,16 @@ public:
 
     // "Przelicz z ewidencji": the register's lines merged into the report.
     void RecountFromRegister();
+    // "Uzupełnij informacje o magazynowaniu" (or a double click): the chosen
+    // line in its editor (560).
+    void EditEvidenceBtnClick();
     // "Generuj" and "Załącznik".
     void PrintReportBtnClick();
     void PrintOOKZButtonClick();
 
     TBeanGrid *EvidenceGrid = nullptr;
     QPushButton *RecountBtn = nullptr;
+    QPushButton *EditEvidenceBtn = nullptr;
     TBeanGrid *ElementGrid = nullptr;
     TBeanGrid *SortingRestGrid = nullptr;
     TBeanGrid *SortingGrid = nullptr;
@@ -57,4 +61,35 @@ private:
     TCommunalReportElementList m_elements;
     TCommunalReportSortingRestList m_rests;
     TCommunalReportSortingList m_sortings;
+};
+
+class QLabel;
+
+// Frame 560: one evidence line of the annual report: its stored mass and the
+// masses the report assigns to its items (each part from stock within its
+// mass); confirmed into the report in memory.
+class TBdoCommunalReportEvidenceFrame : public TBeanEditFrameOf<TCommunalReportEvidence>
+{
+public:
+    TBdoCommunalReportEvidenceFrame();
+    void ShowBean(const TBeanPtr &bean) override;
+    bool HasChanges() override;
+    // Asks before the report elements the change withdraws are flagged.
+    bool ConfirmSave() override;
+
+    TCommunalReportPtr Report;
+    QDoubleSpinBox *FStoredMass = nullptr;
+    TBeanGrid *EvidenceElementGrid = nullptr;
+    QLabel *FBalanceL = nullptr;
+    // The boxes of the item shown in that row (nullptr: none).
+    QDoubleSpinBox *MassEdit(int row) const;
+    QDoubleSpinBox *FromStoreEdit(int row) const;
+
+private:
+    void PlaceEdits();
+    void ShowBalance();
+    bool ItemChanged(std::size_t i) const;
+    TCommunalReportEvidenceElementList m_items;
+    std::vector<double> m_mass;
+    std::vector<double> m_fromStore;
 };

@@ -30,6 +30,7 @@ QList<TAreaFrame> CommunalFrames()
         {fnCommunalReportEditFrame, [] { return new TCommunalReportEditFrame; }},
         {fnCommunalReport2018EditFrame, [] { return new TCommunalReport2018EditFrame; }},
         {fnBdoCommunalReportFrame, [] { return new TBdoCommunalReportFrame; }},
+        {fnBdoCommunalReportEvidenceFrame, [] { return new TBdoCommunalReportEvidenceFrame; }},
         {fnCommunalReportElementFrame, [] { return new TCommunalReportElementFrame; }},
         {fnCommunalReportSortingFrame, [] { return new TCommunalReportSortingFrame; }},
         {fnCommunalReportSortingRestFrame, [] { return new TCommunalReportSortingRestFrame; }},

@@ -175,3 +175,59 @@ TEST_F(BdoCommunalReport, AZeroReportShowsItsParametersOnly)
 }
 
 } // namespace
+
+namespace {
+
+// The stored and assigned masses of one line: collected 100, stored 10, the
+// contractor's 50 and 30 of the own installation with 5 from stock leave 15;
+// the report element of the code goes after the question.
+TEST_F(BdoCommunalReport, TheLineEditorKeepsTheBalanceAndWithdrawsTheCodesElements)
+{
+    Execute({S(R"(UPDATE "communal_report_evidence" SET "collected_mass"=100 WHERE "id"=950202)"),
+             S(R"(UPDATE "communal_report_evidence_elem" SET "mass"=50, "max_mass"=60 WHERE "id"=950203)"),
+             S(R"(INSERT INTO "communal_report_evidence_elem" ("id", "communal_report_ev_id", "mass", )"
+               R"("from_store_mass", "max_mass", "evidence_kind", "department_id", "processing_type", "is_org", )"
+               R"("dep_move_type", "deleted") VALUES (950206, 950202, 0, 0, 30, 1, 200003, 0, 0, 0, 0))"),
+             S(R"(INSERT INTO "communal_report_element" ("id", "communal_report_id", "wastecode_id", "mass", )"
+               R"("manage_mass", "other_mass", "manage_type", "type", "evidence_kind", "commune_type", )"
+               R"("department_id", "processing_type", "is_org", "dep_move_type", "deleted") VALUES )"
+               R"((950207, %1, 4049, 20, 20, 0, 1, 1, 1, 0, 200003, 0, 0, 0, 0))")
+                 .arg(Report)});
+    StartIn(2021);
+    TBdoCommunalReportFrame *editor = OpenReport();
+    ASSERT_NE(editor, nullptr);
+    ClickRow(editor->EvidenceGrid, 0, true);
+    auto *line = TopFrameAs<TBdoCommunalReportEvidenceFrame>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->TitleLabel->text(), S("20 03 01"));
+    ASSERT_EQ(Rows(line->EvidenceElementGrid), 2);
+    EXPECT_EQ(Cell(line->EvidenceElementGrid, 0, 1), S("Odebrane do kontrahenta"));
+    EXPECT_EQ(Cell(line->EvidenceElementGrid, 1, 1), S("Przetworzone"));
+    EXPECT_EQ(line->FBalanceL->text(), S("50,0000"));
+    Retype(line->FStoredMass, S("10"));
+    Retype(line->MassEdit(1), S("30"));
+    // Nothing beyond the row's mass comes from stock.
+    Retype(line->FromStoreEdit(1), S("50"));
+    EXPECT_EQ(line->FromStoreEdit(1)->value(), 5);
+    EXPECT_EQ(line->FBalanceL->text(), S("15,0000"));
+    // "Nie" keeps the editor open with nothing taken.
+    answers << mrNo;
+    line->SaveBeanBtn->click();
+    EXPECT_EQ(LastMessage(),
+              S("Zapisanie zmian spowoduje usunięcie informacji o gospodarowaniu tym kodem z pozostałych zakładek"));
+    ASSERT_EQ(TopFrameAs<TBdoCommunalReportEvidenceFrame>(), line);
+    answers << mrYes;
+    line->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TBdoCommunalReportFrame>(), editor);
+    EXPECT_EQ(Cell(editor->EvidenceGrid, 0, 5), S("15,0000"));
+    EXPECT_EQ(Rows(editor->ElementGrid), 1);
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(Stored(S(R"(SELECT CAST("stored_mass" AS INTEGER) || '|' || (SELECT LIST(CAST("mass" AS INTEGER) )"
+                       R"(|| '/' || CAST("from_store_mass" AS INTEGER), ' ') FROM (SELECT "mass", "from_store_mass" )"
+                       R"(FROM "communal_report_evidence_elem" WHERE "communal_report_ev_id"=950202 ORDER BY "id")) )"
+                       R"(|| '|' || (SELECT "deleted" FROM "communal_report_element" WHERE "id"=950207) FROM )"
+                       R"("communal_report_evidence" WHERE "id"=950202 AND "communal_report_id"=%1)")),
+              S("10|50/0 30/5|-1"));
+}
+
+} // namespace

@@ -177,6 +177,15 @@ void OpenBdoReportPage(TMainForm &form, int page)
 
 TAddScene bdoReportEvidence{QStringLiteral("communal-report-bdo-evidence"),
                             [](TMainForm &form) { OpenBdoReportPage(form, 0); }};
+// The line of 20 03 01 in its editor (560).
+TAddScene bdoReportLine{QStringLiteral("communal-report-bdo-line"), [](TMainForm &form) {
+                            OpenBdoReportPage(form, 0);
+                            auto *editor = dynamic_cast<TBdoCommunalReportFrame *>(form.Navigator().TopFrame());
+                            if (!editor || editor->EvidenceGrid->Model->ShownCount() == 0)
+                                return;
+                            editor->EvidenceGrid->Model->SetSelectedId(editor->EvidenceGrid->Model->ShownId(0));
+                            editor->EditEvidenceBtn->click();
+                        }};
 TAddScene bdoReportParameters{QStringLiteral("communal-report-bdo-parameters"),
                               [](TMainForm &form) { OpenBdoReportPage(form, 4); }};
 

@@ -615,5 +615,11 @@ TEST_F(ScreensFit, TheAnnualCommunalReportEditorFitsA1366By768Window)
     ASSERT_NE(editor, nullptr);
     QStringList faults;
     CheckEveryPage(*editor, QStringLiteral("Sprawozdanie roczne"), faults);
+    editor->Pager->setCurrentIndex(0);
+    editor->EvidenceGrid->Model->SetSelectedId(editor->EvidenceGrid->Model->ShownId(0));
+    editor->EditEvidenceBtn->click();
+    auto *line = dynamic_cast<TBdoCommunalReportEvidenceFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(line, nullptr);
+    CheckEveryPage(*line, QStringLiteral("Pozycja sprawozdania rocznego"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
