@@ -248,21 +248,7 @@ TBdoCommunalReportFrame::TBdoCommunalReportFrame()
 
     Store = [](TCommunalReport &report) {
         report.semester = 1;
-        if (report.report_type == 0) {
-            report.demography = CommunalReportDemography(CommunalReportYear(report), report.inhabitant_count,
-                                                         report.citizens_count, report.villagers_count);
-            if (report.recycling_type == 1)
-                report.recycling_kpg = 0;
-            else
-                report.recycling_fee = 0;
-        }
-        auto stored = std::make_shared<TCommunalReport>(report);
-        for (const auto &line : stored->evidences)
-            line->report = stored;
-        for (const auto &line : stored->elements)
-            line->report = stored;
-        StoreCommunalReport(stored);
-        report = *stored;
+        StoreEditedCommunalReport(report);
         ReloadCachedList(clkCommunalReports0);
     };
     resize(980, 600);
@@ -335,16 +321,7 @@ bool TBdoCommunalReportFrame::HasChanges()
     const TCommunalReportPtr report = Bean();
     if (!report)
         return false;
-    if (report->Id < 1)
-        return true;
-    const auto changed = [](const auto &list) {
-        return std::any_of(list.begin(), list.end(), [](const auto &line) { return line->Modified || line->Deleted; });
-    };
-    for (const auto &evidence : report->evidences)
-        if (evidence->Modified || evidence->Deleted || changed(evidence->elements))
-            return true;
-    return changed(report->elements) || changed(report->sortings) || changed(report->sorting_rests) ||
-           TBeanEditFrameOf<TCommunalReport>::HasChanges();
+    return report->Id < 1 || CommunalReportLinesChanged(*report) || TBeanEditFrameOf<TCommunalReport>::HasChanges();
 }
 
 void TBdoCommunalReportFrame::Refresh()
@@ -433,11 +410,6 @@ constexpr int kItemFromStoreColumn = 8;
 bool SameMass(double a, double b)
 {
     return RoundHalfEven(4, a) == RoundHalfEven(4, b);
-}
-
-template <typename T> int BdoUiRefId(const std::shared_ptr<T> &bean)
-{
-    return bean ? bean->Id : 0;
 }
 
 // The party of an item: its BDO company and place, else the own company and department.
@@ -614,22 +586,11 @@ bool TBdoCommunalReportEvidenceFrame::ConfirmSave()
     // The report elements the change leaves without a basis: all of the code
     // and area when the stored mass changed, else those of each changed item.
     const bool storedChanged = !SameMass(FStoredMass->value(), line->stored_mass);
-    TCommunalReportElementList concerned;
-    for (const auto &element : Report->elements) {
-        if (element->Deleted || BdoUiRefId(element->wastecode) != BdoUiRefId(line->wastecode) ||
-            element->commune_type != line->commune_type)
-            continue;
-        bool hit = storedChanged;
-        for (std::size_t i = 0; !hit && i < m_items.size(); ++i) {
-            const TCommunalReportEvidenceElement &item = *m_items[i];
-            hit = ItemChanged(i) && BdoUiRefId(element->contrahent) == BdoUiRefId(item.contrahent) &&
-                  BdoUiRefId(element->contrahent_dep) == BdoUiRefId(item.contrahent_dep) &&
-                  BdoUiRefId(element->department) == BdoUiRefId(item.department) &&
-                  element->dep_move_type == item.dep_move_type;
-        }
-        if (hit)
-            concerned.push_back(element);
-    }
+    TCommunalReportEvidenceElementList changed;
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        if (ItemChanged(i))
+            changed.push_back(m_items[i]);
+    const TCommunalReportElementList concerned = ElementsOfChangedEvidence(*Report, *line, storedChanged, changed);
     if (concerned.empty())
         return true;
     if (MainServices().AskYesNo(QStringLiteral("Zapisanie zmian spowoduje usunięcie informacji o gospodarowaniu tym "

@@ -196,11 +196,6 @@ QString ElementCodeText(const TCommunalReport &report, const TCommunalReportElem
     return code;
 }
 
-template <typename T> int RefIdOf(const std::shared_ptr<T> &bean)
-{
-    return bean ? bean->Id : 0;
-}
-
 // Opens the waste-code chooser; a chosen code (not a chapter or group) goes
 // to `take`, which closes the chooser when it takes the code.
 void ChooseWasteCode(std::function<void(const TWasteCodePtr &)> take)
@@ -545,22 +540,7 @@ TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok, bool form2018)
     connect(Pager, &QTabWidget::currentChanged, this, [this] { Refresh(); });
 
     Store = [](TCommunalReport &report) {
-        const int year = CommunalReportYear(report);
-        if (report.semester == 1 && report.report_type == 0) {
-            report.demography =
-                CommunalReportDemography(year, report.inhabitant_count, report.citizens_count, report.villagers_count);
-            if (report.recycling_type == 1)
-                report.recycling_kpg = 0;
-            else
-                report.recycling_fee = 0;
-        }
-        auto stored = std::make_shared<TCommunalReport>(report);
-        for (const auto &line : stored->evidences)
-            line->report = stored;
-        for (const auto &line : stored->elements)
-            line->report = stored;
-        StoreCommunalReport(stored);
-        report = *stored;
+        StoreEditedCommunalReport(report);
         ReloadCachedList(report.report_type == 1 ? clkCommunalReports1 : clkCommunalReports0);
     };
     resize(980, 600);
@@ -658,16 +638,7 @@ bool TCommunalReportEditFrame::HasChanges()
     const TCommunalReportPtr report = Bean();
     if (!report)
         return false;
-    if (report->Id < 1)
-        return true;
-    const auto changed = [](const auto &list) {
-        return std::any_of(list.begin(), list.end(), [](const auto &line) { return line->Modified || line->Deleted; });
-    };
-    for (const auto &evidence : report->evidences)
-        if (evidence->Modified || evidence->Deleted || changed(evidence->elements))
-            return true;
-    return changed(report->elements) || changed(report->sortings) || changed(report->sorting_rests) ||
-           TBeanEditFrameOf<TCommunalReport>::HasChanges();
+    return report->Id < 1 || CommunalReportLinesChanged(*report) || TBeanEditFrameOf<TCommunalReport>::HasChanges();
 }
 
 void TCommunalReportEditFrame::Refresh()
@@ -1218,23 +1189,11 @@ bool TCommunalReportEvidenceFrame::ConfirmSave()
     // The management lines the change no longer fits: all of the code and
     // area when the stored mass changed, else those of each changed recipient.
     const bool storedChanged = RoundHalfEven(4, FStoredMass->value()) != RoundHalfEven(4, evidence->stored_mass);
-    TCommunalReportElementList concerned;
-    for (const auto &element : Report->elements) {
-        if (element->Deleted || RefIdOf(element->wastecode) != RefIdOf(evidence->wastecode) ||
-            element->commune_type != evidence->commune_type)
-            continue;
-        bool hit = storedChanged;
-        for (std::size_t i = 0; !hit && i < m_lines.size(); ++i) {
-            const TCommunalReportEvidenceElement &line = *m_lines[i];
-            hit = RoundHalfEven(4, m_fromStore[i]) != RoundHalfEven(4, line.from_store_mass) &&
-                  RefIdOf(element->contrahent) == RefIdOf(line.contrahent) &&
-                  RefIdOf(element->contrahent_dep) == RefIdOf(line.contrahent_dep) &&
-                  RefIdOf(element->department) == RefIdOf(line.department) &&
-                  element->dep_move_type == line.dep_move_type;
-        }
-        if (hit)
-            concerned.push_back(element);
-    }
+    TCommunalReportEvidenceElementList changed;
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
+        if (RoundHalfEven(4, m_fromStore[i]) != RoundHalfEven(4, m_lines[i]->from_store_mass))
+            changed.push_back(m_lines[i]);
+    const TCommunalReportElementList concerned = ElementsOfChangedEvidence(*Report, *evidence, storedChanged, changed);
     if (concerned.empty())
         return true;
     if (MainServices().AskYesNo(QStringLiteral("Zapisanie zmian spowoduje usunięcie informacji o gospodarowaniu tym "

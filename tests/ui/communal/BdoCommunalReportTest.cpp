@@ -98,10 +98,10 @@ TEST_F(BdoCommunalReport, PagesParametersAndTheDemographicFactor)
     ASSERT_NE(editor, nullptr);
     QStringList pages;
     for (int i = 0; i < editor->Pager->count(); ++i)
-        pages << editor->Pager->tabText(i);
-    EXPECT_EQ(pages, (QStringList{S("1. Dane z\newidencji"), S("2. Gospoda-\nrowanie"),
-                                  S("3. Składowanie pozos-\ntałości z sortowania"), S("4. Wysortowane\nz 20 03 01"),
-                                  S("5. Parametry\nraportu")}));
+        pages << editor->Pager->tabText(i).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    EXPECT_EQ(pages.join(QLatin1Char('|')),
+              S("1. Dane z ewidencji|2. Gospoda- rowanie|3. Składowanie pozos- tałości z sortowania|"
+                "4. Wysortowane z 20 03 01|5. Parametry raportu"));
     EXPECT_TRUE(editor->TitleLabel->text().endsWith(S("Umowa z gminą "))) << editor->TitleLabel->text().toStdString();
     ASSERT_EQ(Rows(editor->EvidenceGrid), 2);
     EXPECT_EQ(Cell(editor->EvidenceGrid, 0, 1), S("20 03 01"));

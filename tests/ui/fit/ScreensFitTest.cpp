@@ -121,6 +121,13 @@ QStringList CutControls(QWidget &window, QWidget &frame)
 class ScreensFit : public ScreenTest
 {
 protected:
+    // The program started in a window of 1366 x 768.
+    void StartFitted()
+    {
+        Start();
+        form->showNormal();
+        form->resize(1366, 768);
+    }
     // The faults of every page of the frame's pagers, as the user turns them,
     // each added once.
     void CheckEveryPage(TBaseFrame &frame, const QString &where, QStringList &faults)
@@ -600,9 +607,7 @@ TEST_F(ScreensFit, TheBoilerVehicleAndTankEditorsFitA1366By768Window)
 TEST_F(ScreensFit, TheAnnualCommunalReportEditorFitsA1366By768Window)
 {
     WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000004\r\n"));
-    Start();
-    form->showNormal();
-    form->resize(1366, 768);
+    StartFitted();
     auto *menu = dynamic_cast<TCommunalReportMenuFrame *>(
         OpenFromMenu(QStringLiteral("Komunalne"), QStringLiteral("Sprawozdania")));
     ASSERT_NE(menu, nullptr);
