@@ -7,6 +7,7 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "CommunalReportBFUnit.h"
+#include "CommunalReportEditing.h"
 #include "DataUnit.h"
 #include "DialogCodes.h"
 #include "FrameNumbers.h"
@@ -16,7 +17,6 @@
 #include "PrintReportUnit.h"
 #include "ProgramUtils.h"
 #include "ReportParameterUnit.h"
-#include "ServicesDao.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -262,25 +262,15 @@ void TBdoCommunalReportFrame::ResetFrame()
 
 int TBdoCommunalReportFrame::PageIndex(const QString &caption) const
 {
-    for (int i = 0; i < Pager->count(); ++i)
-        if (Pager->tabText(i) == caption)
-            return i;
-    return -1;
+    return CommunalReportPageIndex(*Pager, caption);
 }
 
 void TBdoCommunalReportFrame::ShowBean(const TBeanPtr &bean)
 {
     const auto report = std::static_pointer_cast<TCommunalReport>(bean);
-    // A stored report is read anew with all its lines.
-    if (report && report->Id > 0)
-        ConnectedDao().GetCommunalReport(report);
-    TBeanEditFrameOf<TCommunalReport>::ShowBean(bean);
+    ShowCommunalReportInEditor(*this, report);
     if (!report)
         return;
-    for (const auto &line : Bean()->evidences)
-        line->report = Bean();
-    for (const auto &line : Bean()->elements)
-        line->report = Bean();
     const QString commune = report->commune_info ? report->commune_info->GetDisplayName() : QString();
     const QString kind = report->contract_kind == 1   ? QStringLiteral("z gminą ")
                          : report->contract_kind == 2 ? QStringLiteral("z firmami")

@@ -9,6 +9,7 @@
 #include "CheckListEditLinkUnit.h"
 #include "ComboUtils.h"
 #include "CommunalReportBFUnit.h"
+#include "CommunalReportEditing.h"
 #include "CommunalReportElementUnit.h"
 #include "CommunalReportSortingUnit.h"
 #include "ContextServicesUnit.h"
@@ -560,28 +561,39 @@ void TCommunalReportEditFrame::ResetFrame()
     }
 }
 
-int TCommunalReportEditFrame::PageIndex(const QString &caption) const
+int CommunalReportPageIndex(const QTabWidget &pager, const QString &caption)
 {
-    for (int i = 0; i < Pager->count(); ++i)
-        if (Pager->tabText(i) == caption)
+    for (int i = 0; i < pager.count(); ++i)
+        if (pager.tabText(i) == caption)
             return i;
     return -1;
+}
+
+void ShowCommunalReportInEditor(TBeanEditFrameOf<TCommunalReport> &editor, const TCommunalReportPtr &report)
+{
+    if (report && report->Id > 0)
+        ConnectedDao().GetCommunalReport(report);
+    editor.TBeanEditFrameOf<TCommunalReport>::ShowBean(report);
+    if (!report)
+        return;
+    const TCommunalReportPtr copy = editor.Bean();
+    for (const auto &line : copy->evidences)
+        line->report = copy;
+    for (const auto &line : copy->elements)
+        line->report = copy;
+}
+
+int TCommunalReportEditFrame::PageIndex(const QString &caption) const
+{
+    return CommunalReportPageIndex(*Pager, caption);
 }
 
 void TCommunalReportEditFrame::ShowBean(const TBeanPtr &bean)
 {
     const auto report = std::static_pointer_cast<TCommunalReport>(bean);
-    // A stored report is read anew with all its lines.
-    if (report && report->Id > 0)
-        ConnectedDao().GetCommunalReport(report);
-    TBeanEditFrameOf<TCommunalReport>::ShowBean(bean);
+    ShowCommunalReportInEditor(*this, report);
     if (!report)
         return;
-    // The copy the editor works on owns the lines.
-    for (const auto &line : Bean()->evidences)
-        line->report = Bean();
-    for (const auto &line : Bean()->elements)
-        line->report = Bean();
     // The commune, the properties and the half-year.
     static const QStringList kinds = {QStringLiteral("zamieszkałe "), QStringLiteral("niezamieszkałe"),
                                       QStringLiteral("wszystkie")};

@@ -1,0 +1,16 @@
+#pragma once
+
+// What the editors of a communal report share: the page of a caption, and a
+// report shown read anew with its lines owned by the editor's copy.
+
+#include "BeanEditUnit.h"
+#include "BeansCommunal.h"
+
+class QTabWidget;
+
+// The tab of that caption (-1: none).
+int CommunalReportPageIndex(const QTabWidget &pager, const QString &caption);
+
+// Shows the report in the editor: a stored one read anew with all its lines,
+// which then belong to the copy the editor works on.
+void ShowCommunalReportInEditor(TBeanEditFrameOf<TCommunalReport> &editor, const TCommunalReportPtr &report);
