@@ -276,11 +276,7 @@ void TBdoCommunalReportFrame::ShowBean(const TBeanPtr &bean)
                          : report->contract_kind == 2 ? QStringLiteral("z firmami")
                                                       : QStringLiteral("wszystkie");
     TitleLabel->setText(commune + QStringLiteral("    Umowa ") + kind);
-    const int parameters = Pager->count() - 1;
-    for (int page = 0; page < parameters; ++page)
-        Pager->setTabVisible(page, !report->zero_report);
-    Pager->setTabText(parameters, report->zero_report ? QStringLiteral("Parametry\nraportu") : kParametersCaption);
-    Pager->setCurrentIndex(report->zero_report ? parameters : 0);
+    ShowCommunalReportPages(*Pager, report->zero_report, kParametersCaption);
     ShowVisibility();
     Refresh();
     PrintReportBtn->setEnabled(true);

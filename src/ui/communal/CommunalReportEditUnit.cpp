@@ -583,6 +583,15 @@ void ShowCommunalReportInEditor(TBeanEditFrameOf<TCommunalReport> &editor, const
         line->report = copy;
 }
 
+void ShowCommunalReportPages(QTabWidget &pager, bool zeroReport, const QString &parametersCaption)
+{
+    const int parameters = pager.count() - 1;
+    for (int page = 0; page < parameters; ++page)
+        pager.setTabVisible(page, !zeroReport);
+    pager.setTabText(parameters, zeroReport ? QStringLiteral("Parametry\nraportu") : parametersCaption);
+    pager.setCurrentIndex(zeroReport ? parameters : 0);
+}
+
 int TCommunalReportEditFrame::PageIndex(const QString &caption) const
 {
     return CommunalReportPageIndex(*Pager, caption);
@@ -605,12 +614,7 @@ void TCommunalReportEditFrame::ShowBean(const TBeanPtr &bean)
                   (report->commune_kind >= 0 && report->commune_kind < 3 ? kinds[report->commune_kind] : QString()) +
                   QStringLiteral("    Półrocze: ") +
                   (report->semester == 1 ? QStringLiteral("II") : QStringLiteral("I")));
-    // A zero report has its parameters only.
-    const int parameters = Pager->count() - 1;
-    for (int page = 0; page < parameters; ++page)
-        Pager->setTabVisible(page, !report->zero_report);
-    Pager->setTabText(parameters, report->zero_report ? QStringLiteral("Parametry\nraportu") : m_parametersCaption);
-    Pager->setCurrentIndex(report->zero_report ? parameters : 0);
+    ShowCommunalReportPages(*Pager, report->zero_report, m_parametersCaption);
     ShowVisibility();
     Refresh();
     PrintReportBtn->setEnabled(true);

@@ -14,3 +14,7 @@ int CommunalReportPageIndex(const QTabWidget &pager, const QString &caption);
 // Shows the report in the editor: a stored one read anew with all its lines,
 // which then belong to the copy the editor works on.
 void ShowCommunalReportInEditor(TBeanEditFrameOf<TCommunalReport> &editor, const TCommunalReportPtr &report);
+
+// A zero report shows its parameters only, captioned "Parametry raportu";
+// another report every page, the last captioned `parametersCaption`.
+void ShowCommunalReportPages(QTabWidget &pager, bool zeroReport, const QString &parametersCaption);
