@@ -304,10 +304,7 @@ void TBdoCommunalReportFrame::ShowVisibility()
 
 bool TBdoCommunalReportFrame::HasChanges()
 {
-    const TCommunalReportPtr report = Bean();
-    if (!report)
-        return false;
-    return report->Id < 1 || CommunalReportLinesChanged(*report) || TBeanEditFrameOf<TCommunalReport>::HasChanges();
+    return CommunalReportEditorHasChanges(*this);
 }
 
 void TBdoCommunalReportFrame::Refresh()

@@ -592,6 +592,13 @@ void ShowCommunalReportPages(QTabWidget &pager, bool zeroReport, const QString &
     pager.setCurrentIndex(zeroReport ? parameters : 0);
 }
 
+bool CommunalReportEditorHasChanges(TBeanEditFrameOf<TCommunalReport> &editor)
+{
+    const TCommunalReportPtr report = editor.Bean();
+    return report && (report->Id < 1 || CommunalReportLinesChanged(*report) ||
+                      editor.TBeanEditFrameOf<TCommunalReport>::HasChanges());
+}
+
 int TCommunalReportEditFrame::PageIndex(const QString &caption) const
 {
     return CommunalReportPageIndex(*Pager, caption);
@@ -651,10 +658,7 @@ void TCommunalReportEditFrame::ShowVisibility()
 
 bool TCommunalReportEditFrame::HasChanges()
 {
-    const TCommunalReportPtr report = Bean();
-    if (!report)
-        return false;
-    return report->Id < 1 || CommunalReportLinesChanged(*report) || TBeanEditFrameOf<TCommunalReport>::HasChanges();
+    return CommunalReportEditorHasChanges(*this);
 }
 
 void TCommunalReportEditFrame::Refresh()

@@ -18,3 +18,6 @@ void ShowCommunalReportInEditor(TBeanEditFrameOf<TCommunalReport> &editor, const
 // A zero report shows its parameters only, captioned "Parametry raportu";
 // another report every page, the last captioned `parametersCaption`.
 void ShowCommunalReportPages(QTabWidget &pager, bool zeroReport, const QString &parametersCaption);
+
+// A report never stored, a line changed, or a field of the editor changed.
+bool CommunalReportEditorHasChanges(TBeanEditFrameOf<TCommunalReport> &editor);
