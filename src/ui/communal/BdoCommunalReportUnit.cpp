@@ -540,14 +540,12 @@ void TBdoCommunalReportEvidenceFrame::PlaceEdits()
 
 QDoubleSpinBox *TBdoCommunalReportEvidenceFrame::MassEdit(int row) const
 {
-    return qobject_cast<QDoubleSpinBox *>(
-        EvidenceElementGrid->View->indexWidget(EvidenceElementGrid->Model->index(row, kItemMassColumn)));
+    return CommunalGridCellEdit(*EvidenceElementGrid, row, kItemMassColumn);
 }
 
 QDoubleSpinBox *TBdoCommunalReportEvidenceFrame::FromStoreEdit(int row) const
 {
-    return qobject_cast<QDoubleSpinBox *>(
-        EvidenceElementGrid->View->indexWidget(EvidenceElementGrid->Model->index(row, kItemFromStoreColumn)));
+    return CommunalGridCellEdit(*EvidenceElementGrid, row, kItemFromStoreColumn);
 }
 
 void TBdoCommunalReportEvidenceFrame::ShowBalance()

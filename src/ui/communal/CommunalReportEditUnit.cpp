@@ -599,6 +599,11 @@ bool CommunalReportEditorHasChanges(TBeanEditFrameOf<TCommunalReport> &editor)
                       editor.TBeanEditFrameOf<TCommunalReport>::HasChanges());
 }
 
+QDoubleSpinBox *CommunalGridCellEdit(const TBeanGrid &grid, int row, int column)
+{
+    return qobject_cast<QDoubleSpinBox *>(grid.View->indexWidget(grid.Model->index(row, column)));
+}
+
 int TCommunalReportEditFrame::PageIndex(const QString &caption) const
 {
     return CommunalReportPageIndex(*Pager, caption);
@@ -1186,8 +1191,7 @@ void TCommunalReportEvidenceFrame::PlaceFromStoreEdits()
 
 QDoubleSpinBox *TCommunalReportEvidenceFrame::FromStoreEdit(int row) const
 {
-    return qobject_cast<QDoubleSpinBox *>(
-        EvidenceElementGrid->View->indexWidget(EvidenceElementGrid->Model->index(row, kFromStoreColumn)));
+    return CommunalGridCellEdit(*EvidenceElementGrid, row, kFromStoreColumn);
 }
 
 void TCommunalReportEvidenceFrame::ShowBalance()

@@ -6,7 +6,9 @@
 #include "BeanEditUnit.h"
 #include "BeansCommunal.h"
 
+class QDoubleSpinBox;
 class QTabWidget;
+class TBeanGrid;
 
 // The tab of that caption (-1: none).
 int CommunalReportPageIndex(const QTabWidget &pager, const QString &caption);
@@ -21,3 +23,6 @@ void ShowCommunalReportPages(QTabWidget &pager, bool zeroReport, const QString &
 
 // A report never stored, a line changed, or a field of the editor changed.
 bool CommunalReportEditorHasChanges(TBeanEditFrameOf<TCommunalReport> &editor);
+
+// The number box an editor put into the grid's cell (nullptr: none).
+QDoubleSpinBox *CommunalGridCellEdit(const TBeanGrid &grid, int row, int column);
