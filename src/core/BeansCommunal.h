@@ -158,7 +158,6 @@ public:
     TDepartmentPtr department;
     TPlantPtr plant;
     double max_mass = 0; // the register's summed mass
-    int source_kind = 0; // 1 processed, 2 received, 3 given to others, 4 and 5 transferred
     TBdoCompanyPtr bdo_company;
     TBdoDepartmentPtr bdo_department;
     // The stored rest of the line.
@@ -169,6 +168,8 @@ public:
     TDisposalMethodPtr disposal_method;
     bool is_org = false;
     int dep_move_type = 0; // 0 processed or given away, 1 moved to another own department
+    // 1 processed, 2 received, 3 given to others, 4 and 5 transferred (with
+    // and without a commune), 6 given by the user.
     int evidence_kind = 0;
 };
 TAVORIN_BEAN_TYPES(TCommunalReportEvidenceElement)

@@ -91,7 +91,8 @@ const TBeanTable<TCommunalReportEvidenceElement> &CommunalReportEvidenceElementT
                              T::Column<&E::disposal_method>("disposal_method_id", bcfInsertOnly),
                              T::Column<&E::is_org>("is_org", bcfInsertOnly),
                              T::Column<&E::dep_move_type>("dep_move_type", bcfInsertOnly),
-                             T::Column<&E::max_mass>("max_mass", bcfInsertOnly),
+                             // A recount gives an item its new register mass.
+                             T::Column<&E::max_mass>("max_mass"),
                              T::Column<&E::evidence_kind>("evidence_kind", bcfInsertOnly),
                              T::Column<&E::bdo_company>("bdo_company_id", bcfInsertOnly),
                              T::Column<&E::bdo_department>("bdo_department_id", bcfInsertOnly),

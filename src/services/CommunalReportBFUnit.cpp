@@ -466,3 +466,54 @@ void StoreCommunalReport(const TCommunalReportPtr &report)
     live(report->sortings);
     live(report->sorting_rests);
 }
+
+void StoreEditedCommunalReport(TCommunalReport &report)
+{
+    if (report.semester == 1 && report.report_type == 0) {
+        report.demography = CommunalReportDemography(CommunalReportYear(report), report.inhabitant_count,
+                                                     report.citizens_count, report.villagers_count);
+        if (report.recycling_type == 1)
+            report.recycling_kpg = 0;
+        else
+            report.recycling_fee = 0;
+    }
+    // The copy stored owns the lines while they are written.
+    auto stored = std::make_shared<TCommunalReport>(report);
+    for (const auto &line : stored->evidences)
+        line->report = stored;
+    for (const auto &line : stored->elements)
+        line->report = stored;
+    StoreCommunalReport(stored);
+    report = *stored;
+}
+
+bool CommunalReportLinesChanged(const TCommunalReport &report)
+{
+    const auto changed = [](const auto &list) {
+        return std::any_of(list.begin(), list.end(), [](const auto &line) { return line->Modified || line->Deleted; });
+    };
+    for (const auto &evidence : report.evidences)
+        if (evidence->Modified || evidence->Deleted || changed(evidence->elements))
+            return true;
+    return changed(report.elements) || changed(report.sortings) || changed(report.sorting_rests);
+}
+
+TCommunalReportElementList ElementsOfChangedEvidence(const TCommunalReport &report,
+                                                     const TCommunalReportEvidence &evidence, bool storedChanged,
+                                                     const TCommunalReportEvidenceElementList &changedItems)
+{
+    TCommunalReportElementList concerned;
+    for (const auto &element : report.elements) {
+        if (element->Deleted || !SameCodeAndArea(evidence, *element))
+            continue;
+        const bool hit = storedChanged || std::any_of(changedItems.begin(), changedItems.end(), [&](const auto &item) {
+                             return RefId(element->contrahent) == RefId(item->contrahent) &&
+                                    RefId(element->contrahent_dep) == RefId(item->contrahent_dep) &&
+                                    RefId(element->department) == RefId(item->department) &&
+                                    element->dep_move_type == item->dep_move_type;
+                         });
+        if (hit)
+            concerned.push_back(element);
+    }
+    return concerned;
+}

@@ -128,3 +128,20 @@ void PresetNewCommunalReport(TCommunalReport &report);
 // flagged Deleted out of its lists. A failure leaves both the stored report
 // and the report in memory as they were.
 void StoreCommunalReport(const TCommunalReportPtr &report);
+
+// What an editor's save stores of a second half-year or annual report of a
+// collecting company: the demographic factor and only the chosen share (the
+// plan's index or the own per cent); then the report as StoreCommunalReport.
+void StoreEditedCommunalReport(TCommunalReport &report);
+
+// True when a line of the report (or an item of an evidence line) is new,
+// changed or flagged Deleted.
+bool CommunalReportLinesChanged(const TCommunalReport &report);
+
+// The live report elements of the evidence line's code and area that a change
+// of the line leaves without a basis: all of them when its stored mass
+// changed, else those of a changed item's contractor, its department, the
+// element's department and move.
+TCommunalReportElementList ElementsOfChangedEvidence(const TCommunalReport &report,
+                                                     const TCommunalReportEvidence &evidence, bool storedChanged,
+                                                     const TCommunalReportEvidenceElementList &changedItems);

@@ -116,7 +116,7 @@ void AddElements(TCommunalReportEvidenceList &list, const TCommunalReportPtr &re
     for (const TEvidenceRow &row : rows) {
         auto element = std::make_shared<TCommunalReportEvidenceElement>();
         element->max_mass = row.mass;
-        element->source_kind = sourceKind;
+        element->evidence_kind = sourceKind;
         if (sourceKind != 3)
             element->department = BeanWithId(CachedList<TDepartment>(clkDepartments), row.departmentId);
         if (sourceKind >= 3) {
@@ -269,7 +269,7 @@ void TKeoDB::AddProcessedInPlants(TCommunalReportEvidenceList &list, const TComm
             continue;
         auto element = std::make_shared<TCommunalReportEvidenceElement>();
         element->max_mass = row.mass;
-        element->source_kind = 1;
+        element->evidence_kind = 1;
         element->department = BeanWithId(CachedList<TDepartment>(clkDepartments), row.departmentId);
         if (row.plantId > 0)
             element->plant = LookupCachedBean<TPlant>(clkCompanyPlants, row.plantId);

@@ -911,6 +911,43 @@ TEST_F(CommunalData, AFailureInTheMiddleOfASaveLeavesTheStoredReportAsItWas)
     EXPECT_FALSE(sorting->Modified);
 }
 
+// A recount of the annual report gives an item its new register mass (and
+// cuts the user's mass to it): the next save stores both, the item's kind
+// stays as it was made.
+TEST_F(CommunalData, AnItemsRegisterMassIsStoredAfterARecount)
+{
+    const int info = InfoRow(DepartmentId, communeId);
+    auto report = std::make_shared<TCommunalReport>();
+    report->department = Context().CurrentDepartment;
+    report->period = Context().CurrentPeriod;
+    report->commune_info = Info(info);
+    report->report_version = 3;
+    auto evidence = std::make_shared<TCommunalReportEvidence>();
+    evidence->Id = -2;
+    evidence->collected_mass = 12;
+    auto item = std::make_shared<TCommunalReportEvidenceElement>();
+    item->Id = -2;
+    item->evidence_kind = 3;
+    item->max_mass = 5;
+    item->mass = 5;
+    evidence->elements = {item};
+    report->evidences = {evidence};
+    Dao().SaveCommunalReport(report);
+
+    item->max_mass = 4;
+    item->mass = 4;
+    Dao().SaveCommunalReport(report);
+    auto loaded = std::make_shared<TCommunalReport>();
+    loaded->Id = report->Id;
+    Dao().GetCommunalReport(loaded);
+    ASSERT_EQ(loaded->evidences.size(), 1u);
+    ASSERT_EQ(loaded->evidences[0]->elements.size(), 1u);
+    const auto &stored = *loaded->evidences[0]->elements[0];
+    EXPECT_DOUBLE_EQ(stored.max_mass, 4);
+    EXPECT_DOUBLE_EQ(stored.mass, 4);
+    EXPECT_EQ(stored.evidence_kind, 3);
+}
+
 // ================================================================ proposals from the register
 
 class CommunalProposals : public CommunalData

@@ -448,3 +448,83 @@ TEST_F(ContractsStatementPrintTest, TheLiquidWasteAnnexOf2023ShowsTheOwnersAddre
 }
 
 } // namespace
+
+namespace {
+
+// A BDO report of 2020 on the first national-plan share (49.3 %): 12 Mg of
+// packaging handed over of 40 Mg collected, 100 Mg of 20 03 01 landfilled
+// from each area, and a 19 12 12 residue of mixed 10/20 Mg and selective
+// 4/6 Mg at 0.59/0.4; 10000 town and 5000 village inhabitants of 1995 and a
+// market share of 50 %.
+class BdoCommunalLevelsPrintTest : public CommunalReportPrintTest
+{
+protected:
+    int Report2020(int selectiveInBio, int recyclingType = 0, double fee = 0)
+    {
+        UsePeriod(QStringLiteral("2020"));
+        const int report = Row(
+            QStringLiteral("communal_report"),
+            QStringLiteral("\"department_id\", \"period_id\", \"semester\", \"property_nr\", \"calculate_recycling\", "
+                           "\"recycling_type\", \"recycling_kpg\", \"recycling_fee\", \"citizens_count\", "
+                           "\"villagers_count\", \"market_share\", \"demography\", \"selective_in_bio\", "
+                           "\"report_version\", \"date\", \"deleted\""),
+            QStringLiteral("%1, %2, 1, 100, -1, %3, 0, %4, 10000, 5000, 50, 1, %5, 3, '2021-01-20', 0")
+                .arg(DepartmentId)
+                .arg(PeriodIdOf(QStringLiteral("2020")))
+                .arg(recyclingType)
+                .arg(fee)
+                .arg(selectiveInBio));
+        Row(QStringLiteral("communal_report_evidence"),
+            QStringLiteral(
+                "\"communal_report_id\", \"wastecode_id\", \"collected_mass\", \"stored_mass\", \"deleted\""),
+            QStringLiteral("%1, 4049, 40, 0, 0").arg(report));
+        Row(QStringLiteral("communal_report_element"),
+            QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mass\", \"manage_mass\", \"type\", \"bio\", "
+                           "\"package\", \"construction\", \"manage_type\", \"deleted\""),
+            QStringLiteral("%1, 3722, 12, 12, 1, 0, -1, 0, 1, 0").arg(report));
+        for (int area : {0, 1})
+            Row(QStringLiteral("communal_report_element"),
+                QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mass\", \"disposal_method_id\", "
+                               "\"commune_type\", \"type\", \"bio\", \"package\", \"construction\", \"manage_type\", "
+                               "\"deleted\""),
+                QStringLiteral("%1, 4049, 100, 4205, %2, 1, 0, 0, 0, 1, 0").arg(report).arg(area));
+        Row(QStringLiteral("communal_report_sorting_rest"),
+            QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mixed_small\", \"mixed_big\", "
+                           "\"selective_small\", \"selective_big\", \"rate_small\", \"rate_big\", \"deleted\""),
+            QStringLiteral("%1, 3999, 10, 20, 4, 6, 0.59, 0.4, 0").arg(report));
+        return report;
+    }
+};
+
+} // namespace
+
+// Level c) of 2020 divides by the share: 12 / (0.493 x 40); level f) takes
+// 57 + 48 of the landfilled 20 03 01 and the residue's 13.9 (18.66 with the
+// selective fractions) over the 1995 mass (1550 + 235) x 0.5 = 892.5. A share
+// of 0 leaves no divisor: "-".
+TEST_F(BdoCommunalLevelsPrintTest, TheLevelsOf2020)
+{
+    const struct
+    {
+        const char *name;
+        int selectiveInBio, recyclingType;
+        double fee;
+        const char *share, *recycling, *bio;
+    } cases[] = {
+        {"national plan", 0, 0, 0, "49,30", "60,85", "13,32"},
+        {"with the selective fractions", -1, 0, 0, "49,30", "60,85", "13,86"},
+        {"own share of 0 %", 0, 1, 0, "0,00", "-", "13,32"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = Printed(&RunBdoOOKReport, Report2020(c.selectiveInBio, c.recyclingType, c.fee));
+        EXPECT_TRUE(text.contains(QStringLiteral("892,500"))) << text.toStdString();
+        const auto after = [&](const char *label, const char *figure) {
+            return text.contains(QString::fromUtf8(label) + QStringLiteral(" [%]\n") + QLatin1String(figure) +
+                                 QLatin1Char('\n'));
+        };
+        EXPECT_TRUE(after("składzie morfologicznym odpadów komunalnych", c.share)) << text.toStdString();
+        EXPECT_TRUE(after("papieru, metali, tworzyw sztucznych i szkła", c.recycling)) << text.toStdString();
+        EXPECT_TRUE(after("przekazywanych do składowania", c.bio)) << text.toStdString();
+    }
+}

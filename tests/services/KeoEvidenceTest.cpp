@@ -208,7 +208,7 @@ TEST_F(KeoEvidence, ReceivedOnOrdinaryCardCountsByTheCommuneOfEntryOrTransferCar
 
     ASSERT_EQ(list.size(), 1u);
     ASSERT_EQ(list[0]->elements.size(), 1u);
-    EXPECT_EQ(list[0]->elements[0]->source_kind, 2);
+    EXPECT_EQ(list[0]->elements[0]->evidence_kind, 2);
     EXPECT_DOUBLE_EQ(list[0]->elements[0]->max_mass, 3.0);
 }
 
@@ -238,11 +238,11 @@ TEST_F(KeoEvidence, RowsFollowTheCollectionAndAreNumberedWithTemporaryIds)
     EXPECT_DOUBLE_EQ(list[0]->remaining_mass, 6);
     ASSERT_EQ(list[0]->elements.size(), 2u);
     EXPECT_EQ(list[0]->elements[0]->Id, -2);
-    EXPECT_EQ(list[0]->elements[0]->source_kind, 3);
+    EXPECT_EQ(list[0]->elements[0]->evidence_kind, 3);
     EXPECT_DOUBLE_EQ(list[0]->elements[0]->max_mass, 1);
     EXPECT_EQ(list[0]->elements[0]->bdo_company, other);
     EXPECT_EQ(list[0]->elements[1]->Id, -3);
-    EXPECT_EQ(list[0]->elements[1]->source_kind, 1);
+    EXPECT_EQ(list[0]->elements[1]->evidence_kind, 1);
     EXPECT_DOUBLE_EQ(list[0]->elements[1]->max_mass, 1.5);
 
     EXPECT_EQ(list[1]->Id, -3);
@@ -250,7 +250,7 @@ TEST_F(KeoEvidence, RowsFollowTheCollectionAndAreNumberedWithTemporaryIds)
     EXPECT_DOUBLE_EQ(list[1]->collected_mass, 0);
     ASSERT_EQ(list[1]->elements.size(), 1u);
     EXPECT_EQ(list[1]->elements[0]->Id, -4);
-    EXPECT_EQ(list[1]->elements[0]->source_kind, 4);
+    EXPECT_EQ(list[1]->elements[0]->evidence_kind, 4);
     EXPECT_DOUBLE_EQ(list[1]->elements[0]->max_mass, 2);
     EXPECT_EQ(list[1]->elements[0]->evidence.lock(), list[1]);
 }

@@ -1,5 +1,6 @@
 #include "CommunalFrames.h"
 
+#include "BdoCommunalReportUnit.h"
 #include "CommunalKeoListUnit.h"
 #include "CommunalKeoUnit.h"
 #include "CommunalReportEditUnit.h"
@@ -35,6 +36,8 @@ QList<TAreaFrame> CommunalFrames()
         {fnOzbReportFrame, [] { return new TOzbReportFrame; }},
         {fnCommunalReportEditFrame, [] { return new TCommunalReportEditFrame; }},
         {fnCommunalReport2018EditFrame, [] { return new TCommunalReport2018EditFrame; }},
+        {fnBdoCommunalReportFrame, [] { return new TBdoCommunalReportFrame; }},
+        {fnBdoCommunalReportEvidenceFrame, [] { return new TBdoCommunalReportEvidenceFrame; }},
         {fnCommunalReportElementFrame, [] { return new TCommunalReportElementFrame; }},
         {fnCommunalReportSortingFrame, [] { return new TCommunalReportSortingFrame; }},
         {fnCommunalReportSortingRestFrame, [] { return new TCommunalReportSortingRestFrame; }},

@@ -10,6 +10,7 @@
 #include "CheckListEditLinkUnit.h"
 #include "ComboUtils.h"
 #include "CommunalReportBFUnit.h"
+#include "CommunalReportEditing.h"
 #include "CommunalReportElementUnit.h"
 #include "CommunalReportSortingUnit.h"
 #include "ContextServicesUnit.h"
@@ -195,11 +196,6 @@ QString ElementCodeText(const TCommunalReport &report, const TCommunalReportElem
         report.commune_info->commune_type == 2)
         code += element.commune_type == 0 ? QStringLiteral(" (m)") : QStringLiteral(" (w)");
     return code;
-}
-
-template <typename T> int RefIdOf(const std::shared_ptr<T> &bean)
-{
-    return bean ? bean->Id : 0;
 }
 
 // Opens the waste-code chooser; a chosen code (not a chapter or group) goes
@@ -551,22 +547,7 @@ TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok, bool form2018)
     connect(Pager, &QTabWidget::currentChanged, this, [this] { Refresh(); });
 
     Store = [](TCommunalReport &report) {
-        const int year = CommunalReportYear(report);
-        if (report.semester == 1 && report.report_type == 0) {
-            report.demography =
-                CommunalReportDemography(year, report.inhabitant_count, report.citizens_count, report.villagers_count);
-            if (report.recycling_type == 1)
-                report.recycling_kpg = 0;
-            else
-                report.recycling_fee = 0;
-        }
-        auto stored = std::make_shared<TCommunalReport>(report);
-        for (const auto &line : stored->evidences)
-            line->report = stored;
-        for (const auto &line : stored->elements)
-            line->report = stored;
-        StoreCommunalReport(stored);
-        report = *stored;
+        StoreEditedCommunalReport(report);
         ReloadCachedList(report.report_type == 1 ? clkCommunalReports1 : clkCommunalReports0);
     };
     resize(980, 600);
@@ -586,28 +567,60 @@ void TCommunalReportEditFrame::ResetFrame()
     }
 }
 
-int TCommunalReportEditFrame::PageIndex(const QString &caption) const
+int CommunalReportPageIndex(const QTabWidget &pager, const QString &caption)
 {
-    for (int i = 0; i < Pager->count(); ++i)
-        if (Pager->tabText(i) == caption)
+    for (int i = 0; i < pager.count(); ++i)
+        if (pager.tabText(i) == caption)
             return i;
     return -1;
+}
+
+void ShowCommunalReportInEditor(TBeanEditFrameOf<TCommunalReport> &editor, const TCommunalReportPtr &report)
+{
+    if (report && report->Id > 0)
+        ConnectedDao().GetCommunalReport(report);
+    editor.TBeanEditFrameOf<TCommunalReport>::ShowBean(report);
+    if (!report)
+        return;
+    const TCommunalReportPtr copy = editor.Bean();
+    for (const auto &line : copy->evidences)
+        line->report = copy;
+    for (const auto &line : copy->elements)
+        line->report = copy;
+}
+
+void ShowCommunalReportPages(QTabWidget &pager, bool zeroReport, const QString &parametersCaption)
+{
+    const int parameters = pager.count() - 1;
+    for (int page = 0; page < parameters; ++page)
+        pager.setTabVisible(page, !zeroReport);
+    pager.setTabText(parameters, zeroReport ? QStringLiteral("Parametry\nraportu") : parametersCaption);
+    pager.setCurrentIndex(zeroReport ? parameters : 0);
+}
+
+bool CommunalReportEditorHasChanges(TBeanEditFrameOf<TCommunalReport> &editor)
+{
+    const TCommunalReportPtr report = editor.Bean();
+    return report && (report->Id < 1 || CommunalReportLinesChanged(*report) ||
+                      editor.TBeanEditFrameOf<TCommunalReport>::HasChanges());
+}
+
+QDoubleSpinBox *CommunalGridCellEdit(const TBeanGrid &grid, int row, int column)
+{
+    return qobject_cast<QDoubleSpinBox *>(grid.View->indexWidget(grid.Model->index(row, column)));
+}
+
+int TCommunalReportEditFrame::PageIndex(const QString &caption) const
+{
+    return CommunalReportPageIndex(*Pager, caption);
 }
 
 void TCommunalReportEditFrame::ShowBean(const TBeanPtr &bean)
 {
     const auto report = std::static_pointer_cast<TCommunalReport>(bean);
-    // A stored report is read anew with all its lines.
-    if (report && report->Id > 0)
-        ConnectedDao().GetCommunalReport(report);
-    TBeanEditFrameOf<TCommunalReport>::ShowBean(bean);
+    ShowCommunalReportInEditor(*this, report);
     if (!report)
         return;
-    // The copy the editor works on owns the lines.
-    for (const auto &line : Bean()->evidences)
-        line->report = Bean();
-    for (const auto &line : Bean()->elements)
-        line->report = Bean();
     // The commune, the properties and the half-year.
     static const QStringList kinds = {QStringLiteral("zamieszkałe "), QStringLiteral("niezamieszkałe"),
                                       QStringLiteral("wszystkie")};
@@ -619,12 +632,7 @@ void TCommunalReportEditFrame::ShowBean(const TBeanPtr &bean)
                   (report->commune_kind >= 0 && report->commune_kind < 3 ? kinds[report->commune_kind] : QString()) +
                   QStringLiteral("    Półrocze: ") +
                   (report->semester == 1 ? QStringLiteral("II") : QStringLiteral("I")));
-    // A zero report has its parameters only.
-    const int parameters = Pager->count() - 1;
-    for (int page = 0; page < parameters; ++page)
-        Pager->setTabVisible(page, !report->zero_report);
-    Pager->setTabText(parameters, report->zero_report ? QStringLiteral("Parametry\nraportu") : m_parametersCaption);
-    Pager->setCurrentIndex(report->zero_report ? parameters : 0);
+    ShowCommunalReportPages(*Pager, report->zero_report, m_parametersCaption);
     ShowVisibility();
     Refresh();
     PrintReportBtn->setEnabled(true);
@@ -661,19 +669,7 @@ void TCommunalReportEditFrame::ShowVisibility()
 
 bool TCommunalReportEditFrame::HasChanges()
 {
-    const TCommunalReportPtr report = Bean();
-    if (!report)
-        return false;
-    if (report->Id < 1)
-        return true;
-    const auto changed = [](const auto &list) {
-        return std::any_of(list.begin(), list.end(), [](const auto &line) { return line->Modified || line->Deleted; });
-    };
-    for (const auto &evidence : report->evidences)
-        if (evidence->Modified || evidence->Deleted || changed(evidence->elements))
-            return true;
-    return changed(report->elements) || changed(report->sortings) || changed(report->sorting_rests) ||
-           TBeanEditFrameOf<TCommunalReport>::HasChanges();
+    return CommunalReportEditorHasChanges(*this);
 }
 
 void TCommunalReportEditFrame::Refresh()
@@ -1201,8 +1197,7 @@ void TCommunalReportEvidenceFrame::PlaceFromStoreEdits()
 
 QDoubleSpinBox *TCommunalReportEvidenceFrame::FromStoreEdit(int row) const
 {
-    return qobject_cast<QDoubleSpinBox *>(
-        EvidenceElementGrid->View->indexWidget(EvidenceElementGrid->Model->index(row, kFromStoreColumn)));
+    return CommunalGridCellEdit(*EvidenceElementGrid, row, kFromStoreColumn);
 }
 
 void TCommunalReportEvidenceFrame::ShowBalance()
@@ -1224,23 +1219,11 @@ bool TCommunalReportEvidenceFrame::ConfirmSave()
     // The management lines the change no longer fits: all of the code and
     // area when the stored mass changed, else those of each changed recipient.
     const bool storedChanged = RoundHalfEven(4, FStoredMass->value()) != RoundHalfEven(4, evidence->stored_mass);
-    TCommunalReportElementList concerned;
-    for (const auto &element : Report->elements) {
-        if (element->Deleted || RefIdOf(element->wastecode) != RefIdOf(evidence->wastecode) ||
-            element->commune_type != evidence->commune_type)
-            continue;
-        bool hit = storedChanged;
-        for (std::size_t i = 0; !hit && i < m_lines.size(); ++i) {
-            const TCommunalReportEvidenceElement &line = *m_lines[i];
-            hit = RoundHalfEven(4, m_fromStore[i]) != RoundHalfEven(4, line.from_store_mass) &&
-                  RefIdOf(element->contrahent) == RefIdOf(line.contrahent) &&
-                  RefIdOf(element->contrahent_dep) == RefIdOf(line.contrahent_dep) &&
-                  RefIdOf(element->department) == RefIdOf(line.department) &&
-                  element->dep_move_type == line.dep_move_type;
-        }
-        if (hit)
-            concerned.push_back(element);
-    }
+    TCommunalReportEvidenceElementList changed;
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
+        if (RoundHalfEven(4, m_fromStore[i]) != RoundHalfEven(4, m_lines[i]->from_store_mass))
+            changed.push_back(m_lines[i]);
+    const TCommunalReportElementList concerned = ElementsOfChangedEvidence(*Report, *evidence, storedChanged, changed);
     if (concerned.empty())
         return true;
     if (MainServices().AskYesNo(QStringLiteral("Zapisanie zmian spowoduje usunięcie informacji o gospodarowaniu tym "

@@ -1,5 +1,6 @@
 // The communes "Sortownia Swarzędz" serves in 2018 and the editor of its
 // entry of Swarzędz, on the page of the KPO data.
+#include "BdoCommunalReportUnit.h"
 #include "BeanElementsUnit.h"
 #include "BeanGridModel.h"
 #include "BeanGridUnit.h"
@@ -171,6 +172,34 @@ TAddScene report2018Managed{QStringLiteral("communal-report-2018-managed"),
                             [](TMainForm &form) { OpenNew2018ReportPage(form, 1); }};
 TAddScene report2018Parameters{QStringLiteral("communal-report-2018-parameters"),
                                [](TMainForm &form) { OpenNew2018ReportPage(form, 4); }};
+
+// The annual report of 2021 (557) on one of its pages.
+void OpenBdoReportPage(TMainForm &form, int page)
+{
+    TCommunalReportListFrame *list = OpenReports(form, QStringLiteral("2021"));
+    if (!list)
+        return;
+    for (int row = 0; row < list->BeanGrid->Model->ShownCount(); ++row)
+        if (list->BeanGrid->Model->ShownId(row) == 218010)
+            list->BeanGridClickCell(row + 1, 1);
+    list->EditBeanBtn->click();
+    if (auto *editor = dynamic_cast<TBdoCommunalReportFrame *>(form.Navigator().TopFrame()))
+        editor->Pager->setCurrentIndex(page);
+}
+
+TAddScene bdoReportEvidence{QStringLiteral("communal-report-bdo-evidence"),
+                            [](TMainForm &form) { OpenBdoReportPage(form, 0); }};
+// The line of 20 03 01 in its editor (560).
+TAddScene bdoReportLine{QStringLiteral("communal-report-bdo-line"), [](TMainForm &form) {
+                            OpenBdoReportPage(form, 0);
+                            auto *editor = dynamic_cast<TBdoCommunalReportFrame *>(form.Navigator().TopFrame());
+                            if (!editor || editor->EvidenceGrid->Model->ShownCount() == 0)
+                                return;
+                            editor->EvidenceGrid->Model->SetSelectedId(editor->EvidenceGrid->Model->ShownId(0));
+                            editor->EditEvidenceBtn->click();
+                        }};
+TAddScene bdoReportParameters{QStringLiteral("communal-report-bdo-parameters"),
+                              [](TMainForm &form) { OpenBdoReportPage(form, 4); }};
 
 TAddScene ozbReport{QStringLiteral("communal-ozb-report"), [](TMainForm &form) {
                         OpenCommunes(form);

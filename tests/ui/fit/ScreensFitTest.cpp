@@ -1,5 +1,6 @@
 // Every finished screen, opened through its menu in the running program on the sample database,
 // fits a window of 1366 x 768: no control lies outside the window and no text is cut.
+#include "BdoCommunalReportUnit.h"
 #include "BeanEditUnit.h"
 #include "BeanElementsUnit.h"
 #include "BeanGridUnit.h"
@@ -10,6 +11,7 @@
 #include "CommunalKeoListUnit.h"
 #include "CommunalKeoUnit.h"
 #include "CommunalReportEditUnit.h"
+#include "CommunalReportListUnit.h"
 #include "CommunalReportMenuUnit.h"
 #include "CommunalSortingUnit.h"
 #include "ContractUnit.h"
@@ -141,6 +143,13 @@ QStringList CutControls(QWidget &window, QWidget &frame)
 class ScreensFit : public ScreenTest
 {
 protected:
+    // The program started in a window of 1366 x 768.
+    void StartFitted()
+    {
+        Start();
+        form->showNormal();
+        form->resize(1366, 768);
+    }
     // The faults of every page of the frame's pagers, as the user turns them,
     // each added once.
     void CheckEveryPage(TBaseFrame &frame, const QString &where, QStringList &faults)
@@ -827,5 +836,32 @@ TEST_F(ScreensFit, TheWeighingScreensFitA1366By768Window)
             button->click();
     CheckEveryPage(*frame, QStringLiteral("Ważenia › Edytuj"), faults);
     form->CloseAllChildFrames();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The annual communal report of 2021 of "Sortownia Swarzędz", opened by
+// "Edytuj" in the report list, on each of its pages.
+TEST_F(ScreensFit, TheAnnualCommunalReportEditorFitsA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000004\r\n"));
+    StartFitted();
+    auto *menu = dynamic_cast<TCommunalReportMenuFrame *>(
+        OpenFromMenu(QStringLiteral("Komunalne"), QStringLiteral("Sprawozdania")));
+    ASSERT_NE(menu, nullptr);
+    auto *list = dynamic_cast<TCommunalReportListFrame *>(menu->MadePageFrame(0));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->BeanGrid->Model->ShownCount(), 1);
+    list->BeanGridClickCell(1, 1);
+    list->EditBeanBtn->click();
+    auto *editor = dynamic_cast<TBdoCommunalReportFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(editor, nullptr);
+    QStringList faults;
+    CheckEveryPage(*editor, QStringLiteral("Sprawozdanie roczne"), faults);
+    editor->Pager->setCurrentIndex(0);
+    editor->EvidenceGrid->Model->SetSelectedId(editor->EvidenceGrid->Model->ShownId(0));
+    editor->EditEvidenceBtn->click();
+    auto *line = dynamic_cast<TBdoCommunalReportEvidenceFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(line, nullptr);
+    CheckEveryPage(*line, QStringLiteral("Pozycja sprawozdania rocznego"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }

@@ -1,0 +1,583 @@
+#include "BdoCommunalReportUnit.h"
+
+#include "BdoCommunalReportRules.h"
+#include "BeanGridModel.h"
+#include "BeanGridUnit.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "CommunalReportBFUnit.h"
+#include "CommunalReportEditing.h"
+#include "DataUnit.h"
+#include "DialogCodes.h"
+#include "FrameNumbers.h"
+#include "GridUtils.h"
+#include "KeoBFUnit.h"
+#include "MainServicesUnit.h"
+#include "PrintReportUnit.h"
+#include "ProgramUtils.h"
+#include "ReportParameterUnit.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const TCommunalReport &BdoReportOf(const TBean &bean)
+{
+    return static_cast<const TCommunalReport &>(bean);
+}
+
+TBeanGrid *NewBdoReportGrid(QWidget *parent, TColumnConfigArray columns)
+{
+    auto *grid = new TBeanGrid(parent);
+    grid->SetHeaderRows(1, 38);
+    grid->SetColumns(std::move(columns));
+    QObject::connect(grid, &TBeanGrid::CellClicked, grid,
+                     [grid](int row, int) { grid->Model->SetSelectedId(grid->Model->ShownId(row)); });
+    grid->setMinimumHeight(300);
+    return grid;
+}
+
+template <typename T> void ShowBdoLines(TBeanGrid *grid, const std::vector<std::shared_ptr<T>> &lines)
+{
+    std::vector<TBean *> beans;
+    beans.reserve(lines.size());
+    for (const auto &line : lines)
+        beans.push_back(line.get());
+    grid->Model->SetBeans(std::move(beans));
+}
+
+template <typename T> std::vector<std::shared_ptr<T>> LiveLines(const std::vector<std::shared_ptr<T>> &lines)
+{
+    std::vector<std::shared_ptr<T>> live;
+    for (const auto &line : lines)
+        if (!line->Deleted)
+            live.push_back(line);
+    return live;
+}
+
+QString BdoCodeText(const TWasteCodePtr &code)
+{
+    return code ? QString(code->code) : QString();
+}
+
+QString EvidenceKindText(int kind)
+{
+    static const char *const kinds[] = {"Przetworzone",       "Odebrane na własne MPD", "Odebrane do kontrahenta",
+                                        "Przekazane z gminą", "Przekazane bez gminy",   "Podane przez użytkownika"};
+    return kind >= 1 && kind <= 6 ? QString::fromUtf8(kinds[kind - 1]) : QString();
+}
+
+// The line's mass handed on: what its live items took less their part from stock.
+double HandedOn(const TCommunalReportEvidence &line)
+{
+    double mass = 0;
+    for (const auto &item : line.elements)
+        if (!item->Deleted)
+            mass += item->mass - item->from_store_mass;
+    return mass;
+}
+
+QWidget *PageBox(QWidget *parent, QWidget *grid, QPushButton *button = nullptr)
+{
+    auto *box = new QWidget(parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(grid);
+    if (button) {
+        auto *row = new QHBoxLayout;
+        row->addStretch();
+        row->addWidget(button);
+        layout->addLayout(row);
+    }
+    return box;
+}
+
+const QString kParametersCaption = QStringLiteral("5. Parametry\nraportu");
+
+} // namespace
+
+TBdoCommunalReportFrame::TBdoCommunalReportFrame()
+{
+    SetDirectSave(true);
+    KeepOpen = true;
+    SavedMessage = QStringLiteral("Sprawozdanie zostało zapisane");
+    CaptionLabel->setText(QStringLiteral("Sprawozdanie za"));
+    const auto noField = [this](QWidget *box) {
+        AddCustomField(
+            QString(), box, false, [](const TBean &) {}, [](TBean &) {}, [](const TBean &) { return false; });
+    };
+
+    // 1. The evidence lines.
+    QWidget *page = AddPage(QStringLiteral("1. Dane z\newidencji"));
+    using TLine = TCommunalReportEvidence;
+    EvidenceGrid = NewBdoReportGrid(
+        page,
+        {RowNumberColumn(),
+         TextColumn<TLine>(QStringLiteral("Kod odpadu"), 100, [](const TLine &l) { return BdoCodeText(l.wastecode); }),
+         NumberColumn<TLine>(QStringLiteral("Odebrane [Mg]"), 120, 4, [](const TLine &l) { return l.collected_mass; }),
+         NumberColumn<TLine>(QStringLiteral("Magazynowane\n[Mg]"), 120, 4,
+                             [](const TLine &l) { return l.stored_mass; }),
+         NumberColumn<TLine>(QStringLiteral("Przekazane\n[Mg]"), 120, 4, [](const TLine &l) { return HandedOn(l); }),
+         NumberColumn<TLine>(QStringLiteral("Bilans\n[Mg]"), 120, 4, [](const TLine &l) { return l.remaining_mass; })});
+    RecountBtn = new QPushButton(QStringLiteral("Przelicz z ewidencji"), page);
+    connect(RecountBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { RecountFromRegister(); }); });
+    EditEvidenceBtn = new QPushButton(QStringLiteral("Uzupełnij informacje o magazynowaniu"), page);
+    connect(EditEvidenceBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { EditEvidenceBtnClick(); }); });
+    connect(EvidenceGrid, &TBeanGrid::CellDoubleClicked, this, [this](int row, int) {
+        EvidenceGrid->Model->SetSelectedId(EvidenceGrid->Model->ShownId(row));
+        RunButtonHandler([this] { EditEvidenceBtnClick(); });
+    });
+    QWidget *evidenceBox = PageBox(FieldsPanel, EvidenceGrid, RecountBtn);
+    static_cast<QHBoxLayout *>(evidenceBox->layout()->itemAt(1)->layout())->insertWidget(0, EditEvidenceBtn);
+    noField(evidenceBox);
+
+    // 2. The report elements.
+    AddPage(QStringLiteral("2. Gospoda-\nrowanie"));
+    using TElement = TCommunalReportElement;
+    ElementGrid = NewBdoReportGrid(
+        FieldsPanel,
+        {RowNumberColumn(),
+         TextColumn<TElement>(QStringLiteral("Kod odpadu"), 100,
+                              [](const TElement &e) { return BdoCodeText(e.wastecode); }),
+         TextColumn<TElement>(QStringLiteral("Rodzaj"), 180,
+                              [](const TElement &e) { return EvidenceKindText(e.evidence_kind); }),
+         NumberColumn<TElement>(QStringLiteral("Masa [Mg]"), 110, 4, [](const TElement &e) { return e.mass; }),
+         NumberColumn<TElement>(QStringLiteral("Zagospodarowane\n[Mg]"), 130, 4,
+                                [](const TElement &e) { return e.manage_mass; }),
+         TextColumn<TElement>(QStringLiteral("R/D"), 60, [](const TElement &e) {
+             return e.recycling_method  ? QString(e.recycling_method->symbol)
+                    : e.disposal_method ? QString(e.disposal_method->symbol)
+                                        : QString();
+         })});
+    noField(PageBox(FieldsPanel, ElementGrid));
+
+    // 3. The sorting residues sent to landfill.
+    AddPage(QStringLiteral("3. Składowanie pozos-\ntałości z sortowania"));
+    using TRest = TCommunalReportSortingRest;
+    SortingRestGrid = NewBdoReportGrid(
+        FieldsPanel,
+        {RowNumberColumn(),
+         TextColumn<TRest>(QStringLiteral("Kod odpadu"), 100, [](const TRest &r) { return BdoCodeText(r.wastecode); }),
+         NumberColumn<TRest>(QStringLiteral("Z selektywnie\nzebranych [Mg]"), 130, 4,
+                             [](const TRest &r) { return r.selective_mass; }),
+         NumberColumn<TRest>(QStringLiteral("Ze zmieszanych\n[Mg]"), 130, 4,
+                             [](const TRest &r) { return r.mixed_mass; }),
+         TextColumn<TRest>(QStringLiteral("Składowisko"), 260, [](const TRest &r) { return QString(r.landfill); })});
+    noField(PageBox(FieldsPanel, SortingRestGrid));
+
+    // 4. What was sorted out of 20 03 01.
+    AddPage(QStringLiteral("4. Wysortowane\nz 20 03 01"));
+    using TSorting = TCommunalReportSorting;
+    SortingGrid = NewBdoReportGrid(
+        FieldsPanel,
+        {RowNumberColumn(),
+         TextColumn<TSorting>(QStringLiteral("Kod odpadu"), 100,
+                              [](const TSorting &s) { return BdoCodeText(s.wastecode); }),
+         NumberColumn<TSorting>(QStringLiteral("Masa [Mg]"), 120, 4, [](const TSorting &s) { return s.mass; }),
+         NumberColumn<TSorting>(QStringLiteral("Masa ulegających\nbiodegradacji [Mg]"), 150, 4,
+                                [](const TSorting &s) { return s.bio_mass; })});
+    noField(PageBox(FieldsPanel, SortingGrid));
+
+    // 5. The parameters.
+    AddPage(kParametersCaption);
+    FPropertyNr = AddIntegerField(QStringLiteral("Liczba właścicieli\nnieruchomości"), &TCommunalReport::property_nr);
+    FCalculateRecycling = AddFlagField(QStringLiteral("Obliczaj poziomy recyklingu i ograniczania masy"),
+                                       &TCommunalReport::calculate_recycling);
+    FSelectiveInBio = AddFlagField(QStringLiteral("Uwzględnij 19 12 12 z selektywnie zebranych odpadów przy "
+                                                  "obliczaniu masy odpadów ulegających biodegradacji"),
+                                   &TCommunalReport::selective_in_bio);
+    FCitizensCount =
+        AddIntegerField(QStringLiteral("Liczba mieszkańców\nmiasta w 1995 r."), &TCommunalReport::citizens_count);
+    FVillagersCount =
+        AddIntegerField(QStringLiteral("Liczba mieszkańców\nwsi w 1995 r."), &TCommunalReport::villagers_count);
+    FInhabitantCount = AddIntegerField(QStringLiteral("Liczba mieszkańców\ngminy"), &TCommunalReport::inhabitant_count);
+    FMarketShare = AddNumberField(QStringLiteral("Udział w rynku"), &TCommunalReport::market_share, 5);
+    FMarketShare->setRange(0, 100);
+    FMarketShare->setSuffix(QStringLiteral(" %"));
+    FRecyclingType = AddRadioField(QStringLiteral("Udział odpadów papieru, metali,\ntworzyw sztucznych, szkła"),
+                                   &TCommunalReport::recycling_type,
+                                   {QStringLiteral("na podstawie Krajowego planu gospodarki odpadami"),
+                                    QStringLiteral("na podstawie badań gminy lub własnych")});
+    FRecyclingKpg = new QComboBox(FieldsPanel);
+    FRecyclingKpg->addItems({QStringLiteral("dla miast powyżej 50 tys. - 49,3%"),
+                             QStringLiteral("dla miast poniżej 50 tys. - 36,4%"),
+                             QStringLiteral("dla terenów wiejskich - 31,8%")});
+    AddCustomField(
+        QString(), FRecyclingKpg, false,
+        [this](const TBean &bean) {
+            FRecyclingKpg->setCurrentIndex(std::clamp(BdoReportOf(bean).recycling_kpg, 0, 2));
+        },
+        [this](TBean &bean) {
+            auto &report = static_cast<TCommunalReport &>(bean);
+            if (FRecyclingType->checkedId() == 0)
+                report.recycling_kpg = FRecyclingKpg->currentIndex();
+        },
+        [this](const TBean &bean) {
+            return FRecyclingType->checkedId() == 0 && FRecyclingKpg->currentIndex() != BdoReportOf(bean).recycling_kpg;
+        });
+    connect(FRecyclingKpg, &QComboBox::currentIndexChanged, this, [this] { CheckModified(); });
+    FRecyclingFee = AddNumberField(QStringLiteral("Udział własny"), &TCommunalReport::recycling_fee, 2);
+    FRecyclingFee->setRange(0, 100);
+    FRecyclingFee->setSuffix(QStringLiteral(" %"));
+    FCommunityMassGUS = AddNumberField(QStringLiteral("Masa wytw. odpadów kom.\nprzez mieszk. na ter. wojew."),
+                                       &TCommunalReport::communal_mass_gus, 5);
+    FCommunityMassGUS->setRange(0, 100);
+    PrintReportBtn = new QPushButton(QStringLiteral("Generuj"), MainPanel);
+    PrintOOKZButton = new QPushButton(QStringLiteral("Załącznik"), MainPanel);
+    AddBottomButton(PrintOOKZButton);
+    AddBottomButton(PrintReportBtn);
+    connect(PrintReportBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { PrintReportBtnClick(); }); });
+    connect(PrintOOKZButton, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { PrintOOKZButtonClick(); }); });
+    connect(FRecyclingType, &QButtonGroup::idToggled, this, [this] { ShowVisibility(); });
+    connect(FCalculateRecycling, &QCheckBox::toggled, this, [this] { ShowVisibility(); });
+    connect(Pager, &QTabWidget::currentChanged, this, [this] { Refresh(); });
+
+    Store = [](TCommunalReport &report) {
+        report.semester = 1;
+        StoreEditedCommunalReport(report);
+        ReloadCachedList(clkCommunalReports0);
+    };
+    resize(980, 600);
+}
+
+void TBdoCommunalReportFrame::ResetFrame()
+{
+    TBeanEditFrameOf<TCommunalReport>::ResetFrame();
+    PrintReportBtn->setEnabled(true);
+}
+
+int TBdoCommunalReportFrame::PageIndex(const QString &caption) const
+{
+    return CommunalReportPageIndex(*Pager, caption);
+}
+
+void TBdoCommunalReportFrame::ShowBean(const TBeanPtr &bean)
+{
+    const auto report = std::static_pointer_cast<TCommunalReport>(bean);
+    ShowCommunalReportInEditor(*this, report);
+    if (!report)
+        return;
+    const QString commune = report->commune_info ? report->commune_info->GetDisplayName() : QString();
+    const QString kind = report->contract_kind == 1   ? QStringLiteral("z gminą ")
+                         : report->contract_kind == 2 ? QStringLiteral("z firmami")
+                                                      : QStringLiteral("wszystkie");
+    TitleLabel->setText(commune + QStringLiteral("    Umowa ") + kind);
+    ShowCommunalReportPages(*Pager, report->zero_report, kParametersCaption);
+    ShowVisibility();
+    Refresh();
+    PrintReportBtn->setEnabled(true);
+}
+
+void TBdoCommunalReportFrame::ShowVisibility()
+{
+    const TCommunalReportPtr report = Bean();
+    if (!report)
+        return;
+    const int year = CommunalReportYear(*report);
+    const bool recycling = FCalculateRecycling->isChecked();
+    SetFieldVisible(FPropertyNr, !report->zero_report);
+    SetFieldVisible(FSelectiveInBio, report->report_type == 0 && year > 2016);
+    for (QWidget *field : std::initializer_list<QWidget *>{FCitizensCount, FVillagersCount, FMarketShare})
+        SetFieldVisible(field, recycling);
+    SetFieldVisible(FInhabitantCount, recycling && year > 2016);
+    const bool shares = recycling && year < 2021;
+    SetFieldVisible(RadioGroupBox(FRecyclingType), shares);
+    SetFieldVisible(FRecyclingKpg, shares && FRecyclingType->checkedId() == 0);
+    SetFieldVisible(FRecyclingFee, shares && FRecyclingType->checkedId() == 1);
+    // The formula has no control: the stored one decides.
+    SetFieldVisible(FCommunityMassGUS, recycling && report->recycling_formula == 1);
+}
+
+bool TBdoCommunalReportFrame::HasChanges()
+{
+    return CommunalReportEditorHasChanges(*this);
+}
+
+void TBdoCommunalReportFrame::Refresh()
+{
+    const TCommunalReportPtr report = Bean();
+    if (!report)
+        return;
+    m_evidences = LiveLines(report->evidences);
+    ShowBdoLines(EvidenceGrid, m_evidences);
+    m_elements = LiveLines(report->elements);
+    ShowBdoLines(ElementGrid, m_elements);
+    m_rests = LiveLines(report->sorting_rests);
+    ShowBdoLines(SortingRestGrid, m_rests);
+    m_sortings = LiveLines(report->sortings);
+    ShowBdoLines(SortingGrid, m_sortings);
+}
+
+void TBdoCommunalReportFrame::RecountFromRegister()
+{
+    const TCommunalReportPtr report = Bean();
+    RecountBdoCommunalReport(report, KeoBFInstance()->ListCommunalReportEvidence(report));
+    Refresh();
+    CheckModified();
+}
+
+void TBdoCommunalReportFrame::EditEvidenceBtnClick()
+{
+    const int id = EvidenceGrid->Model->SelectedId();
+    const auto found = std::find_if(m_evidences.begin(), m_evidences.end(), [&](const auto &line) {
+        return line->Id == id && EvidenceGrid->Model->ShownRowOfId(id) >= 0;
+    });
+    if (found == m_evidences.end()) {
+        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycję na liście"));
+        return;
+    }
+    MainServices().OpenChildFrame(fnBdoCommunalReportEvidenceFrame);
+    auto *editor = dynamic_cast<TBdoCommunalReportEvidenceFrame *>(MainServices().TopFrame());
+    if (!editor)
+        return;
+    editor->Report = Bean();
+    editor->OnSaved = [this] {
+        Refresh();
+        CheckModified();
+    };
+    editor->ShowBean(*found);
+}
+
+void TBdoCommunalReportFrame::PrintReportBtnClick()
+{
+    const TCommunalReportPtr report = Bean();
+    const auto refuse = [](const QString &text) { MainServices().ShowInfo(text); };
+    if (FCalculateRecycling->isChecked()) {
+        if (FCitizensCount->value() == 0 && FVillagersCount->value() == 0)
+            return refuse(QStringLiteral("należy podać liczbę mieszkańców w 1995 r."));
+        if (report->recycling_formula == 1 && FInhabitantCount->value() == 0)
+            return refuse(QStringLiteral("Liczba mieszkańców gminy musi być większa niż 0"));
+        if (report->recycling_formula == 1 && FCommunityMassGUS->value() == 0)
+            return refuse(QStringLiteral("Masa wytworzonych odpadów na terenie województwa musi być większa niż 0"));
+    }
+    if (HasChanges())
+        return refuse(QStringLiteral("Należy zapisać sprawozdanie"));
+    PrintReportBtn->setEnabled(false);
+    TOOK16ReportParameter parameter;
+    parameter.CommunalReport = ListBean ? ListBean : report;
+    RunBdoOOKReport(parameter);
+    PrintReportBtn->setEnabled(true);
+}
+
+void TBdoCommunalReportFrame::PrintOOKZButtonClick()
+{
+    const TCommunalReportPtr report = Bean();
+    TOOKZReportParameter parameter;
+    parameter.PeriodPart = report->semester != 0 ? 5 : 4;
+    parameter.Keo = true;
+    parameter.CommuneInfo = report->commune_info ? report->commune_info->commune : nullptr;
+    RunOOKZReport(parameter);
+}
+
+// ================================================================ one evidence line
+
+namespace {
+
+constexpr int kItemMassColumn = 7;
+constexpr int kItemFromStoreColumn = 8;
+
+bool SameMass(double a, double b)
+{
+    return RoundHalfEven(4, a) == RoundHalfEven(4, b);
+}
+
+// The party of an item: its BDO company and place, else the own company and department.
+QStringList ItemParty(const TCommunalReportEvidenceElement &item)
+{
+    if (item.bdo_company)
+        return {item.bdo_company->GetDisplayName(),
+                item.bdo_department ? item.bdo_department->GetDisplayName() : QStringLiteral("--")};
+    const TCompanyPtr &company = WorkingContext().CurrentCompany;
+    return {company ? QString(company->shortname) : QString(),
+            item.department ? QString(item.department->name) : QStringLiteral("--")};
+}
+
+} // namespace
+
+TBdoCommunalReportEvidenceFrame::TBdoCommunalReportEvidenceFrame()
+{
+    SetDirectSave(false);
+    CaptionLabel->setText(QStringLiteral("Kod odpadu"));
+    AddLabelField(QStringLiteral("Odebrane [Mg]"),
+                  [](const TCommunalReportEvidence &e) { return FormatGridNumber(e.collected_mass, 4); });
+    FStoredMass = AddNumberField(QStringLiteral("Magazynowane [Mg]"), &TCommunalReportEvidence::stored_mass, 4);
+    AddNumberField(QStringLiteral("W tym masa odebranych budowlanych\ni rozbiórkowych [Mg]"),
+                   &TCommunalReportEvidence::construction_mass, 4);
+    using TItem = TCommunalReportEvidenceElement;
+    const auto typed = [this](const std::vector<double> &values, const TItem &item) {
+        for (std::size_t i = 0; i < m_items.size(); ++i)
+            if (m_items[i].get() == &item)
+                return values[i];
+        return 0.0;
+    };
+    EvidenceElementGrid = NewBdoReportGrid(
+        FieldsPanel,
+        {RowNumberColumn(),
+         TextColumn<TItem>(QStringLiteral("Ewidencja"), 95,
+                           [](const TItem &i) { return EvidenceKindText(i.evidence_kind); }),
+         TextColumn<TItem>(QStringLiteral("Kontrahent"), 100, [](const TItem &i) { return ItemParty(i)[0]; }),
+         TextColumn<TItem>(QStringLiteral("Oddział"), 70, [](const TItem &i) { return ItemParty(i)[1]; }),
+         TextColumn<TItem>(QStringLiteral("Instalacja"), 70,
+                           [](const TItem &i) {
+                               return !i.bdo_company && i.plant ? i.plant->GetDisplayName() : QStringLiteral("--");
+                           }),
+         TextColumn<TItem>(QStringLiteral("R/D"), 40,
+                           [](const TItem &i) {
+                               return i.recycling_method  ? QString(i.recycling_method->symbol)
+                                      : i.disposal_method ? QString(i.disposal_method->symbol)
+                                                          : QStringLiteral("--");
+                           }),
+         NumberColumn<TItem>(QStringLiteral("Masa\newidencja [Mg]"), 110, 4, [](const TItem &i) { return i.max_mass; }),
+         NumberColumn<TItem>(QStringLiteral("Masa [Mg]"), 90, 4,
+                             [this, typed](const TItem &i) { return typed(m_mass, i); }),
+         NumberColumn<TItem>(QStringLiteral("Z magaz. [Mg]"), 100, 4,
+                             [this, typed](const TItem &i) { return typed(m_fromStore, i); })});
+    EvidenceElementGrid->setMinimumHeight(200);
+    connect(EvidenceElementGrid->Model, &QAbstractItemModel::modelReset, this, [this] { PlaceEdits(); });
+    AddCustomField(
+        QString(), EvidenceElementGrid, false, [](const TBean &) {},
+        [this](TBean &bean) {
+            bool changed = !SameMass(FStoredMass->value(), static_cast<TCommunalReportEvidence &>(bean).stored_mass);
+            for (std::size_t i = 0; i < m_items.size(); ++i)
+                if (ItemChanged(i)) {
+                    m_items[i]->mass = m_mass[i];
+                    m_items[i]->from_store_mass = m_fromStore[i];
+                    m_items[i]->Modified = true;
+                    changed = true;
+                }
+            if (changed)
+                bean.Modified = true;
+            RecountBalance(static_cast<TCommunalReportEvidence &>(bean));
+        },
+        [](const TBean &) { return false; });
+    FBalanceL = AddLabelField(QStringLiteral("Bilans [Mg]"), [](const TCommunalReportEvidence &) { return QString(); });
+    connect(FStoredMass, &QDoubleSpinBox::valueChanged, this, [this] { ShowBalance(); });
+    SaveBeanBtn->setText(QStringLiteral("Zatwierdź"));
+    resize(980, 520);
+}
+
+void TBdoCommunalReportEvidenceFrame::ShowBean(const TBeanPtr &bean)
+{
+    TBeanEditFrameOf<TCommunalReportEvidence>::ShowBean(bean);
+    if (!bean)
+        return;
+    const TCommunalReportEvidence &line = *Bean();
+    TitleLabel->setText(BdoCodeText(line.wastecode));
+    FStoredMass->setRange(0, line.collected_mass);
+    FStoredMass->setValue(line.stored_mass);
+    m_items = LiveLines(line.elements);
+    m_mass.clear();
+    m_fromStore.clear();
+    for (const auto &item : m_items) {
+        m_mass.push_back(item->mass);
+        m_fromStore.push_back(item->from_store_mass);
+    }
+    ShowBdoLines(EvidenceElementGrid, m_items);
+    ShowBalance();
+}
+
+bool TBdoCommunalReportEvidenceFrame::ItemChanged(std::size_t i) const
+{
+    return !SameMass(m_mass[i], m_items[i]->mass) || !SameMass(m_fromStore[i], m_items[i]->from_store_mass);
+}
+
+bool TBdoCommunalReportEvidenceFrame::HasChanges()
+{
+    const TCommunalReportEvidencePtr line = Bean();
+    if (!line)
+        return false;
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        if (ItemChanged(i))
+            return true;
+    return !SameMass(FStoredMass->value(), line->stored_mass);
+}
+
+void TBdoCommunalReportEvidenceFrame::PlaceEdits()
+{
+    TBeanGridModel &model = *EvidenceElementGrid->Model;
+    for (int row = 0; row < model.ShownCount(); ++row) {
+        const auto found = std::find_if(m_items.begin(), m_items.end(),
+                                        [&](const auto &item) { return item.get() == model.ShownBean(row); });
+        if (found == m_items.end())
+            continue;
+        const std::size_t i = std::size_t(found - m_items.begin());
+        auto *mass = NewNumberEdit(EvidenceElementGrid->View, 4, [] {});
+        mass->setRange(0, 999999);
+        mass->setValue(m_mass[i]);
+        auto *fromStore = NewNumberEdit(EvidenceElementGrid->View, 4, [] {});
+        fromStore->setRange(0, m_mass[i]);
+        fromStore->setValue(m_fromStore[i]);
+        connect(mass, &QDoubleSpinBox::valueChanged, this, [this, i, fromStore](double value) {
+            m_mass[i] = value;
+            // What came from stock stays within the item's mass.
+            fromStore->setMaximum(value);
+            ShowBalance();
+            CheckModified();
+        });
+        connect(fromStore, &QDoubleSpinBox::valueChanged, this, [this, i](double value) {
+            m_fromStore[i] = value;
+            ShowBalance();
+            CheckModified();
+        });
+        EvidenceElementGrid->View->setIndexWidget(model.index(row, kItemMassColumn), mass);
+        EvidenceElementGrid->View->setIndexWidget(model.index(row, kItemFromStoreColumn), fromStore);
+    }
+}
+
+QDoubleSpinBox *TBdoCommunalReportEvidenceFrame::MassEdit(int row) const
+{
+    return CommunalGridCellEdit(*EvidenceElementGrid, row, kItemMassColumn);
+}
+
+QDoubleSpinBox *TBdoCommunalReportEvidenceFrame::FromStoreEdit(int row) const
+{
+    return CommunalGridCellEdit(*EvidenceElementGrid, row, kItemFromStoreColumn);
+}
+
+void TBdoCommunalReportEvidenceFrame::ShowBalance()
+{
+    const TCommunalReportEvidencePtr line = Bean();
+    if (!line)
+        return;
+    double balance = line->collected_mass - FStoredMass->value();
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        balance -= m_mass[i] - m_fromStore[i];
+    FBalanceL->setText(FormatGridNumber(balance, 4));
+}
+
+bool TBdoCommunalReportEvidenceFrame::ConfirmSave()
+{
+    const TCommunalReportEvidencePtr line = Bean();
+    if (!Report || !line)
+        return true;
+    // The report elements the change leaves without a basis: all of the code
+    // and area when the stored mass changed, else those of each changed item.
+    const bool storedChanged = !SameMass(FStoredMass->value(), line->stored_mass);
+    TCommunalReportEvidenceElementList changed;
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        if (ItemChanged(i))
+            changed.push_back(m_items[i]);
+    const TCommunalReportElementList concerned = ElementsOfChangedEvidence(*Report, *line, storedChanged, changed);
+    if (concerned.empty())
+        return true;
+    if (MainServices().AskYesNo(QStringLiteral("Zapisanie zmian spowoduje usunięcie informacji o gospodarowaniu tym "
+                                               "kodem z pozostałych zakładek")) != mrYes)
+        return false;
+    for (const auto &element : concerned)
+        element->Deleted = true;
+    return true;
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+// Frame 557: the annual communal report from 2020 (report version 3), filled
+// from the register cards, kept locally and printed; nothing of it is sent to
+// BDO. Its lines are edited in memory and stored with the header in one write.
+
+#include "BeanEditUnit.h"
+#include "BeansCommunal.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QPushButton;
+class QSpinBox;
+class QWidget;
+class TBeanGrid;
+
+class TBdoCommunalReportFrame : public TBeanEditFrameOf<TCommunalReport>
+{
+public:
+    TBdoCommunalReportFrame();
+    void ResetFrame() override;
+    void ShowBean(const TBeanPtr &bean) override;
+    bool HasChanges() override;
+    int PageIndex(const QString &caption) const;
+
+    // "Przelicz z ewidencji": the register's lines merged into the report.
+    void RecountFromRegister();
+    // "Uzupełnij informacje o magazynowaniu" (or a double click): the chosen
+    // line in its editor (560).
+    void EditEvidenceBtnClick();
+    // "Generuj" and "Załącznik".
+    void PrintReportBtnClick();
+    void PrintOOKZButtonClick();
+
+    TBeanGrid *EvidenceGrid = nullptr;
+    QPushButton *RecountBtn = nullptr;
+    QPushButton *EditEvidenceBtn = nullptr;
+    TBeanGrid *ElementGrid = nullptr;
+    TBeanGrid *SortingRestGrid = nullptr;
+    TBeanGrid *SortingGrid = nullptr;
+    QSpinBox *FPropertyNr = nullptr;
+    QCheckBox *FCalculateRecycling = nullptr;
+    QCheckBox *FSelectiveInBio = nullptr;
+    QSpinBox *FCitizensCount = nullptr;
+    QSpinBox *FVillagersCount = nullptr;
+    QSpinBox *FInhabitantCount = nullptr;
+    QDoubleSpinBox *FMarketShare = nullptr;
+    QButtonGroup *FRecyclingType = nullptr;
+    QComboBox *FRecyclingKpg = nullptr;
+    QDoubleSpinBox *FRecyclingFee = nullptr;
+    QDoubleSpinBox *FCommunityMassGUS = nullptr;
+    QPushButton *PrintReportBtn = nullptr;
+    QPushButton *PrintOOKZButton = nullptr;
+
+private:
+    void Refresh();
+    void ShowVisibility();
+    TCommunalReportEvidenceList m_evidences;
+    TCommunalReportElementList m_elements;
+    TCommunalReportSortingRestList m_rests;
+    TCommunalReportSortingList m_sortings;
+};
+
+class QLabel;
+
+// Frame 560: one evidence line of the annual report: its stored mass and the
+// masses the report assigns to its items (each part from stock within its
+// mass); confirmed into the report in memory.
+class TBdoCommunalReportEvidenceFrame : public TBeanEditFrameOf<TCommunalReportEvidence>
+{
+public:
+    TBdoCommunalReportEvidenceFrame();
+    void ShowBean(const TBeanPtr &bean) override;
+    bool HasChanges() override;
+    // Asks before the report elements the change withdraws are flagged.
+    bool ConfirmSave() override;
+
+    TCommunalReportPtr Report;
+    QDoubleSpinBox *FStoredMass = nullptr;
+    TBeanGrid *EvidenceElementGrid = nullptr;
+    QLabel *FBalanceL = nullptr;
+    // The boxes of the item shown in that row (nullptr: none).
+    QDoubleSpinBox *MassEdit(int row) const;
+    QDoubleSpinBox *FromStoreEdit(int row) const;
+
+private:
+    void PlaceEdits();
+    void ShowBalance();
+    bool ItemChanged(std::size_t i) const;
+    TCommunalReportEvidenceElementList m_items;
+    std::vector<double> m_mass;
+    std::vector<double> m_fromStore;
+};

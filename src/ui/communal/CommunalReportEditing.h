@@ -1,0 +1,28 @@
+#pragma once
+
+// What the editors of a communal report share: the page of a caption, and a
+// report shown read anew with its lines owned by the editor's copy.
+
+#include "BeanEditUnit.h"
+#include "BeansCommunal.h"
+
+class QDoubleSpinBox;
+class QTabWidget;
+class TBeanGrid;
+
+// The tab of that caption (-1: none).
+int CommunalReportPageIndex(const QTabWidget &pager, const QString &caption);
+
+// Shows the report in the editor: a stored one read anew with all its lines,
+// which then belong to the copy the editor works on.
+void ShowCommunalReportInEditor(TBeanEditFrameOf<TCommunalReport> &editor, const TCommunalReportPtr &report);
+
+// A zero report shows its parameters only, captioned "Parametry raportu";
+// another report every page, the last captioned `parametersCaption`.
+void ShowCommunalReportPages(QTabWidget &pager, bool zeroReport, const QString &parametersCaption);
+
+// A report never stored, a line changed, or a field of the editor changed.
+bool CommunalReportEditorHasChanges(TBeanEditFrameOf<TCommunalReport> &editor);
+
+// The number box an editor put into the grid's cell (nullptr: none).
+QDoubleSpinBox *CommunalGridCellEdit(const TBeanGrid &grid, int row, int column);

@@ -1,0 +1,233 @@
+// The annual communal report from 2020 (557), opened from the report list:
+// its pages, the parameters with the demographic factor, the recount from
+// the register and "Generuj" through the print routine of the BDO form.
+#include "CommunalScreenFixture.h"
+
+#include "BdoCommunalReportUnit.h"
+#include "CommunalReportListUnit.h"
+#include "CommunalReportMenuUnit.h"
+#include "PrintReportUnit.h"
+#include "ReportParameterUnit.h"
+#include "UserInput.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+class BdoCommunalReport : public CommunalScreenTest
+{
+protected:
+    static constexpr int Report = 950201;
+
+    void SetUp() override
+    {
+        CommunalScreenTest::SetUp();
+        m_print = PrintRoutines().BdoOOK;
+        PrintRoutines().BdoOOK = [this](TOOK16ReportParameter &p, IReportHost &) {
+            printed << (p.CommunalReport ? p.CommunalReport->Id : 0);
+        };
+        // A report of 2021 with contracts with the commune: 12 Mg of 20 03 01
+        // of which 5 Mg went to a contractor, and 2 Mg of 20 03 07 that the
+        // user managed by hand. The register of 2021 holds nothing of them.
+        Execute({S(R"(INSERT INTO "communal_report" ("id", "department_id", "period_id", "commune_info_id", )"
+                   R"("semester", "commune_kind", "report_type", "report_version", "zero_report", "contract_kind", )"
+                   R"("date", "deleted") VALUES (%1, 200003, %2, 216011, 0, 255, 0, 3, 0, 1, )"
+                   R"('2022-01-20 10:00:00', 0))")
+                     .arg(Report)
+                     .arg(PeriodId(2021)),
+                 S(R"(INSERT INTO "communal_report_evidence" ("id", "communal_report_id", "wastecode_id", )"
+                   R"("collected_mass", "stored_mass", "construction_mass", "commune_type", "deleted") VALUES )"
+                   R"((950202, %1, 4049, 12, 0, 0, 0, 0))")
+                     .arg(Report),
+                 S(R"(INSERT INTO "communal_report_evidence_elem" ("id", "communal_report_ev_id", "mass", )"
+                   R"("from_store_mass", "max_mass", "evidence_kind", "processing_type", "is_org", "dep_move_type", )"
+                   R"("deleted") VALUES (950203, 950202, 5, 0, 5, 3, 0, 0, 0, 0))"),
+                 S(R"(INSERT INTO "communal_report_evidence" ("id", "communal_report_id", "wastecode_id", )"
+                   R"("collected_mass", "stored_mass", "construction_mass", "commune_type", "deleted") VALUES )"
+                   R"((950204, %1, %2, 2, 0, 0, 0, 0))")
+                     .arg(Report)
+                     .arg(Bulky()),
+                 S(R"(INSERT INTO "communal_report_element" ("id", "communal_report_id", "wastecode_id", "mass", )"
+                   R"("manage_mass", "other_mass", "manage_type", "type", "evidence_kind", "commune_type", )"
+                   R"("processing_type", "is_org", "dep_move_type", "deleted") VALUES )"
+                   R"((950205, %1, %2, 2, 2, 0, 1, 1, 6, 0, 0, 0, 0, 0))")
+                     .arg(Report)
+                     .arg(Bulky())});
+    }
+    void TearDown() override
+    {
+        PrintRoutines().BdoOOK = m_print;
+        CommunalScreenTest::TearDown();
+    }
+    int Bulky() { return CommittedText(S(R"(SELECT "id" FROM "wastecode" WHERE "code"='20 03 07')")).toInt(); }
+    TBdoCommunalReportFrame *OpenReport()
+    {
+        auto *menu = dynamic_cast<TCommunalReportMenuFrame *>(OpenFromMenu(S("Komunalne"), S("Sprawozdania")));
+        auto *list = menu ? dynamic_cast<TCommunalReportListFrame *>(menu->MadePageFrame(0)) : nullptr;
+        if (!list || !ClickRowOf(*list, Report))
+            return nullptr;
+        list->EditBeanBtn->click();
+        return TopFrameAs<TBdoCommunalReportFrame>();
+    }
+    static void ClickTab(TBdoCommunalReportFrame *editor, const QString &caption)
+    {
+        QTabBar *tabs = editor->Pager->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(editor->PageIndex(caption)).center());
+    }
+    QString Stored(const QString &sql) { return CommittedText(sql.arg(Report)); }
+
+    QList<int> printed;
+
+private:
+    TPrintRoutine<TOOK16ReportParameter> m_print;
+};
+
+TEST_F(BdoCommunalReport, PagesParametersAndTheDemographicFactor)
+{
+    StartIn(2021);
+    TBdoCommunalReportFrame *editor = OpenReport();
+    ASSERT_NE(editor, nullptr);
+    QStringList pages;
+    for (int i = 0; i < editor->Pager->count(); ++i)
+        pages << editor->Pager->tabText(i).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    EXPECT_EQ(pages.join(QLatin1Char('|')),
+              S("1. Dane z ewidencji|2. Gospoda- rowanie|3. Składowanie pozos- tałości z sortowania|"
+                "4. Wysortowane z 20 03 01|5. Parametry raportu"));
+    EXPECT_TRUE(editor->TitleLabel->text().endsWith(S("Umowa z gminą "))) << editor->TitleLabel->text().toStdString();
+    ASSERT_EQ(Rows(editor->EvidenceGrid), 2);
+    EXPECT_EQ(Cell(editor->EvidenceGrid, 0, 1), S("20 03 01"));
+    // 12 collected, 5 handed on: 7 left.
+    EXPECT_EQ(Cell(editor->EvidenceGrid, 0, 5), S("7,0000"));
+
+    ClickTab(editor, S("5. Parametry\nraportu"));
+    EXPECT_FALSE(editor->FCitizensCount->isVisibleTo(editor));
+    QTest::mouseClick(editor->FCalculateRecycling, Qt::LeftButton, {},
+                      QPoint(8, editor->FCalculateRecycling->height() / 2));
+    ASSERT_TRUE(editor->FCalculateRecycling->isChecked());
+    EXPECT_TRUE(editor->FCitizensCount->isVisibleTo(editor));
+    // From 2021 the level needs no share of the national plan.
+    EXPECT_FALSE(editor->FRecyclingKpg->isVisibleTo(editor));
+    EXPECT_FALSE(editor->FRecyclingFee->isVisibleTo(editor));
+    editor->PrintReportBtn->click();
+    EXPECT_EQ(LastMessage(), S("należy podać liczbę mieszkańców w 1995 r."));
+    Retype(editor->FInhabitantCount, S("1000"));
+    Retype(editor->FCitizensCount, S("2500"));
+    Retype(editor->FVillagersCount, S("500"));
+    // A share above 100 % cannot be typed: its last digit is refused.
+    Retype(editor->FMarketShare, S("150"));
+    EXPECT_DOUBLE_EQ(editor->FMarketShare->value(), 15);
+    editor->PrintReportBtn->click();
+    EXPECT_EQ(LastMessage(), S("Należy zapisać sprawozdanie"));
+    EXPECT_TRUE(printed.isEmpty());
+    editor->SaveBeanBtn->click();
+    // 1000 / (2500 + 500) to three decimals; every save makes the report annual.
+    EXPECT_EQ(Stored(S(R"(SELECT CAST("demography" * 1000 AS INTEGER) || '|' || "semester" || '|' || )"
+                       R"("calculate_recycling" || '|' || CAST("market_share" AS INTEGER) FROM "communal_report" )"
+                       R"(WHERE "id"=%1)")),
+              S("333|1|-1|15"));
+    editor->PrintReportBtn->click();
+    EXPECT_EQ(printed, QList<int>{Report});
+}
+
+// The register of 2021 holds neither code: 20 03 01 goes with its item, the
+// code the user managed by hand stays, and "Zapisz" stores both in one write.
+TEST_F(BdoCommunalReport, RecountDropsWhatTheRegisterLostAndKeepsTheUsersOwn)
+{
+    StartIn(2021);
+    TBdoCommunalReportFrame *editor = OpenReport();
+    ASSERT_NE(editor, nullptr);
+    QTest::mouseClick(editor->RecountBtn, Qt::LeftButton);
+    ASSERT_EQ(Rows(editor->EvidenceGrid), 1);
+    EXPECT_EQ(Cell(editor->EvidenceGrid, 0, 1), S("20 03 07"));
+    editor->PrintReportBtn->click();
+    EXPECT_EQ(LastMessage(), S("Należy zapisać sprawozdanie"));
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(Stored(S(R"(SELECT LIST("id" || ':' || "deleted", ' ') FROM (SELECT "id", "deleted" FROM )"
+                       R"("communal_report_evidence" WHERE "communal_report_id"=%1 ORDER BY "id"))")),
+              S("950202:-1 950204:0"));
+    EXPECT_EQ(Stored(S(R"(SELECT "deleted" FROM "communal_report_element" WHERE "id"=950205 AND )"
+                       R"("communal_report_id"=%1)")),
+              S("0"));
+    EXPECT_FALSE(editor->HasChanges());
+}
+
+// A zero report shows its parameters only.
+TEST_F(BdoCommunalReport, AZeroReportShowsItsParametersOnly)
+{
+    Execute({S(R"(UPDATE "communal_report" SET "zero_report"=-1 WHERE "id"=%1)").arg(Report)});
+    StartIn(2021);
+    TBdoCommunalReportFrame *editor = OpenReport();
+    ASSERT_NE(editor, nullptr);
+    for (int page = 0; page < 4; ++page)
+        EXPECT_FALSE(editor->Pager->isTabVisible(page)) << page;
+    EXPECT_EQ(editor->Pager->currentIndex(), 4);
+    EXPECT_EQ(editor->Pager->tabText(4), S("Parametry\nraportu"));
+    EXPECT_FALSE(editor->FPropertyNr->isVisibleTo(editor));
+}
+
+} // namespace
+
+namespace {
+
+// The stored and assigned masses of one line: collected 100, stored 10, the
+// contractor's 50 and 30 of the own installation with 5 from stock leave 15;
+// the report element of the code goes after the question.
+TEST_F(BdoCommunalReport, TheLineEditorKeepsTheBalanceAndWithdrawsTheCodesElements)
+{
+    Execute({S(R"(UPDATE "communal_report_evidence" SET "collected_mass"=100 WHERE "id"=950202)"),
+             S(R"(UPDATE "communal_report_evidence_elem" SET "mass"=50, "max_mass"=60 WHERE "id"=950203)"),
+             S(R"(INSERT INTO "communal_report_evidence_elem" ("id", "communal_report_ev_id", "mass", )"
+               R"("from_store_mass", "max_mass", "evidence_kind", "department_id", "processing_type", "is_org", )"
+               R"("dep_move_type", "deleted") VALUES (950206, 950202, 0, 0, 30, 1, 200003, 0, 0, 0, 0))"),
+             S(R"(INSERT INTO "communal_report_element" ("id", "communal_report_id", "wastecode_id", "mass", )"
+               R"("manage_mass", "other_mass", "manage_type", "type", "evidence_kind", "commune_type", )"
+               R"("department_id", "processing_type", "is_org", "dep_move_type", "deleted") VALUES )"
+               R"((950207, %1, 4049, 20, 20, 0, 1, 1, 1, 0, 200003, 0, 0, 0, 0))")
+                 .arg(Report)});
+    StartIn(2021);
+    TBdoCommunalReportFrame *editor = OpenReport();
+    ASSERT_NE(editor, nullptr);
+    ClickRow(editor->EvidenceGrid, 0, true);
+    auto *line = TopFrameAs<TBdoCommunalReportEvidenceFrame>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->TitleLabel->text(), S("20 03 01"));
+    ASSERT_EQ(Rows(line->EvidenceElementGrid), 2);
+    EXPECT_EQ(Cell(line->EvidenceElementGrid, 0, 1), S("Odebrane do kontrahenta"));
+    EXPECT_EQ(Cell(line->EvidenceElementGrid, 1, 1), S("Przetworzone"));
+    EXPECT_EQ(line->FBalanceL->text(), S("50,0000"));
+    Retype(line->FStoredMass, S("10"));
+    Retype(line->MassEdit(1), S("30"));
+    // Nothing beyond the row's mass comes from stock.
+    Retype(line->FromStoreEdit(1), S("50"));
+    EXPECT_EQ(line->FromStoreEdit(1)->value(), 5);
+    EXPECT_EQ(line->FBalanceL->text(), S("15,0000"));
+    // "Nie" keeps the editor open with nothing taken.
+    answers << mrNo;
+    line->SaveBeanBtn->click();
+    EXPECT_EQ(LastMessage(),
+              S("Zapisanie zmian spowoduje usunięcie informacji o gospodarowaniu tym kodem z pozostałych zakładek"));
+    ASSERT_EQ(TopFrameAs<TBdoCommunalReportEvidenceFrame>(), line);
+    answers << mrYes;
+    line->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TBdoCommunalReportFrame>(), editor);
+    EXPECT_EQ(Cell(editor->EvidenceGrid, 0, 5), S("15,0000"));
+    EXPECT_EQ(Rows(editor->ElementGrid), 1);
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(Stored(S(R"(SELECT CAST("stored_mass" AS INTEGER) || '|' || (SELECT LIST(CAST("mass" AS INTEGER) )"
+                       R"(|| '/' || CAST("from_store_mass" AS INTEGER), ' ') FROM (SELECT "mass", "from_store_mass" )"
+                       R"(FROM "communal_report_evidence_elem" WHERE "communal_report_ev_id"=950202 ORDER BY "id")) )"
+                       R"(|| '|' || (SELECT "deleted" FROM "communal_report_element" WHERE "id"=950207) FROM )"
+                       R"("communal_report_evidence" WHERE "id"=950202 AND "communal_report_id"=%1)")),
+              S("10|50/0 30/5|-1"));
+}
+
+} // namespace
