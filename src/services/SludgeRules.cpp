@@ -1,5 +1,7 @@
 #include "SludgeRules.h"
 
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
 #include "BeansRegisters.h"
 
 #include <cmath>
@@ -153,6 +155,27 @@ bool AverageKekosProbes(const TKekosProbeList &probes, TKekosComposition &result
     mean.parasites = int(std::nearbyint(parasites / n + 1e-11));
     result = mean;
     return true;
+}
+
+QString SoilRefusal(const TSoil &soil)
+{
+    if (soil.soil_number.text().trimmed().isEmpty())
+        return QStringLiteral("Musisz wprowadzić numer działki");
+    if (soil.soil_geodetic.text().trimmed().isEmpty())
+        return QStringLiteral("Musisz wprowadzić numer obrębu geodezyjnego");
+    if (!(soil.area > 0))
+        return QStringLiteral("Powierzchnia zastosowania musi być większa od zera");
+    if (!(soil.density > 0))
+        return QStringLiteral("Masa 1 ha suchej gleby musi być większa od zera");
+    if (!soil.voivodship)
+        return QStringLiteral("Musisz wybrać województwo");
+    if (!soil.poviat)
+        return QStringLiteral("Musisz wybrać powiat");
+    if (!soil.commune)
+        return QStringLiteral("Musisz wybrać gminę");
+    if (!soil.contrahent)
+        return QStringLiteral("Musisz wybrać kontrahenta");
+    return {};
 }
 
 bool KekosCardAllowed(int year)

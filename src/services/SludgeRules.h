@@ -76,6 +76,10 @@ TSludgeUsageHistory SludgeUsageHistory(const TSoilUsageList &usages, const QDate
 // The card's composition as the mean of its tests; false when it has none.
 bool AverageKekosProbes(const TKekosProbeList &probes, TKekosComposition &result);
 
+// The first refusal of the parcel editor's checks, empty when the parcel may
+// be saved. A parcel without a soil mass could never take a dose.
+QString SoilRefusal(const TSoil &soil);
+
 // Cards exist from the 2011 period on.
 bool KekosCardAllowed(int year);
 // The trimmed number is held by another card of the list.

@@ -1,4 +1,6 @@
 #include "SludgeRules.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
 #include "BeansRegisters.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +176,38 @@ TEST(SludgeUsageHistory, ApplicationsFallIntoYearWindowsBeforeTheEntry)
     EXPECT_EQ(history.perHectare, (std::array<double, 3>{3, 12, 48}));
     // No area: no per-hectare figure rather than a division by zero.
     EXPECT_EQ(SludgeUsageHistory(usages, entry, 0).perHectare, (std::array<double, 3>{0, 0, 0}));
+}
+
+TEST(SoilRefusal, FirstFailedCheckInOrderAndNoParcelWithoutSoilMass)
+{
+    TSoil soil;
+    soil.soil_number = QStringLiteral("12/3");
+    soil.soil_geodetic = QStringLiteral("Obręb 7");
+    soil.area = 2.5;
+    soil.density = 3000;
+    soil.voivodship = std::make_shared<TVoivodship>();
+    soil.poviat = std::make_shared<TPoviat>();
+    soil.commune = std::make_shared<TCommune>();
+    soil.contrahent = std::make_shared<TContrahent>();
+    EXPECT_EQ(SoilRefusal(soil), QString());
+
+    const struct
+    {
+        void (*spoil)(TSoil &);
+        const char *text;
+    } cases[] = {
+        {[](TSoil &s) { s.contrahent = nullptr; }, "Musisz wybrać kontrahenta"},
+        {[](TSoil &s) { s.commune = nullptr; }, "Musisz wybrać gminę"},
+        {[](TSoil &s) { s.density = 0; }, "Masa 1 ha suchej gleby musi być większa od zera"},
+        {[](TSoil &s) { s.area = 0; }, "Powierzchnia zastosowania musi być większa od zera"},
+        {[](TSoil &s) { s.soil_geodetic = QStringLiteral("  "); }, "Musisz wprowadzić numer obrębu geodezyjnego"},
+        {[](TSoil &s) { s.soil_number = QStringLiteral(" "); }, "Musisz wprowadzić numer działki"},
+    };
+    // Each spoils one more field: the earliest check in order is reported.
+    for (const auto &c : cases) {
+        c.spoil(soil);
+        EXPECT_EQ(SoilRefusal(soil), QString::fromUtf8(c.text));
+    }
 }
 
 TEST(KekosCard, CompositionIsTheMeanOfItsTests)
