@@ -12,6 +12,7 @@
 #include "CommuneInfoListUnit.h"
 #include "CommuneInfoUnit.h"
 #include "FrameNumbers.h"
+#include "KekosUnit.h"
 #include "OzbReportUnit.h"
 #include "PszokReportListUnit.h"
 
@@ -26,6 +27,8 @@ QList<TAreaFrame> CommunalFrames()
         {fnCommunalReportListFrame, [] { return new TCommunalReportListFrame; }},
         {fnCommunalReportAddFrame, [] { return new TCommunalReportAddFrame; }},
         {fnOzbReportFrame, [] { return new TOzbReportFrame; }},
+        {fnKekosListFrame, [] { return new TKekosListFrame; }},
+        {fnKekosFrame, [] { return new TKekosFrame; }},
         {fnCommunalReportEditFrame, [] { return new TCommunalReportEditFrame; }},
         {fnCommunalReport2018EditFrame, [] { return new TCommunalReport2018EditFrame; }},
         {fnCommunalReportElementFrame, [] { return new TCommunalReportElementFrame; }},
