@@ -4,6 +4,7 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "DataUnit.h"
+#include "DecisionUnit.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "ServicesDao.h"
@@ -90,6 +91,7 @@ QString TKekosListFrame::GetListMessage(int kind)
 
 TKekosFrame::TKekosFrame()
 {
+    resize(900, 600);
     SetDirectSave(true);
     CaptionLabel->setText(QStringLiteral("Karta ewidencji KOŚ"));
     SavedMessage = QStringLiteral("Dane zostały zapisane");
@@ -114,6 +116,7 @@ TKekosFrame::TKekosFrame()
     NextColumn();
     AddFlagField(QStringLiteral("higienizacja"), &TKekos::treatment_hygienisation);
     AddFlagField(QStringLiteral("inne"), &TKekos::treatment_other);
+    EndGroup(); // the columns
     EndGroup();
 
     BeginGroup(QStringLiteral("Skład i właściwości"));
@@ -126,6 +129,9 @@ TKekosFrame::TKekosFrame()
                                 {QStringLiteral("wyizolowano"), QStringLiteral("nie wyizolowano")});
     FWasteForm = AddRadioField(QStringLiteral("Postać osadów"), &TKekos::waste_form,
                                {QStringLiteral("płynna"), QStringLiteral("ziemista"), QStringLiteral("mazista")});
+    LayOutChoicesOnOneLine(FSalmonella);
+    LayOutChoicesOnOneLine(FWasteForm);
+    EndGroup(); // the columns
     EndGroup();
 
     const struct
@@ -149,6 +155,7 @@ TKekosFrame::TKekosFrame()
             NextColumn();
         AddNumberField(QString::fromUtf8(metal.caption), metal.member, 3)->setRange(0, 1000000);
     }
+    EndGroup(); // the columns
     EndGroup();
     BeginGroup(QStringLiteral("Zawartość [% s.m.]"));
     BeginColumns();
@@ -158,6 +165,7 @@ TKekosFrame::TKekosFrame()
             NextColumn();
         AddNumberField(QString::fromUtf8(content.caption), content.member, 3)->setRange(0, 100);
     }
+    EndGroup(); // the columns
     EndGroup();
 
     CountAveragesBtn = new QPushButton(QStringLiteral("Oblicz średnią z badań"), this);

@@ -303,3 +303,25 @@ TAddScene sortingLine{QStringLiteral("communal-sorting-line"), [](TMainForm &for
                       }};
 
 } // namespace
+
+namespace {
+
+// The sewage-sludge cards of "Sortownia Swarzędz" in 2018 and a new card.
+TBeanListFrame *OpenKekosCards(TMainForm &form)
+{
+    TContextComboBox *departments = form.Selectors()->DepartmentComboBox;
+    departments->Pick(departments->findText(QStringLiteral("Sortownia Swarzędz")));
+    TContextComboBox *periods = form.Selectors()->PeriodComboBox;
+    periods->Pick(periods->findText(QStringLiteral("2018")));
+    return dynamic_cast<TBeanListFrame *>(
+        OpenFromMenu(form, QStringLiteral("Oczyszczalnia"), QStringLiteral("Karty ewidencji KOŚ")));
+}
+
+TAddScene kekosCards{QStringLiteral("kekos-list"), [](TMainForm &form) { OpenKekosCards(form); }};
+
+TAddScene kekosCard{QStringLiteral("kekos-editor"), [](TMainForm &form) {
+                        if (TBeanListFrame *list = OpenKekosCards(form))
+                            list->AddBeanBtn->click();
+                    }};
+
+} // namespace
