@@ -64,6 +64,23 @@ protected:
         card->Id = id;
         return card;
     }
+    // A monthly application of the card in May with a new transfer card.
+    TKekosElementPtr MonthlyApplication(int card, const QString &month, const QString &kpoNumber)
+    {
+        auto entry = std::make_shared<TKekosElement>();
+        entry->kekos = Card(card);
+        entry->type = 2;
+        entry->date = QDateTime(QDate(2024, 5, 4), QTime(10, 0));
+        entry->manage_mass = 2.5;
+        entry->purpose = 4;
+        entry->monthly = true;
+        entry->month = month;
+        entry->kpo = std::make_shared<TKpo>();
+        entry->kpo->number = kpoNumber;
+        entry->kpo->department = Context().CurrentDepartment;
+        entry->kpo->period = Context().CurrentPeriod;
+        return entry;
+    }
 };
 
 TEST_F(KekosCards, NewCardIsStoredAndItsFixedColumnsNeverChange)
@@ -225,18 +242,7 @@ TEST_F(KekosCards, ProbeInUseIsRefusedWithTheEntryDate)
 TEST_F(KekosCards, EntryWithANewTransferCardStoresTheCardFirst)
 {
     const int card = CardRow();
-    auto entry = std::make_shared<TKekosElement>();
-    entry->kekos = Card(card);
-    entry->type = 2;
-    entry->date = QDateTime(QDate(2024, 5, 4), QTime(10, 0));
-    entry->manage_mass = 2.5;
-    entry->purpose = 4;
-    entry->monthly = true;
-    entry->month = S("maj");
-    entry->kpo = std::make_shared<TKpo>();
-    entry->kpo->number = S("KPO/OS/1");
-    entry->kpo->department = Context().CurrentDepartment;
-    entry->kpo->period = Context().CurrentPeriod;
+    auto entry = MonthlyApplication(card, S("maj"), S("KPO/OS/1"));
 
     Dao().SaveKekosElement(entry);
 
@@ -271,17 +277,8 @@ TEST_F(KekosCards, EntryWithANewTransferCardStoresTheCardFirst)
 TEST_F(KekosCards, FailedEntrySaveKeepsNeitherTheEntryNorItsNewTransferCard)
 {
     const int card = CardRow();
-    auto entry = std::make_shared<TKekosElement>();
-    entry->kekos = Card(card);
-    entry->type = 2;
-    entry->date = QDateTime(QDate(2024, 5, 4), QTime(10, 0));
-    entry->manage_mass = 2.5;
-    entry->monthly = true;
-    entry->month = S("漢"); // not storable: the entry's row fails after the card's
-    entry->kpo = std::make_shared<TKpo>();
-    entry->kpo->number = S("KPO/OS/9");
-    entry->kpo->department = Context().CurrentDepartment;
-    entry->kpo->period = Context().CurrentPeriod;
+    // The month is not storable: the entry's row fails after the card's.
+    auto entry = MonthlyApplication(card, S("漢"), S("KPO/OS/9"));
 
     EXPECT_TRUE(ErrorOf([&] { Dao().SaveKekosElement(entry); }).startsWith(S("Błąd zapisu danych:")));
     EXPECT_EQ(entry->Id, 0);

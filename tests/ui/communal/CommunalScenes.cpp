@@ -30,12 +30,17 @@
 
 namespace {
 
-TCommuneInfoListFrame *OpenCommunes(TMainForm &form)
+void PickSwarzedzIn2018(TMainForm &form)
 {
     TContextComboBox *departments = form.Selectors()->DepartmentComboBox;
     departments->Pick(departments->findText(QStringLiteral("Sortownia Swarzędz")));
     TContextComboBox *periods = form.Selectors()->PeriodComboBox;
     periods->Pick(periods->findText(QStringLiteral("2018")));
+}
+
+TCommuneInfoListFrame *OpenCommunes(TMainForm &form)
+{
+    PickSwarzedzIn2018(form);
     return dynamic_cast<TCommuneInfoListFrame *>(
         OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Obsługiwane gminy")));
 }
@@ -309,10 +314,7 @@ namespace {
 // The sewage-sludge cards of "Sortownia Swarzędz" in 2018 and a new card.
 TBeanListFrame *OpenKekosCards(TMainForm &form)
 {
-    TContextComboBox *departments = form.Selectors()->DepartmentComboBox;
-    departments->Pick(departments->findText(QStringLiteral("Sortownia Swarzędz")));
-    TContextComboBox *periods = form.Selectors()->PeriodComboBox;
-    periods->Pick(periods->findText(QStringLiteral("2018")));
+    PickSwarzedzIn2018(form);
     return dynamic_cast<TBeanListFrame *>(
         OpenFromMenu(form, QStringLiteral("Oczyszczalnia"), QStringLiteral("Karty ewidencji KOŚ")));
 }
