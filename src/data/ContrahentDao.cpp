@@ -195,48 +195,39 @@ bool TContrahentDao::IsContrahentUsed(int contrahentId)
 TSoilPtr TContrahentDao::SaveSoil(const TSoilPtr &soil)
 {
     TFbQuery &q = *m_updateQuery;
+    // The soil and all its tests in one write: a failure keeps none of them.
     RunInWriteTransaction(
         [&] {
             if (soil->Id <= 0)
                 InsertBean(SoilTable(), q, soil);
             else
                 UpdateBean(SoilTable(), q, *soil);
+            for (const auto &probe : soil->probes)
+                WriteSoilProbe(*soil, probe);
         },
         TWriteStart::BeforeGuard);
-
-    // Each test in a write of its own: a failure leaves the soil and the tests
-    // before it stored.
     for (const auto &probe : soil->probes)
-        SaveSoilProbe(*soil, probe);
+        probe->Modified = false;
     soil->Modified = false;
     return soil;
 }
 
-void TContrahentDao::SaveSoilProbe(const TSoil &soil, const TSoilProbePtr &probe)
+void TContrahentDao::WriteSoilProbe(const TSoil &soil, const TSoilProbePtr &probe)
 {
     TFbQuery &q = *m_updateQuery;
     if (probe->Deleted) {
         // A test a sludge entry names stays; never stored, nothing to do.
         if (probe->Id > 0 && !FirstSludgeUse("soil_probe_id", probe->Id).found) {
-            RunInWriteTransaction(
-                [&] {
-                    q.SetSQL(QStringLiteral("UPDATE \"soil_probe\" SET \"deleted\"=-1 where \"id\"=:id;"));
-                    q.ParamByName("id").SetInteger(probe->Id);
-                    q.ExecSQL();
-                },
-                TWriteStart::BeforeGuard);
+            q.SetSQL(QStringLiteral("UPDATE \"soil_probe\" SET \"deleted\"=-1 where \"id\"=:id;"));
+            q.ParamByName("id").SetInteger(probe->Id);
+            q.ExecSQL();
         }
     } else if (probe->Id > 0) {
-        RunInWriteTransaction([&] { UpdateBean(SoilProbeTable(), q, *probe); }, TWriteStart::BeforeGuard);
+        UpdateBean(SoilProbeTable(), q, *probe);
     } else {
-        RunInWriteTransaction(
-            [&] {
-                probe->soil_id = soil.Id;
-                InsertBean(SoilProbeTable(), q, probe);
-            },
-            TWriteStart::BeforeGuard);
+        probe->soil_id = soil.Id;
+        InsertBean(SoilProbeTable(), q, probe);
     }
-    probe->Modified = false;
 }
 
 QString TContrahentDao::CanDeleteSoil(const TSoil &soil)

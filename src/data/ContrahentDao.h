@@ -23,7 +23,8 @@ public:
     void GetSoilList(const TCompany &company, TSoilList &result);
 
 private:
-    void SaveSoilProbe(const TSoil &soil, const TSoilProbePtr &probe);
+    // One test of the soil, inside the running write.
+    void WriteSoilProbe(const TSoil &soil, const TSoilProbePtr &probe);
 };
 
 // How a soil's contractor that is not fully read gets loaded (the contractor

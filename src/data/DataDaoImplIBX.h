@@ -268,6 +268,8 @@ public:
     // Id 0 or below inserts. A card that is not monthly loses its partial
     // transfers. Answers whether the card has a contractor.
     bool SaveKpo(const TKpoPtr &card);
+    // Saves the card, then runs the rest of its owner's save in the same write.
+    bool SaveKpoWith(const TKpoPtr &card, const std::function<void()> &after);
     // The flag delete; the weighings bound to the card become free.
     void DeleteKpo(int cardId);
     // Every entry made from the card (deleted ones too) to the register card of its origin's kind.

@@ -245,7 +245,28 @@ void TDataDaoImplIBX::SaveKekos(const TKekosPtr &card)
 
 void TDataDaoImplIBX::DeleteKekos(const TKekos &card)
 {
-    DeleteByFlag("kekos", card.Id);
+    // The card goes with its applications that issued a transfer card (and
+    // those cards), in one write; other entries stay under the deleted card.
+    RunInWriteTransaction(
+        [&] {
+            std::vector<std::pair<int, int>> issued;
+            {
+                TPooledQuery q;
+                q->SetSQL(
+                    QStringLiteral("SELECT \"id\", \"kpo_id\" FROM \"kekos_element\" WHERE \"kekos_id\"=:kekos_id "
+                                   "AND \"type\"=2 AND \"deleted\"=0 AND \"kpo_id\" IS NOT NULL"));
+                q->ParamByName("kekos_id").SetInteger(card.Id);
+                q->Open();
+                for (; !q->Eof(); q->Next())
+                    issued.emplace_back(q->FieldByName("id").AsInteger(), q->FieldByName("kpo_id").AsInteger());
+            }
+            for (const auto &[entryId, kpoId] : issued) {
+                DeleteByFlag("kekos_element", entryId);
+                DeleteKpo(kpoId);
+            }
+            DeleteByFlag("kekos", card.Id);
+        },
+        TWriteStart::BeforeGuard);
 }
 
 // ================================================================ entries
@@ -295,36 +316,24 @@ void TDataDaoImplIBX::GetKekosElement(const TKekosElementPtr &entry)
 
 void TDataDaoImplIBX::SaveKekosElement(const TKekosElementPtr &entry)
 {
-    // A new transfer card gets its id before the entry names it.
-    if (entry->kpo && !entry->kpo->Deleted)
-        SaveKpo(entry->kpo);
     TFbQuery &q = *m_updateQuery;
-    if (entry->Id == 0) {
-        // The key is taken and committed apart, as the program always did.
-        RunInWriteTransaction([&] { AssignNewId(entry); }, TWriteStart::BeforeGuard);
-        const int newId = entry->Id;
-        try {
-            RunInWriteTransaction(
-                [&] {
-                    q.SetSQL(InsertLiveRowSql(KekosElementTable()));
-                    BindKekosElement(q, *entry);
-                    q.ExecSQL();
-                },
-                TWriteStart::BeforeGuard);
-        } catch (...) {
-            if (entry->Id == newId)
-                entry->Id = 0;
-            throw;
-        }
-    } else {
-        RunInWriteTransaction(
-            [&] {
-                q.SetSQL(KekosElementTable().UpdateSql());
-                BindKekosElement(q, *entry);
-                ExecSQLExpectingRow(q);
-            },
-            TWriteStart::BeforeGuard);
-    }
+    // The transfer card and the entry in one write: a failure keeps neither.
+    // A new transfer card gets its id before the entry names it.
+    const bool isNew = entry->Id == 0;
+    const auto writeEntry = [&] {
+        if (isNew)
+            AssignNewId(entry);
+        q.SetSQL(isNew ? InsertLiveRowSql(KekosElementTable()) : KekosElementTable().UpdateSql());
+        BindKekosElement(q, *entry);
+        if (isNew)
+            q.ExecSQL();
+        else
+            ExecSQLExpectingRow(q);
+    };
+    if (entry->kpo && !entry->kpo->Deleted)
+        SaveKpoWith(entry->kpo, writeEntry);
+    else
+        RunInWriteTransaction(writeEntry, TWriteStart::BeforeGuard);
     entry->Modified = false;
 }
 

@@ -91,13 +91,21 @@ void TDataDaoImplIBX::WriteKpo(const TKpoPtr &card)
 
 bool TDataDaoImplIBX::SaveKpo(const TKpoPtr &card)
 {
+    return SaveKpoWith(card, [] {});
+}
+
+bool TDataDaoImplIBX::SaveKpoWith(const TKpoPtr &card, const std::function<void()> &after)
+{
     // The elements dropped by the save come back when it is rolled back.
     const TKpoElementList elements = card->elements;
     std::vector<bool> deleted;
     for (const auto &element : elements)
         deleted.push_back(element->Deleted);
     try {
-        RunInRunningOrOwnWrite([&] { WriteKpo(card); });
+        RunInRunningOrOwnWrite([&] {
+            WriteKpo(card);
+            after();
+        });
     } catch (...) {
         card->elements = elements;
         for (std::size_t i = 0; i < elements.size(); ++i)

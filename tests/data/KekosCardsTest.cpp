@@ -64,6 +64,23 @@ protected:
         card->Id = id;
         return card;
     }
+    // A monthly application of the card in May with a new transfer card.
+    TKekosElementPtr MonthlyApplication(int card, const QString &month, const QString &kpoNumber)
+    {
+        auto entry = std::make_shared<TKekosElement>();
+        entry->kekos = Card(card);
+        entry->type = 2;
+        entry->date = QDateTime(QDate(2024, 5, 4), QTime(10, 0));
+        entry->manage_mass = 2.5;
+        entry->purpose = 4;
+        entry->monthly = true;
+        entry->month = month;
+        entry->kpo = std::make_shared<TKpo>();
+        entry->kpo->number = kpoNumber;
+        entry->kpo->department = Context().CurrentDepartment;
+        entry->kpo->period = Context().CurrentPeriod;
+        return entry;
+    }
 };
 
 TEST_F(KekosCards, NewCardIsStoredAndItsFixedColumnsNeverChange)
@@ -225,18 +242,7 @@ TEST_F(KekosCards, ProbeInUseIsRefusedWithTheEntryDate)
 TEST_F(KekosCards, EntryWithANewTransferCardStoresTheCardFirst)
 {
     const int card = CardRow();
-    auto entry = std::make_shared<TKekosElement>();
-    entry->kekos = Card(card);
-    entry->type = 2;
-    entry->date = QDateTime(QDate(2024, 5, 4), QTime(10, 0));
-    entry->manage_mass = 2.5;
-    entry->purpose = 4;
-    entry->monthly = true;
-    entry->month = S("maj");
-    entry->kpo = std::make_shared<TKpo>();
-    entry->kpo->number = S("KPO/OS/1");
-    entry->kpo->department = Context().CurrentDepartment;
-    entry->kpo->period = Context().CurrentPeriod;
+    auto entry = MonthlyApplication(card, S("maj"), S("KPO/OS/1"));
 
     Dao().SaveKekosElement(entry);
 
@@ -266,6 +272,47 @@ TEST_F(KekosCards, EntryWithANewTransferCardStoresTheCardFirst)
     EXPECT_EQ(Dao().GetKekosElementIdsByKpo(entry->kpo->Id), 0);
     EXPECT_EQ(Dao().GetKekosIdOfElement(entry->Id), 0);
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"deleted\" FROM \"kpo\" WHERE \"id\"=%1").arg(entry->kpo->Id)), 0);
+}
+
+TEST_F(KekosCards, FailedEntrySaveKeepsNeitherTheEntryNorItsNewTransferCard)
+{
+    const int card = CardRow();
+    // The month is not storable: the entry's row fails after the card's.
+    auto entry = MonthlyApplication(card, S("漢"), S("KPO/OS/9"));
+
+    EXPECT_TRUE(ErrorOf([&] { Dao().SaveKekosElement(entry); }).startsWith(S("Błąd zapisu danych:")));
+    EXPECT_EQ(entry->Id, 0);
+    EXPECT_EQ(entry->kpo->Id, 0);
+    EXPECT_EQ(db.Scalar(S("SELECT COUNT(*) FROM \"kpo\" WHERE \"number\"='KPO/OS/9'")), 0);
+    EXPECT_EQ(db.Scalar(S("SELECT COUNT(*) FROM \"kekos_element\" WHERE \"kekos_id\"=%1").arg(card)), 0);
+
+    // Mended, the same objects are stored once.
+    entry->month = S("maj");
+    Dao().SaveKekosElement(entry);
+    EXPECT_GT(entry->Id, 0);
+    EXPECT_EQ(Dao().GetKekosElementIdsByKpo(entry->kpo->Id), entry->Id);
+    EXPECT_EQ(db.Scalar(S("SELECT COUNT(*) FROM \"kpo\" WHERE \"number\"='KPO/OS/9'")), 1);
+}
+
+TEST_F(KekosCards, DeletedCardTakesItsApplicationsWithTransferCardsAlong)
+{
+    const int card = CardRow();
+    const int produced = EntryRow(card, 1, S("2024-03-01"), 5);
+    const int withoutCard = EntryRow(card, 2, S("2024-03-02"), 1, 1);
+    const int withCard = EntryRow(card, 2, S("2024-03-03"), 2, 4);
+    const int kpo = Insert(S("INSERT INTO \"kpo\" (\"id\", \"number\", \"deleted\") VALUES ({id}, 'KPO/OS/5', 0)"));
+    db.Execute(S("UPDATE \"kekos_element\" SET \"kpo_id\"=%1 WHERE \"id\"=%2").arg(kpo).arg(withCard));
+
+    Dao().DeleteKekos(*Card(card));
+
+    const auto deleted = [&](const char *table, int id) {
+        return db.Scalar(S("SELECT \"deleted\" FROM \"%1\" WHERE \"id\"=%2").arg(QLatin1String(table)).arg(id));
+    };
+    EXPECT_EQ(deleted("kekos", card), -1);
+    EXPECT_EQ(deleted("kekos_element", withCard), -1);
+    EXPECT_EQ(deleted("kpo", kpo), -1);
+    EXPECT_EQ(deleted("kekos_element", withoutCard), 0);
+    EXPECT_EQ(deleted("kekos_element", produced), 0);
 }
 
 } // namespace

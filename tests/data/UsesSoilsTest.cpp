@@ -3,6 +3,7 @@
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
 #include "DataDaoImplIBX.h"
+#include "TestText.h"
 
 #include <set>
 
@@ -418,6 +419,30 @@ TEST_F(Soils, ListHoldsTheCompanysLiveSoilsAndRefillsCachedOnes)
     other.Id = Company();
     Dao().GetSoilList(other, list);
     EXPECT_TRUE(list.empty());
+}
+
+TEST_F(Soils, FailedSaveKeepsNeitherTheSoilNorAnyOfItsTests)
+{
+    const TSoilPtr soil = NewSoil();
+    soil->area = 9;
+    soil->probes[0]->ph = 4;
+    auto bad = Probe(S("漢"), QDate(2024, 6, 1)); // not storable, the last write of the save
+    soil->probes.push_back(bad);
+    EXPECT_TRUE(ErrorOf([&] { Dao().SaveSoil(soil); }).startsWith(S("Błąd zapisu danych:")));
+    EXPECT_EQ(bad->Id, 0);
+    EXPECT_EQ(db.ScalarText(S("SELECT \"area\" FROM \"soil\" WHERE \"id\"=%1").arg(soil->Id)).toDouble(), 2.5);
+    EXPECT_EQ(db.ScalarText(S("SELECT \"ph\" FROM \"soil_probe\" WHERE \"id\"=%1").arg(soil->probes[0]->Id)).toDouble(),
+              6.5);
+    EXPECT_EQ(db.Scalar(S("SELECT COUNT(*) FROM \"soil_probe\" WHERE \"soil_id\"=%1").arg(soil->Id)), 2);
+
+    // A new soil whose test fails is not stored and keeps no key.
+    auto fresh = std::make_shared<TSoil>(*soil);
+    fresh->Id = 0;
+    fresh->probes = {Probe(S("漢"), QDate(2024, 6, 1))};
+    const auto before = db.Scalar(S("SELECT COUNT(*) FROM \"soil\""));
+    EXPECT_FALSE(ErrorOf([&] { Dao().SaveSoil(fresh); }).isEmpty());
+    EXPECT_EQ(fresh->Id, 0);
+    EXPECT_EQ(db.Scalar(S("SELECT COUNT(*) FROM \"soil\"")), before);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "CommuneInfoUnit.h"
 #include "ContractUnit.h"
 #include "FrameNumbers.h"
+#include "KekosUnit.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
 #include "KeoCommunalProcessingUnit.h"
@@ -34,6 +35,8 @@ QList<TAreaFrame> CommunalFrames()
         {fnCommunalReportListFrame, [] { return new TCommunalReportListFrame; }},
         {fnCommunalReportAddFrame, [] { return new TCommunalReportAddFrame; }},
         {fnOzbReportFrame, [] { return new TOzbReportFrame; }},
+        {fnKekosListFrame, [] { return new TKekosListFrame; }},
+        {fnKekosFrame, [] { return new TKekosFrame; }},
         {fnCommunalReportEditFrame, [] { return new TCommunalReportEditFrame; }},
         {fnCommunalReport2018EditFrame, [] { return new TCommunalReport2018EditFrame; }},
         {fnBdoCommunalReportFrame, [] { return new TBdoCommunalReportFrame; }},

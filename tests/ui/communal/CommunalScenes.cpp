@@ -43,12 +43,17 @@
 
 namespace {
 
-TCommuneInfoListFrame *OpenCommunes(TMainForm &form)
+void PickSwarzedzIn2018(TMainForm &form)
 {
     TContextComboBox *departments = form.Selectors()->DepartmentComboBox;
     departments->Pick(departments->findText(QStringLiteral("Sortownia Swarzędz")));
     TContextComboBox *periods = form.Selectors()->PeriodComboBox;
     periods->Pick(periods->findText(QStringLiteral("2018")));
+}
+
+TCommuneInfoListFrame *OpenCommunes(TMainForm &form)
+{
+    PickSwarzedzIn2018(form);
     return dynamic_cast<TCommuneInfoListFrame *>(
         OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Obsługiwane gminy")));
 }
@@ -494,5 +499,24 @@ TAddScene pszokReceipt{QStringLiteral("pszok-receipt"), [](TMainForm &form) {
                                line->SaveBeanBtn->click();
                            }
                        }};
+
+} // namespace
+
+namespace {
+
+// The sewage-sludge cards of "Sortownia Swarzędz" in 2018 and a new card.
+TBeanListFrame *OpenKekosCards(TMainForm &form)
+{
+    PickSwarzedzIn2018(form);
+    return dynamic_cast<TBeanListFrame *>(
+        OpenFromMenu(form, QStringLiteral("Oczyszczalnia"), QStringLiteral("Karty ewidencji KOŚ")));
+}
+
+TAddScene kekosCards{QStringLiteral("kekos-list"), [](TMainForm &form) { OpenKekosCards(form); }};
+
+TAddScene kekosCard{QStringLiteral("kekos-editor"), [](TMainForm &form) {
+                        if (TBeanListFrame *list = OpenKekosCards(form))
+                            list->AddBeanBtn->click();
+                    }};
 
 } // namespace

@@ -548,6 +548,14 @@ TEST_F(ScreensFit, EditorsOpenedFromTheirListsFitA1366By768Window)
         check(QStringLiteral("Kontenery › panel %1").arg(frame));
         form->CloseAllChildFrames();
     }
+    // A new sewage-sludge card.
+    list = dynamic_cast<TBeanListFrame *>(
+        OpenFromMenu(QStringLiteral("Oczyszczalnia"), QStringLiteral("Karty ewidencji KOŚ")));
+    ASSERT_NE(list, nullptr);
+    list->AddBeanBtn->click();
+    ASSERT_NE(dynamic_cast<TBeanEditFrame *>(form->Navigator().TopFrame()), nullptr);
+    check(QStringLiteral("Karty ewidencji KOŚ › Dodaj"));
+    form->CloseAllChildFrames();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
 
