@@ -18,6 +18,8 @@
 #include "KeoListUnit.h"
 #include "KeoPdfExportUnit.h"
 #include "KeoUnit.h"
+#include "KepListUnit.h"
+#include "KepUnit.h"
 #include "KpoAddUnit.h"
 #include "KpoEditMassUnit.h"
 #include "KpoListUnit.h"
@@ -26,6 +28,7 @@
 #include "KpoUnit.h"
 #include "MoveEvidenceUnit.h"
 #include "PrintKeoUnit.h"
+#include "PrintKepUnit.h"
 #include "ProductUnit.h"
 #include "ZseieEditUnit.h"
 
@@ -54,6 +57,10 @@ QList<TAreaFrame> RegisterFrames()
         {fnKeoElementCommunalKpoZseieFrame, [] { return new TKeoElementCommunalKpoZseieFrame; }},
         {fnKeoElementDepMoveOutFrame, [] { return new TKeoElementDepMoveOutFrame; }},
         {fnKeoElementDepMoveInFrame, [] { return new TKeoElementDepMoveInFrame; }},
+        // The vehicle register cards.
+        {fnKepListFrame, [] { return new TKepListFrame; }},
+        {fnKepFrame, [] { return new TKepFrame; }},
+        {fnPrintKepFrame, [] { return new TPrintKepFrame; }},
         {fnProductFrame, [] { return new TProductFrame; }},
         // The local transfer cards and the carrier's own cards.
         {fnKpoListFrame, [] { return new TKpoListFrame; }},

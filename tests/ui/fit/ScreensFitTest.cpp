@@ -592,3 +592,28 @@ TEST_F(ScreensFit, TheBoilerVehicleAndTankEditorsFitA1366By768Window)
     form->CloseAllChildFrames();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
+
+// The sample vehicle register card of 2017, its entries on both pages, and its print options.
+TEST_F(ScreensFit, TheVehicleCardAndItsPrintOptionsFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=108\r\n"));
+    Start();
+    form->showNormal();
+    form->resize(1366, 768);
+    auto *list = dynamic_cast<TBeanListFrame *>(
+        OpenFromMenu(QStringLiteral("Stacja dem."), QStringLiteral("Karty ewidencji pojazdów")));
+    ASSERT_NE(list, nullptr);
+    list->BeanGridClickCell(1, 1);
+    list->EditBeanBtn->click();
+    TBaseFrame *card = form->Navigator().TopFrame();
+    ASSERT_NE(card, nullptr);
+    QStringList faults;
+    CheckEveryPage(*card, QStringLiteral("KEP"), faults);
+    for (QPushButton *button : card->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("Drukuj..."))
+            button->click();
+    TBaseFrame *options = form->Navigator().TopFrame();
+    ASSERT_NE(options, card);
+    CheckEveryPage(*options, QStringLiteral("KEP › Drukuj..."), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
