@@ -483,10 +483,10 @@ bool TKepFrame::HasChanges()
         FRecycle->isChecked() != Card->recycle)
         return true;
     const TPlantPtr plant = ChosenPlant();
-    if (FPlant->isVisible() && IdOf(plant.get()) != IdOf(Card->plant.get()) && (plant || Card->plant))
+    if (FPlant->isVisible() && IdOf(plant) != IdOf(Card->plant) && (plant || Card->plant))
         return true;
     const TRecyclingMethodPtr method = ChosenMethod();
-    return FRecycledMethod->isVisible() && IdOf(method.get()) != IdOf(Card->recycling_method.get());
+    return FRecycledMethod->isVisible() && IdOf(method) != IdOf(Card->recycling_method);
 }
 
 bool TKepFrame::ValidateInput()

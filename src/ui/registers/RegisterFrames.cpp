@@ -30,6 +30,7 @@
 #include "PrintKeoUnit.h"
 #include "PrintKepUnit.h"
 #include "ProductUnit.h"
+#include "ZkepReportUnit.h"
 #include "ZseieEditUnit.h"
 
 QList<TAreaFrame> RegisterFrames()
@@ -61,6 +62,8 @@ QList<TAreaFrame> RegisterFrames()
         {fnKepListFrame, [] { return new TKepListFrame; }},
         {fnKepFrame, [] { return new TKepFrame; }},
         {fnPrintKepFrame, [] { return new TPrintKepFrame; }},
+        {fnZkepReportFrame, [] { return new TZkepReportFrame; }},
+        {fnZkepReportShredderFrame, [] { return new TZkepReportShredderFrame; }},
         {fnProductFrame, [] { return new TProductFrame; }},
         // The local transfer cards and the carrier's own cards.
         {fnKpoListFrame, [] { return new TKpoListFrame; }},

@@ -593,8 +593,9 @@ TEST_F(ScreensFit, TheBoilerVehicleAndTankEditorsFitA1366By768Window)
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
 
-// The sample vehicle register card of 2017, its entries on both pages, and its print options.
-TEST_F(ScreensFit, TheVehicleCardAndItsPrintOptionsFitA1366By768Window)
+// The sample vehicle register card of 2017, its entries on both pages, its print options and the
+// statement's shredder operators.
+TEST_F(ScreensFit, TheVehicleCardItsPrintOptionsAndTheShredderSharesFitA1366By768Window)
 {
     WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=108\r\n"));
     Start();
@@ -615,5 +616,15 @@ TEST_F(ScreensFit, TheVehicleCardAndItsPrintOptionsFitA1366By768Window)
     TBaseFrame *options = form->Navigator().TopFrame();
     ASSERT_NE(options, card);
     CheckEveryPage(*options, QStringLiteral("KEP › Drukuj..."), faults);
+    // The statement's shredder operators (the sample card transfers to shredding).
+    form->CloseAllChildFrames();
+    TBaseFrame *statement = OpenFromMenu(QStringLiteral("Stacja dem."), QStringLiteral("Sprawozdania"));
+    ASSERT_NE(statement, nullptr);
+    for (QPushButton *button : statement->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("Generuj"))
+            button->click();
+    TBaseFrame *shredder = form->Navigator().TopFrame();
+    ASSERT_NE(shredder, statement);
+    CheckEveryPage(*shredder, QStringLiteral("Sprawozdania › Informacje o strzępieniu"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }

@@ -8,6 +8,7 @@
 #include "MainUnit.h"
 #include "MenuClicks.h"
 #include "Scenes.h"
+#include "ZkepReportUnit.h"
 
 namespace {
 
@@ -90,5 +91,18 @@ TAddScene kepPrint{QStringLiteral("kep-print-options"), [](TMainForm &form) {
                        if (TKepFrame *card = OpenSampleKepCard(form))
                            card->PrintKepButtonClick();
                    }};
+
+TAddScene zkepStatement{QStringLiteral("zkep-statement"), [](TMainForm &form) {
+                            OpenKepList(form);
+                            OpenFromMenu(form, QStringLiteral("Stacja dem."), QStringLiteral("Sprawozdania"));
+                        }};
+
+TAddScene zkepShredder{QStringLiteral("zkep-shredder"), [](TMainForm &form) {
+                           OpenKepList(form);
+                           auto *statement = dynamic_cast<TZkepReportFrame *>(
+                               OpenFromMenu(form, QStringLiteral("Stacja dem."), QStringLiteral("Sprawozdania")));
+                           if (statement)
+                               statement->PrintKepReportButtonClick();
+                       }};
 
 } // namespace

@@ -11,11 +11,17 @@
 #include "PrintKepUnit.h"
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
+#include "ZkepReportUnit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
+#include <array>
 #include <optional>
 
 namespace {
@@ -316,6 +322,145 @@ TEST_F(KepCards, PrintOptionsCoverTheYearUntilTheEndOfJanuary)
     EXPECT_TRUE(printed->carMonthly);
     EXPECT_FALSE(printed->producedMonthly);
     EXPECT_EQ(TopFrameAs<TPrintKepFrame>(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The vehicle statement of 2017 (panel 71) and its shredder operators (panel 350).
+class ZkepStatement : public KeoScreenTest
+{
+protected:
+    TZkepReportFrame *OpenStatement()
+    {
+        return dynamic_cast<TZkepReportFrame *>(OpenFromMenu(S("Stacja dem."), S("Sprawozdania")));
+    }
+    // A transfer on a card: processing and recycling types, mass and receiver.
+    void Transfer(int id, int card, int processing, int recycling, const QString &mass, int contrahent)
+    {
+        Execute({S(R"(INSERT INTO "kpo" ("id", "number", "department_id", "period_id", "kpo_type", "kpo_origin", )"
+                   R"("contrahent_id", "mass", "date", "deleted") VALUES (%1, 'KPO/%1', 200003, 108, 0, 12, %2, %3, )"
+                   R"('2017-05-01', 0))")
+                     .arg(id)
+                     .arg(contrahent)
+                     .arg(mass),
+                 S(R"(INSERT INTO "kep_managed" ("id", "kep_id", "type", "date", "given_mass", "kpo_id", )"
+                   R"("processing_type", "recycling_type", "deleted") VALUES (%1, %2, 8, '2017-05-01', %3, %1, %4, )"
+                   R"(%5, 0))")
+                     .arg(id)
+                     .arg(card)
+                     .arg(mass)
+                     .arg(processing)
+                     .arg(recycling)});
+    }
+    // The share typed into the operator's row and the edit ended with Enter.
+    static void TypeShare(TZkepReportShredderFrame &frame, int row, int column, const QString &text)
+    {
+        QTableWidget &grid = *frame.ShredderGrid;
+        const QRect cell = grid.visualRect(grid.model()->index(row, column));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+        // A click on a share cell starts its edit at once.
+        auto *editor = grid.viewport()->findChild<QDoubleSpinBox *>();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->isVisible());
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The view commits the edit from its event queue.
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static QString Cell(const TZkepReportShredderFrame &frame, int row, int column)
+    {
+        const QModelIndex index = frame.ShredderGrid->model()->index(row, column);
+        auto *delegate = static_cast<QStyledItemDelegate *>(frame.ShredderGrid->itemDelegateForColumn(column));
+        return delegate->displayText(index.data(), QLocale());
+    }
+};
+
+TEST_F(ZkepStatement, SharesAreClampedCheckedKeptAndTheMassesComeFromThem)
+{
+    Execute({S(R"(INSERT INTO "person" ("id", "department_id", "name", "surname", "deleted") )"
+               R"(VALUES (209501, 200003, 'Jan', 'Kowalski', 0))"),
+             S(R"(INSERT INTO "kep" ("id", "number", "department_id", "period_id", "deleted") )"
+               R"(VALUES (209502, 'KEP/U/2017', 200003, 108, -1))")});
+    Transfer(209511, 263001, 0, 3, S("0.1235"), 300010); // with the sample's 0.8765: 1 Mg to MPO
+    Transfer(209512, 263001, 0, 3, S("1.23456"), 300014);
+    Transfer(209513, 263001, 0, 0, S("5"), 300010); // recycling: no shredding
+    Transfer(209514, 209502, 0, 3, S("7"), 300010); // a deleted card
+    StartIn(2017);
+    struct Printed
+    {
+        int person;
+        std::vector<std::array<double, 9>> rows;
+    };
+    std::vector<Printed> printed;
+    const auto saved = PrintRoutines().ZKep;
+    PrintRoutines().ZKep = [&printed](TZKepReportParameter &p, IReportHost &) {
+        Printed one{p.PersonId, {}};
+        for (const auto &d : p.ShredderData)
+            one.rows.push_back({d->Mass, d->RecyclingPercent, d->RecyclingMass, d->EnergyPercent, d->EnergyMass,
+                                d->OtherProcessesPercent, d->OtherProcessesMass, d->DisposalPercent, d->DisposalMass});
+        printed.push_back(one);
+    };
+    const std::shared_ptr<void> restore(nullptr, [saved](void *) { PrintRoutines().ZKep = saved; });
+
+    TZkepReportFrame *statement = OpenStatement();
+    ASSERT_NE(statement, nullptr);
+    ASSERT_EQ(statement->FPerson->count(), 2);
+    statement->PrintKepReportButton->click();
+    EXPECT_EQ(LastMessage(), "Należy wybrać osobę sporządzającą zestawienie");
+    QTest::keyClick(statement->FPerson, Qt::Key_Down);
+    QTest::keyClick(statement->FPerson, Qt::Key_Down);
+    statement->PrintKepReportButton->click();
+    auto *shredder = TopFrameAs<TZkepReportShredderFrame>();
+    ASSERT_NE(shredder, nullptr);
+    ASSERT_EQ(shredder->ShredderGrid->rowCount(), 2) << "one row an operator, shredding only, live cards only";
+    EXPECT_EQ(shredder->ShredderGrid->item(0, 1)->text(), "MPO Poznań");
+    EXPECT_EQ(Cell(*shredder, 0, 2), "1,0000");
+
+    // 120 is 100 and -5 is 0, the mass beside follows at once.
+    TypeShare(*shredder, 0, 3, S("120"));
+    EXPECT_EQ(Cell(*shredder, 0, 3), "100,00");
+    EXPECT_EQ(Cell(*shredder, 0, 4), "1,0000");
+    TypeShare(*shredder, 0, 3, S("-5"));
+    EXPECT_EQ(Cell(*shredder, 0, 3), "0,00");
+    TypeShare(*shredder, 0, 3, S("60"));
+    TypeShare(*shredder, 0, 5, S("30"));
+    TypeShare(*shredder, 0, 7, S("15"));
+    shredder->PrintReportBtn->click();
+    EXPECT_EQ(LastMessage(), "Suma procentów dla kontrahenta <sel>MPO Poznań</sel> jest większa niż 100%");
+    EXPECT_TRUE(printed.empty());
+    TypeShare(*shredder, 0, 7, S("10"));
+    TypeShare(*shredder, 1, 3, S("33,33"));
+    shredder->PrintReportBtn->click();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].person, 209501);
+    ASSERT_EQ(printed[0].rows.size(), 2u);
+    EXPECT_DOUBLE_EQ(printed[0].rows[0][2], 0.6);
+    EXPECT_DOUBLE_EQ(printed[0].rows[0][6], 0.1);
+    // Four decimals of mass x share, not a cell's three.
+    EXPECT_DOUBLE_EQ(printed[0].rows[1][2], 0.4115);
+
+    // Generated again for the same department and year, the shares come back.
+    statement->PrintKepReportButton->click();
+    shredder = TopFrameAs<TZkepReportShredderFrame>();
+    ASSERT_NE(shredder, nullptr);
+    EXPECT_EQ(Cell(*shredder, 0, 3), "60,00");
+    EXPECT_EQ(Cell(*shredder, 1, 4), "0,4115");
+    shredder->CancelBtn->click();
+    EXPECT_EQ(printed.size(), 1u) << "Anuluj prints nothing";
+
+    // In another year the shares start at 0; no shredding prints at once.
+    PickYear(2016);
+    statement = OpenStatement();
+    ASSERT_NE(statement, nullptr);
+    QTest::keyClick(statement->FPerson, Qt::Key_Down);
+    statement->PrintKepReportButton->click();
+    EXPECT_EQ(TopFrameAs<TZkepReportShredderFrame>(), nullptr);
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_TRUE(printed[1].rows.empty());
 }
 
 } // namespace
