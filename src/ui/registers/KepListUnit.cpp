@@ -10,6 +10,7 @@
 #include "DataDao.h"
 #include "DataUnit.h"
 #include "FrameNumbers.h"
+#include "KeoListUnit.h"
 #include "KepRules.h"
 #include "KepUnit.h"
 #include "MainServicesUnit.h"
@@ -57,29 +58,18 @@ void TKepListFrame::BeforeLoad()
 
 QStringList TKepListFrame::GetBalloonTitles(const TBean &bean)
 {
-    const auto &card = static_cast<const TKep &>(bean);
-    return {QString(), card.wastecode ? card.wastecode->code.text() : QString()};
+    return CardCodeBalloonTitles(static_cast<const TKep &>(bean).wastecode.get());
 }
 
 QStringList TKepListFrame::GetBalloonTexts(const TBean &bean)
 {
     const auto &card = static_cast<const TKep &>(bean);
-    return {QString(), card.wastecode ? card.wastecode->DescriptionForPeriod(card.period.get()) : QString()};
+    return CardCodeBalloonTexts(card.wastecode.get(), card.period.get());
 }
 
 QString TKepListFrame::GetListMessage(int kind)
 {
-    switch (kind) {
-    case 0:
-        return QStringLiteral("Należy zaznaczyć kartę na liście");
-    case 1:
-        return QStringLiteral("Czy na pewno usunąć kartę <sel>") +
-               (Selected() ? Selected()->number.text() : QString()) + QStringLiteral("</sel>?");
-    case 2:
-        return QStringLiteral("Karta została usunięta");
-    default:
-        return {};
-    }
+    return RegisterCardListMessage(kind, Selected() ? Selected()->number.text() : QString());
 }
 
 void TKepListFrame::PlaceButtons()

@@ -84,16 +84,7 @@ std::function<double(const TBean &)> ManagedMassIn(int column)
 // column's maximum; every change filters again and refreshes the sum row.
 void ConnectKepFilter(TBeanGrid &grid)
 {
-    grid.FilterEditorType = [&grid](int column) {
-        const TColumnConfigArray &config = grid.Model->Columns();
-        return column >= 0 && column < int(config.size()) ? config[std::size_t(column)].EditorType : edNone;
-    };
-    grid.FilterEditLink = [&grid](int column) -> TGridEditLink * {
-        const TColumnConfigArray &config = grid.Model->Columns();
-        if (column < 0 || column >= int(config.size()) || !config[std::size_t(column)].FilterLink)
-            return nullptr;
-        return config[std::size_t(column)].FilterLink();
-    };
+    UseColumnFilterEditors(grid);
     grid.CanEditFilterCell = [](int column) { return column >= 1; };
     grid.BeforeFilterPopup = [&grid](int column, TGridEditLink *link) {
         if (link == static_cast<TGridEditLink *>(FilterEditLinks().NumberFromTo)) {
@@ -513,14 +504,7 @@ bool TKepFrame::ValidateInput()
 
 void TKepFrame::SaveBean()
 {
-    if (FNumber->text().trimmed().isEmpty()) {
-        FNumber->setText(ProposeDocumentNumber(dkKep, Card->wastecode, nullptr));
-        // Another workstation may have taken the number meanwhile: then the fresh one stands.
-        const QString fresh = CommitDocumentNumber(true);
-        if (!fresh.isEmpty())
-            FNumber->setText(fresh);
-    }
-    FNumber->setPlaceholderText(QString());
+    NumberCardOnSave(FNumber, dkKep, Card->wastecode);
     Card->number = FNumber->text().trimmed();
     // Hidden combos leave the stored values as they are.
     if (!FRecycledMethod->isHidden())
@@ -538,9 +522,7 @@ void TKepFrame::SaveBean()
     if (added)
         AppendBean(CachedList<TKep>(clkKepCards), Card);
     Saved = true;
-    FNumber->blockSignals(true);
-    FNumber->setText(Card->number.text());
-    FNumber->blockSignals(false);
+    ShowStoredCardNumber(FNumber, Card->number.text());
     MainServices().ShowToast(kSavedMessage);
 }
 
@@ -553,11 +535,7 @@ void TKepFrame::CancelKepBtnClick()
 
 void TKepFrame::KepBackButtonClick()
 {
-    // The leave question of a modified card (a new one is) comes first.
-    if (IsModified())
-        MainServices().SwitchMainPanel(fnKepListFrame);
-    else
-        MainServices().OpenMainPanel(fnKepListFrame);
+    ReturnToCardList(IsModified(), fnKepListFrame);
 }
 
 void TKepFrame::PrintKepButtonClick()
