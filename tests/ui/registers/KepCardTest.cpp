@@ -5,6 +5,7 @@
 
 #include "../BusyNumberingStore.h"
 #include "ApplicationSettingsUnit.h"
+#include "DataDao.h"
 #include "DocumentNumberUnit.h"
 #include "KepListUnit.h"
 #include "KepUnit.h"
@@ -276,6 +277,39 @@ TEST_F(KepCards, DeletesFollowTheEntryType)
     list->DeleteBeanBtn->click();
     EXPECT_EQ(messages.at(messages.size() - 1).contains(S("<sel>KEP/2/2017</sel>")), true);
     EXPECT_EQ(Deleted(S("kep"), empty), -1);
+}
+
+TEST_F(KepCards, TheHeaderFollowsTheEraAndTheEvidenceSetting)
+{
+    const int old = Card(2012, S("KEP/1/2012"), S("16 01 04*"));
+    const int recent = Card(2017, S("KEP/5/2017"), S("16 01 04*"));
+    StartIn(2012);
+    struct Case
+    {
+        int year, card;
+        bool evidence, activity;
+    };
+    const Case cases[] = {{2012, old, false, true}, {2012, old, true, true}, {2017, recent, true, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.year);
+        DataDao()->SetAllowEvidenceOnKep(c.evidence);
+        PickYear(c.year);
+        TKepFrame *card = OpenKepCard(c.card);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->ActivityGroup->isVisibleTo(card), c.activity);
+        EXPECT_FALSE(card->FCollect->isEnabled()) << "kinds typed only in activity mode 3";
+        EXPECT_EQ(card->FPlant->isVisibleTo(card), c.evidence);
+        EXPECT_EQ(card->FRecycledMethod->isVisibleTo(card), c.evidence);
+        QTest::mouseClick(card->Pager->tabBar(), Qt::LeftButton, {}, card->Pager->tabBar()->tabRect(1).center());
+        EXPECT_EQ(card->ProducedBtn->isVisibleTo(card), c.evidence);
+        EXPECT_TRUE(card->TransferBtn->isVisibleTo(card));
+        // With the setting, a card without an installation is refused at its save.
+        if (c.evidence) {
+            card->SaveBeanBtn->click();
+            EXPECT_EQ(LastMessage(), "Należy wybrać instalację");
+        }
+    }
+    DataDao()->SetAllowEvidenceOnKep(false);
 }
 
 TEST_F(KepCards, PrintOptionsCoverTheYearUntilTheEndOfJanuary)
