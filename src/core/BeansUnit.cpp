@@ -967,10 +967,11 @@ int TCarPerson::Compare(const TCarPerson &a, const TCarPerson &b)
 
 void TZKepShredderData::UpdateFractionMasses()
 {
-    RecyclingMass = Mass * RecyclingPercent / 100;
-    EnergyMass = Mass * EnergyPercent / 100;
-    OtherProcessesMass = Mass * OtherProcessesPercent / 100;
-    DisposalMass = Mass * DisposalPercent / 100;
+    // Mg with the four decimals the statement prints, from the shares themselves.
+    RecyclingMass = RoundHalfEven(4, Mass * RecyclingPercent / 100);
+    EnergyMass = RoundHalfEven(4, Mass * EnergyPercent / 100);
+    OtherProcessesMass = RoundHalfEven(4, Mass * OtherProcessesPercent / 100);
+    DisposalMass = RoundHalfEven(4, Mass * DisposalPercent / 100);
 }
 
 QString TSoil::GetDescription() const

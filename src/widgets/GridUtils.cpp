@@ -123,6 +123,20 @@ bool BuildGridFilterFromRow(TBeanGrid &grid, int editedColumn, const TExtraSearc
     return active;
 }
 
+void UseColumnFilterEditors(TBeanGrid &grid)
+{
+    grid.FilterEditorType = [&grid](int column) {
+        const TColumnConfigArray &config = grid.Model->Columns();
+        return column >= 0 && column < int(config.size()) ? config[std::size_t(column)].EditorType : edNone;
+    };
+    grid.FilterEditLink = [&grid](int column) -> TGridEditLink * {
+        const TColumnConfigArray &config = grid.Model->Columns();
+        if (column < 0 || column >= int(config.size()) || !config[std::size_t(column)].FilterLink)
+            return nullptr;
+        return config[std::size_t(column)].FilterLink();
+    };
+}
+
 void ResetFilterRow(TBeanGrid &grid)
 {
     QStringList &texts = grid.FilterRow->Texts;

@@ -47,6 +47,8 @@ bool BuildGridFilterFromRow(TBeanGrid &grid, int editedColumn, const TExtraSearc
 
 // Empties the filter cells from column 1 on.
 void ResetFilterRow(TBeanGrid &grid);
+// The filter cells edited as their columns' configurations say (editor type, pop-up).
+void UseColumnFilterEditors(TBeanGrid &grid);
 
 // Gives the shared check-list editor the distinct texts of a column (sort
 // kind 0 alphabetical, 1 by recovery/disposal code, 2 by month name; an empty

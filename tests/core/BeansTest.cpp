@@ -649,6 +649,11 @@ TEST(Entities, SmallRulesOfRecords)
     EXPECT_DOUBLE_EQ(shredder.EnergyMass, 2);
     EXPECT_DOUBLE_EQ(shredder.OtherProcessesMass, 1);
     EXPECT_DOUBLE_EQ(shredder.DisposalMass, 0);
+    // The statement's Mg keep four decimals of mass x share, not a cell's three.
+    shredder.Mass = 1.23456;
+    shredder.RecyclingPercent = 33.33;
+    shredder.UpdateFractionMasses();
+    EXPECT_DOUBLE_EQ(shredder.RecyclingMass, 0.4115);
 
     TProductFilter filter;
     filter.only_weighed = filter.only_scrap = filter.only_material = true;

@@ -101,16 +101,7 @@ int CardYear(const TKezseie *card)
 // ranges of the pop-ups, the header colours.
 void SetUpEntryGrid(TBeanGrid &grid, int lastFilterColumn, std::function<int()> year)
 {
-    grid.FilterEditorType = [&grid](int column) {
-        const TColumnConfigArray &config = grid.Model->Columns();
-        return column >= 0 && column < int(config.size()) ? config[std::size_t(column)].EditorType : edNone;
-    };
-    grid.FilterEditLink = [&grid](int column) -> TGridEditLink * {
-        const TColumnConfigArray &config = grid.Model->Columns();
-        if (column < 0 || column >= int(config.size()) || !config[std::size_t(column)].FilterLink)
-            return nullptr;
-        return config[std::size_t(column)].FilterLink();
-    };
+    UseColumnFilterEditors(grid);
     grid.CanEditFilterCell = [lastFilterColumn](int column) { return column > 0 && column <= lastFilterColumn; };
     grid.BeforeFilterPopup = [&grid, year = std::move(year)](int column, TGridEditLink *link) {
         if (link == static_cast<TGridEditLink *>(FilterEditLinks().NumberFromTo)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+class QLineEdit;
+
 // What the KEO card screens (the register's and BDO's) hand the export of
 // their entry grid: two header rows of the columns' captions, the rows shown
 // and the sum row; a column of width 0 is left out.
@@ -41,6 +43,16 @@ private:
 TColumnConfig KeoMassColumn(TColumnConfig column);
 TColumnConfig KeoCheckListColumn(TColumnConfig column, int order);
 TColumnConfig KeoDateRangeColumn(TColumnConfig column);
+
+// A register card's way back to its list: through the leave question when
+// the card is modified (a new one is).
+void ReturnToCardList(bool modified, int listFrame);
+// A register card's number field at its save: an empty field takes the next
+// number of the kind, or the fresh one when another workstation took that
+// meanwhile; the placeholder goes. After the store the field shows the stored
+// number without counting as an edit.
+void NumberCardOnSave(QLineEdit *field, int kind, const TWasteCodePtr &wasteCode);
+void ShowStoredCardNumber(QLineEdit *field, const QString &number);
 
 // Opens an entry editor of a KEO card, in place of the open one while the
 // user steps through the entries; the contractors are read again first when

@@ -65,31 +65,44 @@ void TKeoListFrame::BeforeLoad()
     MoveKeoFromOtherPeriodBtn->setVisible(period && PeriodYear(*period) > 2008);
 }
 
-QStringList TKeoListFrame::GetBalloonTitles(const TBean &bean)
+QStringList CardCodeBalloonTitles(const TWasteCode *code)
 {
-    const auto &card = static_cast<const TKeo &>(bean);
-    return {QString(), card.wastecode ? card.wastecode->code.text() : QString()};
+    return {QString(), code ? code->code.text() : QString()};
 }
 
-QStringList TKeoListFrame::GetBalloonTexts(const TBean &bean)
+QStringList CardCodeBalloonTexts(const TWasteCode *code, const TPeriod *period)
 {
-    const auto &card = static_cast<const TKeo &>(bean);
-    return {QString(), card.wastecode ? card.wastecode->DescriptionForPeriod(card.period.get()) : QString()};
+    return {QString(), code ? code->DescriptionForPeriod(period) : QString()};
 }
 
-QString TKeoListFrame::GetListMessage(int kind)
+QString RegisterCardListMessage(int kind, const QString &number)
 {
     switch (kind) {
     case 0:
         return QStringLiteral("Należy zaznaczyć kartę na liście");
     case 1:
-        return QStringLiteral("Czy na pewno usunąć kartę <sel>") +
-               (Selected() ? Selected()->number.text() : QString()) + QStringLiteral("</sel>?");
+        return QStringLiteral("Czy na pewno usunąć kartę <sel>") + number + QStringLiteral("</sel>?");
     case 2:
         return QStringLiteral("Karta została usunięta");
     default:
         return {};
     }
+}
+
+QStringList TKeoListFrame::GetBalloonTitles(const TBean &bean)
+{
+    return CardCodeBalloonTitles(static_cast<const TKeo &>(bean).wastecode.get());
+}
+
+QStringList TKeoListFrame::GetBalloonTexts(const TBean &bean)
+{
+    const auto &card = static_cast<const TKeo &>(bean);
+    return CardCodeBalloonTexts(card.wastecode.get(), card.period.get());
+}
+
+QString TKeoListFrame::GetListMessage(int kind)
+{
+    return RegisterCardListMessage(kind, Selected() ? Selected()->number.text() : QString());
 }
 
 void TKeoListFrame::PlaceButtons()

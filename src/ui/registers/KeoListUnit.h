@@ -59,3 +59,10 @@ protected:
 // chapter or group (the chooser stays) and after the permits' refusal, which
 // the user is shown.
 TKeoPtr NewCardOfChosenCode(TKeoPtr &pending, bool withEntries);
+
+// What the register card lists share: their messages (0 nothing selected,
+// 1 the delete question naming the card, 2 deleted) and the balloon of the
+// waste-code column (the code, its description for the card's period).
+QString RegisterCardListMessage(int kind, const QString &number);
+QStringList CardCodeBalloonTitles(const TWasteCode *code);
+QStringList CardCodeBalloonTexts(const TWasteCode *code, const TPeriod *period);

@@ -298,14 +298,7 @@ bool TKeoFrame::ValidateInput()
 
 void TKeoFrame::SaveBean()
 {
-    if (FNumber->text().isEmpty()) {
-        FNumber->setText(ProposeDocumentNumber(dkKeo, Card->wastecode, nullptr));
-        // Another workstation may have taken the number meanwhile: then the fresh one stands.
-        const QString fresh = CommitDocumentNumber(true);
-        if (!fresh.isEmpty())
-            FNumber->setText(fresh);
-    }
-    FNumber->setPlaceholderText(QString());
+    NumberCardOnSave(FNumber, dkKeo, Card->wastecode);
     // A store that fails leaves the card as it was.
     const QString number = Card->number;
     const std::array<bool, 5> flags{Card->produce, Card->collect, Card->recycle, Card->dispose, Card->community};
@@ -331,9 +324,7 @@ void TKeoFrame::SaveBean()
     if (added)
         AppendBean(CachedList<TKeo>(CardListKind()), Card);
     Saved = true;
-    FNumber->blockSignals(true);
-    FNumber->setText(Card->number.text());
-    FNumber->blockSignals(false);
+    ShowStoredCardNumber(FNumber, Card->number.text());
     MainServices().ShowToast(kSavedMessage);
 }
 
@@ -349,13 +340,36 @@ void TKeoFrame::CancelKeoBtnClick()
     Modified = false;
 }
 
+void NumberCardOnSave(QLineEdit *field, int kind, const TWasteCodePtr &wasteCode)
+{
+    if (field->text().trimmed().isEmpty()) {
+        field->setText(ProposeDocumentNumber(kind, wasteCode, nullptr));
+        // Another workstation may have taken the number meanwhile: then the fresh one stands.
+        const QString fresh = CommitDocumentNumber(true);
+        if (!fresh.isEmpty())
+            field->setText(fresh);
+    }
+    field->setPlaceholderText(QString());
+}
+
+void ShowStoredCardNumber(QLineEdit *field, const QString &number)
+{
+    field->blockSignals(true);
+    field->setText(number);
+    field->blockSignals(false);
+}
+
+void ReturnToCardList(bool modified, int listFrame)
+{
+    if (modified)
+        MainServices().SwitchMainPanel(listFrame);
+    else
+        MainServices().OpenMainPanel(listFrame);
+}
+
 void TKeoFrame::KeoBackButtonClick()
 {
-    // The leave question of a modified card (a new one is) comes first.
-    if (IsModified())
-        MainServices().SwitchMainPanel(fnKeoListFrame);
-    else
-        MainServices().OpenMainPanel(fnKeoListFrame);
+    ReturnToCardList(IsModified(), fnKeoListFrame);
 }
 
 void TKeoFrame::PrintKeoButton2Click()

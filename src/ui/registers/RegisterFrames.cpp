@@ -21,6 +21,8 @@
 #include "KeoListUnit.h"
 #include "KeoPdfExportUnit.h"
 #include "KeoUnit.h"
+#include "KepListUnit.h"
+#include "KepUnit.h"
 #include "KpoAddUnit.h"
 #include "KpoEditMassUnit.h"
 #include "KpoListUnit.h"
@@ -29,7 +31,9 @@
 #include "KpoUnit.h"
 #include "MoveEvidenceUnit.h"
 #include "PrintKeoUnit.h"
+#include "PrintKepUnit.h"
 #include "ProductUnit.h"
+#include "ZkepReportUnit.h"
 #include "ZseieEditUnit.h"
 
 QList<TAreaFrame> RegisterFrames()
@@ -61,6 +65,12 @@ QList<TAreaFrame> RegisterFrames()
         {fnKeoElementCommunalDepMoveInFrame, [] { return new TKeoElementCommunalDepMoveInFrame; }},
         {fnKeoElementDepMoveOutFrame, [] { return new TKeoElementDepMoveOutFrame; }},
         {fnKeoElementDepMoveInFrame, [] { return new TKeoElementDepMoveInFrame; }},
+        // The vehicle register cards.
+        {fnKepListFrame, [] { return new TKepListFrame; }},
+        {fnKepFrame, [] { return new TKepFrame; }},
+        {fnPrintKepFrame, [] { return new TPrintKepFrame; }},
+        {fnZkepReportFrame, [] { return new TZkepReportFrame; }},
+        {fnZkepReportShredderFrame, [] { return new TZkepReportShredderFrame; }},
         {fnProductFrame, [] { return new TProductFrame; }},
         // The local transfer cards and the carrier's own cards.
         {fnKpoListFrame, [] { return new TKpoListFrame; }},

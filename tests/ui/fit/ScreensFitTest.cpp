@@ -873,3 +873,39 @@ TEST_F(ScreensFit, TheAnnualCommunalReportEditorFitsA1366By768Window)
     CheckEveryPage(*line, QStringLiteral("Pozycja sprawozdania rocznego"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
+
+// The sample vehicle register card of 2017, its entries on both pages, its print options and the
+// statement's shredder operators.
+TEST_F(ScreensFit, TheVehicleCardItsPrintOptionsAndTheShredderSharesFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=108\r\n"));
+    Start();
+    form->showNormal();
+    form->resize(1366, 768);
+    auto *list = dynamic_cast<TBeanListFrame *>(
+        OpenFromMenu(QStringLiteral("Stacja dem."), QStringLiteral("Karty ewidencji pojazdów")));
+    ASSERT_NE(list, nullptr);
+    list->BeanGridClickCell(1, 1);
+    list->EditBeanBtn->click();
+    TBaseFrame *card = form->Navigator().TopFrame();
+    ASSERT_NE(card, nullptr);
+    QStringList faults;
+    CheckEveryPage(*card, QStringLiteral("KEP"), faults);
+    for (QPushButton *button : card->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("Drukuj..."))
+            button->click();
+    TBaseFrame *options = form->Navigator().TopFrame();
+    ASSERT_NE(options, card);
+    CheckEveryPage(*options, QStringLiteral("KEP › Drukuj..."), faults);
+    // The statement's shredder operators (the sample card transfers to shredding).
+    form->CloseAllChildFrames();
+    TBaseFrame *statement = OpenFromMenu(QStringLiteral("Stacja dem."), QStringLiteral("Sprawozdania"));
+    ASSERT_NE(statement, nullptr);
+    for (QPushButton *button : statement->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("Generuj"))
+            button->click();
+    TBaseFrame *shredder = form->Navigator().TopFrame();
+    ASSERT_NE(shredder, statement);
+    CheckEveryPage(*shredder, QStringLiteral("Sprawozdania › Informacje o strzępieniu"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}

@@ -4,9 +4,11 @@
 #include "GridUtils.h"
 #include "KeoListUnit.h"
 #include "KeoUnit.h"
+#include "KepUnit.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
 #include "Scenes.h"
+#include "ZkepReportUnit.h"
 
 namespace {
 
@@ -52,5 +54,55 @@ TAddScene keoCopy{QStringLiteral("keo-copy-period"), [](TMainForm &form) {
                       if (TKeoListFrame *list = OpenKeoList(form))
                           list->MoveKeoFromOtherPeriodBtnClick();
                   }};
+
+} // namespace
+
+namespace {
+
+// The vehicle register of "Sortownia Swarzędz" in 2017; the sample card is the first listed.
+TBeanListFrame *OpenKepList(TMainForm &form)
+{
+    TContextComboBox *departments = form.Selectors()->DepartmentComboBox;
+    departments->Pick(departments->findText(QStringLiteral("Sortownia Swarzędz")));
+    TContextComboBox *periods = form.Selectors()->PeriodComboBox;
+    periods->Pick(periods->findText(QStringLiteral("2017")));
+    return dynamic_cast<TBeanListFrame *>(
+        OpenFromMenu(form, QStringLiteral("Stacja dem."), QStringLiteral("Karty ewidencji pojazdów")));
+}
+
+TKepFrame *OpenSampleKepCard(TMainForm &form)
+{
+    TBeanListFrame *list = OpenKepList(form);
+    if (!list || list->BeanGrid->Model->ShownCount() == 0)
+        return nullptr;
+    list->BeanGridClickCell(1, 1);
+    list->EditBeanBtnClick();
+    return dynamic_cast<TKepFrame *>(form.Navigator().TopFrame());
+}
+
+TAddScene kepList{QStringLiteral("kep-list"), [](TMainForm &form) { OpenKepList(form); }};
+
+TAddScene kepCard{QStringLiteral("kep-card"), [](TMainForm &form) {
+                      if (TKepFrame *card = OpenSampleKepCard(form))
+                          card->Pager->setCurrentIndex(1);
+                  }};
+
+TAddScene kepPrint{QStringLiteral("kep-print-options"), [](TMainForm &form) {
+                       if (TKepFrame *card = OpenSampleKepCard(form))
+                           card->PrintKepButtonClick();
+                   }};
+
+TAddScene zkepStatement{QStringLiteral("zkep-statement"), [](TMainForm &form) {
+                            OpenKepList(form);
+                            OpenFromMenu(form, QStringLiteral("Stacja dem."), QStringLiteral("Sprawozdania"));
+                        }};
+
+TAddScene zkepShredder{QStringLiteral("zkep-shredder"), [](TMainForm &form) {
+                           OpenKepList(form);
+                           auto *statement = dynamic_cast<TZkepReportFrame *>(
+                               OpenFromMenu(form, QStringLiteral("Stacja dem."), QStringLiteral("Sprawozdania")));
+                           if (statement)
+                               statement->PrintKepReportButtonClick();
+                       }};
 
 } // namespace

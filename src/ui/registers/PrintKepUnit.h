@@ -1,0 +1,35 @@
+#pragma once
+
+// Child panel 154, "Opcje wydruku" of a vehicle register card: the date
+// range and the monthly sums of the KEP card printout.
+
+#include "BaseFrameUnit.h"
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+
+// The card to print, set by the card editor before it opens panel 154.
+int &KepPrintCardId();
+
+class TPrintKepFrame : public TBaseFrame
+{
+public:
+    explicit TPrintKepFrame(QWidget *parent = nullptr);
+
+    QLabel *CaptionLabel = nullptr;
+    QCheckBox *DateCheckBox = nullptr;
+    QDateEdit *FDateFrom = nullptr;
+    QDateEdit *FDateTo = nullptr;
+    QCheckBox *FCarMonthly = nullptr;
+    QCheckBox *FProducedMonthly = nullptr;
+    QPushButton *PrintKepButton = nullptr;
+    QPushButton *CancelButton = nullptr;
+
+    void ResetFrame() override;
+    // "Od:": ticked, both dates are the user's within the card's year (the
+    // end up to 31 January of the next one); unticked, the whole year.
+    void DateCheckBoxClick();
+    void PrintKepButtonClick();
+};

@@ -1,0 +1,500 @@
+// The vehicle register cards: the list (panel 226) with its waste-code
+// chooser, the card (panel 101) with its two grids, sum rows and deletes,
+// and the print options (panel 154); driven in the running program.
+#include "KeoScreenFixture.h"
+
+#include "../BusyNumberingStore.h"
+#include "ApplicationSettingsUnit.h"
+#include "DataDao.h"
+#include "DocumentNumberUnit.h"
+#include "KepListUnit.h"
+#include "KepUnit.h"
+#include "PrintKepUnit.h"
+#include "PrintReportUnit.h"
+#include "ReportParameterUnit.h"
+#include "ZkepReportUnit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <array>
+#include <optional>
+
+namespace {
+
+class KepCards : public KeoScreenTest
+{
+protected:
+    TKepListFrame *OpenKepList()
+    {
+        return dynamic_cast<TKepListFrame *>(OpenFromMenu(S("Stacja dem."), S("Karty ewidencji pojazdów")));
+    }
+    // A stored card of the year for the code, with its id.
+    int Card(int year, const QString &number, const QString &code)
+    {
+        const int id = 209000 + m_next++;
+        Execute({S(R"(INSERT INTO "kep" ("id", "number", "department_id", "period_id", "wastecode_id", "deleted") )"
+                   R"(SELECT %1, '%2', 200003, %3, "id", 0 FROM "wastecode" WHERE "code"='%4')")
+                     .arg(id)
+                     .arg(number)
+                     .arg(PeriodId(year))
+                     .arg(code)});
+        return id;
+    }
+    int Kpo(int year, const QString &number)
+    {
+        const int id = 209100 + m_next++;
+        Execute({S(R"(INSERT INTO "kpo" ("id", "number", "department_id", "period_id", "kpo_type", "kpo_origin", )"
+                   R"("mass", "date", "deleted") VALUES (%1, '%2', 200003, %3, 0, 12, 1, '%4-03-01', 0))")
+                     .arg(id)
+                     .arg(number)
+                     .arg(PeriodId(year))
+                     .arg(year)});
+        return id;
+    }
+    // A managed entry: type, processing and recycling types, its mass and transfer card.
+    int Managed(int card, int type, int processing, int recycling, const QString &mass, int kpo = 0,
+                const QString &more = {})
+    {
+        const int id = 209200 + m_next++;
+        Execute({S(R"(INSERT INTO "kep_managed" ("id", "kep_id", "type", "date", "processing_type", )"
+                   R"("recycling_type", "produced_mass", "parts_mass", "given_mass", "kpo_id", "deleted"%7) )"
+                   R"(VALUES (%1, %2, %3, '2017-03-%8', %4, %5, %6, %6, %6, %9, 0%10))")
+                     .arg(id)
+                     .arg(card)
+                     .arg(type)
+                     .arg(processing)
+                     .arg(recycling)
+                     .arg(mass)
+                     .arg(more.isEmpty() ? QString() : S(R"(, "car_id")"))
+                     .arg(++m_day, 2, 10, QLatin1Char('0'))
+                     .arg(kpo > 0 ? QString::number(kpo) : S("NULL"))
+                     .arg(more.isEmpty() ? QString() : S(", ") + more)});
+        return id;
+    }
+    int Collected(int card, int type, const QString &mass, int count)
+    {
+        const int id = 209300 + m_next++;
+        Execute({S(R"(INSERT INTO "kep_collected" ("id", "kep_id", "type", "date", "mass", "car_count", )"
+                   R"("kpo_number", "deleted") VALUES (%1, %2, %3, '2017-02-0%6', %4, %5, 'Z/%1', 0))")
+                     .arg(id)
+                     .arg(card)
+                     .arg(type)
+                     .arg(mass)
+                     .arg(count)
+                     .arg(1 + m_next % 8)});
+        return id;
+    }
+    TKepFrame *OpenKepCard(int id)
+    {
+        TKepListFrame *list = OpenKepList();
+        EXPECT_NE(list, nullptr);
+        if (!list)
+            return nullptr;
+        ClickRowOf(*list, id);
+        list->EditBeanBtn->click();
+        return TopFrameAs<TKepFrame>();
+    }
+    static void ClickManaged(TKepFrame &card, int id)
+    {
+        const int row = GridRowOfId(*card.ManagedGrid, id);
+        ASSERT_GT(row, 0) << "no row of entry " << id;
+        card.SelectManagedRow(row);
+    }
+    static QString Sum(const TBeanGrid &grid, int column)
+    {
+        return TKepFrame::CellText(grid, grid.Model->ShownCount(), column);
+    }
+
+private:
+    int m_next = 0;
+    int m_day = 0; // managed entries are dated one a day, in the order made
+};
+
+TEST_F(KepCards, ACardIsMadeFrom2011ForADismantlingCodeAndNumbered)
+{
+    Execute({S(R"(UPDATE "wastecode" SET "dismantling"=0 WHERE "code"='15 01 01')"),
+             S(R"(UPDATE "wastecode" SET "dismantling"=-1 WHERE "code"='16 01 04*')")});
+    Card(2017, S("KEP/7/2017"), S("16 01 04*"));
+    StartIn(2010);
+    TKepListFrame *list = OpenKepList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->CaptionLabel->text(), "Lista KEP w oddziale");
+    list->AddBeanBtn->click();
+    EXPECT_EQ(LastMessage(), "Karta ewidencji pojazdów obowiązuje od 2011 roku");
+    EXPECT_EQ(TopFrameAs<TWasteCodeChoiseFrame>(), nullptr);
+
+    PickYear(2017);
+    list = OpenKepList();
+    ASSERT_NE(list, nullptr);
+    list->AddBeanBtn->click();
+    ASSERT_NE(TopFrameAs<TWasteCodeChoiseFrame>(), nullptr);
+    ChooseCode(S("16 01 04*"));
+    EXPECT_EQ(LastMessage(), "Karta z wybranym kodem już istnieje");
+    ChooseCode(S("15 01 01"));
+    EXPECT_EQ(LastMessage(), "Należy wybrać kod dostępny dla stacji demontażu");
+    EXPECT_NE(TopFrameAs<TWasteCodeChoiseFrame>(), nullptr) << "no card opened";
+
+    Settings().MultiKeo = true;
+    MainServices().CloseChildFrame();
+    list->AddBeanBtn->click();
+    ChooseCode(S("16 01 04*"));
+    Settings().MultiKeo = false;
+    TKepFrame *card = TopFrameAs<TKepFrame>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->FCaption->text(), "16 01 04*");
+    EXPECT_EQ(card->FNumber->placeholderText(), "{automatyczne}");
+    EXPECT_FALSE(card->ActivityGroup->isVisibleTo(card)) << "activity kinds up to 2014 only";
+    // A new card takes no entry before its save.
+    card->Pager->setCurrentIndex(1);
+    card->TransferBtn->click();
+    EXPECT_EQ(LastMessage(), "Przed dodaniem wpisu w ewidencji należy zapisać kartę ewidencji pojazdów");
+
+    // The number typed of another card of the year is refused; an empty one is proposed and re-checked.
+    QTest::keyClicks(card->FNumber, S("KEP/7/2017"));
+    card->SaveBeanBtn->click();
+    EXPECT_EQ(LastMessage(), "Karta z podanym numerem już istnieje");
+    const QString proposed = ProposeDocumentNumber(dkKep, card->Card->wastecode, nullptr);
+    AnotherWorkstationNumbersFirstIn([this](const QStringList &sql) { Execute(sql); });
+    card->FNumber->clear();
+    card->SaveBeanBtn->click();
+    const int id = card->Card->Id;
+    ASSERT_GT(id, 0);
+    EXPECT_NE(card->FNumber->text(), proposed) << "the proposed number was taken meanwhile";
+    EXPECT_EQ(Text(S(R"(SELECT "number" FROM "kep" WHERE "id"=%1)").arg(id)), card->FNumber->text());
+}
+
+TEST_F(KepCards, ManagedEntriesFillTheirColumnsAndTheSumRowFollowsTheFilter)
+{
+    const int card = Card(2017, S("KEP/1/2017"), S("16 01 04*"));
+    const int kpo = Kpo(2017, S("KPO/1"));
+    Managed(card, 4, 0, -1, S("1.5"));
+    Managed(card, 7, 0, -1, S("0.25"));
+    Managed(card, 8, 0, 0, S("2"), kpo);
+    Managed(card, 8, 0, 1, S("3"), Kpo(2017, S("KPO/2")));
+    Managed(card, 8, 0, 2, S("4"), Kpo(2017, S("KPO/3")));
+    Managed(card, 8, 0, 3, S("5"), Kpo(2017, S("KPO/4")));
+    Managed(card, 8, 1, 3, S("6"), Kpo(2017, S("KPO/5")));
+    Managed(card, 10, 0, -1, S("7"));
+    Collected(card, 3, S("1.2"), 2);
+    Collected(card, 3, S("0.8"), 1);
+    StartIn(2017);
+    TKepFrame *frame = OpenKepCard(card);
+    ASSERT_NE(frame, nullptr);
+    const TBeanGrid &managed = *frame->ManagedGrid;
+    ASSERT_EQ(managed.Model->ShownCount(), 8);
+    // Each entry's mass in the one column of its type and way, nothing elsewhere.
+    struct Row
+    {
+        int row;
+        int column;
+        const char *mass;
+    };
+    const Row rows[] = {{0, 3, "1,5000"}, {1, 4, "0,2500"}, {2, 5, "2,0000"}, {3, 6, "3,0000"},
+                        {4, 7, "4,0000"}, {5, 8, "5,0000"}, {6, 9, "6,0000"}, {7, 11, "7,0000"}};
+    for (const Row &r : rows)
+        for (int column = 3; column <= 11; ++column) {
+            if (column == 10)
+                continue;
+            EXPECT_EQ(TKepFrame::CellText(managed, r.row, column), column == r.column ? S(r.mass) : QString())
+                << r.row << " " << column;
+        }
+    EXPECT_EQ(TKepFrame::CellText(managed, 2, 10), "KPO/1");
+    EXPECT_EQ(Sum(managed, 9), "6,0000");
+    EXPECT_EQ(Sum(managed, 11), QString()) << "abroad has no total";
+    EXPECT_EQ(Sum(*frame->CollectedGrid, 8), "2,0000");
+    EXPECT_EQ(Sum(*frame->CollectedGrid, 9), "3");
+    EXPECT_EQ(Sum(*frame->CollectedGrid, 2), QString()) << "a total of 0 is empty";
+    // A filter leaving one transfer: the sums are its own.
+    frame->ManagedGrid->SetFilterText(10, S("KPO/5"));
+    Q_EMIT frame->ManagedGrid->FilterEdited(10, S("KPO/5"));
+    EXPECT_EQ(managed.Model->ShownCount(), 1);
+    EXPECT_EQ(Sum(managed, 9), "6,0000");
+    EXPECT_EQ(Sum(managed, 3), QString());
+}
+
+TEST_F(KepCards, DeletesFollowTheEntryType)
+{
+    const int card = Card(2017, S("KEP/1/2017"), S("16 01 04*"));
+    Execute({S(R"(INSERT INTO "car" ("id", "vin_number", "department_id", "period_id", "deleted") )"
+               R"(VALUES (209900, 'VIN1', 200003, %1, 0))")
+                 .arg(PeriodId(2017))});
+    const int fromCar = Managed(card, 4, 0, -1, S("1"), 0, S("209900"));
+    const int partsFromCar = Managed(card, 7, 0, -1, S("1"), 0, S("209900"));
+    const int abroad = Managed(card, 10, 0, -1, S("1"));
+    const int kpo = Kpo(2017, S("KPO/9"));
+    const int transfer = Managed(card, 8, 0, 0, S("1"), kpo);
+    const int produced = Managed(card, 4, 0, -1, S("1"));
+    const int empty = Card(2017, S("KEP/2/2017"), S("16 01 03"));
+    StartIn(2017);
+    TKepFrame *frame = OpenKepCard(card);
+    ASSERT_NE(frame, nullptr);
+    QTest::mouseClick(frame->Pager->tabBar(), Qt::LeftButton, {}, frame->Pager->tabBar()->tabRect(1).center());
+    ASSERT_EQ(frame->Pager->currentIndex(), 1);
+    frame->DeleteEntryBtn->click();
+    EXPECT_EQ(LastMessage(), "Należy zaznaczyć element na liście");
+
+    struct Case
+    {
+        int entry;
+        const char *message;
+        int answer;
+        int deleted;
+    };
+    const Case cases[] = {
+        {fromCar, "Odpady wytworzone z demontażu pojazdu należy usunąć w zakładce demontaż.", -1, 0},
+        {partsFromCar, "Części wytworzone z demontażu pojazdu należy usunąć w zakładce demontaż.", -1, 0},
+        {abroad, "Odpady przekazane za granicę mogą być usunięte z pozycji załącznika nr 7.", -1, 0},
+        {produced, "Czy na pewno usunąć wytworzone odpady?", mrNo, 0},
+        {produced, "Czy na pewno usunąć wytworzone odpady?", mrYes, -1},
+        {transfer, "Czy na pewno usunąć przekazanie?", mrYes, -1},
+    };
+    for (const Case &c : cases) {
+        ClickManaged(*frame, c.entry);
+        if (c.answer >= 0)
+            answers << c.answer;
+        frame->DeleteEntryBtn->click();
+        EXPECT_EQ(LastMessage(), S(c.message)) << c.entry;
+        EXPECT_EQ(Deleted(S("kep_managed"), c.entry), c.deleted) << c.entry;
+    }
+    EXPECT_EQ(Deleted(S("kpo"), kpo), -1) << "a transfer takes its card along";
+    EXPECT_EQ(frame->ManagedGrid->Model->ShownCount(), 3);
+
+    // The list refuses a card with entries; an empty one goes after the question.
+    TKepListFrame *list = OpenKepList();
+    ASSERT_NE(list, nullptr);
+    ClickRowOf(*list, card);
+    list->DeleteBeanBtn->click();
+    EXPECT_EQ(LastMessage(), "Nie można usunąć karty ewidencji pojazdu, na której są wpisy");
+    list = OpenKepList();
+    ClickRowOf(*list, empty);
+    answers << mrYes;
+    list->DeleteBeanBtn->click();
+    EXPECT_EQ(messages.at(messages.size() - 1).contains(S("<sel>KEP/2/2017</sel>")), true);
+    EXPECT_EQ(Deleted(S("kep"), empty), -1);
+}
+
+TEST_F(KepCards, TheHeaderFollowsTheEraAndTheEvidenceSetting)
+{
+    const int old = Card(2012, S("KEP/1/2012"), S("16 01 04*"));
+    const int recent = Card(2017, S("KEP/5/2017"), S("16 01 04*"));
+    StartIn(2012);
+    struct Case
+    {
+        int year, card;
+        bool evidence, activity;
+    };
+    const Case cases[] = {{2012, old, false, true}, {2012, old, true, true}, {2017, recent, true, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.year);
+        DataDao()->SetAllowEvidenceOnKep(c.evidence);
+        PickYear(c.year);
+        TKepFrame *card = OpenKepCard(c.card);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->ActivityGroup->isVisibleTo(card), c.activity);
+        EXPECT_FALSE(card->FCollect->isEnabled()) << "kinds typed only in activity mode 3";
+        EXPECT_EQ(card->FPlant->isVisibleTo(card), c.evidence);
+        EXPECT_EQ(card->FRecycledMethod->isVisibleTo(card), c.evidence);
+        QTest::mouseClick(card->Pager->tabBar(), Qt::LeftButton, {}, card->Pager->tabBar()->tabRect(1).center());
+        EXPECT_EQ(card->ProducedBtn->isVisibleTo(card), c.evidence);
+        EXPECT_TRUE(card->TransferBtn->isVisibleTo(card));
+        // With the setting, a card without an installation is refused at its save.
+        if (c.evidence) {
+            card->SaveBeanBtn->click();
+            EXPECT_EQ(LastMessage(), "Należy wybrać instalację");
+        }
+    }
+    DataDao()->SetAllowEvidenceOnKep(false);
+}
+
+TEST_F(KepCards, PrintOptionsCoverTheYearUntilTheEndOfJanuary)
+{
+    const int card = Card(2017, S("KEP/1/2017"), S("16 01 04*"));
+    StartIn(2017);
+    struct Printed
+    {
+        int id;
+        QDateTime from, to;
+        bool carMonthly, producedMonthly;
+    };
+    std::optional<Printed> printed;
+    const auto saved = PrintRoutines().Kep;
+    PrintRoutines().Kep = [&printed](TKepReportParameter &p, IReportHost &) {
+        printed = Printed{p.KepId, p.DateFrom, p.DateTo, p.CarMonthly, p.ProducedMonthly};
+    };
+    const std::shared_ptr<void> restore(nullptr, [saved](void *) { PrintRoutines().Kep = saved; });
+    TKepFrame *frame = OpenKepCard(card);
+    ASSERT_NE(frame, nullptr);
+    frame->PrintKepButton->click();
+    auto *options = TopFrameAs<TPrintKepFrame>();
+    ASSERT_NE(options, nullptr);
+    EXPECT_FALSE(options->FDateFrom->isEnabled());
+    EXPECT_EQ(options->FDateFrom->date(), QDate(2017, 1, 1));
+    EXPECT_EQ(options->FDateTo->date(), QDate(2018, 1, 31));
+    options->DateCheckBox->click();
+    EXPECT_TRUE(options->FDateTo->isEnabled());
+    EXPECT_EQ(options->FDateTo->maximumDate(), QDate(2018, 1, 31));
+    EXPECT_EQ(options->FDateFrom->maximumDate(), QDate(2017, 12, 31));
+    options->CancelButton->click();
+    EXPECT_FALSE(printed) << "Anuluj prints nothing";
+
+    frame->PrintKepButton->click();
+    options = TopFrameAs<TPrintKepFrame>();
+    ASSERT_NE(options, nullptr);
+    options->DateCheckBox->click(); // back to the whole year
+    options->FCarMonthly->click();
+    options->PrintKepButton->click();
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(printed->id, card);
+    EXPECT_EQ(printed->from.date(), QDate(2017, 1, 1));
+    EXPECT_EQ(printed->to.date(), QDate(2018, 1, 31));
+    EXPECT_TRUE(printed->carMonthly);
+    EXPECT_FALSE(printed->producedMonthly);
+    EXPECT_EQ(TopFrameAs<TPrintKepFrame>(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The vehicle statement of 2017 (panel 71) and its shredder operators (panel 350).
+class ZkepStatement : public KeoScreenTest
+{
+protected:
+    TZkepReportFrame *OpenStatement()
+    {
+        return dynamic_cast<TZkepReportFrame *>(OpenFromMenu(S("Stacja dem."), S("Sprawozdania")));
+    }
+    // A transfer on a card: processing and recycling types, mass and receiver.
+    void Transfer(int id, int card, int processing, int recycling, const QString &mass, int contrahent)
+    {
+        Execute({S(R"(INSERT INTO "kpo" ("id", "number", "department_id", "period_id", "kpo_type", "kpo_origin", )"
+                   R"("contrahent_id", "mass", "date", "deleted") VALUES (%1, 'KPO/%1', 200003, 108, 0, 12, %2, %3, )"
+                   R"('2017-05-01', 0))")
+                     .arg(id)
+                     .arg(contrahent)
+                     .arg(mass),
+                 S(R"(INSERT INTO "kep_managed" ("id", "kep_id", "type", "date", "given_mass", "kpo_id", )"
+                   R"("processing_type", "recycling_type", "deleted") VALUES (%1, %2, 8, '2017-05-01', %3, %1, %4, )"
+                   R"(%5, 0))")
+                     .arg(id)
+                     .arg(card)
+                     .arg(mass)
+                     .arg(processing)
+                     .arg(recycling)});
+    }
+    // The share typed into the operator's row and the edit ended with Enter.
+    static void TypeShare(TZkepReportShredderFrame &frame, int row, int column, const QString &text)
+    {
+        QTableWidget &grid = *frame.ShredderGrid;
+        const QRect cell = grid.visualRect(grid.model()->index(row, column));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+        // A click on a share cell starts its edit at once.
+        auto *editor = grid.viewport()->findChild<QDoubleSpinBox *>();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->isVisible());
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The view commits the edit from its event queue.
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static QString Cell(const TZkepReportShredderFrame &frame, int row, int column)
+    {
+        const QModelIndex index = frame.ShredderGrid->model()->index(row, column);
+        auto *delegate = static_cast<QStyledItemDelegate *>(frame.ShredderGrid->itemDelegateForColumn(column));
+        return delegate->displayText(index.data(), QLocale());
+    }
+};
+
+TEST_F(ZkepStatement, SharesAreClampedCheckedKeptAndTheMassesComeFromThem)
+{
+    Execute({S(R"(INSERT INTO "person" ("id", "department_id", "name", "surname", "deleted") )"
+               R"(VALUES (209501, 200003, 'Jan', 'Kowalski', 0))"),
+             S(R"(INSERT INTO "kep" ("id", "number", "department_id", "period_id", "deleted") )"
+               R"(VALUES (209502, 'KEP/U/2017', 200003, 108, -1))")});
+    Transfer(209511, 263001, 0, 3, S("0.1235"), 300010); // with the sample's 0.8765: 1 Mg to MPO
+    Transfer(209512, 263001, 0, 3, S("1.23456"), 300014);
+    Transfer(209513, 263001, 0, 0, S("5"), 300010); // recycling: no shredding
+    Transfer(209514, 209502, 0, 3, S("7"), 300010); // a deleted card
+    StartIn(2017);
+    struct Printed
+    {
+        int person;
+        std::vector<std::array<double, 9>> rows;
+    };
+    std::vector<Printed> printed;
+    const auto saved = PrintRoutines().ZKep;
+    PrintRoutines().ZKep = [&printed](TZKepReportParameter &p, IReportHost &) {
+        Printed one{p.PersonId, {}};
+        for (const auto &d : p.ShredderData)
+            one.rows.push_back({d->Mass, d->RecyclingPercent, d->RecyclingMass, d->EnergyPercent, d->EnergyMass,
+                                d->OtherProcessesPercent, d->OtherProcessesMass, d->DisposalPercent, d->DisposalMass});
+        printed.push_back(one);
+    };
+    const std::shared_ptr<void> restore(nullptr, [saved](void *) { PrintRoutines().ZKep = saved; });
+
+    TZkepReportFrame *statement = OpenStatement();
+    ASSERT_NE(statement, nullptr);
+    ASSERT_EQ(statement->FPerson->count(), 2);
+    statement->PrintKepReportButton->click();
+    EXPECT_EQ(LastMessage(), "Należy wybrać osobę sporządzającą zestawienie");
+    QTest::keyClick(statement->FPerson, Qt::Key_Down);
+    QTest::keyClick(statement->FPerson, Qt::Key_Down);
+    statement->PrintKepReportButton->click();
+    auto *shredder = TopFrameAs<TZkepReportShredderFrame>();
+    ASSERT_NE(shredder, nullptr);
+    ASSERT_EQ(shredder->ShredderGrid->rowCount(), 2) << "one row an operator, shredding only, live cards only";
+    EXPECT_EQ(shredder->ShredderGrid->item(0, 1)->text(), "MPO Poznań");
+    EXPECT_EQ(Cell(*shredder, 0, 2), "1,0000");
+
+    // 120 is 100 and -5 is 0, the mass beside follows at once.
+    TypeShare(*shredder, 0, 3, S("120"));
+    EXPECT_EQ(Cell(*shredder, 0, 3), "100,00");
+    EXPECT_EQ(Cell(*shredder, 0, 4), "1,0000");
+    TypeShare(*shredder, 0, 3, S("-5"));
+    EXPECT_EQ(Cell(*shredder, 0, 3), "0,00");
+    TypeShare(*shredder, 0, 3, S("60"));
+    TypeShare(*shredder, 0, 5, S("30"));
+    TypeShare(*shredder, 0, 7, S("15"));
+    shredder->PrintReportBtn->click();
+    EXPECT_EQ(LastMessage(), "Suma procentów dla kontrahenta <sel>MPO Poznań</sel> jest większa niż 100%");
+    EXPECT_TRUE(printed.empty());
+    TypeShare(*shredder, 0, 7, S("10"));
+    TypeShare(*shredder, 1, 3, S("33,33"));
+    shredder->PrintReportBtn->click();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].person, 209501);
+    ASSERT_EQ(printed[0].rows.size(), 2u);
+    EXPECT_DOUBLE_EQ(printed[0].rows[0][2], 0.6);
+    EXPECT_DOUBLE_EQ(printed[0].rows[0][6], 0.1);
+    // Four decimals of mass x share, not a cell's three.
+    EXPECT_DOUBLE_EQ(printed[0].rows[1][2], 0.4115);
+
+    // Generated again for the same department and year, the shares come back.
+    statement->PrintKepReportButton->click();
+    shredder = TopFrameAs<TZkepReportShredderFrame>();
+    ASSERT_NE(shredder, nullptr);
+    EXPECT_EQ(Cell(*shredder, 0, 3), "60,00");
+    EXPECT_EQ(Cell(*shredder, 1, 4), "0,4115");
+    shredder->CancelBtn->click();
+    EXPECT_EQ(printed.size(), 1u) << "Anuluj prints nothing";
+
+    // In another year the shares start at 0; no shredding prints at once.
+    PickYear(2016);
+    statement = OpenStatement();
+    ASSERT_NE(statement, nullptr);
+    QTest::keyClick(statement->FPerson, Qt::Key_Down);
+    statement->PrintKepReportButton->click();
+    EXPECT_EQ(TopFrameAs<TZkepReportShredderFrame>(), nullptr);
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_TRUE(printed[1].rows.empty());
+}
+
+} // namespace
