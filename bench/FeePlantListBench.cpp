@@ -19,6 +19,7 @@
 #include "DataUnit.h"
 #include "FeePlantListUnit.h"
 #include "IsqlScript.h"
+#include "ListFrameBench.h"
 #include "RawClient.h"
 #include "TestDb.h"
 
@@ -70,58 +71,14 @@ const TDatabaseTemplate &FilledPlants()
     return source;
 }
 
-struct TPlantListSession
-{
-    TTestDb db{TDbMode::Embedded, FilledPlants()};
-    std::unique_ptr<TFeePlantListFrame> list;
-
-    TPlantListSession()
-    {
-        ClearCachedLists();
-        AttachDataServices(db.Dao());
-        auto company = std::make_shared<TCompany>();
-        company->Id = kCompany;
-        auto department = std::make_shared<TDepartment>();
-        department->Id = kDepartment;
-        department->company = company;
-        auto period = std::make_shared<TPeriod>();
-        period->Id = kPeriod;
-        period->period_name = QStringLiteral("2024");
-        WorkingContext() = TWorkingContext{company, department, period, 0};
-        list = std::make_unique<TFeePlantListFrame>();
-        SetupFrame(*list);
-        list->resize(1300, 700);
-    }
-    ~TPlantListSession()
-    {
-        list.reset();
-        WorkingContext() = TWorkingContext{};
-        DetachDataServices();
-        ClearCachedLists();
-    }
-};
+using TPlantListSession = TListFrameSession<TFeePlantListFrame>;
 
 std::unique_ptr<TPlantListSession> g_plantList;
 
 void BM_OpenPlantList(benchmark::State &state)
 {
-    TFeePlantListFrame &list = *g_plantList->list;
-    RunPairedRounds(
-        state,
-        [&] {
-            const TRunTimes times = TimeRun([&] { list.ResetFrame(); });
-            if (list.BeanGrid->Model->ShownCount() != kPlants)
-                state.SkipWithError("the list does not show every installation");
-            return times;
-        },
-        [&] {
-            std::size_t rows = 0;
-            const TRunTimes times =
-                TimeRun([&] { rows = FetchDecodedRows(g_plantList->db.Connection(), QByteArray(kBarePlantSql)); });
-            if (rows != kPlants)
-                state.SkipWithError("the bare fetch does not read every installation");
-            return times;
-        });
+    RunListAgainstBareFetch(state, *g_plantList->list, g_plantList->db.Connection(), QByteArray(kBarePlantSql), kPlants,
+                            "installation");
 }
 
 BENCHMARK(BM_OpenPlantList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(31);
@@ -132,7 +89,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     PrepareTestEngine();
-    g_plantList = std::make_unique<TPlantListSession>();
+    g_plantList = std::make_unique<TPlantListSession>(FilledPlants(), kCompany, kDepartment, kPeriod);
     // Both sides start from statements prepared, pages read and the departments cached once.
     g_plantList->list->ResetFrame();
     FetchDecodedRows(g_plantList->db.Connection(), QByteArray(kBarePlantSql));

@@ -18,6 +18,7 @@
 #include "DataServicesUnit.h"
 #include "DataUnit.h"
 #include "IsqlScript.h"
+#include "ListFrameBench.h"
 #include "LocalTimeZone.h"
 #include "RawClient.h"
 #include "TestDb.h"
@@ -74,62 +75,14 @@ const TDatabaseTemplate &FilledWeighings()
     return source;
 }
 
-struct TWeighingListSession
-{
-    TTestDb db{TDbMode::Embedded, FilledWeighings()};
-    std::unique_ptr<TWeightListFrame> list;
-
-    TWeighingListSession()
-    {
-        CreateSettings().WeightDBInstance = QStringLiteral("Default");
-        ClearCachedLists();
-        AttachDataServices(db.Dao());
-        auto company = std::make_shared<TCompany>();
-        company->Id = kCompany;
-        auto department = std::make_shared<TDepartment>();
-        department->Id = kDepartment;
-        department->company = company;
-        auto period = std::make_shared<TPeriod>();
-        period->Id = kPeriod;
-        period->period_name = QStringLiteral("2024");
-        WorkingContext() = TWorkingContext{company, department, period, 0};
-        list = std::make_unique<TWeightListFrame>();
-        SetupFrame(*list);
-        list->resize(1300, 700);
-        list->FMonth->blockSignals(true);
-        list->FMonth->setCurrentIndex(4); // May
-        list->FMonth->blockSignals(false);
-    }
-    ~TWeighingListSession()
-    {
-        list.reset();
-        WorkingContext() = TWorkingContext{};
-        DetachDataServices();
-        ClearCachedLists();
-    }
-};
+using TWeighingListSession = TListFrameSession<TWeightListFrame>;
 
 std::unique_ptr<TWeighingListSession> g_weighings;
 
 void BM_OpenWeighingList(benchmark::State &state)
 {
-    TWeightListFrame &list = *g_weighings->list;
-    RunPairedRounds(
-        state,
-        [&] {
-            const TRunTimes times = TimeRun([&] { list.ResetFrame(); });
-            if (list.BeanGrid->Model->ShownCount() != kWeighings)
-                state.SkipWithError("the list does not show every weighing");
-            return times;
-        },
-        [&] {
-            std::size_t rows = 0;
-            const TRunTimes times =
-                TimeRun([&] { rows = FetchDecodedRows(g_weighings->db.Connection(), QByteArray(kBareWeighingSql)); });
-            if (rows != kWeighings)
-                state.SkipWithError("the bare fetch does not read every weighing");
-            return times;
-        });
+    RunListAgainstBareFetch(state, *g_weighings->list, g_weighings->db.Connection(), QByteArray(kBareWeighingSql),
+                            kWeighings, "weighing");
 }
 
 BENCHMARK(BM_OpenWeighingList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
@@ -142,7 +95,11 @@ int main(int argc, char **argv)
     PinLocalTimeZone();
     QApplication app(argc, argv);
     PrepareTestEngine();
-    g_weighings = std::make_unique<TWeighingListSession>();
+    CreateSettings().WeightDBInstance = QStringLiteral("Default");
+    g_weighings = std::make_unique<TWeighingListSession>(FilledWeighings(), kCompany, kDepartment, kPeriod);
+    g_weighings->list->FMonth->blockSignals(true);
+    g_weighings->list->FMonth->setCurrentIndex(4); // May
+    g_weighings->list->FMonth->blockSignals(false);
     // Both sides start from statements prepared and pages read once.
     g_weighings->list->ResetFrame();
     FetchDecodedRows(g_weighings->db.Connection(), QByteArray(kBareWeighingSql));
