@@ -1,5 +1,6 @@
 #pragma once
 
+class QLabel;
 class QLineEdit;
 
 // What the KEO card screens (the register's and BDO's) hand the export of
@@ -53,6 +54,11 @@ void ReturnToCardList(bool modified, int listFrame);
 // number without counting as an edit.
 void NumberCardOnSave(QLineEdit *field, int kind, const TWasteCodePtr &wasteCode);
 void ShowStoredCardNumber(QLineEdit *field, const QString &number);
+// A register card's heading: its number (a new card's placeholder
+// "{automatyczne}"), its waste code as the caption and the code's description
+// for the card's period, cut to the label's width with the whole text as hint.
+void ShowCardHeading(QLineEdit *number, QLabel *caption, QLabel *description, const QString &storedNumber, bool stored,
+                     const TWasteCode *code, const TPeriod *period);
 
 // Opens an entry editor of a KEO card, in place of the open one while the
 // user steps through the entries; the contractors are read again first when

@@ -231,17 +231,8 @@ void TKeoFrame::ShowCard(const TKeoPtr &card)
     const bool editable = card && card->activity_mode == 3;
     for (QCheckBox *flag : {FProduce, FCollect, FRecycle, FDispose, FCommunity})
         flag->setEnabled(editable);
-    const bool stored = card && card->Id != 0;
-    FNumber->blockSignals(true);
-    FNumber->setText(stored ? card->number.text() : QString());
-    FNumber->setPlaceholderText(stored ? QString() : QStringLiteral("{automatyczne}"));
-    FNumber->blockSignals(false);
-    const TWasteCode *code = card ? card->wastecode.get() : nullptr;
-    const QString description = code ? code->DescriptionForPeriod(card->period.get()) : QString();
-    KeoWasteDescription->setText(
-        KeoWasteDescription->fontMetrics().elidedText(description, Qt::ElideRight, KeoWasteDescription->width()));
-    KeoWasteDescription->setToolTip(description);
-    FCaption->setText(code ? code->code.text() : QString());
+    ShowCardHeading(FNumber, FCaption, KeoWasteDescription, card ? card->number.text() : QString(),
+                    card && card->Id != 0, card ? card->wastecode.get() : nullptr, card ? card->period.get() : nullptr);
     ShowActivityFlags();
     UpdateEntryButtons();
     FillEntryGrid();
@@ -357,6 +348,19 @@ void ShowStoredCardNumber(QLineEdit *field, const QString &number)
     field->blockSignals(true);
     field->setText(number);
     field->blockSignals(false);
+}
+
+void ShowCardHeading(QLineEdit *number, QLabel *caption, QLabel *description, const QString &storedNumber, bool stored,
+                     const TWasteCode *code, const TPeriod *period)
+{
+    number->blockSignals(true);
+    number->setText(stored ? storedNumber : QString());
+    number->setPlaceholderText(stored ? QString() : QStringLiteral("{automatyczne}"));
+    number->blockSignals(false);
+    const QString text = code ? code->DescriptionForPeriod(period) : QString();
+    description->setText(description->fontMetrics().elidedText(text, Qt::ElideRight, description->width()));
+    description->setToolTip(text);
+    caption->setText(code ? code->code.text() : QString());
 }
 
 void ReturnToCardList(bool modified, int listFrame)

@@ -368,16 +368,8 @@ void TKepFrame::ShowCard(const TKepPtr &card)
     Card = card;
     CurrentBean = card;
     const bool stored = card && card->Id > 0;
-    FNumber->blockSignals(true);
-    FNumber->setText(stored ? card->number.text() : QString());
-    FNumber->setPlaceholderText(stored ? QString() : QStringLiteral("{automatyczne}"));
-    FNumber->blockSignals(false);
-    const TWasteCode *code = card ? card->wastecode.get() : nullptr;
-    const QString description = code ? code->DescriptionForPeriod(card->period.get()) : QString();
-    KepWasteDescription->setText(
-        KepWasteDescription->fontMetrics().elidedText(description, Qt::ElideRight, KepWasteDescription->width()));
-    KepWasteDescription->setToolTip(description);
-    FCaption->setText(code ? code->code.text() : QString());
+    ShowCardHeading(FNumber, FCaption, KepWasteDescription, card ? card->number.text() : QString(), stored,
+                    card ? card->wastecode.get() : nullptr, card ? card->period.get() : nullptr);
     const TPeriod *period = card && card->period ? card->period.get() : nullptr;
     ActivityGroup->setVisible(period && PeriodEra(*period) <= 1);
     const std::pair<QCheckBox *, bool> flags[] = {{FCollect, card && card->collect},
