@@ -449,7 +449,15 @@ void PresetNewCommunalReport(TCommunalReport &report)
     if (persons.size() == 1)
         report.person = persons.front();
     if (context.CurrentPeriod)
-        report.date = DefaultEntryDate(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester), false, 0);
+        report.date = NewCommunalReportDate();
+}
+
+QDateTime NewCommunalReportDate()
+{
+    const TWorkingContext &context = WorkingContext();
+    if (!context.CurrentPeriod)
+        return {};
+    return DefaultEntryDate(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester), false, 0);
 }
 
 void StoreCommunalReport(const TCommunalReportPtr &report)

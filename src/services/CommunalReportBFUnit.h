@@ -124,6 +124,10 @@ void FillFromRegister(const TCommunalReportPtr &report);
 // or none) and the default date of the period.
 void PresetNewCommunalReport(TCommunalReport &report);
 
+// The default date of a new report: today within the working period, else
+// the period's first day (invalid without a period).
+QDateTime NewCommunalReportDate();
+
 // Stores the report with all its lines in one write, then takes the lines
 // flagged Deleted out of its lists. A failure leaves both the stored report
 // and the report in memory as they were.

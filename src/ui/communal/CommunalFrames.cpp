@@ -34,6 +34,7 @@ QList<TAreaFrame> CommunalFrames()
         {fnCommunalReportFrame, [] { return new TCommunalReportFrame; }},
         {fnCommunalReportListFrame, [] { return new TCommunalReportListFrame; }},
         {fnCommunalReportAddFrame, [] { return new TCommunalReportAddFrame; }},
+        {fnBdoCommunalReportAddFrame, [] { return new TBdoCommunalReportAddFrame; }},
         {fnOzbReportFrame, [] { return new TOzbReportFrame; }},
         {fnKekosListFrame, [] { return new TKekosListFrame; }},
         {fnKekosFrame, [] { return new TKekosFrame; }},

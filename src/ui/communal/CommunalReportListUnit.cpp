@@ -1,11 +1,13 @@
 #include "CommunalReportListUnit.h"
 
+#include "BdoCommunalReportRules.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "ComboUtils.h"
 #include "CommunalReportBFUnit.h"
 #include "DataUnit.h"
 #include "FrameNumbers.h"
+#include "KeoBFUnit.h"
 #include "ProgramUtils.h"
 #include "ServicesDao.h"
 
@@ -49,6 +51,19 @@ QString ContractText(int kind)
     return kind == 1 ? QStringLiteral("z gminą") : kind == 2 ? QStringLiteral("z firmami") : QString();
 }
 
+// The commune's settings a new report takes: the inhabitants of 1995 and
+// the basis of the shares.
+void TakeCommuneSettings(TCommunalReport &report)
+{
+    auto info = std::make_shared<TCommuneInfo>(*report.commune_info);
+    ConnectedDao().GetCommuneInfo(info);
+    report.citizens_count = info->citizens_count;
+    report.villagers_count = info->villagers_count;
+    report.recycling_type = info->recycling_type_2016;
+    report.recycling_kpg = info->recycling_kpg_2016;
+    report.recycling_fee = info->recycling_fee_2016;
+}
+
 } // namespace
 
 // ================================================================ list
@@ -90,18 +105,23 @@ void TCommunalReportListFrame::AddBeanBtnClick()
     auto report = std::make_shared<TCommunalReport>();
     report->period = WorkingContext().CurrentPeriod;
     report->department = WorkingContext().CurrentDepartment;
+    const auto next = [this](const TCommunalReportPtr &made) {
+        SelectedBean = made;
+        OpenEditor(made, true);
+    };
     if (CurrentYear() >= 2020) {
         MainServices().OpenChildFrame(fnBdoCommunalReportAddFrame);
+        if (auto *scope = dynamic_cast<TBdoCommunalReportAddFrame *>(MainServices().TopFrame())) {
+            scope->OnNext = next;
+            scope->ShowBean(report);
+        }
         return;
     }
     MainServices().OpenChildFrame(fnCommunalReportAddFrame);
     auto *scope = dynamic_cast<TCommunalReportAddFrame *>(MainServices().TopFrame());
     if (!scope)
         return;
-    scope->OnNext = [this](const TCommunalReportPtr &made) {
-        SelectedBean = made;
-        OpenEditor(made, true);
-    };
+    scope->OnNext = next;
     scope->ShowBean(report);
 }
 
@@ -236,14 +256,76 @@ void TCommunalReportAddFrame::ContinueBtnClick()
     if (!report->zero_report && report->report_version != 2)
         FillFromRegister(report);
     PresetNewCommunalReport(*report);
-    // The commune's settings: the inhabitants of 1995 and the basis of the shares.
-    auto info = std::make_shared<TCommuneInfo>(*report->commune_info);
-    ConnectedDao().GetCommuneInfo(info);
-    report->citizens_count = info->citizens_count;
-    report->villagers_count = info->villagers_count;
-    report->recycling_type = info->recycling_type_2016;
-    report->recycling_kpg = info->recycling_kpg_2016;
-    report->recycling_fee = info->recycling_fee_2016;
+    TakeCommuneSettings(*report);
+    if (OnNext)
+        OnNext(report);
+}
+
+// ================================================================ scope of a new annual report
+
+TBdoCommunalReportAddFrame::TBdoCommunalReportAddFrame()
+{
+    SetDirectSave(true);
+    CaptionLabel->setText(QStringLiteral("Zakres danych"));
+    FCommune = AddReferenceField<TCommuneInfo>(QStringLiteral("Gmina"), &TCommunalReport::commune_info,
+                                               [] { return CachedList<TCommuneInfo>(clkCommuneInfos); });
+    // Nothing is chosen at first: the kind is the item's index + 1.
+    FContractKind =
+        NewRadioGroup(FieldsPanel, {QStringLiteral("z gminą"), QStringLiteral("z firmami")}, [this] { Restyle(); });
+    AddCustomField(
+        QStringLiteral("Umowa na odbiór"), RadioGroupBox(FContractKind), false,
+        [this](const TBean &bean) {
+            SetRadioGroupValue(FContractKind, static_cast<const TCommunalReport &>(bean).contract_kind - 1);
+        },
+        [this](TBean &bean) {
+            static_cast<TCommunalReport &>(bean).contract_kind = RadioGroupValue(FContractKind) + 1;
+        },
+        [](const TBean &) { return false; });
+    SaveBeanBtn->hide();
+    NextBtn = new QPushButton(QStringLiteral("Dalej..."), MainPanel);
+    AddBottomButton(NextBtn);
+    connect(NextBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { ContinueBtnClick(); }); });
+    connect(FCommune, &QComboBox::currentIndexChanged, this, [this] { Restyle(); });
+    resize(420, 220);
+}
+
+void TBdoCommunalReportAddFrame::ShowBean(const TBeanPtr &bean)
+{
+    TBeanEditFrameOf<TCommunalReport>::ShowBean(bean);
+    CloseBeanBtn->setText(QStringLiteral("Wróć"));
+    if (!bean)
+        return;
+    if (CachedList<TCommuneInfo>(clkCommuneInfos).size() == 1)
+        FCommune->setCurrentIndex(0);
+    Restyle();
+}
+
+void TBdoCommunalReportAddFrame::Restyle()
+{
+    const bool ready = FCommune->currentIndex() >= 0 && FContractKind->checkedId() >= 0;
+    NextBtn->setProperty("buttonStyle", ready ? 2 : 1);
+    NextBtn->setDefault(ready);
+}
+
+void TBdoCommunalReportAddFrame::ContinueBtnClick()
+{
+    if (FCommune->currentIndex() < 0) {
+        MainServices().ShowInfo(QStringLiteral("Należy wybrać gminę"));
+        return;
+    }
+    if (FContractKind->checkedId() < 0) {
+        MainServices().ShowInfo(QStringLiteral("Należy wybrać rodzaj umowy"));
+        return;
+    }
+    const TCommunalReportPtr report = Bean();
+    StoreFields(*report);
+    report->report_version = 3;
+    report->commune_kind = 255;
+    report->report_type = 0;
+    report->date = NewCommunalReportDate();
+    TakeCommuneSettings(*report);
+    // The evidence lines of the register, as "Przelicz z ewidencji" makes them.
+    RecountBdoCommunalReport(report, KeoBFInstance()->ListCommunalReportEvidence(report));
     if (OnNext)
         OnNext(report);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// The commune reports of the department and period (290) and the frame that
-// asks for the scope of a new half-year report (291).
+// The commune reports of the department and period (290) and the frames that
+// ask for the scope of a new report: a half-year one (291) and an annual one
+// from 2020 (558).
 
 #include "BeanEditUnit.h"
 #include "BeanListUnit.h"
@@ -61,5 +62,25 @@ public:
 
 private:
     int Version() const;
+    void Restyle();
+};
+
+// Frame 558: the commune and the kind of contracts of a new annual report;
+// "Dalej..." fills it from the register and hands it to the list.
+class TBdoCommunalReportAddFrame : public TBeanEditFrameOf<TCommunalReport>
+{
+public:
+    TBdoCommunalReportAddFrame();
+    void ShowBean(const TBeanPtr &bean) override;
+    bool HasChanges() override { return false; }
+
+    void ContinueBtnClick();
+    std::function<void(const TCommunalReportPtr &)> OnNext;
+
+    QComboBox *FCommune = nullptr;
+    QButtonGroup *FContractKind = nullptr;
+    QPushButton *NextBtn = nullptr;
+
+private:
     void Restyle();
 };

@@ -141,6 +141,16 @@ TAddScene reportScope{QStringLiteral("communal-report-scope"), [](TMainForm &for
                               list->AddBeanBtn->click();
                       }};
 
+// The scope of a new annual report of 2021 (558), contracts with the commune chosen.
+TAddScene bdoReportScope{QStringLiteral("communal-report-bdo-scope"), [](TMainForm &form) {
+                             TCommunalReportListFrame *list = OpenReports(form, QStringLiteral("2021"));
+                             if (!list)
+                                 return;
+                             list->AddBeanBtn->click();
+                             if (auto *scope = dynamic_cast<TBdoCommunalReportAddFrame *>(form.Navigator().TopFrame()))
+                                 scope->FContractKind->button(0)->click();
+                         }};
+
 // A new report of the second half of 2018: the editor of the 2018 form on
 // one of its pages, filled from the register.
 void OpenNew2018ReportPage(TMainForm &form, int page)

@@ -909,3 +909,21 @@ TEST_F(ScreensFit, TheVehicleCardItsPrintOptionsAndTheShredderSharesFitA1366By76
     CheckEveryPage(*shredder, QStringLiteral("Sprawozdania › Informacje o strzępieniu"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
+
+// The scope of a new annual communal report of 2021, opened by "Dodaj" in the report list.
+TEST_F(ScreensFit, TheScopeOfANewAnnualCommunalReportFitsA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000004\r\n"));
+    StartFitted();
+    auto *menu = dynamic_cast<TCommunalReportMenuFrame *>(
+        OpenFromMenu(QStringLiteral("Komunalne"), QStringLiteral("Sprawozdania")));
+    ASSERT_NE(menu, nullptr);
+    auto *list = dynamic_cast<TCommunalReportListFrame *>(menu->MadePageFrame(0));
+    ASSERT_NE(list, nullptr);
+    list->AddBeanBtn->click();
+    auto *scope = dynamic_cast<TBdoCommunalReportAddFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(scope, nullptr);
+    QStringList faults;
+    CheckEveryPage(*scope, QStringLiteral("Sprawozdania › Dodaj"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
