@@ -1,13 +1,11 @@
 #include "CommunalReportListUnit.h"
 
-#include "BdoCommunalReportRules.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "ComboUtils.h"
 #include "CommunalReportBFUnit.h"
 #include "DataUnit.h"
 #include "FrameNumbers.h"
-#include "KeoBFUnit.h"
 #include "ProgramUtils.h"
 #include "ServicesDao.h"
 
@@ -324,8 +322,7 @@ void TBdoCommunalReportAddFrame::ContinueBtnClick()
     report->report_type = 0;
     report->date = NewCommunalReportDate();
     TakeCommuneSettings(*report);
-    // The evidence lines of the register, as "Przelicz z ewidencji" makes them.
-    RecountBdoCommunalReport(report, KeoBFInstance()->ListCommunalReportEvidence(report));
+    // No evidence lines yet: the editor's "Przelicz z ewidencji" brings them.
     if (OnNext)
         OnNext(report);
 }

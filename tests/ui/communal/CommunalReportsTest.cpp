@@ -186,6 +186,9 @@ TEST_F(CommunalReports, TheAnnualScopeMakesTheReportFromTheRegisterAndOpensItsEd
     EXPECT_EQ(editor->Bean()->Id, 0);
     EXPECT_TRUE(editor->TitleLabel->text().endsWith(S("Umowa z gminą "))) << editor->TitleLabel->text().toStdString();
     EXPECT_EQ(editor->Pager->currentIndex(), 0);
+    // The scope fills no lines; the recount does, from the register.
+    EXPECT_EQ(Rows(editor->EvidenceGrid), 0);
+    Click(editor->RecountBtn);
     ASSERT_EQ(Rows(editor->EvidenceGrid), 1);
     EXPECT_EQ(Cell(editor->EvidenceGrid, 0, 1), S("20 03 01"));
     EXPECT_EQ(Cell(editor->EvidenceGrid, 0, 2), S("7,5000"));
@@ -237,6 +240,7 @@ TEST_F(CommunalReports, TheAnnualScopeChoosesTheOnlyCommuneAndTheKindOfContracts
         auto *editor = TopFrameAs<TBdoCommunalReportFrame>();
         ASSERT_NE(editor, nullptr);
         EXPECT_TRUE(editor->TitleLabel->text().endsWith(S("Umowa z firmami")));
+        Click(editor->RecountBtn);
         ASSERT_EQ(Rows(editor->EvidenceGrid), 1);
         EXPECT_EQ(Cell(editor->EvidenceGrid, 0, 2), S("3,0000"));
         Click(editor->SaveBeanBtn);
