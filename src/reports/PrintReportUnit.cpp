@@ -7,6 +7,7 @@
 #include "PrintFeeUseReportUnit.h"
 #include "PrintInvoiceReportUnit.h"
 #include "PrintKeoReportUnit.h"
+#include "PrintKepReportUnit.h"
 #include "PrintKpoReportUnit.h"
 #include "PrintOplatyReportUnit.h"
 #include "PrintPszokCollectUnit.h"
@@ -26,6 +27,7 @@ void InstallPrintRoutines()
 {
     TPrintRoutines &routines = PrintRoutines();
     routines.Keo = &PrintKeoReport;
+    routines.Kep = &PrintKepReport;
     routines.Kpo = &PrintKpoCards;
     routines.KpoTransport = &PrintKpoTransportCards;
     routines.Charges = &PrintEnvironmentalFeesReport;
