@@ -11,7 +11,9 @@
 #include "KepUnit.h"
 #include "PrintKepUnit.h"
 #include "PrintReportUnit.h"
+#include "ReportEngine.h"
 #include "ReportParameterUnit.h"
+#include "ReportPreview.h"
 #include "ZkepReportUnit.h"
 
 #include <QApplication>
@@ -355,6 +357,26 @@ TEST_F(KepCards, PrintOptionsCoverTheYearUntilTheEndOfJanuary)
     EXPECT_EQ(printed->to.date(), QDate(2018, 1, 31));
     EXPECT_TRUE(printed->carMonthly);
     EXPECT_FALSE(printed->producedMonthly);
+    EXPECT_EQ(TopFrameAs<TPrintKepFrame>(), nullptr);
+}
+
+TEST_F(KepCards, PrintPreviewsTheSampleCard)
+{
+    StartIn(2017);
+    QStringList shown;
+    ReportPreviewHook = [&shown](TReport &report) { shown << report.Prepared().PageText(0); };
+    const std::shared_ptr<void> restore(nullptr, [](void *) { ReportPreviewHook = nullptr; });
+    TKepFrame *frame = OpenKepCard(263001);
+    ASSERT_NE(frame, nullptr);
+    QTest::mouseClick(frame->PrintKepButton, Qt::LeftButton);
+    auto *options = TopFrameAs<TPrintKepFrame>();
+    ASSERT_NE(options, nullptr);
+    QTest::mouseClick(options->PrintKepButton, Qt::LeftButton);
+    ASSERT_EQ(shown.size(), 1) << LastMessage().toStdString();
+    for (const QString &expected :
+         {S("KARTA EWIDENCJI POJAZDÓW WYCOFANYCH Z EKSPLOATACJI"), S("KEP/1/2017"), S("KPO/14/2017"), S("2,3500"),
+          S("1,1200"), S("0,4200"), S("0,1500"), S("KPO/3/2017"), S("1,5000"), S("0,8765")})
+        EXPECT_TRUE(shown[0].contains(expected)) << expected.toStdString() << "\n" << shown[0].toStdString();
     EXPECT_EQ(TopFrameAs<TPrintKepFrame>(), nullptr);
 }
 
