@@ -11,6 +11,7 @@
 #include "PrintKpoReportUnit.h"
 #include "PrintOplatyReportUnit.h"
 #include "PrintPszokCollectUnit.h"
+#include "PrintZkepReportUnit.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportHostUnit.h"
 
@@ -47,6 +48,7 @@ void InstallPrintRoutines()
     routines.Pszok16 = &PrintPszok16Form;
     routines.Pszok18 = &PrintPszok18Form;
     routines.PszokCollect = &PrintPszokCollectReceipt;
+    routines.ZKep = &PrintZKepStatement;
 }
 
 namespace {
