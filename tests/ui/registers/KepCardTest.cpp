@@ -520,3 +520,36 @@ TEST_F(ZkepStatement, SharesAreClampedCheckedKeptAndTheMassesComeFromThem)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ZkepStatement, PrintPreviewsTheStatementOfTheSampleStation)
+{
+    Execute({S(R"(INSERT INTO "person" ("id", "department_id", "name", "surname", "deleted") )"
+               R"(VALUES (209601, 200003, 'Anna', 'Nowak', 0))")});
+    StartIn(2017);
+    QStringList shown;
+    ReportPreviewHook = [&shown](TReport &report) {
+        QString text;
+        for (int page = 0; page < int(report.Prepared().Pages().size()); ++page)
+            text += report.Prepared().PageText(page);
+        shown << text;
+    };
+    const std::shared_ptr<void> restore(nullptr, [](void *) { ReportPreviewHook = nullptr; });
+    TZkepReportFrame *statement = OpenStatement();
+    ASSERT_NE(statement, nullptr);
+    for (int i = 0; i < statement->FPerson->count() && !statement->FPerson->currentText().contains(S("Nowak")); ++i)
+        QTest::keyClick(statement->FPerson, Qt::Key_Down);
+    ASSERT_TRUE(statement->FPerson->currentText().contains(S("Nowak")));
+    QTest::mouseClick(statement->PrintKepReportButton, Qt::LeftButton);
+    auto *shredder = TopFrameAs<TZkepReportShredderFrame>();
+    ASSERT_NE(shredder, nullptr) << LastMessage().toStdString();
+    QTest::mouseClick(shredder->PrintReportBtn, Qt::LeftButton);
+    ASSERT_EQ(shown.size(), 1) << LastMessage().toStdString();
+    for (const QString &expected :
+         {S("Roczne sprawozdanie o pojazdach wycofanych z eksploatacji"), S("za rok 2017"), S("Anna Nowak"),
+          S("16 01 03"), S("0,4200"), S("16 01 04*"), S("0,8765"), S("Gajowa 4"), S("Dział 5.")})
+        EXPECT_TRUE(shown[0].contains(expected)) << expected.toStdString() << "\n" << shown[0].toStdString();
+}
+
+} // namespace
