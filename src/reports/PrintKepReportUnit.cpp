@@ -5,6 +5,7 @@
 #include "BeansDictionaries.h"
 #include "DataUnit.h"
 #include "DocExportUnit.h"
+#include "KepRules.h"
 #include "ProgramUtils.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportHostUnit.h"
@@ -182,13 +183,6 @@ std::shared_ptr<TMemoryDataSet> KepManaged(IReportHost &host, const TKepReportPa
 
 } // namespace
 
-QString KepReportTemplateName(int era)
-{
-    if (era <= 1)
-        return QStringLiteral("kep");
-    return era == 2 ? QStringLiteral("kep_15") : QStringLiteral("kep_19");
-}
-
 void PrintKepReport(TKepReportParameter &parameter, IReportHost &host)
 {
     const TWorkingContext &context = WorkingContext();
@@ -197,7 +191,7 @@ void PrintKepReport(TKepReportParameter &parameter, IReportHost &host)
     host.GetDocExport().FreeDataSets();
     TReportFlow flow(host);
     TReport &report = flow.Report();
-    flow.LoadTemplate(KepReportTemplateName(PeriodEra(*context.CurrentPeriod)));
+    flow.LoadTemplate(KepReportTemplate(PeriodEra(*context.CurrentPeriod)));
     flow.SetDocTemplate(QStringLiteral("empty"));
     report.SetVariable(QStringLiteral("department_id"), context.CurrentDepartment->Id);
     report.SetVariable(QStringLiteral("company_id"), context.CurrentCompany->Id);

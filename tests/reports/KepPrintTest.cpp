@@ -4,7 +4,7 @@
 #include "BeansDictionaries.h"
 #include "CardPrintFixture.h"
 #include "DataUnit.h"
-#include "PrintKepReportUnit.h"
+#include "KepRules.h"
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
 
@@ -212,11 +212,29 @@ TEST_F(KepPrint, TheFormFollowsThePeriodsEra)
         shown.clear();
         const int card = Card(year);
         const TPreparedReport document = Print(card, false, QDate(year.toInt(), 1, 1), QDate(year.toInt(), 12, 31));
-        EXPECT_EQ(KepReportTemplateName(PeriodEra(*Context().CurrentPeriod)), c.form) << c.year;
+        EXPECT_EQ(KepReportTemplate(PeriodEra(*Context().CurrentPeriod)), c.form) << c.year;
         EXPECT_EQ(!Column(document, S("HRegon")).isEmpty(), c.regon) << c.year;
         EXPECT_EQ(document.PageText(0).contains(S("faks")), c.fax) << c.year;
         EXPECT_EQ(Column(document, S("VNumber")), QStringList{S("KEP/1/") + year}) << c.year;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KepPrint, ALongWasteDescriptionIsCutAfter80Characters)
+{
+    const int card = Card(S("2017"));
+    for (const auto &[code, length] : {std::pair{S("16 01 03"), 80}, std::pair{S("16 01 07*"), 81}})
+        db.Execute(S(R"(UPDATE "wastecode" SET "description"='%1' WHERE "id"=%2)")
+                       .arg(QString(length, QLatin1Char('a')))
+                       .arg(Code(code)));
+    Managed(card, 4, S("2017-02-01"), S("16 01 03"), "produced_mass", S("0.1"));
+    Managed(card, 4, S("2017-02-02"), S("16 01 07*"), "produced_mass", S("0.1"));
+    const TPreparedReport document = Print(card, false);
+    EXPECT_EQ(Column(document, S("MKind")),
+              (QStringList{QString(80, QLatin1Char('a')), QString(80, QLatin1Char('a')) + S("...")}));
 }
 
 } // namespace
