@@ -111,17 +111,6 @@ protected:
     }
 };
 
-// The texts a column's object printed on every page, in order.
-QStringList Column(const TPreparedReport &document, const QString &object)
-{
-    QStringList texts;
-    for (const TPreparedPage &page : document.Pages())
-        for (const TPreparedItem &item : page.items)
-            if (item.name == object)
-                texts << item.text;
-    return texts;
-}
-
 struct TColumnCase
 {
     const char *object;
@@ -173,8 +162,8 @@ TEST_F(KepPrint, EntriesPrintInTheColumnsOfTheirKindsByEntryAndByMonth)
          {e, e, e, e, S("KPO/3/2017"), e, S("KPO/3/2017"), S("KPO/3/2017"), e, S("KPO/4/2017")}},
     };
     for (const TColumnCase &c : cases) {
-        EXPECT_EQ(Column(byEntry, QLatin1String(c.object)), c.byEntry) << c.object << " by entry";
-        EXPECT_EQ(Column(byMonth, QLatin1String(c.object)), c.byMonth) << c.object << " by month";
+        EXPECT_EQ(ObjectTexts(byEntry, QLatin1String(c.object)), c.byEntry) << c.object << " by entry";
+        EXPECT_EQ(ObjectTexts(byMonth, QLatin1String(c.object)), c.byMonth) << c.object << " by month";
     }
     const QString head = byEntry.PageText(0);
     for (const QString &expected :
@@ -192,7 +181,7 @@ TEST_F(KepPrint, ACardWithNothingInTheRangePrintsOneEmptyLineInEachTable)
         shown.clear();
         const TPreparedReport document = Print(card, monthly, QDate(2017, 6, 1), QDate(2017, 6, 30));
         for (const char *object : {"VMonth", "VZPMass", "VWPMass", "VWPCount", "MMonth", "MProduced", "MAbroad"})
-            EXPECT_EQ(Column(document, QLatin1String(object)), QStringList{QString()}) << object << monthly;
+            EXPECT_EQ(ObjectTexts(document, QLatin1String(object)), QStringList{QString()}) << object << monthly;
     }
 }
 
@@ -213,9 +202,9 @@ TEST_F(KepPrint, TheFormFollowsThePeriodsEra)
         const int card = Card(year);
         const TPreparedReport document = Print(card, false, QDate(year.toInt(), 1, 1), QDate(year.toInt(), 12, 31));
         EXPECT_EQ(KepReportTemplate(PeriodEra(*Context().CurrentPeriod)), c.form) << c.year;
-        EXPECT_EQ(!Column(document, S("HRegon")).isEmpty(), c.regon) << c.year;
+        EXPECT_EQ(!ObjectTexts(document, S("HRegon")).isEmpty(), c.regon) << c.year;
         EXPECT_EQ(document.PageText(0).contains(S("faks")), c.fax) << c.year;
-        EXPECT_EQ(Column(document, S("VNumber")), QStringList{S("KEP/1/") + year}) << c.year;
+        EXPECT_EQ(ObjectTexts(document, S("VNumber")), QStringList{S("KEP/1/") + year}) << c.year;
     }
 }
 
@@ -233,7 +222,7 @@ TEST_F(KepPrint, ALongWasteDescriptionIsCutAfter80Characters)
     Managed(card, 4, S("2017-02-01"), S("16 01 03"), "produced_mass", S("0.1"));
     Managed(card, 4, S("2017-02-02"), S("16 01 07*"), "produced_mass", S("0.1"));
     const TPreparedReport document = Print(card, false);
-    EXPECT_EQ(Column(document, S("MKind")),
+    EXPECT_EQ(ObjectTexts(document, S("MKind")),
               (QStringList{QString(80, QLatin1Char('a')), QString(80, QLatin1Char('a')) + S("...")}));
 }
 

@@ -112,16 +112,6 @@ protected:
     }
 };
 
-QStringList Column(const TPreparedReport &document, const QString &object)
-{
-    QStringList texts;
-    for (const TPreparedPage &page : document.Pages())
-        for (const TPreparedItem &item : page.items)
-            if (item.name == object)
-                texts << (item.kind == TObjectKind::CheckBox ? (item.checked ? S("x") : S("-")) : item.text);
-    return texts;
-}
-
 TEST_F(ZkepPrint, TheStatementOfAStationInTwoCopies)
 {
     UsePeriod(S("2024"));
@@ -185,9 +175,9 @@ TEST_F(ZkepPrint, TheStatementOfAStationInTwoCopies)
         {"LevelPR", {S("45,83"), S("45,83")}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Column(document, QLatin1String(c.object)), c.texts) << c.object;
+        EXPECT_EQ(ObjectTexts(document, QLatin1String(c.object)), c.texts) << c.object;
     // the operators' names and addresses as stored now
-    const QStringList names = Column(document, S("ShredName"));
+    const QStringList names = ObjectTexts(document, S("ShredName"));
     ASSERT_EQ(names.size(), 4);
     EXPECT_TRUE(names[0].startsWith(S("Recykling S.A."))) << names[0].toStdString();
     EXPECT_TRUE(names[0].contains(S("Długa 3/4"))) << names[0].toStdString();
@@ -219,7 +209,7 @@ TEST_F(ZkepPrint, AStationWithNothingPrintsEmptyLinesAndNoLevels)
         {"LevelPR", {QString(), QString()}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Column(document, QLatin1String(c.object)), c.texts) << c.object;
+        EXPECT_EQ(ObjectTexts(document, QLatin1String(c.object)), c.texts) << c.object;
     EXPECT_TRUE(document.PageText(0).contains(S("Roczne sprawozdanie o pojazdach wycofanych z eksploatacji")));
     // the sections of empty lists keep their headings
     QString tables;
