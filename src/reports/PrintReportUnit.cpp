@@ -7,9 +7,11 @@
 #include "PrintFeeUseReportUnit.h"
 #include "PrintInvoiceReportUnit.h"
 #include "PrintKeoReportUnit.h"
+#include "PrintKepReportUnit.h"
 #include "PrintKpoReportUnit.h"
 #include "PrintOplatyReportUnit.h"
 #include "PrintPszokCollectUnit.h"
+#include "PrintZkepReportUnit.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportHostUnit.h"
 
@@ -26,6 +28,7 @@ void InstallPrintRoutines()
 {
     TPrintRoutines &routines = PrintRoutines();
     routines.Keo = &PrintKeoReport;
+    routines.Kep = &PrintKepReport;
     routines.Kpo = &PrintKpoCards;
     routines.KpoTransport = &PrintKpoTransportCards;
     routines.Charges = &PrintEnvironmentalFeesReport;
@@ -45,6 +48,7 @@ void InstallPrintRoutines()
     routines.Pszok16 = &PrintPszok16Form;
     routines.Pszok18 = &PrintPszok18Form;
     routines.PszokCollect = &PrintPszokCollectReceipt;
+    routines.ZKep = &PrintZKepStatement;
 }
 
 namespace {

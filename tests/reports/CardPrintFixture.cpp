@@ -155,6 +155,17 @@ TKeoReportParameter CardPrintTest::KeoParameter(const std::vector<int> &cards, b
     return parameter;
 }
 
+QStringList ObjectTexts(const TPreparedReport &document, const QString &object)
+{
+    QStringList texts;
+    for (const TPreparedPage &page : document.Pages())
+        for (const TPreparedItem &item : page.items)
+            if (item.name == object)
+                texts << (item.kind == TObjectKind::CheckBox ? QString::fromLatin1(item.checked ? "x" : "-")
+                                                             : item.text);
+    return texts;
+}
+
 QString RowText(TReportDataSet &dataSet, int row, const QStringList &fields)
 {
     QStringList values;

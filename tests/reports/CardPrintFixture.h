@@ -49,6 +49,9 @@ protected:
 
 // The values of the fields of a data set's row, joined by "|".
 QString RowText(TReportDataSet &dataSet, int row, const QStringList &fields);
+// The texts an object of the template printed on every page, in order; a
+// checkbox as "x" ticked, "-" not.
+QStringList ObjectTexts(const TPreparedReport &document, const QString &object);
 // Every row so.
 QStringList RowsText(TReportDataSet &dataSet, const QStringList &fields);
 // The text pdftotext reads from a PDF file.

@@ -11,7 +11,9 @@
 #include "KepUnit.h"
 #include "PrintKepUnit.h"
 #include "PrintReportUnit.h"
+#include "ReportEngine.h"
 #include "ReportParameterUnit.h"
+#include "ReportPreview.h"
 #include "ZkepReportUnit.h"
 
 #include <QApplication>
@@ -358,6 +360,26 @@ TEST_F(KepCards, PrintOptionsCoverTheYearUntilTheEndOfJanuary)
     EXPECT_EQ(TopFrameAs<TPrintKepFrame>(), nullptr);
 }
 
+TEST_F(KepCards, PrintPreviewsTheSampleCard)
+{
+    StartIn(2017);
+    QStringList shown;
+    ReportPreviewHook = [&shown](TReport &report) { shown << report.Prepared().PageText(0); };
+    const std::shared_ptr<void> restore(nullptr, [](void *) { ReportPreviewHook = nullptr; });
+    TKepFrame *frame = OpenKepCard(263001);
+    ASSERT_NE(frame, nullptr);
+    QTest::mouseClick(frame->PrintKepButton, Qt::LeftButton);
+    auto *options = TopFrameAs<TPrintKepFrame>();
+    ASSERT_NE(options, nullptr);
+    QTest::mouseClick(options->PrintKepButton, Qt::LeftButton);
+    ASSERT_EQ(shown.size(), 1) << LastMessage().toStdString();
+    for (const QString &expected :
+         {S("KARTA EWIDENCJI POJAZDÓW WYCOFANYCH Z EKSPLOATACJI"), S("KEP/1/2017"), S("KPO/14/2017"), S("2,3500"),
+          S("1,1200"), S("0,4200"), S("0,1500"), S("KPO/3/2017"), S("1,5000"), S("0,8765")})
+        EXPECT_TRUE(shown[0].contains(expected)) << expected.toStdString() << "\n" << shown[0].toStdString();
+    EXPECT_EQ(TopFrameAs<TPrintKepFrame>(), nullptr);
+}
+
 } // namespace
 
 namespace {
@@ -495,6 +517,39 @@ TEST_F(ZkepStatement, SharesAreClampedCheckedKeptAndTheMassesComeFromThem)
     EXPECT_EQ(TopFrameAs<TZkepReportShredderFrame>(), nullptr);
     ASSERT_EQ(printed.size(), 2u);
     EXPECT_TRUE(printed[1].rows.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ZkepStatement, PrintPreviewsTheStatementOfTheSampleStation)
+{
+    Execute({S(R"(INSERT INTO "person" ("id", "department_id", "name", "surname", "deleted") )"
+               R"(VALUES (209601, 200003, 'Anna', 'Nowak', 0))")});
+    StartIn(2017);
+    QStringList shown;
+    ReportPreviewHook = [&shown](TReport &report) {
+        QString text;
+        for (int page = 0; page < int(report.Prepared().Pages().size()); ++page)
+            text += report.Prepared().PageText(page);
+        shown << text;
+    };
+    const std::shared_ptr<void> restore(nullptr, [](void *) { ReportPreviewHook = nullptr; });
+    TZkepReportFrame *statement = OpenStatement();
+    ASSERT_NE(statement, nullptr);
+    for (int i = 0; i < statement->FPerson->count() && !statement->FPerson->currentText().contains(S("Nowak")); ++i)
+        QTest::keyClick(statement->FPerson, Qt::Key_Down);
+    ASSERT_TRUE(statement->FPerson->currentText().contains(S("Nowak")));
+    QTest::mouseClick(statement->PrintKepReportButton, Qt::LeftButton);
+    auto *shredder = TopFrameAs<TZkepReportShredderFrame>();
+    ASSERT_NE(shredder, nullptr) << LastMessage().toStdString();
+    QTest::mouseClick(shredder->PrintReportBtn, Qt::LeftButton);
+    ASSERT_EQ(shown.size(), 1) << LastMessage().toStdString();
+    for (const QString &expected :
+         {S("Roczne sprawozdanie o pojazdach wycofanych z eksploatacji"), S("za rok 2017"), S("Anna Nowak"),
+          S("16 01 03"), S("0,4200"), S("16 01 04*"), S("0,8765"), S("Gajowa 4"), S("Dział 5.")})
+        EXPECT_TRUE(shown[0].contains(expected)) << expected.toStdString() << "\n" << shown[0].toStdString();
 }
 
 } // namespace
