@@ -209,6 +209,7 @@ void TSoilFrame::ShowOwnerState()
 
 TSoilProbeFrame::TSoilProbeFrame()
 {
+    resize(480, 500);
     CaptionLabel->setText(QStringLiteral("Dane badania"));
     FDate = NewDateEdit(FieldsPanel, [this] { CheckModified(); });
     FDate->setFixedWidth(120);
