@@ -10,6 +10,7 @@
 #include "DataUnit.h"
 #include "FrameNumbers.h"
 #include "GridUtils.h"
+#include "LookupEditUnit.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
 #include "ServicesDao.h"
@@ -20,6 +21,8 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <utility>
 
 namespace {
 
@@ -128,9 +131,22 @@ TSoilFrame::TSoilFrame()
 
     AddPage(QStringLiteral("Dane podstawowe"));
     BeginGroup(QStringLiteral("Kontrahent"));
-    FContrahent = AddChooserField<TContrahent>(
-        QStringLiteral("Nazwa"), &TSoil::contrahent,
-        [](std::function<void(TContrahentPtr)> take) { OpenContrahentChooser(std::move(take)); });
+    FContrahent = AddChooserField<TContrahent>(QStringLiteral("Nazwa"), &TSoil::contrahent,
+                                               [this](std::function<void(TContrahentPtr)> take) {
+                                                   if (m_searchedContrahent) {
+                                                       take(std::exchange(m_searchedContrahent, nullptr));
+                                                       return;
+                                                   }
+                                                   OpenContrahentChooser(std::move(take));
+                                               });
+    FSearchContrahent = new TLookupEdit(QStringLiteral("szukaj..."), FieldsPanel);
+    AddFieldRow(QStringLiteral("Szukaj"), FSearchContrahent, false);
+    FSearchContrahent->Chosen = [this](const TBeanPtr &bean) {
+        RunButtonHandler([this, bean] {
+            m_searchedContrahent = std::static_pointer_cast<TContrahent>(bean);
+            FContrahent->OnChoose();
+        });
+    };
     EndGroup();
     Area = new TAdministrativeSelevtion(this);
     Area->Changed = [this] { CheckModified(); };
@@ -189,6 +205,10 @@ TSoilFrame::TSoilFrame()
 
 void TSoilFrame::ShowBean(const TBeanPtr &bean)
 {
+    TBeanList contrahents;
+    for (const TContrahentPtr &contrahent : CachedList<TContrahent>(clkContrahents))
+        contrahents.push_back(contrahent);
+    FSearchContrahent->SetBeans(contrahents);
     TBeanEditFrameOf<TSoil>::ShowBean(bean);
     // A stored parcel keeps its owner.
     ShowOwnerState();
@@ -204,6 +224,7 @@ void TSoilFrame::ShowOwnerState()
 {
     const bool stored = Bean() && Bean()->Id > 0;
     FContrahent->ChooseBtn->setEnabled(!stored);
+    SetFieldVisible(FSearchContrahent, !stored);
     TitleLabel->setText(stored ? Bean()->soil_number.text() : QStringLiteral("Nowa działka"));
 }
 

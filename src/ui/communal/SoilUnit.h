@@ -11,6 +11,7 @@ class QComboBox;
 class TAdministrativeSelevtion;
 class TChooserEdit;
 class TElementGrid;
+class TLookupEdit;
 
 class TSoilListFrame : public TBeanListFrameOf<TSoil>
 {
@@ -32,6 +33,7 @@ public:
     void CallOnSaved() override;
 
     TChooserEdit *FContrahent = nullptr;
+    TLookupEdit *FSearchContrahent = nullptr;
     TAdministrativeSelevtion *Area = nullptr;
     QLineEdit *FSoilNumber = nullptr;
     QLineEdit *FSoilGeodetic = nullptr;
@@ -43,6 +45,8 @@ public:
 
 private:
     void ShowOwnerState();
+    // The contractor the search box chose, handed over as the chooser's.
+    TContrahentPtr m_searchedContrahent;
 };
 
 class TSoilProbeFrame : public TBeanEditFrameOf<TSoilProbe>

@@ -6,7 +6,9 @@
 #include "AdministrativeSelevtionUnit.h"
 #include "BeanElementsUnit.h"
 #include "ContrahentListUnit.h"
+#include "LookupEditUnit.h"
 #include "SoilUnit.h"
+#include "UserInput.h"
 
 #include <QDoubleSpinBox>
 #include <QPushButton>
@@ -131,6 +133,9 @@ TEST_F(SoilScreens, NewParcelIsCheckedInOrderAndSavedWithItsTestInOneWrite)
     QTest::keyClick(editor->FSoilType, Qt::Key_Down);
     EXPECT_EQ(editor->FSoilType->currentText(), S("średnia"));
 
+    // The owner found by the search box, then again through the chooser.
+    ChooseInLookup(editor->FSearchContrahent, S("Roln"), S("Rolnik"), TListChoice::DownReturn);
+    EXPECT_TRUE(editor->FContrahent->NameEdit->text().contains(S("Rolnik")));
     QTest::mouseClick(editor->FContrahent->ChooseBtn, Qt::LeftButton);
     auto *chooser = TopFrameAs<TContrahentListFrame>();
     ASSERT_NE(chooser, nullptr);
@@ -163,6 +168,7 @@ TEST_F(SoilScreens, NewParcelIsCheckedInOrderAndSavedWithItsTestInOneWrite)
               S("6.4"));
     // A stored parcel keeps its owner.
     EXPECT_FALSE(editor->FContrahent->ChooseBtn->isEnabled());
+    EXPECT_FALSE(editor->FSearchContrahent->isVisibleTo(editor));
 }
 
 TEST_F(SoilScreens, UsedParcelAndTestStayUntilTheirEntryGoes)
