@@ -139,14 +139,9 @@ TSoilFrame::TSoilFrame()
                                                    }
                                                    OpenContrahentChooser(std::move(take));
                                                });
-    FSearchContrahent = new TLookupEdit(QStringLiteral("szukaj..."), FieldsPanel);
-    AddFieldRow(QStringLiteral("Szukaj"), FSearchContrahent, false);
-    FSearchContrahent->Chosen = [this](const TBeanPtr &bean) {
-        RunButtonHandler([this, bean] {
-            m_searchedContrahent = std::static_pointer_cast<TContrahent>(bean);
-            FContrahent->OnChoose();
-        });
-    };
+    FSearchContrahent = AddChooserSearchRow(*this, *FContrahent, [this](const TBeanPtr &bean) {
+        m_searchedContrahent = std::static_pointer_cast<TContrahent>(bean);
+    });
     EndGroup();
     Area = new TAdministrativeSelevtion(this);
     Area->Changed = [this] { CheckModified(); };
