@@ -134,3 +134,19 @@ QWidget *NewLookupChooseRow(QWidget *parent, const QString &emptyText, TLookupEd
     layout->addWidget(choose);
     return row;
 }
+
+TLookupEdit *AddChooserSearchRow(TBeanEditFrame &frame, TChooserEdit &chooser,
+                                 std::function<void(const TBeanPtr &)> hold)
+{
+    auto *search = new TLookupEdit(QStringLiteral("szukaj..."), frame.FieldsPanel);
+    frame.AddCustomField(
+        QStringLiteral("Szukaj"), search, false, [](const TBean &) {}, [](TBean &) {},
+        [](const TBean &) { return false; });
+    search->Chosen = [&chooser, hold = std::move(hold)](const TBeanPtr &bean) {
+        RunButtonHandler([&chooser, &hold, bean] {
+            hold(bean);
+            chooser.OnChoose();
+        });
+    };
+    return search;
+}

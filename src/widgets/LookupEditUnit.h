@@ -49,3 +49,11 @@ private:
 class QPushButton;
 // A search box with "Wybierz..." (the chooser of the list) beside it, in a row of their own.
 QWidget *NewLookupChooseRow(QWidget *parent, const QString &emptyText, TLookupEdit *&search, QPushButton *&choose);
+
+class TBeanEditFrame;
+class TChooserEdit;
+// The editor's row "Szukaj": the bean chosen in its search box is handed to
+// `hold`, then the chooser field runs as from its button, so that its choose
+// handler takes the bean held the way it takes the chooser's.
+TLookupEdit *AddChooserSearchRow(TBeanEditFrame &frame, TChooserEdit &chooser,
+                                 std::function<void(const TBeanPtr &)> hold);

@@ -23,6 +23,7 @@
 #include "PszokCollectListUnit.h"
 #include "PszokCollectUnit.h"
 #include "PszokReportListUnit.h"
+#include "SoilUnit.h"
 
 QList<TAreaFrame> CommunalFrames()
 {
@@ -38,6 +39,9 @@ QList<TAreaFrame> CommunalFrames()
         {fnOzbReportFrame, [] { return new TOzbReportFrame; }},
         {fnKekosListFrame, [] { return new TKekosListFrame; }},
         {fnKekosFrame, [] { return new TKekosFrame; }},
+        {fnSoilListFrame, [] { return new TSoilListFrame; }},
+        {fnSoilFrame, [] { return new TSoilFrame; }},
+        {fnSoilProbeFrame, [] { return new TSoilProbeFrame; }},
         {fnCommunalReportEditFrame, [] { return new TCommunalReportEditFrame; }},
         {fnCommunalReport2018EditFrame, [] { return new TCommunalReport2018EditFrame; }},
         {fnBdoCommunalReportFrame, [] { return new TBdoCommunalReportFrame; }},

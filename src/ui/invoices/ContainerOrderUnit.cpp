@@ -185,14 +185,9 @@ TContainerOrderFrame::TContainerOrderFrame()
             OpenContrahentChooser(apply);
         },
         true);
-    FSearchContrahent = new TLookupEdit(QStringLiteral("szukaj..."), FieldsPanel);
-    AddFieldRow(QStringLiteral("Szukaj"), FSearchContrahent, false);
-    FSearchContrahent->Chosen = [this](const TBeanPtr &bean) {
-        RunButtonHandler([this, bean] {
-            m_searchedContrahent = std::static_pointer_cast<TContrahent>(bean);
-            FContrahent->OnChoose();
-        });
-    };
+    FSearchContrahent = AddChooserSearchRow(*this, *FContrahent, [this](const TBeanPtr &bean) {
+        m_searchedContrahent = std::static_pointer_cast<TContrahent>(bean);
+    });
     FContrahentDep = AddReferenceField<TContrahentDep>(
         QStringLiteral("Oddział kontrahenta"), &T::ContrahentDep, [this] { return LivePlaces(m_contrahent); },
         TFirstItem::NieWybrano);

@@ -31,6 +31,7 @@
 #include "PszokCollectUnit.h"
 #include "PszokReportListUnit.h"
 #include "Scenes.h"
+#include "SoilUnit.h"
 #include "WasteCodeChoiseUnit.h"
 
 #include <QAbstractButton>
@@ -527,6 +528,45 @@ TAddScene kekosCards{QStringLiteral("kekos-list"), [](TMainForm &form) { OpenKek
 TAddScene kekosCard{QStringLiteral("kekos-editor"), [](TMainForm &form) {
                         if (TBeanListFrame *list = OpenKekosCards(form))
                             list->AddBeanBtn->click();
+                    }};
+
+} // namespace
+
+namespace {
+
+// The parcels of sewage sludge of "Sortownia Swarzędz", a new parcel and a new soil test of it.
+TBeanListFrame *OpenSoils(TMainForm &form)
+{
+    PickSwarzedzIn2018(form);
+    return dynamic_cast<TBeanListFrame *>(
+        OpenFromMenu(form, QStringLiteral("Oczyszczalnia"), QStringLiteral("Lista gruntów")));
+}
+
+TSoilFrame *AddSoil(TMainForm &form)
+{
+    TBeanListFrame *list = OpenSoils(form);
+    if (!list)
+        return nullptr;
+    list->AddBeanBtn->click();
+    return dynamic_cast<TSoilFrame *>(form.Navigator().TopFrame());
+}
+
+TAddScene soilList{QStringLiteral("soil-list"), [](TMainForm &form) { OpenSoils(form); }};
+
+TAddScene soilEditor{QStringLiteral("soil-editor"), [](TMainForm &form) {
+                         if (TSoilFrame *editor = AddSoil(form)) {
+                             editor->FSoilNumber->setText(QStringLiteral("123/4"));
+                             editor->FSoilGeodetic->setText(QStringLiteral("0012"));
+                             editor->FArea->setValue(2.5);
+                         }
+                     }};
+
+TAddScene soilProbe{QStringLiteral("soil-probe-editor"), [](TMainForm &form) {
+                        if (TSoilFrame *editor = AddSoil(form)) {
+                            editor->ProbeGrid->AddBtn->click();
+                            if (auto *probe = dynamic_cast<TSoilProbeFrame *>(form.Navigator().TopFrame()))
+                                probe->FNumber->setText(QStringLiteral("G-1"));
+                        }
                     }};
 
 } // namespace

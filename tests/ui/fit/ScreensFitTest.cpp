@@ -35,6 +35,7 @@
 #include "PszokCollectUnit.h"
 #include "PszokReportListUnit.h"
 #include "ScreenFixture.h"
+#include "SoilUnit.h"
 #include "WasteCodeChoiseUnit.h"
 #include "WeightListUnit.h"
 #include "WeightUnit.h"
@@ -925,5 +926,27 @@ TEST_F(ScreensFit, TheScopeOfANewAnnualCommunalReportFitsA1366By768Window)
     ASSERT_NE(scope, nullptr);
     QStringList faults;
     CheckEveryPage(*scope, QStringLiteral("Sprawozdania › Dodaj"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The parcels of sewage sludge of "Sortownia Swarzędz" in 2018, a new parcel
+// on each of its pages and a new soil test of it.
+TEST_F(ScreensFit, TheParcelListItsEditorAndItsSoilTestFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
+    StartFitted();
+    auto *list =
+        dynamic_cast<TSoilListFrame *>(OpenFromMenu(QStringLiteral("Oczyszczalnia"), QStringLiteral("Lista gruntów")));
+    ASSERT_NE(list, nullptr);
+    QStringList faults;
+    CheckEveryPage(*list, QStringLiteral("Lista gruntów"), faults);
+    list->AddBeanBtn->click();
+    auto *editor = dynamic_cast<TSoilFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(editor, nullptr);
+    CheckEveryPage(*editor, QStringLiteral("Lista gruntów › Dodaj"), faults);
+    editor->ProbeGrid->AddBtn->click();
+    auto *probe = dynamic_cast<TSoilProbeFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(probe, nullptr);
+    CheckEveryPage(*probe, QStringLiteral("Lista gruntów › Dodaj › Badania gruntu › Dodaj"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
