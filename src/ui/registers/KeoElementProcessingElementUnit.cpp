@@ -30,18 +30,6 @@
 
 using BeanEditDetail::IdOf;
 
-namespace {
-
-QToolButton *NewClearButton(QWidget *parent, const QString &hint)
-{
-    auto *button = new QToolButton(parent);
-    button->setToolTip(hint);
-    button->setIcon(button->style()->standardIcon(QStyle::SP_LineEditClearButton));
-    return button;
-}
-
-} // namespace
-
 TKeoElementProcessingElementFrame::TKeoElementProcessingElementFrame()
 {
     SetDirectSave(false);

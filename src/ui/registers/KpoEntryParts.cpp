@@ -422,3 +422,11 @@ void RemovePartialTransfer(std::vector<TKpoElementPtr> &elements, const TKpoElem
     else
         element->Deleted = true;
 }
+
+QToolButton *NewClearButton(QWidget *parent, const QString &hint)
+{
+    auto *button = new QToolButton(parent);
+    button->setToolTip(hint);
+    button->setIcon(button->style()->standardIcon(QStyle::SP_LineEditClearButton));
+    return button;
+}

@@ -24,6 +24,9 @@ class QToolButton;
 class QWidget;
 class TLookupEdit;
 
+// A small button with the clear icon and its hint, beside a chosen value.
+QToolButton *NewClearButton(QWidget *parent, const QString &hint);
+
 // The box "Towar": "Nazwa:" with the product's name and its clear button
 // ("Wyczyść produkt"), a search box and "Wybierz..."; its owner connects them.
 struct TProductBox

@@ -36,14 +36,6 @@ constexpr int OriginKeo = 14;
 constexpr int OriginKezseie = 47;
 constexpr int OriginKep = 48;
 
-QToolButton *NewClearButton(QWidget *parent, const QString &hint)
-{
-    auto *button = new QToolButton(parent);
-    button->setToolTip(hint);
-    button->setIcon(button->style()->standardIcon(QStyle::SP_LineEditClearButton));
-    return button;
-}
-
 template <typename Card> QStringList CardNumbers(const std::vector<std::shared_ptr<Card>> &cards)
 {
     QStringList numbers;

@@ -33,14 +33,6 @@ namespace {
 constexpr int kMoveEntry = 14;
 constexpr int kMoveTargetOrigin = 13;
 
-QToolButton *NewClearButton(QWidget *parent, const QString &hint)
-{
-    auto *button = new QToolButton(parent);
-    button->setToolTip(hint);
-    button->setIcon(button->style()->standardIcon(QStyle::SP_LineEditClearButton));
-    return button;
-}
-
 bool IsLiveLine(const TWarehouseDocumentElementPtr &line)
 {
     return line && !line->Deleted;
