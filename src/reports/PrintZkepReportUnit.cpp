@@ -5,6 +5,7 @@
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
 #include "BusinessServices.h"
+#include "CardReportUtils.h"
 #include "ContrahentBFUnit.h"
 #include "DataUnit.h"
 #include "DocExportUnit.h"
@@ -33,6 +34,20 @@ std::shared_ptr<TMemoryDataSet> ZkepTotals(IReportHost &host)
     for (const char *field : kZkepTotalFields)
         totals->AddField(QLatin1String(field), TReportFieldType::Float);
     return totals;
+}
+
+// The DOC export reopens its data sets on its own, without the report's
+// variables: a template query goes there as a copy with its values bound.
+std::shared_ptr<TReportDataSet> ZkepDocQuery(const TReport &report, const char *name, const QVariantMap &values)
+{
+    const TReportQuery *source = report.FindQuery(QLatin1String(name));
+    if (!source)
+        throw EAppError(QStringLiteral("Brak zapytania %1 wydruku ZKEP.").arg(QLatin1String(name)));
+    auto query = std::make_shared<TReportQuery>(source->Name(), report.QueryRunner());
+    query->SetSql(source->Sql());
+    for (TQueryParam &param : query->Params())
+        param.value = values.value(param.name);
+    return query;
 }
 
 } // namespace
@@ -73,7 +88,7 @@ void PrintZKepStatement(TZKepReportParameter &parameter, IReportHost &host)
     TReportFlow flow(host);
     TReport &report = flow.Report();
     flow.LoadTemplate(QStringLiteral("zkep"));
-    flow.SetDocTemplate(QStringLiteral("empty"));
+    flow.SetDocTemplate(QStringLiteral("zkep.rtf"));
     const auto shredders = ZkepShredderTable(host);
     const auto totals = ZkepTotals(host);
     FillZKepStatementData(parameter, *shredders, *totals);
@@ -83,6 +98,16 @@ void PrintZKepStatement(TZKepReportParameter &parameter, IReportHost &host)
     report.SetVariable(QStringLiteral("department_id"), context.CurrentDepartment->Id);
     report.SetVariable(QStringLiteral("person_id"), parameter.PersonId);
     FillStandardReportVariables(report);
+    auto copies = std::make_shared<TMemoryDataSet>();
+    copies->AddField(QStringLiteral("copy_number"), TReportFieldType::Integer);
+    copies->AppendRow({1});
+    copies->AppendRow({2});
+    const QVariantMap values{{QStringLiteral("department_id"), context.CurrentDepartment->Id},
+                             {QStringLiteral("period_id"), context.CurrentPeriod->Id},
+                             {QStringLiteral("person_id"), parameter.PersonId}};
+    const auto query = [&](const char *name) { return ZkepDocQuery(report, name, values); };
+    SetDocDataSets(host, {copies, query("Head"), query("Cars"), query("CarSums"), query("Codes"), query("Sums"),
+                          shredders, totals, query("Parts"), query("Recovery"), query("Disposal")});
     // one copy an addressee: the first ticks the fund, the second the marshal
     for (int copy = 1; copy <= 2; ++copy) {
         report.SetVariable(QStringLiteral("copy_number"), copy);
