@@ -36,20 +36,6 @@ std::shared_ptr<TMemoryDataSet> ZkepTotals(IReportHost &host)
     return totals;
 }
 
-// The DOC export reopens its data sets on its own, without the report's
-// variables: a template query goes there as a copy with its values bound.
-std::shared_ptr<TReportDataSet> ZkepDocQuery(const TReport &report, const char *name, const QVariantMap &values)
-{
-    const TReportQuery *source = report.FindQuery(QLatin1String(name));
-    if (!source)
-        throw EAppError(QStringLiteral("Brak zapytania %1 wydruku ZKEP.").arg(QLatin1String(name)));
-    auto query = std::make_shared<TReportQuery>(source->Name(), report.QueryRunner());
-    query->SetSql(source->Sql());
-    for (TQueryParam &param : query->Params())
-        param.value = values.value(param.name);
-    return query;
-}
-
 } // namespace
 
 void FillZKepStatementData(const TZKepReportParameter &parameter, TMemoryDataSet &shredders, TMemoryDataSet &totals)
@@ -105,7 +91,7 @@ void PrintZKepStatement(TZKepReportParameter &parameter, IReportHost &host)
     const QVariantMap values{{QStringLiteral("department_id"), context.CurrentDepartment->Id},
                              {QStringLiteral("period_id"), context.CurrentPeriod->Id},
                              {QStringLiteral("person_id"), parameter.PersonId}};
-    const auto query = [&](const char *name) { return ZkepDocQuery(report, name, values); };
+    const auto query = [&](const char *name) { return DocCopyOfQuery(report, name, values); };
     SetDocDataSets(host, {copies, query("Head"), query("Cars"), query("CarSums"), query("Codes"), query("Sums"),
                           shredders, totals, query("Parts"), query("Recovery"), query("Disposal")});
     // one copy an addressee: the first ticks the fund, the second the marshal
