@@ -5,8 +5,12 @@
 #include "BeanEditUnit.h"
 #include "DbConnection.h"
 #include "MainServicesUnit.h"
+#include "OdbcClient.h"
+#include "WeighbridgeConnection.h"
 #include "WeighingPanelUnit.h"
+#include "WeightDao.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -205,53 +209,97 @@ TWeightSettingsJonkarFrame::TWeightSettingsJonkarFrame(QWidget *parent) : TWeigh
 {
     ConnectionGroup->setTitle(QStringLiteral("Parametry połączenia z programem wagowym Jonkar"));
     CleanUpText->setText(QStringLiteral("nie mające (już) swoich odpowiedników w Jonkarze"));
-    FJonkarHost = AddField("FJonkarHost", QStringLiteral("IP / nazwa komputera"));
-    FJonkarInstance = AddField("FJonkarInstance", QStringLiteral("Instancja"));
-    FJonkarDataBase = AddField("FJonkarDataBase", QStringLiteral("Baza danych"));
-    FJonkarUser = AddField("FJonkarUser", QStringLiteral("Użytkownik"));
-    FJonkarPassword = AddField("FJonkarPassword", QStringLiteral("Hasło"), true);
-    FWindowsAuthentication = new QCheckBox(QStringLiteral("Uwierzytelnianie Windows"), ConnectionGroup);
-    FWindowsAuthentication->setObjectName(QStringLiteral("FWindowsAuthentication"));
-    ConnectionForm->addRow(QString(), FWindowsAuthentication);
+    FJonkarWeightHost = AddField("FJonkarWeightHost", QStringLiteral("IP / nazwa komputera"));
+    FJonkarWeightInstance = AddField("FJonkarWeightInstance", QStringLiteral("Nazwa instancji"));
+    FJonkarWeightDatabase = AddField("FJonkarWeightDatabase", QStringLiteral("Baza danych"));
+    FJonkarWeightUser = AddField("FJonkarWeightUser", QStringLiteral("Użytkownik"));
+    FJonkarWeightPassword = AddField("FJonkarWeightPassword", QStringLiteral("Hasło"), true);
+    FJonkarWeightWindowsAuthentication = new QCheckBox(QStringLiteral("Uwierzytelnianie Windows"), ConnectionGroup);
+    FJonkarWeightWindowsAuthentication->setObjectName(QStringLiteral("FJonkarWeightWindowsAuthentication"));
+    ConnectionForm->addRow(QString(), FJonkarWeightWindowsAuthentication);
+    connect(FJonkarWeightWindowsAuthentication, &QCheckBox::clicked, this,
+            [this] { FJonkarWeightWindowsAuthenticationClick(); });
 }
 
 void TWeightSettingsJonkarFrame::ResetFrame()
 {
     if (ReloadPending) {
         const TSettings &settings = Settings();
-        FJonkarHost->setText(settings.JonkarHost);
-        FJonkarInstance->setText(settings.JonkarInstance);
-        FJonkarDataBase->setText(settings.JonkarDataBase);
-        FJonkarUser->setText(settings.JonkarUser);
-        FJonkarPassword->setText(settings.JonkarPassword);
-        FWindowsAuthentication->setChecked(settings.WindowsAuthentication);
+        FJonkarWeightWindowsAuthentication->setChecked(settings.WindowsAuthentication);
+        FJonkarWeightHost->setText(settings.JonkarHost);
+        FJonkarWeightInstance->setText(settings.JonkarInstance);
+        FJonkarWeightDatabase->setText(settings.JonkarDataBase);
+        FJonkarWeightUser->setText(settings.JonkarUser);
+        FJonkarWeightPassword->setText(settings.JonkarPassword);
+        FJonkarWeightWindowsAuthenticationClick();
     }
     TWeightSettingsFrame::ResetFrame();
     ReloadPending = false;
 }
 
+void TWeightSettingsJonkarFrame::FJonkarWeightWindowsAuthenticationClick()
+{
+    const bool own = !FJonkarWeightWindowsAuthentication->isChecked();
+    FJonkarWeightUser->setEnabled(own);
+    FJonkarWeightPassword->setEnabled(own);
+}
+
 void TWeightSettingsJonkarFrame::SaveToSettings()
 {
     TSettings &settings = Settings();
-    settings.JonkarHost = FJonkarHost->text();
-    settings.JonkarInstance = FJonkarInstance->text();
-    settings.JonkarDataBase = FJonkarDataBase->text();
-    settings.JonkarUser = FJonkarUser->text();
-    settings.JonkarPassword = FJonkarPassword->text();
-    settings.WindowsAuthentication = FWindowsAuthentication->isChecked();
+    settings.JonkarHost = FJonkarWeightHost->text();
+    settings.JonkarInstance = FJonkarWeightInstance->text();
+    settings.JonkarDataBase = FJonkarWeightDatabase->text();
+    settings.JonkarUser = FJonkarWeightUser->text();
+    settings.JonkarPassword = FJonkarWeightPassword->text();
+    settings.WindowsAuthentication = FJonkarWeightWindowsAuthentication->isChecked();
     TWeightSettingsFrame::SaveToSettings();
+}
+
+QString JonkarConnectionTestFailure(int nativeError, const QString &sqlState, const QString &message)
+{
+    if (sqlState.isEmpty())
+        return QStringLiteral("Nie udało się połączyć. ") + message;
+    const struct
+    {
+        int native;
+        const char *state;
+        const char *text;
+    } known[] = {{18456, "42000", "Nie udało się połączyć. Sprawdź nazwę użytkownika i hasło."},
+                 {4060, "42000", "Nie udało się połączyć. Sprawdź nazwę bazy danych."},
+                 {17, "08001", "Nie udało się połączyć. Sprawdź adres serwera i nazwę instancji"}};
+    for (const auto &k : known)
+        if (k.native == nativeError && sqlState == QLatin1String(k.state))
+            return QString::fromUtf8(k.text);
+    return QStringLiteral("Nie udało się połączyć. Kod błędu: NE") + QString::number(nativeError) +
+           QStringLiteral("SS") + sqlState;
 }
 
 void TWeightSettingsJonkarFrame::ConectionTestBtnClick()
 {
-    QList<QPair<QLineEdit *, QString>> fields = {{FJonkarHost, QStringLiteral("Wpisz adres serwera")},
-                                                 {FJonkarDataBase, QStringLiteral("Wpisz nazwę bazy danych")}};
-    if (!FWindowsAuthentication->isChecked())
-        fields << qMakePair(FJonkarUser, QStringLiteral("Wpisz użytkownika"))
-               << qMakePair(FJonkarPassword, QStringLiteral("Wpisz hasło"));
+    const bool windows = FJonkarWeightWindowsAuthentication->isChecked();
+    QList<QPair<QLineEdit *, QString>> fields = {{FJonkarWeightHost, QStringLiteral("Wpisz adres serwera")},
+                                                 {FJonkarWeightInstance, QStringLiteral("Wpisz nazwę instancji")},
+                                                 {FJonkarWeightDatabase, QStringLiteral("Wpisz nazwę bazy danych")}};
+    if (!windows)
+        fields << qMakePair(FJonkarWeightUser, QStringLiteral("Wpisz nazwę użytkownika"))
+               << qMakePair(FJonkarWeightPassword, QStringLiteral("Wpisz hasło"));
     if (!FieldsFilled(fields))
         return;
-    // The Jonkar database is an SQL Server one, which this version cannot open.
-    MainServices().ShowInfo(QStringLiteral("Parametry są kompletne, ale połączenie z bazą SQL Server programu "
-                                           "wagowego Jonkar nie jest dostępne w tej wersji programu."));
+    // The typed values, built as the synchronisation builds its own text;
+    // the page's connection is its own and closed again at once.
+    const TWeighbridgeConnectionText text =
+        JonkarConnectionText(windows, FJonkarWeightHost->text(), FJonkarWeightInstance->text(),
+                             FJonkarWeightDatabase->text(), FJonkarWeightUser->text(), FJonkarWeightPassword->text());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString failure;
+    try {
+        TOdbcConnection test(text.text, TWeightDaoImplJonkar().LoginSeconds);
+    } catch (const EOdbcError &error) {
+        failure = JonkarConnectionTestFailure(error.NativeError, error.SqlState, error.Message());
+    } catch (const EAppError &error) {
+        failure = JonkarConnectionTestFailure(0, QString(), error.Message());
+    }
+    QApplication::restoreOverrideCursor();
+    MainServices().ShowInfo(failure.isEmpty() ? QStringLiteral("Połączenie zakończone sukcesem") : failure);
 }

@@ -12,6 +12,9 @@ class QSpinBox;
 int NormalizeWeighingInterval(int seconds);
 // The Polish text of a failed connection to the weighbridge database.
 QString WeighingConnectionFailure(const QString &error);
+// The Polish text of a failed Jonkar connection test, from the driver's first
+// diagnostic record (empty state: the driver gave none).
+QString JonkarConnectionTestFailure(int nativeError, const QString &sqlState, const QString &message);
 
 // The weighing pages' common part: "Parametry pracy" and the test button.
 class TWeightSettingsFrame : public TSettingsBaseFrame
@@ -65,7 +68,7 @@ public:
 };
 
 // "Ustawienia wagi" of the Jonkar weighbridge program (327): an SQL Server
-// database, which this version of the program cannot reach; the test says so.
+// database reached over ODBC.
 class TWeightSettingsJonkarFrame : public TWeightSettingsFrame
 {
     Q_OBJECT
@@ -77,10 +80,13 @@ public:
     void SaveToSettings() override;
     void ConectionTestBtnClick() override;
 
-    QLineEdit *FJonkarHost = nullptr;
-    QLineEdit *FJonkarInstance = nullptr;
-    QLineEdit *FJonkarDataBase = nullptr;
-    QLineEdit *FJonkarUser = nullptr;
-    QLineEdit *FJonkarPassword = nullptr;
-    QCheckBox *FWindowsAuthentication = nullptr;
+    QLineEdit *FJonkarWeightHost = nullptr;
+    QLineEdit *FJonkarWeightInstance = nullptr;
+    QLineEdit *FJonkarWeightDatabase = nullptr;
+    QLineEdit *FJonkarWeightUser = nullptr;
+    QLineEdit *FJonkarWeightPassword = nullptr;
+    QCheckBox *FJonkarWeightWindowsAuthentication = nullptr;
+
+    // User and password are asked for only without Windows authentication.
+    void FJonkarWeightWindowsAuthenticationClick();
 };

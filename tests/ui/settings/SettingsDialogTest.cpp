@@ -8,6 +8,7 @@
 #include "FrameNumbers.h"
 #include "IniFile.h"
 #include "InvoiceSettingsUnit.h"
+#include "OdbcClient.h"
 #include "SettingsPagesUnit.h"
 #include "TemplateSettingsUnit.h"
 #include "TestServer.h"
@@ -25,6 +26,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTcpServer>
+#include <QTest>
 
 namespace {
 
@@ -301,6 +303,103 @@ TEST_F(SettingsTest, ConnectionTestsTellRightAndWrongPasswordAndNoServer)
     scale->ConectionTestBtn->click();
     EXPECT_EQ(LastMessage(), QStringLiteral("Wpisz port"));
     dialog->CancelSettingsBtnClick();
+}
+
+// The Jonkar page tests the values typed: the fields in order (user and
+// password only without Windows authentication), then a real attempt through
+// the SQL Server driver, whose failure shows the driver's codes, never the
+// password.
+TEST_F(SettingsTest, JonkarConnectionTestChecksTheTypedFieldsThenTheDriver)
+{
+    StartAsAdmin();
+    Settings().WeightKind = 1;
+    TSettingsForm *dialog = OpenSettings();
+    ASSERT_NE(dialog, nullptr);
+    const int tab = dialog->SettingsPager->indexOf(
+        dialog->SettingsPager->findChild<QWidget *>(QStringLiteral("Page%1").arg(fnWeightSettingsJonkarFrame)));
+    ASSERT_GE(tab, 0);
+    ClickTab(dialog->SettingsPager, tab);
+    auto *page = dynamic_cast<TWeightSettingsJonkarFrame *>(dialog->Pages().Frame(fnWeightSettingsJonkarFrame));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->FJonkarWeightPassword->echoMode(), QLineEdit::Password);
+    const auto type = [](QLineEdit *edit, const char *text) {
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, QString::fromUtf8(text));
+    };
+    // on the box itself: the check box is as wide as the fields beside it
+    const auto tick = [page] {
+        QCheckBox *box = page->FJonkarWeightWindowsAuthentication;
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    };
+    const bool driver = OdbcDriverInstalled(QStringLiteral("FreeTDS"));
+    struct TCase
+    {
+        const char *host, *instance, *database, *user, *password;
+        bool windows;
+        const char *message; // or the beginning of a failure
+    };
+    const char *const failed = "Nie udało się połączyć. Kod błędu: NE";
+    const TCase cases[] = {
+        {"", "", "", "", "", false, "Wpisz adres serwera"},
+        {"waga", " ", "", "", "", false, "Wpisz nazwę instancji"},
+        {"waga", "JONKAR", "", "", "", false, "Wpisz nazwę bazy danych"},
+        {"waga", "JONKAR", "Waga", "", "", false, "Wpisz nazwę użytkownika"},
+        {"waga", "JONKAR", "Waga", "sa", "", false, "Wpisz hasło"},
+        // a reserved name nobody resolves: the driver fails at once
+        {"brak.invalid", "JONKAR", "Waga", "sa", "Tajne-123", false, failed},
+        {"brak.invalid", "JONKAR", "Waga", "", "", true, failed},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.host + std::string(" ") + c.user + (c.windows ? " windows" : ""));
+        if (page->FJonkarWeightWindowsAuthentication->isChecked())
+            tick();
+        type(page->FJonkarWeightHost, c.host);
+        type(page->FJonkarWeightInstance, c.instance);
+        type(page->FJonkarWeightDatabase, c.database);
+        type(page->FJonkarWeightUser, c.user);
+        type(page->FJonkarWeightPassword, c.password);
+        if (c.windows)
+            tick();
+        EXPECT_EQ(page->FJonkarWeightUser->isEnabled(), !c.windows);
+        EXPECT_EQ(page->FJonkarWeightPassword->isEnabled(), !c.windows);
+        if (c.message == failed && !driver) {
+            ADD_FAILURE() << "the FreeTDS ODBC driver is missing (Debian package tdsodbc, scripts/install-deps)";
+            continue;
+        }
+        messages.clear();
+        QTest::mouseClick(page->ConectionTestBtn, Qt::LeftButton);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(LastMessage().startsWith(QString::fromUtf8(c.message))) << LastMessage().toStdString();
+        EXPECT_FALSE(LastMessage().contains(QStringLiteral("Tajne"))) << "the password is never shown";
+    }
+    // The test never changes the settings: only "OK" does.
+    EXPECT_NE(Settings().JonkarHost, QStringLiteral("brak.invalid"));
+    dialog->CancelSettingsBtnClick();
+}
+
+TEST(JonkarConnectionTest, FailureTextsFollowTheDriversFirstRecord)
+{
+    struct TCase
+    {
+        int native;
+        const char *state;
+        const char *text;
+    };
+    const TCase cases[] = {
+        {18456, "42000", "Nie udało się połączyć. Sprawdź nazwę użytkownika i hasło."},
+        {4060, "42000", "Nie udało się połączyć. Sprawdź nazwę bazy danych."},
+        {17, "08001", "Nie udało się połączyć. Sprawdź adres serwera i nazwę instancji"},
+        {18456, "28000", "Nie udało się połączyć. Kod błędu: NE18456SS28000"},
+        {0, "S1000", "Nie udało się połączyć. Kod błędu: NE0SSS1000"},
+        {0, "", "Nie udało się połączyć. Brak sterownika"},
+    };
+    for (const TCase &c : cases)
+        EXPECT_EQ(
+            JonkarConnectionTestFailure(c.native, QString::fromLatin1(c.state), QStringLiteral("Brak sterownika")),
+            QString::fromUtf8(c.text))
+            << c.native << ' ' << c.state;
 }
 
 TEST_F(SettingsTest, WeighingIntervalIsKeptWithinItsLimits)
