@@ -5,12 +5,14 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
+#include "BusinessServices.h"
 #include "ComboUtils.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "DocumentNumberUnit.h"
 #include "FrameNumbers.h"
 #include "GridUtils.h"
+#include "KeoBFUnit.h"
 #include "KeoElementWithKpoUnit.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
@@ -29,7 +31,7 @@
 
 namespace {
 
-// Cases 7-11 and 17-19 (communal and metal-waste forms) are not built yet.
+// Cases 17-19 (metal-waste forms) wait for the form's editor.
 constexpr TWeightActionCase kWeightActionCases[waCount] = {
     {u"przyjęcie KPO", 1, 2, 3, 9, 1, 1, 5, 35, fnKeoElementReceivedFrame, fnKeoElementReceivedFrame, 1},
     {u"formularz przyjęcia odpadów metali", 17, 18, 19, 6, -1, -1, 1, 0, fnFpomFrame, fnFpomFrame, 2},
@@ -44,7 +46,26 @@ constexpr TWeightActionCase kWeightActionCases[waCount] = {
 
 bool WeightActionBuilt(TWeightAction action)
 {
-    return action == waKpoReceipt || action == waKpoTransfer || action == waPersonTransfer || action == waProduced;
+    return action != waFpom;
+}
+
+// The weighbridge's texts of the property and area kinds; -1 for another text.
+int WeightKindIndex(const QString &text, const char16_t *first, const char16_t *second)
+{
+    const QString typed = text.trimmed();
+    if (typed.compare(QString::fromUtf16(first), Qt::CaseInsensitive) == 0)
+        return 0;
+    if (typed.compare(QString::fromUtf16(second), Qt::CaseInsensitive) == 0)
+        return 1;
+    return -1;
+}
+
+void SetWeightCommunalKinds(TKeoElement &entry, const TWeight &weight)
+{
+    if (const int kind = WeightKindIndex(weight.additional_parameter_2, u"zamieszkałe", u"niezamieszkałe"); kind >= 0)
+        entry.commune_kind = kind;
+    if (const int type = WeightKindIndex(weight.additional_parameter_3, u"miejski", u"wiejski"); type >= 0)
+        entry.commune_type = type;
 }
 
 QDateTime WeightDate(const TWeight &weight)
@@ -144,6 +165,16 @@ TWeightFrame::TWeightFrame()
     auto *keoColumn = new QVBoxLayout;
     keoColumn->addWidget(new QLabel(QStringLiteral("Karta KEO"), actionRow));
     keoColumn->addWidget(FKeo);
+    CommunityPanel = new QWidget(actionRow);
+    auto *communityLayout = new QVBoxLayout(CommunityPanel);
+    communityLayout->setContentsMargins(0, 10, 0, 0);
+    communityLayout->addWidget(new QLabel(QStringLiteral("Gmina"), CommunityPanel));
+    FCommunity = new QComboBox(CommunityPanel);
+    FCommunity->setObjectName(QStringLiteral("FCommunity"));
+    communityLayout->addWidget(FCommunity);
+    keoColumn->addWidget(CommunityPanel);
+    connect(FCommunity, &QComboBox::activated, this,
+            [this] { RunButtonHandler([this] { FCommunityItemSelectionChanged(); }); });
     keoColumn->addStretch(1);
     actionLayout->addLayout(keoColumn);
 
@@ -153,7 +184,7 @@ TWeightFrame::TWeightFrame()
     AddNewKpoBtn->setObjectName(QStringLiteral("AddNewKpoBtn"));
     (new QVBoxLayout(AddNewGB))->addWidget(AddNewKpoBtn);
     connect(AddNewKpoBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { AddNewKpoBtnClick(); }); });
-    keoColumn->insertWidget(2, AddNewGB);
+    keoColumn->insertWidget(3, AddNewGB);
 
     AddToKpoGB = new QGroupBox(QStringLiteral("Dodaj do istniejącego"), actionRow);
     AddToKpoGB->setObjectName(QStringLiteral("AddToKpoGB"));
@@ -289,8 +320,23 @@ void TWeightFrame::UpdateGroups()
 {
     const int action = ChosenAction();
     const bool shown = ActionsGB->isVisible();
-    AddNewGB->setVisible(shown && action >= 0 && action != waCommunalCollected && action != waPszok);
-    AddToKpoGB->setVisible(shown && (action == waKpoReceipt || action == waKpoTransfer || action == waPersonTransfer));
+    const bool communal = CommunalAction();
+    const bool communeChosen = communal && FCommunity->currentIndex() >= 0;
+    CommunityPanel->setVisible(shown && communal);
+    AddNewGB->setVisible(shown && action >= 0 && (!communal || communeChosen));
+    AddToKpoGB->setVisible(shown && (action == waKpoReceipt || action == waKpoTransfer || action == waPersonTransfer ||
+                                     (action == waPszok && communeChosen)));
+}
+
+bool TWeightFrame::CommunalAction() const
+{
+    const int action = ChosenAction();
+    return action == waCommunalCollected || action == waPszok;
+}
+
+TCommuneInfoPtr TWeightFrame::ChosenCommune() const
+{
+    return CommunalAction() ? ComboBean(FCommunity, CachedList<TCommuneInfo>(clkCommuneInfos)) : nullptr;
 }
 
 void TWeightFrame::ActionsRGClick()
@@ -307,6 +353,49 @@ void TWeightFrame::ActionsRGClick()
     const TWeightActionCase &info = kWeightActionCases[action];
     if (action == waKpoReceipt || action == waKpoTransfer || action == waPersonTransfer)
         ConnectedDao().FindKposForWeight(*m_weight, info.KpoOrigin, OfferedKpos, nullptr);
+    FCommunity->clear();
+    if (CommunalAction()) {
+        PopulateCommuneInfoCombo(FCommunity, false, {});
+        // The weighbridge names the commune, and for a commune of two kinds
+        // also the area ("Gmina (miejska)" for "miejski").
+        const QString commune = m_weight->additional_parameter_1;
+        const QString withArea = commune + QStringLiteral(" (") + m_weight->additional_parameter_3.left(3);
+        int preselected = -1;
+        for (int i = 0; i < FCommunity->count(); ++i)
+            if (FCommunity->itemText(i) == commune || FCommunity->itemText(i).startsWith(withArea))
+                preselected = i;
+        FCommunity->setCurrentIndex(preselected);
+        if (preselected >= 0) {
+            FCommunityItemSelectionChanged();
+            return;
+        }
+    }
+    ShowOffers();
+}
+
+void TWeightFrame::FCommunityItemSelectionChanged()
+{
+    const TCommuneInfoPtr commune = ChosenCommune();
+    if (!commune)
+        return;
+    ChosenKpoId = -1;
+    OfferedKeos.clear();
+    OfferedKpos.clear();
+    const int action = ChosenAction();
+    const TWasteCodePtr &code = m_weight->product->wastecode;
+    const TCachedListKind kind = action == waPszok ? clkCommunalKeoCards1 : clkCommunalKeoCards0;
+    ReloadCachedList(kind);
+    for (const TKeoPtr &card : CachedList<TKeo>(kind))
+        if (card->wastecode && card->wastecode->Id == code->Id && card->commune && commune->commune &&
+            card->commune->Id == commune->commune->Id)
+            OfferedKeos.push_back(card);
+    if (action == waPszok)
+        ConnectedDao().FindKposForWeight(*m_weight, kWeightActionCases[action].KpoOrigin, OfferedKpos, commune.get());
+    ShowOffers();
+}
+
+void TWeightFrame::ShowOffers()
+{
     FKeo->clear();
     for (const TKeoPtr &card : OfferedKeos)
         FKeo->addItem(card->GetDisplayName());
@@ -319,6 +408,21 @@ void TWeightFrame::ActionsRGClick()
         beans.push_back(card.get());
     KpoGrid->Model->SetBeans(std::move(beans));
     UpdateGroups();
+}
+
+TKeoPtr TWeightFrame::NewCommunalCard(int action)
+{
+    const TWorkingContext &context = WorkingContext();
+    const TCommuneInfoPtr commune = ChosenCommune();
+    TKeoPtr card = NumberedKeoCardForDepartment(m_weight->product->wastecode, context.CurrentDepartment);
+    card->number = card->number.text().left(30);
+    card->communal = true;
+    card->commune = commune->commune;
+    card->commune_info = commune;
+    if (context.CurrentPeriod && PeriodYear(*context.CurrentPeriod) >= 2017)
+        card->communal_keo_type = action == waPszok ? 1 : 0;
+    ServiceInstance<TKeoBF>()->StoreKeo(card);
+    return card;
 }
 
 void TWeightFrame::AddNewKpoBtnClick()
@@ -338,8 +442,9 @@ void TWeightFrame::AddNewKpoBtnClick()
     if (!m_weight->contrahent)
         ConnectedDao().EnsureWeightContrahent(m_weight);
     const bool offered = !OfferedKeos.empty();
-    const TKeoPtr card =
-        offered ? OfferedKeos[std::size_t(FKeo->currentIndex())] : NewKeoCard(m_weight->product->wastecode);
+    const TKeoPtr card = offered            ? OfferedKeos[std::size_t(FKeo->currentIndex())]
+                         : CommunalAction() ? NewCommunalCard(action)
+                                            : NewKeoCard(m_weight->product->wastecode);
     if (!offered) {
         // The new card becomes the only one offered.
         OfferedKeos = {card};
@@ -370,7 +475,11 @@ void TWeightFrame::AddNewKpoBtnClick()
         kpo->period = card->period ? card->period : context.CurrentPeriod;
         kpo->warehouse_element = NewWeightElement(weight, info.ElementKind);
         // The defaults the card's own buttons give these kinds.
-        if (info.KpoType == 1) {
+        if (action == waPszok) {
+            entry->purpose = -1;
+            kpo->commune_info = card->commune_info;
+            SetWeightCommunalKinds(*entry, weight);
+        } else if (info.KpoType == 1) {
             entry->purpose = DefaultReceivedPurpose;
             kpo->transport_type = -1;
         } else if (info.KpoOrigin == 4) {
@@ -389,6 +498,10 @@ void TWeightFrame::AddNewKpoBtnClick()
         kpo->elements.push_back(line);
         entry->kpo = kpo;
         CreatedLine = line;
+    } else if (action == waCommunalCollected) {
+        entry->community_mass = weight.mass;
+        entry->warehouse_element = NewWeightElement(weight, info.ElementKind);
+        SetWeightCommunalKinds(*entry, weight);
     } else {
         entry->contrahent = weight.contrahent;
         entry->produced_mass = weight.mass;

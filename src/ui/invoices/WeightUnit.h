@@ -69,6 +69,9 @@ public:
     QGroupBox *ActionsGB = nullptr;
     QButtonGroup *ActionsRG = nullptr;
     QComboBox *FKeo = nullptr;
+    // "Gmina": the department's commune settings, for the communal actions.
+    QWidget *CommunityPanel = nullptr;
+    QComboBox *FCommunity = nullptr;
     QGroupBox *AddNewGB = nullptr;
     QPushButton *AddNewKpoBtn = nullptr;
     QGroupBox *AddToKpoGB = nullptr;
@@ -91,6 +94,7 @@ public:
     bool ValidateInput() override { return true; }
 
     void ActionsRGClick();
+    void FCommunityItemSelectionChanged();
     void AddNewKpoBtnClick();
     void AddToKpoBtnClick();
     void DeleteActionBtnClick();
@@ -102,6 +106,11 @@ private:
     int ChosenAction() const;
     void RebuildActions();
     void UpdateGroups();
+    bool CommunalAction() const;
+    TCommuneInfoPtr ChosenCommune() const;
+    // The offered cards into "Karta KEO" and the offered transfer cards into the grid.
+    void ShowOffers();
+    TKeoPtr NewCommunalCard(int action);
     void OpenEntryEditor(const TWeightActionCase &info, const TKeoElementPtr &entry, bool monthly);
     void UndoCreated();
     TWeightPtr m_weight;

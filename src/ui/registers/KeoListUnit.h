@@ -59,7 +59,7 @@ protected:
 // chapter or group (the chooser stays) and after the permits' refusal, which
 // the user is shown.
 TKeoPtr NewCardOfChosenCode(TKeoPtr &pending, bool withEntries);
-// The same for a communal card of the kind (1 collection, 2 PSZOK...): a code
+// The same for a communal card of the kind (0 collection, 1 PSZOK...): a code
 // that is no communal waste is refused with the chooser's message instead.
 TKeoPtr NewCommunalCardOfChosenCode(TKeoPtr &pending, int communalType);
 

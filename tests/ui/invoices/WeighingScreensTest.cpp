@@ -13,6 +13,7 @@
 #include "InvoiceVatListUnit.h"
 #include "InvoiceVatUnit.h"
 #include "KeoElementProducedUnit.h"
+#include "KeoElementReceivedBaseUnit.h"
 #include "KeoElementWithKpoUnit.h"
 #include "KpoEntryParts.h"
 #include "WeightListUnit.h"
@@ -341,6 +342,100 @@ TEST_F(WeighingScreens, AnEntryOfAWeighingUsedMeanwhileIsRemovedAgain)
     EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "keo_element" WHERE "type"=1 AND "deleted"=0)")), before);
     EXPECT_EQ(CommittedText(S(R"(SELECT "action" FROM "weights" WHERE "id"=219801)")), S("4"));
     EXPECT_EQ(TopFrameAs<TWeightFrame>(), frame);
+}
+
+// The communal actions: the commune the weighbridge names is chosen for the
+// user, a new communal card of that commune made for "Nowa karta", the
+// entry's mass and kinds from the weighing; on the PSZOK receipt nothing goes
+// on until a commune is chosen, then the user picks one with the keys.
+TEST_F(WeighingScreens, ACommunalWeighingGoesOnACardOfTheCommuneItNames)
+{
+    Execute(
+        {S(R"(INSERT INTO "commune_info" ("id", "voivodship_id", "poviat_id", "commune_id", "department_id", )"
+           R"("period_id", "deleted") VALUES (219830, 7, 443, 2791, 200003, %1, 0))")
+             .arg(PeriodId(2021)),
+         S(R"(UPDATE "weights" SET "additional_parameter_1"='Swarzędz', "additional_parameter_2"='niezamieszkałe', )"
+           R"("additional_parameter_3"='miejski' WHERE "id"=219802)")});
+    StartWithWeighbridge(2021);
+    TWeightListFrame *list = OpenWeighings(S("mar"));
+    ASSERT_NE(list, nullptr);
+    TWeightFrame *frame = OpenWeighing(*list, 219802);
+    ASSERT_NE(frame, nullptr);
+    ChooseAction(*frame, S("odbiór komunalnych"));
+    // "Swarzędz" with the area's first letters names "Swarzędz (miejsko-wiejska)".
+    EXPECT_TRUE(frame->FCommunity->isVisible());
+    EXPECT_EQ(frame->FCommunity->currentText(), S("Swarzędz (miejsko-wiejska)"));
+    EXPECT_EQ(frame->FKeo->currentText(), S("Nowa karta"));
+    EXPECT_TRUE(frame->AddNewGB->isVisible());
+    EXPECT_FALSE(frame->AddToKpoGB->isVisible());
+    QTest::mouseClick(frame->AddNewKpoBtn, Qt::LeftButton);
+    auto *editor = TopFrameAs<TBeanEditFrame>();
+    ASSERT_NE(static_cast<TBaseFrame *>(editor), static_cast<TBaseFrame *>(frame)) << messages.join('\n').toStdString();
+    auto entry = std::dynamic_pointer_cast<TKeoElement>(editor->CurrentBean);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->type, 10);
+    EXPECT_DOUBLE_EQ(entry->community_mass, 1.25);
+    EXPECT_EQ(entry->commune_kind, 1);
+    EXPECT_EQ(entry->commune_type, 0);
+    ASSERT_NE(entry->warehouse_element, nullptr);
+    EXPECT_EQ(entry->warehouse_element->origin, 15);
+    // The new card stands in the commune's own list of collection cards.
+    ASSERT_NE(entry->keo, nullptr);
+    const QString card = QString::number(entry->keo->Id);
+    EXPECT_EQ(CommittedText(S(R"(SELECT "communal" || '/' || "communal_keo_type" || '/' || "commune_id" )"
+                              R"(FROM "keo" WHERE "id"=)") +
+                            card),
+              S("-1/0/2791"));
+    answers << mrNo; // not saved: the weighing stays free
+    QTest::mouseClick(editor->CloseBeanBtn, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TWeightFrame>(), frame) << messages.join('\n').toStdString();
+
+    // The PSZOK receipt: a weighing naming no commune the department serves.
+    Execute({S(R"(UPDATE "weights" SET "additional_parameter_1"='Kórnik' WHERE "id"=219802)")});
+    QTest::mouseClick(frame->CloseBeanBtn, Qt::LeftButton);
+    frame = OpenWeighing(*list, 219802);
+    ASSERT_NE(frame, nullptr);
+    ChooseAction(*frame, S("przyjęcie na PSZOK"));
+    EXPECT_TRUE(frame->FCommunity->isVisible());
+    EXPECT_EQ(frame->FCommunity->currentIndex(), -1);
+    EXPECT_FALSE(frame->AddNewGB->isVisible());
+    EXPECT_FALSE(frame->AddToKpoGB->isVisible());
+    frame->FCommunity->setFocus();
+    QTest::keyClick(frame->FCommunity, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->FCommunity->currentText(), S("Swarzędz (miejsko-wiejska)"));
+    EXPECT_TRUE(frame->AddNewGB->isVisible());
+    EXPECT_TRUE(frame->AddToKpoGB->isVisible());
+    // The collection card made above is no PSZOK card.
+    EXPECT_EQ(frame->FKeo->currentText(), S("Nowa karta"));
+    QTest::mouseClick(frame->AddNewKpoBtn, Qt::LeftButton);
+    editor = TopFrameAs<TBeanEditFrame>();
+    ASSERT_NE(static_cast<TBaseFrame *>(editor), static_cast<TBaseFrame *>(frame)) << messages.join('\n').toStdString();
+    entry = std::dynamic_pointer_cast<TKeoElement>(editor->CurrentBean);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->type, 9);
+    EXPECT_EQ(entry->commune_kind, 1);
+    const TKpoPtr kpo = entry->kpo.Ptr();
+    ASSERT_NE(kpo, nullptr);
+    EXPECT_EQ(kpo->kpo_type, 1);
+    EXPECT_EQ(kpo->kpo_origin, 5);
+    EXPECT_DOUBLE_EQ(kpo->mass, 1.25);
+    ASSERT_NE(kpo->warehouse_element, nullptr);
+    EXPECT_EQ(kpo->warehouse_element->origin, 16);
+    ASSERT_EQ(kpo->elements.size(), 1u);
+    EXPECT_EQ(kpo->elements.front()->warehouse_element->origin, 36);
+    ASSERT_NE(entry->keo, nullptr);
+    EXPECT_EQ(CommittedText(S(R"(SELECT "communal_keo_type" || '/' || "commune_id" FROM "keo" WHERE "id"=)") +
+                            QString::number(entry->keo->Id)),
+              S("1/2791"));
+    auto *receipt = dynamic_cast<TKeoElementReceivedBaseFrame *>(editor);
+    ASSERT_NE(receipt, nullptr);
+    QTest::keyClicks(receipt->FNumber, S("PSZOK/7/2021"));
+    receipt->Stock->FWarehouse->setFocus();
+    QTest::keyClicks(receipt->Stock->FWarehouse, S("Magazyn g"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(CommittedText(S(R"(SELECT "action" FROM "weights" WHERE "id"=219802)")), S("3"))
+        << messages.join('\n').toStdString();
 }
 
 TEST_F(WeighingScreens, TheChooserHandsTheCheckedWeighingsToTheInvoice)
