@@ -844,6 +844,20 @@ TEST_F(ScreensFit, TheWeighingScreensFitA1366By768Window)
         if (button->text() == QStringLiteral("przekazanie KPO"))
             button->click();
     CheckEveryPage(*frame, QStringLiteral("Ważenia › Edytuj"), faults);
+    // A communal code's PSZOK receipt shows the commune choice under the card.
+    form->CloseAllChildFrames();
+    list = dynamic_cast<TWeightListFrame *>(OpenFromMenu(QStringLiteral("Waga"), QStringLiteral("Ważenia")));
+    ASSERT_NE(list, nullptr);
+    list->FMonth->setCurrentIndex(list->FMonth->findText(QStringLiteral("marzec")));
+    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, 219802), 1);
+    list->EditBeanBtn->click();
+    frame = dynamic_cast<TWeightFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(frame, nullptr);
+    for (QAbstractButton *button : frame->ActionsRG->buttons())
+        if (button->text() == QStringLiteral("przyjęcie na PSZOK"))
+            button->click();
+    EXPECT_TRUE(frame->FCommunity->isVisible());
+    CheckEveryPage(*frame, QStringLiteral("Ważenia › Edytuj (PSZOK)"), faults);
     form->CloseAllChildFrames();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }

@@ -46,4 +46,19 @@ TAddScene weighing{QStringLiteral("weighing"), [](TMainForm &form) {
                                button->click();
                    }};
 
+// The weighing of packaging with "przyjęcie na PSZOK" chosen: the commune choice.
+TAddScene weighingPszok{QStringLiteral("weighing-pszok"), [](TMainForm &form) {
+                            TWeightListFrame *list = ShowWeighingList(form);
+                            if (!list)
+                                return;
+                            list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, 219802), 1);
+                            list->EditBeanBtn->click();
+                            auto *frame = dynamic_cast<TWeightFrame *>(form.Navigator().TopFrame());
+                            if (!frame)
+                                return;
+                            for (QAbstractButton *button : frame->ActionsRG->buttons())
+                                if (button->text() == QStringLiteral("przyjęcie na PSZOK"))
+                                    button->click();
+                        }};
+
 } // namespace
