@@ -95,8 +95,8 @@ void TKepCollectedFromOwnerFrame::ShowBean(const TBeanPtr &bean)
         if (owner->Deleted || owner->person_type != 0)
             continue;
         OwnersGrid->setRowCount(row + 1);
-        const QString name = car->persons_as_contrahent && owner->contrahent ? owner->contrahent->GetDisplayName()
-                                                                               : owner->name.text();
+        const QString name =
+            car->persons_as_contrahent && owner->contrahent ? owner->contrahent->GetDisplayName() : owner->name.text();
         SetEntryGridCell(OwnersGrid, row, 0, QString::number(row + 1), Qt::AlignCenter);
         SetEntryGridCell(OwnersGrid, row, 1, name);
         SetEntryGridCell(OwnersGrid, row, 2, QString::number(owner->Id));
