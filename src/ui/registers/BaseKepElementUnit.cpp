@@ -1,11 +1,17 @@
 #include "BaseKepElementUnit.h"
 
+#include "BeanGridModel.h"
 #include "BeansCompanies.h"
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
 #include "DataDao.h"
 #include "KeoElementWithKpoUnit.h"
 #include "LockKeoBAUnit.h"
+#include "ProgramUtils.h"
+
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLabel>
 
 TKepManagedEditFrame::TKepManagedEditFrame()
 {
@@ -58,4 +64,33 @@ void TKepManagedEditFrame::SaveBean()
         Hooks.Changed(listed);
     ShowBean(listed);
     MainServices().ShowToast(StoredMessage(added));
+}
+
+void TKepManagedEditFrame::BuildDateAndMassRows(QDateEdit *&date, QLabel *&dateLabel, QDoubleSpinBox *&mass,
+                                                QLabel *&massLabel)
+{
+    const auto changed = [this] { CheckModified(); };
+    date = NewPeriodDateEdit(FieldsPanel, changed);
+    AddFieldRow(QStringLiteral("Data"), date, false);
+    dateLabel = NewValueLabel(FieldsPanel);
+    AddFieldRow(QStringLiteral("Data"), dateLabel, false);
+    mass = NewMassEdit(FieldsPanel, 4, changed);
+    AddFieldRow(QStringLiteral("Masa [Mg]"), mass, false);
+    massLabel = NewValueLabel(FieldsPanel);
+    AddFieldRow(QStringLiteral("Masa [Mg]"), massLabel, false);
+}
+
+void TKepManagedEditFrame::ShowDateAndMass(const TKepManaged &entry, double value, QDateEdit *date, QLabel *dateLabel,
+                                           QDoubleSpinBox *mass, QLabel *massLabel)
+{
+    SetDateEditValue(date, entry.date.date());
+    SetNumberEditValue(mass, value);
+    dateLabel->setText(DateCellText(entry.date));
+    massLabel->setText(FormatGridNumber(value, 4));
+    const bool vehicle = bool(entry.car);
+    SetFieldVisible(date, !vehicle);
+    SetFieldVisible(mass, !vehicle);
+    SetFieldVisible(dateLabel, vehicle);
+    SetFieldVisible(massLabel, vehicle);
+    SaveBeanBtn->setVisible(!vehicle);
 }

@@ -15,6 +15,10 @@
 #include <QDate>
 #include <functional>
 
+class QDateEdit;
+class QDoubleSpinBox;
+class QLabel;
+
 struct TKepEntryHooks
 {
     // A new managed entry stored, and a stored one stored again.
@@ -72,4 +76,9 @@ protected:
     bool FromVehicle() const;
     // A refusal shown; false.
     bool Refuse(QWidget *control, const QString &message);
+    // "Data" and "Masa [Mg]": pickers for an entry edited, labels for one of a vehicle.
+    void BuildDateAndMassRows(QDateEdit *&date, QLabel *&dateLabel, QDoubleSpinBox *&mass, QLabel *&massLabel);
+    // The rows filled with the entry's date and that mass, the pickers or the labels shown.
+    void ShowDateAndMass(const TKepManaged &entry, double value, QDateEdit *date, QLabel *dateLabel,
+                         QDoubleSpinBox *mass, QLabel *massLabel);
 };

@@ -118,15 +118,7 @@ QStringList TKepCollectedFromOwnerFrame::OwnerRows() const
 TKepManagedPartsFrame::TKepManagedPartsFrame()
 {
     CaptionLabel->setText(QStringLiteral("Części do ponownego użycia"));
-    const auto changed = [this] { CheckModified(); };
-    FDate = NewPeriodDateEdit(FieldsPanel, changed);
-    AddFieldRow(QStringLiteral("Data"), FDate, false);
-    FDateL = NewValueLabel(FieldsPanel);
-    AddFieldRow(QStringLiteral("Data"), FDateL, false);
-    FMass = NewMassEdit(FieldsPanel, 4, changed);
-    AddFieldRow(QStringLiteral("Masa [Mg]"), FMass, false);
-    FPartsMassL = NewValueLabel(FieldsPanel);
-    AddFieldRow(QStringLiteral("Masa [Mg]"), FPartsMassL, false);
+    BuildDateAndMassRows(FDate, FDateL, FMass, FPartsMassL);
     resize(420, 200);
 }
 
@@ -138,19 +130,8 @@ void TKepManagedPartsFrame::ResetFrame()
 
 void TKepManagedPartsFrame::ShowBean(const TBeanPtr &bean)
 {
-    const auto entry = std::static_pointer_cast<TKepManaged>(bean);
-    const bool vehicle = entry && entry->car;
-    if (entry) {
-        SetDateEditValue(FDate, entry->date.date());
-        SetNumberEditValue(FMass, entry->parts_mass);
-        FDateL->setText(DateCellText(entry->date));
-        FPartsMassL->setText(KepMassText(entry->parts_mass));
-    }
-    SetFieldVisible(FDate, !vehicle);
-    SetFieldVisible(FMass, !vehicle);
-    SetFieldVisible(FDateL, vehicle);
-    SetFieldVisible(FPartsMassL, vehicle);
-    SaveBeanBtn->setVisible(!vehicle);
+    if (const auto entry = std::static_pointer_cast<TKepManaged>(bean))
+        ShowDateAndMass(*entry, entry->parts_mass, FDate, FDateL, FMass, FPartsMassL);
     TKepManagedEditFrame::ShowBean(bean);
 }
 
@@ -181,15 +162,7 @@ void TKepManagedPartsFrame::StoreInputs(TKepManaged &entry)
 TKepManagedProducedFrame::TKepManagedProducedFrame()
 {
     CaptionLabel->setText(QStringLiteral("Odpady wytworzone"));
-    const auto changed = [this] { CheckModified(); };
-    FDate = NewPeriodDateEdit(FieldsPanel, changed);
-    AddFieldRow(QStringLiteral("Data"), FDate, false);
-    FDateL = NewValueLabel(FieldsPanel);
-    AddFieldRow(QStringLiteral("Data"), FDateL, false);
-    FMass = NewMassEdit(FieldsPanel, 4, changed);
-    AddFieldRow(QStringLiteral("Masa [Mg]"), FMass, false);
-    FProducedMassL = NewValueLabel(FieldsPanel);
-    AddFieldRow(QStringLiteral("Masa [Mg]"), FProducedMassL, false);
+    BuildDateAndMassRows(FDate, FDateL, FMass, FProducedMassL);
     FVehicleProductL = NewValueLabel(FieldsPanel);
 
     WasteCodeGB = BeginGroup(QStringLiteral("Kod odpadu"));
@@ -237,21 +210,14 @@ void TKepManagedProducedFrame::ShowBean(const TBeanPtr &bean)
     const bool vehicle = entry && entry->car;
     m_filling = true;
     if (entry) {
-        SetDateEditValue(FDate, entry->date.date());
-        SetNumberEditValue(FMass, entry->produced_mass);
-        FDateL->setText(DateCellText(entry->date));
-        FProducedMassL->setText(KepMassText(entry->produced_mass));
+        ShowDateAndMass(*entry, entry->produced_mass, FDate, FDateL, FMass, FProducedMassL);
         Stock->WasteCode = entry->wastecode ? CachedWasteCode(entry->wastecode->Id) : nullptr;
         Stock->Show(entry->has_warehouse_document_element ? entry->warehouse_element : nullptr);
     }
-    for (QWidget *editor : {static_cast<QWidget *>(FDate), static_cast<QWidget *>(FMass)})
-        SetFieldVisible(editor, !vehicle);
-    for (QWidget *label : {FDateL, FProducedMassL, FVehicleProductL})
-        SetFieldVisible(label, vehicle);
+    SetFieldVisible(FVehicleProductL, vehicle);
     for (QWidget *box : {static_cast<QWidget *>(Stock->ProductGB), static_cast<QWidget *>(Stock->StockGB)})
         SetFieldVisible(box, !vehicle);
     ChooseCodeBtn->setVisible(!vehicle);
-    SaveBeanBtn->setVisible(!vehicle);
     RefreshLabels();
     m_filling = false;
     TKepManagedEditFrame::ShowBean(bean);
