@@ -20,6 +20,7 @@
 #include "NumberFromToEditLinkUnit.h"
 #include "PrintKepUnit.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -346,6 +347,7 @@ bool TKepFrame::EvidenceOnKep() const
 
 void TKepFrame::ResetFrame()
 {
+    SLOWDOWN_PROBE("TKepFrame::ResetFrame");
     TBeanEditFrame::ResetFrame();
     Pager->setCurrentIndex(0);
     for (int kind : {clkPlants, clkProducts})
