@@ -12,6 +12,7 @@
 #include "DataUtils.h"
 #include "FbClient.h"
 #include "MappedTables.h"
+#include "SlowdownProbe.h"
 #include "WarehouseElementLines.h"
 
 #include <algorithm>
@@ -228,6 +229,7 @@ void TDataDaoImplIBX::GetKepCardEntries(const TKepPtr &card)
 
 void TDataDaoImplIBX::LoadKepCardContent(const TKepPtr &card, bool withEntries)
 {
+    SLOWDOWN_PROBE("LoadKepCardContent");
     // The setting's mode whatever the year: a vehicle card keeps its flags by it.
     const int mode = GetKeoActivityMode();
     card->activity_mode = mode;

@@ -4,6 +4,7 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "CardReportUtils.h"
+#include "DataDao.h"
 #include "DataUnit.h"
 #include "DocExportUnit.h"
 #include "KepRules.h"
@@ -182,6 +183,28 @@ std::shared_ptr<TMemoryDataSet> KepManaged(IReportHost &host, const TKepReportPa
     return managed;
 }
 
+// The card's activities from the source the setting "keo_activity" chooses
+// (its permits, their lines for the code, its entries, the card itself); an
+// unknown mode has none.
+std::shared_ptr<TReportDataSet> KepActivity(IReportHost &host, const TKepReportParameter &parameter)
+{
+    const int mode = DataDao()->GetKeoActivityMode();
+    if (mode < 0 || mode > 3)
+        return nullptr;
+    auto query = host.CreateResourceQuery(QStringLiteral("SQL_KEP%1").arg(6 + mode));
+    query->SetParamValue(QStringLiteral("kep_id"), parameter.KepId);
+    return query;
+}
+
+// Without a source the boxes stay empty.
+std::shared_ptr<TReportDataSet> NoKepActivity()
+{
+    auto none = std::make_shared<TMemoryDataSet>();
+    for (const char *field : {"produce", "collect", "recycle", "dispose"})
+        none->AddField(QLatin1String(field), TReportFieldType::Integer);
+    return none;
+}
+
 } // namespace
 
 void PrintKepReport(TKepReportParameter &parameter, IReportHost &host)
@@ -206,12 +229,14 @@ void PrintKepReport(TKepReportParameter &parameter, IReportHost &host)
     const auto managed = KepManaged(host, parameter);
     host.GetDataSet(1)->SetDataSet(vehicles);
     report.SetDataSet(QStringLiteral("Managed"), managed);
-    // the card and company, the vehicles, no activity (every form ticks the
-    // dismantling station), the place, the waste
+    // The forms from 2015 tick the dismantling station whatever the activities.
+    const auto activity = KepActivity(host, parameter);
+    report.SetDataSet(QStringLiteral("Activity"), activity ? activity : NoKepActivity());
+    // the card and company, the vehicles, the activities, the place, the waste
     const QVariantMap values{{QStringLiteral("kep_id"), parameter.KepId},
                              {QStringLiteral("company_id"), context.CurrentCompany->Id},
                              {QStringLiteral("department_id"), context.CurrentDepartment->Id}};
-    SetDocDataSets(host, {DocCopyOfQuery(report, "Card", values), vehicles, nullptr,
+    SetDocDataSets(host, {DocCopyOfQuery(report, "Card", values), vehicles, activity,
                           DocCopyOfQuery(report, "Place", values), managed});
     FillStandardReportVariables(report);
     flow.Output(QString(), false);

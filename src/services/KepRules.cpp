@@ -9,6 +9,8 @@
 #include "ServicesDao.h"
 #include "UserSessionUnit.h"
 
+#include <algorithm>
+
 int KepManagedMassColumn(int type, int processingType, int recyclingType)
 {
     switch (type) {
@@ -27,6 +29,25 @@ int KepManagedMassColumn(int type, int processingType, int recyclingType)
     default:
         return -1;
     }
+}
+
+int PlaceKepManagedEntry(TKepManagedList &list, const TKepManagedPtr &entry)
+{
+    auto it = std::find(list.begin(), list.end(), entry);
+    if (it == list.end()) {
+        list.push_back(entry);
+        it = list.end() - 1;
+    }
+    std::size_t i = std::size_t(it - list.begin());
+    while (i + 1 < list.size() && list[i]->date > list[i + 1]->date) {
+        std::swap(list[i], list[i + 1]);
+        ++i;
+    }
+    while (i > 0 && list[i]->date < list[i - 1]->date) {
+        std::swap(list[i], list[i - 1]);
+        --i;
+    }
+    return int(i);
 }
 
 QString KepTransferRefusal(const TKepTransferInput &input)

@@ -22,6 +22,11 @@ constexpr int kKepAbroad = 10;
 // shredding, 9 disposal, 11 abroad; -1 when the entry shows no mass.
 int KepManagedMassColumn(int type, int processingType, int recyclingType);
 
+// The card's managed entries kept in date order: an entry stored (a new one
+// joins the list) moves to the place of its date, after the entries of the
+// same date. Answers its position.
+int PlaceKepManagedEntry(TKepManagedList &list, const TKepManagedPtr &entry);
+
 // What the transfer editor holds when "Zapisz" is pressed.
 struct TKepTransferInput
 {

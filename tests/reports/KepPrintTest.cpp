@@ -258,6 +258,47 @@ TEST_F(KepPrint, TheFormFollowsThePeriodsEra)
     }
 }
 
+// The form up to 2014 ticks the activities of the setting's source: the
+// department's permits, the card's entries, the card's own flags; an unknown
+// source ticks none and leaves the DOC form's activities out.
+TEST_F(KepPrint, TheFormUpTo2014TicksTheActivitiesOfTheSettingsSource)
+{
+    const int card = Card(S("2014"));
+    Managed(card, 4, S("2014-02-25"), S("16 01 03"), "produced_mass", S("0.42"));
+    const int permit =
+        Row(S("decision"), S(R"("department_id", "produce", "collect", "recycle", "dispose", "deleted")"),
+            S("%1, 0, 0, -1, -1, 0").arg(DepartmentId));
+    db.Execute(S(R"(INSERT INTO "decision_to_period" ("decision_id", "period_id") VALUES (%1, %2))")
+                   .arg(permit)
+                   .arg(PeriodIdOf(S("2014"))));
+    const struct
+    {
+        int mode;
+        QStringList boxes; // W, Zb, Od, Un
+    } cases[] = {{0, {S("-"), S("-"), S("x"), S("x")}},
+                 {2, {S("x"), S("x"), S("-"), S("-")}},
+                 {3, {S("-"), S("x"), S("-"), S("-")}},
+                 {7, {S("-"), S("-"), S("-"), S("-")}}};
+    for (const auto &c : cases) {
+        db.Execute(S(R"(UPDATE "settings" SET "keo_activity" = %1)").arg(c.mode));
+        shown.clear();
+        const TPreparedReport document = Print(card, false, QDate(2014, 1, 1), QDate(2014, 12, 31));
+        QStringList boxes;
+        for (const char *box : {"BoxW", "BoxZb", "BoxOd", "BoxUn"})
+            boxes << ObjectTexts(document, QLatin1String(box));
+        EXPECT_EQ(boxes, c.boxes) << c.mode;
+        if (c.mode == 0)
+            KeepFirstPage(document, S("kep"));
+        ASSERT_EQ(host.GetDocExport().DataSets.size(), 5u);
+        EXPECT_EQ(host.GetDocExport().DataSets[2] != nullptr, c.mode != 7) << c.mode;
+        // The DOC form ticks the same.
+        const QString doc = ExportedDocText(S("kep.rtf"));
+        EXPECT_EQ(doc.count(S("[X]")), c.boxes.count(S("x"))) << c.mode << "\n" << doc.toStdString();
+        if (c.mode == 0)
+            EXPECT_TRUE(doc.contains(S("[X] odzysku (Od)   [X] unieszkodliwiania (Un)"))) << doc.toStdString();
+    }
+}
+
 } // namespace
 
 namespace {

@@ -30,6 +30,46 @@ TEST(KepRules, ManagedEntriesLandInTheColumnOfTheirTypeAndWay)
             << c.type << " " << c.processing << " " << c.recycling;
 }
 
+// Entries on days of March; the one placed is new (not listed) or listed at
+// `at`. A new entry goes after those of its date; a moved one passes only
+// entries of other dates.
+TEST(KepRules, AStoredEntryTakesThePlaceOfItsDate)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<int> days; // the list before, by position
+        int at;                // the entry's position, -1 new
+        int day;               // its date
+        int place;
+    };
+    const Case cases[] = {
+        {"new, latest", {1, 5, 9}, -1, 12, 3},
+        {"new, after its day", {1, 5, 5, 9}, -1, 5, 3},
+        {"new, first", {3, 5}, -1, 1, 0},
+        {"moved later", {1, 5, 9}, 0, 10, 2},
+        {"moved earlier", {1, 5, 9}, 2, 2, 1},
+        {"same day stays", {1, 5, 5, 9}, 1, 5, 1},
+        {"moved onto a later day", {1, 5, 9}, 0, 5, 0},
+        {"alone", {7}, 0, 1, 0},
+    };
+    for (const Case &c : cases) {
+        TKepManagedList list;
+        for (int day : c.days) {
+            auto entry = std::make_shared<TKepManaged>();
+            entry->date = QDateTime(QDate(2017, 3, day), QTime(0, 0));
+            list.push_back(entry);
+        }
+        const TKepManagedPtr entry = c.at < 0 ? std::make_shared<TKepManaged>() : list[std::size_t(c.at)];
+        entry->date = QDateTime(QDate(2017, 3, c.day), QTime(0, 0));
+        EXPECT_EQ(PlaceKepManagedEntry(list, entry), c.place) << c.name;
+        ASSERT_EQ(list.size(), c.days.size() + (c.at < 0 ? 1 : 0)) << c.name;
+        EXPECT_EQ(list[std::size_t(c.place)], entry) << c.name;
+        for (std::size_t i = 1; i < list.size(); ++i)
+            EXPECT_LE(list[i - 1]->date, list[i]->date) << c.name;
+    }
+}
+
 TKepTransferInput GoodTransfer()
 {
     TKepTransferInput input;

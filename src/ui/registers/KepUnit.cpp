@@ -1,5 +1,6 @@
 #include "KepUnit.h"
 
+#include "BaseKepElementUnit.h"
 #include "BeanGridUnit.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
@@ -19,6 +20,7 @@
 #include "NumberFromToEditLinkUnit.h"
 #include "PrintKepUnit.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +31,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -344,6 +347,7 @@ bool TKepFrame::EvidenceOnKep() const
 
 void TKepFrame::ResetFrame()
 {
+    SLOWDOWN_PROBE("TKepFrame::ResetFrame");
     TBeanEditFrame::ResetFrame();
     Pager->setCurrentIndex(0);
     for (int kind : {clkPlants, clkProducts})
@@ -572,12 +576,59 @@ void TKepFrame::SelectManagedRow(int row)
 
 void TKepFrame::OpenEntryEditor(int frame)
 {
-    MainServices().OpenChildFrame(frame);
-    // An editor not built yet shows the "not available" panel instead.
-    if (auto *editor = dynamic_cast<TBeanEditFrame *>(MainServices().TopFrame())) {
+    const bool replace = std::exchange(m_replaceEditor, false);
+    if (replace)
+        MainServices().ReplaceChildFrame(frame);
+    else
+        MainServices().OpenChildFrame(frame);
+    TBaseFrame *top = MainServices().TopFrame();
+    // The card's hooks go with every opening: an editor opened from elsewhere carries its own.
+    if (auto *managed = dynamic_cast<TBaseKepElementFrame<TKepManaged> *>(top)) {
+        managed->Hooks.Added = [this](const TKepManagedPtr &entry) { ManagedEntryStored(entry); };
+        managed->Hooks.Changed = [this](const TKepManagedPtr &entry) { ManagedEntryStored(entry); };
+        managed->Hooks.Navigate = [this](quint16 key) { NavigateEntry(key); };
+        managed->OnSaved = [this] { ReselectEntries(); };
+        managed->ShowBean(SelectedManaged);
+    } else if (auto *collected = dynamic_cast<TBaseKepElementFrame<TKepCollected> *>(top)) {
+        collected->Hooks.Navigate = [this](quint16 key) { NavigateEntry(key); };
+        collected->ShowBean(SelectedCollected);
+    } else if (auto *editor = dynamic_cast<TBeanEditFrame *>(top)) {
+        // An editor not built yet shows the "not available" panel instead.
         editor->OnSaved = [this] { FillGrids(); };
         editor->ShowBean(Pager->currentIndex() == 0 ? TBeanPtr(SelectedCollected) : TBeanPtr(SelectedManaged));
     }
+}
+
+void TKepFrame::ManagedEntryStored(const TKepManagedPtr &entry)
+{
+    if (!Card)
+        return;
+    PlaceKepManagedEntry(Card->managed, entry);
+    SelectedManaged = entry;
+}
+
+void TKepFrame::ReselectEntries()
+{
+    const TKepManagedPtr managed = SelectedManaged;
+    FillGrids();
+    SelectedManaged = managed;
+    ManagedGrid->Model->SetSelectedId(managed ? managed->Id : -1);
+}
+
+void TKepFrame::NavigateEntry(quint16 key)
+{
+    const bool collected = Pager->currentIndex() == 0;
+    TBeanGrid &grid = collected ? *CollectedGrid : *ManagedGrid;
+    const TBean *selected = collected ? static_cast<const TBean *>(SelectedCollected.get()) : SelectedManaged.get();
+    HandleGridNavigationKey(key, grid, selected ? selected->Id : -1, [this, collected](int row) {
+        if (collected)
+            SelectCollectedRow(row);
+        else
+            SelectManagedRow(row);
+    });
+    m_replaceEditor = true;
+    RunButtonHandler([this] { EditEntryBtnClick(); });
+    m_replaceEditor = false;
 }
 
 void TKepFrame::EditEntryBtnClick()

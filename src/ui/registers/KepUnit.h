@@ -81,6 +81,11 @@ public:
     // A click on a data row (from 1) of the grid of the page.
     void SelectCollectedRow(int row);
     void SelectManagedRow(int row);
+    // An editor's ">>" or "<<": the selection moves in the grid of the page
+    // and the entry of the row replaces the editor.
+    void NavigateEntry(quint16 key);
+    // The entry's editor stored it: the card's list keeps it in date order.
+    void ManagedEntryStored(const TKepManagedPtr &entry);
     // Text of a cell as the grid shows it (the sum row is the shown count).
     static QString CellText(const TBeanGrid &grid, int row, int column);
 
@@ -92,6 +97,9 @@ private:
     TPlantPtr ChosenPlant() const;
     TRecyclingMethodPtr ChosenMethod() const;
     void OpenEntryEditor(int frame);
+    void ReselectEntries();
 
     TPlantList m_plants;
+    // The next editor replaces the one shown (record navigation).
+    bool m_replaceEditor = false;
 };

@@ -103,6 +103,7 @@ TProductWarehouseChoice::TProductWarehouseChoice(QWidget *parent, std::function<
     FSearchProduct->Chosen = [this](const TBeanPtr &bean) {
         const auto product = std::static_pointer_cast<TProduct>(bean);
         WarehouseBF().LoadProduct(*product);
+        TakeCodeOf(product);
         SetProduct(product);
         m_changed();
     };
@@ -117,7 +118,8 @@ void TProductWarehouseChoice::SetWasteCode(const TWasteCodePtr &code)
     WasteCode = code;
     TBeanList products;
     for (const TProductPtr &product : CachedList<TProduct>(clkProducts))
-        if (product->wastecode && code && product->wastecode->Id == code->Id)
+        if (AnyCode ? product->wastecode && product->product_type == 1 && !product->is_hidden
+                    : product->wastecode && code && product->wastecode->Id == code->Id)
             products.push_back(product);
     FSearchProduct->SetBeans(products);
 }
@@ -147,14 +149,27 @@ void TProductWarehouseChoice::ChooseProduct(const TProductPtr &product)
 {
     if (!product)
         return;
-    if (!product->wastecode || !WasteCode || product->wastecode->Id != WasteCode->Id) {
+    if (AnyCode && !product->wastecode) {
+        MainServices().ShowInfo(QStringLiteral("Wybierz produkt, dla którego określono kod odpadu"));
+        return;
+    }
+    if (!AnyCode && (!product->wastecode || !WasteCode || product->wastecode->Id != WasteCode->Id)) {
         MainServices().ShowInfo(OtherCodeRefusal);
         return;
     }
     MainServices().CloseChildFrame();
     WarehouseBF().LoadProduct(*product);
+    TakeCodeOf(product);
     SetProduct(product);
     m_changed();
+}
+
+void TProductWarehouseChoice::TakeCodeOf(const TProductPtr &product)
+{
+    if (!AnyCode || !product || !product->wastecode)
+        return;
+    const TWasteCodePtr cached = CachedWasteCode(product->wastecode->Id);
+    WasteCode = cached ? cached : product->wastecode;
 }
 
 bool TProductWarehouseChoice::Differs(const TWarehouseDocumentElementPtr &line) const

@@ -68,7 +68,12 @@ public:
     QString OtherCodeRefusal =
         QStringLiteral("Wybierz produkt, którego kod odpadu jest taki, jak kod karty ewidencji odpadu");
 
-    // The card's code: the search box offers its products.
+    // Any product of the company with a waste code may be chosen, and the
+    // code follows the product chosen (the vehicle card's entries).
+    bool AnyCode = false;
+
+    // The card's code: the search box offers its products (with AnyCode every
+    // product of kind 1 with a code).
     void SetWasteCode(const TWasteCodePtr &code);
     // The line's warehouse and product; without a live line no warehouse and the code's product.
     void Show(const TWarehouseDocumentElementPtr &line);
@@ -84,6 +89,8 @@ public:
     void StoreInto(TWarehouseDocumentElement &line, double mass, const QDate &date) const;
 
 private:
+    // With AnyCode the product's code becomes the chosen one.
+    void TakeCodeOf(const TProductPtr &product);
     std::function<void()> m_changed;
 };
 

@@ -21,6 +21,7 @@
 #include "KeoListUnit.h"
 #include "KeoPdfExportUnit.h"
 #include "KeoUnit.h"
+#include "KepEntryUnits.h"
 #include "KepListUnit.h"
 #include "KepUnit.h"
 #include "KpoAddUnit.h"
@@ -69,6 +70,9 @@ QList<TAreaFrame> RegisterFrames()
         {fnKepListFrame, [] { return new TKepListFrame; }},
         {fnKepFrame, [] { return new TKepFrame; }},
         {fnPrintKepFrame, [] { return new TPrintKepFrame; }},
+        {fnKepCollectedFromOwnerFrame, [] { return new TKepCollectedFromOwnerFrame; }},
+        {fnKepManagedPartsFrame, [] { return new TKepManagedPartsFrame; }},
+        {fnKepManagedProducedFrame, [] { return new TKepManagedProducedFrame; }},
         {fnZkepReportFrame, [] { return new TZkepReportFrame; }},
         {fnZkepReportShredderFrame, [] { return new TZkepReportShredderFrame; }},
         {fnProductFrame, [] { return new TProductFrame; }},

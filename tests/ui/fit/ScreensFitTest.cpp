@@ -28,6 +28,7 @@
 #include "KeoCommunalMoveOutCollectUnit.h"
 #include "KeoCommunalProcessingUnit.h"
 #include "KeoCommunalReceivedKpoUnit.h"
+#include "KepUnit.h"
 #include "NavigationUnit.h"
 #include "OzbUnit.h"
 #include "PackFeeUnit.h"
@@ -962,5 +963,43 @@ TEST_F(ScreensFit, TheParcelListItsEditorAndItsSoilTestFitA1366By768Window)
     auto *probe = dynamic_cast<TSoilProbeFrame *>(form->Navigator().TopFrame());
     ASSERT_NE(probe, nullptr);
     CheckEveryPage(*probe, QStringLiteral("Lista gruntów › Dodaj › Badania gruntu › Dodaj"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The entry editors of the sample vehicle card of 2017: the vehicle taken in
+// from its owner, the waste produced and the parts, each opened by "Edytuj".
+TEST_F(ScreensFit, TheVehicleCardsEntryEditorsFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=108\r\n"));
+    StartFitted();
+    auto *list = dynamic_cast<TBeanListFrame *>(
+        OpenFromMenu(QStringLiteral("Stacja dem."), QStringLiteral("Karty ewidencji pojazdów")));
+    ASSERT_NE(list, nullptr);
+    list->BeanGridClickCell(1, 1);
+    list->EditBeanBtn->click();
+    auto *card = dynamic_cast<TKepFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(card, nullptr);
+    QStringList faults;
+    const struct
+    {
+        int page;
+        int id;
+        const char *name;
+    } entries[] = {{0, 263012, "KEP › Przyjęcie od właściciela pojazdu"},
+                   {1, 263031, "KEP › Odpady wytworzone"},
+                   {1, 263032, "KEP › Części do ponownego użycia"}};
+    for (const auto &entry : entries) {
+        card->Pager->setCurrentIndex(entry.page);
+        TBeanGrid &grid = entry.page == 0 ? *card->CollectedGrid : *card->ManagedGrid;
+        if (entry.page == 0)
+            card->SelectCollectedRow(GridRowOfId(grid, entry.id));
+        else
+            card->SelectManagedRow(GridRowOfId(grid, entry.id));
+        card->EditEntryBtn->click();
+        TBaseFrame *editor = form->Navigator().TopFrame();
+        ASSERT_NE(editor, card) << entry.name;
+        CheckEveryPage(*editor, QString::fromUtf8(entry.name), faults);
+        form->CloseAllChildFrames();
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }

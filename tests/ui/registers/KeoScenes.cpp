@@ -87,6 +87,26 @@ TAddScene kepCard{QStringLiteral("kep-card"), [](TMainForm &form) {
                           card->Pager->setCurrentIndex(1);
                   }};
 
+// An entry of the sample card opened by "Edytuj" on its page.
+void EditSampleKepEntry(TMainForm &form, int page, int id)
+{
+    TKepFrame *card = OpenSampleKepCard(form);
+    if (!card)
+        return;
+    card->Pager->setCurrentIndex(page);
+    if (page == 0)
+        card->SelectCollectedRow(GridRowOfId(*card->CollectedGrid, id));
+    else
+        card->SelectManagedRow(GridRowOfId(*card->ManagedGrid, id));
+    card->EditEntryBtnClick();
+}
+
+TAddScene kepOwner{QStringLiteral("kep-entry-from-owner"),
+                   [](TMainForm &form) { EditSampleKepEntry(form, 0, 263012); }};
+TAddScene kepProduced{QStringLiteral("kep-entry-produced"),
+                      [](TMainForm &form) { EditSampleKepEntry(form, 1, 263031); }};
+TAddScene kepParts{QStringLiteral("kep-entry-parts"), [](TMainForm &form) { EditSampleKepEntry(form, 1, 263032); }};
+
 TAddScene kepPrint{QStringLiteral("kep-print-options"), [](TMainForm &form) {
                        if (TKepFrame *card = OpenSampleKepCard(form))
                            card->PrintKepButtonClick();

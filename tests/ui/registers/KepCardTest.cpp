@@ -7,8 +7,10 @@
 #include "ApplicationSettingsUnit.h"
 #include "DataDao.h"
 #include "DocumentNumberUnit.h"
+#include "KepEntryUnits.h"
 #include "KepListUnit.h"
 #include "KepUnit.h"
+#include "NavigationUnit.h"
 #include "PrintKepUnit.h"
 #include "PrintReportUnit.h"
 #include "ReportEngine.h"
@@ -21,6 +23,7 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -378,6 +381,205 @@ TEST_F(KepCards, PrintPreviewsTheSampleCard)
           S("1,1200"), S("0,4200"), S("0,1500"), S("KPO/3/2017"), S("1,5000"), S("0,8765")})
         EXPECT_TRUE(shown[0].contains(expected)) << expected.toStdString() << "\n" << shown[0].toStdString();
     EXPECT_EQ(TopFrameAs<TPrintKepFrame>(), nullptr);
+}
+
+// ---------------------------------------------------------------- entry editors
+
+// The sample card's managed page, its entry editors opened from its buttons.
+class KepEntries : public KepCards
+{
+protected:
+    static constexpr int kCard = 263001;
+
+    TKepFrame *OpenSampleManaged()
+    {
+        TKepFrame *card = OpenKepCard(kCard);
+        if (card)
+            ClickTab(*card, 1);
+        return card;
+    }
+    static void ClickTab(TKepFrame &card, int index)
+    {
+        QTabBar *tabs = card.Pager->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    }
+    // The date typed day, month, year as the picker takes it.
+    static void TypeDate(QDateEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    static void TypeMass(QDoubleSpinBox *edit, const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        edit->interpretText();
+    }
+    static QList<int> ManagedIds(const TKepFrame &card)
+    {
+        QList<int> ids;
+        for (int row = 0; row < card.ManagedGrid->Model->ShownCount(); ++row)
+            ids << card.ManagedGrid->Model->ShownId(row);
+        return ids;
+    }
+    QString Save(TBeanEditFrame &editor)
+    {
+        const qsizetype before = messages.size();
+        QTest::mouseClick(editor.SaveBeanBtn, Qt::LeftButton);
+        return messages.size() > before ? LastMessage() : QString();
+    }
+    // A stored entry's editor opened as the user does: its row, then "Edytuj".
+    template <class T> T *EditManaged(TKepFrame &card, int id)
+    {
+        ClickManaged(card, id);
+        QTest::mouseClick(card.EditEntryBtn, Qt::LeftButton);
+        return TopFrameAs<T>();
+    }
+};
+
+TEST_F(KepEntries, ProducedWasteIsEnteredWithItsCodeAndJoinsTheCardAfterItsDate)
+{
+    Execute({S(R"(UPDATE "kep" SET "plant_id"=200101 WHERE "id"=%1)").arg(kCard)});
+    StartIn(2017);
+    DataDao()->SetAllowEvidenceOnKep(true);
+    TKepFrame *card = OpenSampleManaged();
+    ASSERT_NE(card, nullptr);
+    QTest::mouseClick(card->ProducedBtn, Qt::LeftButton);
+    auto *editor = TopFrameAs<TKepManagedProducedFrame>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->CaptionLabel->text(), "Odpady wytworzone");
+    EXPECT_EQ(Save(*editor), "Należy podać masę");
+    TypeMass(editor->FMass, S("0,75"));
+    EXPECT_EQ(Save(*editor), "Należy wybrać kod odpadu lub produkt");
+    QTest::mouseClick(editor->ChooseCodeBtn, Qt::LeftButton);
+    ChooseCode(S("16 01 03"));
+    ASSERT_EQ(TopFrameAs<TKepManagedProducedFrame>(), editor);
+    EXPECT_EQ(editor->FWasteCodeL->text(), "16 01 03");
+    TypeDate(editor->FDate, S("10032017"));
+    EXPECT_EQ(DateEditValue(editor->FDate), QDate(2017, 3, 10));
+    EXPECT_EQ(Save(*editor), QString());
+    ASSERT_GT(editor->Bean()->Id, 0);
+    EXPECT_TRUE(Toasts().contains(S("Dane zostały zapisane")));
+    EXPECT_EQ(
+        Text(S(R"(SELECT m."type" || '|' || CAST(m."produced_mass" AS NUMERIC(9, 4)) || '|' || w."code" || '|' || )"
+               R"(m."kep_id" FROM "kep_managed" m JOIN "wastecode" w ON w."id"=m."wastecode_id" WHERE m."id"=%1)")
+                 .arg(editor->Bean()->Id)),
+        S("4|0.7500|16 01 03|263001"));
+    // After the transfer of the same day, before the later one; the row chosen.
+    EXPECT_EQ(ManagedIds(*card), QList<int>({263031, 263032, 263033, editor->Bean()->Id, 263034}));
+    EXPECT_EQ(TKepFrame::CellText(*card->ManagedGrid, 3, 3), "0,7500");
+    // Saved again: the same row, no second one.
+    TypeMass(editor->FMass, S("0,8"));
+    EXPECT_EQ(Save(*editor), QString());
+    EXPECT_EQ(Text(S(R"(SELECT COUNT(*) FROM "kep_managed" WHERE "kep_id"=%1)").arg(kCard)), "5");
+    EXPECT_EQ(TKepFrame::CellText(*card->ManagedGrid, 3, 3), "0,8000");
+    DataDao()->SetAllowEvidenceOnKep(false);
+}
+
+TEST_F(KepEntries, PartsMoveToTheirNewDateAndAVehiclesEntriesAreOnlyShown)
+{
+    Execute({S(R"(INSERT INTO "car" ("id", "department_id", "period_id", "mark", "deleted") )"
+               R"(VALUES (209701, 200003, 108, 'Fiat', 0))"),
+             S(R"(UPDATE "kep_managed" SET "car_id"=209701 WHERE "id"=263031)")});
+    StartIn(2017);
+    TKepFrame *card = OpenSampleManaged();
+    ASSERT_NE(card, nullptr);
+    auto *parts = EditManaged<TKepManagedPartsFrame>(*card, 263032);
+    ASSERT_NE(parts, nullptr);
+    EXPECT_TRUE(parts->FDate->isVisibleTo(parts));
+    EXPECT_EQ(parts->FMass->value(), 0.15);
+    // "<<" opens the produced entry of the row before in place of this editor.
+    const int depth = int(form->Navigator().FrameStack().size());
+    form->Navigator().PreviousBtnClick();
+    auto *produced = TopFrameAs<TKepManagedProducedFrame>();
+    ASSERT_NE(produced, nullptr);
+    EXPECT_EQ(int(form->Navigator().FrameStack().size()), depth);
+    EXPECT_EQ(produced->Bean()->Id, 263031);
+    // That one came from a vehicle's dismantling: shown, without "Zapisz".
+    EXPECT_FALSE(produced->SaveBeanBtn->isVisibleTo(produced));
+    EXPECT_FALSE(produced->FMass->isVisibleTo(produced));
+    EXPECT_EQ(produced->FProducedMassL->text(), "0,4200");
+    EXPECT_EQ(produced->FWasteCodeL->text(), "16 01 03");
+    form->Navigator().NextBtnClick();
+    parts = TopFrameAs<TKepManagedPartsFrame>();
+    ASSERT_NE(parts, nullptr);
+
+    TypeDate(parts->FDate, S("20042017"));
+    TypeMass(parts->FMass, S("0,3"));
+    EXPECT_EQ(Save(*parts), QString());
+    EXPECT_EQ(Text(S(R"(SELECT CAST("date" AS DATE) || '|' || CAST("parts_mass" AS NUMERIC(9, 4)) || '|' || )"
+                     R"("type" || '|' || "processing_type" || '|' || "recycling_type" || '|' || "kep_id" )"
+                     R"(FROM "kep_managed" WHERE "id"=263032)")),
+              S("2017-04-20|0.3000|7|0|-1|263001"));
+    EXPECT_EQ(ManagedIds(*card), QList<int>({263031, 263033, 263034, 263032}));
+    EXPECT_EQ(TKepFrame::CellText(*card->ManagedGrid, 3, 4), "0,3000");
+    // The last entry's ">>" opens it again.
+    form->Navigator().NextBtnClick();
+    ASSERT_NE(TopFrameAs<TKepManagedPartsFrame>(), nullptr);
+    EXPECT_EQ(TopFrameAs<TKepManagedPartsFrame>()->Bean()->Id, 263032);
+}
+
+// An editor opened from elsewhere brings its own hooks (the transfer card's
+// view sets none); the card sets its own again at its next opening.
+TEST_F(KepEntries, TheCardsHooksGoWithEachOpeningOfAnEditor)
+{
+    StartIn(2017);
+    TKepFrame *card = OpenSampleManaged();
+    ASSERT_NE(card, nullptr);
+    auto *parts = EditManaged<TKepManagedPartsFrame>(*card, 263032);
+    ASSERT_NE(parts, nullptr);
+    parts->Hooks = {};
+    QTest::mouseClick(parts->CloseBeanBtn, Qt::LeftButton);
+    parts = EditManaged<TKepManagedPartsFrame>(*card, 263032);
+    ASSERT_NE(parts, nullptr);
+    TypeDate(parts->FDate, S("01042017"));
+    EXPECT_EQ(Save(*parts), QString());
+    EXPECT_EQ(ManagedIds(*card), QList<int>({263031, 263033, 263032, 263034}));
+}
+
+TEST_F(KepEntries, AnEntryDatedBeforeTheDepartmentsLockIsNotStored)
+{
+    Execute({S(R"(UPDATE "department" SET "cf_fc_modification_allowed_from"='2017-03-01' WHERE "id"=200003)")});
+    StartIn(2017);
+    TKepFrame *card = OpenSampleManaged();
+    ASSERT_NE(card, nullptr);
+    auto *parts = EditManaged<TKepManagedPartsFrame>(*card, 263032);
+    ASSERT_NE(parts, nullptr);
+    TypeMass(parts->FMass, S("0,5"));
+    EXPECT_TRUE(Save(*parts).startsWith(S("Wprowadzanie danych w ewidencji jest dostępne od dnia 01.03.2017")));
+    // Moved after the lock, a stored entry of before it stays refused.
+    TypeDate(parts->FDate, S("05032017"));
+    EXPECT_TRUE(Save(*parts).startsWith(S("Wprowadzanie danych w ewidencji jest dostępne od dnia ")));
+    EXPECT_EQ(Text(S(R"(SELECT CAST("parts_mass" AS NUMERIC(9, 4)) FROM "kep_managed" WHERE "id"=263032)")), "0.1500");
+    EXPECT_EQ(card->Card->managed[1]->parts_mass, 0.15) << "the card's entry keeps what was stored";
+}
+
+// The sample vehicle of 3 February with its owners, one of them deleted.
+TEST_F(KepEntries, AVehicleTakenInFromItsOwnerIsShownWithItsLiveOwners)
+{
+    StartIn(2017);
+    TKepFrame *card = OpenKepCard(kCard);
+    ASSERT_NE(card, nullptr);
+    // Vehicles from a collection point have no editor: nothing opens.
+    const TBaseFrame *top = TopFrameAs<TBaseFrame>();
+    card->SelectCollectedRow(GridRowOfId(*card->CollectedGrid, 263011));
+    QTest::mouseClick(card->EditEntryBtn, Qt::LeftButton);
+    EXPECT_EQ(TopFrameAs<TBaseFrame>(), top);
+    card->SelectCollectedRow(GridRowOfId(*card->CollectedGrid, 263012));
+    QTest::mouseClick(card->EditEntryBtn, Qt::LeftButton);
+    auto *view = TopFrameAs<TKepCollectedFromOwnerFrame>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->CaptionLabel->text(), "Przyjęcie od właściciela pojazdu");
+    EXPECT_FALSE(view->SaveBeanBtn->isVisibleTo(view));
+    EXPECT_EQ(
+        QStringList({view->FDateL->text(), view->FOwnMassL->text(), view->FMassL->text(), view->FMarkL->text(),
+                     view->FModelL->text(), view->FRegNumberL->text(), view->FProducedL->text(), view->FVinL->text()}),
+        QStringList({S("03.02.2017"), S("0,9800"), S("1,1200"), S("Fiat"), S("Punto"), S("PO 12345"), S("2001"),
+                     S("ZFA18800000123456")}));
+    EXPECT_EQ(view->OwnerRows(), QStringList({S("1|Jan Nowak"), S("2|Adam Lis")}));
 }
 
 } // namespace

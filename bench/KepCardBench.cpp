@@ -1,0 +1,194 @@
+// The vehicle register card (panel 101) opening a card of 10 000 entries as
+// its list opens it: the card's content read (activity flags, vehicles taken
+// in, waste managed with the transfer cards' numbers), the screen reset (the
+// cached lists read again, both grids filled with their sum rows) and
+// painted. The reference is the bare client (RawClient.h) running the
+// statements of the content load alone, with Qt's values: nothing of the
+// program's read or screen. By the wall clock, the two in turns, the median
+// of the rounds' ratios; the program exits with 1 when it misses its bound:
+// - the card opens in at most 1.5 times the reference (the issue allows
+//   twice; measured 1.21 and 1.29 in the release build on cores 0-5 beside
+//   other sessions' builds, load 16-17: at most 1.25 times the figure, so
+//   that 30 % more misses it; the measured side waiting as long again as it
+//   took measured 2.19).
+
+#include "BeanGridUnit.h"
+#include "BeansRegisters.h"
+#include "BenchBounds.h"
+#include "DataDao.h"
+#include "DataUnit.h"
+#include "DbConnection.h"
+#include "IsqlScript.h"
+#include "KepUnit.h"
+#include "LocalTimeZone.h"
+#include "RawClient.h"
+#include "RegisterScreenContext.h"
+#include "TestDatabase.h"
+#include "TestDb.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kCompanyId = 199998;
+constexpr int kDepartmentId = 199999;
+constexpr int kCard = 7970001;
+constexpr int kEntries = 10000;
+constexpr double kOpenBound = 1.5;
+
+// A card of 16 01 04* of 2019 with 10 000 entries: a fifth of them vehicles
+// taken in (from a collection point and from owners), the rest waste produced,
+// parts and transfers, every transfer on a transfer card of its own.
+const char *const kFillBlock = R"SQL(  DECLARE code INTEGER;
+  DECLARE period INTEGER;
+  DECLARE n INTEGER = 0;
+  DECLARE kind INTEGER;
+  DECLARE kpo INTEGER;
+BEGIN
+  SELECT "id" FROM "wastecode" WHERE "code" = '16 01 04*' INTO :code;
+  SELECT MIN("id") FROM "period" WHERE "period_name" = '2019' INTO :period;
+  INSERT INTO "kep" ("id", "number", "department_id", "period_id", "wastecode_id", "produce", "collect",
+    "recycle", "dispose", "deleted") VALUES (%1, 'KEP/1/2019', 199999, :period, :code, 0, -1, 0, 0, 0);
+  WHILE (n < %2) DO
+  BEGIN
+    IF (MOD(:n, 5) = 0) THEN
+      INSERT INTO "kep_collected" ("id", "kep_id", "type", "date", "mass", "car_count", "kpo_number", "deleted")
+        VALUES (7971000 + :n, %1, IIF(MOD(:n, 10) = 0, 2, 3), DATEADD(MOD(:n, 360) DAY TO TIMESTAMP '2019-01-01'),
+          1.125, 1, 'KPO/Z/' || :n, 0);
+    ELSE
+    BEGIN
+      kind = CASE MOD(:n, 5) WHEN 1 THEN 4 WHEN 2 THEN 7 ELSE 8 END;
+      kpo = NULL;
+      IF (kind = 8) THEN
+      BEGIN
+        kpo = 7991000 + :n;
+        INSERT INTO "kpo" ("id", "number", "department_id", "period_id", "wastecode_id", "kpo_type",
+          "kpo_origin", "mass", "monthly", "month", "date", "deleted")
+          VALUES (:kpo, 'KPO/' || :n, 199999, :period, :code, 0, 12, 0.5, IIF(MOD(:n, 7) = 0, -1, 0),
+            IIF(MOD(:n, 7) = 0, 'marzec', ''), DATEADD(MOD(:n, 360) DAY TO TIMESTAMP '2019-01-01'), 0);
+      END
+      INSERT INTO "kep_managed" ("id", "kep_id", "type", "date", "wastecode_id", "produced_mass", "parts_mass",
+        "given_mass", "kpo_id", "processing_type", "recycling_type", "deleted")
+        VALUES (7981000 + :n, %1, :kind, DATEADD(MOD(:n, 360) DAY TO TIMESTAMP '2019-01-01'),
+          IIF(:kind = 7, NULL, :code), IIF(:kind = 4, 0.25, 0), IIF(:kind = 7, 0.125, 0),
+          IIF(:kind = 8, 0.5, 0), :kpo, IIF(MOD(:n, 3) = 0, 1, 0), IIF(:kind = 8, MOD(:n, 4), -1), 0);
+    END
+    n = n + 1;
+  END
+END)SQL";
+
+const TDatabaseTemplate &Filled()
+{
+    static const TDatabaseTemplate source(QStringLiteral("bench-kep-card-1"), [](const QString &file) {
+        FillUpgradedCopy(file, ExecuteBlockScript(kFillBlock).arg(kCard).arg(kEntries));
+    });
+    return source;
+}
+
+// The statements of the card's content: its own row (the activity flags of
+// the card's mode), the vehicles taken in and the waste managed.
+QByteArray KepStatement(const char *sql)
+{
+    return QString::fromLatin1(sql).replace(QStringLiteral(":kep_id"), QString::number(kCard)).toUtf8();
+}
+
+const char *const kCardRowSql = R"(SELECT * FROM "kep" WHERE "id" = :kep_id)";
+const char *const kCollectedSql =
+    R"(SELECT "id", "date", "type", "mass", "car_count", "kpo_number", "kep_id" FROM "kep_collected" )"
+    R"(WHERE "kep_id" = :kep_id AND "deleted" = 0 ORDER BY "date", "id")";
+const char *const kManagedSql =
+    R"(SELECT km."id", km."date", km."type", km."wastecode_id", km."produced_mass", km."parts_mass", )"
+    R"(kpo."monthly", kpo."month", km."recycling_type", km."processing_type", km."given_mass", )"
+    R"(kpo."number" AS kpo_number, km."kpo_id" FROM "kep_managed" AS km LEFT JOIN "kpo" AS kpo ON )"
+    R"(kpo."id" = km."kpo_id" WHERE km."kep_id" = :kep_id AND km."deleted" = 0 ORDER BY km."date", km."id")";
+
+// The program's layers and working context, and the card screen.
+struct TScreen
+{
+    TTestDb db{TDbMode::Embedded, Filled()};
+    TRegisterScreenContext context{kCompanyId, kDepartmentId, QStringLiteral("2019")};
+    std::unique_ptr<TKepFrame> frame;
+
+    TScreen()
+    {
+        // The card's own flags (activity mode 3), as the reference reads them.
+        DataDao()->SetKeoActivityMode(3);
+        frame = std::make_unique<TKepFrame>();
+        SetupFrame(*frame);
+        frame->resize(960, 900);
+    }
+
+    // The card as the list holds it before it opens it.
+    TKepPtr Card() const
+    {
+        TKepList cards;
+        DataDao()->GetKepCards(*WorkingContext().CurrentDepartment, *WorkingContext().CurrentPeriod, cards);
+        for (const TKepPtr &card : cards)
+            if (card->Id == kCard)
+                return card;
+        return nullptr;
+    }
+};
+
+std::unique_ptr<TScreen> g_screen;
+
+TScreen &Screen()
+{
+    if (!g_screen)
+        g_screen = std::make_unique<TScreen>();
+    return *g_screen;
+}
+
+void BM_OpenKepCard(benchmark::State &state)
+{
+    TScreen &screen = Screen();
+    const TKepPtr card = screen.Card();
+    if (!card) {
+        state.SkipWithError("the card is not listed");
+        return;
+    }
+    TDbConnection &connection = screen.db.Connection();
+    RunPairedRounds(
+        state,
+        [&] {
+            const TRunTimes times = TimeRun([&] {
+                DataDao()->LoadKepCardContent(card, true);
+                EditedKepCard() = card;
+                screen.frame->ResetFrame();
+                benchmark::DoNotOptimize(screen.frame->grab().toImage().width());
+            });
+            EditedKepCard() = nullptr;
+            return times;
+        },
+        [&] {
+            return TimeRun([&] {
+                benchmark::DoNotOptimize(FetchDecodedRows(connection, KepStatement(kCardRowSql)));
+                benchmark::DoNotOptimize(FetchDecodedValues(connection, KepStatement(kCollectedSql)));
+                benchmark::DoNotOptimize(FetchDecodedValues(connection, KepStatement(kManagedSql)));
+            });
+        });
+    if (int(card->collected.size() + card->managed.size()) != kEntries)
+        state.SkipWithError("the card's entries were not all read");
+    if (screen.frame->ManagedGrid->Model->ShownCount() != int(card->managed.size()))
+        state.SkipWithError("the managed grid does not show every entry");
+}
+
+BENCHMARK(BM_OpenKepCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    PinLocalTimeZone();
+    QApplication app(argc, argv);
+    PrepareTestEngine();
+    TBenchBounds bounds;
+    RunBenchmarks(argc, argv, bounds);
+    g_screen.reset();
+    bounds.CheckRatio("vehicle card of 10 000 entries opened, against the bare read of its content [ratio]",
+                      "BM_OpenKepCard", kOpenBound);
+    return bounds.ExitCode();
+}
