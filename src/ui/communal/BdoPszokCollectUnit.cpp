@@ -221,7 +221,7 @@ TBdoPszokCollectFrame::TBdoPszokCollectFrame()
          NumberColumn<TNewKeoElement>(QStringLiteral("Masa [Mg]"), 90, 4,
                                       [](const TNewKeoElement &line) { return line.received_mass; }),
          TextColumn<TNewKeoElement>(
-             QStringLiteral("Status"), 90,
+             QStringLiteral("Status"), 250,
              [](const TNewKeoElement &line) { return EntryStatusCodeCaption(line.entry_status); })},
         nullptr, fnBdoPszokCollectElementFrame);
     WasteGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -301,7 +301,7 @@ TBdoPszokCollectFrame::TBdoPszokCollectFrame()
         Contrahent, [this] { return Contrahent->Chosen || (Bean() && Bean()->address); },
         QStringLiteral("Należy wybrać kontrahenta lub posesję"));
     Store = [this](TPszokCollect &receipt) { StoreReceipt(receipt); };
-    resize(600, 640);
+    resize(680, 640);
 }
 
 void TBdoPszokCollectFrame::ResetFrame()

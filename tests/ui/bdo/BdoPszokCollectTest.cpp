@@ -174,6 +174,46 @@ TEST_F(BdoPszokCollect, ALineBdoRefusedIsNamedAndKeepsItsFailedStateUntilItIsSen
     QTest::mouseClick(editor->WasteGrid->DeleteBtn, Qt::LeftButton);
     EXPECT_EQ(Last(Shown()), S("Usuwanie wpisów z BDO nie jest jeszcze obsługiwane"));
     EXPECT_EQ(editor->WasteGrid->Grid->Model->ShownCount(), 2);
+
+    // Opened again by "Edytuj" of the list: a line BDO holds keeps its code and card.
+    const int receipt = int(Number(S(R"(SELECT "id" FROM "pszok_collect" WHERE "department_id"=199999)")));
+    QTest::mouseClick(editor->CloseBeanBtn, Qt::LeftButton);
+    auto *list = dynamic_cast<TBdoPszokCollectListFrame *>(OpenFromMenu(S("Komunalne"), S("Przyjęcie do PSZOK")));
+    ASSERT_NE(list, nullptr);
+    Select(*list, receipt);
+    QTest::mouseClick(list->EditBeanBtn, Qt::LeftButton);
+    editor = TopFrameAs<TBdoPszokCollectFrame>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->WasteGrid->Grid->Model->ShownCount(), 2);
+    EXPECT_EQ(editor->WasteGrid->Grid->Model->CellText(0, 1), S("20 03 01"));
+    EXPECT_FALSE(editor->FCommune->isEnabled());
+    ClickLine(*editor->WasteGrid, 1);
+    QTest::mouseClick(editor->WasteGrid->EditBtn, Qt::LeftButton);
+    line = TopFrameAs<TBdoPszokCollectElementFrame>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->FKeo->currentText(), S("5/2026/KEOK"));
+    EXPECT_FALSE(line->WasteCodeGB->isEnabled());
+    EXPECT_FALSE(line->FKeo->isEnabled());
+    EXPECT_EQ(line->FMass->value(), 3);
+}
+
+// A receipt dated before the department's data-entry lock is refused and
+// nothing is stored or sent.
+TEST_F(BdoPszokCollect, AReceiptDatedBeforeTheDepartmentsLockIsRefused)
+{
+    Execute({S(R"(UPDATE "department" SET "cf_fc_modification_allowed_from"='2027-01-01' WHERE "id"=199999)")});
+    TBdoPszokCollectFrame *editor = NewReceipt();
+    ASSERT_NE(editor, nullptr);
+    ChoosePszok(*editor, S("Pozn"));
+    AddLine(*editor, S("200301"), S("1"), S("5/2026/KEOK"));
+    ChooseInLookup(editor->Contrahent->Search, S("MPO"), S("MPO Poznań"), TListChoice::Mouse);
+    sandbox.ClearRequests();
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_TRUE(Last(Shown()).startsWith(S("Wprowadzanie danych w ewidencji jest dostępne od dnia ")))
+        << Last(Shown()).toStdString();
+    EXPECT_EQ(Receipt(), QString());
+    EXPECT_EQ(Lines(), QString());
+    EXPECT_TRUE(sandbox.Requests().empty());
 }
 
 // With KEO cards the line goes on the department's KEO card of the code and

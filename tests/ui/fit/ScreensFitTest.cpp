@@ -1,6 +1,7 @@
 // Every finished screen, opened through its menu in the running program on the sample database,
 // fits a window of 1366 x 768: no control lies outside the window and no text is cut.
 #include "BdoCommunalReportUnit.h"
+#include "BdoPszokCollectUnit.h"
 #include "BeanEditUnit.h"
 #include "BeanElementsUnit.h"
 #include "BeanGridUnit.h"
@@ -948,5 +949,28 @@ TEST_F(ScreensFit, TheParcelListItsEditorAndItsSoilTestFitA1366By768Window)
     auto *probe = dynamic_cast<TSoilProbeFrame *>(form->Navigator().TopFrame());
     ASSERT_NE(probe, nullptr);
     CheckEveryPage(*probe, QStringLiteral("Lista gruntów › Dodaj › Badania gruntu › Dodaj"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// A new PSZOK receipt of 2026 of "Zakład Poznań" (saved in BDO) and the editor of its first line.
+TEST_F(ScreensFit, TheBdoPszokReceiptAndItsLineEditorFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=199999\r\nPeriod=1000009\r\n"));
+    StartFitted();
+    auto *list =
+        dynamic_cast<TBeanListFrame *>(OpenFromMenu(QStringLiteral("Komunalne"), QStringLiteral("Przyjęcie do PSZOK")));
+    ASSERT_NE(list, nullptr);
+    QStringList faults;
+    list->AddBeanBtn->click();
+    auto *receipt = dynamic_cast<TBdoPszokCollectFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(receipt, nullptr);
+    CheckEveryPage(*receipt, QStringLiteral("Przyjęcie do PSZOK"), faults);
+    // The first PSZOK chosen with the keyboard.
+    receipt->FCommune->setFocus();
+    QTest::keyClick(receipt->FCommune, Qt::Key_Down);
+    receipt->WasteGrid->AddBtn->click();
+    auto *line = dynamic_cast<TBdoPszokCollectElementFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(line, nullptr);
+    CheckEveryPage(*line, QStringLiteral("Przyjęcie do PSZOK › pozycja"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
