@@ -14,16 +14,22 @@
 #include "DocumentNumberUnit.h"
 #include "FrameNumbers.h"
 #include "KeoElementWithKpoUnit.h"
+#include "KpoEntryParts.h"
 #include "LookupEditUnit.h"
 #include "PrintReportUnit.h"
+#include "ProductChooserUnit.h"
 #include "PszokCollectBFUnit.h"
 #include "ReportParameterUnit.h"
+#include "WarehouseBFUnit.h"
 #include "WasteCodeChoiseUnit.h"
 
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -67,6 +73,18 @@ QString PszokCodeText(const TKeoElement &line)
     return line.WasteCode ? line.WasteCode->GetDisplayName() : QString();
 }
 
+// The warehouse origin of a PSZOK receipt's line.
+constexpr int kPszokLineOrigin = 16;
+
+// A line taken into a warehouse as an article shows the article's name.
+QString PszokLineText(const TKeoElement &line)
+{
+    const TWarehouseDocumentElementPtr &stock = line.warehouse_element;
+    if (stock && !stock->Deleted && stock->product && !stock->product->is_hidden)
+        return stock->product->GetDisplayName();
+    return PszokCodeText(line);
+}
+
 // The line's own copy of its transfer card: a line edited and cancelled
 // leaves the receipt's card as it was.
 TBeanPtr ClonePszokLine(const TBean &bean)
@@ -74,6 +92,8 @@ TBeanPtr ClonePszokLine(const TBean &bean)
     auto line = std::make_shared<TKeoElement>(static_cast<const TKeoElement &>(bean));
     if (line->kpo)
         line->kpo = std::make_shared<TKpo>(*line->kpo);
+    if (line->warehouse_element)
+        line->warehouse_element = std::make_shared<TWarehouseDocumentElement>(*line->warehouse_element);
     return line;
 }
 
@@ -165,7 +185,7 @@ TPszokCollectFrame::TPszokCollectFrame()
     WasteGrid = AddElementGrid<TKeoElement>(
         QStringLiteral("Lista przyjętych odpadów"), &TPszokCollect::entries,
         {RowNumberColumn(QStringLiteral("Lp."), 30),
-         TextColumn<TKeoElement>(QStringLiteral("Kod odpadu"), 95, PszokCodeText),
+         TextColumn<TKeoElement>(QStringLiteral("Kod odpadu"), 95, PszokLineText),
          NumberColumn<TKeoElement>(QStringLiteral("Masa [Mg]"), 90, 4,
                                    [](const TKeoElement &line) { return line.received_mass; })},
         nullptr, fnPszokCollectElementFrame);
@@ -311,6 +331,14 @@ bool TPszokCollectFrame::ConfirmSave()
     const TCommunePtr commune = ChosenCommune();
     for (const TBeanPtr &bean : WasteGrid->ShownElements()) {
         const auto &line = static_cast<const TKeoElement &>(*bean);
+        if (line.warehouse_element && !line.warehouse_element->Deleted && !line.warehouse_element->warehouse) {
+            MainServices().ShowInfo(QStringLiteral("Należy wybrać magazyn dla pozycji o kodzie <sel>") +
+                                    PszokCodeText(line) + QStringLiteral("</sel>"));
+            return false;
+        }
+    }
+    for (const TBeanPtr &bean : WasteGrid->ShownElements()) {
+        const auto &line = static_cast<const TKeoElement &>(*bean);
         if (!PszokCardId(line) && !line.NeedsNewCard) {
             MainServices().ShowInfo(QStringLiteral("Należy wybrać KEO dla pozycji z dnia <sel>") +
                                     QLocale().toString(line.date.date(), QLocale::ShortFormat) +
@@ -385,6 +413,11 @@ void TPszokCollectFrame::StoreReceipt(TPszokCollect &receipt)
     const TCommuneInfoPtr info = ChosenInfo();
     for (const TKeoElementPtr &line : receipt.entries) {
         line->date = date;
+        // The warehouse line follows the receipt's date and the line's mass.
+        if (line->warehouse_element && !line->warehouse_element->Deleted) {
+            line->warehouse_element->date = receipt.date;
+            line->warehouse_element->mass = line->received_mass;
+        }
         if (!line->kpo)
             continue;
         TKpo &kpo = *line->kpo;
@@ -427,9 +460,26 @@ TPszokCollectElementFrame::TPszokCollectElementFrame()
     BeginGroup(QStringLiteral("Kod odpadu"));
     QWidget *searchRow = NewLookupChooseRow(FieldsPanel, QStringLiteral("szukaj po kodzie lub rodzaju..."),
                                             FSearchWastecode, ChooseWasteCodeBtn);
-    FWastecodeL = NewValueLabel(FieldsPanel);
+    auto *codeRow = new QWidget(FieldsPanel);
+    auto *codeLayout = new QHBoxLayout(codeRow);
+    codeLayout->setContentsMargins(0, 0, 0, 0);
+    FWastecodeL = NewValueLabel(codeRow);
+    ClearWasteCode = new QToolButton(codeRow);
+    ClearWasteCode->setText(QStringLiteral("X"));
+    ClearWasteCode->setToolTip(QStringLiteral("Wyczyść kod odpadu"));
+    codeLayout->addWidget(FWastecodeL, 1);
+    codeLayout->addWidget(ClearWasteCode);
+    connect(ClearWasteCode, &QToolButton::clicked, this, [this] {
+        m_code = nullptr;
+        Stock->WasteCode = nullptr;
+        Stock->SetProduct(nullptr);
+        ShowBeanInLabel(FWastecodeL, nullptr);
+        FillCards();
+        ShowLabels();
+        CheckModified();
+    });
     AddCustomField(
-        QStringLiteral("Kod"), FWastecodeL, true,
+        QStringLiteral("Kod"), codeRow, true,
         [this](const TBean &bean) {
             m_code = Of(bean).WasteCode;
             ShowBeanInLabel(FWastecodeL, m_code.get());
@@ -495,6 +545,52 @@ TPszokCollectElementFrame::TPszokCollectElementFrame()
         },
         [this](const TBean &bean) { return Of(bean).kpo && Of(bean).kpo->number.text() != TextEditText(FKpoNumber); });
 
+    // "Towar" and "Magazyn" above the code.
+    Stock = std::make_unique<TProductWarehouseChoice>(FieldsPanel, [this] {
+        ShowLabels();
+        if (!m_filling)
+            CheckModified();
+    });
+    FieldsLayout->insertRow(0, Stock->ProductGB);
+    FieldsLayout->insertRow(1, Stock->StockGB);
+    QObject::disconnect(Stock->ChooseProductBtn, &QPushButton::clicked, nullptr, nullptr);
+    connect(Stock->ChooseProductBtn, &QPushButton::clicked, this, [this] {
+        RunButtonHandler([this] {
+            OpenProductChooser(m_code, [this](const TProductPtr &product) {
+                if (TakeProduct(product))
+                    MainServices().CloseChildFrame();
+            });
+        });
+    });
+    // The search box runs the chooser's checks.
+    Stock->FSearchProduct->Chosen = [this](const TBeanPtr &bean) {
+        TakeProduct(std::static_pointer_cast<TProduct>(bean));
+    };
+    Fields.push_back({Stock->ProductGB,
+                      [this](const TBean &bean) {
+                          Stock->WasteCode = m_code;
+                          Stock->Show(Of(bean).warehouse_element);
+                          ShowLabels();
+                      },
+                      [this](TBean &bean) {
+                          TKeoElement &line = Of(bean);
+                          TWarehouseDocumentElementPtr &stock = line.warehouse_element;
+                          if (Stock->Warehouse) {
+                              if (!stock) {
+                                  stock = std::make_shared<TWarehouseDocumentElement>();
+                                  stock->origin = kPszokLineOrigin;
+                              }
+                              Stock->StoreInto(*stock, FReceivedMass->value(), line.date.date());
+                          } else if (stock) {
+                              // A line never stored drops it; a stored one deletes it with the receipt.
+                              if (line.Id <= 0)
+                                  stock = nullptr;
+                              else
+                                  stock->Deleted = true;
+                          }
+                      },
+                      [this](const TBean &bean) { return Stock->Differs(Of(bean).warehouse_element); }});
+
     AddRule(
         FReceivedMass, [this] { return FReceivedMass->value() > 0; },
         QStringLiteral("Masa odpadu musi być większa niż 0"));
@@ -503,6 +599,9 @@ TPszokCollectElementFrame::TPszokCollectElementFrame()
     AddRule(
         FKeo, [this] { return m_cards.empty() || ChosenCard() != nullptr; },
         QStringLiteral("Należy wybrać kartę ewidencji odpadu"));
+    AddRule(
+        Stock->FWarehouse, [this] { return Stock->Warehouse || !Stock->HasRealProduct(); },
+        QStringLiteral("Należy wybrać magazyn"));
     // A card with no number would be refused at its next save: a number now,
     // typed or proposed at the receipt's save.
     AddRule(
@@ -512,8 +611,10 @@ TPszokCollectElementFrame::TPszokCollectElementFrame()
                    Settings().KpoForeignNumber;
         },
         QStringLiteral("Należy wpisać numer KPO"));
-    resize(480, 420);
+    resize(520, 560);
 }
+
+TPszokCollectElementFrame::~TPszokCollectElementFrame() = default;
 
 void TPszokCollectElementFrame::InitFrame()
 {
@@ -529,6 +630,14 @@ void TPszokCollectElementFrame::ResetFrame()
 {
     TBeanEditFrameOf<TKeoElement>::ResetFrame();
     FSearchWastecode->clear();
+    ReloadCachedList(clkWarehouses);
+    ReloadCachedList(clkProducts);
+    TBeanList products;
+    for (const TProductPtr &product : CachedList<TProduct>(clkProducts))
+        if (product->wastecode)
+            products.push_back(product);
+    Stock->FSearchProduct->SetBeans(products);
+    Stock->FSearchProduct->clear();
 }
 
 void TPszokCollectElementFrame::ShowBean(const TBeanPtr &bean)
@@ -555,9 +664,44 @@ bool TPszokCollectElementFrame::TakeWasteCode(const TWasteCodePtr &code)
     }
     m_code = code;
     ShowBeanInLabel(FWastecodeL, code.get());
+    // The code stands for itself: its hidden product.
+    Stock->WasteCode = code;
+    Stock->SetProduct(code->product);
     FillCards();
+    ShowLabels();
     CheckModified();
     return true;
+}
+
+bool TPszokCollectElementFrame::TakeProduct(const TProductPtr &product)
+{
+    if (!product)
+        return false;
+    const TWasteCodePtr code = product->wastecode ? CachedWasteCode(product->wastecode->Id) : nullptr;
+    if (!code) {
+        MainServices().ShowInfo(QStringLiteral("Należy wybierać towar, dla którego określono kod odpadu"));
+        return false;
+    }
+    if (!code->communal) {
+        MainServices().ShowInfo(QStringLiteral("Wybrany kod odpadu dla towaru nie jest odpadem komunalnym. Użyj "
+                                               "filtra pod tabelą, aby pokazać właściwe kody"));
+        return false;
+    }
+    WarehouseBF().LoadProduct(*product);
+    m_code = code;
+    ShowBeanInLabel(FWastecodeL, code.get());
+    Stock->WasteCode = code;
+    Stock->SetProduct(product);
+    FillCards();
+    ShowLabels();
+    CheckModified();
+    return true;
+}
+
+void TPszokCollectElementFrame::ShowLabels()
+{
+    // The code is cleared by its own button only while no article names it.
+    ClearWasteCode->setVisible(m_code && !Stock->HasRealProduct());
 }
 
 void TPszokCollectElementFrame::FillCards()

@@ -9,12 +9,16 @@
 #include "BeansCommunal.h"
 #include "BeansRegisters.h"
 
+#include <memory>
+
 class QComboBox;
 class QLabel;
 class QPushButton;
 class TElementGrid;
 class TLookupEdit;
 class TContrahentField;
+class TProductWarehouseChoice;
+class QToolButton;
 
 class TPszokCollectFrame : public TBeanEditFrameOf<TPszokCollect>
 {
@@ -51,6 +55,7 @@ class TPszokCollectElementFrame : public TBeanEditFrameOf<TKeoElement>
 {
 public:
     TPszokCollectElementFrame();
+    ~TPszokCollectElementFrame() override;
     void InitFrame() override;
     void ResetFrame() override;
     void ShowBean(const TBeanPtr &bean) override;
@@ -59,7 +64,11 @@ public:
     // The receipt's commune, handed over before a line is shown.
     TCommunePtr Commune;
 
+    // "Towar" and "Magazyn": a product names its waste code; a line taken
+    // into a warehouse has its warehouse line (stored with the receipt).
+    std::unique_ptr<TProductWarehouseChoice> Stock;
     QLabel *FWastecodeL = nullptr;
+    QToolButton *ClearWasteCode = nullptr;
     QPushButton *ChooseWasteCodeBtn = nullptr;
     TLookupEdit *FSearchWastecode = nullptr;
     QComboBox *FKeo = nullptr;
@@ -71,6 +80,10 @@ private:
     // The chooser's checks, for the chooser and the search box alike; false
     // leaves the code untaken (the chooser open).
     bool TakeWasteCode(const TWasteCodePtr &code);
+    // The product chooser's checks (a communal waste code), for the chooser
+    // and the search box alike; its code becomes the line's.
+    bool TakeProduct(const TProductPtr &product);
+    void ShowLabels();
     void FillCards();
     TKeoPtr ChosenCard() const;
     void NoObligationClick();

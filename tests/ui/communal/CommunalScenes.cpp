@@ -26,6 +26,7 @@
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
 #include "KeoCommunalProcessingUnit.h"
+#include "KpoEntryParts.h"
 #include "LookupEditUnit.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
@@ -513,6 +514,27 @@ TAddScene pszokReceipt{QStringLiteral("pszok-receipt"), [](TMainForm &form) {
                                line->SaveBeanBtn->click();
                            }
                        }};
+
+// The line editor of a receipt of 2018 with an article taken into a warehouse.
+TAddScene pszokReceiptLine{QStringLiteral("pszok-receipt-line"), [](TMainForm &form) {
+                               OpenCommunes(form);
+                               auto *list = dynamic_cast<TBeanListFrame *>(OpenFromMenu(
+                                   form, QStringLiteral("Komunalne"), QStringLiteral("Przyjęcie do PSZOK")));
+                               if (!list)
+                                   return;
+                               list->AddBeanBtn->click();
+                               auto *editor = dynamic_cast<TPszokCollectFrame *>(form.Navigator().TopFrame());
+                               if (!editor)
+                                   return;
+                               editor->WasteGrid->AddBtn->click();
+                               auto *line = dynamic_cast<TPszokCollectElementFrame *>(form.Navigator().TopFrame());
+                               if (!line)
+                                   return;
+                               line->Stock->FSearchProduct->ChooseFirstMatch(QStringLiteral("Makulatura"));
+                               line->Stock->FWarehouse->setCurrentIndex(1);
+                               Q_EMIT line->Stock->FWarehouse->activated(1);
+                               line->FReceivedMass->setValue(0.75);
+                           }};
 
 // A receipt of 2026 of "Zakład Poznań" (saved in BDO) from MPO Poznań with its
 // new line of 20 03 01 on Poznań's KEOK card, not yet sent.

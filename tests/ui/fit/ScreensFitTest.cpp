@@ -29,6 +29,8 @@
 #include "KeoCommunalMoveOutCollectUnit.h"
 #include "KeoCommunalProcessingUnit.h"
 #include "KeoCommunalReceivedKpoUnit.h"
+#include "KpoEntryParts.h"
+#include "LookupEditUnit.h"
 #include "NavigationUnit.h"
 #include "OzbUnit.h"
 #include "PackFeeUnit.h"
@@ -972,5 +974,28 @@ TEST_F(ScreensFit, TheBdoPszokReceiptAndItsLineEditorFitA1366By768Window)
     auto *line = dynamic_cast<TBdoPszokCollectElementFrame *>(form->Navigator().TopFrame());
     ASSERT_NE(line, nullptr);
     CheckEveryPage(*line, QStringLiteral("Przyjęcie do PSZOK › pozycja"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// A line of a PSZOK receipt of 2018 of "Sortownia Swarzędz" with an article taken into a warehouse:
+// "Towar" and "Magazyn" above the code.
+TEST_F(ScreensFit, ThePszokReceiptLineWithItsArticleAndWarehouseFitsA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
+    StartFitted();
+    auto *list =
+        dynamic_cast<TBeanListFrame *>(OpenFromMenu(QStringLiteral("Komunalne"), QStringLiteral("Przyjęcie do PSZOK")));
+    ASSERT_NE(list, nullptr);
+    list->AddBeanBtn->click();
+    auto *receipt = dynamic_cast<TPszokCollectFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(receipt, nullptr);
+    receipt->WasteGrid->AddBtn->click();
+    auto *line = dynamic_cast<TPszokCollectElementFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(line->Stock->FSearchProduct->ChooseFirstMatch(QStringLiteral("Makulatura")));
+    line->Stock->FWarehouse->setFocus();
+    QTest::keyClick(line->Stock->FWarehouse, Qt::Key_Down);
+    QStringList faults;
+    CheckEveryPage(*line, QStringLiteral("Przyjęcie do PSZOK › pozycja z towarem"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
