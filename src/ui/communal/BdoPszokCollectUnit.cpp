@@ -18,6 +18,7 @@
 #include "LookupEditUnit.h"
 #include "PrintReportUnit.h"
 #include "PszokCollectBFUnit.h"
+#include "PszokCollectParts.h"
 #include "ReportParameterUnit.h"
 #include "WasteCodeChoiseUnit.h"
 #include "ZseieChoiseUnit.h"
@@ -74,11 +75,6 @@ QString BdoPszokCodeText(const TNewKeoElement &line)
     return line.WasteCode ? line.WasteCode->GetDisplayName() : QString();
 }
 
-QString BdoPszokMassText(double mass)
-{
-    return QLocale(QLocale::Polish).toString(mass, 'f', 4);
-}
-
 // The line's own copies of its BDO entries: a line edited and cancelled, or
 // a save that failed, leaves the receipt's lines as they were.
 TBeanPtr CloneBdoPszokLine(const TBean &bean)
@@ -131,7 +127,7 @@ void FillBdoPszokRecord(TNewKeoElement &line, int keoType)
 QString BdoPszokFailure(const TNewKeoElement &line, const QString &reason)
 {
     QString text = QStringLiteral("<sel>") + BdoPszokCodeText(line) + QStringLiteral("</sel> (") +
-                   BdoPszokMassText(line.received_mass) + QStringLiteral(" Mg): ") +
+                   PszokMassText(line.received_mass) + QStringLiteral(" Mg): ") +
                    EntryStatusCodeCaption(line.entry_status);
     if (!reason.isEmpty())
         text += QStringLiteral(": ") + reason;
@@ -142,73 +138,14 @@ QString BdoPszokFailure(const TNewKeoElement &line, const QString &reason)
 
 // ================================================================ receipt (539)
 
-TBdoPszokCollectFrame::TBdoPszokCollectFrame()
+TBdoPszokCollectFrame::TBdoPszokCollectFrame() : TPszokReceiptFrame(QStringLiteral("PSZOK"), QStringLiteral("Nazwa:"))
 {
-    SetDirectSave(true);
-    KeepOpen = true;
-    CaptionLabel->setText(QStringLiteral("Przyjęcie do PSZOK"));
-    NumberingKind = 16;
-    FDate = AddDateField(QStringLiteral("Data"), &TPszokCollect::date);
-    FNumber = AddTextField(QStringLiteral("Numer"), &TPszokCollect::number);
-    NumberEdit = FNumber;
-
-    FCommune = new QComboBox(FieldsPanel);
-    FCommune->setObjectName(QStringLiteral("FCommune"));
-    connect(FCommune, &QComboBox::activated, this, [this] {
-        const TCommuneInfoPtr info = ChosenInfo();
-        TakeKeoType(info ? info->pszok_keo_type : 0);
-        CheckModified();
-    });
-    AddCustomField(
-        QStringLiteral("PSZOK"), FCommune, true,
-        [this](const TBean &bean) {
-            const TPszokCollect &receipt = Of(bean);
-            ReloadCachedList(clkCommuneInfos);
-            PopulateCommuneInfoCombo(FCommune, false, {});
-            const TCommuneInfoList &infos = CachedList<TCommuneInfo>(clkCommuneInfos);
-            int position = -1;
-            if (receipt.commune) {
-                for (std::size_t i = 0; i < infos.size(); ++i)
-                    if (BdoPszokCommuneId(infos[i]->commune) == receipt.commune->Id)
-                        position = int(i);
-            } else if (infos.size() == 1) {
-                // The only commune served is chosen at once, with its register kind.
-                position = 0;
-                TakeKeoType(infos[0]->pszok_keo_type);
-            }
-            FCommune->setCurrentIndex(-1);
-            for (int i = 0; i < FCommune->count(); ++i)
-                if (FCommune->itemData(i, ComboListPositionRole).toInt() == position)
-                    FCommune->setCurrentIndex(i);
-        },
-        [this](TBean &bean) {
-            if (const TCommunePtr commune = ChosenCommune())
-                Of(bean).commune = commune;
-            Of(bean).keo_type = KeoType;
-        },
-        [this](const TBean &bean) {
-            const TCommunePtr commune = ChosenCommune();
-            return commune && commune->Id != BdoPszokCommuneId(Of(bean).commune);
-        });
-
-    BeginGroup(QStringLiteral("Przekazujący odpad"));
-    Contrahent = new TContrahentField(FieldsPanel, QStringLiteral("Wybierz..."));
     Contrahent->Choose->setObjectName(QStringLiteral("ChooseReceiverBtn"));
     Contrahent->Search->setPlaceholderText(QStringLiteral("szukaj po nazwie, adresie,  NIP lub nr BDO"));
     Contrahent->Changed = [this] {
         ShowContrahentAddress();
         CheckModified();
     };
-    AddCustomField(
-        QStringLiteral("Nazwa:"), Contrahent, false,
-        [this](const TBean &bean) {
-            Contrahent->Take(Of(bean).contrahent);
-            ShowContrahentAddress();
-        },
-        [this](TBean &bean) { Of(bean).contrahent = Contrahent->Chosen; },
-        [this](const TBean &bean) {
-            return Contrahent->ChosenId() != (Of(bean).contrahent ? Of(bean).contrahent->Id : 0);
-        });
     FContrahentAddressL = NewValueLabel(FieldsPanel);
     AddFieldRow(QStringLiteral("Adres:"), FContrahentAddressL, false);
     EndGroup();
@@ -224,8 +161,6 @@ TBdoPszokCollectFrame::TBdoPszokCollectFrame()
              QStringLiteral("Status"), 250,
              [](const TNewKeoElement &line) { return EntryStatusCodeCaption(line.entry_status); })},
         nullptr, fnBdoPszokCollectElementFrame);
-    WasteGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    WasteGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć kod na liście");
     // Removing an entry BDO holds is not done: a save never has to remove one there.
     WasteGrid->DeleteRefusal = [](const TBean &bean) {
         return static_cast<const TNewKeoElement &>(bean).bdo_synchronized
@@ -251,39 +186,7 @@ TBdoPszokCollectFrame::TBdoPszokCollectFrame()
             lineEditor->KeoType = KeoType;
         }
     };
-    const auto changed = WasteGrid->OnChanged;
-    WasteGrid->OnChanged = [this, changed] {
-        ShowTotal();
-        if (changed)
-            changed();
-    };
-    QObject::disconnect(WasteGrid->AddBtn, &QPushButton::clicked, WasteGrid, nullptr);
-    connect(WasteGrid->AddBtn, &QPushButton::clicked, this, [this] {
-        RunButtonHandler([this] {
-            if (!ChosenCommune()) {
-                MainServices().ShowInfo(QStringLiteral("Należy wybrać PSZOK"));
-                return;
-            }
-            WasteGrid->AddElement();
-        });
-    });
-    FMassL = NewValueLabel(FieldsPanel);
-    AddFieldRow(QStringLiteral("Suma:"), FMassL, false);
-
-    PrintBtn = new QPushButton(QStringLiteral("Drukuj..."), this);
-    connect(PrintBtn, &QPushButton::clicked, this, [this] {
-        RunButtonHandler([this] {
-            const TPszokCollectPtr receipt = Bean();
-            if (!receipt || receipt->Id <= 0)
-                return;
-            PrintBtn->setEnabled(false);
-            TPszokCollectReportParameter parameter;
-            parameter.PszokCollectId = receipt->Id;
-            RunPszokCollectReport(parameter);
-            PrintBtn->setEnabled(true);
-        });
-    });
-    AddBottomButton(PrintBtn);
+    FinishLines([this] { return Bean() && Bean()->address; });
 
     // The button saves in BDO; its drop-down saves locally.
     QObject::disconnect(SaveBeanBtn, &QPushButton::clicked, this, nullptr);
@@ -292,30 +195,19 @@ TBdoPszokCollectFrame::TBdoPszokCollectFrame()
     SaveLocalBtn = saveMenu->addAction(QStringLiteral("Zapisz lokalnie"));
     connect(SaveLocalBtn, &QAction::triggered, this, [this] { RunButtonHandler([this] { SaveLocalClick(); }); });
 
-    // Only what the grid shows counts: a removed line is no longer the user's to mend.
-    AddRule(
-        FMassL, [this] { return LiveMass() > 0; }, QStringLiteral("Masa musi być większa niż 0"));
-    AddRule(
-        FCommune, [this] { return ChosenCommune() != nullptr; }, QStringLiteral("Należy wybrać gminę"));
-    AddRule(
-        Contrahent, [this] { return Contrahent->Chosen || (Bean() && Bean()->address); },
-        QStringLiteral("Należy wybrać kontrahenta lub posesję"));
     Store = [this](TPszokCollect &receipt) { StoreReceipt(receipt); };
     resize(680, 640);
 }
 
 void TBdoPszokCollectFrame::ResetFrame()
 {
-    TBeanEditFrameOf<TPszokCollect>::ResetFrame();
-    ReloadCachedList(clkContrahents);
-    ReloadCachedList(clkCommunalKeoCards1);
-    Contrahent->FillSearch();
+    TPszokReceiptFrame::ResetFrame();
     UpdateButtonCaptions();
 }
 
 void TBdoPszokCollectFrame::UpdateButtonCaptions()
 {
-    TBeanEditFrameOf<TPszokCollect>::UpdateButtonCaptions();
+    TPszokReceiptFrame::UpdateButtonCaptions();
     SaveBeanBtn->setText(QStringLiteral("Zapisz w BDO"));
     // Room for the caption beside the drop-down arrow.
     SaveBeanBtn->setMinimumWidth(SaveBeanBtn->fontMetrics().horizontalAdvance(SaveBeanBtn->text()) + 40);
@@ -330,11 +222,12 @@ void TBdoPszokCollectFrame::ShowBean(const TBeanPtr &bean)
         PszokCollectBFInstance()->LoadBdoPszokCollectEntries(*receipt);
     TakeKeoType(receipt ? receipt->keo_type : 0);
     TBeanEditFrameOf<TPszokCollect>::ShowBean(bean);
-    const bool stored = receipt && receipt->Id > 0;
-    FNumber->setPlaceholderText(stored ? QString() : QStringLiteral("{automatyczne}"));
-    TitleLabel->setText(stored ? receipt->number.text() : QStringLiteral("Nowe przyjęcie"));
-    PrintBtn->setEnabled(stored);
-    ShowTotal();
+    ShowReceiptState(receipt);
+}
+
+void TBdoPszokCollectFrame::TakeCommuneInfo(const TCommuneInfoPtr &info)
+{
+    TakeKeoType(info ? info->pszok_keo_type : 0);
 }
 
 void TBdoPszokCollectFrame::TakeKeoType(int keoType)
@@ -347,30 +240,14 @@ void TBdoPszokCollectFrame::TakeKeoType(int keoType)
         ReloadCachedList(clkCommunalKeoCards2);
 }
 
-TCommuneInfoPtr TBdoPszokCollectFrame::ChosenInfo() const
-{
-    const TCommuneInfoList &infos = CachedList<TCommuneInfo>(clkCommuneInfos);
-    const int position = ComboListPosition(FCommune);
-    return position >= 0 && position < int(infos.size()) ? infos[std::size_t(position)] : nullptr;
-}
-
-TCommunePtr TBdoPszokCollectFrame::ChosenCommune() const
-{
-    const TCommuneInfoPtr info = ChosenInfo();
-    return info ? info->commune : nullptr;
-}
-
 double TBdoPszokCollectFrame::LiveMass() const
 {
-    double mass = 0;
-    for (const TBeanPtr &bean : WasteGrid->ShownElements())
-        mass += static_cast<const TNewKeoElement &>(*bean).received_mass;
-    return mass;
+    return PszokLinesMass<TNewKeoElement>(WasteGrid->ShownElements());
 }
 
 void TBdoPszokCollectFrame::ShowTotal()
 {
-    FMassL->setText(BdoPszokMassText(LiveMass()) + QStringLiteral(" Mg"));
+    TPszokReceiptFrame::ShowTotal();
     // The PSZOK decides the lines' cards: it is fixed while a line is shown.
     FCommune->setEnabled(WasteGrid->ShownElements().empty());
 }
@@ -378,16 +255,6 @@ void TBdoPszokCollectFrame::ShowTotal()
 void TBdoPszokCollectFrame::ShowContrahentAddress()
 {
     FContrahentAddressL->setText(Contrahent->Chosen ? Contrahent->Chosen->AddressLine() : QString());
-}
-
-QDate TBdoPszokCollectFrame::NumberingDate() const
-{
-    return DateEditValue(FDate);
-}
-
-TContrahentPtr TBdoPszokCollectFrame::NumberingContrahent() const
-{
-    return Contrahent->Chosen;
 }
 
 void TBdoPszokCollectFrame::SaveInBdoClick()
@@ -443,12 +310,7 @@ bool TBdoPszokCollectFrame::ConfirmSave()
 
 void TBdoPszokCollectFrame::StoreReceipt(TPszokCollect &receipt)
 {
-    const TWorkingContext &context = WorkingContext();
-    const bool isNew = receipt.Id == 0;
-    receipt.period = context.CurrentPeriod;
-    receipt.department = context.CurrentDepartment;
-    receipt.mass = LiveMass();
-    receipt.number = receipt.number.text().trimmed();
+    const bool isNew = PrepareStore(receipt);
     receipt.keo_type = KeoType;
     const QDateTime date(receipt.date, QTime(0, 0));
     for (const TNewKeoElementPtr &line : receipt.new_entries) {
@@ -527,15 +389,8 @@ TBdoPszokCollectElementFrame::TBdoPszokCollectElementFrame()
     FSearchWastecode->Chosen = [this](const TBeanPtr &bean) {
         TakeWasteCode(std::static_pointer_cast<TWasteCode>(bean));
     };
-    connect(ChooseWasteCodeBtn, &QPushButton::clicked, this, [this] {
-        MainServices().OpenChildFrame(fnWasteCodeChoiseFrame);
-        OnWasteCodeChosen() = [this] {
-            RunButtonHandler([this] {
-                if (TakeWasteCode(ChosenWasteCode()))
-                    MainServices().CloseChildFrame();
-            });
-        };
-    });
+    ConnectPszokWasteCodeChooser(ChooseWasteCodeBtn, this,
+                                 [this](const TWasteCodePtr &code) { return TakeWasteCode(code); });
 
     FKeo = new QComboBox(FieldsPanel);
     FKeo->setObjectName(QStringLiteral("FKeo"));
@@ -594,11 +449,7 @@ TBdoPszokCollectElementFrame::TBdoPszokCollectElementFrame()
 void TBdoPszokCollectElementFrame::InitFrame()
 {
     TBeanEditFrameOf<TNewKeoElement>::InitFrame();
-    TBeanList codes;
-    for (const TWasteCodePtr &code : CachedWasteCodeList())
-        if (code->level >= 2)
-            codes.push_back(code);
-    FSearchWastecode->SetBeans(codes);
+    FSearchWastecode->SetBeans(PszokWasteCodeSearchBeans());
 }
 
 void TBdoPszokCollectElementFrame::ResetFrame()
@@ -629,14 +480,8 @@ bool TBdoPszokCollectElementFrame::HasChanges()
 
 bool TBdoPszokCollectElementFrame::TakeWasteCode(const TWasteCodePtr &code)
 {
-    // A chapter or group is no code.
-    if (!code || code->level < 2)
+    if (!AcceptPszokWasteCode(code))
         return false;
-    if (!code->communal) {
-        MainServices().ShowInfo(QStringLiteral(
-            "Wybrany kod nie jest odpadem komunalnym. Użyj filtra pod tabelą, aby pokazać właściwe kody"));
-        return false;
-    }
     m_code = code;
     ShowBeanInLabel(FWastecodeL, code.get());
     if (!code->zseie)
@@ -685,19 +530,7 @@ void TBdoPszokCollectElementFrame::FillCards()
                     m_cards.push_back(card);
         }
     }
-    FKeo->clear();
-    if (m_cards.empty()) {
-        FKeo->addItem(QStringLiteral("Brak KEO o danym kodzie"));
-        FKeo->setCurrentIndex(0);
-        return;
-    }
-    int index = m_cards.size() == 1 ? 0 : -1;
-    for (std::size_t i = 0; i < m_cards.size(); ++i) {
-        FKeo->addItem(m_cards[i]->EffectiveNumber());
-        if (m_cards[i]->Id == keptId)
-            index = int(i);
-    }
-    FKeo->setCurrentIndex(index);
+    FillPszokCardCombo(FKeo, m_cards, keptId, QStringLiteral("Brak KEO o danym kodzie"));
 }
 
 TKeoPtr TBdoPszokCollectElementFrame::ChosenCard() const

@@ -6,9 +6,8 @@
 // BDO line by line or locally; a line BDO refused is named after the save,
 // never told as saved.
 
-#include "BeanEditUnit.h"
-#include "BeansCommunal.h"
 #include "BeansRegisters.h"
+#include "PszokCollectParts.h"
 
 class QAction;
 class QComboBox;
@@ -18,7 +17,7 @@ class TElementGrid;
 class TLookupEdit;
 class TContrahentField;
 
-class TBdoPszokCollectFrame : public TBeanEditFrameOf<TPszokCollect>
+class TBdoPszokCollectFrame : public TPszokReceiptFrame
 {
 public:
     TBdoPszokCollectFrame();
@@ -27,14 +26,7 @@ public:
     void UpdateButtonCaptions() override;
     bool ConfirmSave() override;
 
-    QDateEdit *FDate = nullptr;
-    QLineEdit *FNumber = nullptr;
-    QComboBox *FCommune = nullptr;
-    TContrahentField *Contrahent = nullptr;
     QLabel *FContrahentAddressL = nullptr;
-    TElementGrid *WasteGrid = nullptr;
-    QLabel *FMassL = nullptr;
-    QPushButton *PrintBtn = nullptr;
     QAction *SaveLocalBtn = nullptr;
     // The register kind of the receipt: 1 KEO, 2 KEOK, another none.
     int KeoType = 0;
@@ -45,15 +37,12 @@ public:
     void SaveLocalClick();
 
 protected:
-    QDate NumberingDate() const override;
-    TContrahentPtr NumberingContrahent() const override;
+    void TakeCommuneInfo(const TCommuneInfoPtr &info) override;
+    double LiveMass() const override;
+    void ShowTotal() override;
 
 private:
-    TCommuneInfoPtr ChosenInfo() const;
-    TCommunePtr ChosenCommune() const;
     void TakeKeoType(int keoType);
-    double LiveMass() const;
-    void ShowTotal();
     void ShowContrahentAddress();
     void StoreReceipt(TPszokCollect &receipt);
     bool m_saveLocally = false;

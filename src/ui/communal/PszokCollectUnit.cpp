@@ -19,6 +19,7 @@
 #include "PrintReportUnit.h"
 #include "ProductChooserUnit.h"
 #include "PszokCollectBFUnit.h"
+#include "PszokCollectParts.h"
 #include "ReportParameterUnit.h"
 #include "WarehouseBFUnit.h"
 #include "WasteCodeChoiseUnit.h"
@@ -63,11 +64,6 @@ int PszokCardCommuneId(const TKeoElement &line)
     return line.keo ? PszokCommuneId(line.keo->commune) : 0;
 }
 
-QString PszokMassText(double mass)
-{
-    return QLocale(QLocale::Polish).toString(mass, 'f', 4);
-}
-
 QString PszokCodeText(const TKeoElement &line)
 {
     return line.WasteCode ? line.WasteCode->GetDisplayName() : QString();
@@ -101,57 +97,9 @@ TBeanPtr ClonePszokLine(const TBean &bean)
 
 // ================================================================ receipt (406)
 
-TPszokCollectFrame::TPszokCollectFrame()
+TPszokCollectFrame::TPszokCollectFrame() : TPszokReceiptFrame(QStringLiteral("Gmina"), QStringLiteral("Nazwa"))
 {
-    SetDirectSave(true);
-    KeepOpen = true;
-    CaptionLabel->setText(QStringLiteral("Przyjęcie do PSZOK"));
-    NumberingKind = 16;
-    FDate = AddDateField(QStringLiteral("Data"), &TPszokCollect::date);
-    FNumber = AddTextField(QStringLiteral("Numer"), &TPszokCollect::number);
-    NumberEdit = FNumber;
-
-    FCommune = new QComboBox(FieldsPanel);
-    connect(FCommune, &QComboBox::activated, this, [this] { CheckModified(); });
-    AddCustomField(
-        QStringLiteral("Gmina"), FCommune, true,
-        [this](const TBean &bean) {
-            const TPszokCollect &receipt = Of(bean);
-            ReloadCachedList(clkCommuneInfos);
-            PopulateCommuneInfoCombo(FCommune, false, {});
-            const TCommuneInfoList &infos = CachedList<TCommuneInfo>(clkCommuneInfos);
-            int position = -1;
-            if (receipt.commune) {
-                for (std::size_t i = 0; i < infos.size(); ++i)
-                    if (PszokCommuneId(infos[i]->commune) == receipt.commune->Id)
-                        position = int(i);
-            } else if (infos.size() == 1) {
-                position = 0;
-            }
-            FCommune->setCurrentIndex(-1);
-            for (int i = 0; i < FCommune->count(); ++i)
-                if (FCommune->itemData(i, ComboListPositionRole).toInt() == position)
-                    FCommune->setCurrentIndex(i);
-        },
-        [this](TBean &bean) {
-            if (const TCommunePtr commune = ChosenCommune())
-                Of(bean).commune = commune;
-        },
-        [this](const TBean &bean) {
-            const TCommunePtr commune = ChosenCommune();
-            return commune && commune->Id != PszokCommuneId(Of(bean).commune);
-        });
-
-    BeginGroup(QStringLiteral("Przekazujący odpad"));
-    Contrahent = new TContrahentField(FieldsPanel, QStringLiteral("Wybierz..."));
     Contrahent->Changed = [this] { CheckModified(); };
-    AddCustomField(
-        QStringLiteral("Nazwa"), Contrahent, false,
-        [this](const TBean &bean) { Contrahent->Take(Of(bean).contrahent); },
-        [this](TBean &bean) { Of(bean).contrahent = Contrahent->Chosen; },
-        [this](const TBean &bean) {
-            return Contrahent->ChosenId() != (Of(bean).contrahent ? Of(bean).contrahent->Id : 0);
-        });
     EndGroup();
 
     BeginGroup(QStringLiteral("Posesja"));
@@ -189,8 +137,6 @@ TPszokCollectFrame::TPszokCollectFrame()
          NumberColumn<TKeoElement>(QStringLiteral("Masa [Mg]"), 90, 4,
                                    [](const TKeoElement &line) { return line.received_mass; })},
         nullptr, fnPszokCollectElementFrame);
-    WasteGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    WasteGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć kod na liście");
     WasteGrid->DeleteQuestion = [](const TBean &bean) {
         return QStringLiteral("Czy na pewno usunąć kod <sel>") + PszokCodeText(static_cast<const TKeoElement &>(bean)) +
                QStringLiteral("</sel>?");
@@ -219,60 +165,9 @@ TPszokCollectFrame::TPszokCollectFrame()
         if (auto *lineEditor = dynamic_cast<TPszokCollectElementFrame *>(&editor))
             lineEditor->Commune = ChosenCommune();
     };
-    const auto changed = WasteGrid->OnChanged;
-    WasteGrid->OnChanged = [this, changed] {
-        ShowTotal();
-        if (changed)
-            changed();
-    };
-    QObject::disconnect(WasteGrid->AddBtn, &QPushButton::clicked, WasteGrid, nullptr);
-    connect(WasteGrid->AddBtn, &QPushButton::clicked, this, [this] {
-        RunButtonHandler([this] {
-            if (!ChosenCommune()) {
-                MainServices().ShowInfo(QStringLiteral("Należy wybrać PSZOK"));
-                return;
-            }
-            WasteGrid->AddElement();
-        });
-    });
-    FMassL = NewValueLabel(FieldsPanel);
-    AddFieldRow(QStringLiteral("Suma:"), FMassL, false);
-
-    PrintBtn = new QPushButton(QStringLiteral("Drukuj..."), this);
-    connect(PrintBtn, &QPushButton::clicked, this, [this] {
-        RunButtonHandler([this] {
-            const TPszokCollectPtr receipt = Bean();
-            if (!receipt || receipt->Id <= 0)
-                return;
-            PrintBtn->setEnabled(false);
-            TPszokCollectReportParameter parameter;
-            parameter.PszokCollectId = receipt->Id;
-            RunPszokCollectReport(parameter);
-            PrintBtn->setEnabled(true);
-        });
-    });
-    AddBottomButton(PrintBtn);
-
-    // Only what the grid shows counts: a removed line is no longer the user's to mend.
-    AddRule(
-        FMassL, [this] { return LiveMass() > 0; }, QStringLiteral("Masa musi być większa niż 0"));
-    AddRule(
-        FCommune, [this] { return ChosenCommune() != nullptr; }, QStringLiteral("Należy wybrać gminę"));
-    AddRule(
-        Contrahent, [this] { return Contrahent->Chosen || m_address; },
-        QStringLiteral("Należy wybrać kontrahenta lub posesję"));
+    FinishLines([this] { return m_address != nullptr; });
     Store = [this](TPszokCollect &receipt) { StoreReceipt(receipt); };
     resize(560, 640);
-}
-
-void TPszokCollectFrame::ResetFrame()
-{
-    TBeanEditFrameOf<TPszokCollect>::ResetFrame();
-    ReloadCachedList(clkContrahents);
-    ReloadCachedList(clkFreeContractAddresses);
-    ReloadCachedList(clkCommunalKeoCards1);
-    ReloadCachedList(clkCommunalKeoCards2);
-    Contrahent->FillSearch();
 }
 
 void TPszokCollectFrame::ShowBean(const TBeanPtr &bean)
@@ -283,47 +178,12 @@ void TPszokCollectFrame::ShowBean(const TBeanPtr &bean)
     if (receipt && receipt->Id > 0)
         PszokCollectBFInstance()->LoadPszokCollectEntries(*receipt);
     TBeanEditFrameOf<TPszokCollect>::ShowBean(bean);
-    const bool stored = receipt && receipt->Id > 0;
-    FNumber->setPlaceholderText(stored ? QString() : QStringLiteral("{automatyczne}"));
-    TitleLabel->setText(stored ? receipt->number.text() : QStringLiteral("Nowe przyjęcie"));
-    PrintBtn->setEnabled(stored);
-    ShowTotal();
-}
-
-TCommuneInfoPtr TPszokCollectFrame::ChosenInfo() const
-{
-    const TCommuneInfoList &infos = CachedList<TCommuneInfo>(clkCommuneInfos);
-    const int position = ComboListPosition(FCommune);
-    return position >= 0 && position < int(infos.size()) ? infos[std::size_t(position)] : nullptr;
-}
-
-TCommunePtr TPszokCollectFrame::ChosenCommune() const
-{
-    const TCommuneInfoPtr info = ChosenInfo();
-    return info ? info->commune : nullptr;
+    ShowReceiptState(receipt);
 }
 
 double TPszokCollectFrame::LiveMass() const
 {
-    double mass = 0;
-    for (const TBeanPtr &bean : WasteGrid->ShownElements())
-        mass += static_cast<const TKeoElement &>(*bean).received_mass;
-    return mass;
-}
-
-void TPszokCollectFrame::ShowTotal()
-{
-    FMassL->setText(PszokMassText(LiveMass()) + QStringLiteral(" Mg"));
-}
-
-QDate TPszokCollectFrame::NumberingDate() const
-{
-    return DateEditValue(FDate);
-}
-
-TContrahentPtr TPszokCollectFrame::NumberingContrahent() const
-{
-    return Contrahent->Chosen;
+    return PszokLinesMass<TKeoElement>(WasteGrid->ShownElements());
 }
 
 bool TPszokCollectFrame::ConfirmSave()
@@ -371,11 +231,7 @@ bool TPszokCollectFrame::ConfirmSave()
 void TPszokCollectFrame::StoreReceipt(TPszokCollect &receipt)
 {
     const TWorkingContext &context = WorkingContext();
-    const bool isNew = receipt.Id == 0;
-    receipt.period = context.CurrentPeriod;
-    receipt.department = context.CurrentDepartment;
-    receipt.mass = LiveMass();
-    receipt.number = receipt.number.text().trimmed();
+    const bool isNew = PrepareStore(receipt);
     const QDateTime date(receipt.date, QTime(0, 0));
 
     // Lines of one code without a card share the card made for the first.
@@ -494,16 +350,8 @@ TPszokCollectElementFrame::TPszokCollectElementFrame()
     FSearchWastecode->Chosen = [this](const TBeanPtr &bean) {
         TakeWasteCode(std::static_pointer_cast<TWasteCode>(bean));
     };
-    connect(ChooseWasteCodeBtn, &QPushButton::clicked, this, [this] {
-        MainServices().OpenChildFrame(fnWasteCodeChoiseFrame);
-        OnWasteCodeChosen() = [this] {
-            RunButtonHandler([this] {
-                const TWasteCodePtr code = ChosenWasteCode();
-                if (TakeWasteCode(code))
-                    MainServices().CloseChildFrame();
-            });
-        };
-    });
+    ConnectPszokWasteCodeChooser(ChooseWasteCodeBtn, this,
+                                 [this](const TWasteCodePtr &code) { return TakeWasteCode(code); });
 
     FKeo = new QComboBox(FieldsPanel);
     FKeo->setObjectName(QStringLiteral("FKeo"));
@@ -619,11 +467,7 @@ TPszokCollectElementFrame::~TPszokCollectElementFrame() = default;
 void TPszokCollectElementFrame::InitFrame()
 {
     TBeanEditFrameOf<TKeoElement>::InitFrame();
-    TBeanList codes;
-    for (const TWasteCodePtr &code : CachedWasteCodeList())
-        if (code->level >= 2)
-            codes.push_back(code);
-    FSearchWastecode->SetBeans(codes);
+    FSearchWastecode->SetBeans(PszokWasteCodeSearchBeans());
 }
 
 void TPszokCollectElementFrame::ResetFrame()
@@ -654,14 +498,8 @@ bool TPszokCollectElementFrame::HasChanges()
 
 bool TPszokCollectElementFrame::TakeWasteCode(const TWasteCodePtr &code)
 {
-    // A chapter or group is no code.
-    if (!code || code->level < 2)
+    if (!AcceptPszokWasteCode(code))
         return false;
-    if (!code->communal) {
-        MainServices().ShowInfo(QStringLiteral(
-            "Wybrany kod nie jest odpadem komunalnym. Użyj filtra pod tabelą, aby pokazać właściwe kody"));
-        return false;
-    }
     m_code = code;
     ShowBeanInLabel(FWastecodeL, code.get());
     // The code stands for itself: its hidden product.
@@ -715,19 +553,8 @@ void TPszokCollectElementFrame::FillCards()
                 PszokCommuneId(card->commune) == PszokCommuneId(Commune))
                 m_cards.push_back(card);
     }
-    FKeo->clear();
-    if (m_cards.empty()) {
-        FKeo->addItem(m_code ? QStringLiteral("Nowa karta") : QStringLiteral("Wybierz produkt lub kod odpadu"));
-        FKeo->setCurrentIndex(0);
-        return;
-    }
-    int index = m_cards.size() == 1 ? 0 : -1;
-    for (std::size_t i = 0; i < m_cards.size(); ++i) {
-        FKeo->addItem(m_cards[i]->EffectiveNumber());
-        if (m_cards[i]->Id == keptId)
-            index = int(i);
-    }
-    FKeo->setCurrentIndex(index);
+    FillPszokCardCombo(FKeo, m_cards, keptId,
+                       m_code ? QStringLiteral("Nowa karta") : QStringLiteral("Wybierz produkt lub kod odpadu"));
 }
 
 TKeoPtr TPszokCollectElementFrame::ChosenCard() const

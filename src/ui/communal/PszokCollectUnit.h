@@ -5,9 +5,8 @@
 // communal card with its exempt transfer card; lines of one new code share
 // the card the save makes for them.
 
-#include "BeanEditUnit.h"
-#include "BeansCommunal.h"
 #include "BeansRegisters.h"
+#include "PszokCollectParts.h"
 
 #include <memory>
 
@@ -20,33 +19,20 @@ class TContrahentField;
 class TProductWarehouseChoice;
 class QToolButton;
 
-class TPszokCollectFrame : public TBeanEditFrameOf<TPszokCollect>
+class TPszokCollectFrame : public TPszokReceiptFrame
 {
 public:
     TPszokCollectFrame();
-    void ResetFrame() override;
     void ShowBean(const TBeanPtr &bean) override;
     bool ConfirmSave() override;
 
-    QDateEdit *FDate = nullptr;
-    QLineEdit *FNumber = nullptr;
-    QComboBox *FCommune = nullptr;
-    TContrahentField *Contrahent = nullptr;
     QLabel *FAddressL = nullptr;
     QPushButton *ChooseAddressBtn = nullptr;
-    TElementGrid *WasteGrid = nullptr;
-    QLabel *FMassL = nullptr;
-    QPushButton *PrintBtn = nullptr;
 
 protected:
-    QDate NumberingDate() const override;
-    TContrahentPtr NumberingContrahent() const override;
+    double LiveMass() const override;
 
 private:
-    TCommuneInfoPtr ChosenInfo() const;
-    TCommunePtr ChosenCommune() const;
-    double LiveMass() const;
-    void ShowTotal();
     void StoreReceipt(TPszokCollect &receipt);
     TContractAddressPtr m_address;
 };
