@@ -366,43 +366,12 @@ void TBdoPszokCollectFrame::StoreReceipt(TPszokCollect &receipt)
 TBdoPszokCollectElementFrame::TBdoPszokCollectElementFrame()
 {
     CaptionLabel->setText(QStringLiteral("Przyjęcie do PSZOK"));
-    const auto changed = [this] {
-        if (!m_filling)
-            CheckModified();
-    };
-    WasteCodeGB = BeginGroup(QStringLiteral("Rodzaj odpadu"));
-    FWastecodeL = NewValueLabel(FieldsPanel);
-    AddCustomField(
-        QStringLiteral("Kod odpadu"), FWastecodeL, true,
-        [this](const TBean &bean) {
-            m_code = Of(bean).WasteCode;
-            ShowBeanInLabel(FWastecodeL, m_code.get());
-        },
-        [this](TBean &bean) { Of(bean).WasteCode = m_code; },
-        [this](const TBean &bean) { return IdOf(m_code) != IdOf(Of(bean).WasteCode); });
-    QWidget *searchRow = NewLookupChooseRow(FieldsPanel, QStringLiteral("szukaj po kodzie lub rodzaju..."),
-                                            FSearchWastecode, ChooseWasteCodeBtn);
-    FieldsLayout->addRow(searchRow);
-    EndGroup();
-    // The search box runs the chooser's checks: a chapter, a group or a code
-    // that is not communal is no PSZOK line.
-    FSearchWastecode->Chosen = [this](const TBeanPtr &bean) {
-        TakeWasteCode(std::static_pointer_cast<TWasteCode>(bean));
-    };
-    ConnectPszokWasteCodeChooser(ChooseWasteCodeBtn, this,
-                                 [this](const TWasteCodePtr &code) { return TakeWasteCode(code); });
-
-    FKeo = new QComboBox(FieldsPanel);
-    FKeo->setObjectName(QStringLiteral("FKeo"));
-    connect(FKeo, &QComboBox::activated, this, changed);
-    AddCustomField(
-        QStringLiteral("Karta ewidencji"), FKeo, true, [this](const TBean &) { FillCards(); },
-        [this](TBean &bean) {
-            // The card of a line BDO holds stays.
-            if (!Of(bean).bdo_synchronized)
-                Of(bean).keo = ChosenCard();
-        },
-        [this](const TBean &bean) { return !m_cards.empty() && IdOf(Of(bean).keo) != IdOf(ChosenCard()); });
+    AddWasteCodeGroup(QStringLiteral("Rodzaj odpadu"), QStringLiteral("Kod odpadu"), nullptr);
+    AddCardField(true, [this](TNewKeoElement &line) {
+        // The card of a line BDO holds stays.
+        if (!line.bdo_synchronized)
+            line.keo = ChosenCard();
+    });
     FMass = AddNumberField(QStringLiteral("Masa [Mg]"), &TNewKeoElement::received_mass, 4);
     FMass->setObjectName(QStringLiteral("FMass"));
     FMass->setMinimum(0);
@@ -446,15 +415,9 @@ TBdoPszokCollectElementFrame::TBdoPszokCollectElementFrame()
     resize(520, 420);
 }
 
-void TBdoPszokCollectElementFrame::InitFrame()
-{
-    TBeanEditFrameOf<TNewKeoElement>::InitFrame();
-    FSearchWastecode->SetBeans(PszokWasteCodeSearchBeans());
-}
-
 void TBdoPszokCollectElementFrame::ResetFrame()
 {
-    TBeanEditFrameOf<TNewKeoElement>::ResetFrame();
+    TPszokLineFrameOf<TNewKeoElement>::ResetFrame();
     FSearchWastecode->clear();
     FSearchZseie->clear();
     const TPeriodPtr &period = WorkingContext().CurrentPeriod;
@@ -464,18 +427,11 @@ void TBdoPszokCollectElementFrame::ResetFrame()
 
 void TBdoPszokCollectElementFrame::ShowBean(const TBeanPtr &bean)
 {
-    m_filling = true;
-    TBeanEditFrameOf<TNewKeoElement>::ShowBean(bean);
-    m_filling = false;
+    TPszokLineFrameOf<TNewKeoElement>::ShowBean(bean);
     const TNewKeoElementPtr line = Bean();
     // A stored line keeps its code; a line BDO holds keeps its card.
     WasteCodeGB->setEnabled(!line || line->Id <= 0);
     FKeo->setEnabled(!line || !line->bdo_synchronized);
-}
-
-bool TBdoPszokCollectElementFrame::HasChanges()
-{
-    return !m_filling && TBeanEditFrameOf<TNewKeoElement>::HasChanges();
 }
 
 bool TBdoPszokCollectElementFrame::TakeWasteCode(const TWasteCodePtr &code)
@@ -531,10 +487,4 @@ void TBdoPszokCollectElementFrame::FillCards()
         }
     }
     FillPszokCardCombo(FKeo, m_cards, keptId, QStringLiteral("Brak KEO o danym kodzie"));
-}
-
-TKeoPtr TBdoPszokCollectElementFrame::ChosenCard() const
-{
-    const int index = FKeo ? FKeo->currentIndex() : -1;
-    return index >= 0 && index < int(m_cards.size()) ? m_cards[std::size_t(index)] : nullptr;
 }

@@ -48,40 +48,28 @@ private:
     bool m_saveLocally = false;
 };
 
-class TBdoPszokCollectElementFrame : public TBeanEditFrameOf<TNewKeoElement>
+class TBdoPszokCollectElementFrame : public TPszokLineFrameOf<TNewKeoElement>
 {
 public:
     TBdoPszokCollectElementFrame();
-    void InitFrame() override;
     void ResetFrame() override;
     void ShowBean(const TBeanPtr &bean) override;
-    bool HasChanges() override;
 
-    // The receipt's commune and register kind, handed over before a line is shown.
-    TCommunePtr Commune;
+    // The receipt's register kind, handed over before a line is shown.
     int KeoType = 0;
 
-    QWidget *WasteCodeGB = nullptr;
-    QLabel *FWastecodeL = nullptr;
-    QPushButton *ChooseWasteCodeBtn = nullptr;
-    TLookupEdit *FSearchWastecode = nullptr;
-    QComboBox *FKeo = nullptr;
     QDoubleSpinBox *FMass = nullptr;
     QWidget *ZseieGB = nullptr;
     QLabel *FZseieGroupLabel = nullptr;
     QPushButton *ChooseZseieBtn = nullptr;
     TLookupEdit *FSearchZseie = nullptr;
 
+protected:
+    bool TakeWasteCode(const TWasteCodePtr &code) override;
+    void FillCards() override;
+
 private:
-    // The chooser's checks, for the chooser and the search box alike; false
-    // leaves the code untaken (the chooser open).
-    bool TakeWasteCode(const TWasteCodePtr &code);
     void TakeZseie(const TZseiePtr &zseie);
     void ShowZseie();
-    void FillCards();
-    TKeoPtr ChosenCard() const;
-    TWasteCodePtr m_code;
     TZseiePtr m_zseie;
-    TKeoList m_cards;
-    bool m_filling = false;
 };

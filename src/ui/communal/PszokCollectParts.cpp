@@ -8,12 +8,16 @@
 #include "CommunalFields.h"
 #include "DataUnit.h"
 #include "FrameNumbers.h"
+#include "LookupEditUnit.h"
 #include "MainServicesUnit.h"
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
 #include "WasteCodeChoiseUnit.h"
 
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -258,3 +262,83 @@ TContrahentPtr TPszokReceiptFrame::NumberingContrahent() const
 {
     return Contrahent->Chosen;
 }
+
+// ================================================================ a line's editor
+
+template <typename Line> void TPszokLineFrameOf<Line>::InitFrame()
+{
+    TBeanEditFrameOf<Line>::InitFrame();
+    FSearchWastecode->SetBeans(PszokWasteCodeSearchBeans());
+}
+
+template <typename Line> void TPszokLineFrameOf<Line>::ShowBean(const TBeanPtr &bean)
+{
+    m_filling = true;
+    TBeanEditFrameOf<Line>::ShowBean(bean);
+    m_filling = false;
+}
+
+template <typename Line> bool TPszokLineFrameOf<Line>::HasChanges()
+{
+    return !m_filling && TBeanEditFrameOf<Line>::HasChanges();
+}
+
+template <typename Line> void TPszokLineFrameOf<Line>::Changed()
+{
+    if (!m_filling)
+        this->CheckModified();
+}
+
+template <typename Line>
+void TPszokLineFrameOf<Line>::AddWasteCodeGroup(const QString &group, const QString &caption, QWidget *beside)
+{
+    WasteCodeGB = this->BeginGroup(group);
+    auto *codeRow = new QWidget(this->FieldsPanel);
+    auto *codeLayout = new QHBoxLayout(codeRow);
+    codeLayout->setContentsMargins(0, 0, 0, 0);
+    FWastecodeL = NewValueLabel(codeRow);
+    codeLayout->addWidget(FWastecodeL, 1);
+    if (beside) {
+        beside->setParent(codeRow);
+        codeLayout->addWidget(beside);
+    }
+    this->AddCustomField(
+        caption, codeRow, true,
+        [this](const TBean &bean) {
+            m_code = this->Of(bean).WasteCode;
+            ShowBeanInLabel(FWastecodeL, m_code.get());
+        },
+        [this](TBean &bean) { this->Of(bean).WasteCode = m_code; },
+        [this](const TBean &bean) { return IdOf(m_code) != IdOf(this->Of(bean).WasteCode); });
+    QWidget *searchRow = NewLookupChooseRow(this->FieldsPanel, QStringLiteral("szukaj po kodzie lub rodzaju..."),
+                                            FSearchWastecode, ChooseWasteCodeBtn);
+    this->FieldsLayout->addRow(searchRow);
+    this->EndGroup();
+    // The search box runs the chooser's checks: a chapter, a group or a code
+    // that is not communal is no PSZOK line.
+    FSearchWastecode->Chosen = [this](const TBeanPtr &bean) {
+        TakeWasteCode(std::static_pointer_cast<TWasteCode>(bean));
+    };
+    ConnectPszokWasteCodeChooser(ChooseWasteCodeBtn, this,
+                                 [this](const TWasteCodePtr &code) { return TakeWasteCode(code); });
+}
+
+template <typename Line> void TPszokLineFrameOf<Line>::AddCardField(bool required, std::function<void(Line &)> store)
+{
+    FKeo = new QComboBox(this->FieldsPanel);
+    FKeo->setObjectName(QStringLiteral("FKeo"));
+    QObject::connect(FKeo, &QComboBox::activated, this, [this] { Changed(); });
+    this->AddCustomField(
+        QStringLiteral("Karta ewidencji"), FKeo, required, [this](const TBean &) { FillCards(); },
+        [store](TBean &bean) { store(static_cast<Line &>(bean)); },
+        [this](const TBean &bean) { return !m_cards.empty() && IdOf(this->Of(bean).keo) != IdOf(ChosenCard()); });
+}
+
+template <typename Line> TKeoPtr TPszokLineFrameOf<Line>::ChosenCard() const
+{
+    const int index = FKeo ? FKeo->currentIndex() : -1;
+    return index >= 0 && index < int(m_cards.size()) ? m_cards[std::size_t(index)] : nullptr;
+}
+
+template class TPszokLineFrameOf<TKeoElement>;
+template class TPszokLineFrameOf<TNewKeoElement>;

@@ -12,11 +12,13 @@
 #include <functional>
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QWidget;
 class TContrahentField;
 class TElementGrid;
+class TLookupEdit;
 
 // The receipt's editor before and from 2020: the date, the number (the next
 // of document kind 16 when left empty), the commune served, who handed the
@@ -92,3 +94,42 @@ void ConnectPszokWasteCodeChooser(QPushButton *button, QWidget *owner, std::func
 void FillPszokCardCombo(QComboBox *combo, const TKeoList &cards, int keptId, const QString &none);
 // A mass as the receipts show it: four decimals, Polish separators.
 QString PszokMassText(double mass);
+
+// A line's editor before and from 2020: the group of its waste code (the
+// code, a search box and "Wybierz...", both with the chooser's checks) and
+// its card; each editor adds its own fields and offers its own cards.
+template <typename Line> class TPszokLineFrameOf : public TBeanEditFrameOf<Line>
+{
+public:
+    void InitFrame() override;
+    void ShowBean(const TBeanPtr &bean) override;
+    bool HasChanges() override;
+
+    // The receipt's commune, handed over before a line is shown.
+    TCommunePtr Commune;
+    QGroupBox *WasteCodeGB = nullptr;
+    QLabel *FWastecodeL = nullptr;
+    QPushButton *ChooseWasteCodeBtn = nullptr;
+    TLookupEdit *FSearchWastecode = nullptr;
+    QComboBox *FKeo = nullptr;
+
+protected:
+    TPszokLineFrameOf() = default;
+    // The group `group` with the code under `caption` (`beside` after it)
+    // and the search row.
+    void AddWasteCodeGroup(const QString &group, const QString &caption, QWidget *beside);
+    // "Karta ewidencji" offering what FillCards puts in m_cards; `store`
+    // gives the line its card.
+    void AddCardField(bool required, std::function<void(Line &)> store);
+    // A code chosen in the chooser or the search box; false leaves it
+    // untaken (the chooser open).
+    virtual bool TakeWasteCode(const TWasteCodePtr &code) = 0;
+    virtual void FillCards() = 0;
+    TKeoPtr ChosenCard() const;
+    // The modified check, unless the line is being shown.
+    void Changed();
+
+    TWasteCodePtr m_code;
+    TKeoList m_cards;
+    bool m_filling = false;
+};

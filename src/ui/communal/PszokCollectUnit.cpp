@@ -309,22 +309,10 @@ void TPszokCollectFrame::StoreReceipt(TPszokCollect &receipt)
 TPszokCollectElementFrame::TPszokCollectElementFrame()
 {
     CaptionLabel->setText(QStringLiteral("Przyjęcie do PSZOK"));
-    const auto changed = [this] {
-        if (!m_filling)
-            CheckModified();
-    };
-    BeginGroup(QStringLiteral("Kod odpadu"));
-    QWidget *searchRow = NewLookupChooseRow(FieldsPanel, QStringLiteral("szukaj po kodzie lub rodzaju..."),
-                                            FSearchWastecode, ChooseWasteCodeBtn);
-    auto *codeRow = new QWidget(FieldsPanel);
-    auto *codeLayout = new QHBoxLayout(codeRow);
-    codeLayout->setContentsMargins(0, 0, 0, 0);
-    FWastecodeL = NewValueLabel(codeRow);
-    ClearWasteCode = new QToolButton(codeRow);
+    const auto changed = [this] { Changed(); };
+    ClearWasteCode = new QToolButton(FieldsPanel);
     ClearWasteCode->setText(QStringLiteral("X"));
     ClearWasteCode->setToolTip(QStringLiteral("Wyczyść kod odpadu"));
-    codeLayout->addWidget(FWastecodeL, 1);
-    codeLayout->addWidget(ClearWasteCode);
     connect(ClearWasteCode, &QToolButton::clicked, this, [this] {
         m_code = nullptr;
         Stock->WasteCode = nullptr;
@@ -334,38 +322,12 @@ TPszokCollectElementFrame::TPszokCollectElementFrame()
         ShowLabels();
         CheckModified();
     });
-    AddCustomField(
-        QStringLiteral("Kod"), codeRow, true,
-        [this](const TBean &bean) {
-            m_code = Of(bean).WasteCode;
-            ShowBeanInLabel(FWastecodeL, m_code.get());
-        },
-        [this](TBean &bean) { Of(bean).WasteCode = m_code; },
-        [this](const TBean &bean) {
-            const TWasteCodePtr &code = Of(bean).WasteCode;
-            return (m_code ? m_code->Id : 0) != (code ? code->Id : 0);
-        });
-    FieldsLayout->addRow(searchRow);
-    EndGroup();
-    FSearchWastecode->Chosen = [this](const TBeanPtr &bean) {
-        TakeWasteCode(std::static_pointer_cast<TWasteCode>(bean));
-    };
-    ConnectPszokWasteCodeChooser(ChooseWasteCodeBtn, this,
-                                 [this](const TWasteCodePtr &code) { return TakeWasteCode(code); });
-
-    FKeo = new QComboBox(FieldsPanel);
-    FKeo->setObjectName(QStringLiteral("FKeo"));
-    connect(FKeo, &QComboBox::activated, this, changed);
-    AddCustomField(
-        QStringLiteral("Karta ewidencji"), FKeo, false, [this](const TBean &) { FillCards(); },
-        [this](TBean &bean) {
-            TKeoElement &line = Of(bean);
-            const TKeoPtr card = ChosenCard();
-            line.keo = card;
-            // No card of the code yet: the receipt's save makes one.
-            line.NeedsNewCard = m_cards.empty();
-        },
-        [this](const TBean &bean) { return !m_cards.empty() && PszokCardId(Of(bean)) != IdOf(ChosenCard()); });
+    AddWasteCodeGroup(QStringLiteral("Kod odpadu"), QStringLiteral("Kod"), ClearWasteCode);
+    AddCardField(false, [this](TKeoElement &line) {
+        line.keo = ChosenCard();
+        // No card of the code yet: the receipt's save makes one.
+        line.NeedsNewCard = m_cards.empty();
+    });
     FReceivedMass = AddNumberField(QStringLiteral("Masa [Mg]"), &TKeoElement::received_mass, 4);
     FReceivedMass->setMinimum(0);
 
@@ -396,8 +358,7 @@ TPszokCollectElementFrame::TPszokCollectElementFrame()
     // "Towar" and "Magazyn" above the code.
     Stock = std::make_unique<TProductWarehouseChoice>(FieldsPanel, [this] {
         ShowLabels();
-        if (!m_filling)
-            CheckModified();
+        Changed();
     });
     FieldsLayout->insertRow(0, Stock->ProductGB);
     FieldsLayout->insertRow(1, Stock->StockGB);
@@ -464,15 +425,9 @@ TPszokCollectElementFrame::TPszokCollectElementFrame()
 
 TPszokCollectElementFrame::~TPszokCollectElementFrame() = default;
 
-void TPszokCollectElementFrame::InitFrame()
-{
-    TBeanEditFrameOf<TKeoElement>::InitFrame();
-    FSearchWastecode->SetBeans(PszokWasteCodeSearchBeans());
-}
-
 void TPszokCollectElementFrame::ResetFrame()
 {
-    TBeanEditFrameOf<TKeoElement>::ResetFrame();
+    TPszokLineFrameOf<TKeoElement>::ResetFrame();
     FSearchWastecode->clear();
     ReloadCachedList(clkWarehouses);
     ReloadCachedList(clkProducts);
@@ -482,18 +437,6 @@ void TPszokCollectElementFrame::ResetFrame()
             products.push_back(product);
     Stock->FSearchProduct->SetBeans(products);
     Stock->FSearchProduct->clear();
-}
-
-void TPszokCollectElementFrame::ShowBean(const TBeanPtr &bean)
-{
-    m_filling = true;
-    TBeanEditFrameOf<TKeoElement>::ShowBean(bean);
-    m_filling = false;
-}
-
-bool TPszokCollectElementFrame::HasChanges()
-{
-    return !m_filling && TBeanEditFrameOf<TKeoElement>::HasChanges();
 }
 
 bool TPszokCollectElementFrame::TakeWasteCode(const TWasteCodePtr &code)
@@ -555,12 +498,6 @@ void TPszokCollectElementFrame::FillCards()
     }
     FillPszokCardCombo(FKeo, m_cards, keptId,
                        m_code ? QStringLiteral("Nowa karta") : QStringLiteral("Wybierz produkt lub kod odpadu"));
-}
-
-TKeoPtr TPszokCollectElementFrame::ChosenCard() const
-{
-    const int index = FKeo ? FKeo->currentIndex() : -1;
-    return index >= 0 && index < int(m_cards.size()) ? m_cards[std::size_t(index)] : nullptr;
 }
 
 void TPszokCollectElementFrame::NoObligationClick()

@@ -37,43 +37,29 @@ private:
     TContractAddressPtr m_address;
 };
 
-class TPszokCollectElementFrame : public TBeanEditFrameOf<TKeoElement>
+class TPszokCollectElementFrame : public TPszokLineFrameOf<TKeoElement>
 {
 public:
     TPszokCollectElementFrame();
     ~TPszokCollectElementFrame() override;
-    void InitFrame() override;
     void ResetFrame() override;
-    void ShowBean(const TBeanPtr &bean) override;
-    bool HasChanges() override;
-
-    // The receipt's commune, handed over before a line is shown.
-    TCommunePtr Commune;
 
     // "Towar" and "Magazyn": a product names its waste code; a line taken
     // into a warehouse has its warehouse line (stored with the receipt).
     std::unique_ptr<TProductWarehouseChoice> Stock;
-    QLabel *FWastecodeL = nullptr;
     QToolButton *ClearWasteCode = nullptr;
-    QPushButton *ChooseWasteCodeBtn = nullptr;
-    TLookupEdit *FSearchWastecode = nullptr;
-    QComboBox *FKeo = nullptr;
     QDoubleSpinBox *FReceivedMass = nullptr;
     QCheckBox *FNoObligation = nullptr;
     QLineEdit *FKpoNumber = nullptr;
 
+protected:
+    bool TakeWasteCode(const TWasteCodePtr &code) override;
+    void FillCards() override;
+
 private:
-    // The chooser's checks, for the chooser and the search box alike; false
-    // leaves the code untaken (the chooser open).
-    bool TakeWasteCode(const TWasteCodePtr &code);
     // The product chooser's checks (a communal waste code), for the chooser
     // and the search box alike; its code becomes the line's.
     bool TakeProduct(const TProductPtr &product);
     void ShowLabels();
-    void FillCards();
-    TKeoPtr ChosenCard() const;
     void NoObligationClick();
-    TWasteCodePtr m_code;
-    TKeoList m_cards;
-    bool m_filling = false;
 };
