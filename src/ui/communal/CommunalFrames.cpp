@@ -1,6 +1,7 @@
 #include "CommunalFrames.h"
 
 #include "BdoCommunalReportUnit.h"
+#include "BdoPszokCollectUnit.h"
 #include "CommunalKeoListUnit.h"
 #include "CommunalKeoUnit.h"
 #include "CommunalReportEditUnit.h"
@@ -74,6 +75,8 @@ QList<TAreaFrame> CommunalFrames()
         {fnBdoPszokCollectListFrame, [] { return new TBdoPszokCollectListFrame; }},
         {fnPszokCollectFrame, [] { return new TPszokCollectFrame; }},
         {fnPszokCollectElementFrame, [] { return new TPszokCollectElementFrame; }},
+        {fnBdoPszokCollectFrame, [] { return new TBdoPszokCollectFrame; }},
+        {fnBdoPszokCollectElementFrame, [] { return new TBdoPszokCollectElementFrame; }},
         {fnContractListFrame, [] { return new TContractListFrame; }},
         {fnContractFrame, [] { return new TContractFrame; }},
         {fnContractAddressFrame, [] { return new TContractAddressFrame; }},

@@ -14,16 +14,23 @@
 #include "DocumentNumberUnit.h"
 #include "FrameNumbers.h"
 #include "KeoElementWithKpoUnit.h"
+#include "KpoEntryParts.h"
 #include "LookupEditUnit.h"
 #include "PrintReportUnit.h"
+#include "ProductChooserUnit.h"
 #include "PszokCollectBFUnit.h"
+#include "PszokCollectParts.h"
 #include "ReportParameterUnit.h"
+#include "WarehouseBFUnit.h"
 #include "WasteCodeChoiseUnit.h"
 
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -57,14 +64,21 @@ int PszokCardCommuneId(const TKeoElement &line)
     return line.keo ? PszokCommuneId(line.keo->commune) : 0;
 }
 
-QString PszokMassText(double mass)
-{
-    return QLocale(QLocale::Polish).toString(mass, 'f', 4);
-}
-
 QString PszokCodeText(const TKeoElement &line)
 {
     return line.WasteCode ? line.WasteCode->GetDisplayName() : QString();
+}
+
+// The warehouse origin of a PSZOK receipt's line.
+constexpr int kPszokLineOrigin = 16;
+
+// A line taken into a warehouse as an article shows the article's name.
+QString PszokLineText(const TKeoElement &line)
+{
+    const TWarehouseDocumentElementPtr &stock = line.warehouse_element;
+    if (stock && !stock->Deleted && stock->product && !stock->product->is_hidden)
+        return stock->product->GetDisplayName();
+    return PszokCodeText(line);
 }
 
 // The line's own copy of its transfer card: a line edited and cancelled
@@ -74,6 +88,8 @@ TBeanPtr ClonePszokLine(const TBean &bean)
     auto line = std::make_shared<TKeoElement>(static_cast<const TKeoElement &>(bean));
     if (line->kpo)
         line->kpo = std::make_shared<TKpo>(*line->kpo);
+    if (line->warehouse_element)
+        line->warehouse_element = std::make_shared<TWarehouseDocumentElement>(*line->warehouse_element);
     return line;
 }
 
@@ -81,57 +97,9 @@ TBeanPtr ClonePszokLine(const TBean &bean)
 
 // ================================================================ receipt (406)
 
-TPszokCollectFrame::TPszokCollectFrame()
+TPszokCollectFrame::TPszokCollectFrame() : TPszokReceiptFrame(QStringLiteral("Gmina"), QStringLiteral("Nazwa"))
 {
-    SetDirectSave(true);
-    KeepOpen = true;
-    CaptionLabel->setText(QStringLiteral("Przyjęcie do PSZOK"));
-    NumberingKind = 16;
-    FDate = AddDateField(QStringLiteral("Data"), &TPszokCollect::date);
-    FNumber = AddTextField(QStringLiteral("Numer"), &TPszokCollect::number);
-    NumberEdit = FNumber;
-
-    FCommune = new QComboBox(FieldsPanel);
-    connect(FCommune, &QComboBox::activated, this, [this] { CheckModified(); });
-    AddCustomField(
-        QStringLiteral("Gmina"), FCommune, true,
-        [this](const TBean &bean) {
-            const TPszokCollect &receipt = Of(bean);
-            ReloadCachedList(clkCommuneInfos);
-            PopulateCommuneInfoCombo(FCommune, false, {});
-            const TCommuneInfoList &infos = CachedList<TCommuneInfo>(clkCommuneInfos);
-            int position = -1;
-            if (receipt.commune) {
-                for (std::size_t i = 0; i < infos.size(); ++i)
-                    if (PszokCommuneId(infos[i]->commune) == receipt.commune->Id)
-                        position = int(i);
-            } else if (infos.size() == 1) {
-                position = 0;
-            }
-            FCommune->setCurrentIndex(-1);
-            for (int i = 0; i < FCommune->count(); ++i)
-                if (FCommune->itemData(i, ComboListPositionRole).toInt() == position)
-                    FCommune->setCurrentIndex(i);
-        },
-        [this](TBean &bean) {
-            if (const TCommunePtr commune = ChosenCommune())
-                Of(bean).commune = commune;
-        },
-        [this](const TBean &bean) {
-            const TCommunePtr commune = ChosenCommune();
-            return commune && commune->Id != PszokCommuneId(Of(bean).commune);
-        });
-
-    BeginGroup(QStringLiteral("Przekazujący odpad"));
-    Contrahent = new TContrahentField(FieldsPanel, QStringLiteral("Wybierz..."));
     Contrahent->Changed = [this] { CheckModified(); };
-    AddCustomField(
-        QStringLiteral("Nazwa"), Contrahent, false,
-        [this](const TBean &bean) { Contrahent->Take(Of(bean).contrahent); },
-        [this](TBean &bean) { Of(bean).contrahent = Contrahent->Chosen; },
-        [this](const TBean &bean) {
-            return Contrahent->ChosenId() != (Of(bean).contrahent ? Of(bean).contrahent->Id : 0);
-        });
     EndGroup();
 
     BeginGroup(QStringLiteral("Posesja"));
@@ -165,12 +133,10 @@ TPszokCollectFrame::TPszokCollectFrame()
     WasteGrid = AddElementGrid<TKeoElement>(
         QStringLiteral("Lista przyjętych odpadów"), &TPszokCollect::entries,
         {RowNumberColumn(QStringLiteral("Lp."), 30),
-         TextColumn<TKeoElement>(QStringLiteral("Kod odpadu"), 95, PszokCodeText),
+         TextColumn<TKeoElement>(QStringLiteral("Kod odpadu"), 95, PszokLineText),
          NumberColumn<TKeoElement>(QStringLiteral("Masa [Mg]"), 90, 4,
                                    [](const TKeoElement &line) { return line.received_mass; })},
         nullptr, fnPszokCollectElementFrame);
-    WasteGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    WasteGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć kod na liście");
     WasteGrid->DeleteQuestion = [](const TBean &bean) {
         return QStringLiteral("Czy na pewno usunąć kod <sel>") + PszokCodeText(static_cast<const TKeoElement &>(bean)) +
                QStringLiteral("</sel>?");
@@ -199,60 +165,9 @@ TPszokCollectFrame::TPszokCollectFrame()
         if (auto *lineEditor = dynamic_cast<TPszokCollectElementFrame *>(&editor))
             lineEditor->Commune = ChosenCommune();
     };
-    const auto changed = WasteGrid->OnChanged;
-    WasteGrid->OnChanged = [this, changed] {
-        ShowTotal();
-        if (changed)
-            changed();
-    };
-    QObject::disconnect(WasteGrid->AddBtn, &QPushButton::clicked, WasteGrid, nullptr);
-    connect(WasteGrid->AddBtn, &QPushButton::clicked, this, [this] {
-        RunButtonHandler([this] {
-            if (!ChosenCommune()) {
-                MainServices().ShowInfo(QStringLiteral("Należy wybrać PSZOK"));
-                return;
-            }
-            WasteGrid->AddElement();
-        });
-    });
-    FMassL = NewValueLabel(FieldsPanel);
-    AddFieldRow(QStringLiteral("Suma:"), FMassL, false);
-
-    PrintBtn = new QPushButton(QStringLiteral("Drukuj..."), this);
-    connect(PrintBtn, &QPushButton::clicked, this, [this] {
-        RunButtonHandler([this] {
-            const TPszokCollectPtr receipt = Bean();
-            if (!receipt || receipt->Id <= 0)
-                return;
-            PrintBtn->setEnabled(false);
-            TPszokCollectReportParameter parameter;
-            parameter.PszokCollectId = receipt->Id;
-            RunPszokCollectReport(parameter);
-            PrintBtn->setEnabled(true);
-        });
-    });
-    AddBottomButton(PrintBtn);
-
-    // Only what the grid shows counts: a removed line is no longer the user's to mend.
-    AddRule(
-        FMassL, [this] { return LiveMass() > 0; }, QStringLiteral("Masa musi być większa niż 0"));
-    AddRule(
-        FCommune, [this] { return ChosenCommune() != nullptr; }, QStringLiteral("Należy wybrać gminę"));
-    AddRule(
-        Contrahent, [this] { return Contrahent->Chosen || m_address; },
-        QStringLiteral("Należy wybrać kontrahenta lub posesję"));
+    FinishLines([this] { return m_address != nullptr; });
     Store = [this](TPszokCollect &receipt) { StoreReceipt(receipt); };
     resize(560, 640);
-}
-
-void TPszokCollectFrame::ResetFrame()
-{
-    TBeanEditFrameOf<TPszokCollect>::ResetFrame();
-    ReloadCachedList(clkContrahents);
-    ReloadCachedList(clkFreeContractAddresses);
-    ReloadCachedList(clkCommunalKeoCards1);
-    ReloadCachedList(clkCommunalKeoCards2);
-    Contrahent->FillSearch();
 }
 
 void TPszokCollectFrame::ShowBean(const TBeanPtr &bean)
@@ -263,52 +178,25 @@ void TPszokCollectFrame::ShowBean(const TBeanPtr &bean)
     if (receipt && receipt->Id > 0)
         PszokCollectBFInstance()->LoadPszokCollectEntries(*receipt);
     TBeanEditFrameOf<TPszokCollect>::ShowBean(bean);
-    const bool stored = receipt && receipt->Id > 0;
-    FNumber->setPlaceholderText(stored ? QString() : QStringLiteral("{automatyczne}"));
-    TitleLabel->setText(stored ? receipt->number.text() : QStringLiteral("Nowe przyjęcie"));
-    PrintBtn->setEnabled(stored);
-    ShowTotal();
-}
-
-TCommuneInfoPtr TPszokCollectFrame::ChosenInfo() const
-{
-    const TCommuneInfoList &infos = CachedList<TCommuneInfo>(clkCommuneInfos);
-    const int position = ComboListPosition(FCommune);
-    return position >= 0 && position < int(infos.size()) ? infos[std::size_t(position)] : nullptr;
-}
-
-TCommunePtr TPszokCollectFrame::ChosenCommune() const
-{
-    const TCommuneInfoPtr info = ChosenInfo();
-    return info ? info->commune : nullptr;
+    ShowReceiptState(receipt);
 }
 
 double TPszokCollectFrame::LiveMass() const
 {
-    double mass = 0;
-    for (const TBeanPtr &bean : WasteGrid->ShownElements())
-        mass += static_cast<const TKeoElement &>(*bean).received_mass;
-    return mass;
-}
-
-void TPszokCollectFrame::ShowTotal()
-{
-    FMassL->setText(PszokMassText(LiveMass()) + QStringLiteral(" Mg"));
-}
-
-QDate TPszokCollectFrame::NumberingDate() const
-{
-    return DateEditValue(FDate);
-}
-
-TContrahentPtr TPszokCollectFrame::NumberingContrahent() const
-{
-    return Contrahent->Chosen;
+    return PszokLinesMass<TKeoElement>(WasteGrid->ShownElements());
 }
 
 bool TPszokCollectFrame::ConfirmSave()
 {
     const TCommunePtr commune = ChosenCommune();
+    for (const TBeanPtr &bean : WasteGrid->ShownElements()) {
+        const auto &line = static_cast<const TKeoElement &>(*bean);
+        if (line.warehouse_element && !line.warehouse_element->Deleted && !line.warehouse_element->warehouse) {
+            MainServices().ShowInfo(QStringLiteral("Należy wybrać magazyn dla pozycji o kodzie <sel>") +
+                                    PszokCodeText(line) + QStringLiteral("</sel>"));
+            return false;
+        }
+    }
     for (const TBeanPtr &bean : WasteGrid->ShownElements()) {
         const auto &line = static_cast<const TKeoElement &>(*bean);
         if (!PszokCardId(line) && !line.NeedsNewCard) {
@@ -343,11 +231,7 @@ bool TPszokCollectFrame::ConfirmSave()
 void TPszokCollectFrame::StoreReceipt(TPszokCollect &receipt)
 {
     const TWorkingContext &context = WorkingContext();
-    const bool isNew = receipt.Id == 0;
-    receipt.period = context.CurrentPeriod;
-    receipt.department = context.CurrentDepartment;
-    receipt.mass = LiveMass();
-    receipt.number = receipt.number.text().trimmed();
+    const bool isNew = PrepareStore(receipt);
     const QDateTime date(receipt.date, QTime(0, 0));
 
     // Lines of one code without a card share the card made for the first.
@@ -385,6 +269,11 @@ void TPszokCollectFrame::StoreReceipt(TPszokCollect &receipt)
     const TCommuneInfoPtr info = ChosenInfo();
     for (const TKeoElementPtr &line : receipt.entries) {
         line->date = date;
+        // The warehouse line follows the receipt's date and the line's mass.
+        if (line->warehouse_element && !line->warehouse_element->Deleted) {
+            line->warehouse_element->date = receipt.date;
+            line->warehouse_element->mass = line->received_mass;
+        }
         if (!line->kpo)
             continue;
         TKpo &kpo = *line->kpo;
@@ -420,54 +309,25 @@ void TPszokCollectFrame::StoreReceipt(TPszokCollect &receipt)
 TPszokCollectElementFrame::TPszokCollectElementFrame()
 {
     CaptionLabel->setText(QStringLiteral("Przyjęcie do PSZOK"));
-    const auto changed = [this] {
-        if (!m_filling)
-            CheckModified();
-    };
-    BeginGroup(QStringLiteral("Kod odpadu"));
-    QWidget *searchRow = NewLookupChooseRow(FieldsPanel, QStringLiteral("szukaj po kodzie lub rodzaju..."),
-                                            FSearchWastecode, ChooseWasteCodeBtn);
-    FWastecodeL = NewValueLabel(FieldsPanel);
-    AddCustomField(
-        QStringLiteral("Kod"), FWastecodeL, true,
-        [this](const TBean &bean) {
-            m_code = Of(bean).WasteCode;
-            ShowBeanInLabel(FWastecodeL, m_code.get());
-        },
-        [this](TBean &bean) { Of(bean).WasteCode = m_code; },
-        [this](const TBean &bean) {
-            const TWasteCodePtr &code = Of(bean).WasteCode;
-            return (m_code ? m_code->Id : 0) != (code ? code->Id : 0);
-        });
-    FieldsLayout->addRow(searchRow);
-    EndGroup();
-    FSearchWastecode->Chosen = [this](const TBeanPtr &bean) {
-        TakeWasteCode(std::static_pointer_cast<TWasteCode>(bean));
-    };
-    connect(ChooseWasteCodeBtn, &QPushButton::clicked, this, [this] {
-        MainServices().OpenChildFrame(fnWasteCodeChoiseFrame);
-        OnWasteCodeChosen() = [this] {
-            RunButtonHandler([this] {
-                const TWasteCodePtr code = ChosenWasteCode();
-                if (TakeWasteCode(code))
-                    MainServices().CloseChildFrame();
-            });
-        };
+    const auto changed = [this] { Changed(); };
+    ClearWasteCode = new QToolButton(FieldsPanel);
+    ClearWasteCode->setText(QStringLiteral("X"));
+    ClearWasteCode->setToolTip(QStringLiteral("Wyczyść kod odpadu"));
+    connect(ClearWasteCode, &QToolButton::clicked, this, [this] {
+        m_code = nullptr;
+        Stock->WasteCode = nullptr;
+        Stock->SetProduct(nullptr);
+        ShowBeanInLabel(FWastecodeL, nullptr);
+        FillCards();
+        ShowLabels();
+        CheckModified();
     });
-
-    FKeo = new QComboBox(FieldsPanel);
-    FKeo->setObjectName(QStringLiteral("FKeo"));
-    connect(FKeo, &QComboBox::activated, this, changed);
-    AddCustomField(
-        QStringLiteral("Karta ewidencji"), FKeo, false, [this](const TBean &) { FillCards(); },
-        [this](TBean &bean) {
-            TKeoElement &line = Of(bean);
-            const TKeoPtr card = ChosenCard();
-            line.keo = card;
-            // No card of the code yet: the receipt's save makes one.
-            line.NeedsNewCard = m_cards.empty();
-        },
-        [this](const TBean &bean) { return !m_cards.empty() && PszokCardId(Of(bean)) != IdOf(ChosenCard()); });
+    AddWasteCodeGroup(QStringLiteral("Kod odpadu"), QStringLiteral("Kod"), ClearWasteCode);
+    AddCardField(false, [this](TKeoElement &line) {
+        line.keo = ChosenCard();
+        // No card of the code yet: the receipt's save makes one.
+        line.NeedsNewCard = m_cards.empty();
+    });
     FReceivedMass = AddNumberField(QStringLiteral("Masa [Mg]"), &TKeoElement::received_mass, 4);
     FReceivedMass->setMinimum(0);
 
@@ -495,6 +355,51 @@ TPszokCollectElementFrame::TPszokCollectElementFrame()
         },
         [this](const TBean &bean) { return Of(bean).kpo && Of(bean).kpo->number.text() != TextEditText(FKpoNumber); });
 
+    // "Towar" and "Magazyn" above the code.
+    Stock = std::make_unique<TProductWarehouseChoice>(FieldsPanel, [this] {
+        ShowLabels();
+        Changed();
+    });
+    FieldsLayout->insertRow(0, Stock->ProductGB);
+    FieldsLayout->insertRow(1, Stock->StockGB);
+    QObject::disconnect(Stock->ChooseProductBtn, &QPushButton::clicked, nullptr, nullptr);
+    connect(Stock->ChooseProductBtn, &QPushButton::clicked, this, [this] {
+        RunButtonHandler([this] {
+            OpenProductChooser(m_code, [this](const TProductPtr &product) {
+                if (TakeProduct(product))
+                    MainServices().CloseChildFrame();
+            });
+        });
+    });
+    // The search box runs the chooser's checks.
+    Stock->FSearchProduct->Chosen = [this](const TBeanPtr &bean) {
+        TakeProduct(std::static_pointer_cast<TProduct>(bean));
+    };
+    Fields.push_back({Stock->ProductGB,
+                      [this](const TBean &bean) {
+                          Stock->WasteCode = m_code;
+                          Stock->Show(Of(bean).warehouse_element);
+                          ShowLabels();
+                      },
+                      [this](TBean &bean) {
+                          TKeoElement &line = Of(bean);
+                          TWarehouseDocumentElementPtr &stock = line.warehouse_element;
+                          if (Stock->Warehouse) {
+                              if (!stock) {
+                                  stock = std::make_shared<TWarehouseDocumentElement>();
+                                  stock->origin = kPszokLineOrigin;
+                              }
+                              Stock->StoreInto(*stock, FReceivedMass->value(), line.date.date());
+                          } else if (stock) {
+                              // A line never stored drops it; a stored one deletes it with the receipt.
+                              if (line.Id <= 0)
+                                  stock = nullptr;
+                              else
+                                  stock->Deleted = true;
+                          }
+                      },
+                      [this](const TBean &bean) { return Stock->Differs(Of(bean).warehouse_element); }});
+
     AddRule(
         FReceivedMass, [this] { return FReceivedMass->value() > 0; },
         QStringLiteral("Masa odpadu musi być większa niż 0"));
@@ -503,6 +408,9 @@ TPszokCollectElementFrame::TPszokCollectElementFrame()
     AddRule(
         FKeo, [this] { return m_cards.empty() || ChosenCard() != nullptr; },
         QStringLiteral("Należy wybrać kartę ewidencji odpadu"));
+    AddRule(
+        Stock->FWarehouse, [this] { return Stock->Warehouse || !Stock->HasRealProduct(); },
+        QStringLiteral("Należy wybrać magazyn"));
     // A card with no number would be refused at its next save: a number now,
     // typed or proposed at the receipt's save.
     AddRule(
@@ -512,52 +420,69 @@ TPszokCollectElementFrame::TPszokCollectElementFrame()
                    Settings().KpoForeignNumber;
         },
         QStringLiteral("Należy wpisać numer KPO"));
-    resize(480, 420);
+    resize(520, 560);
 }
 
-void TPszokCollectElementFrame::InitFrame()
-{
-    TBeanEditFrameOf<TKeoElement>::InitFrame();
-    TBeanList codes;
-    for (const TWasteCodePtr &code : CachedWasteCodeList())
-        if (code->level >= 2)
-            codes.push_back(code);
-    FSearchWastecode->SetBeans(codes);
-}
+TPszokCollectElementFrame::~TPszokCollectElementFrame() = default;
 
 void TPszokCollectElementFrame::ResetFrame()
 {
-    TBeanEditFrameOf<TKeoElement>::ResetFrame();
+    TPszokLineFrameOf<TKeoElement>::ResetFrame();
     FSearchWastecode->clear();
-}
-
-void TPszokCollectElementFrame::ShowBean(const TBeanPtr &bean)
-{
-    m_filling = true;
-    TBeanEditFrameOf<TKeoElement>::ShowBean(bean);
-    m_filling = false;
-}
-
-bool TPszokCollectElementFrame::HasChanges()
-{
-    return !m_filling && TBeanEditFrameOf<TKeoElement>::HasChanges();
+    ReloadCachedList(clkWarehouses);
+    ReloadCachedList(clkProducts);
+    TBeanList products;
+    for (const TProductPtr &product : CachedList<TProduct>(clkProducts))
+        if (product->wastecode)
+            products.push_back(product);
+    Stock->FSearchProduct->SetBeans(products);
+    Stock->FSearchProduct->clear();
 }
 
 bool TPszokCollectElementFrame::TakeWasteCode(const TWasteCodePtr &code)
 {
-    // A chapter or group is no code.
-    if (!code || code->level < 2)
+    if (!AcceptPszokWasteCode(code))
         return false;
-    if (!code->communal) {
-        MainServices().ShowInfo(QStringLiteral(
-            "Wybrany kod nie jest odpadem komunalnym. Użyj filtra pod tabelą, aby pokazać właściwe kody"));
-        return false;
-    }
     m_code = code;
     ShowBeanInLabel(FWastecodeL, code.get());
+    // The code stands for itself: its hidden product.
+    Stock->WasteCode = code;
+    Stock->SetProduct(code->product);
     FillCards();
+    ShowLabels();
     CheckModified();
     return true;
+}
+
+bool TPszokCollectElementFrame::TakeProduct(const TProductPtr &product)
+{
+    if (!product)
+        return false;
+    const TWasteCodePtr code = product->wastecode ? CachedWasteCode(product->wastecode->Id) : nullptr;
+    if (!code) {
+        MainServices().ShowInfo(QStringLiteral("Należy wybierać towar, dla którego określono kod odpadu"));
+        return false;
+    }
+    if (!code->communal) {
+        MainServices().ShowInfo(QStringLiteral("Wybrany kod odpadu dla towaru nie jest odpadem komunalnym. Użyj "
+                                               "filtra pod tabelą, aby pokazać właściwe kody"));
+        return false;
+    }
+    WarehouseBF().LoadProduct(*product);
+    m_code = code;
+    ShowBeanInLabel(FWastecodeL, code.get());
+    Stock->WasteCode = code;
+    Stock->SetProduct(product);
+    FillCards();
+    ShowLabels();
+    CheckModified();
+    return true;
+}
+
+void TPszokCollectElementFrame::ShowLabels()
+{
+    // The code is cleared by its own button only while no article names it.
+    ClearWasteCode->setVisible(m_code && !Stock->HasRealProduct());
 }
 
 void TPszokCollectElementFrame::FillCards()
@@ -571,25 +496,8 @@ void TPszokCollectElementFrame::FillCards()
                 PszokCommuneId(card->commune) == PszokCommuneId(Commune))
                 m_cards.push_back(card);
     }
-    FKeo->clear();
-    if (m_cards.empty()) {
-        FKeo->addItem(m_code ? QStringLiteral("Nowa karta") : QStringLiteral("Wybierz produkt lub kod odpadu"));
-        FKeo->setCurrentIndex(0);
-        return;
-    }
-    int index = m_cards.size() == 1 ? 0 : -1;
-    for (std::size_t i = 0; i < m_cards.size(); ++i) {
-        FKeo->addItem(m_cards[i]->EffectiveNumber());
-        if (m_cards[i]->Id == keptId)
-            index = int(i);
-    }
-    FKeo->setCurrentIndex(index);
-}
-
-TKeoPtr TPszokCollectElementFrame::ChosenCard() const
-{
-    const int index = FKeo ? FKeo->currentIndex() : -1;
-    return index >= 0 && index < int(m_cards.size()) ? m_cards[std::size_t(index)] : nullptr;
+    FillPszokCardCombo(FKeo, m_cards, keptId,
+                       m_code ? QStringLiteral("Nowa karta") : QStringLiteral("Wybierz produkt lub kod odpadu"));
 }
 
 void TPszokCollectElementFrame::NoObligationClick()

@@ -5,9 +5,10 @@
 // communal card with its exempt transfer card; lines of one new code share
 // the card the save makes for them.
 
-#include "BeanEditUnit.h"
-#include "BeansCommunal.h"
 #include "BeansRegisters.h"
+#include "PszokCollectParts.h"
+
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -15,66 +16,50 @@ class QPushButton;
 class TElementGrid;
 class TLookupEdit;
 class TContrahentField;
+class TProductWarehouseChoice;
+class QToolButton;
 
-class TPszokCollectFrame : public TBeanEditFrameOf<TPszokCollect>
+class TPszokCollectFrame : public TPszokReceiptFrame
 {
 public:
     TPszokCollectFrame();
-    void ResetFrame() override;
     void ShowBean(const TBeanPtr &bean) override;
     bool ConfirmSave() override;
 
-    QDateEdit *FDate = nullptr;
-    QLineEdit *FNumber = nullptr;
-    QComboBox *FCommune = nullptr;
-    TContrahentField *Contrahent = nullptr;
     QLabel *FAddressL = nullptr;
     QPushButton *ChooseAddressBtn = nullptr;
-    TElementGrid *WasteGrid = nullptr;
-    QLabel *FMassL = nullptr;
-    QPushButton *PrintBtn = nullptr;
 
 protected:
-    QDate NumberingDate() const override;
-    TContrahentPtr NumberingContrahent() const override;
+    double LiveMass() const override;
 
 private:
-    TCommuneInfoPtr ChosenInfo() const;
-    TCommunePtr ChosenCommune() const;
-    double LiveMass() const;
-    void ShowTotal();
     void StoreReceipt(TPszokCollect &receipt);
     TContractAddressPtr m_address;
 };
 
-class TPszokCollectElementFrame : public TBeanEditFrameOf<TKeoElement>
+class TPszokCollectElementFrame : public TPszokLineFrameOf<TKeoElement>
 {
 public:
     TPszokCollectElementFrame();
-    void InitFrame() override;
+    ~TPszokCollectElementFrame() override;
     void ResetFrame() override;
-    void ShowBean(const TBeanPtr &bean) override;
-    bool HasChanges() override;
 
-    // The receipt's commune, handed over before a line is shown.
-    TCommunePtr Commune;
-
-    QLabel *FWastecodeL = nullptr;
-    QPushButton *ChooseWasteCodeBtn = nullptr;
-    TLookupEdit *FSearchWastecode = nullptr;
-    QComboBox *FKeo = nullptr;
+    // "Towar" and "Magazyn": a product names its waste code; a line taken
+    // into a warehouse has its warehouse line (stored with the receipt).
+    std::unique_ptr<TProductWarehouseChoice> Stock;
+    QToolButton *ClearWasteCode = nullptr;
     QDoubleSpinBox *FReceivedMass = nullptr;
     QCheckBox *FNoObligation = nullptr;
     QLineEdit *FKpoNumber = nullptr;
 
+protected:
+    bool TakeWasteCode(const TWasteCodePtr &code) override;
+    void FillCards() override;
+
 private:
-    // The chooser's checks, for the chooser and the search box alike; false
-    // leaves the code untaken (the chooser open).
-    bool TakeWasteCode(const TWasteCodePtr &code);
-    void FillCards();
-    TKeoPtr ChosenCard() const;
+    // The product chooser's checks (a communal waste code), for the chooser
+    // and the search box alike; its code becomes the line's.
+    bool TakeProduct(const TProductPtr &product);
+    void ShowLabels();
     void NoObligationClick();
-    TWasteCodePtr m_code;
-    TKeoList m_cards;
-    bool m_filling = false;
 };

@@ -1,6 +1,7 @@
 // The communes "Sortownia Swarzędz" serves in 2018 and the editor of its
 // entry of Swarzędz, on the page of the KPO data.
 #include "BdoCommunalReportUnit.h"
+#include "BdoPszokCollectUnit.h"
 #include "BeanElementsUnit.h"
 #include "BeanGridModel.h"
 #include "BeanGridUnit.h"
@@ -19,10 +20,13 @@
 #include "ContractUnit.h"
 #include "DataDao.h"
 #include "DataUnit.h"
+#include "DataUtils.h"
+#include "FbQuery.h"
 #include "FrameNumbers.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
 #include "KeoCommunalProcessingUnit.h"
+#include "KpoEntryParts.h"
 #include "LookupEditUnit.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
@@ -510,6 +514,69 @@ TAddScene pszokReceipt{QStringLiteral("pszok-receipt"), [](TMainForm &form) {
                                line->SaveBeanBtn->click();
                            }
                        }};
+
+// The line editor of a receipt of 2018 with an article taken into a warehouse.
+TAddScene pszokReceiptLine{QStringLiteral("pszok-receipt-line"), [](TMainForm &form) {
+                               OpenCommunes(form);
+                               auto *list = dynamic_cast<TBeanListFrame *>(OpenFromMenu(
+                                   form, QStringLiteral("Komunalne"), QStringLiteral("Przyjęcie do PSZOK")));
+                               if (!list)
+                                   return;
+                               list->AddBeanBtn->click();
+                               auto *editor = dynamic_cast<TPszokCollectFrame *>(form.Navigator().TopFrame());
+                               if (!editor)
+                                   return;
+                               editor->WasteGrid->AddBtn->click();
+                               auto *line = dynamic_cast<TPszokCollectElementFrame *>(form.Navigator().TopFrame());
+                               if (!line)
+                                   return;
+                               line->Stock->FSearchProduct->ChooseFirstMatch(QStringLiteral("Makulatura"));
+                               line->Stock->FWarehouse->setCurrentIndex(1);
+                               Q_EMIT line->Stock->FWarehouse->activated(1);
+                               line->FReceivedMass->setValue(0.75);
+                           }};
+
+// A receipt of 2026 of "Zakład Poznań" (saved in BDO) from MPO Poznań with its
+// new line of 20 03 01 on Poznań's KEOK card, not yet sent.
+TAddScene pszokReceiptBdo{
+    QStringLiteral("pszok-receipt-bdo"), [](TMainForm &form) {
+        RunInWriteTransaction([] {
+            for (
+                const char *row :
+                {R"(UPDATE "commune_info" SET "pszok_keo_type"=2 WHERE "department_id"=199999 AND "commune_id"=2860)",
+                 R"(INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", )"
+                 R"("communal_keo_type", "commune_id", "is_ex", "deleted") SELECT 795010, '5/2026/KEOK', 199999, "id", )"
+                 R"(4049, -1, 2, 2860, 0, 0 FROM "period" WHERE "period_name"='2026')"}) {
+                TFbQuery &q = *UpdateQuery();
+                q.SetSQL(QString::fromUtf8(row));
+                q.ExecSQL();
+            }
+        });
+        TContextComboBox *departments = form.Selectors()->DepartmentComboBox;
+        departments->Pick(departments->findText(QStringLiteral("Zakład Poznań")));
+        TContextComboBox *periods = form.Selectors()->PeriodComboBox;
+        periods->Pick(periods->findText(QStringLiteral("2026")));
+        auto *list = dynamic_cast<TBeanListFrame *>(
+            OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Przyjęcie do PSZOK")));
+        if (!list)
+            return;
+        list->AddBeanBtn->click();
+        auto *editor = dynamic_cast<TBdoPszokCollectFrame *>(form.Navigator().TopFrame());
+        if (!editor)
+            return;
+        editor->Contrahent->Search->ChooseFirstMatch(QStringLiteral("MPO Poznań"));
+        for (int i = 0; i < editor->FCommune->count(); ++i)
+            if (editor->FCommune->itemText(i).startsWith(QStringLiteral("Poznań"))) {
+                editor->FCommune->setCurrentIndex(i);
+                Q_EMIT editor->FCommune->activated(i);
+            }
+        editor->WasteGrid->AddBtn->click();
+        if (auto *line = dynamic_cast<TBdoPszokCollectElementFrame *>(form.Navigator().TopFrame())) {
+            line->FSearchWastecode->ChooseFirstMatch(QStringLiteral("200301"));
+            line->FMass->setValue(1.25);
+            line->SaveBeanBtn->click();
+        }
+    }};
 
 } // namespace
 

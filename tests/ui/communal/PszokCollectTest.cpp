@@ -4,11 +4,13 @@
 
 #include "BeanElementsUnit.h"
 #include "CommunalFields.h"
+#include "KpoEntryParts.h"
 #include "LookupEditUnit.h"
 #include "PszokCollectListUnit.h"
 #include "PszokCollectUnit.h"
 #include "UserInput.h"
 
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QTableView>
@@ -191,6 +193,68 @@ TEST_F(PszokCollect, AReceiptDatedBeforeTheDepartmentsLockIsRefused)
         << LastMessage().toStdString();
     EXPECT_EQ(Receipt(), QString());
     EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "keo_element" WHERE "keo_id"=950400)")), S("0"));
+}
+
+// An article of a communal code names the line's code and goes into a
+// warehouse: its warehouse line is stored with the receipt, follows the
+// line's mass and leaves with the warehouse.
+TEST_F(PszokCollect, AnArticleTakenIntoAWarehouseIsStoredWithTheReceipt)
+{
+    StartIn(2018);
+    TPszokCollectFrame *editor = NewReceipt();
+    ASSERT_NE(editor, nullptr);
+    Click(editor->WasteGrid->AddBtn);
+    auto *line = TopFrameAs<TPszokCollectElementFrame>();
+    ASSERT_NE(line, nullptr);
+    ChooseInLookup(line->Stock->FSearchProduct, S("Granulat"), S("Granulat LDPE"), TListChoice::Mouse);
+    EXPECT_EQ(LastMessage(), S("Wybrany kod odpadu dla towaru nie jest odpadem komunalnym. Użyj filtra pod tabelą, "
+                               "aby pokazać właściwe kody"));
+    ChooseInLookup(line->Stock->FSearchProduct, S("Makul"), S("Makulatura mieszana"), TListChoice::Mouse);
+    EXPECT_TRUE(line->FWastecodeL->text().contains(S("20 01 01"))) << line->FWastecodeL->text().toStdString();
+    EXPECT_EQ(line->Stock->FProductL->text(), S("Makulatura mieszana"));
+    EXPECT_FALSE(line->ClearWasteCode->isVisibleTo(line)) << "an article names the code";
+    EXPECT_EQ(line->FKeo->currentText(), S("Nowa karta"));
+    Retype(line->FReceivedMass, S("2"));
+    Click(line->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Należy wybrać magazyn"));
+    TypeIntoCombo(line->Stock->FWarehouse, S("Mag"));
+    ASSERT_EQ(line->Stock->FWarehouse->currentText(), S("Magazyn główny"));
+    Click(line->SaveBeanBtn);
+    ASSERT_EQ(TopFrameAs<TPszokCollectFrame>(), editor) << LastMessage().toStdString();
+    EXPECT_EQ(editor->WasteGrid->Grid->Model->CellText(0, 1), S("Makulatura mieszana"));
+    ChooseInLookup(editor->Contrahent->Search, S("MPO"), S("MPO Poznań"), TListChoice::Mouse);
+    Click(editor->SaveBeanBtn);
+    ASSERT_TRUE(Toasts().contains(S("Pozycja została zapisana"))) << LastMessage().toStdString();
+    const QString receipt = Receipt().section(QLatin1Char('|'), 0, 0);
+    const QString stock =
+        S(R"(SELECT w."origin" || '|' || w."warehouse_id" || '|' || w."product_id" || '|' || )"
+          R"(CAST(w."mass" AS NUMERIC(9, 4)) || '|' || w."deleted" FROM "warehouse_document_element" )"
+          R"(w JOIN "keo_element" e ON e."id"=w."keo_element_id" WHERE e."pszok_collect_id"=%1)")
+            .arg(receipt);
+    EXPECT_EQ(CommittedText(stock), S("16|219011|216103|2.0000|0"));
+
+    // The mass changed follows into the warehouse; "Brak" takes the line out of it.
+    ClickLine(*editor->WasteGrid, 0);
+    Click(editor->WasteGrid->EditBtn);
+    line = TopFrameAs<TPszokCollectElementFrame>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->Stock->FWarehouse->currentText(), S("Magazyn główny"));
+    Retype(line->FReceivedMass, S("3"));
+    Click(line->SaveBeanBtn);
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(CommittedText(stock), S("16|219011|216103|3.0000|0"));
+    ClickLine(*editor->WasteGrid, 0);
+    Click(editor->WasteGrid->EditBtn);
+    line = TopFrameAs<TPszokCollectElementFrame>();
+    ASSERT_NE(line, nullptr);
+    TypeIntoCombo(line->Stock->FWarehouse, S("Brak"));
+    ASSERT_EQ(line->Stock->FWarehouse->currentText(), S("Brak"));
+    line->Stock->ClearProduct->click();
+    Click(line->SaveBeanBtn);
+    ASSERT_EQ(TopFrameAs<TPszokCollectFrame>(), editor) << LastMessage().toStdString();
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(CommittedText(stock), S("16|219011|216103|3.0000|-1"));
+    EXPECT_TRUE(editor->WasteGrid->Grid->Model->CellText(0, 1).startsWith(S("20 01 01")));
 }
 
 } // namespace

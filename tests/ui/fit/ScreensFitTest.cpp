@@ -1,6 +1,7 @@
 // Every finished screen, opened through its menu in the running program on the sample database,
 // fits a window of 1366 x 768: no control lies outside the window and no text is cut.
 #include "BdoCommunalReportUnit.h"
+#include "BdoPszokCollectUnit.h"
 #include "BeanEditUnit.h"
 #include "BeanElementsUnit.h"
 #include "BeanGridUnit.h"
@@ -29,6 +30,8 @@
 #include "KeoCommunalProcessingUnit.h"
 #include "KeoCommunalReceivedKpoUnit.h"
 #include "KepUnit.h"
+#include "KpoEntryParts.h"
+#include "LookupEditUnit.h"
 #include "NavigationUnit.h"
 #include "OzbUnit.h"
 #include "PackFeeUnit.h"
@@ -1001,5 +1004,51 @@ TEST_F(ScreensFit, TheVehicleCardsEntryEditorsFitA1366By768Window)
         CheckEveryPage(*editor, QString::fromUtf8(entry.name), faults);
         form->CloseAllChildFrames();
     }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// A new PSZOK receipt of 2026 of "Zakład Poznań" (saved in BDO) and the editor of its first line.
+TEST_F(ScreensFit, TheBdoPszokReceiptAndItsLineEditorFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=199999\r\nPeriod=1000009\r\n"));
+    StartFitted();
+    auto *list =
+        dynamic_cast<TBeanListFrame *>(OpenFromMenu(QStringLiteral("Komunalne"), QStringLiteral("Przyjęcie do PSZOK")));
+    ASSERT_NE(list, nullptr);
+    QStringList faults;
+    list->AddBeanBtn->click();
+    auto *receipt = dynamic_cast<TBdoPszokCollectFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(receipt, nullptr);
+    CheckEveryPage(*receipt, QStringLiteral("Przyjęcie do PSZOK"), faults);
+    // The first PSZOK chosen with the keyboard.
+    receipt->FCommune->setFocus();
+    QTest::keyClick(receipt->FCommune, Qt::Key_Down);
+    receipt->WasteGrid->AddBtn->click();
+    auto *line = dynamic_cast<TBdoPszokCollectElementFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(line, nullptr);
+    CheckEveryPage(*line, QStringLiteral("Przyjęcie do PSZOK › pozycja"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// A line of a PSZOK receipt of 2018 of "Sortownia Swarzędz" with an article taken into a warehouse:
+// "Towar" and "Magazyn" above the code.
+TEST_F(ScreensFit, ThePszokReceiptLineWithItsArticleAndWarehouseFitsA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
+    StartFitted();
+    auto *list =
+        dynamic_cast<TBeanListFrame *>(OpenFromMenu(QStringLiteral("Komunalne"), QStringLiteral("Przyjęcie do PSZOK")));
+    ASSERT_NE(list, nullptr);
+    list->AddBeanBtn->click();
+    auto *receipt = dynamic_cast<TPszokCollectFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(receipt, nullptr);
+    receipt->WasteGrid->AddBtn->click();
+    auto *line = dynamic_cast<TPszokCollectElementFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(line->Stock->FSearchProduct->ChooseFirstMatch(QStringLiteral("Makulatura")));
+    line->Stock->FWarehouse->setFocus();
+    QTest::keyClick(line->Stock->FWarehouse, Qt::Key_Down);
+    QStringList faults;
+    CheckEveryPage(*line, QStringLiteral("Przyjęcie do PSZOK › pozycja z towarem"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
