@@ -130,10 +130,18 @@ TEST_F(BdoPszokCollect, ALineBdoRefusedIsNamedAndKeepsItsFailedStateUntilItIsSen
     EXPECT_EQ(Last(Shown()),
               S("Wybrany kod nie jest odpadem komunalnym. Użyj filtra pod tabelą, aby pokazać właściwe kody"));
     EXPECT_FALSE(line->FWastecodeL->text().contains(S("19 12 12")));
+    // An electrical-waste code asks for its equipment group; another code drops it.
+    ChooseInLookup(line->FSearchWastecode, S("200136"), S("200136"), TListChoice::Mouse);
+    EXPECT_TRUE(line->ZseieGB->isVisibleTo(line));
+    ASSERT_FALSE(line->FSearchZseie->Beans().empty());
+    ASSERT_TRUE(line->FSearchZseie->ChooseFirstMatch(line->FSearchZseie->Beans().front()->GetLookupText()));
+    EXPECT_FALSE(line->FZseieGroupLabel->text().isEmpty());
     QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
     EXPECT_EQ(Last(Shown()), S("Brak KEO dla podanego kodu odpadu"));
     ChooseInLookup(line->FSearchWastecode, S("200301"), S("200301"), TListChoice::Mouse);
     EXPECT_EQ(line->FKeo->currentText(), S("5/2026/KEOK"));
+    EXPECT_FALSE(line->ZseieGB->isVisibleTo(line));
+    EXPECT_TRUE(line->FZseieGroupLabel->text().isEmpty() || line->FZseieGroupLabel->text() == S("-"));
     QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
     EXPECT_EQ(Last(Shown()), S("Należy podać masę"));
     TypeNumber(line->FMass, S("2"));

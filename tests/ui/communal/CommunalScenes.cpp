@@ -495,20 +495,31 @@ TAddScene pszokReceipts{QStringLiteral("pszok-receipt-list"), [](TMainForm &form
                             OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Przyjęcie do PSZOK"));
                         }};
 
+// A new receipt of the year shown, opened by "Dodaj" of the list, and the editor of its new line.
+template <class Receipt, class Line> Line *NewPszokReceiptLine(TMainForm &form)
+{
+    auto *list = dynamic_cast<TBeanListFrame *>(
+        OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Przyjęcie do PSZOK")));
+    if (!list)
+        return nullptr;
+    list->AddBeanBtn->click();
+    auto *editor = dynamic_cast<Receipt *>(form.Navigator().TopFrame());
+    if (!editor)
+        return nullptr;
+    editor->Contrahent->Search->ChooseFirstMatch(QStringLiteral("MPO Poznań"));
+    // The first PSZOK when none is chosen yet.
+    if (editor->FCommune->currentIndex() < 0 && editor->FCommune->count() > 0) {
+        editor->FCommune->setCurrentIndex(0);
+        Q_EMIT editor->FCommune->activated(0);
+    }
+    editor->WasteGrid->AddBtn->click();
+    return dynamic_cast<Line *>(form.Navigator().TopFrame());
+}
+
 // A receipt of 2018 from MPO Poznań with its line of 20 03 01.
 TAddScene pszokReceipt{QStringLiteral("pszok-receipt"), [](TMainForm &form) {
                            OpenCommunes(form);
-                           auto *list = dynamic_cast<TBeanListFrame *>(
-                               OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Przyjęcie do PSZOK")));
-                           if (!list)
-                               return;
-                           list->AddBeanBtn->click();
-                           auto *editor = dynamic_cast<TPszokCollectFrame *>(form.Navigator().TopFrame());
-                           if (!editor)
-                               return;
-                           editor->Contrahent->Search->ChooseFirstMatch(QStringLiteral("MPO Poznań"));
-                           editor->WasteGrid->AddBtn->click();
-                           if (auto *line = dynamic_cast<TPszokCollectElementFrame *>(form.Navigator().TopFrame())) {
+                           if (auto *line = NewPszokReceiptLine<TPszokCollectFrame, TPszokCollectElementFrame>(form)) {
                                line->FSearchWastecode->ChooseFirstMatch(QStringLiteral("200301"));
                                line->FReceivedMass->setValue(1.25);
                                line->SaveBeanBtn->click();
@@ -518,22 +529,13 @@ TAddScene pszokReceipt{QStringLiteral("pszok-receipt"), [](TMainForm &form) {
 // The line editor of a receipt of 2018 with an article taken into a warehouse.
 TAddScene pszokReceiptLine{QStringLiteral("pszok-receipt-line"), [](TMainForm &form) {
                                OpenCommunes(form);
-                               auto *list = dynamic_cast<TBeanListFrame *>(OpenFromMenu(
-                                   form, QStringLiteral("Komunalne"), QStringLiteral("Przyjęcie do PSZOK")));
-                               if (!list)
-                                   return;
-                               list->AddBeanBtn->click();
-                               auto *editor = dynamic_cast<TPszokCollectFrame *>(form.Navigator().TopFrame());
-                               if (!editor)
-                                   return;
-                               editor->WasteGrid->AddBtn->click();
-                               auto *line = dynamic_cast<TPszokCollectElementFrame *>(form.Navigator().TopFrame());
-                               if (!line)
-                                   return;
-                               line->Stock->FSearchProduct->ChooseFirstMatch(QStringLiteral("Makulatura"));
-                               line->Stock->FWarehouse->setCurrentIndex(1);
-                               Q_EMIT line->Stock->FWarehouse->activated(1);
-                               line->FReceivedMass->setValue(0.75);
+                               if (auto *line =
+                                       NewPszokReceiptLine<TPszokCollectFrame, TPszokCollectElementFrame>(form)) {
+                                   line->Stock->FSearchProduct->ChooseFirstMatch(QStringLiteral("Makulatura"));
+                                   line->Stock->FWarehouse->setCurrentIndex(1);
+                                   Q_EMIT line->Stock->FWarehouse->activated(1);
+                                   line->FReceivedMass->setValue(0.75);
+                               }
                            }};
 
 // A receipt of 2026 of "Zakład Poznań" (saved in BDO) from MPO Poznań with its
@@ -556,22 +558,7 @@ TAddScene pszokReceiptBdo{
         departments->Pick(departments->findText(QStringLiteral("Zakład Poznań")));
         TContextComboBox *periods = form.Selectors()->PeriodComboBox;
         periods->Pick(periods->findText(QStringLiteral("2026")));
-        auto *list = dynamic_cast<TBeanListFrame *>(
-            OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Przyjęcie do PSZOK")));
-        if (!list)
-            return;
-        list->AddBeanBtn->click();
-        auto *editor = dynamic_cast<TBdoPszokCollectFrame *>(form.Navigator().TopFrame());
-        if (!editor)
-            return;
-        editor->Contrahent->Search->ChooseFirstMatch(QStringLiteral("MPO Poznań"));
-        for (int i = 0; i < editor->FCommune->count(); ++i)
-            if (editor->FCommune->itemText(i).startsWith(QStringLiteral("Poznań"))) {
-                editor->FCommune->setCurrentIndex(i);
-                Q_EMIT editor->FCommune->activated(i);
-            }
-        editor->WasteGrid->AddBtn->click();
-        if (auto *line = dynamic_cast<TBdoPszokCollectElementFrame *>(form.Navigator().TopFrame())) {
+        if (auto *line = NewPszokReceiptLine<TBdoPszokCollectFrame, TBdoPszokCollectElementFrame>(form)) {
             line->FSearchWastecode->ChooseFirstMatch(QStringLiteral("200301"));
             line->FMass->setValue(1.25);
             line->SaveBeanBtn->click();
