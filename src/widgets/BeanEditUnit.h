@@ -136,6 +136,9 @@ public:
     void MarkBdoField(QWidget *control);
     // 1 normal, 2 highlighted (there is something to save).
     int SaveButtonStyle() const { return m_saveButtonStyle; }
+    // A button acting on what is stored (a print button): highlighted while
+    // nothing is left to save, plain while the save button is highlighted.
+    void FollowSavedState(QPushButton *button);
 
     // Pages: the fields added after AddPage go onto a new page of a pager
     // that stands where the fields panel stood. Answers the page.
@@ -230,6 +233,7 @@ private:
     std::vector<TRule> m_rules;
     QWidget *m_errorControl = nullptr;
     int m_saveButtonStyle = 1;
+    std::vector<QPushButton *> m_savedStateButtons;
     bool m_filling = false;
 };
 

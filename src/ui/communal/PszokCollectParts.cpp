@@ -197,6 +197,7 @@ void TPszokReceiptFrame::FinishLines(std::function<bool()> hasAddress)
     AddFieldRow(QStringLiteral("Suma:"), FMassL, false);
     PrintBtn = NewPszokPrintButton(this, [this] { return Bean() ? Bean()->Id : 0; });
     AddBottomButton(PrintBtn);
+    FollowSavedState(PrintBtn);
 
     // Only what the grid shows counts: a removed line is no longer the user's to mend.
     AddRule(

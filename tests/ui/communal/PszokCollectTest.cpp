@@ -99,6 +99,12 @@ TEST_F(PszokCollect, ANewReceiptTakesItsLinesWithOneNewCardPerCodeAndIsSavedAgai
     const QString receipt = Receipt().section(QLatin1Char('|'), 0, 0);
     EXPECT_EQ(Receipt(), receipt + S("|6.0000|300010"));
     EXPECT_FALSE(editor->FNumber->text().isEmpty());
+    // The print button is highlighted while what it prints is what is stored.
+    const auto highlighted = [](const QPushButton *button) {
+        return button->property("glowStyle").toInt() == 2 || button->styleSheet().contains(S("#f6c15b"));
+    };
+    EXPECT_TRUE(editor->PrintBtn->isEnabled());
+    EXPECT_TRUE(highlighted(editor->PrintBtn));
     const QString lines = S(R"(FROM "keo_element" e JOIN "keo" k ON k."id"=e."keo_id" JOIN "kpo" p ON )"
                             R"(p."id"=e."kpo_id" WHERE e."pszok_collect_id"=%1 AND e."deleted"=0)")
                               .arg(receipt);
@@ -120,9 +126,11 @@ TEST_F(PszokCollect, ANewReceiptTakesItsLinesWithOneNewCardPerCodeAndIsSavedAgai
     Retype(line->FReceivedMass, S("4"));
     Click(line->SaveBeanBtn);
     ASSERT_EQ(TopFrameAs<TPszokCollectFrame>(), editor);
+    EXPECT_FALSE(highlighted(editor->PrintBtn));
     messages.clear();
     Click(editor->SaveBeanBtn);
     EXPECT_TRUE(Toasts().contains(S("Zmiany zostały zapisane"))) << LastMessage().toStdString();
+    EXPECT_TRUE(highlighted(editor->PrintBtn));
     EXPECT_EQ(Receipt(), receipt + S("|9.0000|300010"));
     EXPECT_EQ(CommittedText(S(R"(SELECT CAST(SUM(e."received_mass") AS NUMERIC(9, 4)) || '|' || )"
                               R"(CAST(SUM(p."mass") AS NUMERIC(9, 4)) )") +
