@@ -7,10 +7,12 @@
 #include "PrintFeeUseReportUnit.h"
 #include "PrintInvoiceReportUnit.h"
 #include "PrintKeoReportUnit.h"
+#include "PrintKekosReportUnit.h"
 #include "PrintKepReportUnit.h"
 #include "PrintKpoReportUnit.h"
 #include "PrintOplatyReportUnit.h"
 #include "PrintPszokCollectUnit.h"
+#include "PrintZKekosReportUnit.h"
 #include "PrintZkepReportUnit.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportHostUnit.h"
@@ -29,6 +31,7 @@ void InstallPrintRoutines()
     TPrintRoutines &routines = PrintRoutines();
     routines.Keo = &PrintKeoReport;
     routines.Kep = &PrintKepReport;
+    routines.Kekos = &PrintKekosCard;
     routines.Kpo = &PrintKpoCards;
     routines.KpoTransport = &PrintKpoTransportCards;
     routines.Charges = &PrintEnvironmentalFeesReport;
@@ -49,6 +52,7 @@ void InstallPrintRoutines()
     routines.Pszok18 = &PrintPszok18Form;
     routines.PszokCollect = &PrintPszokCollectReceipt;
     routines.ZKep = &PrintZKepStatement;
+    routines.ZKekos = &PrintZKekosStatement;
 }
 
 namespace {
