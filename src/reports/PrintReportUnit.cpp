@@ -9,6 +9,7 @@
 #include "PrintKeoReportUnit.h"
 #include "PrintKekosReportUnit.h"
 #include "PrintKepReportUnit.h"
+#include "PrintOzbReportUnit.h"
 #include "PrintKpoReportUnit.h"
 #include "PrintOplatyReportUnit.h"
 #include "PrintPszokCollectUnit.h"
@@ -32,6 +33,7 @@ void InstallPrintRoutines()
     routines.Keo = &PrintKeoReport;
     routines.Kep = &PrintKepReport;
     routines.Kekos = &PrintKekosCard;
+    routines.Ozb = &PrintOzbQuarterReport;
     routines.Kpo = &PrintKpoCards;
     routines.KpoTransport = &PrintKpoTransportCards;
     routines.Charges = &PrintEnvironmentalFeesReport;
