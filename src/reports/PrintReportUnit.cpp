@@ -7,6 +7,7 @@
 #include "PrintFeeUseReportUnit.h"
 #include "PrintInvoiceReportUnit.h"
 #include "PrintKeoReportUnit.h"
+#include "PrintKekosDoseReportUnit.h"
 #include "PrintKekosReportUnit.h"
 #include "PrintKepReportUnit.h"
 #include "PrintOzbReportUnit.h"
@@ -33,6 +34,7 @@ void InstallPrintRoutines()
     routines.Keo = &PrintKeoReport;
     routines.Kep = &PrintKepReport;
     routines.Kekos = &PrintKekosCard;
+    routines.KekosDose = &PrintSludgeDoseInformation;
     routines.Ozb = &PrintOzbQuarterReport;
     routines.Kpo = &PrintKpoCards;
     routines.KpoTransport = &PrintKpoTransportCards;
