@@ -173,7 +173,7 @@ TEST_F(OzbPrint, TheFormFollowsTheYearAndAnEmptyQuarterPrintsItsPlaceholders)
         EXPECT_EQ(ObjectTexts(document, S("VCollected")), c.collected) << c.year;
         EXPECT_EQ(ObjectTexts(document, S("VGiven")), c.given) << c.year;
         const QString text = document.PageText(0);
-        EXPECT_EQ(text.contains(S("NIESZCZYTOŚCI")), c.form == S("ozb")) << c.year;
+        EXPECT_EQ(text.contains(S("Numer zezwolenia na świadczenie usług")), c.form == S("ozb")) << c.year;
         EXPECT_EQ(text.contains(S("OSADNIKÓW")), c.form == S("ozb_23")) << c.year;
         EXPECT_EQ(text.contains(S("Numer BDO")), c.form != S("ozb")) << c.year;
         EXPECT_EQ(text.contains(S("Faks")), c.form == S("ozb") || c.form == S("ozb_17")) << c.year;
