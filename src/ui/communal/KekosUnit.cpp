@@ -38,14 +38,14 @@ TKekosListFrame::TKekosListFrame()
     Delete = [](TKekos &card) { ConnectedDao().DeleteKekos(card); };
     PrintKekosBtn = new QPushButton(QStringLiteral("Drukuj"), MainPanel);
     SetTag(PrintKekosBtn, 1);
-    PrintKekosBtn->setGeometry(0, 0, 130, 30);
     connect(PrintKekosBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { PrintKekosBtnClick(); }); });
 }
 
 void TKekosListFrame::PlaceButtons()
 {
     TBeanListFrameOf<TKekos>::PlaceButtons();
-    PrintKekosBtn->move(ButtonsLeft(), DeleteBeanBtn->y() + DeleteBeanBtn->height() + 10);
+    PrintKekosBtn->setGeometry(ButtonsLeft(), DeleteBeanBtn->y() + DeleteBeanBtn->height() + 10, DeleteBeanBtn->width(),
+                               DeleteBeanBtn->height());
 }
 
 void TKekosListFrame::PrintKekosBtnClick()
