@@ -1,6 +1,7 @@
 #include "CardReportUtils.h"
 
 #include "AppErrors.h"
+#include "DataUnit.h"
 #include "DocExportUnit.h"
 #include "ReportEngine.h"
 #include "ReportHostUnit.h"
@@ -35,4 +36,12 @@ std::shared_ptr<TReportDataSet> DocCopyOfQuery(const TReport &report, const char
 QString KeoMassText(double mass)
 {
     return QString::number(mass, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+const TWorkingContext &CardPrintContext()
+{
+    const TWorkingContext &context = WorkingContext();
+    if (!context.CurrentCompany || !context.CurrentDepartment || !context.CurrentPeriod)
+        throw EAppError(QStringLiteral("Nie wybrano firmy, oddziału lub okresu."));
+    return context;
 }

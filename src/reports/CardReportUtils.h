@@ -10,6 +10,11 @@
 
 class IReportHost;
 class TReport;
+struct TWorkingContext;
+
+// The working context of a card printout; refused without a company, a
+// department or a period.
+const TWorkingContext &CardPrintContext();
 
 // A field of an in-memory data set that a card printout fills.
 struct TCardReportField

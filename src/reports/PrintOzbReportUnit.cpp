@@ -176,9 +176,7 @@ void FillOzbReportData(TOzbReportParameter &parameter, IReportHost &host, const 
 
 void PrintOzbQuarterReport(TOzbReportParameter &parameter, IReportHost &host)
 {
-    const TWorkingContext &context = WorkingContext();
-    if (!context.CurrentCompany || !context.CurrentDepartment || !context.CurrentPeriod)
-        throw EAppError(QStringLiteral("Nie wybrano firmy, oddziału lub okresu."));
+    const TWorkingContext &context = CardPrintContext();
     host.GetDocExport().FreeDataSets();
     TReportFlow flow(host);
     TReport &report = flow.Report();

@@ -6,6 +6,8 @@
 #include "BeansRegisters.h"
 #include "DataUnit.h"
 #include "MainServicesUnit.h"
+#include "PrintKeoUnit.h"
+#include "PrintKepUnit.h"
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
 #include "ServicesDao.h"
@@ -25,16 +27,6 @@ int KekosPrintYear()
 {
     const TPeriodPtr &period = WorkingContext().CurrentPeriod;
     return period ? PeriodYear(*period) : QDate::currentDate().year();
-}
-
-QLabel *KekosPanelCaption(const QString &text, QWidget *panel)
-{
-    auto *caption = new QLabel(text, panel);
-    QFont font = caption->font();
-    font.setBold(true);
-    font.setPointSize(font.pointSize() + 2);
-    caption->setFont(font);
-    return caption;
 }
 
 const char *const kKekosStatsRows[] = {"Uprawa płodów, produkcja pasz",
@@ -84,34 +76,17 @@ int &PrintKekosCardId()
 TPrintKekosFrame::TPrintKekosFrame(QWidget *parent) : TBaseFrame(parent)
 {
     resize(470, 170);
-    KekosPanelCaption(QStringLiteral("Opcje wydruku"), MainPanel)->setGeometry(20, 12, 300, 28);
-    DateCheckBox = new QCheckBox(QStringLiteral("Od:"), MainPanel);
-    DateCheckBox->setGeometry(20, 52, 50, 24);
-    FDateFrom = new QDateEdit(MainPanel);
-    FDateFrom->move(72, 50);
-    auto *to = new QLabel(QStringLiteral("do"), MainPanel);
-    to->setGeometry(192, 52, 30, 24);
-    FDateTo = new QDateEdit(MainPanel);
-    FDateTo->move(224, 50);
-    for (QDateEdit *date : {FDateFrom, FDateTo}) {
-        date->setCalendarPopup(true);
-        date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        date->resize(110, 26);
-    }
+    NewPrintOptionsCaption(MainPanel);
+    const TPrintDateRangeRow dates = NewPrintDateRangeRow(MainPanel);
+    DateCheckBox = dates.check;
+    FDateFrom = dates.from;
+    FDateTo = dates.to;
     MonthSum = new QCheckBox(QStringLiteral("Sumuj wytworzone odpady wg miesiąca"), MainPanel);
     MonthSum->setGeometry(20, 86, 430, 24);
-    PrintKeoButton = new QPushButton(QStringLiteral("Drukuj..."), MainPanel);
-    CancelButton = new QPushButton(QStringLiteral("Anuluj"), MainPanel);
-    for (QPushButton *button : {PrintKeoButton, CancelButton}) {
-        SetTag(button, 1);
-        button->resize(80, 30);
-    }
-    PrintKeoButton->move(280, 126);
-    CancelButton->move(370, 126);
+    std::tie(PrintKeoButton, CancelButton) = NewPrintOptionsButtons(MainPanel, 126);
     connect(DateCheckBox, &QCheckBox::clicked, this, [this] { DateCheckBoxClick(); });
     connect(PrintKeoButton, &QPushButton::clicked, this,
             [this] { RunButtonHandler([this] { PrintKeoButtonClick(); }); });
-    connect(CancelButton, &QPushButton::clicked, this, [] { MainServices().CloseChildFrame(); });
 }
 
 void TPrintKekosFrame::ResetFrame()
@@ -162,7 +137,7 @@ TZKekosReportFrame::TZKekosReportFrame(QWidget *parent) : TBaseFrame(parent)
 {
     resize(560, 200);
     auto *layout = new QVBoxLayout(MainPanel);
-    layout->addWidget(KekosPanelCaption(QStringLiteral("Zestawienie zbiorcze KOŚ"), MainPanel));
+    layout->addWidget(NewPanelCaption(MainPanel, QStringLiteral("Zestawienie zbiorcze KOŚ")));
     auto *hint = new QLabel(QStringLiteral("Wybierz kontrahenta, który stosował komunalne osady ściekowe do "
                                            "rekultywacji lub dostosowania gruntów, albo \"Pozostali\" dla "
                                            "zestawienia oczyszczalni."),
@@ -268,11 +243,11 @@ TKekosStatsFrame::TKekosStatsFrame(QWidget *parent) : TBaseFrame(parent)
 {
     resize(640, 460);
     auto *layout = new QVBoxLayout(MainPanel);
-    layout->addWidget(KekosPanelCaption(QStringLiteral("Wytworzone komunalne osady ściekowe"), MainPanel));
+    layout->addWidget(NewPanelCaption(MainPanel, QStringLiteral("Wytworzone komunalne osady ściekowe")));
     KekosProducedStatsGrid =
         KekosStatsGrid(MainPanel, {QString(), QStringLiteral("Masa [Mg]"), QStringLiteral("Sucha masa [Mg]")}, 1);
     layout->addWidget(KekosProducedStatsGrid);
-    layout->addWidget(KekosPanelCaption(QStringLiteral("Zastosowane komunalne osady ściekowe"), MainPanel));
+    layout->addWidget(NewPanelCaption(MainPanel, QStringLiteral("Zastosowane komunalne osady ściekowe")));
     KekosManagedStatsGrid = KekosStatsGrid(
         MainPanel, {QStringLiteral("Cel stosowania"), QStringLiteral("Masa [Mg]"), QStringLiteral("Sucha masa [Mg]")},
         7);
