@@ -45,3 +45,14 @@ const TWorkingContext &CardPrintContext()
         throw EAppError(QStringLiteral("Nie wybrano firmy, oddziału lub okresu."));
     return context;
 }
+
+std::shared_ptr<TReportQuery> BoundResourceQuery(IReportHost &host, const QString &resource, const QVariantMap &values,
+                                                 bool open)
+{
+    auto query = host.CreateResourceQuery(resource);
+    for (const TQueryParam &param : query->Params())
+        query->SetParamValue(param.name, values.value(param.name));
+    if (open)
+        query->Open();
+    return query;
+}

@@ -47,10 +47,7 @@ std::shared_ptr<TMemoryDataSet> DoseDataSet(IReportHost &host, const TDoseReport
 
 std::shared_ptr<TReportQuery> DoseQuery(IReportHost &host, const char *resource, const QVariantMap &values)
 {
-    auto query = host.CreateResourceQuery(QLatin1String(resource));
-    for (const TQueryParam &param : query->Params())
-        query->SetParamValue(param.name, values.value(param.name));
-    return query;
+    return BoundResourceQuery(host, QLatin1String(resource), values, false);
 }
 
 } // namespace

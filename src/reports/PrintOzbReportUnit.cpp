@@ -104,13 +104,8 @@ TOzbData OzbData(TOzbReportParameter &parameter, IReportHost &host, const QDate 
                              {QStringLiteral("data_from"), dateFrom},
                              {QStringLiteral("data_to"), dateTo}};
     TOzbData data;
-    for (int n = 1; n <= 9; ++n) {
-        auto query = host.CreateResourceQuery(QStringLiteral("SQL_OZB%1").arg(n));
-        for (const TQueryParam &param : query->Params())
-            query->SetParamValue(param.name, values.value(param.name));
-        query->Open();
-        data.queries[n] = query;
-    }
+    for (int n = 1; n <= 9; ++n)
+        data.queries[n] = BoundResourceQuery(host, QStringLiteral("SQL_OZB%1").arg(n), values);
     data.header = host.CreateClientDataSet();
     data.header->AddField(QStringLiteral("kwartal"), TReportFieldType::String, 4);
     data.header->AddField(QStringLiteral("rok"), TReportFieldType::Integer);

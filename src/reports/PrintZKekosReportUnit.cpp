@@ -67,11 +67,7 @@ bool ZKekosFlag(const TReportDataSet &set, int row, const char *name)
 
 std::shared_ptr<TReportQuery> ZKekosQuery(IReportHost &host, const char *resource, const QVariantMap &values)
 {
-    auto query = host.CreateResourceQuery(QLatin1String(resource));
-    for (const TQueryParam &param : query->Params())
-        query->SetParamValue(param.name, values.value(param.name));
-    query->Open();
-    return query;
+    return BoundResourceQuery(host, QLatin1String(resource), values);
 }
 
 // The issue date, blank before 1901; the validity from - to, each end blank
