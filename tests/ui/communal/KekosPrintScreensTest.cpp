@@ -8,7 +8,9 @@
 #include "KekosPrintUnit.h"
 #include "KekosUnit.h"
 #include "PrintReportUnit.h"
+#include "ReportEngine.h"
 #include "ReportParameterUnit.h"
+#include "ReportPreview.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -94,8 +96,6 @@ protected:
     }
 
     QStringList printed;
-
-private:
     TPrintRoutine<TKekosReportParameter> m_kekos;
     TPrintRoutine<TZKekosReportParameter> m_zkekos;
 };
@@ -202,6 +202,45 @@ TEST_F(KekosPrintScreens, TheStatisticsOfADepartmentWithoutCards)
     EXPECT_EQ(stats->KekosProducedStatsGrid->item(0, 1)->text(), S("0,0000"));
     for (int row = 0; row < 7; ++row)
         EXPECT_EQ(stats->KekosManagedStatsGrid->item(row, 1)->text(), QString()) << row;
+}
+
+// The buttons reach the printouts themselves: the card and the statement in the preview.
+TEST_F(KekosPrintScreens, TheButtonsPreviewThePrintouts)
+{
+    SampleCards();
+    StartIn(2018);
+    PrintRoutines().Kekos = m_kekos;
+    PrintRoutines().ZKekos = m_zkekos;
+    QStringList shown;
+    ReportPreviewHook = [&shown](TReport &report) {
+        QString text;
+        for (int page = 0; page < report.Prepared().PageCount(); ++page)
+            text += report.Prepared().PageText(page);
+        shown << text;
+    };
+    const std::shared_ptr<void> restore(nullptr, [](void *) { ReportPreviewHook = nullptr; });
+    auto *list = dynamic_cast<TKekosListFrame *>(OpenFromMenu(S("Oczyszczalnia"), S("Karty ewidencji KOŚ")));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(ClickRowOf(*list, 960001));
+    QTest::mouseClick(list->PrintKekosBtn, Qt::LeftButton);
+    auto *options = TopFrameAs<TPrintKekosFrame>();
+    ASSERT_NE(options, nullptr);
+    QTest::mouseClick(options->MonthSum, Qt::LeftButton);
+    QTest::mouseClick(options->PrintKeoButton, Qt::LeftButton);
+    ASSERT_EQ(shown.size(), 1) << LastMessage().toStdString();
+    for (const QString &expected :
+         {S("KARTA EWIDENCJI KOMUNALNYCH OSADÓW ŚCIEKOWYCH"), S("KOS/1/2018"), S("Maj"), S("2,400"), S("Jan Nowak")})
+        EXPECT_TRUE(shown[0].contains(expected)) << expected.toStdString() << "\n" << shown[0].toStdString();
+
+    auto *page = dynamic_cast<TZKekosReportFrame *>(OpenFromMenu(S("Oczyszczalnia"), S("Sprawozdanie")));
+    ASSERT_NE(page, nullptr);
+    page->ContrahentComboBox->setFocus();
+    QTest::keyClick(page->ContrahentComboBox, Qt::Key_End);
+    QTest::mouseClick(page->PrintZKekosButton, Qt::LeftButton);
+    ASSERT_EQ(shown.size(), 2) << LastMessage().toStdString();
+    for (const QString &expected :
+         {S("Zbiorcze zestawienie danych o komunalnych osadach ściekowych"), S("2018"), S("2,4000")})
+        EXPECT_TRUE(shown[1].contains(expected)) << expected.toStdString() << "\n" << shown[1].toStdString();
 }
 
 } // namespace
