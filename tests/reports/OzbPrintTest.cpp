@@ -169,6 +169,9 @@ TEST_F(OzbPrint, TheFormFollowsTheYearAndAnEmptyQuarterPrintsItsPlaceholders)
         EXPECT_EQ(OzbReportTemplate(year.toInt()), c.form) << c.year;
         const TPreparedReport document = Print(0);
         EXPECT_EQ(host.GetDocExport().Template, c.form + S(".rtf")) << c.year;
+        const QString doc = ExportedDocText(c.form + S(".rtf"));
+        EXPECT_TRUE(doc.contains(S("ZA I KWARTA\\u321? %1 ROKU").arg(year))) << c.year << doc.toStdString();
+        EXPECT_FALSE(doc.contains(S("<<"))) << c.year;
         EXPECT_EQ(ObjectTexts(document, S("VKind")), c.kinds) << c.year;
         EXPECT_EQ(ObjectTexts(document, S("VCollected")), c.collected) << c.year;
         EXPECT_EQ(ObjectTexts(document, S("VGiven")), c.given) << c.year;
