@@ -36,8 +36,22 @@ public:
     quint8 Step = 0; // the entry kind being downloaded, where a run has several
     bool Cancel = false;
 };
+// The permissible dose of sludge on a parcel as its printout needs it; the
+// metals in the order cadmium, copper, nickel, lead, zinc, mercury, chrome.
 class TDoseReport
 {
+public:
+    QDateTime DoseDate;
+    int SoilProbeId = 0;
+    int KekosProbeId = 0;
+    int SoilId = 0;
+    int Purpose = 0; // 0 to 5
+    std::array<double, 7> ContentAfterDose{};
+    std::array<double, 7> SoilLimits{};
+    std::array<double, 7> SludgeLimits{};
+    double MaxDose = 0;
+    std::array<double, 3> DryDoses{}; // Mg of dry matter per hectare over one, two and three years
+    std::array<double, 3> WetDoses{};
 };
 class TSubSearchFilter
 {

@@ -1,6 +1,7 @@
 #include "CardReportUtils.h"
 
 #include "AppErrors.h"
+#include "DataUnit.h"
 #include "DocExportUnit.h"
 #include "ReportEngine.h"
 #include "ReportHostUnit.h"
@@ -35,4 +36,23 @@ std::shared_ptr<TReportDataSet> DocCopyOfQuery(const TReport &report, const char
 QString KeoMassText(double mass)
 {
     return QString::number(mass, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+const TWorkingContext &CardPrintContext()
+{
+    const TWorkingContext &context = WorkingContext();
+    if (!context.CurrentCompany || !context.CurrentDepartment || !context.CurrentPeriod)
+        throw EAppError(QStringLiteral("Nie wybrano firmy, oddziału lub okresu."));
+    return context;
+}
+
+std::shared_ptr<TReportQuery> BoundResourceQuery(IReportHost &host, const QString &resource, const QVariantMap &values,
+                                                 bool open)
+{
+    auto query = host.CreateResourceQuery(resource);
+    for (const TQueryParam &param : query->Params())
+        query->SetParamValue(param.name, values.value(param.name));
+    if (open)
+        query->Open();
+    return query;
 }

@@ -10,6 +10,12 @@
 
 class IReportHost;
 class TReport;
+class TReportQuery;
+struct TWorkingContext;
+
+// The working context of a card printout; refused without a company, a
+// department or a period.
+const TWorkingContext &CardPrintContext();
 
 // A field of an in-memory data set that a card printout fills.
 struct TCardReportField
@@ -25,6 +31,11 @@ std::shared_ptr<TMemoryDataSet> CreateCardReportDataSet(IReportHost &host, std::
 // Hands the DOC export of the host these data sets, in this order (a null
 // one is a data set the RTF template does without).
 void SetDocDataSets(IReportHost &host, std::initializer_list<std::shared_ptr<TReportDataSet>> dataSets);
+
+// A built-in resource query with each of its parameters bound to the value
+// of that name (typed; none for a name the map lacks), opened when asked.
+std::shared_ptr<TReportQuery> BoundResourceQuery(IReportHost &host, const QString &resource, const QVariantMap &values,
+                                                 bool open = true);
 
 // The DOC export reopens its data sets on its own, without the report's
 // variables: a template query goes there as a copy with these values bound.

@@ -209,9 +209,7 @@ std::shared_ptr<TReportDataSet> NoKepActivity()
 
 void PrintKepReport(TKepReportParameter &parameter, IReportHost &host)
 {
-    const TWorkingContext &context = WorkingContext();
-    if (!context.CurrentCompany || !context.CurrentDepartment || !context.CurrentPeriod)
-        throw EAppError(QStringLiteral("Nie wybrano firmy, oddziału lub okresu."));
+    const TWorkingContext &context = CardPrintContext();
     host.GetDocExport().FreeDataSets();
     TReportFlow flow(host);
     TReport &report = flow.Report();

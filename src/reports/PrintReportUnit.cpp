@@ -6,11 +6,15 @@
 #include "PrintCommunalReportUnit.h"
 #include "PrintFeeUseReportUnit.h"
 #include "PrintInvoiceReportUnit.h"
+#include "PrintKekosDoseReportUnit.h"
+#include "PrintKekosReportUnit.h"
 #include "PrintKeoReportUnit.h"
 #include "PrintKepReportUnit.h"
 #include "PrintKpoReportUnit.h"
 #include "PrintOplatyReportUnit.h"
+#include "PrintOzbReportUnit.h"
 #include "PrintPszokCollectUnit.h"
+#include "PrintZKekosReportUnit.h"
 #include "PrintZkepReportUnit.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportHostUnit.h"
@@ -29,6 +33,9 @@ void InstallPrintRoutines()
     TPrintRoutines &routines = PrintRoutines();
     routines.Keo = &PrintKeoReport;
     routines.Kep = &PrintKepReport;
+    routines.Kekos = &PrintKekosCard;
+    routines.KekosDose = &PrintSludgeDoseInformation;
+    routines.Ozb = &PrintOzbQuarterReport;
     routines.Kpo = &PrintKpoCards;
     routines.KpoTransport = &PrintKpoTransportCards;
     routines.Charges = &PrintEnvironmentalFeesReport;
@@ -49,6 +56,7 @@ void InstallPrintRoutines()
     routines.Pszok18 = &PrintPszok18Form;
     routines.PszokCollect = &PrintPszokCollectReceipt;
     routines.ZKep = &PrintZKepStatement;
+    routines.ZKekos = &PrintZKekosStatement;
 }
 
 namespace {

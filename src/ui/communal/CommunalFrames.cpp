@@ -15,6 +15,7 @@
 #include "CommuneInfoUnit.h"
 #include "ContractUnit.h"
 #include "FrameNumbers.h"
+#include "KekosPrintUnit.h"
 #include "KekosUnit.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
@@ -40,6 +41,9 @@ QList<TAreaFrame> CommunalFrames()
         {fnOzbReportFrame, [] { return new TOzbReportFrame; }},
         {fnKekosListFrame, [] { return new TKekosListFrame; }},
         {fnKekosFrame, [] { return new TKekosFrame; }},
+        {fnPrintKekosFrame, [] { return new TPrintKekosFrame; }},
+        {fnZKekosReportFrame, [] { return new TZKekosReportFrame; }},
+        {fnKekosStatsFrame, [] { return new TKekosStatsFrame; }},
         {fnSoilListFrame, [] { return new TSoilListFrame; }},
         {fnSoilFrame, [] { return new TSoilFrame; }},
         {fnSoilProbeFrame, [] { return new TSoilProbeFrame; }},

@@ -6,6 +6,7 @@
 #include "DataUnit.h"
 #include "DecisionUnit.h"
 #include "FrameNumbers.h"
+#include "KekosPrintUnit.h"
 #include "MainServicesUnit.h"
 #include "ServicesDao.h"
 #include "SludgeRules.h"
@@ -35,6 +36,27 @@ TKekosListFrame::TKekosListFrame()
     SetEditorPanel(fnKekosFrame);
     SetRowRange(5, 10);
     Delete = [](TKekos &card) { ConnectedDao().DeleteKekos(card); };
+    PrintKekosBtn = new QPushButton(QStringLiteral("Drukuj"), MainPanel);
+    SetTag(PrintKekosBtn, 1);
+    connect(PrintKekosBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { PrintKekosBtnClick(); }); });
+}
+
+void TKekosListFrame::PlaceButtons()
+{
+    TBeanListFrameOf<TKekos>::PlaceButtons();
+    PrintKekosBtn->setGeometry(ButtonsLeft(), DeleteBeanBtn->y() + DeleteBeanBtn->height() + 10, DeleteBeanBtn->width(),
+                               DeleteBeanBtn->height());
+}
+
+void TKekosListFrame::PrintKekosBtnClick()
+{
+    const TBeanPtr card = SelectedId != 0 && SelectedRow != 0 ? ListBeanWithId(SelectedId) : nullptr;
+    if (!card) {
+        MainServices().ShowInfo(GetListMessage(0));
+        return;
+    }
+    PrintKekosCardId() = card->Id;
+    MainServices().OpenChildFrame(fnPrintKekosFrame);
 }
 
 void TKekosListFrame::InitColumns()
@@ -172,6 +194,9 @@ TKekosFrame::TKekosFrame()
     AddBottomButton(CountAveragesBtn);
     connect(CountAveragesBtn, &QPushButton::clicked, this,
             [this] { RunButtonHandler([this] { CountAveragesBtnClick(); }); });
+    PrintKekosBtn = new QPushButton(QStringLiteral("Drukuj"), this);
+    AddBottomButton(PrintKekosBtn);
+    connect(PrintKekosBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { PrintKekosBtnClick(); }); });
 
     AddRule(
         FSalmonella->buttons().first(), [this] { return FSalmonella->checkedId() >= 0; },
@@ -215,6 +240,12 @@ void TKekosFrame::CountAveragesBtnClick()
     }
     ShowFields(shown);
     CheckModified();
+}
+
+void TKekosFrame::PrintKekosBtnClick()
+{
+    PrintKekosCardId() = Bean() ? Bean()->Id : 0;
+    MainServices().OpenChildFrame(fnPrintKekosFrame);
 }
 
 TWasteCodePtr TKekosFrame::NumberingWasteCode() const

@@ -21,6 +21,12 @@ public:
     void BeforeAdd() override;
     void OpenEditor(const TBeanPtr &bean, bool replace) override;
     QString GetListMessage(int kind) override;
+    void PlaceButtons() override;
+
+    // "Drukuj": the print options of the selected card.
+    void PrintKekosBtnClick();
+
+    QPushButton *PrintKekosBtn = nullptr;
 };
 
 class TKekosFrame : public TBeanEditFrameOf<TKekos>
@@ -31,6 +37,8 @@ public:
 
     // "Oblicz średnią z badań": the card's values become the mean of its tests.
     void CountAveragesBtnClick();
+    // "Drukuj": the print options of the card.
+    void PrintKekosBtnClick();
 
     QLineEdit *FNumber = nullptr;
     QPlainTextEdit *FTreatmentType = nullptr;
@@ -38,6 +46,7 @@ public:
     QButtonGroup *FSalmonella = nullptr;
     QButtonGroup *FWasteForm = nullptr;
     QPushButton *CountAveragesBtn = nullptr;
+    QPushButton *PrintKekosBtn = nullptr;
 
 protected:
     TWasteCodePtr NumberingWasteCode() const override;

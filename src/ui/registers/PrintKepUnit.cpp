@@ -30,39 +30,55 @@ int &KepPrintCardId()
     return id;
 }
 
-TPrintKepFrame::TPrintKepFrame(QWidget *parent) : TBaseFrame(parent)
+TPrintDateRangeRow NewPrintDateRangeRow(QWidget *panel)
 {
-    resize(470, 190);
-    CaptionLabel = NewPrintOptionsCaption(MainPanel);
-    DateCheckBox = new QCheckBox(QStringLiteral("Od:"), MainPanel);
-    DateCheckBox->setGeometry(20, 52, 50, 24);
-    FDateFrom = new QDateEdit(MainPanel);
-    FDateFrom->move(72, 50);
-    auto *to = new QLabel(QStringLiteral("do"), MainPanel);
+    TPrintDateRangeRow row;
+    row.check = new QCheckBox(QStringLiteral("Od:"), panel);
+    row.check->setGeometry(20, 52, 50, 24);
+    row.from = new QDateEdit(panel);
+    row.from->move(72, 50);
+    auto *to = new QLabel(QStringLiteral("do"), panel);
     to->setGeometry(192, 52, 30, 24);
-    FDateTo = new QDateEdit(MainPanel);
-    FDateTo->move(224, 50);
-    for (QDateEdit *date : {FDateFrom, FDateTo}) {
+    row.to = new QDateEdit(panel);
+    row.to->move(224, 50);
+    for (QDateEdit *date : {row.from, row.to}) {
         date->setCalendarPopup(true);
         date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         date->resize(110, 26);
     }
+    return row;
+}
+
+std::pair<QPushButton *, QPushButton *> NewPrintOptionsButtons(QWidget *panel, int top)
+{
+    auto *print = new QPushButton(QStringLiteral("Drukuj..."), panel);
+    auto *cancel = new QPushButton(QStringLiteral("Anuluj"), panel);
+    for (QPushButton *button : {print, cancel}) {
+        SetTag(button, 1);
+        button->resize(80, 30);
+    }
+    print->move(280, top);
+    cancel->move(370, top);
+    QObject::connect(cancel, &QPushButton::clicked, panel, [] { MainServices().CloseChildFrame(); });
+    return {print, cancel};
+}
+
+TPrintKepFrame::TPrintKepFrame(QWidget *parent) : TBaseFrame(parent)
+{
+    resize(470, 190);
+    CaptionLabel = NewPrintOptionsCaption(MainPanel);
+    const TPrintDateRangeRow dates = NewPrintDateRangeRow(MainPanel);
+    DateCheckBox = dates.check;
+    FDateFrom = dates.from;
+    FDateTo = dates.to;
     FCarMonthly = new QCheckBox(QStringLiteral("Sumuj przyjęte pojazdy wg miesiąca"), MainPanel);
     FCarMonthly->setGeometry(20, 84, 430, 24);
     FProducedMonthly = new QCheckBox(QStringLiteral("Sumuj wytworzone odpady wg miesiąca"), MainPanel);
     FProducedMonthly->setGeometry(20, 110, 430, 24);
-    PrintKepButton = new QPushButton(QStringLiteral("Drukuj..."), MainPanel);
-    CancelButton = new QPushButton(QStringLiteral("Anuluj"), MainPanel);
-    for (QPushButton *button : {PrintKepButton, CancelButton}) {
-        SetTag(button, 1);
-        button->resize(80, 30);
-    }
-    PrintKepButton->move(280, 148);
-    CancelButton->move(370, 148);
+    std::tie(PrintKepButton, CancelButton) = NewPrintOptionsButtons(MainPanel, 148);
     connect(DateCheckBox, &QCheckBox::clicked, this, [this] { DateCheckBoxClick(); });
     connect(PrintKepButton, &QPushButton::clicked, this,
             [this] { RunButtonHandler([this] { PrintKepButtonClick(); }); });
-    connect(CancelButton, &QPushButton::clicked, this, [] { MainServices().CloseChildFrame(); });
 }
 
 void TPrintKepFrame::ResetFrame()

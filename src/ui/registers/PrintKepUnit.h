@@ -5,6 +5,8 @@
 
 #include "BaseFrameUnit.h"
 
+#include <utility>
+
 class QCheckBox;
 class QDateEdit;
 class QLabel;
@@ -12,6 +14,17 @@ class QPushButton;
 
 // The card to print, set by the card editor before it opens panel 154.
 int &KepPrintCardId();
+
+// The row "Od: [date] do [date]" and the buttons "Drukuj..." and "Anuluj" (at that
+// height; "Anuluj" closes the panel) of a card's print options.
+struct TPrintDateRangeRow
+{
+    QCheckBox *check = nullptr;
+    QDateEdit *from = nullptr;
+    QDateEdit *to = nullptr;
+};
+TPrintDateRangeRow NewPrintDateRangeRow(QWidget *panel);
+std::pair<QPushButton *, QPushButton *> NewPrintOptionsButtons(QWidget *panel, int top);
 
 class TPrintKepFrame : public TBaseFrame
 {

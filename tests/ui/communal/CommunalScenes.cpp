@@ -584,6 +584,22 @@ TAddScene kekosCard{QStringLiteral("kekos-editor"), [](TMainForm &form) {
                             list->AddBeanBtn->click();
                     }};
 
+// The print options of a card, the yearly statement and the statistics.
+TAddScene kekosPrint{QStringLiteral("kekos-print-options"), [](TMainForm &form) {
+                         if (OpenKekosCards(form))
+                             form.Navigator().OpenChildFrame(fnPrintKekosFrame);
+                     }};
+
+TAddScene kekosStatement{QStringLiteral("kekos-statement"), [](TMainForm &form) {
+                             PickSwarzedzIn2018(form);
+                             OpenFromMenu(form, QStringLiteral("Oczyszczalnia"), QStringLiteral("Sprawozdanie"));
+                         }};
+
+TAddScene kekosStats{QStringLiteral("kekos-stats"), [](TMainForm &form) {
+                         PickSwarzedzIn2018(form);
+                         OpenFromMenu(form, QStringLiteral("Oczyszczalnia"), QStringLiteral("Statystyki KOŚ"));
+                     }};
+
 } // namespace
 
 namespace {

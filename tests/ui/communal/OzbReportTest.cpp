@@ -7,13 +7,16 @@
 #include "CommunalReportMenuUnit.h"
 #include "OzbReportUnit.h"
 #include "PrintReportUnit.h"
+#include "ReportEngine.h"
 #include "ReportParameterUnit.h"
+#include "ReportPreview.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -52,9 +55,9 @@ protected:
     }
 
     QStringList printed;
+    TPrintRoutine<TOzbReportParameter> m_ozb;
 
 private:
-    TPrintRoutine<TOzbReportParameter> m_ozb;
     TPrintRoutine<TOOKZReportParameter> m_ookz;
 };
 
@@ -104,6 +107,25 @@ TEST_F(OzbReport, In2016TheBasisFollowsTheChosenCommune)
     page->PrintOZBButton->click();
     ASSERT_EQ(printed.size(), 1);
     EXPECT_EQ(printed[0], S("ozb 0 2791 1 200011"));
+}
+
+// "Generuj" previews the quarterly report itself.
+TEST_F(OzbReport, GeneratePreviewsTheReport)
+{
+    StartIn(2018);
+    PrintRoutines().Ozb = m_ozb;
+    QStringList shown;
+    ReportPreviewHook = [&shown](TReport &report) { shown << report.Prepared().PageText(0); };
+    const std::shared_ptr<void> restore(nullptr, [](void *) { ReportPreviewHook = nullptr; });
+    TOzbReportFrame *page = OpenPage();
+    ASSERT_NE(page, nullptr);
+    ChooseInCombo(page->CommunalComboBox2, S("Swarzędz (miejsko-wiejska)"));
+    page->QuarterRadioGroup2->button(1)->click();
+    ChooseInCombo(page->FReportPersonOZB, page->FReportPersonOZB->itemText(0));
+    page->PrintOZBButton->click();
+    ASSERT_EQ(shown.size(), 1) << LastMessage().toStdString();
+    for (const QString &expected : {S("ZA II KWARTAŁ 2018 ROKU"), S("I. DANE PODMIOTU"), S("III. LICZBA WŁAŚCICIELI")})
+        EXPECT_TRUE(shown[0].contains(expected)) << expected.toStdString() << "\n" << shown[0].toStdString();
 }
 
 } // namespace

@@ -560,6 +560,9 @@ TEST_F(ScreensFit, EditorsOpenedFromTheirListsFitA1366By768Window)
     list->AddBeanBtn->click();
     ASSERT_NE(dynamic_cast<TBeanEditFrame *>(form->Navigator().TopFrame()), nullptr);
     check(QStringLiteral("Karty ewidencji KOŚ › Dodaj"));
+    // The card's print options.
+    form->Navigator().OpenChildFrame(fnPrintKekosFrame);
+    check(QStringLiteral("Karty ewidencji KOŚ › Drukuj"));
     form->CloseAllChildFrames();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }

@@ -1,0 +1,8 @@
+-- The liquid waste received in the quarter (:data_from to :data_to) from
+-- outside any agglomeration, on the live cards of the department
+-- (:department_id), commune (:commune_id) and period (:period_id).
+SELECT SUM(e."mass") AS mass
+FROM "ozb_element" e
+  JOIN "ozb" o ON o."id" = e."ozb_id"
+WHERE o."department_id" = :department_id AND o."commune_id" = :commune_id AND o."period_id" = :period_id
+  AND o."deleted" = 0 AND e."deleted" = 0 AND e."date" >= :data_from AND e."date" <= :data_to AND e."type" = 0 AND e."agglomeration_id" IS NULL

@@ -1,0 +1,11 @@
+-- The liquid waste received in the quarter (:data_from to :data_to) by
+-- agglomeration, on the live cards of the department (:department_id),
+-- commune (:commune_id) and period (:period_id).
+SELECT a."name", SUM(e."mass") AS mass
+FROM "ozb_element" e
+  JOIN "ozb" o ON o."id" = e."ozb_id"
+  JOIN "commune_agglomeration" a ON a."id" = e."agglomeration_id"
+WHERE o."department_id" = :department_id AND o."commune_id" = :commune_id AND o."period_id" = :period_id
+  AND o."deleted" = 0 AND e."deleted" = 0 AND e."date" >= :data_from AND e."date" <= :data_to AND e."type" = 0
+GROUP BY a."name"
+ORDER BY a."name"
