@@ -17,6 +17,7 @@
 #include "KekosUnit.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
+#include "KeoCommunalProcessingElementUnit.h"
 #include "KeoCommunalProcessingUnit.h"
 #include "OzbReportUnit.h"
 #include "OzbUnit.h"
@@ -55,6 +56,7 @@ QList<TAreaFrame> CommunalFrames()
         {fnKeoCommunalCollected2017Frame, [] { return new TKeoCommunalCollected2017Frame; }},
         {fnKeoCommunalDepMoveOutFrame, [] { return new TKeoCommunalDepMoveOutFrame; }},
         {fnKeoCommunalProcessingFrame, [] { return new TKeoCommunalProcessingFrame; }},
+        {fnKeoCommunalProcessingElementFrame, [] { return new TKeoCommunalProcessingElementFrame; }},
         {fnCommunalReportEvidenceAddFrame, [] { return new TCommunalReportEvidenceAddFrame; }},
         {fnCommunalReportEvidenceFrame, [] { return new TCommunalReportEvidenceFrame; }},
         {fnPszokReportListFrame, [] { return new TPszokReportListFrame; }},

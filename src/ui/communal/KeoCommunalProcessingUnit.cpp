@@ -2,6 +2,7 @@
 
 #include "BeanElementsUnit.h"
 #include "BeansCatalogues.h"
+#include "BeansCommunal.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
@@ -14,7 +15,9 @@
 #include "DataDao.h"
 #include "DataUnit.h"
 #include "DocumentNumberUnit.h"
+#include "FrameNumbers.h"
 #include "KeoBFUnit.h"
+#include "KeoCommunalProcessingElementUnit.h"
 #include "KeoElementProcessingUnit.h"
 #include "KeoElementWithKpoUnit.h"
 #include "KpoEntryParts.h"
@@ -119,15 +122,31 @@ TKeoCommunalProcessingFrame::TKeoCommunalProcessingFrame()
                       TextColumn<TKeoElement>(QStringLiteral("% partii"), 95, [this](const TKeoElement &e) {
                           return ShareText(e.produced_mass);
                       }).Align(Qt::AlignRight)});
-    // What the processing produced comes from its scheme here; the editor of
-    // one produced waste is not built yet.
-    ProducedGrid->AddBtn->hide();
-    ProducedGrid->EditBtn->hide();
-    ProducedGrid->OpenEditor = [](const TBeanPtr &, std::function<void()>) {};
+    ProducedGrid->NewElement = [this]() -> TBeanPtr {
+        auto produced = std::make_shared<TKeoElement>();
+        produced->type = 1;
+        produced->produced_type = 3;
+        produced->date = Bean() ? Bean()->date : QDateTime();
+        return produced;
+    };
+    ProducedGrid->OpenEditor = [this](const TBeanPtr &element, std::function<void()> confirmed) {
+        OpenProducedEditor(element, std::move(confirmed));
+    };
+    // No waste is produced before an installation is chosen: its department keeps the cards.
+    QObject::disconnect(ProducedGrid->AddBtn, &QPushButton::clicked, nullptr, nullptr);
+    connect(ProducedGrid->AddBtn, &QPushButton::clicked, this, [this] {
+        if (!InstallationDepartment()) {
+            MainServices().ShowInfo(QStringLiteral("Przed dodaniem odpadów należy wybrać instalację"));
+            return;
+        }
+        ProducedGrid->AddElement();
+    });
     ProducedGrid->Clone = [](const TBean &bean) -> TBeanPtr {
         auto copy = std::make_shared<TKeoElement>(static_cast<const TKeoElement &>(bean));
         if (copy->warehouse_element)
             copy->warehouse_element = std::make_shared<TWarehouseDocumentElement>(*copy->warehouse_element);
+        if (copy->produced_from_sorting)
+            copy->produced_from_sorting = std::make_shared<TCommunalSorting>(*copy->produced_from_sorting);
         return copy;
     };
     ProducedGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć pozycję na liście");
@@ -324,6 +343,30 @@ void TKeoCommunalProcessingFrame::RefreshProduced()
 }
 
 // ================================================================ choices
+
+void TKeoCommunalProcessingFrame::OpenProducedEditor(const TBeanPtr &element, std::function<void()> confirmed)
+{
+    MainServices().OpenChildFrame(fnKeoCommunalProcessingElementFrame);
+    auto *editor = dynamic_cast<TKeoCommunalProcessingElementFrame *>(MainServices().TopFrame());
+    if (!editor)
+        return;
+    PrepareElementEditor(*editor, std::move(confirmed));
+    // "<<" and ">>" walk what the processing produced.
+    editor->ListFrame = nullptr;
+    editor->EditExisting = ProducedGrid->HoldsElement(element);
+    editor->StepOwnerRecord = [this, editor](int key) -> TBeanPtr {
+        TBeanPtr next = ProducedGrid->StepSelection(key);
+        if (next)
+            editor->OnSaved = ProducedGrid->ElementConfirmed(next);
+        return next;
+    };
+    editor->InstallationDepartment = InstallationDepartment();
+    editor->ProcessedCode = WasteCode();
+    editor->Recovery = Recovery();
+    editor->ShowBean(element);
+    editor->LowerDateBound = DateEditValue(FDate);
+    MainServices().UpdateRecordNavigation();
+}
 
 void TKeoCommunalProcessingFrame::ProcessingTypeClick()
 {

@@ -63,6 +63,8 @@ public:
     TKeoElementList ProducedEntries() const;
 
 private:
+    // The editor of one produced waste (210) on the element, with the processing's context.
+    void OpenProducedEditor(const TBeanPtr &element, std::function<void()> confirmed);
     void Changed();
     void PlantChanged();
     void ProcessingTypeClick();

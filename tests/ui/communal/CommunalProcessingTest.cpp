@@ -8,11 +8,14 @@
 #include "BeanElementsUnit.h"
 #include "BeanGridModel.h"
 #include "BeansCatalogues.h"
+#include "KeoCommunalProcessingElementUnit.h"
 #include "KeoCommunalProcessingUnit.h"
 
+#include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -181,6 +184,86 @@ TEST_F(CommunalProcessingTest, AProcessingDatedBeforeTheDepartmentsLockIsRefused
     EXPECT_TRUE(Save(*editor).startsWith(S("Wprowadzanie danych w ewidencji jest dostępne od dnia ")));
     EXPECT_EQ(Holdings(), before);
     EXPECT_EQ(editor->Bean()->Id, 0);
+}
+
+TEST_F(CommunalProcessingTest, AWasteAddedByHandIsReportedToTheCommuneAsSortedUntilItsTickIsTakenBack)
+{
+    StartIn2016();
+    TCommunalKeoFrame *card = SavedCollectionCard();
+    ASSERT_NE(card, nullptr);
+    TKeoCommunalProcessingFrame *editor = NewProcessing(*card);
+    ASSERT_NE(editor, nullptr);
+    TypeDate(editor->FDate, S("30062016"));
+    Retype(editor->FMass, S("2"));
+    ClickTab(editor->Pager, 1);
+    QTest::mouseClick(editor->ProducedGrid->AddBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Przed dodaniem odpadów należy wybrać instalację"));
+    ClickTab(editor->Pager, 0);
+    ApplyScheme(*editor);
+
+    // "Dodaj": the waste chosen with the chooser, on a card its department lacks.
+    ClickTab(editor->Pager, 1);
+    QTest::mouseClick(editor->ProducedGrid->AddBtn, Qt::LeftButton);
+    auto *produced = TopFrameAs<TKeoCommunalProcessingElementFrame>();
+    ASSERT_NE(produced, nullptr);
+    EXPECT_EQ(produced->CaptionLabel->text(), S("Wytworzony odpad"));
+    EXPECT_EQ(Items(produced->FKeo), QStringList{S("Wybierz produkt lub kod odpadu")});
+    EXPECT_EQ(Save(*produced), S("Należy wprowadzić masę odpadu"));
+    Retype(produced->FProducedMass, S("0,5"));
+    QTest::mouseClick(produced->ChooseWasteCodeBtn, Qt::LeftButton);
+    auto *chooser = TopFrameAs<TWasteCodeChoiseFrame>();
+    ASSERT_NE(chooser, nullptr);
+    chooser->WasteCodeFilter->setCursorPosition(0);
+    QTest::keyClicks(chooser->WasteCodeFilter, S("150102"));
+    QTest::mouseClick(chooser->SelectWasteCodeButton, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TKeoCommunalProcessingElementFrame>(), produced);
+    EXPECT_EQ(Items(produced->FKeo), QStringList{S("Nowa karta")});
+    // Packaging sorted out of mixed communal waste may go to the commune's report.
+    ASSERT_FALSE(produced->FIncludeInOOK->isHidden());
+    EXPECT_TRUE(produced->FRecyclingMass->isHidden());
+    Tick(produced->FIncludeInOOK);
+    EXPECT_FALSE(produced->FRecyclingMass->isHidden());
+    EXPECT_FALSE(produced->FReuseMass->isHidden());
+    EXPECT_TRUE(produced->FOtherMass->isHidden()) << "packaging, no construction waste";
+    Retype(produced->FRecyclingMass, S("0,3"));
+    TypeDate(produced->FDate, S("01062016"));
+    EXPECT_EQ(Save(*produced), S("Data wytworzenia odpadu nie może być wcześniejsza od daty przetwarzania"));
+    TypeDate(produced->FDate, S("30062016"));
+    EXPECT_EQ(Save(*produced), QString());
+    ASSERT_EQ(TopFrameAs<TKeoCommunalProcessingFrame>(), editor);
+    EXPECT_EQ(Produced(*editor),
+              (QStringList{S("19 12 12 1.2000 0.9600"), S("19 12 04 0.8000 0.0000"), S("15 01 02 0.5000 0.0000")}));
+    EXPECT_EQ(editor->FProducedSumL->text(), S("125,00 %"));
+
+    EXPECT_EQ(Save(*editor), QString()) << messages.join(S(" | ")).toStdString();
+    const int id = editor->Bean()->Id;
+    ASSERT_GT(id, 0);
+    const QString sorted =
+        S(R"(SELECT w."code" || '|' || CAST(s."mass" AS NUMERIC(9, 4)) || '|' || )"
+          R"(CAST(s."recycling_mass" AS NUMERIC(9, 4)) || '|' || k."department_id" || '|' || )"
+          R"(x."include_in_ook" || '|' || CAST(x."date" AS DATE) FROM "communal_sorting" s JOIN "keo_element" x ON )"
+          R"(x."id"=s."produced_id" JOIN "keo" k ON k."id"=x."keo_id" JOIN "wastecode" w ON )"
+          R"(w."id"=s."wastecode_id" WHERE s."keo_element_id"=%1)")
+            .arg(id);
+    EXPECT_EQ(Row(sorted), S("15 01 02|0.5000|0.3000|%1|-1|2016-06-30").arg(Department));
+    EXPECT_EQ(Row(S(R"(SELECT COUNT(*) FROM "keo_element" x WHERE x."type"=1 AND x."deleted"=0 AND )"
+                    R"(x."part_nr_id"=(SELECT m."part_nr_id" FROM "keo_element" e )"
+                    R"(JOIN "keo_element" m ON m."id"=e."communal_managed_id" WHERE e."id"=%1))")
+                      .arg(id)),
+              S("3"));
+
+    // "Edytuj" on the line, the tick taken back: the report's row goes with the save.
+    ClickElementRow(*editor->ProducedGrid, 2);
+    QTest::mouseClick(editor->ProducedGrid->EditBtn, Qt::LeftButton);
+    produced = TopFrameAs<TKeoCommunalProcessingElementFrame>();
+    ASSERT_NE(produced, nullptr);
+    EXPECT_EQ(produced->FWastecodeL->text().left(8), S("15 01 02"));
+    EXPECT_TRUE(produced->FIncludeInOOK->isChecked());
+    EXPECT_EQ(produced->FRecyclingMass->value(), 0.3);
+    Tick(produced->FIncludeInOOK);
+    EXPECT_EQ(Save(*produced), QString());
+    EXPECT_EQ(Save(*editor), QString());
+    EXPECT_EQ(Row(S(R"(SELECT COUNT(*) FROM "communal_sorting" WHERE "keo_element_id"=%1)").arg(id)), S("0"));
 }
 
 } // namespace

@@ -408,6 +408,26 @@ TAddScene processing{QStringLiteral("communal-processing"), [](TMainForm &form) 
                          Q_EMIT editor->FPlant->activated(0);
                      }};
 
+// A packaging fraction the processing produced, reported to the commune as sorted.
+TAddScene producedWaste{QStringLiteral("communal-produced-waste"), [](TMainForm &form) {
+                            auto *editor =
+                                NewCommunalEntry<TKeoCommunalProcessingFrame>(form, 16, fnKeoCommunalProcessingFrame);
+                            if (!editor)
+                                return;
+                            editor->FPlant->setCurrentIndex(0);
+                            Q_EMIT editor->FPlant->activated(0);
+                            editor->FMass->setValue(2);
+                            auto produced = std::make_shared<TKeoElement>();
+                            produced->type = 1;
+                            produced->date = QDateTime(QDate(2018, 6, 30), QTime(0, 0));
+                            produced->produced_mass = 0.5;
+                            produced->include_in_ook = true;
+                            for (const TWasteCodePtr &code : CachedWasteCodeList())
+                                if (code->code == QStringLiteral("15 01 02"))
+                                    produced->WasteCode = code;
+                            editor->ProducedGrid->AddElement(produced);
+                        }};
+
 // A collection of 2018 issuing its transfer card.
 TAddScene collection{QStringLiteral("communal-collection"), [](TMainForm &form) {
                          auto *editor = NewCommunalEntry<TKeoCommunalCollected2017Frame>(

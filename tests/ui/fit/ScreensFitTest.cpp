@@ -26,6 +26,7 @@
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
 #include "KeoCommunalMoveOutCollectUnit.h"
+#include "KeoCommunalProcessingElementUnit.h"
 #include "KeoCommunalProcessingUnit.h"
 #include "KeoCommunalReceivedKpoUnit.h"
 #include "NavigationUnit.h"
@@ -948,5 +949,43 @@ TEST_F(ScreensFit, TheParcelListItsEditorAndItsSoilTestFitA1366By768Window)
     auto *probe = dynamic_cast<TSoilProbeFrame *>(form->Navigator().TopFrame());
     ASSERT_NE(probe, nullptr);
     CheckEveryPage(*probe, QStringLiteral("Lista gruntów › Dodaj › Badania gruntu › Dodaj"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The waste a communal processing produced, opened by "Dodaj" of the
+// processing's list with the installation chosen: a packaging fraction of
+// mixed communal waste with its report masses.
+TEST_F(ScreensFit, TheProducedWasteOfACommunalProcessingFitsA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
+    StartFitted();
+    auto card = std::make_shared<TKeo>();
+    card->communal = true;
+    card->period = WorkingContext().CurrentPeriod;
+    for (const TWasteCodePtr &code : CachedWasteCodeList())
+        if (code->code == QStringLiteral("20 03 01"))
+            card->wastecode = code;
+    auto entry = std::make_shared<TKeoElement>();
+    entry->type = 16;
+    entry->keo = card;
+    form->Navigator().OpenChildFrame(fnKeoCommunalProcessingFrame);
+    auto *processing = dynamic_cast<TKeoCommunalProcessingFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(processing, nullptr);
+    processing->ShowBean(entry);
+    processing->FPlant->setCurrentIndex(0);
+    Q_EMIT processing->FPlant->activated(0);
+    processing->Pager->setCurrentIndex(1);
+    auto produced = std::make_shared<TKeoElement>();
+    produced->type = 1;
+    produced->include_in_ook = true;
+    for (const TWasteCodePtr &code : CachedWasteCodeList())
+        if (code->code == QStringLiteral("15 01 02"))
+            produced->WasteCode = code;
+    processing->ProducedGrid->AddElement(produced);
+    auto *editor = dynamic_cast<TKeoCommunalProcessingElementFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->FReuseMass->isVisibleTo(editor));
+    QStringList faults;
+    CheckEveryPage(*editor, QStringLiteral("Przetwarzanie › Wytworzone odpady › Dodaj"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
