@@ -6,6 +6,7 @@
 #include "BeanGridUnit.h"
 #include "BeanListUnit.h"
 #include "BeansCatalogues.h"
+#include "BeansCommunal.h"
 #include "BeansCompanies.h"
 #include "BeansRegisters.h"
 #include "CommunalKeoListUnit.h"
@@ -987,5 +988,46 @@ TEST_F(ScreensFit, TheProducedWasteOfACommunalProcessingFitsA1366By768Window)
     ASSERT_TRUE(editor->FReuseMass->isVisibleTo(editor));
     QStringList faults;
     CheckEveryPage(*editor, QStringLiteral("Przetwarzanie › Wytworzone odpady › Dodaj"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The processing of 2015 with the quarterly report's fields, each shown: a
+// biodegradable code disposed of, and mixed packaging with its sorted part.
+TEST_F(ScreensFit, TheCommunalProcessingOf2015WithItsReportFieldsFitsA1366By768Window)
+{
+    // Garden waste as the later catalogues flag it.
+    Execute({QStringLiteral(R"(UPDATE "wastecode" SET "bio"=-1 WHERE "code"='20 02 01')")});
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=106\r\n"));
+    StartFitted();
+    QStringList faults;
+    for (const QString &wasteCode : {QStringLiteral("20 02 01"), QStringLiteral("15 01 06")}) {
+        auto card = std::make_shared<TKeo>();
+        card->communal = true;
+        card->period = WorkingContext().CurrentPeriod;
+        for (const TWasteCodePtr &code : CachedWasteCodeList())
+            if (code->code == wasteCode)
+                card->wastecode = code;
+        ASSERT_NE(card->wastecode, nullptr);
+        auto entry = std::make_shared<TKeoElement>();
+        entry->type = 16;
+        entry->keo = card;
+        auto detail = std::make_shared<TCommunalElement>();
+        detail->bio = true;
+        entry->communal_elements.push_back(detail);
+        form->Navigator().OpenChildFrame(fnKeoCommunalProcessingFrame);
+        auto *editor = dynamic_cast<TKeoCommunalProcessingFrame *>(form->Navigator().TopFrame());
+        ASSERT_NE(editor, nullptr);
+        editor->ShowBean(entry);
+        editor->Pager->setCurrentIndex(2);
+        if (editor->FIsEx->isVisibleTo(editor)) {
+            editor->FIsEx->click();
+            ASSERT_TRUE(editor->FReuseMass->isVisibleTo(editor));
+        } else {
+            editor->FProcessingType->button(1)->click();
+            ASSERT_TRUE(editor->FManageType->isVisibleTo(editor));
+        }
+        CheckEveryPage(*editor, QStringLiteral("Przetwarzanie %1 (2015)").arg(wasteCode), faults);
+        form->Navigator().CloseChildFrame();
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
