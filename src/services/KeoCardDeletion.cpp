@@ -16,11 +16,10 @@ namespace {
 // The entry another department's card (or KEZSEiE card) got from a move.
 void DeleteMoveCounterpart(TDataDao &dao, const TKeoElement &entry, std::vector<int> &removed)
 {
-    if (entry.moved_to_zseie) {
-        if (entry.moved_to_kezseie_coll && entry.moved_to_kezseie_coll->Id > 0)
-            dao.DeleteKezseieCollected(*entry.moved_to_kezseie_coll);
-        return;
-    }
+    // Equipment moved from a communal collection card stands on a KEO card
+    // (its lines shown there), from elsewhere on a KEZSEiE card.
+    if (entry.moved_to_zseie && entry.moved_to_kezseie_coll && entry.moved_to_kezseie_coll->Id > 0)
+        dao.DeleteKezseieCollected(*entry.moved_to_kezseie_coll);
     if (entry.moved_to && entry.moved_to->Id > 0) {
         dao.DeleteKeoElement(entry.moved_to->Id);
         removed.push_back(entry.moved_to->Id);

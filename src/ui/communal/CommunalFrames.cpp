@@ -17,6 +17,7 @@
 #include "KekosUnit.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
+#include "KeoCommunalDepZSEiEMoveOutUnit.h"
 #include "KeoCommunalProcessingElementUnit.h"
 #include "KeoCommunalProcessingUnit.h"
 #include "OzbReportUnit.h"
@@ -55,6 +56,7 @@ QList<TAreaFrame> CommunalFrames()
         {fnKeoCommunalCollectedFrame, [] { return new TKeoCommunalCollectedFrame; }},
         {fnKeoCommunalCollected2017Frame, [] { return new TKeoCommunalCollected2017Frame; }},
         {fnKeoCommunalDepMoveOutFrame, [] { return new TKeoCommunalDepMoveOutFrame; }},
+        {fnKeoCommunalDepZSEiEMoveOutFrame, [] { return new TKeoCommunalDepZSEiEMoveOutFrame; }},
         {fnKeoCommunalProcessingFrame, [] { return new TKeoCommunalProcessingFrame; }},
         {fnKeoCommunalProcessingElementFrame, [] { return new TKeoCommunalProcessingElementFrame; }},
         {fnCommunalReportEvidenceAddFrame, [] { return new TCommunalReportEvidenceAddFrame; }},

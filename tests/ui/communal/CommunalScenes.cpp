@@ -22,6 +22,7 @@
 #include "FrameNumbers.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
+#include "KeoCommunalDepZSEiEMoveOutUnit.h"
 #include "KeoCommunalProcessingUnit.h"
 #include "LookupEditUnit.h"
 #include "MainUnit.h"
@@ -428,6 +429,17 @@ TAddScene processing2015{QStringLiteral("communal-processing-2015"), [](TMainFor
                              editor->Pager->setCurrentIndex(2);
                              editor->FIsEx->click();
                          }};
+
+// Equipment moved from the collection card to "Zakład Września", which has no card of the code yet.
+TAddScene zseieMove{QStringLiteral("communal-keo-entry-move-zseie"), [](TMainForm &form) {
+                        auto *editor = NewCommunalEntry<TKeoCommunalDepZSEiEMoveOutFrame>(
+                            form, 14, fnKeoCommunalDepZSEiEMoveOutFrame, QStringLiteral("20 01 35*"));
+                        if (!editor)
+                            return;
+                        const int department = editor->FDepartment->findText(QStringLiteral("Zakład Września"));
+                        editor->FDepartment->setCurrentIndex(department);
+                        Q_EMIT editor->FDepartment->activated(department);
+                    }};
 
 // A packaging fraction the processing produced, reported to the commune as sorted.
 TAddScene producedWaste{QStringLiteral("communal-produced-waste"), [](TMainForm &form) {

@@ -26,6 +26,7 @@
 #include "GridUtils.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
+#include "KeoCommunalDepZSEiEMoveOutUnit.h"
 #include "KeoCommunalMoveOutCollectUnit.h"
 #include "KeoCommunalProcessingElementUnit.h"
 #include "KeoCommunalProcessingUnit.h"
@@ -1029,5 +1030,30 @@ TEST_F(ScreensFit, TheCommunalProcessingOf2015WithItsReportFieldsFitsA1366By768W
         CheckEveryPage(*editor, QStringLiteral("Przetwarzanie %1 (2015)").arg(wasteCode), faults);
         form->Navigator().CloseChildFrame();
     }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The move of equipment from a communal collection card of 2018, with the
+// receiving department's cards and the lines of the move.
+TEST_F(ScreensFit, TheCommunalMoveOfEquipmentFitsA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
+    StartFitted();
+    auto card = std::make_shared<TKeo>();
+    card->communal = true;
+    card->period = WorkingContext().CurrentPeriod;
+    for (const TWasteCodePtr &code : CachedWasteCodeList())
+        if (code->code == QStringLiteral("20 01 35*"))
+            card->wastecode = code;
+    auto entry = std::make_shared<TKeoElement>();
+    entry->type = 14;
+    entry->keo = card;
+    form->Navigator().OpenChildFrame(fnKeoCommunalDepZSEiEMoveOutFrame);
+    auto *editor = dynamic_cast<TKeoCommunalDepZSEiEMoveOutFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(editor, nullptr);
+    editor->ShowBean(entry);
+    ASSERT_TRUE(editor->FPart->isVisibleTo(editor));
+    QStringList faults;
+    CheckEveryPage(*editor, QStringLiteral("Karta komunalna › Przesunięcie ZSEiE"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
