@@ -698,6 +698,9 @@ void TKeoCommunalProcessingFrame::SaveBean()
     detail.reuse_mass = FReuseMass->isHidden() ? 0 : FReuseMass->value();
     detail.other_mass = FOtherMass->isHidden() ? 0 : FOtherMass->value();
     detail.previous_quarter = FPreviousQuarter->isChecked();
+    // A hidden tick was stored cleared: the editor shows what it stored.
+    FBio->setChecked(detail.bio);
+    FLandfill->setChecked(detail.landfill);
     if (!RadioRowWidget(FCommuneKind)->isHidden())
         detail.commune_kind = std::max(0, CheckedIndex(FCommuneKind));
     if (!RadioRowWidget(FCommuneType)->isHidden())

@@ -354,4 +354,26 @@ TEST_F(CommunalProcessingTest, ABiodegradableWasteDisposedOfIn2015AsksWhetherItW
     EXPECT_EQ(Row(stored), S("-1|-1|255|1"));
 }
 
+// From 2016 the biodegradable tick a new entry takes from its code is hidden
+// and stored cleared: the saved entry shows no change left to save.
+TEST_F(CommunalProcessingTest, ABiodegradableWasteOf2016IsSavedWithoutAChangeLeft)
+{
+    Execute({S(R"(UPDATE "wastecode" SET "bio"=-1 WHERE "code"='20 02 01')")});
+    StartInYear(2016);
+    TCommunalKeoFrame *card = SavedCollectionCard(S("20 02 01"));
+    ASSERT_NE(card, nullptr) << messages.join(S(" | ")).toStdString();
+    TKeoCommunalProcessingFrame *editor = NewProcessing(*card);
+    ASSERT_NE(editor, nullptr);
+    Retype(editor->FMass, S("1"));
+    PickByKeys(editor->FPlant, S("Granulator"));
+    editor->FRecycledMethod->setFocus();
+    QTest::keyClick(editor->FRecycledMethod, Qt::Key_Down);
+    EXPECT_FALSE(editor->FBio->isVisibleTo(editor));
+    EXPECT_EQ(Save(*editor), QString()) << messages.join(S(" | ")).toStdString();
+    ASSERT_GT(editor->Bean()->Id, 0);
+    EXPECT_EQ(Row(S(R"(SELECT "bio" FROM "communal_element" WHERE "keo_element_id"=%1)").arg(editor->Bean()->Id)),
+              S("0"));
+    EXPECT_FALSE(editor->HasChanges());
+}
+
 } // namespace
