@@ -3,21 +3,23 @@
 // one write: a failure half-way leaves the database as it was.
 #include "KeoBFUnit.h"
 
+#include "BeansCommunal.h"
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
 #include "DataUtils.h"
 #include "ServicesDao.h"
+
+#include <algorithm>
 
 namespace {
 
 // The entry another department's card (or KEZSEiE card) got from a move.
 void DeleteMoveCounterpart(TDataDao &dao, const TKeoElement &entry, std::vector<int> &removed)
 {
-    if (entry.moved_to_zseie) {
-        if (entry.moved_to_kezseie_coll && entry.moved_to_kezseie_coll->Id > 0)
-            dao.DeleteKezseieCollected(*entry.moved_to_kezseie_coll);
-        return;
-    }
+    // Equipment moved from a communal collection card stands on a KEO card
+    // (its lines shown there), from elsewhere on a KEZSEiE card.
+    if (entry.moved_to_zseie && entry.moved_to_kezseie_coll && entry.moved_to_kezseie_coll->Id > 0)
+        dao.DeleteKezseieCollected(*entry.moved_to_kezseie_coll);
     if (entry.moved_to && entry.moved_to->Id > 0) {
         dao.DeleteKeoElement(entry.moved_to->Id);
         removed.push_back(entry.moved_to->Id);
@@ -229,11 +231,39 @@ void TKeoBF::StoreCommunalProcessing(const TKeoElementPtr &entry, const TKeoList
         TDataDao &dao = ConnectedDao();
         // A sub-entry known by its id alone keeps its row as it stands.
         const TKeoElementPtr managed = entry->communal_managed.Ptr();
-        if (managed && (managed->Id <= 0 || managed->Loaded)) {
-            dao.StoreKeoElement(managed);
-            // Named by the entry once it has its id.
-            entry->communal_managed = managed;
+        if (!managed || (managed->Id > 0 && !managed->Loaded)) {
+            dao.StoreKeoElement(entry);
+            return;
         }
+        // A sorted fraction reported to the commune names the processing
+        // entry: a new entry is stored before what its sub-entry produced.
+        const bool sortedOfNewEntry =
+            entry->Id <= 0 && std::any_of(managed->produced_entries.begin(), managed->produced_entries.end(),
+                                          [](const TKeoElementPtr &produced) {
+                                              return !produced->Deleted && produced->produced_from_sorting;
+                                          });
+        TKeoElementList produced;
+        if (sortedOfNewEntry)
+            std::swap(produced, managed->produced_entries);
+        try {
+            dao.StoreKeoElement(managed);
+        } catch (...) {
+            if (sortedOfNewEntry)
+                std::swap(produced, managed->produced_entries);
+            throw;
+        }
+        // Named by the entry once it has its id.
+        entry->communal_managed = managed;
         dao.StoreKeoElement(entry);
+        if (sortedOfNewEntry)
+            std::swap(produced, managed->produced_entries);
+        for (const TKeoElementPtr &made : managed->produced_entries)
+            if (const TCommunalSortingPtr &sorting = made->produced_from_sorting; sorting && sorting->Id <= 0)
+                sorting->keo_element = entry;
+        if (sortedOfNewEntry) {
+            // Inserted whole a moment ago.
+            managed->Loaded = true;
+            dao.StoreKeoElement(managed);
+        }
     });
 }

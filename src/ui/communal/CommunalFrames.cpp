@@ -19,6 +19,8 @@
 #include "KekosUnit.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
+#include "KeoCommunalDepZSEiEMoveOutUnit.h"
+#include "KeoCommunalProcessingElementUnit.h"
 #include "KeoCommunalProcessingUnit.h"
 #include "OzbReportUnit.h"
 #include "OzbUnit.h"
@@ -59,7 +61,9 @@ QList<TAreaFrame> CommunalFrames()
         {fnKeoCommunalCollectedFrame, [] { return new TKeoCommunalCollectedFrame; }},
         {fnKeoCommunalCollected2017Frame, [] { return new TKeoCommunalCollected2017Frame; }},
         {fnKeoCommunalDepMoveOutFrame, [] { return new TKeoCommunalDepMoveOutFrame; }},
+        {fnKeoCommunalDepZSEiEMoveOutFrame, [] { return new TKeoCommunalDepZSEiEMoveOutFrame; }},
         {fnKeoCommunalProcessingFrame, [] { return new TKeoCommunalProcessingFrame; }},
+        {fnKeoCommunalProcessingElementFrame, [] { return new TKeoCommunalProcessingElementFrame; }},
         {fnCommunalReportEvidenceAddFrame, [] { return new TCommunalReportEvidenceAddFrame; }},
         {fnCommunalReportEvidenceFrame, [] { return new TCommunalReportEvidenceFrame; }},
         {fnPszokReportListFrame, [] { return new TPszokReportListFrame; }},

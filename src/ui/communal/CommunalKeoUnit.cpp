@@ -419,7 +419,8 @@ int TCommunalKeoFrame::EditorFrameOf(const TKeoElement &entry) const
     case 19:
         return 342;
     case 14:
-        return entry.zseie_elements.empty() ? 286 : 378;
+        // A move of equipment is known by its flag where its lines are not read yet.
+        return entry.zseie_elements.empty() && !entry.moved_to_zseie ? 286 : 378;
     case 15:
         return 141;
     default:

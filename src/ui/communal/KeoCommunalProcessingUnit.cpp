@@ -2,6 +2,7 @@
 
 #include "BeanElementsUnit.h"
 #include "BeansCatalogues.h"
+#include "BeansCommunal.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
@@ -14,7 +15,9 @@
 #include "DataDao.h"
 #include "DataUnit.h"
 #include "DocumentNumberUnit.h"
+#include "FrameNumbers.h"
 #include "KeoBFUnit.h"
+#include "KeoCommunalProcessingElementUnit.h"
 #include "KeoElementProcessingUnit.h"
 #include "KeoElementWithKpoUnit.h"
 #include "KpoEntryParts.h"
@@ -23,6 +26,7 @@
 #include "ThemeUtils.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
@@ -31,6 +35,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 using BeanEditDetail::IdOf;
 
@@ -119,15 +124,31 @@ TKeoCommunalProcessingFrame::TKeoCommunalProcessingFrame()
                       TextColumn<TKeoElement>(QStringLiteral("% partii"), 95, [this](const TKeoElement &e) {
                           return ShareText(e.produced_mass);
                       }).Align(Qt::AlignRight)});
-    // What the processing produced comes from its scheme here; the editor of
-    // one produced waste is not built yet.
-    ProducedGrid->AddBtn->hide();
-    ProducedGrid->EditBtn->hide();
-    ProducedGrid->OpenEditor = [](const TBeanPtr &, std::function<void()>) {};
+    ProducedGrid->NewElement = [this]() -> TBeanPtr {
+        auto produced = std::make_shared<TKeoElement>();
+        produced->type = 1;
+        produced->produced_type = 3;
+        produced->date = Bean() ? Bean()->date : QDateTime();
+        return produced;
+    };
+    ProducedGrid->OpenEditor = [this](const TBeanPtr &element, std::function<void()> confirmed) {
+        OpenProducedEditor(element, std::move(confirmed));
+    };
+    // No waste is produced before an installation is chosen: its department keeps the cards.
+    QObject::disconnect(ProducedGrid->AddBtn, &QPushButton::clicked, nullptr, nullptr);
+    connect(ProducedGrid->AddBtn, &QPushButton::clicked, this, [this] {
+        if (!InstallationDepartment()) {
+            MainServices().ShowInfo(QStringLiteral("Przed dodaniem odpadów należy wybrać instalację"));
+            return;
+        }
+        ProducedGrid->AddElement();
+    });
     ProducedGrid->Clone = [](const TBean &bean) -> TBeanPtr {
         auto copy = std::make_shared<TKeoElement>(static_cast<const TKeoElement &>(bean));
         if (copy->warehouse_element)
             copy->warehouse_element = std::make_shared<TWarehouseDocumentElement>(*copy->warehouse_element);
+        if (copy->produced_from_sorting)
+            copy->produced_from_sorting = std::make_shared<TCommunalSorting>(*copy->produced_from_sorting);
         return copy;
     };
     ProducedGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć pozycję na liście");
@@ -154,6 +175,43 @@ TKeoCommunalProcessingFrame::TKeoCommunalProcessingFrame()
     FCommuneType =
         NewRadioRow(FieldsPanel, {QStringLiteral("miejski"), QStringLiteral("wiejski")}, [this] { Changed(); });
     AddFieldRow(QStringLiteral("Obszar"), RadioRowWidget(FCommuneType), false);
+    auto *bioRow = new QWidget(FieldsPanel);
+    auto *bioLayout = new QHBoxLayout(bioRow);
+    bioLayout->setContentsMargins(0, 0, 0, 0);
+    FIsEx = new QCheckBox(QStringLiteral("Ex"), bioRow);
+    ExHint = new QLabel(bioRow);
+    ExHint->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(18, 18));
+    FBio = new QCheckBox(QStringLiteral("Biodegradowalny"), bioRow);
+    bioLayout->addWidget(FIsEx);
+    bioLayout->addWidget(ExHint);
+    bioLayout->addWidget(FBio);
+    bioLayout->addStretch(1);
+    FieldsLayout->addRow(bioRow);
+    FLandfill = new QCheckBox(QStringLiteral("Przekazany do składowania"), FieldsPanel);
+    FieldsLayout->addRow(FLandfill);
+    FManageType = new QComboBox(FieldsPanel);
+    FManageType->addItems({QStringLiteral("kompostowanie"), QStringLiteral("mechaniczno-biologiczne"),
+                           QStringLiteral("fermentacja"), QStringLiteral("inne biologiczne procesy"),
+                           QStringLiteral("termiczne"), QStringLiteral("recykling materiałowy"),
+                           QStringLiteral("przekazanie osobom fizycznym")});
+    AddFieldRow(QStringLiteral("Sposób gospodarowania"), FManageType, false);
+    FPreviousQuarter =
+        new QCheckBox(QStringLiteral("Umieść w sprawozdaniu za poprzedni kwartał/półrocze"), FieldsPanel);
+    FieldsLayout->addRow(FPreviousQuarter);
+    FRecyclingMass = NewMassEdit(FieldsPanel, 4, [this] { Changed(); });
+    AddFieldRow(QStringLiteral("Recykling [Mg]"), FRecyclingMass, false);
+    FReuseMass = NewMassEdit(FieldsPanel, 4, [this] { Changed(); });
+    AddFieldRow(QStringLiteral("Ponowne\nużycie [Mg]"), FReuseMass, false);
+    FOtherMass = NewMassEdit(FieldsPanel, 4, [this] { Changed(); });
+    AddFieldRow(QStringLiteral("Inny\nodzysk [Mg]"), FOtherMass, false);
+    connect(FIsEx, &QCheckBox::clicked, this, [this] { IsExClick(); });
+    for (QCheckBox *box : {FBio, FLandfill})
+        connect(box, &QCheckBox::clicked, this, [this] {
+            ApplyBioRule();
+            Changed();
+        });
+    connect(FPreviousQuarter, &QCheckBox::clicked, this, [this] { Changed(); });
+    connect(FManageType, &QComboBox::activated, this, [this] { Changed(); });
 
     connect(FPlant, &QComboBox::activated, this, [this] { PlantChanged(); });
     connect(FKeo, &QComboBox::activated, this, [this] { Changed(); });
@@ -245,6 +303,9 @@ void TKeoCommunalProcessingFrame::ShowBean(const TBeanPtr &bean)
             produced->WasteCode = CachedWasteCode(produced->keo->wastecode->Id);
 
     const TWasteCodePtr code = WasteCode();
+    // Its sorted sub-codes decide "Ex".
+    if (code && !code->Loaded)
+        DataDao()->LoadWasteCodeDecrees(*code);
     const TKeo *card = entry->keo.get();
     const bool collection = card && card->communal_keo_type == 0;
     Stock->SetWasteCode(code);
@@ -265,8 +326,6 @@ void TKeoCommunalProcessingFrame::ShowBean(const TBeanPtr &bean)
     PopulatePlantComboFromList(FPlant, Plants, false);
     Plant = entry->plant ? BeanWithId(Plants, entry->plant->Id) : nullptr;
     FPlant->setCurrentIndex(Plant ? ComboIndexOfListPosition(FPlant, int(IndexOfBeanId(Plants, Plant->Id))) : -1);
-    // The installation of a stored processing stays: its sub-entry stands there.
-    FPlant->setEnabled(entry->Id <= 0);
     ReadCards(IdOf(managed->keo.get()));
 
     const TCommunalElementPtr detail = entry->communal_elements.empty() ? nullptr : entry->communal_elements.front();
@@ -276,6 +335,18 @@ void TKeoCommunalProcessingFrame::ShowBean(const TBeanPtr &bean)
     SetFieldVisible(RadioRowWidget(FCommuneKind), CheckedIndex(FCollectedFrom) == 0);
     SetFieldVisible(RadioRowWidget(FCommuneType),
                     collection && code && CommunalAreaShown(code->code, card ? card->commune_info.get() : nullptr));
+    FBio->setChecked(detail && detail->bio);
+    FIsEx->setChecked(detail && detail->is_ex);
+    FLandfill->setChecked(detail && detail->landfill);
+    FManageType->setCurrentIndex(detail && detail->manage_type < FManageType->count() ? detail->manage_type : -1);
+    FPreviousQuarter->setChecked(detail && detail->previous_quarter);
+    SetFieldVisible(FPreviousQuarter, Year() < 2016);
+    FRecyclingMass->setValue(detail ? detail->recycling_mass : 0);
+    FReuseMass->setValue(detail ? detail->reuse_mass : 0);
+    FOtherMass->setValue(detail ? detail->other_mass : 0);
+    ApplyExRule();
+    ApplyBioRule();
+    ApplyReportMassRule();
 
     // The schemes for the company and the card's commune: recovery ones, then disposal ones.
     AppliedScheme = entry->scheme;
@@ -314,6 +385,7 @@ void TKeoCommunalProcessingFrame::ReadCards(int chosenCardId)
 
 void TKeoCommunalProcessingFrame::RefreshProduced()
 {
+    UpdatePlantLock();
     double sum = 0;
     for (const TKeoElementPtr &produced : ProducedEntries())
         sum += produced->produced_mass;
@@ -325,11 +397,116 @@ void TKeoCommunalProcessingFrame::RefreshProduced()
 
 // ================================================================ choices
 
+void TKeoCommunalProcessingFrame::OpenProducedEditor(const TBeanPtr &element, std::function<void()> confirmed)
+{
+    MainServices().OpenChildFrame(fnKeoCommunalProcessingElementFrame);
+    auto *editor = dynamic_cast<TKeoCommunalProcessingElementFrame *>(MainServices().TopFrame());
+    if (!editor)
+        return;
+    PrepareElementEditor(*editor, std::move(confirmed));
+    // "<<" and ">>" walk what the processing produced.
+    editor->ListFrame = nullptr;
+    editor->EditExisting = ProducedGrid->HoldsElement(element);
+    editor->StepOwnerRecord = [this, editor](int key) -> TBeanPtr {
+        TBeanPtr next = ProducedGrid->StepSelection(key);
+        if (next)
+            editor->OnSaved = ProducedGrid->ElementConfirmed(next);
+        return next;
+    };
+    editor->InstallationDepartment = InstallationDepartment();
+    editor->ProcessedCode = WasteCode();
+    editor->Recovery = Recovery();
+    editor->ShowBean(element);
+    editor->LowerDateBound = DateEditValue(FDate);
+    MainServices().UpdateRecordNavigation();
+}
+
 void TKeoCommunalProcessingFrame::ProcessingTypeClick()
 {
     SetFieldVisible(FRecycledMethod, Recovery());
     SetFieldVisible(FDisposedMethod, !Recovery());
+    ApplyBioRule();
+    ApplyReportMassRule();
     Changed();
+}
+
+int TKeoCommunalProcessingFrame::Year() const
+{
+    const TKeo *card = Bean() ? Bean()->keo.get() : nullptr;
+    const TPeriodPtr &period = card && card->period ? card->period : WorkingContext().CurrentPeriod;
+    return period ? PeriodYear(*period) : 0;
+}
+
+void TKeoCommunalProcessingFrame::ApplyExRule()
+{
+    const TWasteCodePtr code = WasteCode();
+    const TWasteCodePtr sub = code && Year() <= 2016 ? code->LastCommunalSortedSubCode() : nullptr;
+    FIsEx->setVisible(sub != nullptr);
+    ExHint->setVisible(sub != nullptr);
+    if (!sub)
+        return;
+    QString section;
+    if (code->bio)
+        section = QStringLiteral("III");
+    else if (code->package_waste)
+        section = QStringLiteral("V");
+    else if (code->construction_waste)
+        section = QStringLiteral("VI");
+    const TKeo *card = Bean()->keo.get();
+    ExHint->setToolTip(sub->code.text() + QLatin1Char('\n') +
+                       sub->DescriptionForPeriod(card && card->period ? card->period.get() : nullptr) +
+                       QStringLiteral("\nOdpad zostanie uwzględniony w dziale ") + section +
+                       QStringLiteral(" sprawozdania kwartalnego o odpadach komunalnych"));
+}
+
+void TKeoCommunalProcessingFrame::ApplyBioRule()
+{
+    const TWasteCodePtr code = WasteCode();
+    const bool before2016 = Year() < 2016;
+    const bool exOpen = FIsEx->isHidden() || FIsEx->isChecked();
+    FBio->setVisible(before2016 && code && code->bio && exOpen);
+    const bool bioTicked = !FBio->isHidden() && FBio->isChecked();
+    SetFieldVisible(FLandfill,
+                    before2016 && !Recovery() && (bioTicked || (code && code->code == QLatin1String("20 03 01"))));
+    SetFieldVisible(FManageType,
+                    before2016 && code && code->bio && bioTicked && !FLandfill->isHidden() && !FLandfill->isChecked());
+}
+
+void TKeoCommunalProcessingFrame::ApplyReportMassRule()
+{
+    const TWasteCodePtr code = WasteCode();
+    const bool exOpen = FIsEx->isHidden() || FIsEx->isChecked();
+    const bool before2016 = Year() < 2016;
+    const bool packaging = before2016 && code && code->package_waste && exOpen;
+    const bool construction = before2016 && code && code->construction_waste && exOpen;
+    // By the kind the entry was stored with, as the report reads it.
+    const bool storedRecovery = !Bean() || !Bean()->disposal_method;
+    SetFieldVisible(FRecyclingMass, (packaging || construction) && storedRecovery);
+    SetFieldVisible(FReuseMass, packaging || construction);
+    SetFieldVisible(FOtherMass, construction && storedRecovery);
+    for (QDoubleSpinBox *mass : {FRecyclingMass, FReuseMass, FOtherMass})
+        if (mass->isHidden())
+            mass->setValue(0);
+}
+
+void TKeoCommunalProcessingFrame::IsExClick()
+{
+    const TWasteCodePtr code = WasteCode();
+    if (code && code->bio) {
+        // A biodegradable code is reported biodegradable only as its sorted part.
+        FBio->setChecked(FIsEx->isChecked());
+        ApplyBioRule();
+    } else {
+        ApplyReportMassRule();
+    }
+    Changed();
+}
+
+void TKeoCommunalProcessingFrame::UpdatePlantLock()
+{
+    // The installation of a stored processing stays, and so does the one
+    // whose department holds the cards of what was produced.
+    FPlant->setEnabled(Bean() && Bean()->Id <= 0 && ProducedEntries().empty());
 }
 
 void TKeoCommunalProcessingFrame::PlantChanged()
@@ -444,7 +621,13 @@ bool TKeoCommunalProcessingFrame::HasChanges()
            CheckedIndex(FCollectedFrom) != entry.collected_from ||
            (managed && IdOf(ComboBean(FKeo, DepartmentCards).get()) != IdOf(managed->keo.get())) ||
            (detail &&
-            (CheckedIndex(FCommuneKind) != detail->commune_kind || CheckedIndex(FCommuneType) != detail->commune_type));
+            (CheckedIndex(FCommuneKind) != detail->commune_kind || CheckedIndex(FCommuneType) != detail->commune_type ||
+             FBio->isChecked() != detail->bio || FLandfill->isChecked() != detail->landfill ||
+             FPreviousQuarter->isChecked() != detail->previous_quarter || FIsEx->isChecked() != detail->is_ex ||
+             (!FManageType->isHidden() && FManageType->currentIndex() != detail->manage_type) ||
+             MassDiffers(FRecyclingMass->value(), detail->recycling_mass) ||
+             MassDiffers(FReuseMass->value(), detail->reuse_mass) ||
+             MassDiffers(FOtherMass->value(), detail->other_mass)));
 }
 
 bool TKeoCommunalProcessingFrame::ValidateInput()
@@ -505,7 +688,19 @@ void TKeoCommunalProcessingFrame::SaveBean()
     detail.method_type = Recovery() ? 0 : 1;
     detail.recycling_method = entry.recycling_method;
     detail.disposal_method = entry.disposal_method;
-    detail.recycling_mass = detail.reuse_mass = detail.other_mass = 0;
+    // The report's fields count only while they are shown; "Ex" hidden keeps what it held.
+    detail.bio = !FBio->isHidden() && FBio->isChecked();
+    detail.landfill = !FLandfill->isHidden() && FLandfill->isChecked();
+    detail.manage_type = FManageType->isHidden() ? 255 : FManageType->currentIndex();
+    if (!FIsEx->isHidden())
+        detail.is_ex = FIsEx->isChecked();
+    detail.recycling_mass = FRecyclingMass->isHidden() ? 0 : FRecyclingMass->value();
+    detail.reuse_mass = FReuseMass->isHidden() ? 0 : FReuseMass->value();
+    detail.other_mass = FOtherMass->isHidden() ? 0 : FOtherMass->value();
+    detail.previous_quarter = FPreviousQuarter->isChecked();
+    // A hidden tick was stored cleared: the editor shows what it stored.
+    FBio->setChecked(detail.bio);
+    FLandfill->setChecked(detail.landfill);
     if (!RadioRowWidget(FCommuneKind)->isHidden())
         detail.commune_kind = std::max(0, CheckedIndex(FCommuneKind));
     if (!RadioRowWidget(FCommuneType)->isHidden())
@@ -585,7 +780,6 @@ void TKeoCommunalProcessingFrame::SaveBean()
     if (added && managed->keo)
         DepartmentCards = {managed->keo};
     ReadCards(IdOf(kept->keo.get()));
-    FPlant->setEnabled(false);
     TKeoElementList live;
     for (const TKeoElementPtr &produced : kept->produced_entries)
         if (!produced->Deleted)

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QDoubleSpinBox;
@@ -42,6 +43,16 @@ public:
     QButtonGroup *FCollectedFrom = nullptr; // "odebranych z nieruchomości", "przyjętych do RIPOK"
     QButtonGroup *FCommuneKind = nullptr;
     QButtonGroup *FCommuneType = nullptr;
+    // The report's data of the periods before 2016 ("Ex" up to 2016).
+    QCheckBox *FBio = nullptr;
+    QCheckBox *FIsEx = nullptr;
+    QLabel *ExHint = nullptr;
+    QCheckBox *FLandfill = nullptr;
+    QComboBox *FManageType = nullptr;
+    QCheckBox *FPreviousQuarter = nullptr;
+    QDoubleSpinBox *FRecyclingMass = nullptr;
+    QDoubleSpinBox *FReuseMass = nullptr;
+    QDoubleSpinBox *FOtherMass = nullptr;
 
     TPlantList Plants;
     TPlantPtr Plant;
@@ -63,9 +74,18 @@ public:
     TKeoElementList ProducedEntries() const;
 
 private:
+    // The editor of one produced waste (210) on the element, with the processing's context.
+    void OpenProducedEditor(const TBeanPtr &element, std::function<void()> confirmed);
     void Changed();
     void PlantChanged();
     void ProcessingTypeClick();
+    int Year() const;
+    // Which report fields the period, the code and the ticks call for.
+    void ApplyExRule();
+    void ApplyBioRule();
+    void ApplyReportMassRule();
+    void IsExClick();
+    void UpdatePlantLock();
     void MassChanged();
     void ReadCards(int chosenCardId);
     void RefreshProduced();

@@ -19,13 +19,7 @@
 
 TKeoCommunalMoveOutCollectFrame::TKeoCommunalMoveOutCollectFrame()
 {
-    FCommuneKind = NewRadioRow(FieldsPanel, {QStringLiteral("zamieszkałych"), QStringLiteral("niezamieszkałych")},
-                               [this] { Changed(); });
-    auto *form = qobject_cast<QFormLayout *>(FieldsPanel->layout());
-    int at = form->rowCount();
-    QFormLayout::ItemRole role;
-    form->getWidgetPosition(FPart, &at, &role);
-    form->insertRow(at + 1, QStringLiteral("Z nieruchomości"), RadioRowWidget(FCommuneKind));
+    FCommuneKind = AddCommuneKindRow();
     resize(width(), 360);
 }
 

@@ -213,7 +213,7 @@ void TKeoElementDepMoveOutFrame::ShowBean(const TBeanPtr &bean)
     FMass->setValue(entry->given_mass);
     FDryMass->setValue(entry->dry_given_mass);
     FPart->setText(entry->part);
-    FMovedToZseie->setChecked(entry->moved_to_zseie);
+    FMovedToZseie->setChecked(entry->moved_to_zseie && !LinesOnKeoCard);
 
     // The target of a stored move stays.
     const bool stored = entry->department != nullptr;
@@ -221,7 +221,7 @@ void TKeoElementDepMoveOutFrame::ShowBean(const TBeanPtr &bean)
     ReadDepartment();
     FillCardCombos();
     if (stored) {
-        if (entry->moved_to_zseie) {
+        if (IsZseieMode()) {
             const int card = entry->moved_to_kezseie_coll ? entry->moved_to_kezseie_coll->kezseie.Id() : 0;
             FKeZseie->setCurrentIndex(
                 ComboIndexOfListPosition(FKeZseie, int(IndexOfBeanId(DepartmentZseieCards, card))));
@@ -310,7 +310,11 @@ void TKeoElementDepMoveOutFrame::ReadDepartment()
     if (!Department || !code || !period)
         return;
     TDataDao &dao = *DataDao();
-    dao.GetKeoCardsForWasteCode(*Department, *period, *code, DepartmentCards);
+    // Equipment also goes to a collection point's card of the code.
+    if (LinesOnKeoCard)
+        dao.GetKeoCardNumbersForWasteCode(*Department, *period, *code, DepartmentCards);
+    else
+        dao.GetKeoCardsForWasteCode(*Department, *period, *code, DepartmentCards);
     dao.GetKezseieCardNumbersForWasteCode(*Department, *period, *code, DepartmentZseieCards);
     DepartmentWarehouses = dao.GetDepartmentWarehouses(Department);
 }
@@ -346,17 +350,18 @@ void TKeoElementDepMoveOutFrame::FillWarehouseTo()
 void TKeoElementDepMoveOutFrame::ApplyMode()
 {
     const bool zseie = IsZseieMode();
-    FMass->setVisible(!zseie);
-    FMassL->setVisible(zseie);
+    const bool lines = zseie || LinesOnKeoCard;
+    FMass->setVisible(!lines);
+    FMassL->setVisible(lines);
     SetFieldVisible(FKeo, !zseie);
     SetFieldVisible(FKeZseie, zseie);
-    StockPanel->setVisible(!zseie);
-    Lines->Panel->setVisible(zseie);
+    StockPanel->setVisible(!lines);
+    Lines->Panel->setVisible(lines);
 }
 
 void TKeoElementDepMoveOutFrame::RefreshLinesMass()
 {
-    if (!IsZseieMode() || !Bean())
+    if (!(IsZseieMode() || LinesOnKeoCard) || !Bean())
         return;
     const double mass = LiveLinesMass(Bean()->zseie_elements);
     FMass->setValue(mass);
@@ -447,6 +452,18 @@ bool TKeoElementDepMoveOutFrame::CheckMassAndTarget() const
     if (!IsZseieMode() && !CardChosen(FKeo))
         return refuse(QStringLiteral("Należy wybrać kartę ewidencji"));
     return true;
+}
+
+QButtonGroup *TKeoElementDepMoveOutFrame::AddCommuneKindRow()
+{
+    QButtonGroup *group = NewRadioRow(
+        FieldsPanel, {QStringLiteral("zamieszkałych"), QStringLiteral("niezamieszkałych")}, [this] { Changed(); });
+    auto *form = qobject_cast<QFormLayout *>(FieldsPanel->layout());
+    int at = form->rowCount();
+    QFormLayout::ItemRole role;
+    form->getWidgetPosition(FPart, &at, &role);
+    form->insertRow(at + 1, QStringLiteral("Z nieruchomości"), RadioRowWidget(group));
+    return group;
 }
 
 bool TKeoElementDepMoveOutFrame::ValidateInput()
@@ -561,6 +578,14 @@ void TKeoElementDepMoveOutFrame::BuildMove(TDepartmentMove &move)
         received->keo = card;
         received->department = current;
     }
+    if (LinesOnKeoCard) {
+        // The lines are the move's; the entry made there shows them.
+        entry.moved_to_zseie = true;
+        for (const TZseieElementPtr &line : entry.zseie_elements)
+            for (const TWarehouseDocumentElementPtr &element : {line->warehouse_element, line->warehouse_element_to})
+                if (element)
+                    element->date = entry.date.date();
+    }
     const TProductPtr product = Stock->Product ? Stock->Product : (code ? code->product : nullptr);
     if (received) {
         received->date = entry.date;
@@ -570,7 +595,7 @@ void TKeoElementDepMoveOutFrame::BuildMove(TDepartmentMove &move)
         received->part = entry.part;
         received->purpose = purpose;
         TWarehouseDocumentElementPtr &line = received->warehouse_element;
-        if (WarehouseTo) {
+        if (WarehouseTo && !LinesOnKeoCard) {
             if (!line) {
                 line = std::make_shared<TWarehouseDocumentElement>();
                 line->origin = kReceivedLineOrigin;
@@ -586,7 +611,7 @@ void TKeoElementDepMoveOutFrame::BuildMove(TDepartmentMove &move)
         move.counterpart = received;
     }
     TWarehouseDocumentElementPtr &own = entry.warehouse_element;
-    if (Stock->Warehouse) {
+    if (Stock->Warehouse && !LinesOnKeoCard) {
         if (!own) {
             own = std::make_shared<TWarehouseDocumentElement>();
             own->origin = kOwnLineOrigin;

@@ -82,6 +82,12 @@ protected:
     virtual void BuildMove(TDepartmentMove &move);
     // The mass, the department and (without ZSEiE lines) the card: false after the message.
     bool CheckMassAndTarget() const;
+    // "Z nieruchomości" of the communal moves, placed after the part number.
+    QButtonGroup *AddCommuneKindRow();
+
+    // The equipment's lines moved onto a KEO card of the receiving department
+    // (an entry of kind 15 that shows them), not onto its KEZSEiE card.
+    bool LinesOnKeoCard = false;
 
 private:
     void FillDepartments();

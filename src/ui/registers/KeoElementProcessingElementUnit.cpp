@@ -86,7 +86,7 @@ TKeoElementProcessingElementFrame::TKeoElementProcessingElementFrame()
         RunButtonHandler([this, bean] { TakeProduct(std::static_pointer_cast<TProduct>(bean)); });
     };
     connect(FWarehouse, &QComboBox::activated, this, [this] {
-        Warehouse = ComboBean(FWarehouse, CachedList<TWarehouse>(clkWarehouses));
+        Warehouse = ComboBean(FWarehouse, WarehouseChoices());
         Changed();
     });
     connect(FKeo, &QComboBox::activated, this, changed);
@@ -126,7 +126,7 @@ void TKeoElementProcessingElementFrame::ShowBean(const TBeanPtr &bean)
     const bool live = line && !line->Deleted;
     Warehouse = live ? line->warehouse : nullptr;
     Product = live && line->product ? line->product : (ChosenCode ? ChosenCode->product : nullptr);
-    ShowWarehouse(FWarehouse, Warehouse.get());
+    FillWarehouses();
     SetDateEditValue(FDate, entry->date.date());
     SetNumberEditValue(FProducedMass, entry->produced_mass);
     SetNumberEditValue(FDryMassPercent, entry->dry_percent);
@@ -155,13 +155,28 @@ void TKeoElementProcessingElementFrame::ShowCode()
     FillCards();
 }
 
+TKeoList TKeoElementProcessingElementFrame::CardsOfCode(const TWasteCode &code) const
+{
+    TKeoList cards;
+    for (const TKeoPtr &card : CachedList<TKeo>(clkKeoCards))
+        if (card->wastecode && card->wastecode->Id == code.Id)
+            cards.push_back(card);
+    return cards;
+}
+
+const TWarehouseList &TKeoElementProcessingElementFrame::WarehouseChoices() const
+{
+    return CachedList<TWarehouse>(clkWarehouses);
+}
+
+void TKeoElementProcessingElementFrame::FillWarehouses()
+{
+    ShowWarehouse(FWarehouse, Warehouse.get());
+}
+
 void TKeoElementProcessingElementFrame::FillCards()
 {
-    Cards.clear();
-    if (ChosenCode)
-        for (const TKeoPtr &card : CachedList<TKeo>(clkKeoCards))
-            if (card->wastecode && card->wastecode->Id == ChosenCode->Id)
-                Cards.push_back(card);
+    Cards = ChosenCode ? CardsOfCode(*ChosenCode) : TKeoList();
     FKeo->clear();
     if (Cards.empty()) {
         FKeo->addItem(ChosenCode ? QStringLiteral("Nowa karta") : QStringLiteral("Wybierz produkt lub kod odpadu"));
@@ -355,7 +370,7 @@ void TKeoElementProcessingElementFrame::SaveBean()
     if (Warehouse) {
         if (!line) {
             line = std::make_shared<TWarehouseDocumentElement>();
-            line->origin = 3;
+            line->origin = LineOrigin;
         }
         line->Deleted = false;
         line->warehouse = Warehouse;

@@ -67,18 +67,26 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The cards of the code the entry may stand on: the department's own.
+    virtual TKeoList CardsOfCode(const TWasteCode &code) const;
+    // The warehouses offered: the department's own.
+    virtual const TWarehouseList &WarehouseChoices() const;
+    virtual void FillWarehouses();
+    // The code, the product, the dry-mass fields and the card list.
+    virtual void ShowCode();
+    void Changed();
+
+    // The origin of the entry's warehouse line.
+    int LineOrigin = 3;
+    bool m_filling = false;
 
 private:
     void TakeProduct(const TProductPtr &product);
-    // The code, the product, the dry-mass fields and the card list.
-    void ShowCode();
     void FillCards();
     void ProducedMassChanged();
     void DryPercentChanged();
     void DryMassChanged();
-    void Changed();
 
     // The mass field the user is in: the dry mass follows the other two, or leads them.
     QObject *m_focused = nullptr;
-    bool m_filling = false;
 };

@@ -109,8 +109,9 @@ TEST_F(CommunalMovesTest, AMoveToAnotherDepartmentIsStoredWithTheEntryAndTheCard
                       .arg(moved)),
               S("3.5000"));
     EXPECT_EQ(Row(S(R"(SELECT COUNT(*) FROM "keo" k JOIN "wastecode" w ON w."id"=k."wastecode_id" )"
-                    R"(WHERE k."department_id"=%1 AND w."code"='20 03 01')")
-                      .arg(Wrzesnia)),
+                    R"(WHERE k."department_id"=%1 AND k."period_id"=%2 AND w."code"='20 03 01')")
+                      .arg(Wrzesnia)
+                      .arg(PeriodId(2018))),
               S("1"));
 
     // The card lists the move with the receiving department's name.

@@ -25,6 +25,7 @@
 #include "FrameNumbers.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
+#include "KeoCommunalDepZSEiEMoveOutUnit.h"
 #include "KeoCommunalProcessingUnit.h"
 #include "KpoEntryParts.h"
 #include "LookupEditUnit.h"
@@ -365,15 +366,21 @@ TAddScene sortingLine{QStringLiteral("communal-sorting-line"), [](TMainForm &for
 
 // A new entry of a collection card of 20 03 01 of Swarzędz in its editor, as
 // the card's button opens it.
-template <class T> T *NewCommunalEntry(TMainForm &form, int kind, int frame)
+template <class T>
+T *NewCommunalEntry(TMainForm &form, int kind, int frame, const QString &wasteCode = QStringLiteral("20 03 01"),
+                    const QString &year = {})
 {
     OpenCommunes(form);
+    if (!year.isEmpty()) {
+        TContextComboBox *periods = form.Selectors()->PeriodComboBox;
+        periods->Pick(periods->findText(year));
+    }
     auto card = std::make_shared<TKeo>();
     card->communal = true;
     card->period = WorkingContext().CurrentPeriod;
     card->department = WorkingContext().CurrentDepartment;
     for (const TWasteCodePtr &code : CachedWasteCodeList())
-        if (code->code == QStringLiteral("20 03 01"))
+        if (code->code == wasteCode)
             card->wastecode = code;
     for (const TCommuneInfoPtr &info : CachedList<TCommuneInfo>(clkCommuneInfos))
         card->commune_info = info;
@@ -382,7 +389,9 @@ template <class T> T *NewCommunalEntry(TMainForm &form, int kind, int frame)
     auto entry = std::make_shared<TKeoElement>();
     entry->type = kind;
     entry->keo = card;
-    entry->date = QDateTime(QDate(2018, 6, 30), QTime(0, 0));
+    entry->date = QDateTime(QDate(year.isEmpty() ? 2018 : year.toInt(), 6, 30), QTime(0, 0));
+    if (kind == 16)
+        entry->communal_elements.push_back(std::make_shared<TCommunalElement>());
     if (kind == 19)
         entry->moved_to = std::make_shared<TKeoElement>();
     form.Navigator().OpenChildFrame(frame);
@@ -411,6 +420,50 @@ TAddScene processing{QStringLiteral("communal-processing"), [](TMainForm &form) 
                          editor->FPlant->setCurrentIndex(0);
                          Q_EMIT editor->FPlant->activated(0);
                      }};
+
+// Mixed packaging processed in 2015, its sorted part reported in the
+// quarterly report with its masses.
+TAddScene processing2015{QStringLiteral("communal-processing-2015"), [](TMainForm &form) {
+                             auto *editor = NewCommunalEntry<TKeoCommunalProcessingFrame>(
+                                 form, 16, fnKeoCommunalProcessingFrame, QStringLiteral("15 01 06"),
+                                 QStringLiteral("2015"));
+                             if (!editor)
+                                 return;
+                             editor->FMass->setValue(1);
+                             editor->Pager->setCurrentIndex(2);
+                             editor->FIsEx->click();
+                         }};
+
+// Equipment moved from the collection card to "Zakład Września", which has no card of the code yet.
+TAddScene zseieMove{QStringLiteral("communal-keo-entry-move-zseie"), [](TMainForm &form) {
+                        auto *editor = NewCommunalEntry<TKeoCommunalDepZSEiEMoveOutFrame>(
+                            form, 14, fnKeoCommunalDepZSEiEMoveOutFrame, QStringLiteral("20 01 35*"));
+                        if (!editor)
+                            return;
+                        const int department = editor->FDepartment->findText(QStringLiteral("Zakład Września"));
+                        editor->FDepartment->setCurrentIndex(department);
+                        Q_EMIT editor->FDepartment->activated(department);
+                    }};
+
+// A packaging fraction the processing produced, reported to the commune as sorted.
+TAddScene producedWaste{QStringLiteral("communal-produced-waste"), [](TMainForm &form) {
+                            auto *editor =
+                                NewCommunalEntry<TKeoCommunalProcessingFrame>(form, 16, fnKeoCommunalProcessingFrame);
+                            if (!editor)
+                                return;
+                            editor->FPlant->setCurrentIndex(0);
+                            Q_EMIT editor->FPlant->activated(0);
+                            editor->FMass->setValue(2);
+                            auto produced = std::make_shared<TKeoElement>();
+                            produced->type = 1;
+                            produced->date = QDateTime(QDate(2018, 6, 30), QTime(0, 0));
+                            produced->produced_mass = 0.5;
+                            produced->include_in_ook = true;
+                            for (const TWasteCodePtr &code : CachedWasteCodeList())
+                                if (code->code == QStringLiteral("15 01 02"))
+                                    produced->WasteCode = code;
+                            editor->ProducedGrid->AddElement(produced);
+                        }};
 
 // A collection of 2018 issuing its transfer card.
 TAddScene collection{QStringLiteral("communal-collection"), [](TMainForm &form) {

@@ -5,6 +5,7 @@
 // without a login.
 #include "ScreenFixture.h"
 
+#include "BeanElementsUnit.h"
 #include "BeanGridUnit.h"
 
 #include "../companies/CompanyScreenHelpers.h"
@@ -14,8 +15,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 class CommunalScreenTest : public ScreenTest
@@ -82,6 +87,25 @@ protected:
         spin->interpretText();
     }
     static void Click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+    // A date typed into the box from its first section, as a user clicks it and types.
+    static void TypeDate(QDateEdit *box, const QString &digits)
+    {
+        QApplication::setActiveWindow(box->window());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        box->setCurrentSectionIndex(0);
+        QTest::keyClicks(box, digits);
+    }
+    static void ClickTab(QTabWidget *pager, int index)
+    {
+        QTabBar *bar = pager->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    }
+    static void ClickElementRow(TElementGrid &grid, int row)
+    {
+        QTableView *view = grid.Grid->View;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row, 1)).center());
+    }
     // An item chosen by typing its first letters into the focused combo, once
     // a search typed earlier is over.
     static void TypeIntoCombo(QComboBox *combo, const QString &text)

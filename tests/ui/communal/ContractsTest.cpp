@@ -26,24 +26,6 @@ protected:
         Execute({S(R"(INSERT INTO "commune_info" ("id", "voivodship_id", "poviat_id", "commune_id", "department_id", )"
                    R"("period_id", "deleted") VALUES (950001, 7, 443, 2784, 200003, 1000001, 0))")});
     }
-    static void TypeDate(QDateEdit *box, const QString &digits)
-    {
-        QApplication::setActiveWindow(box->window());
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-        box->setCurrentSectionIndex(0);
-        QTest::keyClicks(box, digits);
-    }
-    static void ClickTab(QTabWidget *pager, int index)
-    {
-        QTabBar *bar = pager->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-    }
-    static void ClickElementRow(TElementGrid &grid, int row)
-    {
-        QTableView *view = grid.Grid->View;
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          view->visualRect(view->model()->index(row, 1)).center());
-    }
 };
 
 TEST_F(Contracts, ANewContractWithItsAddressesIsSavedAndReadBack)

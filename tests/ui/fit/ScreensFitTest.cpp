@@ -7,6 +7,7 @@
 #include "BeanGridUnit.h"
 #include "BeanListUnit.h"
 #include "BeansCatalogues.h"
+#include "BeansCommunal.h"
 #include "BeansCompanies.h"
 #include "BeansRegisters.h"
 #include "CommunalKeoListUnit.h"
@@ -26,7 +27,9 @@
 #include "GridUtils.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
+#include "KeoCommunalDepZSEiEMoveOutUnit.h"
 #include "KeoCommunalMoveOutCollectUnit.h"
+#include "KeoCommunalProcessingElementUnit.h"
 #include "KeoCommunalProcessingUnit.h"
 #include "KeoCommunalReceivedKpoUnit.h"
 #include "KepUnit.h"
@@ -1053,5 +1056,109 @@ TEST_F(ScreensFit, ThePszokReceiptLineWithItsArticleAndWarehouseFitsA1366By768Wi
     QTest::keyClick(line->Stock->FWarehouse, Qt::Key_Down);
     QStringList faults;
     CheckEveryPage(*line, QStringLiteral("Przyjęcie do PSZOK › pozycja z towarem"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The waste a communal processing produced, opened by "Dodaj" of the
+// processing's list with the installation chosen: a packaging fraction of
+// mixed communal waste with its report masses.
+TEST_F(ScreensFit, TheProducedWasteOfACommunalProcessingFitsA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
+    StartFitted();
+    auto card = std::make_shared<TKeo>();
+    card->communal = true;
+    card->period = WorkingContext().CurrentPeriod;
+    for (const TWasteCodePtr &code : CachedWasteCodeList())
+        if (code->code == QStringLiteral("20 03 01"))
+            card->wastecode = code;
+    auto entry = std::make_shared<TKeoElement>();
+    entry->type = 16;
+    entry->keo = card;
+    form->Navigator().OpenChildFrame(fnKeoCommunalProcessingFrame);
+    auto *processing = dynamic_cast<TKeoCommunalProcessingFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(processing, nullptr);
+    processing->ShowBean(entry);
+    processing->FPlant->setCurrentIndex(0);
+    Q_EMIT processing->FPlant->activated(0);
+    processing->Pager->setCurrentIndex(1);
+    auto produced = std::make_shared<TKeoElement>();
+    produced->type = 1;
+    produced->include_in_ook = true;
+    for (const TWasteCodePtr &code : CachedWasteCodeList())
+        if (code->code == QStringLiteral("15 01 02"))
+            produced->WasteCode = code;
+    processing->ProducedGrid->AddElement(produced);
+    auto *editor = dynamic_cast<TKeoCommunalProcessingElementFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->FReuseMass->isVisibleTo(editor));
+    QStringList faults;
+    CheckEveryPage(*editor, QStringLiteral("Przetwarzanie › Wytworzone odpady › Dodaj"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The processing of 2015 with the quarterly report's fields, each shown: a
+// biodegradable code disposed of, and mixed packaging with its sorted part.
+TEST_F(ScreensFit, TheCommunalProcessingOf2015WithItsReportFieldsFitsA1366By768Window)
+{
+    // Garden waste as the later catalogues flag it.
+    Execute({QStringLiteral(R"(UPDATE "wastecode" SET "bio"=-1 WHERE "code"='20 02 01')")});
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=106\r\n"));
+    StartFitted();
+    QStringList faults;
+    for (const QString &wasteCode : {QStringLiteral("20 02 01"), QStringLiteral("15 01 06")}) {
+        auto card = std::make_shared<TKeo>();
+        card->communal = true;
+        card->period = WorkingContext().CurrentPeriod;
+        for (const TWasteCodePtr &code : CachedWasteCodeList())
+            if (code->code == wasteCode)
+                card->wastecode = code;
+        ASSERT_NE(card->wastecode, nullptr);
+        auto entry = std::make_shared<TKeoElement>();
+        entry->type = 16;
+        entry->keo = card;
+        auto detail = std::make_shared<TCommunalElement>();
+        detail->bio = true;
+        entry->communal_elements.push_back(detail);
+        form->Navigator().OpenChildFrame(fnKeoCommunalProcessingFrame);
+        auto *editor = dynamic_cast<TKeoCommunalProcessingFrame *>(form->Navigator().TopFrame());
+        ASSERT_NE(editor, nullptr);
+        editor->ShowBean(entry);
+        editor->Pager->setCurrentIndex(2);
+        if (editor->FIsEx->isVisibleTo(editor)) {
+            editor->FIsEx->click();
+            ASSERT_TRUE(editor->FReuseMass->isVisibleTo(editor));
+        } else {
+            editor->FProcessingType->button(1)->click();
+            ASSERT_TRUE(editor->FManageType->isVisibleTo(editor));
+        }
+        CheckEveryPage(*editor, QStringLiteral("Przetwarzanie %1 (2015)").arg(wasteCode), faults);
+        form->Navigator().CloseChildFrame();
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The move of equipment from a communal collection card of 2018, with the
+// receiving department's cards and the lines of the move.
+TEST_F(ScreensFit, TheCommunalMoveOfEquipmentFitsA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
+    StartFitted();
+    auto card = std::make_shared<TKeo>();
+    card->communal = true;
+    card->period = WorkingContext().CurrentPeriod;
+    for (const TWasteCodePtr &code : CachedWasteCodeList())
+        if (code->code == QStringLiteral("20 01 35*"))
+            card->wastecode = code;
+    auto entry = std::make_shared<TKeoElement>();
+    entry->type = 14;
+    entry->keo = card;
+    form->Navigator().OpenChildFrame(fnKeoCommunalDepZSEiEMoveOutFrame);
+    auto *editor = dynamic_cast<TKeoCommunalDepZSEiEMoveOutFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(editor, nullptr);
+    editor->ShowBean(entry);
+    ASSERT_TRUE(editor->FPart->isVisibleTo(editor));
+    QStringList faults;
+    CheckEveryPage(*editor, QStringLiteral("Karta komunalna › Przesunięcie ZSEiE"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }

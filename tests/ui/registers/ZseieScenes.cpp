@@ -54,4 +54,15 @@ TAddScene moveOutZseie{QStringLiteral("keo-entry-move-out-zseie"),
 
 TAddScene moveIn{QStringLiteral("keo-entry-move-in"), [](TMainForm &form) { OpenEntryOf2018(form, 261104, 261207); }};
 
+// Communal waste moved in for processing from the collection card of
+// "Punkt ZSEiE Swarzędz" (tests/fixtures/screens/72-communal-move-in.sql),
+// shown from the receiving card of "Zakład Września".
+TAddScene communalMoveIn{QStringLiteral("keo-entry-communal-move-in"), [](TMainForm &form) {
+                             TKeoFrame *frame = OpenKeoCardOf(form, QStringLiteral("Zakład Września"), 2017, 269102);
+                             if (!frame)
+                                 return;
+                             frame->SelectEntryRow(GridRowOfId(*frame->KeoElementListGrid, 269202));
+                             frame->EditKeoElementBtnClick();
+                         }};
+
 } // namespace
