@@ -18,6 +18,7 @@
 #include "BeansRegisters.h"
 #include "BenchBounds.h"
 #include "BenchSession.h"
+#include "CardOpeningRounds.h"
 #include "CommunalKeoUnit.h"
 #include "DataDao.h"
 #include "DataDaoImplIBX.h"
@@ -148,9 +149,7 @@ std::unique_ptr<TScreen> g_screen;
 
 TScreen &Screen()
 {
-    if (!g_screen)
-        g_screen = std::make_unique<TScreen>();
-    return *g_screen;
+    return BenchScreen(g_screen);
 }
 
 void BM_OpenCommunalCard(benchmark::State &state)
@@ -162,25 +161,19 @@ void BM_OpenCommunalCard(benchmark::State &state)
         return;
     }
     TDbConnection &connection = screen.db.Connection();
-    RunPairedRounds(
-        state,
+    RunCardOpeningRounds(
+        state, *screen.frame,
         [&] {
-            const TRunTimes times = TimeRun([&] {
-                DataDao()->LoadKeoCardContent(card, true);
-                EditedCommunalKeoCard() = card;
-                screen.frame->ResetFrame();
-                benchmark::DoNotOptimize(screen.frame->grab().toImage().width());
-            });
-            EditedCommunalKeoCard() = nullptr;
-            return times;
+            DataDao()->LoadKeoCardContent(card, true);
+            EditedCommunalKeoCard() = card;
+            screen.frame->ResetFrame();
         },
+        [&] { EditedCommunalKeoCard() = nullptr; },
         [&] {
-            return TimeRun([&] {
-                benchmark::DoNotOptimize(FetchDecodedValues(connection, CardStatement(KeoCardEntryListSql())));
-                benchmark::DoNotOptimize(FetchDecodedRows(connection, CardStatement(KeoCardEntryReferencesSql())));
-                benchmark::DoNotOptimize(FetchDecodedRows(connection, CardStatement(KeoCardBalanceSql())));
-                benchmark::DoNotOptimize(FetchDecodedRows(connection, CommuneBalanceStatement()));
-            });
+            benchmark::DoNotOptimize(FetchDecodedValues(connection, CardStatement(KeoCardEntryListSql())));
+            benchmark::DoNotOptimize(FetchDecodedRows(connection, CardStatement(KeoCardEntryReferencesSql())));
+            benchmark::DoNotOptimize(FetchDecodedRows(connection, CardStatement(KeoCardBalanceSql())));
+            benchmark::DoNotOptimize(FetchDecodedRows(connection, CommuneBalanceStatement()));
         });
     if (int(card->entries.size()) != kEntries)
         state.SkipWithError("the card's entries were not all read");

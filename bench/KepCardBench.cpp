@@ -6,15 +6,16 @@
 // statements of the content load alone, with Qt's values: nothing of the
 // program's read or screen. By the wall clock, the two in turns, the median
 // of the rounds' ratios; the program exits with 1 when it misses its bound:
-// - the card opens in at most 1.5 times the reference (the issue allows
-//   twice; measured 1.21 and 1.29 in the release build on cores 0-5 beside
-//   other sessions' builds, load 16-17: at most 1.25 times the figure, so
-//   that 30 % more misses it; the measured side waiting as long again as it
-//   took measured 2.19).
+// - the card opens in at most 1.6 times the reference (the issue allows
+//   twice; measured 1.21, 1.29 and 1.46 in the release build on cores 0-5
+//   beside other sessions' builds, load 16-20, the rounds swinging from 0.8
+//   to 1.4: at most 1.25 times the middle figure, so that 30 % more misses
+//   it; the measured side waiting as long again as it took measured 2.19).
 
 #include "BeanGridUnit.h"
 #include "BeansRegisters.h"
 #include "BenchBounds.h"
+#include "CardOpeningRounds.h"
 #include "DataDao.h"
 #include "DataUnit.h"
 #include "DbConnection.h"
@@ -37,7 +38,7 @@ constexpr int kCompanyId = 199998;
 constexpr int kDepartmentId = 199999;
 constexpr int kCard = 7970001;
 constexpr int kEntries = 10000;
-constexpr double kOpenBound = 1.5;
+constexpr double kOpenBound = 1.6;
 
 // A card of 16 01 04* of 2019 with 10 000 entries: a fifth of them vehicles
 // taken in (from a collection point and from owners), the rest waste produced,
@@ -137,9 +138,7 @@ std::unique_ptr<TScreen> g_screen;
 
 TScreen &Screen()
 {
-    if (!g_screen)
-        g_screen = std::make_unique<TScreen>();
-    return *g_screen;
+    return BenchScreen(g_screen);
 }
 
 void BM_OpenKepCard(benchmark::State &state)
@@ -151,24 +150,18 @@ void BM_OpenKepCard(benchmark::State &state)
         return;
     }
     TDbConnection &connection = screen.db.Connection();
-    RunPairedRounds(
-        state,
+    RunCardOpeningRounds(
+        state, *screen.frame,
         [&] {
-            const TRunTimes times = TimeRun([&] {
-                DataDao()->LoadKepCardContent(card, true);
-                EditedKepCard() = card;
-                screen.frame->ResetFrame();
-                benchmark::DoNotOptimize(screen.frame->grab().toImage().width());
-            });
-            EditedKepCard() = nullptr;
-            return times;
+            DataDao()->LoadKepCardContent(card, true);
+            EditedKepCard() = card;
+            screen.frame->ResetFrame();
         },
+        [&] { EditedKepCard() = nullptr; },
         [&] {
-            return TimeRun([&] {
-                benchmark::DoNotOptimize(FetchDecodedRows(connection, KepStatement(kCardRowSql)));
-                benchmark::DoNotOptimize(FetchDecodedValues(connection, KepStatement(kCollectedSql)));
-                benchmark::DoNotOptimize(FetchDecodedValues(connection, KepStatement(kManagedSql)));
-            });
+            benchmark::DoNotOptimize(FetchDecodedRows(connection, KepStatement(kCardRowSql)));
+            benchmark::DoNotOptimize(FetchDecodedValues(connection, KepStatement(kCollectedSql)));
+            benchmark::DoNotOptimize(FetchDecodedValues(connection, KepStatement(kManagedSql)));
         });
     if (int(card->collected.size() + card->managed.size()) != kEntries)
         state.SkipWithError("the card's entries were not all read");

@@ -22,7 +22,6 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QToolButton>
@@ -44,15 +43,11 @@ TKeoElementProcessingElementFrame::TKeoElementProcessingElementFrame()
     ChooseProductBtn = product.Choose;
     FieldsLayout->addRow(ProductGB);
 
-    WastecodeGB = new QGroupBox(QStringLiteral("Kod odpadu"), FieldsPanel);
-    auto *code = new QHBoxLayout(WastecodeGB);
-    FWastecodeL = NewValueLabel(WastecodeGB);
-    ClearWasteCode = NewClearButton(WastecodeGB, QStringLiteral("Wyczyść kod odpadu"));
-    ChooseWasteCodeBtn = new QPushButton(QStringLiteral("Wybierz..."), WastecodeGB);
-    SetTag(ChooseWasteCodeBtn, 1);
-    code->addWidget(FWastecodeL, 1);
-    code->addWidget(ClearWasteCode);
-    code->addWidget(ChooseWasteCodeBtn);
+    const TWasteCodeBox code = NewWasteCodeBox(FieldsPanel, QStringLiteral("Wybierz..."));
+    WastecodeGB = code.Box;
+    FWastecodeL = code.Name;
+    ClearWasteCode = code.Clear;
+    ChooseWasteCodeBtn = code.Choose;
     FieldsLayout->addRow(WastecodeGB);
 
     StockGB = NewWarehouseBox(FieldsPanel, FWarehouse);

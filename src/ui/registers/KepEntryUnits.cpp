@@ -15,7 +15,6 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -165,19 +164,12 @@ TKepManagedProducedFrame::TKepManagedProducedFrame()
     BuildDateAndMassRows(FDate, FDateL, FMass, FProducedMassL);
     FVehicleProductL = NewValueLabel(FieldsPanel);
 
-    WasteCodeGB = BeginGroup(QStringLiteral("Kod odpadu"));
-    auto *codeRow = new QWidget(FieldsPanel);
-    auto *row = new QHBoxLayout(codeRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    FWasteCodeL = NewValueLabel(codeRow);
-    ClearCodeBtn = NewClearButton(codeRow, QStringLiteral("Wyczyść kod odpadu"));
-    ChooseCodeBtn = new QPushButton(QStringLiteral("Wybierz"), codeRow);
-    SetTag(ChooseCodeBtn, 1);
-    row->addWidget(FWasteCodeL, 1);
-    row->addWidget(ClearCodeBtn);
-    row->addWidget(ChooseCodeBtn);
-    FieldsLayout->addRow(codeRow);
-    EndGroup();
+    const TWasteCodeBox code = NewWasteCodeBox(FieldsPanel, QStringLiteral("Wybierz"));
+    WasteCodeGB = code.Box;
+    FWasteCodeL = code.Name;
+    ClearCodeBtn = code.Clear;
+    ChooseCodeBtn = code.Choose;
+    FieldsLayout->addRow(WasteCodeGB);
     connect(ChooseCodeBtn, &QPushButton::clicked, this, [this] {
         RunButtonHandler([this] { OpenWasteCodeChooser([this](const TWasteCodePtr &code) { TakeWasteCode(code); }); });
     });

@@ -64,6 +64,21 @@ TProductBox NewProductBox(QWidget *parent)
     return box;
 }
 
+TWasteCodeBox NewWasteCodeBox(QWidget *parent, const QString &chooseCaption)
+{
+    TWasteCodeBox box;
+    box.Box = new QGroupBox(QStringLiteral("Kod odpadu"), parent);
+    auto *code = new QHBoxLayout(box.Box);
+    box.Name = NewValueLabel(box.Box);
+    box.Clear = NewClearButton(box.Box, QStringLiteral("Wyczyść kod odpadu"));
+    box.Choose = new QPushButton(chooseCaption, box.Box);
+    SetTag(box.Choose, 1);
+    code->addWidget(box.Name, 1);
+    code->addWidget(box.Clear);
+    code->addWidget(box.Choose);
+    return box;
+}
+
 QGroupBox *NewWarehouseBox(QWidget *parent, QComboBox *&combo)
 {
     auto *box = new QGroupBox(QStringLiteral("Magazyn"), parent);

@@ -38,6 +38,16 @@ struct TProductBox
     QPushButton *Choose = nullptr;
 };
 TProductBox NewProductBox(QWidget *parent);
+// The box "Kod odpadu": the code chosen, its clear button ("Wyczyść kod
+// odpadu") and the chooser's button; its owner connects them.
+struct TWasteCodeBox
+{
+    QGroupBox *Box = nullptr;
+    QLabel *Name = nullptr;
+    QToolButton *Clear = nullptr;
+    QPushButton *Choose = nullptr;
+};
+TWasteCodeBox NewWasteCodeBox(QWidget *parent, const QString &chooseCaption);
 // The box "Magazyn" with its combo.
 QGroupBox *NewWarehouseBox(QWidget *parent, QComboBox *&combo);
 // The combo filled ("Brak", then the department's warehouses) with the warehouse chosen ("Brak": none).
