@@ -1,6 +1,7 @@
 #include "CommunalFrames.h"
 
 #include "BdoCommunalReportUnit.h"
+#include "CommunalEditUnit.h"
 #include "CommunalKeoListUnit.h"
 #include "CommunalKeoUnit.h"
 #include "CommunalReportEditUnit.h"
@@ -17,6 +18,7 @@
 #include "KekosUnit.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
+#include "KeoCommunalKpoUnit.h"
 #include "KeoCommunalProcessingUnit.h"
 #include "OzbReportUnit.h"
 #include "OzbUnit.h"
@@ -55,6 +57,9 @@ QList<TAreaFrame> CommunalFrames()
         {fnKeoCommunalCollected2017Frame, [] { return new TKeoCommunalCollected2017Frame; }},
         {fnKeoCommunalDepMoveOutFrame, [] { return new TKeoCommunalDepMoveOutFrame; }},
         {fnKeoCommunalProcessingFrame, [] { return new TKeoCommunalProcessingFrame; }},
+        {fnKeoCommunalKpoFrame, [] { return new TKeoCommunalKpoFrame; }},
+        {fnKeoElementCommunalKpoOrgFrame, [] { return new TKeoElementCommunalKpoOrgFrame; }},
+        {fnCommunalEditFrame, [] { return new TCommunalEditFrame; }},
         {fnCommunalReportEvidenceAddFrame, [] { return new TCommunalReportEvidenceAddFrame; }},
         {fnCommunalReportEvidenceFrame, [] { return new TCommunalReportEvidenceFrame; }},
         {fnPszokReportListFrame, [] { return new TPszokReportListFrame; }},

@@ -8,6 +8,7 @@
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansRegisters.h"
+#include "CommunalEditUnit.h"
 #include "CommunalKeoListUnit.h"
 #include "CommunalKeoUnit.h"
 #include "CommunalReportEditUnit.h"
@@ -25,6 +26,7 @@
 #include "GridUtils.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
+#include "KeoCommunalKpoUnit.h"
 #include "KeoCommunalMoveOutCollectUnit.h"
 #include "KeoCommunalProcessingUnit.h"
 #include "KeoCommunalReceivedKpoUnit.h"
@@ -948,5 +950,54 @@ TEST_F(ScreensFit, TheParcelListItsEditorAndItsSoilTestFitA1366By768Window)
     auto *probe = dynamic_cast<TSoilProbeFrame *>(form->Navigator().TopFrame());
     ASSERT_NE(probe, nullptr);
     CheckEveryPage(*probe, QStringLiteral("Lista gruntów › Dodaj › Badania gruntu › Dodaj"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The transfers of a collection card of 20 03 01 of Swarzędz in 2018, as its
+// buttons open them (to a receiver and to a natural person, whose list of
+// wastes names the code), each page, and the editor of one batch.
+TEST_F(ScreensFit, TheCommunalTransfersAndTheirBatchEditorFitA1366By768Window)
+{
+    Execute({QStringLiteral(R"(UPDATE "commune_info" SET "commune_type"=2 WHERE "id"=216011)"),
+             QStringLiteral(R"(INSERT INTO "decree" ("id", "lp", "description", "decree_type", "wastecode_id", )"
+                            R"("r_method_id") SELECT 950421, '7', 'Odpady przekazywane osobom fizycznym', 3, "id", )"
+                            R"(4103 FROM "wastecode" WHERE "code"='20 03 01')")});
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
+    StartFitted();
+    auto *menu = dynamic_cast<TCommunalKeoMenuFrame *>(
+        OpenFromMenu(QStringLiteral("Komunalne"), QStringLiteral("Karty ewidencji odpadów")));
+    ASSERT_NE(menu, nullptr);
+    QTabBar *tabs = menu->MenuPager->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    auto *list = dynamic_cast<TCommunalKeoListFrame *>(menu->MadePageFrame(1));
+    ASSERT_NE(list, nullptr);
+    list->AddBeanBtn->click();
+    auto *chooser = dynamic_cast<TWasteCodeChoiseFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(chooser, nullptr);
+    chooser->WasteCodeFilter->setText(QStringLiteral("20 03 01"));
+    chooser->SelectWasteCodeButton->click();
+    auto *card = dynamic_cast<TCommunalKeoFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(card, nullptr);
+    card->FCommune->setFocus();
+    QTest::keyClick(card->FCommune, Qt::Key_Down);
+    card->SaveBeanBtn->click();
+    QStringList faults;
+    card->CommunalButtons[cebKpo]->click();
+    auto *transfer = dynamic_cast<TKeoCommunalKpoFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(transfer, nullptr) << messages.join(QLatin1Char('|')).toStdString();
+    CheckEveryPage(*transfer, QStringLiteral("Przekazanie"), faults);
+    transfer->CommunalGrid->AddBtn->click();
+    auto *batch = dynamic_cast<TCommunalEditFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(batch, nullptr);
+    CheckEveryPage(*batch, QStringLiteral("Przekazanie › partia"), faults);
+    form->Navigator().CloseChildFrame();
+    transfer->Modified = false;
+    form->Navigator().CloseChildFrame();
+    card->CommunalButtons[cebKpoOrg]->click();
+    auto *person = dynamic_cast<TKeoElementCommunalKpoOrgFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(person, nullptr);
+    CheckEveryPage(*person, QStringLiteral("Przekazanie osobie fiz."), faults);
+    person->Modified = false;
+    form->CloseAllChildFrames();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }

@@ -1,0 +1,242 @@
+// The transfers of communal waste with a transfer card from the communal
+// card of "Sortownia Swarzędz", opened by the card's buttons as a user does:
+// to a receiver (169) and to a natural person (358), each made of batches
+// edited in the batch editor (151). The mass is the batches' sum, the entry,
+// its card and its batches are one write, a new card needs its number from
+// its first save, and the department's data-entry lock holds.
+#include "CommunalEntryFixture.h"
+
+#include "BeanElementsUnit.h"
+#include "BeanGridUnit.h"
+#include "CommunalEditUnit.h"
+#include "KeoCommunalKpoUnit.h"
+#include "LookupEditUnit.h"
+
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTableView>
+
+namespace {
+
+class CommunalKpo : public CommunalEntryTest
+{
+protected:
+    // The editor's page clicked on its tab.
+    static void ShowPage(TBeanEditFrame &editor, QWidget *page)
+    {
+        QTabBar *tabs = editor.Pager->tabBar();
+        for (int index = 0; index < editor.Pager->count(); ++index)
+            if (static_cast<QScrollArea *>(editor.Pager->widget(index))->widget() == page)
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    }
+    // "Dodaj" on the batches' page: the batch typed and confirmed ("" when it was taken).
+    template <class T> QString AddBatch(T &editor, const QString &mass, const QString &name = {}, int area = -1)
+    {
+        ShowPage(editor, editor.BatchesPage);
+        QTest::mouseClick(editor.CommunalGrid->AddBtn, Qt::LeftButton);
+        auto *batch = TopFrameAs<TCommunalEditFrame>();
+        if (!batch)
+            return S("no batch editor");
+        Retype(batch->FMass, mass);
+        if (!name.isEmpty()) {
+            batch->FPartNr->setFocus();
+            QTest::keyClicks(batch->FPartNr, name);
+        }
+        if (area >= 0)
+            Click(batch->FCommuneType, area);
+        const QString message = Save(*batch);
+        return TopFrameAs<T>() == &editor ? QString() : message;
+    }
+    static void ClickBatch(TElementGrid &grid, int row)
+    {
+        QTableView *view = grid.Grid->View;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row, 1)).center());
+    }
+    // The newest entry of the kind with its card and batches:
+    // "mass|number|owner data|commune setting|batch mass name area, ...".
+    QString Stored(int kind)
+    {
+        return Row(
+            S(R"(SELECT CAST(e."given_mass" AS NUMERIC(9, 4)) || '|' || k."number" || '|' || )"
+              R"(k."owner_data_type" || '|' || k."commune_info_id" || '|' || (SELECT LIST(x."b", ', ') FROM )"
+              R"((SELECT CAST(c."mass" AS NUMERIC(9, 4)) || ' ' || COALESCE(NULLIF(c."part_nr", ''), '-') || ' ' || )"
+              R"(c."commune_type" AS "b" FROM "communal_element" c WHERE c."keo_element_id"=e."id" AND )"
+              R"(c."deleted"=0 ORDER BY c."id") x) FROM "keo_element" e JOIN "kpo" k ON k."id"=e."kpo_id" )"
+              R"(WHERE e."type"=%1 AND e."deleted"=0 ORDER BY e."id" DESC ROWS 1)")
+                .arg(kind));
+    }
+    // Every entry, transfer card and batch of the database.
+    QString Holdings()
+    {
+        return Row(S(R"(SELECT (SELECT COUNT(*) FROM "kpo") || '|' || (SELECT COUNT(*) FROM "keo_element") || '|' || )"
+                     R"((SELECT COUNT(*) FROM "communal_element") FROM RDB$DATABASE)"));
+    }
+};
+
+TEST_F(CommunalKpo, ATransferIsTheSumOfItsBatchesAndNeedsItsNumberFromTheFirstSave)
+{
+    StartUrbanRural();
+    TCommunalKeoFrame *card = SavedCollectionCard();
+    ASSERT_NE(card, nullptr) << messages.join(S(" | ")).toStdString();
+    auto *editor = NewEntry<TKeoCommunalKpoFrame>(*card, cebKpo);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->FMass->isVisibleTo(editor)) << "the mass is the batches' sum";
+    EXPECT_EQ(editor->CaptionPanelCommunity->text(), S("Lista przekazań"));
+
+    // The batch editor: a mass is needed; the area of mixed waste of an urban-rural commune is asked.
+    ShowPage(*editor, editor->BatchesPage);
+    QTest::mouseClick(editor->CommunalGrid->AddBtn, Qt::LeftButton);
+    auto *batch = TopFrameAs<TCommunalEditFrame>();
+    ASSERT_NE(batch, nullptr);
+    EXPECT_TRUE(RadioRowWidget(batch->FCommuneType)->isVisibleTo(batch));
+    EXPECT_FALSE(batch->FCarBattery->isVisibleTo(batch));
+    EXPECT_EQ(Save(*batch), S("Masa musi być większa niż 0"));
+    QTest::mouseClick(batch->CloseBeanBtn, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TKeoCommunalKpoFrame>(), editor);
+
+    EXPECT_EQ(AddBatch(*editor, S("1,25"), S(" P/1 "), 1), QString());
+    EXPECT_EQ(AddBatch(*editor, S("0,75")), QString());
+    EXPECT_EQ(editor->FCommunalBilans->text(), S("2,0000 Mg"));
+    EXPECT_EQ(editor->FMassL->text(), S("2,0000"));
+
+    EXPECT_EQ(Save(*editor), S("Należy wybrać kontrahenta"));
+    ASSERT_TRUE(editor->FSearchContrahent->ChooseFirstMatch(S("MPO Poznań")));
+    // Without "KpoForeignNumber" nothing proposes a number: the first save already wants one.
+    EXPECT_EQ(Save(*editor), S("Należy wpisać numer karty"));
+    EXPECT_EQ(editor->Bean()->Id, 0);
+    editor->FNumber->setFocus();
+    QTest::keyClicks(editor->FNumber, S("KPO/7/2018"));
+    messages.clear();
+    Save(*editor);
+    ASSERT_GT(editor->Bean()->Id, 0) << LastMessage().toStdString();
+    EXPECT_EQ(Stored(7), S("2.0000|KPO/7/2018|0|%1|1.2500 P/1 1, 0.7500 - 0").arg(Swarzedz));
+
+    // A stored batch removed and the entry saved again: the mass follows, the batch is gone.
+    ShowPage(*editor, editor->BatchesPage);
+    ClickBatch(*editor->CommunalGrid, 0);
+    answers << mrYes;
+    QTest::mouseClick(editor->CommunalGrid->DeleteBtn, Qt::LeftButton);
+    EXPECT_EQ(editor->FCommunalBilans->text(), S("0,7500 Mg"));
+    EXPECT_TRUE(editor->HasChanges());
+    Save(*editor);
+    EXPECT_EQ(Stored(7), S("0.7500|KPO/7/2018|0|%1|0.7500 - 0").arg(Swarzedz));
+}
+
+TEST_F(CommunalKpo, WithTheSettingANewCardIsNumberedByTheCommunesOwnPattern)
+{
+    Execute({S(R"(UPDATE "commune_info" SET "custom_kpo_patterns"=1, "pattern_communal_given"='[L]/PK/[R]', )"
+               R"("com_given_kpo_owner_d_type"=1 WHERE "id"=%1)")
+                 .arg(Swarzedz)});
+    StartUrbanRural({}, S("KpoForeignNumber=1\r\n"));
+    TCommunalKeoFrame *card = SavedCollectionCard();
+    ASSERT_NE(card, nullptr);
+    auto *editor = NewEntry<TKeoCommunalKpoFrame>(*card, cebKpo);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(CheckedIndex(editor->FOwnerDataType), 1) << "the commune's setting for its given cards";
+    EXPECT_FALSE(editor->FOwnerDataType->button(2)->isVisibleTo(editor)) << "a collection card";
+    EXPECT_EQ(AddBatch(*editor, S("3")), QString());
+    ASSERT_TRUE(editor->FSearchContrahent->ChooseFirstMatch(S("MPO Poznań")));
+    Save(*editor);
+    ASSERT_GT(editor->Bean()->Id, 0) << LastMessage().toStdString();
+    const QString number = editor->FNumber->text();
+    EXPECT_TRUE(number.endsWith(S("/PK/2018"))) << number.toStdString();
+    EXPECT_EQ(Stored(7), S("3.0000|%1|1|%2|3.0000 - 0").arg(number).arg(Swarzedz));
+}
+
+TEST_F(CommunalKpo, ATransferWhoseLastBatchFailsLeavesNothingAndIsSavedOnceTheDatabaseTakesIt)
+{
+    StartUrbanRural();
+    TCommunalKeoFrame *card = SavedCollectionCard();
+    ASSERT_NE(card, nullptr);
+    // The database refuses the second batch, the last row of the write.
+    Execute({S(R"(CREATE EXCEPTION "test_batch_refused" 'the batch is refused')"),
+             S(R"(CREATE TRIGGER "test_refuse_batch" FOR "communal_element" BEFORE INSERT AS BEGIN )"
+               R"(IF (NEW."mass" = 3) THEN EXCEPTION "test_batch_refused"; END)")});
+    const QString before = Holdings();
+    auto *editor = NewEntry<TKeoCommunalKpoFrame>(*card, cebKpo);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(AddBatch(*editor, S("1")), QString());
+    EXPECT_EQ(AddBatch(*editor, S("3")), QString());
+    ASSERT_TRUE(editor->FSearchContrahent->ChooseFirstMatch(S("MPO Poznań")));
+    editor->FNumber->setFocus();
+    QTest::keyClicks(editor->FNumber, S("KPO/8"));
+    EXPECT_TRUE(Save(*editor).startsWith(S("Błąd zapisu danych: ")));
+    EXPECT_EQ(Holdings(), before) << "no transfer card, entry or batch left";
+    EXPECT_EQ(editor->Bean()->Id, 0);
+
+    // The refused batch made lighter: the same editor saves the whole.
+    ShowPage(*editor, editor->BatchesPage);
+    ClickBatch(*editor->CommunalGrid, 1);
+    QTest::mouseClick(editor->CommunalGrid->EditBtn, Qt::LeftButton);
+    auto *batch = TopFrameAs<TCommunalEditFrame>();
+    ASSERT_NE(batch, nullptr);
+    Retype(batch->FMass, S("2"));
+    EXPECT_EQ(Save(*batch), QString());
+    ASSERT_EQ(TopFrameAs<TKeoCommunalKpoFrame>(), editor);
+    messages.clear();
+    Save(*editor);
+    ASSERT_GT(editor->Bean()->Id, 0) << LastMessage().toStdString();
+    EXPECT_EQ(Stored(7), S("3.0000|KPO/8|0|%1|1.0000 - 0, 2.0000 - 0").arg(Swarzedz));
+}
+
+TEST_F(CommunalKpo, ATransferDatedBeforeTheDepartmentsLockIsRefused)
+{
+    StartUrbanRural(S("2019-01-01"));
+    TCommunalKeoFrame *card = SavedCollectionCard();
+    ASSERT_NE(card, nullptr);
+    const QString before = Holdings();
+    auto *editor = NewEntry<TKeoCommunalKpoFrame>(*card, cebKpo);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(AddBatch(*editor, S("1")), QString());
+    ASSERT_TRUE(editor->FSearchContrahent->ChooseFirstMatch(S("MPO Poznań")));
+    editor->FNumber->setFocus();
+    QTest::keyClicks(editor->FNumber, S("KPO/9"));
+    EXPECT_TRUE(Save(*editor).startsWith(S("Wprowadzanie danych w ewidencji jest dostępne od dnia ")));
+    EXPECT_EQ(Holdings(), before);
+    EXPECT_EQ(editor->Bean()->Id, 0);
+}
+
+// The transfer to a natural person of a collection card whose code the list
+// of such wastes names for 2018, printed with the commune's data as its
+// setting proposes.
+TEST_F(CommunalKpo, ATransferToANaturalPersonIsTheSumOfItsBatchesWithTheCommunesPrintedData)
+{
+    Execute({S(R"(INSERT INTO "decree" ("id", "lp", "description", "decree_type", "wastecode_id", "r_method_id") )"
+               R"(SELECT 950411, '7', 'Odpady przekazywane osobom fizycznym', 3, "id", 4103 FROM "wastecode" )"
+               R"(WHERE "code"='20 03 01')"),
+             S(R"(UPDATE "commune_info" SET "com_given_kpo_owner_d_type"=1 WHERE "id"=%1)").arg(Swarzedz)});
+    StartUrbanRural();
+    TCommunalKeoFrame *card = SavedCollectionCard();
+    ASSERT_NE(card, nullptr);
+    auto *editor = NewEntry<TKeoElementCommunalKpoOrgFrame>(*card, cebKpoOrg);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(CheckedIndex(editor->FOwnerDataType), 1);
+    EXPECT_FALSE(editor->FOwnerDataType->button(2)->isVisibleTo(editor)) << "a collection card";
+    EXPECT_FALSE(editor->FMass->isVisibleTo(editor));
+    EXPECT_EQ(Save(*editor), S("Masa musi być większa niż 0")) << "no batch yet";
+
+    EXPECT_EQ(AddBatch(*editor, S("1,25"), S("A")), QString());
+    EXPECT_EQ(AddBatch(*editor, S("0,75"), S("B")), QString());
+    EXPECT_EQ(editor->FCommunalBilans->text(), S("2,0000 Mg"));
+    // A batch removed before the save: the sum follows and the entry is changed.
+    ClickBatch(*editor->CommunalGrid, 1);
+    answers << mrYes;
+    QTest::mouseClick(editor->CommunalGrid->DeleteBtn, Qt::LeftButton);
+    EXPECT_EQ(editor->FCommunalBilans->text(), S("1,2500 Mg"));
+    EXPECT_TRUE(editor->HasChanges());
+    EXPECT_EQ(AddBatch(*editor, S("0,75"), S("C")), QString());
+
+    messages.clear();
+    Save(*editor);
+    ASSERT_GT(editor->Bean()->Id, 0) << LastMessage().toStdString();
+    EXPECT_EQ(Stored(8), S("2.0000|Z|1|%1|1.2500 A 0, 0.7500 C 0").arg(Swarzedz));
+    EXPECT_EQ(Row(S(R"(SELECT k."kpo_origin" || '|' || k."no_obligation" || '|' || e."decree_id" FROM "keo_element" e )"
+                    R"(JOIN "kpo" k ON k."id"=e."kpo_id" WHERE e."id"=%1)")
+                      .arg(editor->Bean()->Id)),
+              S("15|-1|950411"));
+}
+
+} // namespace
