@@ -17,6 +17,7 @@
 #include "KeoCommunalZseieUnit.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
+#include "WasteCodeChoiseUnit.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -49,6 +51,30 @@ int CardYear(const TKeoElement &entry)
 int CardKind(const TKeoElement &entry)
 {
     return entry.keo ? entry.keo->communal_keo_type : 0;
+}
+
+// The line editor (child frame `frame`) of a line of `grid`, confirming into
+// it; its record navigation walks the grid. `prepare` hands it what it needs.
+void OpenOwnedElementEditor(TElementGrid &grid, int frame, const TBeanPtr &line, std::function<void()> confirmed,
+                            const std::function<void(TBeanEditFrame &)> &prepare = {})
+{
+    MainServices().OpenChildFrame(frame);
+    auto *editor = dynamic_cast<TBeanEditFrame *>(MainServices().TopFrame());
+    if (!editor)
+        return;
+    PrepareElementEditor(*editor, std::move(confirmed));
+    editor->ListFrame = nullptr;
+    editor->EditExisting = grid.HoldsElement(line);
+    editor->StepOwnerRecord = [grid = &grid, editor](int key) -> TBeanPtr {
+        TBeanPtr next = grid->StepSelection(key);
+        if (next)
+            editor->OnSaved = grid->ElementConfirmed(next);
+        return next;
+    };
+    if (prepare)
+        prepare(*editor);
+    editor->ShowBean(line);
+    MainServices().UpdateRecordNavigation();
 }
 
 } // namespace
@@ -89,22 +115,11 @@ template <class Base> TCommunalKpoFrameOf<Base>::TCommunalKpoFrameOf(const QStri
         return copy;
     };
     CommunalGrid->OpenEditor = [this](const TBeanPtr &batch, std::function<void()> confirmed) {
-        MainServices().OpenChildFrame(fnCommunalEditFrame);
-        auto *editor = dynamic_cast<TCommunalEditFrame *>(MainServices().TopFrame());
-        if (!editor)
-            return;
-        PrepareElementEditor(*editor, std::move(confirmed));
-        editor->ListFrame = nullptr;
-        editor->EditExisting = CommunalGrid->HoldsElement(batch);
-        editor->StepOwnerRecord = [grid = CommunalGrid, editor](int key) -> TBeanPtr {
-            TBeanPtr next = grid->StepSelection(key);
-            if (next)
-                editor->OnSaved = grid->ElementConfirmed(next);
-            return next;
-        };
-        editor->SetEntry(this->Bean());
-        editor->ShowBean(batch);
-        MainServices().UpdateRecordNavigation();
+        OpenOwnedElementEditor(*CommunalGrid, fnCommunalEditFrame, batch, std::move(confirmed),
+                               [this](TBeanEditFrame &editor) {
+                                   if (auto *batchEditor = dynamic_cast<TCommunalEditFrame *>(&editor))
+                                       batchEditor->SetEntry(this->Bean());
+                               });
     };
     CommunalGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć pozycję na liście");
     CommunalGrid->DeleteQuestion = [](const TBean &) { return QStringLiteral("Czy na pewno usunąć pozycję?"); };
@@ -220,11 +235,58 @@ template class TCommunalKpoFrameOf<TKeoElementKpoOrgFrame>;
 
 // ================================================================ panel 169
 
-TKeoCommunalKpoFrame::TKeoCommunalKpoFrame() : TCommunalKpoFrameOf(QStringLiteral("Przekazane\nkomunalne")) {}
-
-bool TKeoCommunalKpoFrame::CanNumberAutomatically() const
+TKeoCommunalKpoFrame::TKeoCommunalKpoFrame() : TCommunalKpoFrameOf(QStringLiteral("Przekazane\nkomunalne"))
 {
-    return TKeoElementKpoBaseFrame::CanNumberAutomatically() && Settings().KpoForeignNumber;
+    SortPage = AddPage(QStringLiteral("Odpady\nwysortowane"));
+    SortCaption = NewValueLabel(SortPage);
+    SortCaption->setAlignment(Qt::AlignCenter);
+    FieldsLayout->addRow(SortCaption);
+    using TSort = TCommunalSorting;
+    SortGrid = new TElementGrid(
+        SortPage,
+        {RowNumberColumn(QStringLiteral("Lp."), 30),
+         TextColumn<TSort>(QStringLiteral("Kod odpadu"), 100,
+                           [](const TSort &line) { return line.wastecode ? line.wastecode->code.text() : QString(); }),
+         NumberColumn<TSort>(QStringLiteral("Masa\n[Mg]"), 80, 4, [](const TSort &line) { return line.mass; }),
+         NumberColumn<TSort>(QStringLiteral("Recykling\n[Mg]"), 80, 4,
+                             [](const TSort &line) { return line.recycling_mass; }),
+         NumberColumn<TSort>(QStringLiteral("Ponowne\nużycie [Mg]"), 80, 4,
+                             [](const TSort &line) { return line.reuse_mass; }),
+         NumberColumn<TSort>(QStringLiteral("Inny\nodzysk [Mg]"), 80, 4,
+                             [](const TSort &line) { return line.other_mass; })});
+    SortGrid->setMinimumHeight(260);
+    SortGrid->Clone = [](const TBean &bean) -> TBeanPtr {
+        return std::make_shared<TSort>(static_cast<const TSort &>(bean));
+    };
+    SortGrid->OpenEditor = [this](const TBeanPtr &line, std::function<void()> confirmed) {
+        OpenOwnedElementEditor(*SortGrid, fnCommunalSortingFrame, line, std::move(confirmed));
+    };
+    SortGrid->NoSelectionToEditMessage = QStringLiteral("Należy zaznaczyć pozycję na liście");
+    SortGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć odpad na liście");
+    SortGrid->DeleteQuestion = [](const TBean &) { return QStringLiteral("Czy na pewno usunąć odpad z listy?"); };
+    SortGrid->DeletedMessage = QStringLiteral("Odpad został usunięty");
+    SortGrid->OnChanged = [this] { Changed(); };
+    // "Dodaj" asks for the code first.
+    QObject::disconnect(SortGrid->AddBtn, &QPushButton::clicked, SortGrid, nullptr);
+    connect(SortGrid->AddBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { AddSortBtnClick(); }); });
+    FieldsLayout->addRow(SortGrid);
+}
+
+void TKeoCommunalKpoFrame::FillControls()
+{
+    TCommunalKpoFrameOf::FillControls();
+    const TKeoElement &entry = *Bean();
+    const TWasteCode *code = WasteCode();
+    // The fractions sorted out of mixed waste, for the reports before 2016.
+    const bool sorted = code && (code->Id == 3727 || code->Id == 4043 || code->Id == 4049) && CardYear(entry) < 2016;
+    ShowPage(SortPage, sorted);
+    SortCaption->setText(code ? QStringLiteral("Odpady wysortowane z ") + code->code.text() : QString());
+    SortGrid->Show(TBeanList(entry.communal_sortings.begin(), entry.communal_sortings.end()));
+}
+
+bool TKeoCommunalKpoFrame::HasChanges()
+{
+    return TCommunalKpoFrameOf::HasChanges() || (Bean() && Bean()->kpo && SortGrid->Changed);
 }
 
 void TKeoCommunalKpoFrame::StoreControls()
@@ -233,6 +295,55 @@ void TKeoCommunalKpoFrame::StoreControls()
     if (CanNumberAutomatically() && FNumber->text().isEmpty())
         TakeNumber(FNumber, dkKpoReceipt);
     TCommunalKpoFrameOf::StoreControls();
+    TKeoElement &entry = *Bean();
+    entry.communal_sortings.clear();
+    for (const TBeanPtr &bean : SortGrid->Copies())
+        entry.communal_sortings.push_back(std::static_pointer_cast<TCommunalSorting>(bean));
+}
+
+void TKeoCommunalKpoFrame::AfterSave()
+{
+    TCommunalKpoFrameOf::AfterSave();
+    const TKeoElement &entry = *Bean();
+    SortGrid->Show(TBeanList(entry.communal_sortings.begin(), entry.communal_sortings.end()));
+}
+
+void TKeoCommunalKpoFrame::AddSortBtnClick()
+{
+    MainServices().OpenChildFrame(fnWasteCodeChoiseFrame);
+    TWasteCodeList &listed = ExcludedWasteCodes();
+    listed.clear();
+    for (const TBeanPtr &bean : SortGrid->ShownElements())
+        if (const TWasteCodePtr &code = std::static_pointer_cast<TCommunalSorting>(bean)->wastecode)
+            listed.push_back(CachedWasteCode(code->Id));
+    ExcludedWasteCodeText() = QStringLiteral("Wybrany kod już jest na liście");
+    OnWasteCodeChosen() = [this] { RunButtonHandler([this] { SortCodeChosen(); }); };
+}
+
+void TKeoCommunalKpoFrame::SortCodeChosen()
+{
+    const TWasteCodePtr code = ChosenWasteCode();
+    if (!code)
+        return;
+    if (code->level <= 1) {
+        MainServices().ShowInfo(QStringLiteral("Należy wybrać kod z listy, a nie grupę kodów"));
+        return;
+    }
+    if (!code->construction_waste && !code->package_waste) {
+        MainServices().ShowInfo(
+            QStringLiteral("Można wybierać tylko kody dostępne dla działu V i VI sprawozdania kwartalnego"));
+        return;
+    }
+    auto line = std::make_shared<TCommunalSorting>();
+    line->wastecode = code;
+    // The fraction's editor takes the chooser's place.
+    MainServices().CloseChildFrame();
+    SortGrid->AddElement(line);
+}
+
+bool TKeoCommunalKpoFrame::CanNumberAutomatically() const
+{
+    return TKeoElementKpoBaseFrame::CanNumberAutomatically() && Settings().KpoForeignNumber;
 }
 
 TCommunalElementPtr TKeoCommunalKpoFrame::NewBatch() const

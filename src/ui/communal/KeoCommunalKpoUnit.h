@@ -60,15 +60,28 @@ class TKeoCommunalKpoFrame : public TCommunalKpoFrameOf<TKeoElementKpoBaseFrame>
 public:
     TKeoCommunalKpoFrame();
 
+    // "Odpady wysortowane": the fractions sorted out of mixed waste, before
+    // 2016 (each edited in panel 236), stored with the entry.
+    QWidget *SortPage = nullptr;
+    QLabel *SortCaption = nullptr;
+    TElementGrid *SortGrid = nullptr;
+
+    bool HasChanges() override;
+    void FillControls() override;
     bool IsNoObligationAvailable() const override { return false; }
     // A new card's empty number is taken only with "KpoForeignNumber": else
     // the card needs its number from its first save.
     bool CanNumberAutomatically() const override;
     void StoreControls() override;
 
+    // "Dodaj" of the sorted fractions: the waste-code chooser, then the fraction's editor.
+    void AddSortBtnClick();
+    void SortCodeChosen();
+
 protected:
     TCommunalElementPtr NewBatch() const override;
     void ShowBatchColumns() override;
+    void AfterSave() override;
 };
 
 class TKeoElementCommunalKpoOrgFrame : public TCommunalKpoFrameOf<TKeoElementKpoOrgFrame>

@@ -9,6 +9,7 @@
 #include "BeanElementsUnit.h"
 #include "BeanGridUnit.h"
 #include "CommunalEditUnit.h"
+#include "CommunalSortingUnit.h"
 #include "KeoCommunalKpoUnit.h"
 #include "LookupEditUnit.h"
 
@@ -237,6 +238,63 @@ TEST_F(CommunalKpo, ATransferToANaturalPersonIsTheSumOfItsBatchesWithTheCommunes
                     R"(JOIN "kpo" k ON k."id"=e."kpo_id" WHERE e."id"=%1)")
                       .arg(editor->Bean()->Id)),
               S("15|-1|950411"));
+}
+
+// Before 2016 a transfer of mixed waste lists the fractions sorted out of it:
+// only codes of packaging or construction waste, each once, stored with the entry.
+TEST_F(CommunalKpo, Before2016ATransferOfMixedWasteListsTheFractionsSortedOutOfIt)
+{
+    Execute({S(R"(INSERT INTO "commune_info" ("id", "voivodship_id", "poviat_id", "commune_id", "department_id", )"
+               R"("period_id", "commune_type", "deleted") VALUES (950431, 7, 443, 2791, %1, %2, 2, 0))")
+                 .arg(Department)
+                 .arg(PeriodId(2015))});
+    StartUrbanRural({}, {}, 2015);
+    TCommunalKeoFrame *card = SavedCollectionCard();
+    ASSERT_NE(card, nullptr) << messages.join(S(" | ")).toStdString();
+    auto *editor = NewEntry<TKeoCommunalKpoFrame>(*card, cebKpo);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->CaptionPanelCommunity->text(), S("Lista przekazań odpadów komunalnych"));
+    ShowPage(*editor, editor->SortPage);
+    ASSERT_EQ(static_cast<QScrollArea *>(editor->Pager->currentWidget())->widget(), editor->SortPage);
+    EXPECT_EQ(editor->SortCaption->text(), S("Odpady wysortowane z 20 03 01"));
+
+    const auto choose = [&](const char *code) {
+        auto *chooser = TopFrameAs<TWasteCodeChoiseFrame>();
+        ASSERT_NE(chooser, nullptr) << code;
+        chooser->WasteCodeFilter->setText(S(code));
+        QTest::mouseClick(chooser->SelectWasteCodeButton, Qt::LeftButton);
+    };
+    QTest::mouseClick(editor->SortGrid->AddBtn, Qt::LeftButton);
+    choose("20 03 01");
+    EXPECT_EQ(LastMessage(), S("Można wybierać tylko kody dostępne dla działu V i VI sprawozdania kwartalnego"));
+    choose("15 01 01");
+    auto *line = TopFrameAs<TCommunalSortingFrame>();
+    ASSERT_NE(line, nullptr);
+    Retype(line->FMass, S("2"));
+    Retype(line->FRecyclingMass, S("1,5"));
+    EXPECT_EQ(Save(*line), QString());
+    ASSERT_EQ(TopFrameAs<TKeoCommunalKpoFrame>(), editor);
+    EXPECT_EQ(editor->SortGrid->ShownElements().size(), 1);
+    // The listed code is not taken twice.
+    QTest::mouseClick(editor->SortGrid->AddBtn, Qt::LeftButton);
+    choose("15 01 01");
+    EXPECT_EQ(LastMessage(), S("Wybrany kod już jest na liście"));
+    ASSERT_NE(TopFrameAs<TWasteCodeChoiseFrame>(), nullptr);
+    QTest::mouseClick(TopFrameAs<TWasteCodeChoiseFrame>()->BackButton, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TKeoCommunalKpoFrame>(), editor);
+
+    EXPECT_EQ(AddBatch(*editor, S("3")), QString());
+    ASSERT_TRUE(editor->FSearchContrahent->ChooseFirstMatch(S("MPO Poznań")));
+    editor->FNumber->setFocus();
+    QTest::keyClicks(editor->FNumber, S("KPO/15"));
+    messages.clear();
+    Save(*editor);
+    ASSERT_GT(editor->Bean()->Id, 0) << LastMessage().toStdString();
+    EXPECT_EQ(Row(S(R"(SELECT LIST(w."code" || ' ' || CAST(s."mass" AS NUMERIC(9, 4)) || ' ' || )"
+                    R"(CAST(s."recycling_mass" AS NUMERIC(9, 4)), ', ') FROM "communal_sorting" s JOIN "wastecode" w )"
+                    R"(ON w."id"=s."wastecode_id" WHERE s."keo_element_id"=%1 AND s."deleted"=0)")
+                      .arg(editor->Bean()->Id)),
+              S("15 01 01 2.0000 1.5000"));
 }
 
 } // namespace
