@@ -43,8 +43,8 @@ protected:
         Start();
     }
     // "Komunalne" -> "Karty ewidencji odpadów", the collection cards' page,
-    // "Dodaj" with 20 03 01, the commune chosen with the keys and the card saved.
-    TCommunalKeoFrame *SavedCollectionCard()
+    // "Dodaj" with the code, the commune chosen with the keys and the card saved.
+    TCommunalKeoFrame *SavedCollectionCard(const QString &code = QStringLiteral("20 03 01"))
     {
         auto *menu = dynamic_cast<TCommunalKeoMenuFrame *>(OpenFromMenu(S("Komunalne"), S("Karty ewidencji odpadów")));
         if (!menu)
@@ -58,7 +58,7 @@ protected:
         auto *chooser = TopFrameAs<TWasteCodeChoiseFrame>();
         if (!chooser)
             return nullptr;
-        chooser->WasteCodeFilter->setText(S("20 03 01"));
+        chooser->WasteCodeFilter->setText(code);
         chooser->SelectWasteCodeButton->click();
         auto *card = TopFrameAs<TCommunalKeoFrame>();
         if (!card)

@@ -297,4 +297,43 @@ TEST_F(CommunalKpo, Before2016ATransferOfMixedWasteListsTheFractionsSortedOutOfI
               S("15 01 01 2.0000 1.5000"));
 }
 
+// What the batch editor asks follows the card's code: the area of mixed
+// waste of an urban-rural commune, the collected-batteries report of a
+// transfer of batteries (a car battery, 16 06 01*, is no communal code).
+TEST_F(CommunalKpo, TheBatchAsksTheAreaOfMixedWasteAndTheBatteryReportOfBatteries)
+{
+    StartUrbanRural();
+    const struct
+    {
+        const char *code;
+        bool area, carBattery, fromOwner;
+    } cases[] = {
+        {"20 03 01", true, false, false}, {"20 01 01", false, false, false}, {"20 01 33*", false, false, true}};
+    for (const auto &c : cases) {
+        TCommunalKeoFrame *card = SavedCollectionCard(S(c.code));
+        ASSERT_NE(card, nullptr) << c.code << " " << messages.join(S(" | ")).toStdString();
+        auto *editor = NewEntry<TKeoCommunalKpoFrame>(*card, cebKpo);
+        ASSERT_NE(editor, nullptr) << c.code;
+        ShowPage(*editor, editor->BatchesPage);
+        QTest::mouseClick(editor->CommunalGrid->AddBtn, Qt::LeftButton);
+        auto *batch = TopFrameAs<TCommunalEditFrame>();
+        ASSERT_NE(batch, nullptr) << c.code;
+        EXPECT_EQ(RadioRowWidget(batch->FCommuneType)->isVisibleTo(batch), c.area) << c.code;
+        EXPECT_TRUE(RadioRowWidget(batch->FCommuneKind)->isVisibleTo(batch)) << c.code;
+        EXPECT_EQ(batch->FCarBattery->isVisibleTo(batch), c.carBattery) << c.code;
+        EXPECT_EQ(batch->FBatteryFromOwner->isVisibleTo(batch), c.fromOwner) << c.code;
+        if (c.fromOwner) {
+            Tick(batch->FBatteryFromOwner);
+            Retype(batch->FMass, S("0,5"));
+            EXPECT_EQ(Save(*batch), QString());
+            const TCommunalElementPtr taken =
+                std::static_pointer_cast<TCommunalElement>(editor->CommunalGrid->ShownElements().front());
+            EXPECT_TRUE(taken->battery_from_owner);
+            EXPECT_FALSE(taken->car_battery);
+        }
+        editor->Modified = false;
+        form->CloseAllChildFrames();
+    }
+}
+
 } // namespace
