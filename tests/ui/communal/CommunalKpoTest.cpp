@@ -336,4 +336,53 @@ TEST_F(CommunalKpo, TheBatchAsksTheAreaOfMixedWasteAndTheBatteryReportOfBatterie
     }
 }
 
+// A batch enters the warehouse chosen (a line of origin 17 under a transfer
+// with a KPO); the warehouse removed from the stored batch, its line leaves
+// the stock with the entry's next save.
+TEST_F(CommunalKpo, ABatchEntersTheWarehouseChosenAndLeavesItOnceTheWarehouseIsRemoved)
+{
+    StartUrbanRural();
+    TCommunalKeoFrame *card = SavedCollectionCard();
+    ASSERT_NE(card, nullptr);
+    auto *editor = NewEntry<TKeoCommunalKpoFrame>(*card, cebKpo);
+    ASSERT_NE(editor, nullptr);
+    const auto editBatch = [&](bool added, const QString &warehouse) {
+        ShowPage(*editor, editor->BatchesPage);
+        if (added) {
+            QTest::mouseClick(editor->CommunalGrid->AddBtn, Qt::LeftButton);
+        } else {
+            ClickBatch(*editor->CommunalGrid, 0);
+            QTest::mouseClick(editor->CommunalGrid->EditBtn, Qt::LeftButton);
+        }
+        auto *batch = TopFrameAs<TCommunalEditFrame>();
+        ASSERT_NE(batch, nullptr);
+        if (added)
+            Retype(batch->FMass, S("1,5"));
+        PickByKeys(batch->Stock->FWarehouse, warehouse);
+        EXPECT_EQ(Save(*batch), QString());
+        ASSERT_EQ(TopFrameAs<TKeoCommunalKpoFrame>(), editor);
+    };
+    const auto stock = [&] {
+        return Row(S(R"(SELECT LIST(w."origin" || ' ' || w."warehouse_id" || ' ' || CAST(w."mass" AS NUMERIC(9, 4)) )"
+                     R"(|| ' ' || w."deleted" || ' ' || c."has_warehouse_document_element", ', ') FROM )"
+                     R"("warehouse_document_element" w JOIN "communal_element" c ON c."id"=w."communal_element_id" )"
+                     R"(WHERE c."keo_element_id"=%1)")
+                       .arg(editor->Bean()->Id));
+    };
+    editBatch(true, S("Magazyn główny"));
+    ASSERT_TRUE(editor->FSearchContrahent->ChooseFirstMatch(S("MPO Poznań")));
+    editor->FNumber->setFocus();
+    QTest::keyClicks(editor->FNumber, S("KPO/21"));
+    Save(*editor);
+    ASSERT_GT(editor->Bean()->Id, 0) << LastMessage().toStdString();
+    EXPECT_EQ(stock(), S("17 219011 1.5000 0 -1"));
+
+    editBatch(false, S("Brak"));
+    EXPECT_TRUE(editor->HasChanges());
+    messages.clear();
+    Save(*editor);
+    EXPECT_FALSE(editor->HasChanges()) << LastMessage().toStdString();
+    EXPECT_EQ(stock(), S("17 219011 1.5000 -1 0"));
+}
+
 } // namespace
