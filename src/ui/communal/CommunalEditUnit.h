@@ -13,6 +13,9 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
 class QDoubleSpinBox;
 class QLineEdit;
 class QWidget;
@@ -33,6 +36,20 @@ public:
     QCheckBox *FBatteryFromOwner = nullptr;
     QWidget *StockPanel = nullptr;
     std::unique_ptr<TProductWarehouseChoice> Stock;
+    // How the batch was managed, asked before 2016 only.
+    QGroupBox *InfoGB = nullptr;
+    QButtonGroup *FProcessingType = nullptr; // 0 recovery, 1 disposal
+    QComboBox *FRecycledMethod = nullptr;
+    QComboBox *FDisposedMethod = nullptr;
+    QDoubleSpinBox *FRecyclingMass = nullptr;
+    QDoubleSpinBox *FReuseMass = nullptr;
+    QDoubleSpinBox *FOtherMass = nullptr;
+    QCheckBox *FIsEx = nullptr;
+    QLabel *ExHint = nullptr;
+    QCheckBox *FBio = nullptr;
+    QCheckBox *FLandfill = nullptr;
+    QComboBox *FManageType = nullptr;
+    QCheckBox *FPreviousQuarter = nullptr;
 
     // Handed over by the owner before ShowBean: the entry the batch belongs to
     // (its card and transfer card decide what is asked).
@@ -46,8 +63,13 @@ public:
     // The origin of the batch's warehouse line: 17 for a transfer with a KPO, else 46.
     static int WarehouseOrigin(int entryType) { return entryType == 7 ? 17 : 46; }
 
+    void ResetFrame() override;
+
 private:
     void Changed();
+    // Which of the management fields are asked, by the choices made so far.
+    void ApplyOptionRules();
+    TWasteCodePtr CardCode() const;
     int Year() const;
     TKeoElementPtr m_entry;
     bool m_filling = false;

@@ -385,4 +385,45 @@ TEST_F(CommunalKpo, ABatchEntersTheWarehouseChosenAndLeavesItOnceTheWarehouseIsR
     EXPECT_EQ(stock(), S("17 219011 1.5000 -1 0"));
 }
 
+// Before 2016 a batch tells how it was managed: the method of the processing
+// chosen is needed, and only that method is kept.
+TEST_F(CommunalKpo, Before2016ABatchKeepsTheMethodOfItsProcessing)
+{
+    Execute({S(R"(INSERT INTO "commune_info" ("id", "voivodship_id", "poviat_id", "commune_id", "department_id", )"
+               R"("period_id", "commune_type", "deleted") VALUES (950441, 7, 443, 2791, %1, %2, 2, 0))")
+                 .arg(Department)
+                 .arg(PeriodId(2015))});
+    StartUrbanRural({}, {}, 2015);
+    TCommunalKeoFrame *card = SavedCollectionCard();
+    ASSERT_NE(card, nullptr) << messages.join(S(" | ")).toStdString();
+    auto *editor = NewEntry<TKeoCommunalKpoFrame>(*card, cebKpo);
+    ASSERT_NE(editor, nullptr);
+    ShowPage(*editor, editor->BatchesPage);
+    QTest::mouseClick(editor->CommunalGrid->AddBtn, Qt::LeftButton);
+    auto *batch = TopFrameAs<TCommunalEditFrame>();
+    ASSERT_NE(batch, nullptr);
+    EXPECT_TRUE(batch->InfoGB->isVisibleTo(batch));
+    Retype(batch->FMass, S("2"));
+    Click(batch->FProcessingType, 0);
+    EXPECT_TRUE(batch->FRecycledMethod->isVisibleTo(batch));
+    EXPECT_EQ(Save(*batch), S("Należy wybrać metodę odzysku"));
+    batch->FRecycledMethod->setFocus();
+    QTest::keyClick(batch->FRecycledMethod, Qt::Key_Down);
+    // Disposal chosen after all: its own method is needed, mixed waste may go to a landfill.
+    Click(batch->FProcessingType, 1);
+    EXPECT_FALSE(batch->FRecycledMethod->isVisibleTo(batch));
+    EXPECT_TRUE(batch->FLandfill->isVisibleTo(batch));
+    EXPECT_EQ(Save(*batch), S("Należy wybrać metodę unieszkodliwiania"));
+    batch->FDisposedMethod->setFocus();
+    QTest::keyClick(batch->FDisposedMethod, Qt::Key_Down);
+    Tick(batch->FLandfill);
+    EXPECT_EQ(Save(*batch), QString());
+    ASSERT_EQ(TopFrameAs<TKeoCommunalKpoFrame>(), editor);
+    const auto taken = std::static_pointer_cast<TCommunalElement>(editor->CommunalGrid->ShownElements().front());
+    EXPECT_EQ(taken->method_type, 1);
+    EXPECT_NE(taken->disposal_method, nullptr);
+    EXPECT_EQ(taken->recycling_method, nullptr) << "the recovery method chosen before goes";
+    EXPECT_TRUE(taken->landfill);
+}
+
 } // namespace

@@ -953,6 +953,38 @@ TEST_F(ScreensFit, TheParcelListItsEditorAndItsSoilTestFitA1366By768Window)
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
 
+namespace {
+
+// A collection card of 20 03 01 of Swarzędz made through the menu, its list
+// and "Dodaj", saved with the commune chosen by the keys.
+TCommunalKeoFrame *SavedMixedWasteCard(TMainForm &form)
+{
+    auto *menu = dynamic_cast<TCommunalKeoMenuFrame *>(
+        OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Karty ewidencji odpadów")));
+    if (!menu)
+        return nullptr;
+    QTabBar *tabs = menu->MenuPager->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    auto *list = dynamic_cast<TCommunalKeoListFrame *>(menu->MadePageFrame(1));
+    if (!list)
+        return nullptr;
+    list->AddBeanBtn->click();
+    auto *chooser = dynamic_cast<TWasteCodeChoiseFrame *>(form.Navigator().TopFrame());
+    if (!chooser)
+        return nullptr;
+    chooser->WasteCodeFilter->setText(QStringLiteral("20 03 01"));
+    chooser->SelectWasteCodeButton->click();
+    auto *card = dynamic_cast<TCommunalKeoFrame *>(form.Navigator().TopFrame());
+    if (!card)
+        return nullptr;
+    card->FCommune->setFocus();
+    QTest::keyClick(card->FCommune, Qt::Key_Down);
+    card->SaveBeanBtn->click();
+    return card;
+}
+
+} // namespace
+
 // The transfers of a collection card of 20 03 01 of Swarzędz in 2018, as its
 // buttons open them (to a receiver and to a natural person, whose list of
 // wastes names the code), each page, and the editor of one batch.
@@ -964,23 +996,8 @@ TEST_F(ScreensFit, TheCommunalTransfersAndTheirBatchEditorFitA1366By768Window)
                             R"(4103 FROM "wastecode" WHERE "code"='20 03 01')")});
     WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
     StartFitted();
-    auto *menu = dynamic_cast<TCommunalKeoMenuFrame *>(
-        OpenFromMenu(QStringLiteral("Komunalne"), QStringLiteral("Karty ewidencji odpadów")));
-    ASSERT_NE(menu, nullptr);
-    QTabBar *tabs = menu->MenuPager->tabBar();
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-    auto *list = dynamic_cast<TCommunalKeoListFrame *>(menu->MadePageFrame(1));
-    ASSERT_NE(list, nullptr);
-    list->AddBeanBtn->click();
-    auto *chooser = dynamic_cast<TWasteCodeChoiseFrame *>(form->Navigator().TopFrame());
-    ASSERT_NE(chooser, nullptr);
-    chooser->WasteCodeFilter->setText(QStringLiteral("20 03 01"));
-    chooser->SelectWasteCodeButton->click();
-    auto *card = dynamic_cast<TCommunalKeoFrame *>(form->Navigator().TopFrame());
+    TCommunalKeoFrame *card = SavedMixedWasteCard(*form);
     ASSERT_NE(card, nullptr);
-    card->FCommune->setFocus();
-    QTest::keyClick(card->FCommune, Qt::Key_Down);
-    card->SaveBeanBtn->click();
     QStringList faults;
     card->CommunalButtons[cebKpo]->click();
     auto *transfer = dynamic_cast<TKeoCommunalKpoFrame *>(form->Navigator().TopFrame());
@@ -998,6 +1015,32 @@ TEST_F(ScreensFit, TheCommunalTransfersAndTheirBatchEditorFitA1366By768Window)
     ASSERT_NE(person, nullptr);
     CheckEveryPage(*person, QStringLiteral("Przekazanie osobie fiz."), faults);
     person->Modified = false;
+    form->CloseAllChildFrames();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The same transfer in 2015, with its sorted fractions, and its batch
+// editor asking how the batch was managed.
+TEST_F(ScreensFit, TheCommunalTransferOf2015AndItsBatchEditorFitA1366By768Window)
+{
+    Execute({QStringLiteral(R"(INSERT INTO "commune_info" ("id", "voivodship_id", "poviat_id", "commune_id", )"
+                            R"("department_id", "period_id", "commune_type", "deleted") VALUES (950451, 7, 443, )"
+                            R"(2791, 200003, 106, 2, 0))")});
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=106\r\n"));
+    StartFitted();
+    TCommunalKeoFrame *card = SavedMixedWasteCard(*form);
+    ASSERT_NE(card, nullptr);
+    QStringList faults;
+    card->CommunalButtons[cebKpo]->click();
+    auto *transfer = dynamic_cast<TKeoCommunalKpoFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(transfer, nullptr) << messages.join(QLatin1Char('|')).toStdString();
+    CheckEveryPage(*transfer, QStringLiteral("Przekazanie 2015"), faults);
+    transfer->CommunalGrid->AddBtn->click();
+    auto *batch = dynamic_cast<TCommunalEditFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(batch, nullptr);
+    ASSERT_TRUE(batch->InfoGB->isVisibleTo(batch));
+    batch->FProcessingType->button(1)->click();
+    CheckEveryPage(*batch, QStringLiteral("Przekazanie 2015 › partia"), faults);
     form->CloseAllChildFrames();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
