@@ -283,7 +283,14 @@ TEST_F(CommunalKpo, Before2016ATransferOfMixedWasteListsTheFractionsSortedOutOfI
     QTest::mouseClick(TopFrameAs<TWasteCodeChoiseFrame>()->BackButton, Qt::LeftButton);
     ASSERT_EQ(TopFrameAs<TKeoCommunalKpoFrame>(), editor);
 
-    EXPECT_EQ(AddBatch(*editor, S("3")), QString());
+    // A batch of those years is recovered by default: its method is needed.
+    EXPECT_EQ(AddBatch(*editor, S("3")), S("Należy wybrać metodę odzysku"));
+    auto *batch = TopFrameAs<TCommunalEditFrame>();
+    ASSERT_NE(batch, nullptr);
+    batch->FRecycledMethod->setFocus();
+    QTest::keyClick(batch->FRecycledMethod, Qt::Key_Down);
+    EXPECT_EQ(Save(*batch), QString());
+    ASSERT_EQ(TopFrameAs<TKeoCommunalKpoFrame>(), editor);
     ASSERT_TRUE(editor->FSearchContrahent->ChooseFirstMatch(S("MPO Poznań")));
     editor->FNumber->setFocus();
     QTest::keyClicks(editor->FNumber, S("KPO/15"));
