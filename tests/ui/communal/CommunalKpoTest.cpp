@@ -69,6 +69,18 @@ protected:
               R"(WHERE e."type"=%1 AND e."deleted"=0 ORDER BY e."id" DESC ROWS 1)")
                 .arg(kind));
     }
+    // Swarzędz served in 2015 too: a new transfer of its collection card of 20 03 01.
+    TKeoCommunalKpoFrame *TransferOf2015()
+    {
+        Execute({S(R"(INSERT INTO "commune_info" ("id", "voivodship_id", "poviat_id", "commune_id", )"
+                   R"("department_id", "period_id", "commune_type", "deleted") VALUES (950431, 7, 443, 2791, %1, )"
+                   R"(%2, 2, 0))")
+                     .arg(Department)
+                     .arg(PeriodId(2015))});
+        StartUrbanRural({}, {}, 2015);
+        TCommunalKeoFrame *card = SavedCollectionCard();
+        return card ? NewEntry<TKeoCommunalKpoFrame>(*card, cebKpo) : nullptr;
+    }
     // Every entry, transfer card and batch of the database.
     QString Holdings()
     {
@@ -244,15 +256,8 @@ TEST_F(CommunalKpo, ATransferToANaturalPersonIsTheSumOfItsBatchesWithTheCommunes
 // only codes of packaging or construction waste, each once, stored with the entry.
 TEST_F(CommunalKpo, Before2016ATransferOfMixedWasteListsTheFractionsSortedOutOfIt)
 {
-    Execute({S(R"(INSERT INTO "commune_info" ("id", "voivodship_id", "poviat_id", "commune_id", "department_id", )"
-               R"("period_id", "commune_type", "deleted") VALUES (950431, 7, 443, 2791, %1, %2, 2, 0))")
-                 .arg(Department)
-                 .arg(PeriodId(2015))});
-    StartUrbanRural({}, {}, 2015);
-    TCommunalKeoFrame *card = SavedCollectionCard();
-    ASSERT_NE(card, nullptr) << messages.join(S(" | ")).toStdString();
-    auto *editor = NewEntry<TKeoCommunalKpoFrame>(*card, cebKpo);
-    ASSERT_NE(editor, nullptr);
+    TKeoCommunalKpoFrame *editor = TransferOf2015();
+    ASSERT_NE(editor, nullptr) << messages.join(S(" | ")).toStdString();
     EXPECT_EQ(editor->CaptionPanelCommunity->text(), S("Lista przekazań odpadów komunalnych"));
     ShowPage(*editor, editor->SortPage);
     ASSERT_EQ(static_cast<QScrollArea *>(editor->Pager->currentWidget())->widget(), editor->SortPage);
@@ -396,15 +401,8 @@ TEST_F(CommunalKpo, ABatchEntersTheWarehouseChosenAndLeavesItOnceTheWarehouseIsR
 // chosen is needed, and only that method is kept.
 TEST_F(CommunalKpo, Before2016ABatchKeepsTheMethodOfItsProcessing)
 {
-    Execute({S(R"(INSERT INTO "commune_info" ("id", "voivodship_id", "poviat_id", "commune_id", "department_id", )"
-               R"("period_id", "commune_type", "deleted") VALUES (950441, 7, 443, 2791, %1, %2, 2, 0))")
-                 .arg(Department)
-                 .arg(PeriodId(2015))});
-    StartUrbanRural({}, {}, 2015);
-    TCommunalKeoFrame *card = SavedCollectionCard();
-    ASSERT_NE(card, nullptr) << messages.join(S(" | ")).toStdString();
-    auto *editor = NewEntry<TKeoCommunalKpoFrame>(*card, cebKpo);
-    ASSERT_NE(editor, nullptr);
+    TKeoCommunalKpoFrame *editor = TransferOf2015();
+    ASSERT_NE(editor, nullptr) << messages.join(S(" | ")).toStdString();
     ShowPage(*editor, editor->BatchesPage);
     QTest::mouseClick(editor->CommunalGrid->AddBtn, Qt::LeftButton);
     auto *batch = TopFrameAs<TCommunalEditFrame>();
