@@ -10,8 +10,10 @@
 #include "BeanGridUnit.h"
 #include "CommunalEditUnit.h"
 #include "CommunalSortingUnit.h"
+#include "GridUtils.h"
 #include "KeoCommunalKpoUnit.h"
 #include "LookupEditUnit.h"
+#include "MainServicesUnit.h"
 
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -136,6 +138,21 @@ TEST_F(CommunalKpo, ATransferIsTheSumOfItsBatchesAndNeedsItsNumberFromTheFirstSa
     EXPECT_TRUE(editor->HasChanges());
     Save(*editor);
     EXPECT_EQ(Stored(7), S("0.7500|KPO/7/2018|0|%1|0.7500 - 0").arg(Swarzedz));
+
+    // Opened again from the card's list: the batch left, as it was stored.
+    const int id = editor->Bean()->Id;
+    MainServices().CloseChildFrame();
+    ASSERT_EQ(TopFrameAs<TCommunalKeoFrame>(), card);
+    const int row = GridRowOfId(*card->KeoElementListGrid, id);
+    ASSERT_GT(row, 0);
+    card->SelectEntryRow(row);
+    QTest::mouseClick(card->EditKeoElementBtn, Qt::LeftButton);
+    editor = TopFrameAs<TKeoCommunalKpoFrame>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FCommunalBilans->text(), S("0,7500 Mg"));
+    EXPECT_EQ(editor->CommunalGrid->ShownElements().size(), 1);
+    EXPECT_EQ(editor->FNumber->text(), S("KPO/7/2018"));
+    EXPECT_FALSE(editor->HasChanges());
 }
 
 TEST_F(CommunalKpo, WithTheSettingANewCardIsNumberedByTheCommunesOwnPattern)
