@@ -166,7 +166,7 @@ TEST_F(CommunalKpo, WithTheSettingANewCardIsNumberedByTheCommunesOwnPattern)
     auto *editor = NewEntry<TKeoCommunalKpoFrame>(*card, cebKpo);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(CheckedIndex(editor->FOwnerDataType), 1) << "the commune's setting for its given cards";
-    EXPECT_FALSE(editor->FOwnerDataType->button(2)->isVisibleTo(editor)) << "a collection card";
+    EXPECT_TRUE(editor->FOwnerDataType->button(2)->isHidden()) << "a collection card";
     EXPECT_EQ(AddBatch(*editor, S("3")), QString());
     ASSERT_TRUE(editor->FSearchContrahent->ChooseFirstMatch(S("MPO Poznań")));
     Save(*editor);
@@ -244,7 +244,7 @@ TEST_F(CommunalKpo, ATransferToANaturalPersonIsTheSumOfItsBatchesWithTheCommunes
     auto *editor = NewEntry<TKeoElementCommunalKpoOrgFrame>(*card, cebKpoOrg);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(CheckedIndex(editor->FOwnerDataType), 1);
-    EXPECT_FALSE(editor->FOwnerDataType->button(2)->isVisibleTo(editor)) << "a collection card";
+    EXPECT_TRUE(editor->FOwnerDataType->button(2)->isHidden()) << "a collection card";
     EXPECT_FALSE(editor->FMass->isVisibleTo(editor));
     EXPECT_EQ(Save(*editor), S("Masa musi być większa niż 0")) << "no batch yet";
 
@@ -446,6 +446,31 @@ TEST_F(CommunalKpo, Before2016ABatchKeepsTheMethodOfItsProcessing)
     EXPECT_NE(taken->disposal_method, nullptr);
     EXPECT_EQ(taken->recycling_method, nullptr) << "the recovery method chosen before goes";
     EXPECT_TRUE(taken->landfill);
+}
+
+// Whose data the printed card shows starts from the commune's setting for
+// given cards of the card's kind; "dane firmy i gminy" only on a PSZOK card.
+TEST_F(CommunalKpo, ThePrintedSenderDataStartFromTheCommunesSettingOfTheCardsKind)
+{
+    Execute({S(R"(UPDATE "commune_info" SET "com_given_kpo_owner_d_type"=1, "psz_given_kpo_owner_d_type"=2 )"
+               R"(WHERE "id"=%1)")
+                 .arg(Swarzedz)});
+    StartUrbanRural();
+    const struct
+    {
+        int page, chosen;
+        bool third;
+    } cases[] = {{1, 1, false}, {2, 2, true}};
+    for (const auto &c : cases) {
+        TCommunalKeoFrame *card = SavedCollectionCard(S("20 03 01"), c.page);
+        ASSERT_NE(card, nullptr) << c.page << " " << messages.join(S(" | ")).toStdString();
+        auto *editor = NewEntry<TKeoCommunalKpoFrame>(*card, cebKpo);
+        ASSERT_NE(editor, nullptr) << c.page;
+        EXPECT_EQ(CheckedIndex(editor->FOwnerDataType), c.chosen) << c.page;
+        EXPECT_EQ(!editor->FOwnerDataType->button(2)->isHidden(), c.third) << c.page;
+        editor->Modified = false;
+        form->CloseAllChildFrames();
+    }
 }
 
 } // namespace
