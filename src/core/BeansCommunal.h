@@ -13,6 +13,7 @@ public:
     TKeoElementPtr keo_element; // fixed at the insert
     double mass = 0;
     double dry_mass = 0;
+    QString part_nr;     // the batch's name, stored trimmed
     int method_type = 0; // 0 recovery, 1 disposal
     int manage_type = 0;
     double recycling_mass = 0;

@@ -557,6 +557,7 @@ const TBeanTable<TCommunalElement> &CommunalElementTable()
             T::Column<&TCommunalElement::keo_element>("keo_element_id", bcfInsertOnly),
             T::Column<&TCommunalElement::mass>("mass"),
             T::Column<&TCommunalElement::dry_mass>("dry_mass"),
+            T::Column<&TCommunalElement::part_nr>("part_nr"),
             T::Column<&TCommunalElement::method_type>("method_type"),
             T::Column<&TCommunalElement::manage_type>("manage_type"),
             T::Column<&TCommunalElement::recycling_mass>("recycling_mass"),

@@ -935,6 +935,16 @@ void StepB62()
             R"(WHERE "id" BETWEEN 1 AND 8;)");
 }
 
+// ---------------------------------------------------------------- B.63
+
+// The name of a batch of communal waste handed over ("Partia"), which the
+// supplied database lacks: the batch editor asks for it and the transfer
+// entries list their batches by it. Batches stored before have none.
+void StepB63()
+{
+    Execute(R"(ALTER TABLE "communal_element" ADD "part_nr" VARCHAR(50);)");
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -1117,6 +1127,7 @@ const TStepEntry kSteps[] = {
     {"B.59", "B.60", 3, StepB60},
     {"B.60", "B.61", 3, StepB61},
     {"B.61", "B.62", 3, StepB62},
+    {"B.62", "B.63", 3, StepB63},
 };
 // clang-format on
 

@@ -56,7 +56,10 @@ protected:
         Execute(QStringLiteral(R"(DROP INDEX IX_PACKDPO_DEPARTMENTID)"));
         Execute(QStringLiteral(R"(DROP INDEX IX_PACKDPO_PERIODID)"));
         Execute(QStringLiteral(R"(ALTER TABLE "pack_dpo" DROP "department_id", DROP "period_id")"));
+        DropCommunalBatchName();
     }
+    // The column of the step to B.63.
+    void DropCommunalBatchName() { Execute(QStringLiteral(R"(ALTER TABLE "communal_element" DROP "part_nr")")); }
     // The columns of the step to B.58.
     void DropInvoiceColumns()
     {
@@ -758,6 +761,7 @@ TEST_F(UpdateLateStepsTest, PackagingCardTypesTakeTheMaterialCodesOfTheRecoveryL
               QStringLiteral("1:Tworzywa sztuczne:1|2:Aluminium:3|3:Stal, w tym blacha stalowa:4|"
                              "4:Papier i tektura:2|5:Szkło:0|6:Drewno:5|7:Opakowania wielomateriałowe:6|8:Inne:7"));
     Execute(QStringLiteral(R"(UPDATE "pack_card_type" SET "recycling_order"="id")"));
+    DropCommunalBatchName();
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.61')"));
 
     UpgradeDatabaseSchema();
@@ -765,6 +769,27 @@ TEST_F(UpdateLateStepsTest, PackagingCardTypesTakeTheMaterialCodesOfTheRecoveryL
     EXPECT_EQ(Text(QStringLiteral(R"(SELECT LIST("recycling_order", ',') FROM )"
                                   R"((SELECT "recycling_order" FROM "pack_card_type" ORDER BY "id"))")),
               QStringLiteral("1,3,4,2,0,5,6,7"));
+}
+
+// The step to B.63 gives the batches of communal waste their name and leaves
+// the batches stored before as they were, without one.
+TEST_F(UpdateLateStepsTest, CommunalBatchesGetTheirName)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    DropCommunalBatchName();
+    Execute(QStringLiteral(R"(INSERT INTO "communal_element" ("id", "keo_element_id", "mass", "dry_mass", )"
+                           R"("commune_kind") VALUES (7601, 7602, 1.25, 0.5, 1))"));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.62')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+
+    const QString row = QStringLiteral(R"(SELECT "keo_element_id" || ':' || "mass" || ':' || "dry_mass" || ':' || )"
+                                       R"("commune_kind" || ':' || "deleted" || ':' || COALESCE("part_nr", '-') )"
+                                       R"(FROM "communal_element" WHERE "id"=7601)");
+    EXPECT_EQ(Text(row), QStringLiteral("7602:1.250000000000000:0.5000000000000000:1:0:-"));
+    Execute(QStringLiteral(R"(UPDATE "communal_element" SET "part_nr"='P/12/2018' WHERE "id"=7601)"));
+    EXPECT_TRUE(Text(row).endsWith(QStringLiteral(":P/12/2018")));
 }
 
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)

@@ -6,6 +6,7 @@
 #include "BeansUtils.h"
 #include "ComboUtils.h"
 #include "DataUnit.h"
+#include "KpoEntryParts.h"
 #include "LockKeoBAUnit.h"
 #include "MainServicesUnit.h"
 
@@ -61,4 +62,14 @@ void FillDepartmentCardChoice(QComboBox *combo, bool departmentKnown, const TKeo
         combo->setCurrentIndex(0);
     else if (chosenCardId > 0)
         combo->setCurrentIndex(ComboIndexOfListPosition(combo, int(IndexOfBeanId(cards, chosenCardId))));
+}
+
+void NewCommunalOriginRows(QWidget *parent, QButtonGroup *&kind, QButtonGroup *&area,
+                           const std::function<void()> &changed,
+                           const std::function<void(const QString &caption, QWidget *row)> &add)
+{
+    kind = NewRadioRow(parent, {QStringLiteral("zamieszkałych"), QStringLiteral("niezamieszkałych")}, changed);
+    add(QStringLiteral("Pochodzenie z nieruchomości"), RadioRowWidget(kind));
+    area = NewRadioRow(parent, {QStringLiteral("miejski"), QStringLiteral("wiejski")}, changed);
+    add(QStringLiteral("Obszar"), RadioRowWidget(area));
 }

@@ -8,8 +8,10 @@
 #include <QString>
 #include <functional>
 
+class QButtonGroup;
 class QComboBox;
 class QDateEdit;
+class QWidget;
 
 // The waste code of the entry's card (the cached one), nil without one.
 TWasteCodePtr CommunalEntryWasteCode(const TKeoElement *entry);
@@ -26,3 +28,8 @@ void AnnounceStoredEntry(const TKeoElementPtr &entry, const TKeoElementPtr &list
 // department, "Nowa karta" when it has none; the only item, else the card of
 // `chosenCardId`, chosen (none otherwise).
 void FillDepartmentCardChoice(QComboBox *combo, bool departmentKnown, const TKeoList &cards, int chosenCardId);
+// "Pochodzenie z nieruchomości" (zamieszkałych, niezamieszkałych) and
+// "Obszar" (miejski, wiejski) as radio rows, each put in the form by `add`.
+void NewCommunalOriginRows(QWidget *parent, QButtonGroup *&kind, QButtonGroup *&area,
+                           const std::function<void()> &changed,
+                           const std::function<void(const QString &caption, QWidget *row)> &add);

@@ -2,6 +2,7 @@
 
 #include "BdoCommunalReportUnit.h"
 #include "BdoPszokCollectUnit.h"
+#include "CommunalEditUnit.h"
 #include "CommunalKeoListUnit.h"
 #include "CommunalKeoUnit.h"
 #include "CommunalReportEditUnit.h"
@@ -21,6 +22,7 @@
 #include "KeoCommunalDepMoveOutUnit.h"
 #include "KeoCommunalDepZSEiEMoveOutUnit.h"
 #include "KeoCommunalProcessingElementUnit.h"
+#include "KeoCommunalKpoUnit.h"
 #include "KeoCommunalProcessingUnit.h"
 #include "OzbReportUnit.h"
 #include "OzbUnit.h"
@@ -64,6 +66,9 @@ QList<TAreaFrame> CommunalFrames()
         {fnKeoCommunalDepZSEiEMoveOutFrame, [] { return new TKeoCommunalDepZSEiEMoveOutFrame; }},
         {fnKeoCommunalProcessingFrame, [] { return new TKeoCommunalProcessingFrame; }},
         {fnKeoCommunalProcessingElementFrame, [] { return new TKeoCommunalProcessingElementFrame; }},
+        {fnKeoCommunalKpoFrame, [] { return new TKeoCommunalKpoFrame; }},
+        {fnKeoElementCommunalKpoOrgFrame, [] { return new TKeoElementCommunalKpoOrgFrame; }},
+        {fnCommunalEditFrame, [] { return new TCommunalEditFrame; }},
         {fnCommunalReportEvidenceAddFrame, [] { return new TCommunalReportEvidenceAddFrame; }},
         {fnCommunalReportEvidenceFrame, [] { return new TCommunalReportEvidenceFrame; }},
         {fnPszokReportListFrame, [] { return new TPszokReportListFrame; }},

@@ -169,12 +169,9 @@ TKeoCommunalProcessingFrame::TKeoCommunalProcessingFrame()
             Changed();
         });
     AddFieldRow(QStringLiteral("Przetwarzanie odpadów"), RadioRowWidget(FCollectedFrom), false);
-    FCommuneKind = NewRadioRow(FieldsPanel, {QStringLiteral("zamieszkałych"), QStringLiteral("niezamieszkałych")},
-                               [this] { Changed(); });
-    AddFieldRow(QStringLiteral("Pochodzenie z nieruchomości"), RadioRowWidget(FCommuneKind), false);
-    FCommuneType =
-        NewRadioRow(FieldsPanel, {QStringLiteral("miejski"), QStringLiteral("wiejski")}, [this] { Changed(); });
-    AddFieldRow(QStringLiteral("Obszar"), RadioRowWidget(FCommuneType), false);
+    NewCommunalOriginRows(
+        FieldsPanel, FCommuneKind, FCommuneType, [this] { Changed(); },
+        [this](const QString &caption, QWidget *row) { AddFieldRow(caption, row, false); });
     auto *bioRow = new QWidget(FieldsPanel);
     auto *bioLayout = new QHBoxLayout(bioRow);
     bioLayout->setContentsMargins(0, 0, 0, 0);

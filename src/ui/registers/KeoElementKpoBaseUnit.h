@@ -34,7 +34,7 @@ public:
     bool IsCarBatteryVisible() const;
     bool IsBatteryFromOwnerVisible() const;
     // The permit's limit and the stock, in 2015-2019: false after the refusal.
-    bool CheckPermitLimits() const;
+    virtual bool CheckPermitLimits() const;
 
 protected:
     void AfterMonthlySwitch() override;

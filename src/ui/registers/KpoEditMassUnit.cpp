@@ -52,19 +52,7 @@ TKpoEditMassFrame::TKpoEditMassFrame()
     FCarNumber->setInsertPolicy(QComboBox::NoInsert);
     connect(FCarNumber, &QComboBox::editTextChanged, this, [this] { Changed(); });
     AddFieldRow(QStringLiteral("Numer rejestracyjny pojazdu"), FCarNumber, false);
-    FCarBattery = new QCheckBox(QStringLiteral("Odpad stanowi akumulator samoch."), FieldsPanel);
-    FCarBattery->setToolTip(QStringLiteral("Zaznaczenie opcji spowoduje, że odpad nie będzie sumowany na "
-                                           "sprawozdaniu o przyjętych bateriach"));
-    FieldsLayout->addRow(FCarBattery);
-    FBatteryFromOwner = new QCheckBox(QStringLiteral("Umieść na sprawozdaniu o zebranych bateriach"), FieldsPanel);
-    FieldsLayout->addRow(FBatteryFromOwner);
-    connect(FCarBattery, &QCheckBox::toggled, this, [this](bool checked) {
-        FBatteryFromOwner->setEnabled(!checked);
-        if (checked)
-            FBatteryFromOwner->setChecked(false);
-        Changed();
-    });
-    connect(FBatteryFromOwner, &QCheckBox::toggled, this, [this] { Changed(); });
+    AddBatteryFlagRows(FieldsPanel, FieldsLayout, FCarBattery, FBatteryFromOwner, [this] { Changed(); });
 
     DpuProducerPanel = BeginGroup(QStringLiteral("DPU"));
     FBagDate = NewPeriodDateEdit(FieldsPanel, [this] { Changed(); });
@@ -74,13 +62,7 @@ TKpoEditMassFrame::TKpoEditMassFrame()
     EndGroup();
     EndGroup();
 
-    StockPanel = new QWidget(FieldsPanel);
-    auto *stock = new QHBoxLayout(StockPanel);
-    stock->setContentsMargins(0, 0, 0, 0);
-    Stock = std::make_unique<TProductWarehouseChoice>(StockPanel, [this] { Changed(); });
-    stock->addWidget(Stock->ProductGB, 3);
-    stock->addWidget(Stock->StockGB, 2);
-    FieldsLayout->addRow(StockPanel);
+    StockPanel = AddProductWarehouseRow(FieldsPanel, FieldsLayout, Stock, [this] { Changed(); });
     resize(486, 300);
 }
 

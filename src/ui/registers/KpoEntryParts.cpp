@@ -19,6 +19,7 @@
 #include "WarehouseBFUnit.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -201,6 +202,38 @@ void TProductWarehouseChoice::StoreInto(TWarehouseDocumentElement &line, double 
     line.product = Product ? Product : (WasteCode ? WasteCode->product : nullptr);
     line.mass = mass;
     line.date = date;
+}
+
+QWidget *AddProductWarehouseRow(QWidget *parent, QFormLayout *form, std::unique_ptr<TProductWarehouseChoice> &stock,
+                                const std::function<void()> &changed)
+{
+    auto *panel = new QWidget(parent);
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    stock = std::make_unique<TProductWarehouseChoice>(panel, changed);
+    row->addWidget(stock->ProductGB, 3);
+    row->addWidget(stock->StockGB, 2);
+    form->addRow(panel);
+    return panel;
+}
+
+void AddBatteryFlagRows(QWidget *parent, QFormLayout *form, QCheckBox *&carBattery, QCheckBox *&fromOwner,
+                        const std::function<void()> &changed)
+{
+    carBattery = new QCheckBox(QStringLiteral("Odpad stanowi akumulator samoch."), parent);
+    carBattery->setToolTip(QStringLiteral("Zaznaczenie opcji spowoduje, że odpad nie będzie sumowany na "
+                                          "sprawozdaniu o przyjętych bateriach"));
+    form->addRow(carBattery);
+    fromOwner = new QCheckBox(QStringLiteral("Umieść na sprawozdaniu o zebranych bateriach"), parent);
+    form->addRow(fromOwner);
+    QCheckBox *other = fromOwner;
+    QObject::connect(carBattery, &QCheckBox::toggled, parent, [other, changed](bool checked) {
+        other->setEnabled(!checked);
+        if (checked)
+            other->setChecked(false);
+        changed();
+    });
+    QObject::connect(fromOwner, &QCheckBox::toggled, parent, [changed] { changed(); });
 }
 
 QWidget *NewMoveStockPanel(QWidget *parent, TProductWarehouseChoice &stock, QGroupBox *&targetBox, QComboBox *&target)

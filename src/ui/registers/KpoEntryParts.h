@@ -10,7 +10,10 @@
 #include <QDate>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class QCheckBox;
 
 class QButtonGroup;
 class QComboBox;
@@ -103,6 +106,15 @@ private:
     void TakeCodeOf(const TProductPtr &product);
     std::function<void()> m_changed;
 };
+
+// The product box and the warehouse box of `stock` side by side, a row of
+// `form` on `parent`: answers the row (the owner hides it where no stock is kept).
+QWidget *AddProductWarehouseRow(QWidget *parent, QFormLayout *form, std::unique_ptr<TProductWarehouseChoice> &stock,
+                                const std::function<void()> &changed);
+// "Odpad stanowi akumulator samoch." and "Umieść na sprawozdaniu o zebranych
+// bateriach" as rows of `form`: a car battery clears and disables the other.
+void AddBatteryFlagRows(QWidget *parent, QFormLayout *form, QCheckBox *&carBattery, QCheckBox *&fromOwner,
+                        const std::function<void()> &changed);
 
 // The panel of a move between departments: the product box on the left, the
 // source warehouse box (of `stock`) above the target one on the right.

@@ -43,15 +43,16 @@ protected:
         Start();
     }
     // "Komunalne" -> "Karty ewidencji odpadów", the collection cards' page,
-    // "Dodaj" with the code (20 03 01 unless told), the commune chosen with the keys and the card saved.
-    TCommunalKeoFrame *SavedCollectionCard(const QString &code = QStringLiteral("20 03 01"))
+    // "Dodaj" with the code (20 03 01 unless told), the commune chosen with the keys and the card
+    // saved (`page` 2: the PSZOK cards' page).
+    TCommunalKeoFrame *SavedCollectionCard(const QString &code = QStringLiteral("20 03 01"), int page = 1)
     {
         auto *menu = dynamic_cast<TCommunalKeoMenuFrame *>(OpenFromMenu(S("Komunalne"), S("Karty ewidencji odpadów")));
         if (!menu)
             return nullptr;
         QTabBar *tabs = menu->MenuPager->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-        auto *list = dynamic_cast<TCommunalKeoListFrame *>(menu->MadePageFrame(1));
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+        auto *list = dynamic_cast<TCommunalKeoListFrame *>(menu->MadePageFrame(page));
         if (!list)
             return nullptr;
         list->AddBeanBtn->click();

@@ -4,6 +4,7 @@
 #include "CommunalKeoFixture.h"
 
 #include "FramesUtils.h"
+#include "KeoCommunalKpoUnit.h"
 #include "MainServicesUnit.h"
 #include "WasteCodeChoiseUnit.h"
 
@@ -80,11 +81,12 @@ TEST_F(CommunalKeoCardTest, ACollectionCardIsMadeSavedWithItsCommuneAndOffersThe
     EXPECT_TRUE(card->FCommuneL->text().startsWith(S("Swarzędz")));
     EXPECT_FALSE(card->FNumber->text().isEmpty());
 
-    // The transfer of 2018 opens an editor not built yet.
+    // The transfer of 2018 opens its editor on a new entry of the card.
     card->CommunalButtons[cebKpo]->click();
-    auto *unavailable = TopFrameAs<TUnavailableFrame>();
-    ASSERT_NE(unavailable, nullptr);
-    EXPECT_EQ(unavailable->Number, 169);
+    auto *transfer = TopFrameAs<TKeoCommunalKpoFrame>();
+    ASSERT_NE(transfer, nullptr);
+    EXPECT_EQ(transfer->Bean()->type, 7);
+    EXPECT_EQ(transfer->Bean()->keo, card->Card);
     MainServices().CloseChildFrame();
     ASSERT_EQ(TopFrameAs<TCommunalKeoFrame>(), card);
 

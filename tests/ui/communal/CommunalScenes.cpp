@@ -8,6 +8,8 @@
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansRegisters.h"
+#include "BeansTransfers.h"
+#include "CommunalEditUnit.h"
 #include "CommunalFields.h"
 #include "CommunalReportEditUnit.h"
 #include "CommunalReportListUnit.h"
@@ -26,6 +28,7 @@
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
 #include "KeoCommunalDepZSEiEMoveOutUnit.h"
+#include "KeoCommunalKpoUnit.h"
 #include "KeoCommunalProcessingUnit.h"
 #include "KpoEntryParts.h"
 #include "LookupEditUnit.h"
@@ -472,6 +475,56 @@ TAddScene collection{QStringLiteral("communal-collection"), [](TMainForm &form) 
                          if (editor)
                              editor->ShowKpo->click();
                      }};
+// A transfer of the kind in its editor with two batches, on the batches' page.
+template <class T> T *TransferWithBatches(TMainForm &form, int kind, int frame)
+{
+    auto *editor = NewCommunalEntry<T>(form, kind, frame);
+    if (!editor)
+        return nullptr;
+    const TKeoElementPtr entry = editor->Bean();
+    // The transfer card as the card's button prepares it.
+    entry->kpo->communal = true;
+    entry->kpo->kpo_origin = kind == 8 ? 15 : 6;
+    if (kind == 8) {
+        entry->kpo->number = QStringLiteral("Z");
+        entry->kpo->no_obligation = true;
+    }
+    const std::pair<const char *, double> batches[] = {{"P/06/1", 1.25}, {"P/06/2", 0.75}};
+    int id = -1;
+    for (const auto &[name, mass] : batches) {
+        auto batch = std::make_shared<TCommunalElement>();
+        batch->Id = id--;
+        batch->part_nr = QString::fromUtf8(name);
+        batch->mass = mass;
+        entry->communal_elements.push_back(batch);
+    }
+    editor->ShowBean(entry);
+    return editor;
+}
+
+TAddScene communalKpo{QStringLiteral("communal-kpo"), [](TMainForm &form) {
+                          auto *editor = TransferWithBatches<TKeoCommunalKpoFrame>(form, 7, fnKeoCommunalKpoFrame);
+                          if (editor)
+                              editor->Pager->setCurrentIndex(editor->Pager->count() - 1);
+                      }};
+
+TAddScene communalBatch{QStringLiteral("communal-batch"), [](TMainForm &form) {
+                            auto *editor = TransferWithBatches<TKeoCommunalKpoFrame>(form, 7, fnKeoCommunalKpoFrame);
+                            if (!editor)
+                                return;
+                            editor->Pager->setCurrentIndex(editor->Pager->count() - 1);
+                            editor->CommunalGrid->AddBtn->click();
+                            if (auto *batch = dynamic_cast<TCommunalEditFrame *>(form.Navigator().TopFrame())) {
+                                batch->FMass->setValue(0.5);
+                                batch->FPartNr->setText(QStringLiteral("P/06/3"));
+                            }
+                        }};
+
+TAddScene communalKpoPerson{QStringLiteral("communal-kpo-person"), [](TMainForm &form) {
+                                TransferWithBatches<TKeoElementCommunalKpoOrgFrame>(form, 8,
+                                                                                    fnKeoElementCommunalKpoOrgFrame);
+                            }};
+
 // A new contract of "Sortownia Swarzędz" with its owner chosen, on each page,
 // and the editor of its first address, started from the owner's.
 TContractFrame *NewContract(TMainForm &form)

@@ -10,6 +10,7 @@
 #include "BeansCommunal.h"
 #include "BeansCompanies.h"
 #include "BeansRegisters.h"
+#include "CommunalEditUnit.h"
 #include "CommunalKeoListUnit.h"
 #include "CommunalKeoUnit.h"
 #include "CommunalReportEditUnit.h"
@@ -28,6 +29,7 @@
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
 #include "KeoCommunalDepZSEiEMoveOutUnit.h"
+#include "KeoCommunalKpoUnit.h"
 #include "KeoCommunalMoveOutCollectUnit.h"
 #include "KeoCommunalProcessingElementUnit.h"
 #include "KeoCommunalProcessingUnit.h"
@@ -1160,5 +1162,65 @@ TEST_F(ScreensFit, TheCommunalMoveOfEquipmentFitsA1366By768Window)
     ASSERT_TRUE(editor->FPart->isVisibleTo(editor));
     QStringList faults;
     CheckEveryPage(*editor, QStringLiteral("Karta komunalna › Przesunięcie ZSEiE"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The transfers of a collection card of 20 03 01 of Swarzędz in 2018, as its
+// buttons open them (to a receiver and to a natural person, whose list of
+// wastes names the code), each page, and the editor of one batch.
+TEST_F(ScreensFit, TheCommunalTransfersAndTheirBatchEditorFitA1366By768Window)
+{
+    Execute({QStringLiteral(R"(UPDATE "commune_info" SET "commune_type"=2 WHERE "id"=216011)"),
+             QStringLiteral(R"(INSERT INTO "decree" ("id", "lp", "description", "decree_type", "wastecode_id", )"
+                            R"("r_method_id") SELECT 950421, '7', 'Odpady przekazywane osobom fizycznym', 3, "id", )"
+                            R"(4103 FROM "wastecode" WHERE "code"='20 03 01')")});
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
+    StartFitted();
+    TCommunalKeoFrame *card = SavedMixedWasteCard(*form);
+    ASSERT_NE(card, nullptr);
+    QStringList faults;
+    card->CommunalButtons[cebKpo]->click();
+    auto *transfer = dynamic_cast<TKeoCommunalKpoFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(transfer, nullptr) << messages.join(QLatin1Char('|')).toStdString();
+    CheckEveryPage(*transfer, QStringLiteral("Przekazanie"), faults);
+    transfer->CommunalGrid->AddBtn->click();
+    auto *batch = dynamic_cast<TCommunalEditFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(batch, nullptr);
+    CheckEveryPage(*batch, QStringLiteral("Przekazanie › partia"), faults);
+    form->Navigator().CloseChildFrame();
+    transfer->Modified = false;
+    form->Navigator().CloseChildFrame();
+    card->CommunalButtons[cebKpoOrg]->click();
+    auto *person = dynamic_cast<TKeoElementCommunalKpoOrgFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(person, nullptr);
+    CheckEveryPage(*person, QStringLiteral("Przekazanie osobie fiz."), faults);
+    person->Modified = false;
+    form->CloseAllChildFrames();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The same transfer in 2015, with its sorted fractions, and its batch
+// editor asking how the batch was managed.
+TEST_F(ScreensFit, TheCommunalTransferOf2015AndItsBatchEditorFitA1366By768Window)
+{
+    Execute({QStringLiteral(R"(INSERT INTO "commune_info" ("id", "voivodship_id", "poviat_id", "commune_id", )"
+                            R"("department_id", "period_id", "commune_type", "deleted") VALUES (950451, 7, 443, )"
+                            R"(2791, 200003, 106, 2, 0))")});
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=106\r\n"));
+    StartFitted();
+    TCommunalKeoFrame *card = SavedMixedWasteCard(*form);
+    ASSERT_NE(card, nullptr);
+    QStringList faults;
+    card->CommunalButtons[cebKpo]->click();
+    auto *transfer = dynamic_cast<TKeoCommunalKpoFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(transfer, nullptr) << messages.join(QLatin1Char('|')).toStdString();
+    CheckEveryPage(*transfer, QStringLiteral("Przekazanie 2015"), faults);
+    transfer->CommunalGrid->AddBtn->click();
+    auto *batch = dynamic_cast<TCommunalEditFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(batch, nullptr);
+    ASSERT_TRUE(batch->InfoGB->isVisibleTo(batch));
+    batch->FProcessingType->button(1)->click();
+    CheckEveryPage(*batch, QStringLiteral("Przekazanie 2015 › partia"), faults);
+    form->CloseAllChildFrames();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
