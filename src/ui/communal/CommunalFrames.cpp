@@ -14,6 +14,7 @@
 #include "CommuneInfoUnit.h"
 #include "ContractUnit.h"
 #include "FrameNumbers.h"
+#include "KekosDoseUnit.h"
 #include "KekosUnit.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
@@ -39,6 +40,7 @@ QList<TAreaFrame> CommunalFrames()
         {fnOzbReportFrame, [] { return new TOzbReportFrame; }},
         {fnKekosListFrame, [] { return new TKekosListFrame; }},
         {fnKekosFrame, [] { return new TKekosFrame; }},
+        {fnKekosElementDoseFrame, [] { return new TKekosElementDoseFrame; }},
         {fnSoilListFrame, [] { return new TSoilListFrame; }},
         {fnSoilFrame, [] { return new TSoilFrame; }},
         {fnSoilProbeFrame, [] { return new TSoilProbeFrame; }},
