@@ -46,7 +46,7 @@ TSludgeMetals SoilProbeMetals(const TSoilProbe &p)
 
 TKekosElementDoseFrame::TKekosElementDoseFrame()
 {
-    resize(1000, 640);
+    resize(1100, 640);
     CaptionLabel->setText(QStringLiteral("Obliczanie dawki komunanego osadu ściekowego"));
     const auto none = [](const TBean &) {};
     const auto keep = [](TBean &) {};
@@ -65,41 +65,19 @@ TKekosElementDoseFrame::TKekosElementDoseFrame()
     FDensity = addLabel(QStringLiteral("Masa 1 ha suchej gleby [Mg]"));
     FSoilTypeL = addLabel(QStringLiteral("Rodzaj gleby"));
     FPurposeL = addLabel(QStringLiteral("Cel stosowania"));
+    FPurposeL->setWordWrap(true);
     EndGroup();
     BeginGroup(QStringLiteral("Dopuszczalna dawka"));
-    const QString rows[] = {QStringLiteral("Roczna:"), QStringLiteral("Na 2 lata:"), QStringLiteral("Na 3 lata:")};
-    for (int k = 0; k < 3; ++k) {
-        auto *pair = new QWidget(FieldsPanel);
-        auto *layout = new QHBoxLayout(pair);
-        layout->setContentsMargins(0, 0, 0, 0);
-        FYearL[k] = NewValueLabel(pair);
-        FSoilL[k] = NewValueLabel(pair);
-        for (QLabel *label : {FYearL[k], FSoilL[k]}) {
-            QFont bold = label->font();
-            bold.setBold(true);
-            label->setFont(bold);
-        }
-        layout->addWidget(FYearL[k]);
-        layout->addWidget(new QLabel(QStringLiteral("[Mg sm/ha]"), pair));
-        layout->addWidget(FSoilL[k]);
-        layout->addWidget(new QLabel(QStringLiteral("[Mg sm na działkę]"), pair));
-        AddCustomField(rows[k], pair, false, none, keep, same);
-    }
+    AddCustomField(QString(),
+                   NewDoseTable({QStringLiteral("Roczna:"), QStringLiteral("Na 2 lata:"), QStringLiteral("Na 3 lata:")},
+                                FYearL, FSoilL, true),
+                   false, none, keep, same);
     EndGroup();
     BeginGroup(QStringLiteral("Historia stosowania"));
-    const QString years[] = {QStringLiteral("1 rok"), QStringLiteral("2 lata"), QStringLiteral("3 lata")};
-    for (int k = 0; k < 3; ++k) {
-        auto *pair = new QWidget(FieldsPanel);
-        auto *layout = new QHBoxLayout(pair);
-        layout->setContentsMargins(0, 0, 0, 0);
-        FUsageL[k] = NewValueLabel(pair);
-        FUsageSoilL[k] = NewValueLabel(pair);
-        layout->addWidget(FUsageL[k]);
-        layout->addWidget(new QLabel(QStringLiteral("[Mg sm/ha]"), pair));
-        layout->addWidget(FUsageSoilL[k]);
-        layout->addWidget(new QLabel(QStringLiteral("[Mg sm na działkę]"), pair));
-        AddCustomField(years[k], pair, false, none, keep, same);
-    }
+    AddCustomField(QString(),
+                   NewDoseTable({QStringLiteral("1 rok"), QStringLiteral("2 lata"), QStringLiteral("3 lata")}, FUsageL,
+                                FUsageSoilL, false),
+                   false, none, keep, same);
     EndGroup();
     BeginGroup(QStringLiteral("Zastosuj"));
     FMass = NewNumberEdit(FieldsPanel, 4, [this] { MassChanged(); });
@@ -129,11 +107,35 @@ TKekosElementDoseFrame::TKekosElementDoseFrame()
     FPh = addLabel(QStringLiteral("pH (min. 5,6)"));
     AddCustomField(QStringLiteral("Metale [mg/kg s.m.]"),
                    NewMetalBox(2, QStringLiteral("Gleba"), QStringLiteral("Limit")), false, none, keep, same);
-    AddCustomField(QStringLiteral("Po dawce"),
-                   NewMetalBox(4, QStringLiteral("Po zas. maks. dawki"), QStringLiteral("Limit")), false, none, keep,
-                   same);
+    AddCustomField(QString(), NewMetalBox(4, QStringLiteral("Po zas. maks. dawki"), QStringLiteral("Limit")), false,
+                   none, keep, same);
     EndGroup();
     EndGroup();
+}
+
+QWidget *TKekosElementDoseFrame::NewDoseTable(const QStringList &rows, std::array<QLabel *, 3> &perHectare,
+                                              std::array<QLabel *, 3> &perParcel, bool bold)
+{
+    auto *box = new QWidget(FieldsPanel);
+    auto *grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(2);
+    grid->addWidget(new QLabel(QStringLiteral("[Mg sm/ha]"), box), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("[Mg sm na działkę]"), box), 0, 2);
+    for (int k = 0; k < 3; ++k) {
+        grid->addWidget(new QLabel(rows[k], box), k + 1, 0);
+        perHectare[k] = NewValueLabel(box);
+        perParcel[k] = NewValueLabel(box);
+        for (QLabel *label : {perHectare[k], perParcel[k]}) {
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            QFont font = label->font();
+            font.setBold(bold);
+            label->setFont(font);
+        }
+        grid->addWidget(perHectare[k], k + 1, 1);
+        grid->addWidget(perParcel[k], k + 1, 2);
+    }
+    return box;
 }
 
 QWidget *TKekosElementDoseFrame::NewMetalBox(int valueColumn, const QString &valueCaption, const QString &limitCaption)
@@ -142,8 +144,11 @@ QWidget *TKekosElementDoseFrame::NewMetalBox(int valueColumn, const QString &val
     auto *grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(2);
-    grid->addWidget(new QLabel(valueCaption, box), 0, 1);
-    grid->addWidget(new QLabel(limitCaption, box), 0, 2);
+    for (int c = 0; c < 2; ++c) {
+        auto *header = new QLabel(c == 0 ? valueCaption : limitCaption, box);
+        header->setMinimumWidth(header->sizeHint().width());
+        grid->addWidget(header, 0, c + 1);
+    }
     for (int m = 0; m < 7; ++m) {
         grid->addWidget(new QLabel(QString::fromUtf8(kDoseMetalNames[m]), box), m + 1, 0);
         for (int c = 0; c < 2; ++c) {

@@ -60,6 +60,8 @@ private:
     void ChooseSoilProbe(int index);
     void MassChanged();
     void Recalculate();
+    QWidget *NewDoseTable(const QStringList &rows, std::array<QLabel *, 3> &perHectare,
+                          std::array<QLabel *, 3> &perParcel, bool bold);
     QWidget *NewMetalBox(int valueColumn, const QString &valueCaption, const QString &limitCaption);
 
     TSludgePurposeLimits m_limits;

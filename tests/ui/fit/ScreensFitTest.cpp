@@ -23,11 +23,13 @@
 #include "FrameNumbers.h"
 #include "FramesUtils.h"
 #include "GridUtils.h"
+#include "KekosDoseUnit.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
 #include "KeoCommunalMoveOutCollectUnit.h"
 #include "KeoCommunalProcessingUnit.h"
 #include "KeoCommunalReceivedKpoUnit.h"
+#include "MainServicesUnit.h"
 #include "NavigationUnit.h"
 #include "OzbUnit.h"
 #include "PackFeeUnit.h"
@@ -948,5 +950,38 @@ TEST_F(ScreensFit, TheParcelListItsEditorAndItsSoilTestFitA1366By768Window)
     auto *probe = dynamic_cast<TSoilProbeFrame *>(form->Navigator().TopFrame());
     ASSERT_NE(probe, nullptr);
     CheckEveryPage(*probe, QStringLiteral("Lista gruntów › Dodaj › Badania gruntu › Dodaj"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+TEST_F(ScreensFit, ThePermissibleDoseFitsA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
+    StartFitted();
+    MainServices().OpenChildFrame(fnKekosElementDoseFrame);
+    auto *dose = dynamic_cast<TKekosElementDoseFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(dose, nullptr);
+    auto card = std::make_shared<TKekos>();
+    auto probe = std::make_shared<TKekosProbe>();
+    probe->Id = 1;
+    probe->number = QStringLiteral("Badanie osadu z długim numerem 1/2018");
+    card->probes = {probe};
+    dose->Soil = std::make_shared<TSoil>();
+    dose->Soil->soil_number = QStringLiteral("123/45");
+    dose->Soil->area = 12.5;
+    dose->Soil->density = 3000;
+    auto soilProbe = std::make_shared<TSoilProbe>();
+    soilProbe->Id = 2;
+    soilProbe->number = QStringLiteral("Badanie gleby z długim numerem 7/2018");
+    dose->Soil->probes = {soilProbe};
+    auto entry = std::make_shared<TKekosElement>();
+    entry->kekos = card;
+    entry->kekos_probe = probe;
+    entry->soil_probe = soilProbe;
+    entry->date = QDateTime(QDate(2018, 6, 1), QTime());
+    dose->Mass = 1234.5678;
+    dose->DosePurpose = 0; // shows the pH row too
+    dose->ShowBean(entry);
+    QStringList faults;
+    CheckEveryPage(*dose, QStringLiteral("Obliczanie dawki"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
