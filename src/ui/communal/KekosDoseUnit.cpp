@@ -46,7 +46,7 @@ TSludgeMetals SoilProbeMetals(const TSoilProbe &p)
 
 TKekosElementDoseFrame::TKekosElementDoseFrame()
 {
-    resize(1100, 640);
+    resize(980, 640);
     CaptionLabel->setText(QStringLiteral("Obliczanie dawki komunanego osadu ściekowego"));
     const auto none = [](const TBean &) {};
     const auto keep = [](TBean &) {};
@@ -269,7 +269,7 @@ void TKekosElementDoseFrame::Recalculate()
         ShowDoseValue(MetalLabels[4][m], Dose.after[m], false);
         ShowDoseValue(MetalLabels[5][m], soilLimits[m], false);
     }
-    SetLabelText(FDryMass, DoseNumber(SludgeProbe->dry_mass, 4) + QStringLiteral("%"));
+    SetLabelText(FDryMass, DoseNumber(SludgeProbe->dry_mass, 2) + QStringLiteral("%"));
     SetLabelText(FSalmonella, SludgeProbe->Id == 0           ? QStringLiteral("-")
                               : SludgeProbe->salmonella != 0 ? QStringLiteral("nie wyizolowano")
                                                              : QStringLiteral("wyizolowano"));

@@ -20,10 +20,12 @@
 #include "DataDao.h"
 #include "DataUnit.h"
 #include "FrameNumbers.h"
+#include "KekosDoseUnit.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
 #include "KeoCommunalProcessingUnit.h"
 #include "LookupEditUnit.h"
+#include "MainServicesUnit.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
 #include "NavigationUnit.h"
@@ -567,6 +569,45 @@ TAddScene soilProbe{QStringLiteral("soil-probe-editor"), [](TMainForm &form) {
                             if (auto *probe = dynamic_cast<TSoilProbeFrame *>(form.Navigator().TopFrame()))
                                 probe->FNumber->setText(QStringLiteral("G-1"));
                         }
+                    }};
+
+// The permissible dose of a card's sludge test on a light parcel of 2.5 ha.
+TAddScene kekosDose{QStringLiteral("kekos-dose"), [](TMainForm &form) {
+                        if (!OpenSoils(form))
+                            return;
+                        MainServices().OpenChildFrame(fnKekosElementDoseFrame);
+                        auto *dose = dynamic_cast<TKekosElementDoseFrame *>(form.Navigator().TopFrame());
+                        if (!dose)
+                            return;
+                        auto card = std::make_shared<TKekos>();
+                        auto sludge = std::make_shared<TKekosProbe>();
+                        sludge->Id = 1;
+                        sludge->number = QStringLiteral("O-1/2018");
+                        sludge->dry_mass = 20;
+                        sludge->salmonella = 1;
+                        sludge->cadmium = 8;
+                        sludge->zinc = 900;
+                        card->probes = {sludge};
+                        dose->Soil = std::make_shared<TSoil>();
+                        dose->Soil->soil_number = QStringLiteral("123/4");
+                        dose->Soil->area = 2.5;
+                        dose->Soil->density = 3000;
+                        auto soil = std::make_shared<TSoilProbe>();
+                        soil->Id = 2;
+                        soil->number = QStringLiteral("G-1");
+                        soil->date = QDateTime(QDate(2018, 4, 10), QTime());
+                        soil->ph = 6.4;
+                        soil->cadmium = 0.6;
+                        soil->zinc = 40;
+                        dose->Soil->probes = {soil};
+                        auto entry = std::make_shared<TKekosElement>();
+                        entry->kekos = card;
+                        entry->kekos_probe = sludge;
+                        entry->soil_probe = soil;
+                        entry->date = QDateTime(QDate(2018, 6, 1), QTime());
+                        dose->Mass = 30;
+                        dose->DosePurpose = 0;
+                        dose->ShowBean(entry);
                     }};
 
 } // namespace
