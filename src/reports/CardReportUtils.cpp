@@ -1,6 +1,8 @@
 #include "CardReportUtils.h"
 
+#include "AppErrors.h"
 #include "DocExportUnit.h"
+#include "ReportEngine.h"
 #include "ReportHostUnit.h"
 
 std::shared_ptr<TMemoryDataSet> CreateCardReportDataSet(IReportHost &host, std::span<const TCardReportField> fields)
@@ -16,6 +18,18 @@ void SetDocDataSets(IReportHost &host, std::initializer_list<std::shared_ptr<TRe
     TfrxDOCExport &doc = host.GetDocExport();
     doc.SetDataSetCount(int(dataSets.size()));
     std::copy(dataSets.begin(), dataSets.end(), doc.DataSets.begin());
+}
+
+std::shared_ptr<TReportDataSet> DocCopyOfQuery(const TReport &report, const char *name, const QVariantMap &values)
+{
+    const TReportQuery *source = report.FindQuery(QLatin1String(name));
+    if (!source)
+        throw EAppError(QStringLiteral("Brak zapytania %1 w szablonie wydruku.").arg(QLatin1String(name)));
+    auto query = std::make_shared<TReportQuery>(source->Name(), report.QueryRunner());
+    query->SetSql(source->Sql());
+    for (TQueryParam &param : query->Params())
+        param.value = values.value(param.name);
+    return query;
 }
 
 QString KeoMassText(double mass)

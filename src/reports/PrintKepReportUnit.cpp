@@ -3,6 +3,7 @@
 #include "AppErrors.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
+#include "CardReportUtils.h"
 #include "DataUnit.h"
 #include "DocExportUnit.h"
 #include "KepRules.h"
@@ -191,8 +192,9 @@ void PrintKepReport(TKepReportParameter &parameter, IReportHost &host)
     host.GetDocExport().FreeDataSets();
     TReportFlow flow(host);
     TReport &report = flow.Report();
-    flow.LoadTemplate(KepReportTemplate(PeriodEra(*context.CurrentPeriod)));
-    flow.SetDocTemplate(QStringLiteral("empty"));
+    const QString form = KepReportTemplate(PeriodEra(*context.CurrentPeriod));
+    flow.LoadTemplate(form);
+    flow.SetDocTemplate(form + QStringLiteral(".rtf"));
     report.SetVariable(QStringLiteral("department_id"), context.CurrentDepartment->Id);
     report.SetVariable(QStringLiteral("company_id"), context.CurrentCompany->Id);
     report.SetVariable(QStringLiteral("kep_id"), parameter.KepId);
@@ -200,8 +202,17 @@ void PrintKepReport(TKepReportParameter &parameter, IReportHost &host)
     report.SetVariable(QStringLiteral("to_date"), DateCellText(parameter.DateTo));
     report.SetVariable(QStringLiteral("period_id"), context.CurrentPeriod->Id);
     report.SetVariable(QStringLiteral("sum_produced"), parameter.ProducedMonthly);
-    host.GetDataSet(1)->SetDataSet(KepVehicles(host, parameter));
-    report.SetDataSet(QStringLiteral("Managed"), KepManaged(host, parameter));
+    const auto vehicles = KepVehicles(host, parameter);
+    const auto managed = KepManaged(host, parameter);
+    host.GetDataSet(1)->SetDataSet(vehicles);
+    report.SetDataSet(QStringLiteral("Managed"), managed);
+    // the card and company, the vehicles, no activity (every form ticks the
+    // dismantling station), the place, the waste
+    const QVariantMap values{{QStringLiteral("kep_id"), parameter.KepId},
+                             {QStringLiteral("company_id"), context.CurrentCompany->Id},
+                             {QStringLiteral("department_id"), context.CurrentDepartment->Id}};
+    SetDocDataSets(host, {DocCopyOfQuery(report, "Card", values), vehicles, nullptr,
+                          DocCopyOfQuery(report, "Place", values), managed});
     FillStandardReportVariables(report);
     flow.Output(QString(), false);
     flow.Finish();

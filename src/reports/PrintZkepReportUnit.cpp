@@ -5,6 +5,7 @@
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
 #include "BusinessServices.h"
+#include "CardReportUtils.h"
 #include "ContrahentBFUnit.h"
 #include "DataUnit.h"
 #include "DocExportUnit.h"
@@ -73,7 +74,7 @@ void PrintZKepStatement(TZKepReportParameter &parameter, IReportHost &host)
     TReportFlow flow(host);
     TReport &report = flow.Report();
     flow.LoadTemplate(QStringLiteral("zkep"));
-    flow.SetDocTemplate(QStringLiteral("empty"));
+    flow.SetDocTemplate(QStringLiteral("zkep.rtf"));
     const auto shredders = ZkepShredderTable(host);
     const auto totals = ZkepTotals(host);
     FillZKepStatementData(parameter, *shredders, *totals);
@@ -83,6 +84,16 @@ void PrintZKepStatement(TZKepReportParameter &parameter, IReportHost &host)
     report.SetVariable(QStringLiteral("department_id"), context.CurrentDepartment->Id);
     report.SetVariable(QStringLiteral("person_id"), parameter.PersonId);
     FillStandardReportVariables(report);
+    auto copies = std::make_shared<TMemoryDataSet>();
+    copies->AddField(QStringLiteral("copy_number"), TReportFieldType::Integer);
+    copies->AppendRow({1});
+    copies->AppendRow({2});
+    const QVariantMap values{{QStringLiteral("department_id"), context.CurrentDepartment->Id},
+                             {QStringLiteral("period_id"), context.CurrentPeriod->Id},
+                             {QStringLiteral("person_id"), parameter.PersonId}};
+    const auto query = [&](const char *name) { return DocCopyOfQuery(report, name, values); };
+    SetDocDataSets(host, {copies, query("Head"), query("Cars"), query("CarSums"), query("Codes"), query("Sums"),
+                          shredders, totals, query("Parts"), query("Recovery"), query("Disposal")});
     // one copy an addressee: the first ticks the fund, the second the marshal
     for (int copy = 1; copy <= 2; ++copy) {
         report.SetVariable(QStringLiteral("copy_number"), copy);

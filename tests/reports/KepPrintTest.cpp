@@ -4,6 +4,7 @@
 #include "BeansDictionaries.h"
 #include "CardPrintFixture.h"
 #include "DataUnit.h"
+#include "DocExportUnit.h"
 #include "KepRules.h"
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
@@ -174,6 +175,49 @@ TEST_F(KepPrint, EntriesPrintInTheColumnsOfTheirKindsByEntryAndByMonth)
     KeepFirstPage(byEntry, S("kep-15"));
 }
 
+// The DOC form holds the head, the vehicles and the waste of the printout,
+// each figure in its column order.
+TEST_F(KepPrint, TheDocFormHoldsTheCardsFigures)
+{
+    Print(SampleCard(), false);
+    ASSERT_EQ(host.GetDocExport().DataSets.size(), 5u);
+    const QString doc = ExportedDocText(S("kep_15.rtf"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(S("\n")).toStdString();
+    EXPECT_FALSE(doc.contains(S("<<"))) << doc.toStdString();
+    qsizetype at = 0;
+    for (const QString &text : {S("KEP/1/2017"),
+                                S("2017"),
+                                S("16 01 04*"),
+                                S("000012345"),
+                                S("7120000000"),
+                                S("431000000"),
+                                S("Lipowa 7/2, 21-040"),
+                                S("Polna 12, 21-550 Terespol"),
+                                S("12.01.2017"),
+                                S("KPO/14/2017"),
+                                S("2,3500\\cell 2\\cell"),
+                                S("03.02.2017"),
+                                S("1,1200\\cell 1\\cell"),
+                                S("05.03.2017\\cell"),
+                                S("25.02.2017\\cell 16 01 03"),
+                                S("0,4200"),
+                                S("26.02.2017"),
+                                S("0,1500"),
+                                S("10.03.2017"),
+                                S("1,5000\\cell \\cell \\cell \\cell KPO/3/2017"),
+                                S("0,3000\\cell KPO/5/2017"),
+                                S("0,6000"),
+                                S("0,7000"),
+                                S("15.04.2017"),
+                                S("0,2500"),
+                                S("30.04.2017"),
+                                S("0,8765\\cell KPO/4/2017")}) {
+        const qsizetype found = doc.indexOf(text, at);
+        ASSERT_GE(found, 0) << text.toStdString() << " after " << at << "\n" << doc.toStdString();
+        at = found + text.size();
+    }
+}
+
 TEST_F(KepPrint, ACardWithNothingInTheRangePrintsOneEmptyLineInEachTable)
 {
     const int card = SampleCard();
@@ -205,6 +249,12 @@ TEST_F(KepPrint, TheFormFollowsThePeriodsEra)
         EXPECT_EQ(!ObjectTexts(document, S("HRegon")).isEmpty(), c.regon) << c.year;
         EXPECT_EQ(document.PageText(0).contains(S("faks")), c.fax) << c.year;
         EXPECT_EQ(ObjectTexts(document, S("VNumber")), QStringList{S("KEP/1/") + year}) << c.year;
+        // the DOC form of the era, with the same head
+        EXPECT_EQ(host.GetDocExport().Template, c.form + S(".rtf")) << c.year;
+        const QString doc = ExportedDocText(c.form + S(".rtf"));
+        EXPECT_TRUE(doc.contains(S("KEP/1/") + year)) << c.year << "\n" << doc.toStdString();
+        EXPECT_EQ(doc.contains(S("REGON")), c.regon) << c.year;
+        EXPECT_EQ(doc.contains(S("faks")), c.fax) << c.year;
     }
 }
 

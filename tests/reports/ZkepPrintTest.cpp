@@ -6,6 +6,7 @@
 #include "BeansRegisters.h"
 #include "CardPrintFixture.h"
 #include "DataUnit.h"
+#include "DocExportUnit.h"
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
 
@@ -185,6 +186,43 @@ TEST_F(ZkepPrint, TheStatementOfAStationInTwoCopies)
     KeepPage(document, 1, S("zkep-tables"));
 }
 
+// The DOC form: both copies, each with its addressee ticked, the figures of
+// the sections and the levels reached.
+TEST_F(ZkepPrint, TheDocFormHoldsBothCopiesWithTheirFigures)
+{
+    UsePeriod(S("2024"));
+    Car(S("Fiat"), 1999, S("0.5"), S("0.4"), 0);
+    Car(S("Audi"), 2001, S("0.7"), S("0.6"), 1);
+    const int recovery = Firm(S("Recykling S.A."), {});
+    const int card = Card();
+    Managed(card, 8, S("16 01 03"), S("0.2"), 0, 0, recovery);
+    Managed(card, 7, {}, S("0.05"));
+    TZKepReportParameter parameter;
+    parameter.ShredderData = {Shredder(recovery, 0.5, {60, 0.3, 20, 0.1, 10, 0.05, 10, 0.05})};
+    Print(parameter);
+    EXPECT_EQ(host.GetDocExport().Template, S("zkep.rtf"));
+    ASSERT_EQ(host.GetDocExport().DataSets.size(), 11u);
+    const QString doc = ExportedDocText(S("zkep.rtf"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(S("\n")).toStdString();
+    EXPECT_FALSE(doc.contains(S("<<"))) << doc.toStdString();
+    const QStringList copy = {S("2024"),           S("Audi"),      S("0,700"), S("Fiat"),   S("1,200"),
+                              S("16 01 03"),       S("0,2000"),    S("60,00"), S("0,3000"), S("0,0500"),
+                              S("Recykling S.A."), S("- / - / -"), S("0,200"), S("54,17"),  S("45,83")};
+    const qsizetype second = doc.indexOf(S("Roczne sprawozdanie"), doc.indexOf(S("Roczne sprawozdanie")) + 1);
+    ASSERT_GT(second, 0) << doc.toStdString();
+    // S 1,2, P 0,05, R 0,2 + 0,3, O R + 0,1
+    for (const QString &part : {doc.left(second), doc.mid(second)}) {
+        qsizetype at = 0;
+        for (const QString &text : copy) {
+            const qsizetype found = part.indexOf(text, at);
+            ASSERT_GE(found, 0) << text.toStdString() << " after " << at << "\n" << part.toStdString();
+            at = found + text.size();
+        }
+    }
+    EXPECT_TRUE(doc.left(second).contains(S("[X] Narodowy")));
+    EXPECT_TRUE(doc.mid(second).contains(S("[X] Marsza")));
+}
+
 TEST_F(ZkepPrint, AStationWithNothingPrintsEmptyLinesAndNoLevels)
 {
     UsePeriod(S("2024"));
@@ -218,6 +256,11 @@ TEST_F(ZkepPrint, AStationWithNothingPrintsEmptyLinesAndNoLevels)
     for (const QString &heading :
          {S("Tabela nr 2"), S("Tabela nr 3"), S("2.2."), S("Dział 3."), S("Dział 4."), S("Dział 5.")})
         EXPECT_TRUE(tables.contains(heading)) << heading.toStdString() << "\n" << tables.toStdString();
+    // the DOC form too: no vehicles, no levels and no division by zero
+    const QString doc = ExportedDocText(S("zkep.rtf"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(S("\n")).toStdString();
+    EXPECT_TRUE(doc.contains(S("Roczne sprawozdanie"))) << doc.toStdString();
+    EXPECT_FALSE(doc.contains(S("<<")) || doc.contains(S("inf")) || doc.contains(S("nan"))) << doc.toStdString();
 }
 
 } // namespace

@@ -117,27 +117,9 @@ quint32 TBdoKeokListFrame::CheckBoxColumns()
 
 void TBdoKeokListFrame::AddCardForChosenCode()
 {
-    const TWasteCodePtr code = ChosenWasteCode();
-    // A chapter or group is no code: the chooser stays.
-    if (!code || code->level < 2 || !NewCard)
+    const TKeoPtr card = NewCommunalCardOfChosenCode(NewCard, 2);
+    if (!card)
         return;
-    if (!code->communal) {
-        MainServices().ShowInfo(QStringLiteral(
-            "Wybrany kod nie jest odpadem komunalnym. Użyj filtra pod tabelą, aby pokazać właściwe kody"));
-        return;
-    }
-    if (!code->Loaded)
-        ContextServices().LoadWasteCodeDecrees(*code);
-    const TWorkingContext &context = WorkingContext();
-    const TKeoPtr card = NewCard;
-    NewCard.reset();
-    card->wastecode = code;
-    card->number = QString();
-    card->department = context.CurrentDepartment;
-    card->period = context.CurrentPeriod;
-    card->communal = true;
-    card->communal_keo_type = 2;
-    DataDao()->LoadKeoCardContent(card, true);
     CurrentBdoKeokCard() = card;
     MainServices().OpenMainPanel(fnBdoKeokFrame);
 }

@@ -15,6 +15,7 @@
 #include "FrameNumbers.h"
 #include "GridUtils.h"
 #include "KeoBFUnit.h"
+#include "KeoGridExport.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
 
@@ -58,26 +59,6 @@ int CommunalCardYear(const TKeo *card)
         return PeriodYear(*card->period);
     const TPeriodPtr &period = WorkingContext().CurrentPeriod;
     return period ? PeriodYear(*period) : 0;
-}
-
-QDateTime CommunalEntryDate(const TKeo &card)
-{
-    const TPeriodPtr &period = card.period ? card.period : WorkingContext().CurrentPeriod;
-    if (!period)
-        return QDateTime::currentDateTime();
-    return DefaultEntryDate(PeriodSpanOf(*period, WorkingContext().CurrentSemester), false, 0);
-}
-
-TKpoPtr CommunalEntryKpo(const TKeo &card, int kpoType, int origin, const QDateTime &date)
-{
-    auto kpo = std::make_shared<TKpo>();
-    kpo->kpo_type = kpoType;
-    kpo->kpo_origin = origin;
-    kpo->date = date;
-    kpo->signature_date = date;
-    kpo->department = card.department;
-    kpo->period = card.period;
-    return kpo;
 }
 
 } // namespace
@@ -353,17 +334,17 @@ void TCommunalKeoFrame::CommunalButtonClick(TCommunalEntryButton button)
     const int kind = kinds[button];
     auto entry = std::make_shared<TKeoElement>();
     entry->type = kind;
-    entry->date = CommunalEntryDate(*Card);
+    entry->date = NewEntryDate(*Card);
     entry->keo = Card;
     switch (button) {
     case cebReceived:
         entry->purpose = -1;
-        entry->kpo = CommunalEntryKpo(*Card, 1, 5, entry->date);
+        entry->kpo = NewEntryKpo(*Card, 1, 5, entry->date);
         entry->kpo->wastecode = Card->wastecode;
         entry->kpo->commune_info = Card->commune_info;
         break;
     case cebReceivedZseie:
-        entry->kpo = CommunalEntryKpo(*Card, 1, 14, entry->date);
+        entry->kpo = NewEntryKpo(*Card, 1, 14, entry->date);
         entry->kpo->zseie = true;
         entry->kpo->transport_type = -1;
         entry->kpo->commune_info = Card->commune_info;
@@ -387,7 +368,7 @@ void TCommunalKeoFrame::CommunalButtonClick(TCommunalEntryButton button)
     }
     case cebKpo:
     case cebKpoOrg:
-        entry->kpo = CommunalEntryKpo(*Card, 0, button == cebKpo ? 6 : 15, entry->date);
+        entry->kpo = NewEntryKpo(*Card, 0, button == cebKpo ? 6 : 15, entry->date);
         entry->kpo->communal = true;
         if (button == cebKpoOrg) {
             entry->kpo->number = QStringLiteral("Z");
@@ -395,7 +376,7 @@ void TCommunalKeoFrame::CommunalButtonClick(TCommunalEntryButton button)
         }
         break;
     case cebKpoZseie:
-        entry->kpo = CommunalEntryKpo(*Card, 0, 13, entry->date);
+        entry->kpo = NewEntryKpo(*Card, 0, 13, entry->date);
         entry->kpo->zseie = true;
         entry->kpo->transport_type = 0;
         entry->kpo->commune_info = Card->commune_info;

@@ -51,27 +51,6 @@ constexpr int kFilterReceivedZseie = 7;
 constexpr int kFilterKpoZseie = 8;
 constexpr int kFilterCommunity = 9;
 
-QDateTime NewEntryDate(const TKeo &card)
-{
-    const TPeriodPtr &period = card.period ? card.period : WorkingContext().CurrentPeriod;
-    if (!period)
-        return QDateTime::currentDateTime();
-    return DefaultEntryDate(PeriodSpanOf(*period, WorkingContext().CurrentSemester), false, 0);
-}
-
-// A transfer card of a new entry: of the card's department and period.
-TKpoPtr NewEntryKpo(const TKeo &card, int kpoType, int origin, const QDateTime &date)
-{
-    auto kpo = std::make_shared<TKpo>();
-    kpo->kpo_type = kpoType;
-    kpo->kpo_origin = origin;
-    kpo->date = date;
-    kpo->signature_date = date;
-    kpo->department = card.department;
-    kpo->period = card.period;
-    return kpo;
-}
-
 // Why an entry may not be deleted here; `silent` without a message.
 QString DeletionRefusal(const TKeoElement &e, bool &refused)
 {
@@ -139,6 +118,26 @@ QString DeletionQuestion(const TKeoElement &e, const QString &received, const QS
 }
 
 } // namespace
+
+QDateTime NewEntryDate(const TKeo &card)
+{
+    const TPeriodPtr &period = card.period ? card.period : WorkingContext().CurrentPeriod;
+    if (!period)
+        return QDateTime::currentDateTime();
+    return DefaultEntryDate(PeriodSpanOf(*period, WorkingContext().CurrentSemester), false, 0);
+}
+
+TKpoPtr NewEntryKpo(const TKeo &card, int kpoType, int origin, const QDateTime &date)
+{
+    auto kpo = std::make_shared<TKpo>();
+    kpo->kpo_type = kpoType;
+    kpo->kpo_origin = origin;
+    kpo->date = date;
+    kpo->signature_date = date;
+    kpo->department = card.department;
+    kpo->period = card.period;
+    return kpo;
+}
 
 void TKeoFrame::BuildEntrySection()
 {

@@ -1,7 +1,10 @@
 #pragma once
 
+class QDateTime;
 class QLabel;
 class QLineEdit;
+class TKeo;
+class TKpo;
 
 // What the KEO card screens (the register's and BDO's) hand the export of
 // their entry grid: two header rows of the columns' captions, the rows shown
@@ -54,6 +57,12 @@ void ReturnToCardList(bool modified, int listFrame);
 // number without counting as an edit.
 void NumberCardOnSave(QLineEdit *field, int kind, const TWasteCodePtr &wasteCode);
 void ShowStoredCardNumber(QLineEdit *field, const QString &number);
+// A new entry of a register card: dated by the default rule within the
+// card's period (the current one when the card has none), and its transfer
+// card of the card's department and period.
+QDateTime NewEntryDate(const TKeo &card);
+std::shared_ptr<TKpo> NewEntryKpo(const TKeo &card, int kpoType, int origin, const QDateTime &date);
+
 // A register card's heading: its number (a new card's placeholder
 // "{automatyczne}"), its waste code as the caption and the code's description
 // for the card's period, cut to the label's width with the whole text as hint.

@@ -156,6 +156,32 @@ TKeoPtr NewCardOfChosenCode(TKeoPtr &pending, bool withEntries)
     return card;
 }
 
+TKeoPtr NewCommunalCardOfChosenCode(TKeoPtr &pending, int communalType)
+{
+    const TWasteCodePtr code = ChosenWasteCode();
+    // A chapter or group is no code: the chooser stays.
+    if (!code || code->level < 2 || !pending)
+        return nullptr;
+    if (!code->communal) {
+        MainServices().ShowInfo(QStringLiteral(
+            "Wybrany kod nie jest odpadem komunalnym. Użyj filtra pod tabelą, aby pokazać właściwe kody"));
+        return nullptr;
+    }
+    if (!code->Loaded)
+        ContextServices().LoadWasteCodeDecrees(*code);
+    const TWorkingContext &context = WorkingContext();
+    const TKeoPtr card = pending;
+    pending.reset();
+    card->wastecode = code;
+    card->number = QString();
+    card->department = context.CurrentDepartment;
+    card->period = context.CurrentPeriod;
+    card->communal = true;
+    card->communal_keo_type = communalType;
+    DataDao()->LoadKeoCardContent(card, true);
+    return card;
+}
+
 void TKeoListFrame::AddCardForChosenCode()
 {
     if (const TKeoPtr card = NewCardOfChosenCode(NewCard, true)) {

@@ -59,6 +59,9 @@ protected:
 // chapter or group (the chooser stays) and after the permits' refusal, which
 // the user is shown.
 TKeoPtr NewCardOfChosenCode(TKeoPtr &pending, bool withEntries);
+// The same for a communal card of the kind (1 collection, 2 PSZOK...): a code
+// that is no communal waste is refused with the chooser's message instead.
+TKeoPtr NewCommunalCardOfChosenCode(TKeoPtr &pending, int communalType);
 
 // What the register card lists share: their messages (0 nothing selected,
 // 1 the delete question naming the card, 2 deleted) and the balloon of the
