@@ -47,7 +47,7 @@ TSludgeMetals SoilProbeMetals(const TSoilProbe &p)
 TKekosElementDoseFrame::TKekosElementDoseFrame()
 {
     resize(980, 640);
-    CaptionLabel->setText(QStringLiteral("Obliczanie dawki komunanego osadu ściekowego"));
+    CaptionLabel->setText(QStringLiteral("Obliczanie dawki komunalnego osadu ściekowego"));
     const auto none = [](const TBean &) {};
     const auto keep = [](TBean &) {};
     const auto same = [](const TBean &) { return false; };
@@ -94,8 +94,9 @@ TKekosElementDoseFrame::TKekosElementDoseFrame()
     FDryMass = addLabel(QStringLiteral("Zawartość s.m. :"));
     FSalmonella = addLabel(QStringLiteral("Salmonella"));
     FParasites = addLabel(QStringLiteral("Pasożyty"));
-    AddCustomField(QStringLiteral("Metale [mg/kg s.m.]"),
-                   NewMetalBox(0, QStringLiteral("Osad"), QStringLiteral("Limit")), false, none, keep, same);
+    // The metal tables span their group: beside the captions' column the
+    // two numbers of a metal and their captions had no room.
+    FieldsLayout->addRow(NewMetalBox(0, QStringLiteral("Metale\n[mg/kg s.m.]"), QStringLiteral("Osad")));
     EndGroup();
 
     NextColumn();
@@ -105,10 +106,8 @@ TKekosElementDoseFrame::TKekosElementDoseFrame()
     AddCustomField(QStringLiteral("Badanie"), AsWidget(FSoilProbe), false, none, keep, same);
     FDate = addLabel(QStringLiteral("Data"));
     FPh = addLabel(QStringLiteral("pH (min. 5,6)"));
-    AddCustomField(QStringLiteral("Metale [mg/kg s.m.]"),
-                   NewMetalBox(2, QStringLiteral("Gleba"), QStringLiteral("Limit")), false, none, keep, same);
-    AddCustomField(QString(), NewMetalBox(4, QStringLiteral("Po zas. maks. dawki"), QStringLiteral("Limit")), false,
-                   none, keep, same);
+    FieldsLayout->addRow(NewMetalBox(2, QStringLiteral("Metale\n[mg/kg s.m.]"), QStringLiteral("Gleba")));
+    FieldsLayout->addRow(NewMetalBox(4, QString(), QStringLiteral("Po zas. maks.\ndawki")));
     EndGroup();
     EndGroup();
 }
@@ -138,17 +137,28 @@ QWidget *TKekosElementDoseFrame::NewDoseTable(const QStringList &rows, std::arra
     return box;
 }
 
-QWidget *TKekosElementDoseFrame::NewMetalBox(int valueColumn, const QString &valueCaption, const QString &limitCaption)
+QWidget *TKekosElementDoseFrame::NewMetalBox(int valueColumn, const QString &corner, const QString &valueCaption)
 {
     auto *box = new QWidget(FieldsPanel);
     auto *grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(2);
+    // The captions keep the width their text needs in the font they are
+    // painted with (a width fixed here would hold the font of the moment);
+    // the long one goes on two lines.
     for (int c = 0; c < 2; ++c) {
-        auto *header = new QLabel(c == 0 ? valueCaption : limitCaption, box);
-        header->setMinimumWidth(header->sizeHint().width());
+        auto *header = new QLabel(c == 0 ? valueCaption : QStringLiteral("Limit"), box);
+        header->setAlignment(Qt::AlignRight | Qt::AlignBottom);
         grid->addWidget(header, 0, c + 1);
+        MetalHeaders[valueColumn + c] = header;
     }
+    if (!corner.isEmpty()) {
+        auto *title = new QLabel(corner, box);
+        title->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        grid->addWidget(title, 0, 0);
+    }
+    // The numbers stand at the right, the names take what is left.
+    grid->setColumnStretch(0, 1);
     for (int m = 0; m < 7; ++m) {
         grid->addWidget(new QLabel(QString::fromUtf8(kDoseMetalNames[m]), box), m + 1, 0);
         for (int c = 0; c < 2; ++c) {

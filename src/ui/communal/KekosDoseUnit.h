@@ -48,6 +48,8 @@ public:
     QLabel *FPh = nullptr;
     // Per metal: the sludge value and limit, the soil value and limit, after the dose and its limit.
     std::array<std::array<QLabel *, 7>, 6> MetalLabels{};
+    // The captions over those six columns.
+    std::array<QLabel *, 6> MetalHeaders{};
     std::array<QLabel *, 3> FYearL{};
     std::array<QLabel *, 3> FSoilL{};
     std::array<QLabel *, 3> FUsageL{};
@@ -62,7 +64,8 @@ private:
     void Recalculate();
     QWidget *NewDoseTable(const QStringList &rows, std::array<QLabel *, 3> &perHectare,
                           std::array<QLabel *, 3> &perParcel, bool bold);
-    QWidget *NewMetalBox(int valueColumn, const QString &valueCaption, const QString &limitCaption);
+    // The metal names under `corner`, the values and their limits.
+    QWidget *NewMetalBox(int valueColumn, const QString &corner, const QString &valueCaption);
 
     TSludgePurposeLimits m_limits;
 };

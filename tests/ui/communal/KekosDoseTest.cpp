@@ -101,6 +101,7 @@ TEST_F(KekosDose, ChosenTestsGiveTheDosesAndConfirmingHandsThemBack)
     StartIn(2018);
     TKekosElementDoseFrame *dose = OpenDose(0, 10);
     ASSERT_NE(dose, nullptr);
+    EXPECT_EQ(dose->CaptionLabel->text(), S("Obliczanie dawki komunalnego osadu ściekowego"));
     // Nothing chosen: the three-year maximum of 9 Mg, split 3, 6, 9.
     EXPECT_EQ(dose->FSalmonella->text(), S("-"));
     EXPECT_EQ(Doses(dose),

@@ -983,5 +983,19 @@ TEST_F(ScreensFit, ThePermissibleDoseFitsA1366By768Window)
     dose->ShowBean(entry);
     QStringList faults;
     CheckEveryPage(*dose, QStringLiteral("Obliczanie dawki"), faults);
+    // The captions over the metal columns, each whole and clear of its
+    // neighbour, also in the larger font the theme may give later.
+    QFont larger = dose->font();
+    larger.setPointSizeF(larger.pointSizeF() + 2);
+    dose->setFont(larger);
+    QApplication::processEvents();
+    for (int c = 0; c < 6; c += 2) {
+        const QLabel *value = dose->MetalHeaders[c];
+        const QLabel *limit = dose->MetalHeaders[c + 1];
+        ASSERT_TRUE(value && limit);
+        EXPECT_FALSE(value->geometry().intersects(limit->geometry())) << value->text().toStdString();
+        for (const QLabel *header : {value, limit})
+            EXPECT_GE(header->width(), header->sizeHint().width()) << header->text().toStdString();
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
