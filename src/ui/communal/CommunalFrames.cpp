@@ -15,6 +15,7 @@
 #include "ContractUnit.h"
 #include "FrameNumbers.h"
 #include "KekosDoseUnit.h"
+#include "KekosElementUnit.h"
 #include "KekosUnit.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
@@ -41,6 +42,8 @@ QList<TAreaFrame> CommunalFrames()
         {fnKekosListFrame, [] { return new TKekosListFrame; }},
         {fnKekosFrame, [] { return new TKekosFrame; }},
         {fnKekosElementDoseFrame, [] { return new TKekosElementDoseFrame; }},
+        {fnKekosElementProducedFrame, [] { return new TKekosElementProducedFrame; }},
+        {fnKekosElementManageFrame, [] { return new TKekosElementManageFrame; }},
         {fnSoilListFrame, [] { return new TSoilListFrame; }},
         {fnSoilFrame, [] { return new TSoilFrame; }},
         {fnSoilProbeFrame, [] { return new TSoilProbeFrame; }},

@@ -21,6 +21,8 @@
 #include "DataUnit.h"
 #include "FrameNumbers.h"
 #include "KekosDoseUnit.h"
+#include "KekosElementUnit.h"
+#include "KekosUnit.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
 #include "KeoCommunalProcessingUnit.h"
@@ -609,5 +611,75 @@ TAddScene kekosDose{QStringLiteral("kekos-dose"), [](TMainForm &form) {
                         dose->DosePurpose = 0;
                         dose->ShowBean(entry);
                     }};
+
+// A new sludge card of 2018 saved through its list.
+TKekosFrame *SavedKekosCard(TMainForm &form)
+{
+    PickSwarzedzIn2018(form);
+    auto *list = dynamic_cast<TKekosListFrame *>(
+        OpenFromMenu(form, QStringLiteral("Oczyszczalnia"), QStringLiteral("Karty ewidencji KOŚ")));
+    if (!list)
+        return nullptr;
+    list->AddBeanBtn->click();
+    auto *card = dynamic_cast<TKekosFrame *>(form.Navigator().TopFrame());
+    if (!card)
+        return nullptr;
+    card->SaveBeanBtn->click();
+    return card->Bean() && card->Bean()->Id > 0 ? card : nullptr;
+}
+
+TKekosElementManageFrame *NewApplication(TMainForm &form)
+{
+    TKekosFrame *card = SavedKekosCard(form);
+    if (!card)
+        return nullptr;
+    card->KekosElementReceivedButton->click();
+    auto *applied = dynamic_cast<TKekosElementManageFrame *>(form.Navigator().TopFrame());
+    if (!applied)
+        return nullptr;
+    applied->FMass->setValue(25);
+    applied->FDryMass->setValue(5);
+    applied->FPurpose->button(3)->click();
+    applied->FReclamation->button(0)->click();
+    return applied;
+}
+
+// The card's entries: one production of sludge.
+TAddScene kekosCardEntries{QStringLiteral("kekos-card-entries"), [](TMainForm &form) {
+                               TKekosFrame *card = SavedKekosCard(form);
+                               if (!card)
+                                   return;
+                               card->KekosElementProduceButton->click();
+                               if (auto *produced =
+                                       dynamic_cast<TKekosElementProducedFrame *>(form.Navigator().TopFrame())) {
+                                   produced->FProducedMass->setValue(120.5);
+                                   produced->FProducedDryMass->setValue(24.1);
+                                   produced->SaveBeanBtn->click();
+                               }
+                               if (form.Navigator().TopFrame() != card)
+                                   form.Navigator().CloseChildFrame();
+                               card->Pager->setCurrentIndex(0);
+                           }};
+
+TAddScene kekosEntryProduced{QStringLiteral("kekos-entry-produced"), [](TMainForm &form) {
+                                 if (TKekosFrame *card = SavedKekosCard(form)) {
+                                     card->KekosElementProduceButton->click();
+                                     if (auto *produced =
+                                             dynamic_cast<TKekosElementProducedFrame *>(form.Navigator().TopFrame()))
+                                         produced->FProducedMass->setValue(120.5);
+                                 }
+                             }};
+
+TAddScene kekosEntryApplied{QStringLiteral("kekos-entry-applied"), [](TMainForm &form) { NewApplication(form); }};
+
+TAddScene kekosEntryAppliedKpo{QStringLiteral("kekos-entry-applied-kpo"), [](TMainForm &form) {
+                                   if (TKekosElementManageFrame *applied = NewApplication(form))
+                                       applied->Pager->setCurrentIndex(1);
+                               }};
+
+TAddScene soilChooser{QStringLiteral("soil-chooser"), [](TMainForm &form) {
+                          if (TKekosElementManageFrame *applied = NewApplication(form))
+                              applied->ChooseSoilBtn->click();
+                      }};
 
 } // namespace

@@ -24,6 +24,8 @@
 #include "FramesUtils.h"
 #include "GridUtils.h"
 #include "KekosDoseUnit.h"
+#include "KekosElementUnit.h"
+#include "KekosUnit.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
 #include "KeoCommunalMoveOutCollectUnit.h"
@@ -997,5 +999,57 @@ TEST_F(ScreensFit, ThePermissibleDoseFitsA1366By768Window)
         for (const QLabel *header : {value, limit})
             EXPECT_GE(header->width(), header->sizeHint().width()) << header->text().toStdString();
     }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// A sludge card of 2018 on its pages, its produced and applied entries (the
+// applied one on both its pages, a parcel chosen in the parcel chooser) and
+// the dose opened from it.
+TEST_F(ScreensFit, TheSludgeCardsEntriesTheirEditorsAndTheParcelChooserFitA1366By768Window)
+{
+    Execute({QStringLiteral(R"(INSERT INTO "contrahent" ("id", "company_id", "short_name", "longname", "kind", )"
+                            R"("deleted") VALUES (960601, 199998, 'Gospodarstwo rolne', 'Jan Rolnik', 1, 0))"),
+             QStringLiteral(R"(INSERT INTO "soil" ("id", "soil_number", "soil_geodetic", "soil_type", "area", )"
+                            R"("density", "contrahent_id", "deleted") VALUES (960611, '123/45', '0012', 0, 2.5, 3000, )"
+                            R"(960601, 0))"),
+             QStringLiteral(R"(INSERT INTO "kekos" ("id", "number", "department_id", "period_id", "wastecode_id", )"
+                            R"("salmonella", "deleted") VALUES (960631, 'KOS/1/2018', 200003, 1000001, 3952, 1, 0))"),
+             QStringLiteral(R"(INSERT INTO "kekos_element" ("id", "kekos_id", "date", "produced_mass", )"
+                            R"("dry_produced_mass", "type", "deleted") VALUES (960641, 960631, '2018-02-01', )"
+                            R"(1234.5678, 250.1234, 1, 0))")});
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
+    StartFitted();
+    auto *list = dynamic_cast<TKekosListFrame *>(
+        OpenFromMenu(QStringLiteral("Oczyszczalnia"), QStringLiteral("Karty ewidencji KOŚ")));
+    ASSERT_NE(list, nullptr);
+    bool found = false;
+    for (int row = 0; row < list->BeanGrid->Model->ShownCount() && !found; ++row)
+        if (list->BeanGrid->Model->ShownId(row) == 960631) {
+            list->BeanGrid->Model->SetSelectedId(960631);
+            list->BeanGridClickCell(row + 1, 1);
+            found = true;
+        }
+    ASSERT_TRUE(found);
+    list->EditBeanBtn->click();
+    auto *card = dynamic_cast<TKekosFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(card, nullptr);
+    QStringList faults;
+    CheckEveryPage(*card, QStringLiteral("Karta KOŚ"), faults);
+    card->KekosElementProduceButton->click();
+    auto *produced = dynamic_cast<TKekosElementProducedFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(produced, nullptr);
+    CheckEveryPage(*produced, QStringLiteral("Karta KOŚ › Wytworzenie"), faults);
+    form->Navigator().CloseChildFrame();
+    card->KekosElementReceivedButton->click();
+    auto *applied = dynamic_cast<TKekosElementManageFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(applied, nullptr);
+    applied->FPurpose->button(3)->click();
+    CheckEveryPage(*applied, QStringLiteral("Karta KOŚ › Stosowanie"), faults);
+    applied->ChooseSoilBtn->click();
+    auto *chooser = dynamic_cast<TSoilListFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(chooser, nullptr);
+    CheckEveryPage(*chooser, QStringLiteral("Karta KOŚ › Stosowanie › Wybierz"), faults);
+    chooser->SoilBackBtn->click();
+    ASSERT_EQ(form->Navigator().TopFrame(), applied);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }

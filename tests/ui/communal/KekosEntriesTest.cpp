@@ -1,0 +1,262 @@
+// The entries of a sewage-sludge card of "Sortownia Swarzędz": produced
+// sludge (230) and sludge applied on a parcel chosen in the parcel list (70)
+// with its transfer card (231), opened from the card's page "Stosowanie"
+// and typed into as a user does.
+#include "CommunalScreenFixture.h"
+
+#include "CommunalFields.h"
+#include "KekosDoseUnit.h"
+#include "KekosElementUnit.h"
+#include "KekosUnit.h"
+#include "KpoEntryParts.h"
+#include "LookupEditUnit.h"
+#include "SoilUnit.h"
+#include "UserInput.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+constexpr int Owner = 960501;
+constexpr int Parcel = 960511;
+constexpr int Card = 960531;
+
+class KekosEntries : public CommunalScreenTest
+{
+protected:
+    // A card of 2018 with one sludge test and a parcel of Jan Rolnik in Swarzędz.
+    void SetUp() override
+    {
+        CommunalScreenTest::SetUp();
+        Execute({S(R"(INSERT INTO "contrahent" ("id", "company_id", "short_name", "longname", "street", "house_nr", )"
+                   R"("postal_code", "city", "kind", "deleted") VALUES (%1, %2, 'Rolnik', 'Jan Rolnik', )"
+                   R"('Polna', '1', '62-020', 'Swarzędz', 1, 0))")
+                     .arg(Owner)
+                     .arg(Company),
+                 S(R"(INSERT INTO "soil" ("id", "soil_number", "soil_geodetic", "soil_type", "area", "density", )"
+                   R"("contrahent_id", "voivodship_id", "poviat_id", "commune_id", "deleted") )"
+                   R"(SELECT %1, 'D-12', 'O-3', 0, 2, 3000, %2, "voivodship_id", "poviat_id", "commune_id", 0 )"
+                   R"(FROM "commune_info" WHERE "id"=%3)")
+                     .arg(Parcel)
+                     .arg(Owner)
+                     .arg(Swarzedz),
+                 S(R"(INSERT INTO "kekos" ("id", "number", "department_id", "period_id", "wastecode_id", )"
+                   R"("salmonella", "deleted") VALUES (%1, 'KOS/5/2018', %2, %3, 3952, 1, 0))")
+                     .arg(Card)
+                     .arg(Department)
+                     .arg(PeriodId(2018)),
+                 S(R"(INSERT INTO "kekos_probe" ("id", "kekos_id", "date", "number", "dry_mass", "salmonella", )"
+                   R"("cadmium", "deleted") VALUES (960541, %1, '2018-03-01', 'B-1', 20, 1, 10, 0))")
+                     .arg(Card)});
+    }
+    void StartWithLock(const QString &lock)
+    {
+        Execute({S(R"(UPDATE "department" SET "cf_fc_modification_allowed_from"='%1' WHERE "id"=%2)")
+                     .arg(lock)
+                     .arg(Department)});
+        StartIn(2018);
+    }
+    // "Oczyszczalnia" -> "Karty ewidencji KOŚ", the card's row and "Edytuj".
+    TKekosFrame *OpenCard()
+    {
+        auto *list = dynamic_cast<TKekosListFrame *>(OpenFromMenu(S("Oczyszczalnia"), S("Karty ewidencji KOŚ")));
+        if (!list || !ClickRowOf(*list, Card))
+            return nullptr;
+        QTest::mouseClick(list->EditBeanBtn, Qt::LeftButton);
+        return TopFrameAs<TKekosFrame>();
+    }
+    QString Save(TBeanEditFrame *editor)
+    {
+        messages.clear();
+        QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+        return LastMessage();
+    }
+    static void TypeDate(QDateEdit *box, const QString &digits)
+    {
+        QApplication::setActiveWindow(box->window());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        box->setCurrentSectionIndex(0);
+        QTest::keyClicks(box, digits);
+    }
+    static void ClickButtonOf(QButtonGroup *group, int id) { Click(group->button(id)); }
+    static bool TabShown(QTabWidget *pager, const QString &caption)
+    {
+        for (int i = 0; i < pager->count(); ++i)
+            if (pager->tabText(i) == caption)
+                return pager->isTabVisible(i);
+        return false;
+    }
+    QString Entries(const QString &columns)
+    {
+        return CommittedText(S(R"(SELECT LIST("v", ';') FROM (SELECT %1 AS "v" FROM "kekos_element" )"
+                               R"(WHERE "kekos_id"=%2 ORDER BY "id"))")
+                                 .arg(columns)
+                                 .arg(Card));
+    }
+};
+
+TEST_F(KekosEntries, ProducedAndAppliedSludgeAreStoredWithTheTransferCardAndListedWithTheBalance)
+{
+    StartIn(2018);
+    TKekosFrame *card = OpenCard();
+    ASSERT_NE(card, nullptr);
+    // A stored card opens on its entries.
+    EXPECT_EQ(card->Pager->currentIndex(), 0);
+    EXPECT_EQ(Rows(card->KekosElementListGrid), 0);
+
+    Click(card->KekosElementProduceButton);
+    auto *produced = TopFrameAs<TKekosElementProducedFrame>();
+    ASSERT_NE(produced, nullptr);
+    // The new entry's date shows, also when it is the period's first day.
+    EXPECT_EQ(produced->FDate->text(), produced->FDate->date().toString(S("dd.MM.yyyy")));
+    EXPECT_EQ(produced->FDate->date().year(), 2018);
+    EXPECT_EQ(Save(produced), S("Masa musi być większa niż 0"));
+    Retype(produced->FProducedMass, S("12,5"));
+    Retype(produced->FProducedDryMass, S("3"));
+    Save(produced);
+    EXPECT_EQ(
+        Entries(S(
+            R"("type" || '|' || CAST("produced_mass" AS NUMERIC(18, 4)) || '|' || CAST("dry_produced_mass" AS NUMERIC(18, 4)))")),
+        S("1|12.5000|3.0000"));
+    EXPECT_TRUE(Toasts().contains(S("Pozycja została zapisana")));
+    if (TopFrameAs<TKekosElementProducedFrame>())
+        Click(produced->CloseBeanBtn);
+    ASSERT_EQ(TopFrameAs<TKekosFrame>(), card);
+
+    Click(card->KekosElementReceivedButton);
+    auto *applied = TopFrameAs<TKekosElementManageFrame>();
+    ASSERT_NE(applied, nullptr);
+    // Each step mends the previous refusal and meets the next one.
+    EXPECT_EQ(Save(applied), S("Masa musi być większa niż 0"));
+    Retype(applied->FMass, S("10"));
+    Retype(applied->FDryMass, S("2,5"));
+    EXPECT_EQ(Save(applied), S("Należy wybrać cel stosowania osadów"));
+    // Crops need no transfer card until one is asked for; reclamation always has one.
+    ClickButtonOf(applied->FPurpose, 0);
+    EXPECT_FALSE(TabShown(applied->Pager, S("KPO")));
+    EXPECT_TRUE(applied->FShowKpo->isVisibleTo(applied));
+    ClickButtonOf(applied->FPurpose, 3);
+    EXPECT_EQ(applied->FPurpose->button(3)->text(), S("4 - rekultywacja terenów"));
+    EXPECT_TRUE(TabShown(applied->Pager, S("KPO")));
+    EXPECT_TRUE(RadioRowWidget(applied->FReclamation)->isVisibleTo(applied));
+    ClickButtonOf(applied->FReclamation, 0);
+    EXPECT_EQ(Save(applied), S("Należy wybrać miejsce stosowania osadów"));
+
+    // The parcel list as a chooser: no "Usuń", a double click chooses.
+    Click(applied->ChooseSoilBtn);
+    auto *chooser = TopFrameAs<TSoilListFrame>();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(chooser->SoilChooseBtn->isVisibleTo(chooser));
+    EXPECT_FALSE(chooser->DeleteBeanBtn->isVisibleTo(chooser));
+    messages.clear();
+    Click(chooser->SoilChooseBtn);
+    EXPECT_EQ(LastMessage(), S("Należy zaznaczyć działkę na liście"));
+    ASSERT_TRUE(ClickRowOf(*chooser, Parcel));
+    Click(chooser->SoilChooseBtn);
+    ASSERT_EQ(TopFrameAs<TKekosElementManageFrame>(), applied);
+    EXPECT_EQ(applied->FContrahent->text(), S("Rolnik"));
+    EXPECT_TRUE(MemoEditText(applied->FDest).startsWith(S("Działka nr: D-12\nObręb: O-3\n")));
+
+    // The dose of the parcel: the card's test chosen with the keys and confirmed.
+    Click(applied->CalculateDoseBtn);
+    auto *dose = TopFrameAs<TKekosElementDoseFrame>();
+    ASSERT_NE(dose, nullptr);
+    EXPECT_EQ(dose->FPurposeL->text(), S("rekultywacja terenów na cele rolne"));
+    dose->FKekosProbe->setFocus();
+    QTest::keyClick(dose->FKekosProbe, Qt::Key_Down);
+    ASSERT_EQ(dose->FKekosProbe->currentIndex(), 0);
+    Click(dose->SaveBeanBtn);
+    ASSERT_EQ(TopFrameAs<TKekosElementManageFrame>(), applied);
+    // 10 Mg of a sludge of 20 % dry matter.
+    EXPECT_EQ(applied->FDryMass->value(), 2);
+
+    // An outside carrier chosen, then own transport: the card keeps no carrier.
+    ClickButtonOf(applied->FTransport, 2);
+    ChooseInLookup(applied->Carrier->Search, S("Roln"), S("Rolnik"), TListChoice::DownReturn);
+    ASSERT_EQ(applied->Carrier->ChosenId(), Owner);
+    ClickButtonOf(applied->FTransport, 0);
+    applied->FOwnCarNumber->setFocus();
+    QTest::keyClicks(applied->FOwnCarNumber->lineEdit(), S("PO 12345"));
+    Save(applied);
+    EXPECT_TRUE(Toasts().contains(S("Pozycja została zapisana")));
+    const QString entry = Entries(S(R"("type" || '|' || "purpose" || '|' || "reclamation" || '|' || "soil_id" )"
+                                    R"(|| '|' || "contrahent_id" || '|' || CAST("manage_mass" AS NUMERIC(18, 4)))"));
+    EXPECT_EQ(Entries(S(R"("kekos_probe_id")")), S("960541"));
+    // The produced entry names no parcel: only the application is listed.
+    EXPECT_EQ(entry, S("2|4|0|%1|%2|10.0000").arg(Parcel).arg(Owner));
+    // The card numbered by kind 1, issued to the parcel's owner, with the entry.
+    const QString kpo = CommittedText(
+        S(R"(SELECT k."kpo_origin" || '|' || k."contrahent_id" || '|' || k."transport_type" || '|' || )"
+          R"(k."car_number_names" || '|' || (SELECT COUNT(*) FROM "contrah_to_kpo" c WHERE c."kpo_id"=k."id") || '|' )"
+          R"(|| CHAR_LENGTH(TRIM(k."number")) AS "v" FROM "kekos_element" e JOIN "kpo" k ON k."id"=e."kpo_id" )"
+          R"(WHERE e."kekos_id"=%1 AND e."type"=2)")
+            .arg(Card));
+    EXPECT_TRUE(kpo.startsWith(S("8|%1|0|PO 12345|0|").arg(Owner))) << kpo.toStdString();
+    EXPECT_FALSE(kpo.endsWith(S("|0")));
+    // Stored, the card stays: the box that asked for one goes.
+    EXPECT_TRUE(TabShown(applied->Pager, S("KPO")));
+    if (TopFrameAs<TKekosElementManageFrame>())
+        Click(applied->CloseBeanBtn);
+    ASSERT_EQ(TopFrameAs<TKekosFrame>(), card);
+
+    // Both entries listed, with the sum row and the balance 12,5 - 10.
+    ASSERT_EQ(Rows(card->KekosElementListGrid), 2);
+    EXPECT_EQ(Cell(card->KekosElementListGrid, 1, TKekosFrame::kcOwner), S("Rolnik"));
+    EXPECT_EQ(Cell(card->KekosElementListGrid, 1, TKekosFrame::kcPurpose), S("4"));
+    EXPECT_EQ(card->BilansLabel->text(), S("2,5000"));
+    // Only the applications: the sum row adds what is shown.
+    Click(card->AppliedFilter);
+    EXPECT_EQ(Rows(card->KekosElementListGrid), 1);
+
+    // Deleting the application takes its transfer card, in one write.
+    ClickRow(card->KekosElementListGrid, 0);
+    messages.clear();
+    answers = {mrYes};
+    Click(card->DeleteEntryBtn);
+    EXPECT_EQ(LastMessage().left(38), S("Czy na pewno usunąć stosowanie z dnia "));
+    EXPECT_EQ(CommittedText(S(R"(SELECT e."deleted" || '|' || k."deleted" AS "v" FROM "kekos_element" e JOIN "kpo" k )"
+                              R"(ON k."id"=e."kpo_id" WHERE e."kekos_id"=%1 AND e."type"=2)")
+                                .arg(Card)),
+              S("-1|-1"));
+    Click(card->ClearTypeFilterBtn);
+    EXPECT_EQ(Rows(card->KekosElementListGrid), 1);
+}
+
+TEST_F(KekosEntries, EntriesBeforeTheDepartmentsLockAreNeitherMadeNorRemoved)
+{
+    Execute({S(R"(INSERT INTO "kekos_element" ("id", "kekos_id", "date", "produced_mass", "type", "deleted") )"
+               R"(VALUES (960551, %1, '2018-02-01', 4, 1, 0))")
+                 .arg(Card)});
+    StartWithLock(S("2018-06-01"));
+    TKekosFrame *card = OpenCard();
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(Rows(card->KekosElementListGrid), 1);
+
+    Click(card->KekosElementProduceButton);
+    auto *produced = TopFrameAs<TKekosElementProducedFrame>();
+    ASSERT_NE(produced, nullptr);
+    TypeDate(produced->FDate, S("01052018"));
+    ASSERT_EQ(produced->FDate->date(), QDate(2018, 5, 1));
+    Retype(produced->FProducedMass, S("1"));
+    EXPECT_TRUE(Save(produced).startsWith(S("Wprowadzanie danych w ewidencji jest dostępne od dnia ")));
+    EXPECT_EQ(Entries(S(R"("id")")), S("960551"));
+    answers = {mrNo};
+    Click(produced->CloseBeanBtn);
+
+    ASSERT_EQ(TopFrameAs<TKekosFrame>(), card);
+    ClickRow(card->KekosElementListGrid, 0);
+    answers = {mrYes};
+    Click(card->DeleteEntryBtn);
+    EXPECT_TRUE(LastMessage().startsWith(S("Wprowadzanie danych w ewidencji jest dostępne od dnia ")));
+    EXPECT_EQ(Entries(S(R"("deleted")")), S("0"));
+}
+
+} // namespace
