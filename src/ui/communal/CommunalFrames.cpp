@@ -16,6 +16,7 @@
 #include "FrameNumbers.h"
 #include "KekosDoseUnit.h"
 #include "KekosElementUnit.h"
+#include "KekosProbeUnit.h"
 #include "KekosUnit.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
@@ -44,6 +45,8 @@ QList<TAreaFrame> CommunalFrames()
         {fnKekosElementDoseFrame, [] { return new TKekosElementDoseFrame; }},
         {fnKekosElementProducedFrame, [] { return new TKekosElementProducedFrame; }},
         {fnKekosElementManageFrame, [] { return new TKekosElementManageFrame; }},
+        {fnKekosProbeListFrame, [] { return new TKekosProbeListFrame; }},
+        {fnKekosProbeFrame, [] { return new TKekosProbeFrame; }},
         {fnSoilListFrame, [] { return new TSoilListFrame; }},
         {fnSoilFrame, [] { return new TSoilFrame; }},
         {fnSoilProbeFrame, [] { return new TSoilProbeFrame; }},

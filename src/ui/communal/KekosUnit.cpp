@@ -13,6 +13,7 @@
 #include "FrameNumbers.h"
 #include "GridUtils.h"
 #include "KekosElementUnit.h"
+#include "KekosProbeUnit.h"
 #include "KeoBFUnit.h"
 #include "KeoGridExport.h"
 #include "MainServicesUnit.h"
@@ -193,39 +194,13 @@ TKekosFrame::TKekosFrame()
     EndGroup(); // the columns
     EndGroup();
 
-    const struct
-    {
-        const char *caption;
-        double TKekos::*member;
-    } metals[] = {{"Kadm", &TKekos::cadmium}, {"Chrom", &TKekos::chrome}, {"Miedź", &TKekos::copper},
-                  {"Ołów", &TKekos::lead},    {"Rtęć", &TKekos::mercury}, {"Nikiel", &TKekos::nickel},
-                  {"Cynk", &TKekos::zinc}},
-      contents[] = {{"substancji organicznych", &TKekos::organic_substances},
-                    {"azotu ogólnego", &TKekos::nitrogen_generic},
-                    {"w tym azotu amonowego", &TKekos::nitrogen_ammonium},
-                    {"fosforu ogólnego", &TKekos::phosphorus_generic},
-                    {"wapnia", &TKekos::calcium},
-                    {"magnezu", &TKekos::magnesium}};
-    BeginGroup(QStringLiteral("Zawartość metali ciężkich [mg / kg s.m.]"));
-    BeginColumns();
-    int placed = 0;
-    for (const auto &metal : metals) {
-        if (placed++ == 4)
-            NextColumn();
-        AddNumberField(QString::fromUtf8(metal.caption), metal.member, 3)->setRange(0, 1000000);
-    }
-    EndGroup(); // the columns
-    EndGroup();
-    BeginGroup(QStringLiteral("Zawartość [% s.m.]"));
-    BeginColumns();
-    placed = 0;
-    for (const auto &content : contents) {
-        if (placed++ == 3)
-            NextColumn();
-        AddNumberField(QString::fromUtf8(content.caption), content.member, 3)->setRange(0, 100);
-    }
-    EndGroup(); // the columns
-    EndGroup();
+    AddKekosMetalsAndContents(*this);
+    // The card's tests: their list is made when the page is first shown.
+    ProbesPage = AddPage(QStringLiteral("Badania"));
+    connect(Pager, &QTabWidget::currentChanged, this, [this](int index) {
+        if (Pager->widget(index) && Pager->widget(index)->isAncestorOf(ProbesPage))
+            RunButtonHandler([this] { ShowProbes(); });
+    });
 
     CountAveragesBtn = new QPushButton(QStringLiteral("Oblicz średnią z badań"), this);
     AddBottomButton(CountAveragesBtn);
@@ -276,6 +251,21 @@ void TKekosFrame::ShowBean(const TBeanPtr &bean)
     const bool from2015 = KekosPeriodYear() >= 2015;
     SetFieldVisible(FTreatmentType, !from2015);
     Treatment2015GB->setVisible(from2015);
+}
+
+void TKekosFrame::ShowProbes()
+{
+    if (!ProbeList) {
+        ProbeList = dynamic_cast<TKekosProbeListFrame *>(MainServices().NewStandaloneFrame(fnKekosProbeListFrame));
+        if (!ProbeList)
+            return;
+        ProbeList->setParent(ProbesPage);
+        ProbeList->show();
+    }
+    ProbeList->Card = Bean();
+    ProbeList->ResetFrame();
+    // The list places its grid and buttons itself in the page's room.
+    DockFrameOnPage(*ProbeList);
 }
 
 void TKekosFrame::SaveBean()

@@ -7,11 +7,56 @@
 #include "BeanListUnit.h"
 #include "BeansRegisters.h"
 
+#include <QDoubleSpinBox>
+
 class QButtonGroup;
 class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 class TBeanGrid;
+class TKekosProbeListFrame;
+
+// The groups of heavy metals (mg per kg of dry matter) and of contents
+// (% of dry matter) of a card or of one of its tests.
+template <typename T> void AddKekosMetalsAndContents(TBeanEditFrameOf<T> &editor)
+{
+    const struct
+    {
+        const char *caption;
+        double TKekosComposition::*member;
+    } metals[] = {{"Kadm", &TKekosComposition::cadmium}, {"Chrom", &TKekosComposition::chrome},
+                  {"Miedź", &TKekosComposition::copper}, {"Ołów", &TKekosComposition::lead},
+                  {"Rtęć", &TKekosComposition::mercury}, {"Nikiel", &TKekosComposition::nickel},
+                  {"Cynk", &TKekosComposition::zinc}},
+      contents[] = {{"substancji organicznych", &TKekosComposition::organic_substances},
+                    {"azotu ogólnego", &TKekosComposition::nitrogen_generic},
+                    {"w tym azotu amonowego", &TKekosComposition::nitrogen_ammonium},
+                    {"fosforu ogólnego", &TKekosComposition::phosphorus_generic},
+                    {"wapnia", &TKekosComposition::calcium},
+                    {"magnezu", &TKekosComposition::magnesium}};
+    editor.BeginGroup(QStringLiteral("Zawartość metali ciężkich [mg / kg s.m.]"));
+    editor.BeginColumns();
+    int placed = 0;
+    for (const auto &metal : metals) {
+        if (placed++ == 4)
+            editor.NextColumn();
+        editor.AddNumberField(QString::fromUtf8(metal.caption), static_cast<double T::*>(metal.member), 3)
+            ->setRange(0, 1000000);
+    }
+    editor.EndGroup(); // the columns
+    editor.EndGroup();
+    editor.BeginGroup(QStringLiteral("Zawartość [% s.m.]"));
+    editor.BeginColumns();
+    placed = 0;
+    for (const auto &content : contents) {
+        if (placed++ == 3)
+            editor.NextColumn();
+        editor.AddNumberField(QString::fromUtf8(content.caption), static_cast<double T::*>(content.member), 3)
+            ->setRange(0, 100);
+    }
+    editor.EndGroup(); // the columns
+    editor.EndGroup();
+}
 
 class TKekosListFrame : public TBeanListFrameOf<TKekos>
 {
@@ -59,6 +104,11 @@ public:
     QCheckBox *AppliedFilter = nullptr;
     QPushButton *ClearTypeFilterBtn = nullptr;
     QLabel *BilansLabel = nullptr;
+
+    // Page "Badania": the card's tests (made on first need).
+    QWidget *ProbesPage = nullptr;
+    TKekosProbeListFrame *ProbeList = nullptr;
+    void ShowProbes();
 
     // "Wytworzenie" (type 1) and "Stosowanie" (type 2).
     void AddEntry(int type);

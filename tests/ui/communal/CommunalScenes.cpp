@@ -22,6 +22,7 @@
 #include "FrameNumbers.h"
 #include "KekosDoseUnit.h"
 #include "KekosElementUnit.h"
+#include "KekosProbeUnit.h"
 #include "KekosUnit.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
@@ -681,5 +682,30 @@ TAddScene soilChooser{QStringLiteral("soil-chooser"), [](TMainForm &form) {
                           if (TKekosElementManageFrame *applied = NewApplication(form))
                               applied->ChooseSoilBtn->click();
                       }};
+
+// The card's tests: one saved through the editor, which stays open on it.
+TKekosProbeFrame *SavedKekosProbe(TMainForm &form)
+{
+    TKekosFrame *card = SavedKekosCard(form);
+    if (!card)
+        return nullptr;
+    card->Pager->setCurrentIndex(2);
+    if (!card->ProbeList)
+        return nullptr;
+    card->ProbeList->AddBeanBtn->click();
+    auto *probe = dynamic_cast<TKekosProbeFrame *>(form.Navigator().TopFrame());
+    if (!probe)
+        return nullptr;
+    probe->FNumber->setText(QStringLiteral("B-1/2018"));
+    probe->SaveBeanBtn->click();
+    return probe;
+}
+
+TAddScene kekosProbeList{QStringLiteral("kekos-probe-list"), [](TMainForm &form) {
+                             if (SavedKekosProbe(form))
+                                 form.Navigator().CloseChildFrame();
+                         }};
+
+TAddScene kekosProbeEditor{QStringLiteral("kekos-probe-editor"), [](TMainForm &form) { SavedKekosProbe(form); }};
 
 } // namespace

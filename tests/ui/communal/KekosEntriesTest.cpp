@@ -1,12 +1,14 @@
 // The entries of a sewage-sludge card of "Sortownia Swarzędz": produced
 // sludge (230) and sludge applied on a parcel chosen in the parcel list (70)
-// with its transfer card (231), opened from the card's page "Stosowanie"
-// and typed into as a user does.
+// with its transfer card (231), opened from the card's page "Stosowanie",
+// and the card's tests (302, 233) on its page "Badania", typed into as a
+// user does.
 #include "CommunalScreenFixture.h"
 
 #include "CommunalFields.h"
 #include "KekosDoseUnit.h"
 #include "KekosElementUnit.h"
+#include "KekosProbeUnit.h"
 #include "KekosUnit.h"
 #include "KpoEntryParts.h"
 #include "LookupEditUnit.h"
@@ -257,6 +259,82 @@ TEST_F(KekosEntries, EntriesBeforeTheDepartmentsLockAreNeitherMadeNorRemoved)
     Click(card->DeleteEntryBtn);
     EXPECT_TRUE(LastMessage().startsWith(S("Wprowadzanie danych w ewidencji jest dostępne od dnia ")));
     EXPECT_EQ(Entries(S(R"("deleted")")), S("0"));
+}
+
+TEST_F(KekosEntries, SludgeTestsAreAddedOnTheCardAndATestAnEntryUsesStays)
+{
+    Execute({S(R"(INSERT INTO "kekos_element" ("id", "kekos_id", "soil_id", "kekos_probe_id", "date", )"
+               R"("manage_mass", "type", "deleted") VALUES (960561, %1, %2, 960541, '2018-05-04', 3, 2, 0))")
+                 .arg(Card)
+                 .arg(Parcel)});
+    StartIn(2018);
+    TKekosFrame *card = OpenCard();
+    ASSERT_NE(card, nullptr);
+    QTabBar *tabs = card->Pager->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    ASSERT_EQ(tabs->tabText(2), S("Badania"));
+    TKekosProbeListFrame *list = card->ProbeList;
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(Rows(list->BeanGrid), 1);
+
+    Click(list->AddBeanBtn);
+    auto *probe = TopFrameAs<TKekosProbeFrame>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->TitleLabel->text(), S("Nowe badanie"));
+    // From 1 July of the year before to the period's end.
+    EXPECT_EQ(probe->FDate->minimumDate(), QDate(2017, 7, 1));
+    EXPECT_EQ(probe->FDate->maximumDate(), QDate(2018, 12, 31));
+    EXPECT_EQ(Save(probe), S("Należy wpisać numer badania"));
+    QTest::keyClicks(probe->FNumber, S(" B-2 "));
+    TypeDate(probe->FDate, S("01072017"));
+    EXPECT_EQ(probe->FDate->date(), QDate(2017, 7, 1));
+    Save(probe);
+    // Salmonella left as it came: "wyizolowano".
+    EXPECT_EQ(CommittedText(
+                  S(R"(SELECT "number" || '|' || CAST("salmonella" AS INTEGER) || '|' || CAST("date" AS DATE) AS "v" )"
+                    R"(FROM "kekos_probe" WHERE "kekos_id"=%1 AND "id"<>960541)")
+                      .arg(Card)),
+              S("B-2|0|2017-07-01"));
+    EXPECT_EQ(probe->TitleLabel->text(), S("B-2"));
+    Click(probe->CloseBeanBtn);
+    ASSERT_EQ(TopFrameAs<TKekosFrame>(), card);
+    EXPECT_EQ(Rows(list->BeanGrid), 2);
+    // The card's averages and doses see the new test.
+    EXPECT_EQ(card->Bean()->probes.size(), 2U);
+
+    // The test a live application was computed from stays; the new one goes.
+    ASSERT_TRUE(ClickRowOf(*list, 960541));
+    messages.clear();
+    Click(list->DeleteBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Nie można usunąć badania, zostało użyte we wpisie z dnia <sel>04.05.2018</sel>."));
+    const int added = CommittedText(S(R"(SELECT "id" AS "v" FROM "kekos_probe" WHERE "number"='B-2')")).toInt();
+    ASSERT_TRUE(ClickRowOf(*list, added));
+    answers = {mrYes};
+    Click(list->DeleteBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Czy na pewno usunąć badanie <sel>B-2</sel>?"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT "deleted" AS "v" FROM "kekos_probe" WHERE "id"=%1)").arg(added)), S("-1"));
+    EXPECT_EQ(Rows(list->BeanGrid), 1);
+    EXPECT_EQ(card->Bean()->probes.size(), 1U);
+}
+
+TEST_F(KekosEntries, ANewCardTakesNoEntryNorTestBeforeItIsSaved)
+{
+    StartIn(2018);
+    auto *cards = dynamic_cast<TKekosListFrame *>(OpenFromMenu(S("Oczyszczalnia"), S("Karty ewidencji KOŚ")));
+    ASSERT_NE(cards, nullptr);
+    Click(cards->AddBeanBtn);
+    auto *card = TopFrameAs<TKekosFrame>();
+    ASSERT_NE(card, nullptr);
+    QTabBar *tabs = card->Pager->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    messages.clear();
+    Click(card->KekosElementProduceButton);
+    EXPECT_EQ(LastMessage(), S("Przed dodaniem wpisu w ewidencji należy zapisać KEKOS"));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    ASSERT_NE(card->ProbeList, nullptr);
+    Click(card->ProbeList->AddBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Przed dodaniem badania należy zapisać kartę ewidencji KOŚ"));
+    EXPECT_EQ(TopFrameAs<TKekosFrame>(), card);
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "GridUtils.h"
 #include "KekosDoseUnit.h"
 #include "KekosElementUnit.h"
+#include "KekosProbeUnit.h"
 #include "KekosUnit.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
@@ -1051,5 +1052,42 @@ TEST_F(ScreensFit, TheSludgeCardsEntriesTheirEditorsAndTheParcelChooserFitA1366B
     CheckEveryPage(*chooser, QStringLiteral("Karta KOŚ › Stosowanie › Wybierz"), faults);
     chooser->SoilBackBtn->click();
     ASSERT_EQ(form->Navigator().TopFrame(), applied);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The tests of a sludge card of 2018 on its page "Badania" and a new test.
+TEST_F(ScreensFit, TheSludgeCardsTestsAndANewTestFitA1366By768Window)
+{
+    Execute({QStringLiteral(R"(INSERT INTO "kekos" ("id", "number", "department_id", "period_id", "wastecode_id", )"
+                            R"("salmonella", "deleted") VALUES (960731, 'KOS/2/2018', 200003, 1000001, 3952, 1, 0))"),
+             QStringLiteral(R"(INSERT INTO "kekos_probe" ("id", "kekos_id", "date", "number", "deleted") )"
+                            R"(VALUES (960741, 960731, '2018-03-01', 'Badanie osadu 1/2018/A', 0))")});
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
+    StartFitted();
+    auto *list = dynamic_cast<TKekosListFrame *>(
+        OpenFromMenu(QStringLiteral("Oczyszczalnia"), QStringLiteral("Karty ewidencji KOŚ")));
+    ASSERT_NE(list, nullptr);
+    bool found = false;
+    for (int row = 0; row < list->BeanGrid->Model->ShownCount() && !found; ++row)
+        if (list->BeanGrid->Model->ShownId(row) == 960731) {
+            list->BeanGridClickCell(row + 1, 1);
+            found = true;
+        }
+    ASSERT_TRUE(found);
+    list->EditBeanBtn->click();
+    auto *card = dynamic_cast<TKekosFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(card, nullptr);
+    card->Pager->setCurrentIndex(2);
+    ASSERT_NE(card->ProbeList, nullptr);
+    ASSERT_EQ(card->ProbeList->BeanGrid->Model->ShownCount(), 1);
+    // The list fills its page: its grid shows its rows.
+    QApplication::processEvents();
+    EXPECT_GE(card->ProbeList->BeanGrid->View->height(), 5 * card->ProbeList->BeanGrid->RowHeight());
+    QStringList faults;
+    CheckEveryPage(*card, QStringLiteral("Karta KOŚ › Badania"), faults);
+    card->ProbeList->AddBeanBtn->click();
+    auto *probe = dynamic_cast<TKekosProbeFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(probe, nullptr);
+    CheckEveryPage(*probe, QStringLiteral("Karta KOŚ › Badania › Dodaj"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
