@@ -261,6 +261,46 @@ TEST_F(KekosEntries, EntriesBeforeTheDepartmentsLockAreNeitherMadeNorRemoved)
     EXPECT_EQ(Entries(S(R"("deleted")")), S("0"));
 }
 
+TEST_F(KekosEntries, AFailedSaveLeavesNeitherTheApplicationNorItsTransferCard)
+{
+    // The database refuses the entry after its transfer card was written.
+    Execute({S(R"(CREATE EXCEPTION "test_sludge_refused" 'the application is refused')"),
+             S(R"(CREATE TRIGGER "test_refuse_sludge" FOR "kekos_element" BEFORE INSERT AS BEGIN )"
+               R"(IF (NEW."type" = 2 AND NEW."manage_mass" = 7) THEN EXCEPTION "test_sludge_refused"; END)")});
+    StartIn(2018);
+    TKekosFrame *card = OpenCard();
+    ASSERT_NE(card, nullptr);
+    const QString cards = CommittedText(S(R"(SELECT COUNT(*) AS "v" FROM "kpo")"));
+    Click(card->KekosElementReceivedButton);
+    auto *applied = TopFrameAs<TKekosElementManageFrame>();
+    ASSERT_NE(applied, nullptr);
+    Retype(applied->FMass, S("7"));
+    EXPECT_EQ(Save(applied), S("Należy wybrać cel stosowania osadów"));
+    // Land adjustment: always with a transfer card.
+    ClickButtonOf(applied->FPurpose, 4);
+    ASSERT_EQ(applied->FPurpose->checkedId(), 4);
+    ASSERT_TRUE(TabShown(applied->Pager, S("KPO")));
+    Click(applied->ChooseSoilBtn);
+    auto *chooser = TopFrameAs<TSoilListFrame>();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(ClickRowOf(*chooser, Parcel));
+    Click(chooser->SoilChooseBtn);
+    ASSERT_EQ(TopFrameAs<TKekosElementManageFrame>(), applied);
+    QTest::keyClicks(applied->FKpoNumber, S("KPO/7/2018"));
+    const QString message = Save(applied);
+    EXPECT_TRUE(message.startsWith(S("Błąd zapisu danych: "))) << message.toStdString();
+    EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) AS "v" FROM "kpo")")), cards) << "no card without its entry";
+    EXPECT_EQ(applied->Bean()->Id, 0);
+
+    Retype(applied->FMass, S("7,5"));
+    EXPECT_EQ(Save(applied), QString());
+    ASSERT_GT(applied->Bean()->Id, 0);
+    EXPECT_EQ(CommittedText(S(R"(SELECT k."number" || '|' || CAST(k."mass" AS NUMERIC(9, 4)) AS "v" FROM )"
+                              R"("kekos_element" e JOIN "kpo" k ON k."id"=e."kpo_id" WHERE e."id"=%1)")
+                                .arg(applied->Bean()->Id)),
+              S("KPO/7/2018|7.5000"));
+}
+
 TEST_F(KekosEntries, SludgeTestsAreAddedOnTheCardAndATestAnEntryUsesStays)
 {
     Execute({S(R"(INSERT INTO "kekos_element" ("id", "kekos_id", "soil_id", "kekos_probe_id", "date", )"
