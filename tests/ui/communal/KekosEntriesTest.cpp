@@ -88,7 +88,14 @@ protected:
         box->setCurrentSectionIndex(0);
         QTest::keyClicks(box, digits);
     }
-    static void ClickButtonOf(QButtonGroup *group, int id) { Click(group->button(id)); }
+    // A choice made with the keyboard: the box focused and the space bar pressed.
+    static void Press(QAbstractButton *button)
+    {
+        QApplication::setActiveWindow(button->window());
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+    }
+    static void ClickButtonOf(QButtonGroup *group, int id) { Press(group->button(id)); }
     static bool TabShown(QTabWidget *pager, const QString &caption)
     {
         for (int i = 0; i < pager->count(); ++i)
@@ -145,6 +152,10 @@ TEST_F(KekosEntries, ProducedAndAppliedSludgeAreStoredWithTheTransferCardAndList
     ClickButtonOf(applied->FPurpose, 0);
     EXPECT_FALSE(TabShown(applied->Pager, S("KPO")));
     EXPECT_TRUE(applied->FShowKpo->isVisibleTo(applied));
+    Press(applied->FShowKpo);
+    EXPECT_TRUE(TabShown(applied->Pager, S("KPO")));
+    Press(applied->FShowKpo);
+    EXPECT_FALSE(TabShown(applied->Pager, S("KPO")));
     ClickButtonOf(applied->FPurpose, 3);
     EXPECT_EQ(applied->FPurpose->button(3)->text(), S("4 - rekultywacja terenów"));
     EXPECT_TRUE(TabShown(applied->Pager, S("KPO")));
@@ -230,6 +241,29 @@ TEST_F(KekosEntries, ProducedAndAppliedSludgeAreStoredWithTheTransferCardAndList
               S("-1|-1"));
     Click(card->ClearTypeFilterBtn);
     EXPECT_EQ(Rows(card->KekosElementListGrid), 1);
+}
+
+// Before 2015 the purposes stood in another order: land reclamation was the second.
+TEST_F(KekosEntries, ReclamationIsTheSecondPurposeBefore2015)
+{
+    Execute({S(R"(UPDATE "kekos" SET "period_id"=%1 WHERE "id"=%2)").arg(PeriodId(2013)).arg(Card)});
+    StartIn(2013);
+    TKekosFrame *card = OpenCard();
+    ASSERT_NE(card, nullptr);
+    Click(card->KekosElementReceivedButton);
+    auto *applied = TopFrameAs<TKekosElementManageFrame>();
+    ASSERT_NE(applied, nullptr);
+    EXPECT_EQ(applied->FPurpose->button(1)->text(), S("2 - rekultywacja terenów"));
+    EXPECT_EQ(applied->FPurpose->button(3)->text(), S("4 - produkcja kompostu"));
+    messages.clear();
+    Press(applied->FPurpose->button(1));
+    ASSERT_EQ(applied->FPurpose->checkedId(), 1);
+    EXPECT_TRUE(TabShown(applied->Pager, S("KPO")));
+    EXPECT_TRUE(RadioRowWidget(applied->FReclamation)->isVisibleTo(applied));
+    // Compost needs no transfer card until one is asked for.
+    Press(applied->FPurpose->button(3));
+    EXPECT_FALSE(TabShown(applied->Pager, S("KPO")));
+    EXPECT_FALSE(RadioRowWidget(applied->FReclamation)->isVisibleTo(applied));
 }
 
 TEST_F(KekosEntries, EntriesBeforeTheDepartmentsLockAreNeitherMadeNorRemoved)
