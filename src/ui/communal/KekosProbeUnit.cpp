@@ -2,7 +2,6 @@
 
 #include "ComboUtils.h"
 #include "DataUnit.h"
-#include "DecisionUnit.h"
 #include "FrameNumbers.h"
 #include "GridUtils.h"
 #include "KekosUnit.h"
@@ -129,13 +128,8 @@ TKekosProbeFrame::TKekosProbeFrame()
     AddIntegerField(QStringLiteral("Łączna liczba żywych jaj pasożytów\n[liczba/kg s.m. osadu]"),
                     &TKekosProbe::parasites);
     NextColumn();
-    FSalmonella =
-        AddRadioField(QStringLiteral("Bakterie z rodzaju Salmonella\nw 100g osadów"), &TKekosProbe::salmonella,
-                      {QStringLiteral("wyizolowano"), QStringLiteral("nie wyizolowano")});
-    FWasteForm = AddRadioField(QStringLiteral("Postać komunalnych\nosadów ściekowych"), &TKekosProbe::waste_form,
-                               {QStringLiteral("płynna"), QStringLiteral("ziemista"), QStringLiteral("mazista")});
-    LayOutChoicesOnOneLine(FSalmonella);
-    LayOutChoicesOnOneLine(FWasteForm);
+    AddKekosChoices(*this, QStringLiteral("Bakterie z rodzaju Salmonella\nw 100g osadów"),
+                    QStringLiteral("Postać komunalnych\nosadów ściekowych"), FSalmonella, FWasteForm);
     EndGroup(); // the columns
     EndGroup();
     AddKekosMetalsAndContents(*this);

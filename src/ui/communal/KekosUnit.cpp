@@ -88,6 +88,12 @@ TColumnConfig KekosAppliedText(const QString &caption, int width, std::function<
 
 } // namespace
 
+void LayOutKekosChoices(QButtonGroup *salmonella, QButtonGroup *form)
+{
+    LayOutChoicesOnOneLine(salmonella);
+    LayOutChoicesOnOneLine(form);
+}
+
 TKekosListFrame::TKekosListFrame()
 {
     SetEditorPanel(fnKekosFrame);
@@ -185,12 +191,7 @@ TKekosFrame::TKekosFrame()
     AddNumberField(QStringLiteral("Zawartość suchej masy (s.m.) [%]"), &TKekos::dry_mass, 2)->setRange(0, 100);
     AddIntegerField(QStringLiteral("Łączna liczba żywych jaj pasożytów"), &TKekos::parasites);
     NextColumn();
-    FSalmonella = AddRadioField(QStringLiteral("Salmonella"), &TKekos::salmonella,
-                                {QStringLiteral("wyizolowano"), QStringLiteral("nie wyizolowano")});
-    FWasteForm = AddRadioField(QStringLiteral("Postać osadów"), &TKekos::waste_form,
-                               {QStringLiteral("płynna"), QStringLiteral("ziemista"), QStringLiteral("mazista")});
-    LayOutChoicesOnOneLine(FSalmonella);
-    LayOutChoicesOnOneLine(FWasteForm);
+    AddKekosChoices(*this, QStringLiteral("Salmonella"), QStringLiteral("Postać osadów"), FSalmonella, FWasteForm);
     EndGroup(); // the columns
     EndGroup();
 

@@ -58,6 +58,21 @@ template <typename T> void AddKekosMetalsAndContents(TBeanEditFrameOf<T> &editor
     editor.EndGroup();
 }
 
+// Salmonella ("wyizolowano", "nie wyizolowano") and the sludge's form
+// ("płynna", "ziemista", "mazista") of a card or of one of its tests, each
+// on one line.
+void LayOutKekosChoices(QButtonGroup *salmonella, QButtonGroup *form);
+template <typename T>
+void AddKekosChoices(TBeanEditFrameOf<T> &editor, const QString &salmonellaCaption, const QString &formCaption,
+                     QButtonGroup *&salmonella, QButtonGroup *&form)
+{
+    salmonella = editor.AddRadioField(salmonellaCaption, static_cast<int T::*>(&TKekosComposition::salmonella),
+                                      {QStringLiteral("wyizolowano"), QStringLiteral("nie wyizolowano")});
+    form = editor.AddRadioField(formCaption, static_cast<int T::*>(&TKekosComposition::waste_form),
+                                {QStringLiteral("płynna"), QStringLiteral("ziemista"), QStringLiteral("mazista")});
+    LayOutKekosChoices(salmonella, form);
+}
+
 class TKekosListFrame : public TBeanListFrameOf<TKekos>
 {
 public:

@@ -38,19 +38,9 @@ protected:
     void SetUp() override
     {
         CommunalScreenTest::SetUp();
-        Execute({S(R"(INSERT INTO "contrahent" ("id", "company_id", "short_name", "longname", "street", "house_nr", )"
-                   R"("postal_code", "city", "kind", "deleted") VALUES (%1, %2, 'Rolnik', 'Jan Rolnik', )"
-                   R"('Polna', '1', '62-020', 'Swarzędz', 1, 0))")
-                     .arg(Owner)
-                     .arg(Company),
-                 S(R"(INSERT INTO "soil" ("id", "soil_number", "soil_geodetic", "soil_type", "area", "density", )"
-                   R"("contrahent_id", "voivodship_id", "poviat_id", "commune_id", "deleted") )"
-                   R"(SELECT %1, 'D-12', 'O-3', 0, 2, 3000, %2, "voivodship_id", "poviat_id", "commune_id", 0 )"
-                   R"(FROM "commune_info" WHERE "id"=%3)")
-                     .arg(Parcel)
-                     .arg(Owner)
-                     .arg(Swarzedz),
-                 S(R"(INSERT INTO "kekos" ("id", "number", "department_id", "period_id", "wastecode_id", )"
+        AddParcelOwner(Owner);
+        AddParcel(Parcel, Owner);
+        Execute({S(R"(INSERT INTO "kekos" ("id", "number", "department_id", "period_id", "wastecode_id", )"
                    R"("salmonella", "deleted") VALUES (%1, 'KOS/5/2018', %2, %3, 3952, 1, 0))")
                      .arg(Card)
                      .arg(Department)

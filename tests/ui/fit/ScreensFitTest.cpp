@@ -158,6 +158,21 @@ protected:
     }
     // The faults of every page of the frame's pagers, as the user turns them,
     // each added once.
+    // "Oczyszczalnia" -> "Karty ewidencji KOŚ", the card's row and "Edytuj".
+    TKekosFrame *EditKekosCard(int id)
+    {
+        auto *list = dynamic_cast<TKekosListFrame *>(
+            OpenFromMenu(QStringLiteral("Oczyszczalnia"), QStringLiteral("Karty ewidencji KOŚ")));
+        if (!list)
+            return nullptr;
+        for (int row = 0; row < list->BeanGrid->Model->ShownCount(); ++row)
+            if (list->BeanGrid->Model->ShownId(row) == id) {
+                list->BeanGridClickCell(row + 1, 1);
+                list->EditBeanBtn->click();
+                return dynamic_cast<TKekosFrame *>(form->Navigator().TopFrame());
+            }
+        return nullptr;
+    }
     void CheckEveryPage(TBaseFrame &frame, const QString &where, QStringList &faults)
     {
         const auto check = [&] {
@@ -1020,19 +1035,7 @@ TEST_F(ScreensFit, TheSludgeCardsEntriesTheirEditorsAndTheParcelChooserFitA1366B
                             R"(1234.5678, 250.1234, 1, 0))")});
     WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
     StartFitted();
-    auto *list = dynamic_cast<TKekosListFrame *>(
-        OpenFromMenu(QStringLiteral("Oczyszczalnia"), QStringLiteral("Karty ewidencji KOŚ")));
-    ASSERT_NE(list, nullptr);
-    bool found = false;
-    for (int row = 0; row < list->BeanGrid->Model->ShownCount() && !found; ++row)
-        if (list->BeanGrid->Model->ShownId(row) == 960631) {
-            list->BeanGrid->Model->SetSelectedId(960631);
-            list->BeanGridClickCell(row + 1, 1);
-            found = true;
-        }
-    ASSERT_TRUE(found);
-    list->EditBeanBtn->click();
-    auto *card = dynamic_cast<TKekosFrame *>(form->Navigator().TopFrame());
+    TKekosFrame *card = EditKekosCard(960631);
     ASSERT_NE(card, nullptr);
     QStringList faults;
     CheckEveryPage(*card, QStringLiteral("Karta KOŚ"), faults);
@@ -1064,18 +1067,7 @@ TEST_F(ScreensFit, TheSludgeCardsTestsAndANewTestFitA1366By768Window)
                             R"(VALUES (960741, 960731, '2018-03-01', 'Badanie osadu 1/2018/A', 0))")});
     WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
     StartFitted();
-    auto *list = dynamic_cast<TKekosListFrame *>(
-        OpenFromMenu(QStringLiteral("Oczyszczalnia"), QStringLiteral("Karty ewidencji KOŚ")));
-    ASSERT_NE(list, nullptr);
-    bool found = false;
-    for (int row = 0; row < list->BeanGrid->Model->ShownCount() && !found; ++row)
-        if (list->BeanGrid->Model->ShownId(row) == 960731) {
-            list->BeanGridClickCell(row + 1, 1);
-            found = true;
-        }
-    ASSERT_TRUE(found);
-    list->EditBeanBtn->click();
-    auto *card = dynamic_cast<TKekosFrame *>(form->Navigator().TopFrame());
+    TKekosFrame *card = EditKekosCard(960731);
     ASSERT_NE(card, nullptr);
     card->Pager->setCurrentIndex(2);
     ASSERT_NE(card->ProbeList, nullptr);
