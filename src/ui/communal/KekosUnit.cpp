@@ -66,6 +66,18 @@ TColumnConfig KekosMassColumn(const QString &caption, int width, int type, doubl
     return column;
 }
 
+// The date, or the month of an application under a monthly transfer card.
+TColumnConfig KekosDateColumn()
+{
+    TColumnConfig column = KeoDateRangeColumn(
+        DateColumn<TKekosElement>(QStringLiteral("Miesiąc"), 80, [](const TKekosElement &e) { return e.date.date(); }));
+    column.Text = [](const TBean &bean) {
+        const TKekosElement &entry = KekosEntryOf(bean);
+        return entry.type == 2 && entry.monthly ? entry.month.text() : FormatGridDate(entry.date, false);
+    };
+    return column;
+}
+
 // The parcel's area, on the applications only.
 TColumnConfig KekosAreaColumn()
 {
@@ -306,9 +318,7 @@ void TKekosFrame::BuildEntriesPage()
     column->setContentsMargins(0, 0, 0, 0);
     KekosElementListGrid = NewCommunalListGrid(
         entries,
-        {RowNumberColumn(QStringLiteral("Lp."), 44),
-         KeoDateRangeColumn(DateColumn<TKekosElement>(QStringLiteral("Miesiąc"), 80,
-                                                      [](const TKekosElement &e) { return e.date.date(); })),
+        {RowNumberColumn(QStringLiteral("Lp."), 44), KekosDateColumn(),
          KekosMassColumn(QStringLiteral("[Mg]"), 72, 1, &TKekosElement::produced_mass),
          KekosMassColumn(QStringLiteral("[Mg s.m.]"), 72, 1, &TKekosElement::dry_produced_mass),
          KekosMassColumn(QStringLiteral("[Mg]"), 72, 2, &TKekosElement::manage_mass),

@@ -327,13 +327,17 @@ TEST_F(KekosEntries, AFailedSaveLeavesNeitherTheApplicationNorItsTransferCard)
 
 TEST_F(KekosEntries, SludgeTestsAreAddedOnTheCardAndATestAnEntryUsesStays)
 {
+    // An application under a monthly transfer card.
     Execute({S(R"(INSERT INTO "kekos_element" ("id", "kekos_id", "soil_id", "kekos_probe_id", "date", )"
-               R"("manage_mass", "type", "deleted") VALUES (960561, %1, %2, 960541, '2018-05-04', 3, 2, 0))")
+               R"("manage_mass", "type", "monthly", "month", "deleted") VALUES (960561, %1, %2, 960541, )"
+               R"('2018-05-04', 3, 2, '-1', 'maj', 0))")
                  .arg(Card)
                  .arg(Parcel)});
     StartIn(2018);
     TKekosFrame *card = OpenCard();
     ASSERT_NE(card, nullptr);
+    // The grid names the month of a monthly card's application.
+    EXPECT_EQ(Cell(card->KekosElementListGrid, 0, TKekosFrame::kcDate), S("maj"));
     QTabBar *tabs = card->Pager->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
     ASSERT_EQ(tabs->tabText(2), S("Badania"));
