@@ -92,6 +92,9 @@ public:
     // origin made it from (KEO, KEKOS, KEZSEiE or KEP), in one write: a
     // failure leaves both.
     void DeleteKpoCard(const TKpo &card);
+    // A sewage-sludge entry with its transfer card (`kpoId` 0: none), in one
+    // write: a failure leaves both.
+    void DeleteKekosEntry(int entryId, int kpoId);
 
     void LoadKeoElement(TNewKeoElement &entry) { m_db.LoadKeoElement(entry); }
     // Without a department: the current one.

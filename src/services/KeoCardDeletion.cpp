@@ -208,6 +208,16 @@ void TKeoBF::DeleteKpoCard(const TKpo &card)
     });
 }
 
+void TKeoBF::DeleteKekosEntry(int entryId, int kpoId)
+{
+    TDataDao &dao = ConnectedDao();
+    Write([&] {
+        dao.DeleteKekosElement(entryId);
+        if (kpoId > 0)
+            dao.DeleteKpo(kpoId);
+    });
+}
+
 void TKeoBF::StoreProcessingEntry(const TKeoElementPtr &entry, const TKeoList &newCards, const TKeoElementPtr &received)
 {
     Write([&] {

@@ -17,6 +17,9 @@
 #include "ContractUnit.h"
 #include "FrameNumbers.h"
 #include "KekosPrintUnit.h"
+#include "KekosDoseUnit.h"
+#include "KekosElementUnit.h"
+#include "KekosProbeUnit.h"
 #include "KekosUnit.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
@@ -48,6 +51,11 @@ QList<TAreaFrame> CommunalFrames()
         {fnPrintKekosFrame, [] { return new TPrintKekosFrame; }},
         {fnZKekosReportFrame, [] { return new TZKekosReportFrame; }},
         {fnKekosStatsFrame, [] { return new TKekosStatsFrame; }},
+        {fnKekosElementDoseFrame, [] { return new TKekosElementDoseFrame; }},
+        {fnKekosElementProducedFrame, [] { return new TKekosElementProducedFrame; }},
+        {fnKekosElementManageFrame, [] { return new TKekosElementManageFrame; }},
+        {fnKekosProbeListFrame, [] { return new TKekosProbeListFrame; }},
+        {fnKekosProbeFrame, [] { return new TKekosProbeFrame; }},
         {fnSoilListFrame, [] { return new TSoilListFrame; }},
         {fnSoilFrame, [] { return new TSoilFrame; }},
         {fnSoilProbeFrame, [] { return new TSoilProbeFrame; }},

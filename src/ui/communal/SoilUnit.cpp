@@ -15,6 +15,7 @@
 #include "ProgramUtils.h"
 #include "ServicesDao.h"
 #include "SludgeRules.h"
+#include "ThemeUtils.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -44,9 +45,76 @@ QDateTime NewSoilProbeDate()
 
 } // namespace
 
+// The chooser's receiver, set by the editor that opened it.
+std::function<void(const TSoilPtr &)> &SoilChosenRoutine()
+{
+    static std::function<void(const TSoilPtr &)> routine;
+    return routine;
+}
+
+void OpenSoilChooser(std::function<void(const TSoilPtr &)> take)
+{
+    SoilChosenRoutine() = std::move(take);
+    MainServices().OpenChildFrame(fnSoilListFrame);
+}
+
 TSoilListFrame::TSoilListFrame()
 {
     SetEditorPanel(fnSoilFrame);
+    SoilChooseBtn = NewChooseButton([this] { SoilChooseBtnClick(); });
+    SoilBackBtn = NewBackButton();
+}
+
+void TSoilListFrame::ResetFrame()
+{
+    const bool chooser = IsChooserPlacement();
+    SoilChooseBtn->setVisible(chooser);
+    SoilBackBtn->setVisible(chooser);
+    DeleteBeanBtn->setVisible(!chooser);
+    ApplyGlowButtonTheme(SoilChooseBtn, 1);
+    TBeanListFrameOf<TSoil>::ResetFrame();
+    PlaceButtons();
+}
+
+void TSoilListFrame::AdjustHeight()
+{
+    SetChooserExtraHeight(IsChooserPlacement() ? 45 : 0);
+    TBeanListFrameOf<TSoil>::AdjustHeight();
+}
+
+void TSoilListFrame::PlaceButtons()
+{
+    TBeanListFrameOf<TSoil>::PlaceButtons();
+    if (!SoilChooseBtn)
+        return;
+    const int left = ButtonsLeft();
+    const bool chooser = IsChooserPlacement();
+    SoilChooseBtn->move(left, 60);
+    AddBeanBtn->move(left, chooser ? 100 : 60);
+    EditBeanBtn->move(left, chooser ? 140 : 100);
+    DeleteBeanBtn->move(left, 140);
+    SoilBackBtn->move(left, height() - 45);
+}
+
+void TSoilListFrame::BeanGridDblClickCell(int row, int column)
+{
+    if (IsChooserPlacement())
+        SoilChooseBtnClick();
+    else
+        TBeanListFrameOf<TSoil>::BeanGridDblClickCell(row, column);
+}
+
+void TSoilListFrame::SoilChooseBtnClick()
+{
+    const auto soil = SelectedRow != 0 ? std::static_pointer_cast<TSoil>(ListBeanWithId(SelectedId)) : nullptr;
+    if (!soil) {
+        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć działkę na liście"));
+        return;
+    }
+    ConnectedDao().GetSoil(soil);
+    MainServices().CloseChildFrame();
+    if (const auto routine = SoilChosenRoutine())
+        routine(soil);
 }
 
 void TSoilListFrame::InitColumns()

@@ -63,15 +63,6 @@ QWidget *NewRow(QWidget *parent, QHBoxLayout *&row)
     return widget;
 }
 
-QStringList CarNumbersOf(const std::vector<std::shared_ptr<TCarNumber>> &numbers)
-{
-    QStringList texts;
-    for (const auto &number : numbers)
-        if (number && !number->Deleted)
-            texts << number->number.text();
-    return texts;
-}
-
 using BeanEditDetail::IdOf;
 
 QString MassText(double value)
@@ -683,12 +674,12 @@ void TKeoElementWithKpoFrame::FillPgo()
 QStringList TKeoElementWithKpoFrame::OwnVehicles() const
 {
     const TDepartmentPtr &department = WorkingContext().CurrentDepartment;
-    return department ? CarNumbersOf(department->car_numbers) : QStringList();
+    return department ? LiveCarNumbers(department->car_numbers) : QStringList();
 }
 
 QStringList TKeoElementWithKpoFrame::ContrahentVehicles() const
 {
-    return Contrahent ? CarNumbersOf(Contrahent->car_numbers) : QStringList();
+    return Contrahent ? LiveCarNumbers(Contrahent->car_numbers) : QStringList();
 }
 
 QStringList TKeoElementWithKpoFrame::CarrierVehicles() const
@@ -696,7 +687,7 @@ QStringList TKeoElementWithKpoFrame::CarrierVehicles() const
     QStringList vehicles;
     for (const TContrahentPtr &carrier : Carriers)
         if (carrier)
-            vehicles << CarNumbersOf(carrier->car_numbers);
+            vehicles << LiveCarNumbers(carrier->car_numbers);
     return vehicles;
 }
 
@@ -780,7 +771,7 @@ void TKeoElementWithKpoFrame::ShowSingleCarrier()
     Filling = true;
     FForeignCarNumber->clear();
     if (first)
-        FForeignCarNumber->addItems(CarNumbersOf(first->car_numbers));
+        FForeignCarNumber->addItems(LiveCarNumbers(first->car_numbers));
     FForeignCarNumber->setEditText(CarrierCarNumbers.empty() ? QString() : CarrierCarNumbers.front());
     Filling = filling;
 }
@@ -799,7 +790,7 @@ void TKeoElementWithKpoFrame::FillCarrierGrid()
         vehicle->setEditable(true);
         vehicle->lineEdit()->setMaxLength(50);
         if (carrier)
-            vehicle->addItems(CarNumbersOf(carrier->car_numbers));
+            vehicle->addItems(LiveCarNumbers(carrier->car_numbers));
         vehicle->setEditText(CarrierCarNumbers[std::size_t(row)]);
         connect(vehicle, &QComboBox::editTextChanged, this,
                 [this, row](const QString &text) { CarrierVehicleEdited(row, text); });
@@ -1354,19 +1345,7 @@ void TKeoElementWithKpoFrame::PrintKeoElementClick()
     // The card as stored last, with what the save copied into it.
     const TKpoPtr card = ListBean && ListBean->kpo ? ListBean->kpo : Bean()->kpo;
     if (card->ReadyForPrint()) {
-        PrintKeoElement->setEnabled(false);
-        card->Selected = true;
-        TKpoReportParameter parameter;
-        parameter.Kpos = {card};
-        try {
-            RunKpoReport(parameter);
-        } catch (...) {
-            card->Selected = false;
-            PrintKeoElement->setEnabled(true);
-            throw;
-        }
-        card->Selected = false;
-        PrintKeoElement->setEnabled(true);
+        PrintKpoCardAlone(card, PrintKeoElement);
         return;
     }
     if (card->ContrahentChosen())

@@ -13,8 +13,10 @@
 #include "DataUnit.h"
 #include "LookupEditUnit.h"
 #include "MainServicesUnit.h"
+#include "PrintReportUnit.h"
 #include "ProductChooserUnit.h"
 #include "ProgramUtils.h"
+#include "ReportParameterUnit.h"
 #include "ThemeUtils.h"
 #include "WarehouseBFUnit.h"
 
@@ -37,6 +39,32 @@
 using BeanEditDetail::IdOf;
 
 // ================================================================ product and warehouse
+
+QStringList LiveCarNumbers(const std::vector<std::shared_ptr<TCarNumber>> &numbers)
+{
+    QStringList texts;
+    for (const auto &number : numbers)
+        if (number && !number->Deleted)
+            texts << number->number.text();
+    return texts;
+}
+
+void PrintKpoCardAlone(const TKpoPtr &card, QPushButton *button)
+{
+    button->setEnabled(false);
+    card->Selected = true;
+    TKpoReportParameter parameter;
+    parameter.Kpos = {card};
+    try {
+        RunKpoReport(parameter);
+    } catch (...) {
+        card->Selected = false;
+        button->setEnabled(true);
+        throw;
+    }
+    card->Selected = false;
+    button->setEnabled(true);
+}
 
 TProductBox NewProductBox(QWidget *parent)
 {

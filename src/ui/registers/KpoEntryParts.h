@@ -27,6 +27,11 @@ class QToolButton;
 class QWidget;
 class TLookupEdit;
 
+// The registration numbers of the vehicles not marked deleted.
+QStringList LiveCarNumbers(const std::vector<std::shared_ptr<TCarNumber>> &numbers);
+// A stored card printed alone ("Drukuj kartę"): `button` is disabled meanwhile.
+void PrintKpoCardAlone(const TKpoPtr &card, QPushButton *button);
+
 // A small button with the clear icon and its hint, beside a chosen value.
 QToolButton *NewClearButton(QWidget *parent, const QString &hint);
 

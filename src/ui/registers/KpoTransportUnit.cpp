@@ -46,15 +46,6 @@ using BeanEditDetail::IdOf;
 
 constexpr int kTransfersPage = 2;
 
-QStringList VehicleNumbers(const std::vector<std::shared_ptr<TCarNumber>> &numbers)
-{
-    QStringList texts;
-    for (const auto &number : numbers)
-        if (number && !number->Deleted)
-            texts << number->number.text();
-    return texts;
-}
-
 QString TransportMass(double value)
 {
     return FormatGridNumber(value, 4);
@@ -257,9 +248,9 @@ QDate TKpoTransportFrame::MonthStart() const
 QStringList TKpoTransportFrame::VehiclesOffered() const
 {
     if (CheckedIndex(FTransportType) == 1)
-        return Carrier ? VehicleNumbers(Carrier->car_numbers) : QStringList();
+        return Carrier ? LiveCarNumbers(Carrier->car_numbers) : QStringList();
     const TDepartmentPtr &department = WorkingContext().CurrentDepartment;
-    return department ? VehicleNumbers(department->car_numbers) : QStringList();
+    return department ? LiveCarNumbers(department->car_numbers) : QStringList();
 }
 
 void TKpoTransportFrame::OfferVehicles(const QString &text)

@@ -25,6 +25,10 @@
 #include "DataUtils.h"
 #include "FbQuery.h"
 #include "FrameNumbers.h"
+#include "KekosDoseUnit.h"
+#include "KekosElementUnit.h"
+#include "KekosProbeUnit.h"
+#include "KekosUnit.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
 #include "KeoCommunalDepZSEiEMoveOutUnit.h"
@@ -32,6 +36,7 @@
 #include "KeoCommunalProcessingUnit.h"
 #include "KpoEntryParts.h"
 #include "LookupEditUnit.h"
+#include "MainServicesUnit.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
 #include "NavigationUnit.h"
@@ -744,5 +749,139 @@ TAddScene soilProbe{QStringLiteral("soil-probe-editor"), [](TMainForm &form) {
                                 probe->FNumber->setText(QStringLiteral("G-1"));
                         }
                     }};
+
+// The permissible dose of a card's sludge test on a light parcel of 2.5 ha.
+TAddScene kekosDose{QStringLiteral("kekos-dose"), [](TMainForm &form) {
+                        if (!OpenSoils(form))
+                            return;
+                        MainServices().OpenChildFrame(fnKekosElementDoseFrame);
+                        auto *dose = dynamic_cast<TKekosElementDoseFrame *>(form.Navigator().TopFrame());
+                        if (!dose)
+                            return;
+                        auto card = std::make_shared<TKekos>();
+                        auto sludge = std::make_shared<TKekosProbe>();
+                        sludge->Id = 1;
+                        sludge->number = QStringLiteral("O-1/2018");
+                        sludge->dry_mass = 20;
+                        sludge->salmonella = 1;
+                        sludge->cadmium = 8;
+                        sludge->zinc = 900;
+                        card->probes = {sludge};
+                        dose->Soil = std::make_shared<TSoil>();
+                        dose->Soil->soil_number = QStringLiteral("123/4");
+                        dose->Soil->area = 2.5;
+                        dose->Soil->density = 3000;
+                        auto soil = std::make_shared<TSoilProbe>();
+                        soil->Id = 2;
+                        soil->number = QStringLiteral("G-1");
+                        soil->date = QDateTime(QDate(2018, 4, 10), QTime());
+                        soil->ph = 6.4;
+                        soil->cadmium = 0.6;
+                        soil->zinc = 40;
+                        dose->Soil->probes = {soil};
+                        auto entry = std::make_shared<TKekosElement>();
+                        entry->kekos = card;
+                        entry->kekos_probe = sludge;
+                        entry->soil_probe = soil;
+                        entry->date = QDateTime(QDate(2018, 6, 1), QTime());
+                        dose->Mass = 30;
+                        dose->DosePurpose = 0;
+                        dose->ShowBean(entry);
+                    }};
+
+// A new sludge card of 2018 saved through its list.
+TKekosFrame *SavedKekosCard(TMainForm &form)
+{
+    PickSwarzedzIn2018(form);
+    auto *list = dynamic_cast<TKekosListFrame *>(
+        OpenFromMenu(form, QStringLiteral("Oczyszczalnia"), QStringLiteral("Karty ewidencji KOŚ")));
+    if (!list)
+        return nullptr;
+    list->AddBeanBtn->click();
+    auto *card = dynamic_cast<TKekosFrame *>(form.Navigator().TopFrame());
+    if (!card)
+        return nullptr;
+    card->SaveBeanBtn->click();
+    return card->Bean() && card->Bean()->Id > 0 ? card : nullptr;
+}
+
+TKekosElementManageFrame *NewApplication(TMainForm &form)
+{
+    TKekosFrame *card = SavedKekosCard(form);
+    if (!card)
+        return nullptr;
+    card->KekosElementReceivedButton->click();
+    auto *applied = dynamic_cast<TKekosElementManageFrame *>(form.Navigator().TopFrame());
+    if (!applied)
+        return nullptr;
+    applied->FMass->setValue(25);
+    applied->FDryMass->setValue(5);
+    applied->FPurpose->button(3)->click();
+    applied->FReclamation->button(0)->click();
+    return applied;
+}
+
+// The card's entries: one production of sludge.
+TAddScene kekosCardEntries{QStringLiteral("kekos-card-entries"), [](TMainForm &form) {
+                               TKekosFrame *card = SavedKekosCard(form);
+                               if (!card)
+                                   return;
+                               card->KekosElementProduceButton->click();
+                               if (auto *produced =
+                                       dynamic_cast<TKekosElementProducedFrame *>(form.Navigator().TopFrame())) {
+                                   produced->FProducedMass->setValue(120.5);
+                                   produced->FProducedDryMass->setValue(24.1);
+                                   produced->SaveBeanBtn->click();
+                               }
+                               if (form.Navigator().TopFrame() != card)
+                                   form.Navigator().CloseChildFrame();
+                               card->Pager->setCurrentIndex(0);
+                           }};
+
+TAddScene kekosEntryProduced{QStringLiteral("kekos-entry-produced"), [](TMainForm &form) {
+                                 if (TKekosFrame *card = SavedKekosCard(form)) {
+                                     card->KekosElementProduceButton->click();
+                                     if (auto *produced =
+                                             dynamic_cast<TKekosElementProducedFrame *>(form.Navigator().TopFrame()))
+                                         produced->FProducedMass->setValue(120.5);
+                                 }
+                             }};
+
+TAddScene kekosEntryApplied{QStringLiteral("kekos-entry-applied"), [](TMainForm &form) { NewApplication(form); }};
+
+TAddScene kekosEntryAppliedKpo{QStringLiteral("kekos-entry-applied-kpo"), [](TMainForm &form) {
+                                   if (TKekosElementManageFrame *applied = NewApplication(form))
+                                       applied->Pager->setCurrentIndex(1);
+                               }};
+
+TAddScene soilChooser{QStringLiteral("soil-chooser"), [](TMainForm &form) {
+                          if (TKekosElementManageFrame *applied = NewApplication(form))
+                              applied->ChooseSoilBtn->click();
+                      }};
+
+// The card's tests: one saved through the editor, which stays open on it.
+TKekosProbeFrame *SavedKekosProbe(TMainForm &form)
+{
+    TKekosFrame *card = SavedKekosCard(form);
+    if (!card)
+        return nullptr;
+    card->Pager->setCurrentIndex(2);
+    if (!card->ProbeList)
+        return nullptr;
+    card->ProbeList->AddBeanBtn->click();
+    auto *probe = dynamic_cast<TKekosProbeFrame *>(form.Navigator().TopFrame());
+    if (!probe)
+        return nullptr;
+    probe->FNumber->setText(QStringLiteral("B-1/2018"));
+    probe->SaveBeanBtn->click();
+    return probe;
+}
+
+TAddScene kekosProbeList{QStringLiteral("kekos-probe-list"), [](TMainForm &form) {
+                             if (SavedKekosProbe(form))
+                                 form.Navigator().CloseChildFrame();
+                         }};
+
+TAddScene kekosProbeEditor{QStringLiteral("kekos-probe-editor"), [](TMainForm &form) { SavedKekosProbe(form); }};
 
 } // namespace

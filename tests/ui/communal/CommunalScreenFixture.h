@@ -44,6 +44,27 @@ protected:
     {
         return dynamic_cast<TCommuneInfoListFrame *>(OpenFromMenu(S("Komunalne"), S("Obsługiwane gminy")));
     }
+    // A farmer of the company who owns the parcels of sewage sludge.
+    void AddParcelOwner(int id)
+    {
+        Execute({S(R"(INSERT INTO "contrahent" ("id", "company_id", "short_name", "longname", "street", "house_nr", )"
+                   R"("postal_code", "city", "kind", "deleted") VALUES (%1, %2, 'Rolnik', 'Jan Rolnik', )"
+                   R"('Polna', '1', '62-020', 'Swarzędz', 1, 0))")
+                     .arg(id)
+                     .arg(Company)});
+    }
+    // A parcel of that owner in Swarzędz, light soil, 2 ha.
+    void AddParcel(int id, int owner, int soilType = 0)
+    {
+        Execute({S(R"(INSERT INTO "soil" ("id", "soil_number", "soil_geodetic", "soil_type", "area", "density", )"
+                   R"("contrahent_id", "voivodship_id", "poviat_id", "commune_id", "deleted") )"
+                   R"(SELECT %1, 'D-12', 'O-3', %4, 2, 3000, %2, "voivodship_id", "poviat_id", "commune_id", 0 )"
+                   R"(FROM "commune_info" WHERE "id"=%3)")
+                     .arg(id)
+                     .arg(owner)
+                     .arg(Swarzedz)
+                     .arg(soilType)});
+    }
     QString LastMessage() const
     {
         if (messages.isEmpty())

@@ -29,11 +29,7 @@ protected:
     void SetUp() override
     {
         CommunalScreenTest::SetUp();
-        Execute({S(R"(INSERT INTO "contrahent" ("id", "company_id", "short_name", "longname", "street", "house_nr", )"
-                   R"("postal_code", "city", "kind", "deleted") VALUES (%1, %2, 'Rolnik', 'Jan Rolnik', )"
-                   R"('Polna', '1', '62-020', 'Swarzędz', 1, 0))")
-                     .arg(Owner)
-                     .arg(Company)});
+        AddParcelOwner(Owner);
     }
     TSoilListFrame *OpenSoils()
     {
@@ -63,14 +59,8 @@ protected:
     void AddUsedSoil()
     {
         // In the commune the department serves.
-        Execute({S(R"(INSERT INTO "soil" ("id", "soil_number", "soil_geodetic", "soil_type", "area", "density", )"
-                   R"("contrahent_id", "voivodship_id", "poviat_id", "commune_id", "deleted") )"
-                   R"(SELECT %1, 'D-12', 'O-3', 1, 2, 3000, %2, "voivodship_id", "poviat_id", "commune_id", 0 )"
-                   R"(FROM "commune_info" WHERE "id"=%3)")
-                     .arg(UsedSoil)
-                     .arg(Owner)
-                     .arg(Swarzedz),
-                 S(R"(INSERT INTO "soil_probe" ("id", "soil_id", "date", "number", "ph", "deleted") )"
+        AddParcel(UsedSoil, Owner, 1);
+        Execute({S(R"(INSERT INTO "soil_probe" ("id", "soil_id", "date", "number", "ph", "deleted") )"
                    R"(VALUES (%1, %2, '2018-03-01', 'G-7', 6, 0))")
                      .arg(UsedProbe)
                      .arg(UsedSoil),

@@ -26,6 +26,10 @@
 #include "FrameNumbers.h"
 #include "FramesUtils.h"
 #include "GridUtils.h"
+#include "KekosDoseUnit.h"
+#include "KekosElementUnit.h"
+#include "KekosProbeUnit.h"
+#include "KekosUnit.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
 #include "KeoCommunalDepZSEiEMoveOutUnit.h"
@@ -37,6 +41,7 @@
 #include "KepUnit.h"
 #include "KpoEntryParts.h"
 #include "LookupEditUnit.h"
+#include "MainServicesUnit.h"
 #include "NavigationUnit.h"
 #include "OzbUnit.h"
 #include "PackFeeUnit.h"
@@ -1222,5 +1227,118 @@ TEST_F(ScreensFit, TheCommunalTransferOf2015AndItsBatchEditorFitA1366By768Window
     batch->FProcessingType->button(1)->click();
     CheckEveryPage(*batch, QStringLiteral("Przekazanie 2015 › partia"), faults);
     form->CloseAllChildFrames();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+TEST_F(ScreensFit, ThePermissibleDoseFitsA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
+    StartFitted();
+    MainServices().OpenChildFrame(fnKekosElementDoseFrame);
+    auto *dose = dynamic_cast<TKekosElementDoseFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(dose, nullptr);
+    auto card = std::make_shared<TKekos>();
+    auto probe = std::make_shared<TKekosProbe>();
+    probe->Id = 1;
+    probe->number = QStringLiteral("Badanie osadu z długim numerem 1/2018");
+    card->probes = {probe};
+    dose->Soil = std::make_shared<TSoil>();
+    dose->Soil->soil_number = QStringLiteral("123/45");
+    dose->Soil->area = 12.5;
+    dose->Soil->density = 3000;
+    auto soilProbe = std::make_shared<TSoilProbe>();
+    soilProbe->Id = 2;
+    soilProbe->number = QStringLiteral("Badanie gleby z długim numerem 7/2018");
+    dose->Soil->probes = {soilProbe};
+    auto entry = std::make_shared<TKekosElement>();
+    entry->kekos = card;
+    entry->kekos_probe = probe;
+    entry->soil_probe = soilProbe;
+    entry->date = QDateTime(QDate(2018, 6, 1), QTime());
+    dose->Mass = 1234.5678;
+    dose->DosePurpose = 0; // shows the pH row too
+    dose->ShowBean(entry);
+    QStringList faults;
+    CheckEveryPage(*dose, QStringLiteral("Obliczanie dawki"), faults);
+    // The captions over the metal columns, each whole and clear of its
+    // neighbour, also in the larger font the theme may give later.
+    QFont larger = dose->font();
+    larger.setPointSizeF(larger.pointSizeF() + 2);
+    dose->setFont(larger);
+    QApplication::processEvents();
+    for (int c = 0; c < 6; c += 2) {
+        const QLabel *value = dose->MetalHeaders[c];
+        const QLabel *limit = dose->MetalHeaders[c + 1];
+        ASSERT_TRUE(value && limit);
+        EXPECT_FALSE(value->geometry().intersects(limit->geometry())) << value->text().toStdString();
+        for (const QLabel *header : {value, limit})
+            EXPECT_GE(header->width(), header->sizeHint().width()) << header->text().toStdString();
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// A sludge card of 2018 on its pages, its produced and applied entries (the
+// applied one on both its pages, a parcel chosen in the parcel chooser) and
+// the dose opened from it.
+TEST_F(ScreensFit, TheSludgeCardsEntriesTheirEditorsAndTheParcelChooserFitA1366By768Window)
+{
+    Execute({QStringLiteral(R"(INSERT INTO "contrahent" ("id", "company_id", "short_name", "longname", "kind", )"
+                            R"("deleted") VALUES (960601, 199998, 'Gospodarstwo rolne', 'Jan Rolnik', 1, 0))"),
+             QStringLiteral(R"(INSERT INTO "soil" ("id", "soil_number", "soil_geodetic", "soil_type", "area", )"
+                            R"("density", "contrahent_id", "deleted") VALUES (960611, '123/45', '0012', 0, 2.5, 3000, )"
+                            R"(960601, 0))"),
+             QStringLiteral(R"(INSERT INTO "kekos" ("id", "number", "department_id", "period_id", "wastecode_id", )"
+                            R"("salmonella", "deleted") VALUES (960631, 'KOS/1/2018', 200003, 1000001, 3952, 1, 0))"),
+             QStringLiteral(R"(INSERT INTO "kekos_element" ("id", "kekos_id", "date", "produced_mass", )"
+                            R"("dry_produced_mass", "type", "deleted") VALUES (960641, 960631, '2018-02-01', )"
+                            R"(1234.5678, 250.1234, 1, 0))")});
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
+    StartFitted();
+    TKekosFrame *card = EditKekosCard(960631);
+    ASSERT_NE(card, nullptr);
+    QStringList faults;
+    CheckEveryPage(*card, QStringLiteral("Karta KOŚ"), faults);
+    card->KekosElementProduceButton->click();
+    auto *produced = dynamic_cast<TKekosElementProducedFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(produced, nullptr);
+    CheckEveryPage(*produced, QStringLiteral("Karta KOŚ › Wytworzenie"), faults);
+    form->Navigator().CloseChildFrame();
+    card->KekosElementReceivedButton->click();
+    auto *applied = dynamic_cast<TKekosElementManageFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(applied, nullptr);
+    applied->FPurpose->button(3)->click();
+    CheckEveryPage(*applied, QStringLiteral("Karta KOŚ › Stosowanie"), faults);
+    applied->ChooseSoilBtn->click();
+    auto *chooser = dynamic_cast<TSoilListFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(chooser, nullptr);
+    CheckEveryPage(*chooser, QStringLiteral("Karta KOŚ › Stosowanie › Wybierz"), faults);
+    chooser->SoilBackBtn->click();
+    ASSERT_EQ(form->Navigator().TopFrame(), applied);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The tests of a sludge card of 2018 on its page "Badania" and a new test.
+TEST_F(ScreensFit, TheSludgeCardsTestsAndANewTestFitA1366By768Window)
+{
+    Execute({QStringLiteral(R"(INSERT INTO "kekos" ("id", "number", "department_id", "period_id", "wastecode_id", )"
+                            R"("salmonella", "deleted") VALUES (960731, 'KOS/2/2018', 200003, 1000001, 3952, 1, 0))"),
+             QStringLiteral(R"(INSERT INTO "kekos_probe" ("id", "kekos_id", "date", "number", "deleted") )"
+                            R"(VALUES (960741, 960731, '2018-03-01', 'Badanie osadu 1/2018/A', 0))")});
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
+    StartFitted();
+    TKekosFrame *card = EditKekosCard(960731);
+    ASSERT_NE(card, nullptr);
+    card->Pager->setCurrentIndex(2);
+    ASSERT_NE(card->ProbeList, nullptr);
+    ASSERT_EQ(card->ProbeList->BeanGrid->Model->ShownCount(), 1);
+    // The list fills its page: its grid shows its rows.
+    QApplication::processEvents();
+    EXPECT_GE(card->ProbeList->BeanGrid->View->height(), 5 * card->ProbeList->BeanGrid->RowHeight());
+    QStringList faults;
+    CheckEveryPage(*card, QStringLiteral("Karta KOŚ › Badania"), faults);
+    card->ProbeList->AddBeanBtn->click();
+    auto *probe = dynamic_cast<TKekosProbeFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(probe, nullptr);
+    CheckEveryPage(*probe, QStringLiteral("Karta KOŚ › Badania › Dodaj"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
