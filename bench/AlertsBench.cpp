@@ -28,7 +28,7 @@
 #include "FbQuery.h"
 #include "IsqlScript.h"
 #include "MainServicesUnit.h"
-#include "StatementReplay.h"
+#include "ReplayOnCopy.h"
 #include "TestDb.h"
 #include "WarehouseBFUnit.h"
 
@@ -240,15 +240,7 @@ void BM_RefreshAgainstReplay(benchmark::State &state)
             TAlertSession session;
             return TimeRun([] { AlertBA().RefreshAllAlerts(); });
         },
-        [&] {
-            TBareSession bare(Filled());
-            TStatementReplay replay(bare.connection, recording);
-            return TimeRun([&] {
-                replay.Begin();
-                replay.Run(0, replay.Size());
-                replay.Commit();
-            });
-        });
+        [&] { return ReplayOnCopy(Filled(), recording); });
 }
 
 BENCHMARK(BM_RefreshAllAlerts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -8,16 +8,17 @@
 // round times three parts on each side, the two sides in turns:
 // - the content: the program's load against the bare fetch of the card's
 //   entries and their references;
-// - the screen: its reset and painting against the bare grid filled with the
-//   entries' rows and painted, and the bare fetch of the card's and the
-//   commune's balances;
+// - the screen's reset against a bare table model filled with the entries'
+//   rows and the bare fetch of the card's and the commune's balances;
+// - its painting against the bare grid's view painted with those rows;
 // - the commune's balance: the facade's against the bare fetch of its
 //   statement (three times each, a short read).
 // Each part's bound holds the median of 21 rounds' ratios, about 1.25 times
 // its figure, so that one part 30 % slower misses while the load, which
 // lands on both sides of a round, does not (a single ratio of the whole
-// open swung by 20 % between rounds at a load of 15-17). The program exits
-// with 1 when one misses.
+// open swung by 20 % between rounds at a load of 15-17; the reset and the
+// painting timed as one part moved by 5 % with the reset 30 % slower). The
+// program exits with 1 when one misses.
 
 #include "BareGrid.h"
 #include "BeansCompanies.h"
@@ -55,6 +56,7 @@ constexpr int kEntries = 20000;
 // (15 Dec 2026, load 10-15): 1.23, 1.80, 0.96.
 constexpr double kContentBound = 1.5;
 constexpr double kScreenBound = 2.25;
+constexpr double kPaintBound = 2.0;
 constexpr double kCommuneBound = 1.2;
 constexpr int kCommuneReads = 3;
 
@@ -179,15 +181,15 @@ void BM_OpenCommunalCard(benchmark::State &state)
     TBareGrid grid(screen.frame->size());
     double balance = 0;
     RunPairedRoundsOfParts(
-        state, {"content", "screen", "commune"},
+        state, {"content", "reset", "paint", "commune"},
         [&] {
             TPartTimes times;
             times.push_back(TimeRun([&] { DataDao()->LoadKeoCardContent(card, true); }));
             times.push_back(TimeRun([&] {
                 EditedCommunalKeoCard() = card;
                 screen.frame->ResetFrame();
-                benchmark::DoNotOptimize(screen.frame->grab().toImage().width());
             }));
+            times.push_back(TimeRun([&] { benchmark::DoNotOptimize(screen.frame->grab().toImage().width()); }));
             EditedCommunalKeoCard() = nullptr;
             times.push_back(TimeRun([&] {
                 for (int n = 0; n < kCommuneReads; ++n)
@@ -204,10 +206,11 @@ void BM_OpenCommunalCard(benchmark::State &state)
             }));
             times.push_back(TimeRun([&] {
                 const int columns = entries.empty() ? 0 : int(entries.front().size());
-                benchmark::DoNotOptimize(grid.Fill(std::move(entries), columns));
+                grid.model.SetRows(std::move(entries), columns);
                 benchmark::DoNotOptimize(FetchDecodedRows(connection, CardStatement(KeoCardBalanceSql())));
                 benchmark::DoNotOptimize(FetchDecodedRows(connection, CommuneBalanceStatement()));
             }));
+            times.push_back(TimeRun([&] { benchmark::DoNotOptimize(grid.view.grab().toImage().width()); }));
             times.push_back(TimeRun([&] {
                 for (int n = 0; n < kCommuneReads; ++n)
                     benchmark::DoNotOptimize(FetchDecodedValues(connection, CommuneBalanceStatement()));
@@ -234,8 +237,10 @@ int main(int argc, char **argv)
     g_screen.reset();
     bounds.CheckRatio("communal card of 20 000 entries: content against the bare fetch [ratio]", "BM_OpenCommunalCard",
                       kContentBound, "content");
-    bounds.CheckRatio("  screen reset and painted against a bare grid and balances [ratio]", "BM_OpenCommunalCard",
-                      kScreenBound, "screen");
+    bounds.CheckRatio("  screen reset against a bare model and balances [ratio]", "BM_OpenCommunalCard", kScreenBound,
+                      "reset");
+    bounds.CheckRatio("  screen painted against the bare grid's view [ratio]", "BM_OpenCommunalCard", kPaintBound,
+                      "paint");
     bounds.CheckRatio("  the commune's balance against the bare fetch [ratio]", "BM_OpenCommunalCard", kCommuneBound,
                       "commune");
     return bounds.ExitCode();

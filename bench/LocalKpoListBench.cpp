@@ -15,7 +15,8 @@
 //   most it deletes at once) against the bare client replaying the
 //   statements the service sent for such a deletion (StatementReplay.h), one
 //   write a card, and a bare table model filled again with the list's rows:
-//   at most 1.25 times (measured 0.99).
+//   at most 1.2 times, 25 rounds (measured 0.99; the deletion 30 % slower
+//   1.22, which 1.25 passed).
 #include "BareGrid.h"
 #include "BeanEditUnit.h"
 #include "BeanGridUnit.h"
@@ -56,7 +57,7 @@ constexpr int kWasteCodeId = 3722; // 15 01 01
 constexpr int kContrahents = 50;
 constexpr double kOpenBound = 2.35;
 constexpr double kChangeLimitMs = 100;
-constexpr double kDeletionBound = 1.25;
+constexpr double kDeletionBound = 1.2;
 
 void Execute(const QString &sql)
 {
@@ -371,7 +372,7 @@ void BM_DeleteTicked(benchmark::State &state)
 BENCHMARK(BM_OpenList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 BENCHMARK(BM_ChangeListKind)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(BM_OriginFilter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
-BENCHMARK(BM_DeleteTicked)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_DeleteTicked)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
 
 } // namespace
 

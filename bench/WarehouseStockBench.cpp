@@ -19,7 +19,7 @@
 #include "BenchBounds.h"
 #include "BenchSession.h"
 #include "DataUnit.h"
-#include "StatementReplay.h"
+#include "ReplayOnCopy.h"
 #include "TestDatabase.h"
 #include "WarehouseDBUnit.h"
 
@@ -255,16 +255,7 @@ void BM_StockAgainstReplay(benchmark::State &state)
     TRecording recording;
     ProgramStock(state, &recording);
     RunPairedRounds(
-        state, [&] { return ProgramStock(state); },
-        [&] {
-            TBareSession bare(Filled());
-            TStatementReplay replay(bare.connection, recording);
-            return TimeRun([&] {
-                replay.Begin();
-                replay.Run(0, replay.Size());
-                replay.Commit();
-            });
-        });
+        state, [&] { return ProgramStock(state); }, [&] { return ReplayOnCopy(Filled(), recording); });
 }
 
 BENCHMARK(BM_StockOfEveryCode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

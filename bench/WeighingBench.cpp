@@ -20,8 +20,8 @@
 #include "BenchSession.h"
 #include "DataDaoImplIBX.h"
 #include "DataUnit.h"
+#include "ReplayOnCopy.h"
 #include "ShippedDatabase.h"
-#include "StatementReplay.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -87,15 +87,7 @@ void ImportAgainstReplay(benchmark::State &state, const TDatabaseTemplate &sourc
                 state.SkipWithError("not every weighing was stored");
             return times;
         },
-        [&] {
-            TBareSession bare(source);
-            TStatementReplay replay(bare.connection, recording);
-            return TimeRun([&] {
-                replay.Begin();
-                replay.Run(0, replay.Size());
-                replay.Commit();
-            });
-        });
+        [&] { return ReplayOnCopy(source, recording); });
 }
 
 void BM_ImportWeighings(benchmark::State &state)

@@ -12,7 +12,6 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbClient.h"
-#include "SlowdownProbe.h"
 #include "WarehouseElementLines.h"
 
 #include <QHash>
@@ -195,7 +194,6 @@ void TDataDaoImplIBX::ImportKpoFromXls(const QString &, int)
 
 void TDataDaoImplIBX::GetKpoList(const TDepartment &department, const TPeriod &period, TKpoList &result)
 {
-    SLOWDOWN_PROBE("GetKpoList");
     struct TRow
     {
         TKpo values;
