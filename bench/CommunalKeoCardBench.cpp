@@ -53,13 +53,13 @@ constexpr int kCommune = 2791;
 constexpr int kCard = 7980001;
 constexpr int kEntries = 20000;
 // About 1.25 times the figures measured in four runs on two cores beside
-// other builds (15 Dec 2026, load 19-21), each part's own when another was
-// slowed: content 1.07-1.23, reset 1.66-1.75, painting 1.25-1.60, the
+// other builds (15 Dec 2026, load 14-21), each part's own when another was
+// slowed: content 1.07-1.23, reset 1.66-1.75, painting 1.25-1.77, the
 // commune's balance 0.89-0.97. Each part 30 % slower: content 1.41, 1.53;
 // reset 2.17; the commune's balance 1.21, 1.24.
 constexpr double kContentBound = 1.4;
 constexpr double kScreenBound = 2.1;
-constexpr double kPaintBound = 1.9;
+constexpr double kPaintBound = 2.2;
 constexpr double kCommuneBound = 1.2;
 constexpr int kCommuneReads = 3;
 
