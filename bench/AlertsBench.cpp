@@ -7,14 +7,19 @@
 // isql-fb's the sum of the "Elapsed time" it reports for each statement. The
 // refresh may take at most 1.12 times as long (the median of the rounds'
 // ratios; measured 0.91-1.02 under other builds, and 1.16 with the refresh
-// 30 % slower, the slowdown probe, which the former bound of 1.5 passed);
-// the program exits with 1 when it misses.
+// 30 % slower, the slowdown probe, which the former bound of 1.5 passed).
+// isql-fb, another process, swings more than 30 % under load: the refresh is
+// also held to the bare client replaying the statements it sent
+// (StatementReplay.h) on a fresh copy in the same process, prepared untimed:
+// at most 1.25 times (measured 0.92-1.13 a round, about 1.0, on two cores
+// beside other builds). The program exits with 1 when one misses.
 
 #include "AlertBAUnit.h"
 #include "ApplicationSettingsUnit.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BenchBounds.h"
+#include "BenchSession.h"
 #include "ContextServicesUnit.h"
 #include "DataDaoImpl.h"
 #include "DataServicesUnit.h"
@@ -23,6 +28,7 @@
 #include "FbQuery.h"
 #include "IsqlScript.h"
 #include "MainServicesUnit.h"
+#include "ReplayOnCopy.h"
 #include "TestDb.h"
 #include "WarehouseBFUnit.h"
 
@@ -42,6 +48,7 @@ constexpr int kCompany = 199998;
 constexpr int kDepartment = 199999;
 constexpr int kPeriod = 1000007; // 2024
 constexpr double kBound = 1.12;
+constexpr double kReplayBound = 1.25; // measured 0.94-1.13 a round, about 1.0
 
 // Five installations (three processing ones), 40 waste codes with a card
 // each in 2024, 10 primary permits starting two weeks apart over the year,
@@ -217,7 +224,27 @@ void BM_RefreshAllAlerts(benchmark::State &state)
         });
 }
 
+// The same refresh against the bare client replaying the statements it sent,
+// on a fresh copy in the same process (prepared untimed): the engine's own
+// work on the same rows, which the load meets as the program does.
+void BM_RefreshAgainstReplay(benchmark::State &state)
+{
+    TRecording recording;
+    {
+        TAlertSession session;
+        recording = RecordStatements([] { AlertBA().RefreshAllAlerts(); });
+    }
+    RunPairedRounds(
+        state,
+        [] {
+            TAlertSession session;
+            return TimeRun([] { AlertBA().RefreshAllAlerts(); });
+        },
+        [&] { return ReplayOnCopy(Filled(), recording); });
+}
+
 BENCHMARK(BM_RefreshAllAlerts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RefreshAgainstReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 } // namespace
 
@@ -236,5 +263,7 @@ int main(int argc, char **argv)
     RunBenchmarks(argc, argv, bounds);
     std::printf("info   refresh: %d alerts, %d statements\n", g_alerts, g_statements);
     bounds.CheckRatio("RefreshAllAlerts against isql-fb [ratio]", "BM_RefreshAllAlerts", kBound);
+    bounds.CheckRatio("RefreshAllAlerts against the bare replay of its statements [ratio]", "BM_RefreshAgainstReplay",
+                      kReplayBound);
     return bounds.ExitCode();
 }

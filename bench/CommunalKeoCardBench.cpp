@@ -4,20 +4,29 @@
 // card's, the stock's and the commune's balances read) and painted. The
 // commune's cards of 2018 and 2019 hold 20 000 more entries, which the
 // commune's balance counts. The reference is the bare client (RawClient.h)
-// running the statements of the content and balance load alone: the card's
-// entries, their references, the card's balance and the commune's balance,
-// with Qt's values; nothing of the program's read or screen. By the wall
-// clock, the two in turns, the median of the rounds' ratios; the program
-// exits with 1 when it misses its bound:
-// - the card opens in at most 1.35 times the reference (the issue allows
-//   twice; measured 0.82 to 1.14 in the release build at a load of 15-17,
-//   whose rounds swing by 20 %: to be measured again on a quiet machine).
+// and a bare grid (BareGrid.h), nothing of the program's read or screen. A
+// round times three parts on each side, the two sides in turns:
+// - the content: the program's load against the bare fetch of the card's
+//   entries and their references;
+// - the screen's reset against a bare table model filled with the entries'
+//   rows and the bare fetch of the card's and the commune's balances;
+// - its painting against the bare grid's view painted with those rows;
+// - the commune's balance: the facade's against the bare fetch of its
+//   statement (three times each, a short read).
+// Each part's bound holds the median of 21 rounds' ratios, about 1.25 times
+// its figure, so that one part 30 % slower misses while the load, which
+// lands on both sides of a round, does not (a single ratio of the whole
+// open swung by 20 % between rounds at a load of 15-17; the reset and the
+// painting timed as one part moved by 5 % with the reset 30 % slower). The
+// program exits with 1 when one misses.
 
+#include "BareGrid.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
 #include "BenchBounds.h"
 #include "BenchSession.h"
+#include "BusinessServices.h"
 #include "CardOpeningRounds.h"
 #include "CommunalKeoUnit.h"
 #include "DataDao.h"
@@ -25,6 +34,7 @@
 #include "DataUnit.h"
 #include "DbConnection.h"
 #include "IsqlScript.h"
+#include "KeoBFUnit.h"
 #include "LocalTimeZone.h"
 #include "RawClient.h"
 #include "RegisterScreenContext.h"
@@ -43,7 +53,16 @@ constexpr int kDepartmentId = 199999;
 constexpr int kCommune = 2791;
 constexpr int kCard = 7980001;
 constexpr int kEntries = 20000;
-constexpr double kOpenBound = 1.35;
+// About 1.25 times the figures measured in four runs on two cores beside
+// other builds (15 Dec 2026, load 14-21), each part's own when another was
+// slowed: content 1.07-1.23, reset 1.66-1.75, painting 1.25-1.77, the
+// commune's balance 0.89-0.97. Each part 30 % slower: content 1.41, 1.53;
+// reset 2.17; the commune's balance 1.21, 1.24.
+constexpr double kContentBound = 1.4;
+constexpr double kScreenBound = 2.1;
+constexpr double kPaintBound = 2.2;
+constexpr double kCommuneBound = 1.2;
+constexpr int kCommuneReads = 3;
 
 // The commune's collection cards of 20 03 01 of 2019 (opened) and 2018, each
 // with 20 000 entries of the kinds a collection card holds: collected,
@@ -161,27 +180,53 @@ void BM_OpenCommunalCard(benchmark::State &state)
         return;
     }
     TDbConnection &connection = screen.db.Connection();
-    RunCardOpeningRounds(
-        state, *screen.frame,
+    TBareGrid grid(screen.frame->size());
+    double balance = 0;
+    RunPairedRoundsOfParts(
+        state, {"content", "reset", "paint", "commune"},
         [&] {
-            DataDao()->LoadKeoCardContent(card, true);
-            EditedCommunalKeoCard() = card;
-            screen.frame->ResetFrame();
+            TPartTimes times;
+            times.push_back(TimeRun([&] { DataDao()->LoadKeoCardContent(card, true); }));
+            times.push_back(TimeRun([&] {
+                EditedCommunalKeoCard() = card;
+                screen.frame->ResetFrame();
+            }));
+            times.push_back(TimeRun([&] { benchmark::DoNotOptimize(screen.frame->grab().toImage().width()); }));
+            EditedCommunalKeoCard() = nullptr;
+            times.push_back(TimeRun([&] {
+                for (int n = 0; n < kCommuneReads; ++n)
+                    balance += ServiceInstance<TKeoBF>()->CommuneBalance(*card);
+            }));
+            return times;
         },
         [&] { EditedCommunalKeoCard() = nullptr; },
         [&] {
-            benchmark::DoNotOptimize(FetchDecodedValues(connection, CardStatement(KeoCardEntryListSql())));
-            benchmark::DoNotOptimize(FetchDecodedRows(connection, CardStatement(KeoCardEntryReferencesSql())));
-            benchmark::DoNotOptimize(FetchDecodedRows(connection, CardStatement(KeoCardBalanceSql())));
-            benchmark::DoNotOptimize(FetchDecodedRows(connection, CommuneBalanceStatement()));
+            TPartTimes times;
+            std::vector<std::vector<QVariant>> entries;
+            times.push_back(TimeRun([&] {
+                entries = FetchDecodedValues(connection, CardStatement(KeoCardEntryListSql()));
+                benchmark::DoNotOptimize(FetchDecodedRows(connection, CardStatement(KeoCardEntryReferencesSql())));
+            }));
+            times.push_back(TimeRun([&] {
+                const int columns = entries.empty() ? 0 : int(entries.front().size());
+                grid.model.SetRows(std::move(entries), columns);
+                benchmark::DoNotOptimize(FetchDecodedRows(connection, CardStatement(KeoCardBalanceSql())));
+                benchmark::DoNotOptimize(FetchDecodedRows(connection, CommuneBalanceStatement()));
+            }));
+            times.push_back(TimeRun([&] { benchmark::DoNotOptimize(grid.view.grab().toImage().width()); }));
+            times.push_back(TimeRun([&] {
+                for (int n = 0; n < kCommuneReads; ++n)
+                    benchmark::DoNotOptimize(FetchDecodedValues(connection, CommuneBalanceStatement()));
+            }));
+            return times;
         });
     if (int(card->entries.size()) != kEntries)
         state.SkipWithError("the card's entries were not all read");
-    if (screen.frame->CommuneBilans->text().startsWith(QStringLiteral("0,0000")))
+    if (screen.frame->CommuneBilans->text().startsWith(QStringLiteral("0,0000")) || balance == 0)
         state.SkipWithError("the commune's balance was not read");
 }
 
-BENCHMARK(BM_OpenCommunalCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+BENCHMARK(BM_OpenCommunalCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
 } // namespace
 
@@ -193,8 +238,13 @@ int main(int argc, char **argv)
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
     g_screen.reset();
-    bounds.CheckRatio("communal card of 20 000 entries opened, against the bare read of its content and balances "
-                      "[ratio]",
-                      "BM_OpenCommunalCard", kOpenBound);
+    bounds.CheckRatio("communal card of 20 000 entries: content against the bare fetch [ratio]", "BM_OpenCommunalCard",
+                      kContentBound, "content");
+    bounds.CheckRatio("  screen reset against a bare model and balances [ratio]", "BM_OpenCommunalCard", kScreenBound,
+                      "reset");
+    bounds.CheckRatio("  screen painted against the bare grid's view [ratio]", "BM_OpenCommunalCard", kPaintBound,
+                      "paint");
+    bounds.CheckRatio("  the commune's balance against the bare fetch [ratio]", "BM_OpenCommunalCard", kCommuneBound,
+                      "commune");
     return bounds.ExitCode();
 }

@@ -4,8 +4,14 @@
 // grow linearly: N = 10 000 against ten times N = 1 000, and N = 100 000
 // against ten times N = 10 000, each timed by the wall clock in turns over
 // three rounds; the bound holds the median of the rounds' ratios: at most
-// 1.3 per tenfold size (the program exits with 1 when one misses).
+// 1.3 per tenfold size. Both sides of a growth run the import, so a slower
+// import does not move it: the import of 10 000 is also held to a bare
+// reference, the sheet read by minizip and Qt's XML reader (BareSheet.h)
+// and the statements the import sent replayed by the bare client
+// (StatementReplay.h) on a database of the same stored contractors. The
+// program exits with 1 when one misses.
 
+#include "BareSheet.h"
 #include "BeansCompanies.h"
 #include "BenchBounds.h"
 #include "BusinessServices.h"
@@ -18,6 +24,7 @@
 #include "DataUtils.h"
 #include "FbQuery.h"
 #include "HeapTuning.h"
+#include "StatementReplay.h"
 #include "TestDb.h"
 
 #include <QCoreApplication>
@@ -30,6 +37,8 @@ namespace {
 
 constexpr int kCompany = 199998;
 constexpr double kGrowthBound = 1.3;
+constexpr double kBareBound = 1.75; // measured 1.40
+constexpr int kBareCount = 10000;
 
 // A contractor's code: the column holds five characters, so numbers are
 // written in base 36 (up to 60 million).
@@ -79,8 +88,9 @@ QString WriteSheet(const QString &folder, int count)
 }
 
 // One import of a sheet of `count` into as many stored contractors, on a
-// fresh database (untimed); the times of the read and the merge.
-TRunTimes ImportOnce(benchmark::State &state, const QString &file, int count)
+// fresh database (untimed); the times of the read and the merge. With
+// `recording`, the statements the import sent recorded there.
+TRunTimes ImportOnce(benchmark::State &state, const QString &file, int count, TRecording *recording = nullptr)
 {
     ClearCachedLists();
     TTestDb db(TDbMode::Embedded, TDatabaseTemplate::UpgradedAsBuilt());
@@ -94,8 +104,14 @@ TRunTimes ImportOnce(benchmark::State &state, const QString &file, int count)
     const TRunTimes times = TimeRun([&] {
         TContrahentList read;
         result = ReadContrahentsFromXls(file, read);
-        merged =
-            ServiceInstance<TContrahentBF>()->ImportContrahents(read, QStringLiteral("kontrahenci-%1.xlsx").arg(count));
+        const auto import = [&] {
+            merged = ServiceInstance<TContrahentBF>()->ImportContrahents(
+                read, QStringLiteral("kontrahenci-%1.xlsx").arg(count));
+        };
+        if (recording)
+            *recording = RecordStatements(import);
+        else
+            import();
     });
     const QString expected = QStringLiteral("Dodano %1 kontrahentów, zmieniono %1 kontrahentów z pliku "
                                             "<sel>kontrahenci-%2.xlsx</sel>.")
@@ -135,8 +151,37 @@ void BM_ImportGrowthTo100000(benchmark::State &state)
     ImportGrowth(state, 100000);
 }
 
+// The import of 10 000 against the bare reader of the sheet and the bare
+// client replaying the statements the import sent, on a database of the same
+// stored contractors (filled untimed), in turns.
+void BM_ImportAgainstBare(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString file = WriteSheet(folder.path(), kBareCount);
+    TRecording recording;
+    ImportOnce(state, file, kBareCount, &recording);
+    RunPairedRounds(
+        state, [&] { return ImportOnce(state, file, kBareCount); },
+        [&] {
+            ClearCachedLists();
+            TTestDb db(TDbMode::Embedded, TDatabaseTemplate::UpgradedAsBuilt());
+            FillStored(kBareCount);
+            TStatementReplay replay(db.Connection(), recording);
+            const TRunTimes times = TimeRun([&] {
+                benchmark::DoNotOptimize(BareSheetRows(file).size());
+                replay.Begin();
+                replay.Run(0, replay.Size());
+                replay.Commit();
+            });
+            DetachDataServices();
+            ClearCachedLists();
+            return times;
+        });
+}
+
 BENCHMARK(BM_ImportGrowthTo10000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_ImportGrowthTo100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_ImportAgainstBare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 } // namespace
 
@@ -152,5 +197,6 @@ int main(int argc, char **argv)
     RunBenchmarks(argc, argv, bounds);
     bounds.CheckRatio("10 000 against ten times 1 000 [ratio]", "BM_ImportGrowthTo10000", kGrowthBound);
     bounds.CheckRatio("100 000 against ten times 10 000 [ratio]", "BM_ImportGrowthTo100000", kGrowthBound);
+    bounds.CheckRatio("10 000 against the bare reader and replay [ratio]", "BM_ImportAgainstBare", kBareBound);
     return bounds.ExitCode();
 }

@@ -1,9 +1,11 @@
 // Fill, sort and filter of 100 000 rows in the list grid's model (and the
 // fill of the whole grid widget, whose view lays out every row). Checks that
 // a text sort with one text holding a character beyond the quick sort keys
-// (★, №, ǅ) takes at most 1.5 times the same sort without it, by the wall
+// (★, №, ǅ) takes at most 1.3 times the same sort without it, by the wall
 // clock in turns over seven rounds: a single such text must not send the
-// whole column to the collator.
+// whole column to the collator. Both sides of that run the grid's sort, so a
+// slower sort does not move it: the text sort is also held to Qt alone
+// sorting the same texts by QCollator's keys (0.19 of it, the quick keys).
 
 #include "BeanGridUnit.h"
 #include "BenchBounds.h"
@@ -11,10 +13,15 @@
 #include "GridUtils.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
 namespace {
+
+// A sort with a rare character against one without: measured 1.01-1.05.
+constexpr double kRareCharacterBound = 1.3;
+constexpr double kSortAgainstBareBound = 0.24; // measured 0.19
 
 constexpr int kRows = 100000;
 
@@ -151,6 +158,40 @@ void BM_SortTextRareCharacter(benchmark::State &state)
         state, [&] { return sort(rare); }, [&] { return sort(plain); });
 }
 
+// The text sort of the rows against Qt alone sorting their texts as a
+// Polish list does: each text's collation key made by QCollator, the rows'
+// order sorted by the keys (the texts made untimed beforehand), in turns.
+void BM_SortTextAgainstBare(benchmark::State &state)
+{
+    TBeanGrid grid;
+    grid.SetColumns(Columns());
+    grid.Model->SetBeans(Rows(), 1000);
+    std::vector<QString> texts;
+    for (int row = 0; row < grid.Model->ShownCount(); ++row)
+        texts.push_back(grid.Model->CellText(row, 1));
+    QCollator collator{QLocale(QLocale::Polish, QLocale::Poland)};
+    RunPairedRounds(
+        state,
+        [&] {
+            grid.Model->SetBeans(Rows(), 1000);
+            return TimeRun([&] { grid.Model->Sort(1, false); });
+        },
+        [&] {
+            return TimeRun([&] {
+                std::vector<QCollatorSortKey> keys;
+                keys.reserve(texts.size());
+                for (const QString &text : texts)
+                    keys.push_back(collator.sortKey(text));
+                std::vector<int> order(texts.size());
+                for (std::size_t i = 0; i < order.size(); ++i)
+                    order[i] = int(i);
+                std::stable_sort(order.begin(), order.end(),
+                                 [&](int a, int b) { return keys[std::size_t(b)].compare(keys[std::size_t(a)]) < 0; });
+                benchmark::DoNotOptimize(order.front());
+            });
+        });
+}
+
 void BM_SortNumber(benchmark::State &state)
 {
     Sort(state, 3);
@@ -229,6 +270,7 @@ BENCHMARK(BM_Fill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillGridWidget)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortTextRareCharacter)->DenseRange(0, 2)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortTextAgainstBare)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextSortKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortNumber)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortDate)->Unit(benchmark::kMillisecond);
@@ -250,6 +292,8 @@ int main(int argc, char **argv)
     RunBenchmarks(argc, argv, bounds);
     for (int i = 0; i < int(std::size(kRareCharacters)); ++i)
         bounds.CheckRatio(std::string("text sort, one ") + kRareCharacters[i] + ", against none [ratio]",
-                          "BM_SortTextRareCharacter/" + std::to_string(i), 1.5);
+                          "BM_SortTextRareCharacter/" + std::to_string(i), kRareCharacterBound);
+    bounds.CheckRatio("text sort against QCollator's keys sorted [ratio]", "BM_SortTextAgainstBare",
+                      kSortAgainstBareBound);
     return bounds.ExitCode();
 }

@@ -5,9 +5,9 @@
 // Both sides store the next cards of a round on a copy of their own, in turns;
 // the bound holds the median of the rounds' ratios of wall times:
 // - 5 000 cards on a copy with forced writes off (the engine's work): at most
-//   1.3 times the replay (measured 0.83-0.98);
+//   1.25 times the replay (measured 0.83-1.00);
 // - 300 cards on a copy with the supplied file's settings (forced writes on,
-//   every commit waits for the disk): at most 1.3 times, so that a second
+//   every commit waits for the disk): at most 1.25 times, so that a second
 //   synced write per card shows.
 
 #include "BdoKpoBFUnit.h"
@@ -30,8 +30,9 @@ constexpr int kCards = 5000;
 constexpr int kRounds = 10;
 constexpr int kShippedCards = 300;
 constexpr int kShippedRounds = 15;
-constexpr double kBound = 1.3;
-constexpr double kShippedBound = 1.3;
+// About 1.25 times the figures (1.00 / 0.99, 15 Dec 2026, cores 6-7 under load).
+constexpr double kBound = 1.25;
+constexpr double kShippedBound = 1.25;
 
 // A card as a synchronisation stores it: every text and date of BDO filled.
 TBdoKpoPtr SampleCard(int n, const TWasteCodePtr &wasteCode)

@@ -2,10 +2,15 @@
 // and converted into unsaved cards) against 2 000 and against 20 000 cached
 // contractors. The rows name the same 500 contractors in both databases, so
 // the runs differ only by the length of the contractor list; the look-ups
-// must not grow with it: the import against 20 000 may take at most twice
-// as long as against 2 000 (wall time, the two in turns, the median of seven
-// rounds' ratios). The program exits with 1 when it misses.
+// must not grow with it: the import against 20 000 may take at most 1.5
+// times as long as against 2 000 (wall time, the two in turns, the median of
+// seven rounds' ratios; measured 1.20 on two cores beside other builds). Both sides of that run the import, so a slower
+// import does not move it; a second bound holds the import against 20 000 to a bare reader of the same sheet: minizip
+// and Qt's XML reader taking out the cells, the contractors fetched by the bare client (untimed, as the program holds
+// them after its login) and each row's receiver and carrier looked up by name, none of the program's code. The program
+// exits with 1 when one misses.
 
+#include "BareSheet.h"
 #include "BdoKpoBFUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
@@ -18,13 +23,16 @@
 #include "DataDaoImpl.h"
 #include "DataUnit.h"
 #include "IsqlScript.h"
+#include "RawClient.h"
 #include "SheetImportRowsUnit.h"
 #include "TestDb.h"
 #include "WorkbookModel.h"
 #include "XlsxFileWriter.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -37,7 +45,8 @@ constexpr int kFew = 2000;
 constexpr int kMany = 20000;
 constexpr int kCompany = 199998;
 constexpr int kDepartment = 199999;
-constexpr double kBound = 2.0;
+constexpr double kBound = 1.5;
+constexpr double kBareBound = 5.4; // measured 4.31
 
 // N contractors of the company, "Firma 1" .. "Firma N", each with its
 // department "Baza".
@@ -199,7 +208,49 @@ void BM_ImportKpoSheet(benchmark::State &state)
         state, [&] { return ImportAgainst(state, kMany); }, [&] { return ImportAgainst(state, kFew); });
 }
 
+// The bare reader against the database of that many contractors: their
+// rows fetched untimed, the sheet read and each row's receiver and carrier
+// looked up by name; answers the times.
+TRunTimes BareReadAgainst(benchmark::State &state, int contractors)
+{
+    TTestDb db(TDbMode::Embedded, WithContractors(contractors));
+    const std::vector<std::vector<QVariant>> fetched = FetchDecodedValues(
+        db.Connection(), QStringLiteral(R"(SELECT c."id", c."short_name", c."longname", d."id", d."name" )"
+                                        R"(FROM "contrahent" c LEFT JOIN "contrah_dep" d ON d."contrahent_id"=c."id" )"
+                                        R"(WHERE c."company_id"=%1 AND c."deleted"=0)")
+                             .arg(kCompany)
+                             .toUtf8());
+    std::size_t found = 0, rows = 0;
+    const TRunTimes times = TimeRun([&] {
+        QHash<QString, int> byName;
+        for (const std::vector<QVariant> &row : fetched)
+            byName.insert(row[1].toString().toUpper(), row[0].toInt());
+        for (const std::vector<QString> &row : BareSheetRows(SheetFile())) {
+            // The sheet's columns from 1: the number in 2, the carrier in 21,
+            // the receiver in 24.
+            if (row.size() < 2 || !row[1].startsWith(QLatin1String("KPO/")))
+                continue;
+            ++rows;
+            for (const std::size_t column : {std::size_t(21), std::size_t(24)})
+                if (row.size() >= column && !row[column - 1].isEmpty())
+                    found += byName.contains(row[column - 1].toUpper()) ? 1 : 0;
+        }
+    });
+    if (rows != std::size_t(kRows) || found == 0)
+        state.SkipWithError("the bare reader does not find the sheet's rows");
+    return times;
+}
+
+// The import against 20 000 contractors and the bare reader against as many,
+// in turns.
+void BM_ImportAgainstBareReader(benchmark::State &state)
+{
+    RunPairedRounds(
+        state, [&] { return ImportAgainst(state, kMany); }, [&] { return BareReadAgainst(state, kMany); });
+}
+
 BENCHMARK(BM_ImportKpoSheet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_ImportAgainstBareReader)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 } // namespace
 
@@ -217,5 +268,7 @@ int main(int argc, char **argv)
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
     bounds.CheckRatio("5 000 rows against 20 000 contractors / against 2 000 [ratio]", "BM_ImportKpoSheet", kBound);
+    bounds.CheckRatio("5 000 rows against 20 000 contractors / the bare reader [ratio]", "BM_ImportAgainstBareReader",
+                      kBareBound);
     return bounds.ExitCode();
 }

@@ -3,18 +3,21 @@
 // turns, the median of the rounds' figures; each check exits with 1 when it
 // misses its bound:
 // - the list opens (the cards read, the list kind's cards chosen, the grid
-//   filled) in at most 1.5 times the data layer's read of the cards plus the
-//   grid's own fill of as many rows of the same columns;
+//   filled) in at most 2.35 times the bare client's fetch of the same rows
+//   (RawClient.h) into a bare table model (BareGrid.h), none of the
+//   program's code (measured 1.89, the rounds 1.4-2.2 and a few far above,
+//   on two cores beside other builds; 21 rounds);
 // - a change of the list kind, and an origin ticked in the origin filter,
 //   each take at most 100 ms: what the user waits for after a click, far
 //   above their times (under a millisecond, mostly the frame's layout and
 //   style, which no bare grid does), so only a wait put into them misses it;
 // - 100 ticked cards deleted with their register entries through "Usuń" (the
-//   most it deletes at once) take at most twice the cards' deletion through
-//   the service alone (one write per card; the list kept in step and filled
-//   again: measured 1.54). The former bound, 100 cards against 10, measured
-//   the refill that both share, which a doubled deletion passed.
-
+//   most it deletes at once) against the bare client replaying the
+//   statements the service sent for such a deletion (StatementReplay.h), one
+//   write a card, and a bare table model filled again with the list's rows:
+//   at most 1.2 times, 25 rounds (measured 0.99; the deletion 30 % slower
+//   1.22, which 1.25 passed).
+#include "BareGrid.h"
 #include "BeanEditUnit.h"
 #include "BeanGridUnit.h"
 #include "BeansCompanies.h"
@@ -31,7 +34,9 @@
 #include "LocalTimeZone.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
+#include "RawClient.h"
 #include "RegisterScreenContext.h"
+#include "StatementReplay.h"
 #include "TestDb.h"
 
 #include <QAction>
@@ -50,9 +55,9 @@ constexpr int kCompanyId = 199998;
 constexpr int kKeoCard = 900201;
 constexpr int kWasteCodeId = 3722; // 15 01 01
 constexpr int kContrahents = 50;
-constexpr double kOpenBound = 1.5;
+constexpr double kOpenBound = 2.35;
 constexpr double kChangeLimitMs = 100;
-constexpr double kDeletionBound = 2.0;
+constexpr double kDeletionBound = 1.2;
 
 void Execute(const QString &sql)
 {
@@ -169,26 +174,41 @@ TScreen &Screen()
     return *g_screen;
 }
 
-// The grid's own fill of the cards on a grid of the list's columns.
-void FillGrid(TBeanGrid &grid, const TKpoList &cards)
+// The bare client: the rows the list reads (the same statement), every
+// column decoded.
+std::vector<std::vector<QVariant>> RawFetch(TDbConnection &connection)
 {
-    std::vector<TBean *> beans;
-    beans.reserve(cards.size());
-    for (const TKpoPtr &card : cards)
-        beans.push_back(card.get());
-    grid.Model->SetBeans(std::move(beans), ResortLimit);
-    benchmark::DoNotOptimize(grid.Model->CellText(0, TKpoListFrame::kcDate));
+    const TWorkingContext &context = WorkingContext();
+    return FetchDecodedValues(
+        connection,
+        QStringLiteral(
+            R"(SELECT k."id", k."number", k."own_number", k."wastecode_id", k."mass", k."date", )"
+            R"(k."signature_date", k."month", k."monthly", con."short_name", k."kpo_type", k."commited", )"
+            R"(k."kpo_origin", k."commune_info_id", k."contrahent_id", con_dep."name" AS con_dep_name, )"
+            R"(k."transport_type", k."owner_data_type" FROM "kpo" AS k LEFT JOIN "contrahent" AS con ON )"
+            R"(k."contrahent_id"=con."id" LEFT JOIN "contrah_dep" AS con_dep ON k."contrah_dep_id"=con_dep."id" )"
+            R"(WHERE k."department_id"=%1 AND k."period_id"=%2 AND k."deleted"=0 AND )"
+            R"((k."kpo_type" = 0 OR k."kpo_type" = 1) ORDER BY k."id")")
+            .arg(context.CurrentDepartment->Id)
+            .arg(context.CurrentPeriod->Id)
+            .toUtf8());
 }
 
-// The list opened against the data layer's read of the cards and the grid's
-// own fill of as many rows of the list's columns.
+// The rows into a bare table model, a cell of each row's date made.
+void FillBareModel(TBareGridModel &model, std::vector<std::vector<QVariant>> rows)
+{
+    const int columns = rows.empty() ? 0 : int(rows.front().size());
+    model.SetRows(std::move(rows), columns);
+    for (int row = 0; row < model.rowCount(); ++row)
+        benchmark::DoNotOptimize(model.data(model.index(row, 5), Qt::DisplayRole));
+}
+
+// The list opened against the bare fetch of the same rows into a bare model.
 void BM_OpenList(benchmark::State &state)
 {
     TScreen &screen = Screen();
     screen.ChooseKind(QStringLiteral("Wszystkie"));
-    TBeanGrid grid;
-    grid.SetColumns(screen.list->GetColumns());
-    const TWorkingContext &context = WorkingContext();
+    TBareGridModel model;
     RunPairedRounds(
         state,
         [&] {
@@ -201,13 +221,9 @@ void BM_OpenList(benchmark::State &state)
             return times;
         },
         [&] {
-            TKpoList cards;
-            const TRunTimes times = TimeRun([&] {
-                DataDao()->GetKpoList(*context.CurrentDepartment, *context.CurrentPeriod, cards);
-                FillGrid(grid, cards);
-            });
-            if (int(cards.size()) != kCards)
-                state.SkipWithError("the read does not give every card");
+            const TRunTimes times = TimeRun([&] { FillBareModel(model, RawFetch(screen.db.Connection())); });
+            if (model.rowCount() != kCards)
+                state.SkipWithError("the bare fetch does not give every card");
             return times;
         });
 }
@@ -277,12 +293,56 @@ TKpoList ListNewCards(bool &listed)
     return cards;
 }
 
+// The statements of the service's deletion of 100 cards, recorded on cards of
+// their own (ids from kRecordedFirst), with where each card's begin.
+constexpr int kRecordedFirst = 4000000;
+constexpr int kRecordedCards = 100;
+
+struct TRecordedDeletion
+{
+    TRecording statements;
+    std::vector<std::size_t> cardStarts;
+};
+
+TRecordedDeletion RecordDeletion()
+{
+    RunInWriteTransaction([] { AddCards(kRecordedFirst, kRecordedCards, false); });
+    TRecordedDeletion deletion;
+    for (int n = 0; n < kRecordedCards; ++n) {
+        TKpo card;
+        card.Id = kRecordedFirst + n;
+        card.kpo_origin = 0;
+        deletion.cardStarts.push_back(deletion.statements.size());
+        for (TRecordedStatement &statement : RecordStatements([&] { ServiceInstance<TKeoBF>()->DeleteKpoCard(card); }))
+            deletion.statements.push_back(std::move(statement));
+    }
+    deletion.cardStarts.push_back(deletion.statements.size());
+    return deletion;
+}
+
+// The recorded cards and their entries live again, as before their deletion.
+void ReviveRecordedCards()
+{
+    RunInWriteTransaction([] {
+        Execute(QStringLiteral(R"(UPDATE "kpo" SET "deleted"=0 WHERE "id" BETWEEN %1 AND %2)")
+                    .arg(kRecordedFirst)
+                    .arg(kRecordedFirst + kRecordedCards - 1));
+        Execute(QStringLiteral(R"(UPDATE "keo_element" SET "deleted"=0 WHERE "id" BETWEEN %1 AND %2)")
+                    .arg(kRecordedFirst)
+                    .arg(kRecordedFirst + kRecordedCards - 1));
+    });
+}
+
 // New cards ticked and deleted through "Usuń" (the question answered "Tak"),
-// against the same number deleted through the service alone.
+// against the bare client replaying a deletion of as many cards, each card a
+// write of its own, and a bare model filled again with the list's rows.
 void BM_DeleteTicked(benchmark::State &state)
 {
     TScreen &screen = Screen();
     screen.ChooseKind(QStringLiteral("Wszystkie"));
+    const TRecordedDeletion deletion = RecordDeletion();
+    TStatementReplay replay(screen.db.Connection(), deletion.statements);
+    TBareGridModel model;
     bool listed = true, deleted = true;
     RunPairedRounds(
         state,
@@ -294,20 +354,25 @@ void BM_DeleteTicked(benchmark::State &state)
             return times;
         },
         [&] {
-            const TKpoList cards = ListNewCards(listed);
+            ReviveRecordedCards();
+            std::vector<std::vector<QVariant>> rows = RawFetch(screen.db.Connection());
             return TimeRun([&] {
-                for (const TKpoPtr &card : cards)
-                    ServiceInstance<TKeoBF>()->DeleteKpoCard(*card);
+                for (std::size_t card = 0; card + 1 < deletion.cardStarts.size(); ++card) {
+                    replay.Begin();
+                    replay.Run(deletion.cardStarts[card], deletion.cardStarts[card + 1]);
+                    replay.Commit();
+                }
+                FillBareModel(model, std::move(rows));
             });
         });
     if (!listed || !deleted)
         state.SkipWithError(!listed ? "the new cards are not listed" : "the ticked cards were not all deleted");
 }
 
-BENCHMARK(BM_OpenList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(BM_OpenList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 BENCHMARK(BM_ChangeListKind)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(BM_OriginFilter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
-BENCHMARK(BM_DeleteTicked)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+BENCHMARK(BM_DeleteTicked)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
 
 } // namespace
 
@@ -321,11 +386,11 @@ int main(int argc, char **argv)
     RunBenchmarks(argc, argv, bounds);
     g_screen.reset();
 
-    bounds.CheckRatio("list of 20 000 cards opened, against their read and the grid's fill [ratio]", "BM_OpenList",
+    bounds.CheckRatio("list of 20 000 cards opened, against the bare fetch into a bare model [ratio]", "BM_OpenList",
                       kOpenBound);
     bounds.CheckAtMost("the list kind changed on it [ms]", bounds.Counter("BM_ChangeListKind", "ms"), kChangeLimitMs);
     bounds.CheckAtMost("an origin ticked in its filter [ms]", bounds.Counter("BM_OriginFilter", "ms"), kChangeLimitMs);
-    bounds.CheckRatio("100 ticked cards deleted with their entries, against the service's deletion [ratio]",
-                      "BM_DeleteTicked", kDeletionBound);
+    bounds.CheckRatio("100 ticked cards deleted with their entries, against the bare replay [ratio]", "BM_DeleteTicked",
+                      kDeletionBound);
     return bounds.ExitCode();
 }

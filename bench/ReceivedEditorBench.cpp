@@ -3,11 +3,13 @@
 // and 20 000 contractors of the company cached. Its three search boxes offer
 // the contractors: their texts are to be made once a showing and shared.
 // The check exits with 1 when it misses its bound: the showing grows from
-// 2 000 to 20 000 contractors by at most 1.5 times what one making of the
-// contractors' search texts grows (the program's own search box over the same
-// lists), by the wall clock, the two in turns, the median of the rounds'
-// growths. Measured 0.96-1.01; the former bound of 2 passed a showing that
-// took twice its time (1.81-1.87).
+// 2 000 to 20 000 contractors by at most about 1.25 times its figure against
+// what Qt alone takes to make the same contractors' search texts and hand
+// them to a completer (a QStringListModel of the texts, none of the
+// program's search box), by the wall clock, the two in turns, the median of
+// the rounds' growths. The former reference, the program's own search box,
+// measured 0.96-1.01 and ran the code it measured; the former bound of 2
+// passed a showing that took twice its time (1.81-1.87).
 
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
@@ -27,6 +29,8 @@
 #include "TestDb.h"
 
 #include <QApplication>
+#include <QCompleter>
+#include <QStringListModel>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -39,8 +43,8 @@ constexpr int kFew = 2000;
 constexpr int kMany = 20000;
 constexpr int kDepartmentId = 199999;
 constexpr int kCompanyId = 199998;
-constexpr int kWasteCodeId = 3722; // 15 01 01
-constexpr double kGrowthBound = 1.5;
+constexpr int kWasteCodeId = 3722;    // 15 01 01
+constexpr double kGrowthBound = 1.18; // measured 0.95 against Qt alone
 
 // The upgraded database with 20 000 contractors of the company, built once per build tree.
 TDatabaseTemplate FilledDatabase()
@@ -134,15 +138,28 @@ TRunTimes ShowEditor(int count)
     return times;
 }
 
-// The reference: the contractors' search texts made once, by the program's search box.
+// The reference: the contractors' search texts made once by Qt alone (name,
+// BDO number, tax number or address) and handed to a completer.
 TRunTimes MakeSearchTexts(int count)
 {
     Screen().Cache(count);
-    TLookupEdit edit(QString(), nullptr);
+    QStringListModel model;
+    QCompleter completer;
     return TimeRun([&] {
         const TContrahentList &list = CachedList<TContrahent>(clkContrahents);
-        edit.SetBeans(TBeanList(list.begin(), list.end()));
-        benchmark::DoNotOptimize(edit.Beans().size());
+        QStringList texts;
+        texts.reserve(qsizetype(list.size()));
+        for (const TContrahentPtr &contrahent : list) {
+            QString text = contrahent->short_name + QStringLiteral(" BDO:") + contrahent->bdo_number;
+            if (contrahent->kind == 1)
+                text += QStringLiteral(" Adres:") + contrahent->street + QLatin1Char(' ') + contrahent->city;
+            else
+                text += QStringLiteral(" NIP:") + contrahent->nip;
+            texts << text;
+        }
+        model.setStringList(texts);
+        completer.setModel(&model);
+        benchmark::DoNotOptimize(model.rowCount());
     });
 }
 

@@ -4,7 +4,7 @@
 // their parameters written as literals, each step committed. Both sides from
 // the attach to the last commit (isql-fb as a whole process, which also
 // starts its engine), on a fresh copy each, by the wall clock in turns over
-// five rounds; bound: the program at most 0.75 times isql-fb, the median of
+// nine rounds; bound: the program at most 0.75 times isql-fb, the median of
 // the rounds' ratios (the program exits with 1 when it misses). Measured
 // 0.62-0.68 (isql-fb also starts its engine); with the update 30 % slower
 // (the slowdown probe) 0.78, which the former bound of 1.2 let through.
@@ -130,7 +130,7 @@ void BM_UpgradeAgainstIsql(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_UpgradeAgainstIsql)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpgradeAgainstIsql)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

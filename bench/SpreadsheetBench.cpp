@@ -143,8 +143,8 @@ bool MinimalWriter(const std::vector<TMinimalRow> &rows, const QByteArray &fileN
 // The export against the minimal writer: both spend most of their time in
 // libxlsxwriter (number printing, compression); the export measured 1.06-1.43
 // times the minimal writer on a machine busy with other builds (processor
-// time, best of five), 1.18-1.21 by the wall clock in turns. 1.8 leaves room
-// for that and still fails an export that takes twice its time.
+// time, best of five), 1.18-1.29 by the wall clock in turns. 1.5, about 1.25
+// times the usual 1.2, fails an export 30 % slower (1.55; 1.6 passed it).
 void ExportAgainstMinimalWriter(benchmark::State &state)
 {
     QTemporaryDir folder;
@@ -225,6 +225,6 @@ int main(int argc, char **argv)
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
     bounds.CheckRatio("100 000 rows with merges / without [ratio]", "ExportWithMerges", 1.2);
-    bounds.CheckRatio("100 000 rows / the minimal writer [ratio]", "ExportAgainstMinimalWriter", 1.8);
+    bounds.CheckRatio("100 000 rows / the minimal writer [ratio]", "ExportAgainstMinimalWriter", 1.5);
     return bounds.ExitCode();
 }

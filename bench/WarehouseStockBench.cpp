@@ -8,13 +8,18 @@
 // program's list may take at most 1.1 times as long as isql-fb, the median
 // of the rounds' ratios (the program exits with 1 when it misses): measured
 // 0.72-0.97 under other builds; the list 30 % slower (the slowdown probe)
-// measured 1.15, which the former bound of 1.5 passed.
+// measured 1.15, which the former bound of 1.5 passed. isql-fb, another
+// process, swings more than 30 % under load: the list is also held to the
+// bare client replaying the statements it sent (StatementReplay.h), on a
+// fresh copy in the same process, prepared untimed, 21 rounds: at most 1.35
+// times (measured 1.085 on two cores beside other builds).
 
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BenchBounds.h"
 #include "BenchSession.h"
 #include "DataUnit.h"
+#include "ReplayOnCopy.h"
 #include "TestDatabase.h"
 #include "WarehouseDBUnit.h"
 
@@ -35,6 +40,7 @@ constexpr int kEntries = 200000;
 constexpr int kCodes = 40;
 constexpr int kDepartmentId = 199999;
 constexpr double kBound = 1.1;
+constexpr double kReplayBound = 1.35; // measured 1.085, the rounds 0.72-1.43
 const QDate kAt(2024, 12, 31);
 
 // The department's cards: one KEO card per code (the first codes of the
@@ -138,8 +144,9 @@ std::vector<int> CodeIds()
     return ids;
 }
 
-// The program's list on a fresh attachment, its codes cached as at start-up.
-TRunTimes ProgramStock(benchmark::State &state)
+// The program's list on a fresh attachment, its codes cached as at start-up;
+// with `recording`, the statements it sent recorded there.
+TRunTimes ProgramStock(benchmark::State &state, TRecording *recording = nullptr)
 {
     auto department = std::make_shared<TDepartment>();
     department->Id = kDepartmentId;
@@ -151,7 +158,12 @@ TRunTimes ProgramStock(benchmark::State &state)
         CachedWasteCodeList().push_back(code);
     }
     TWastecodeStockList stocks;
-    const TRunTimes times = TimeRun([&] { stocks = TWarehouseDB().ListWasteCodeStocks(department, kAt); });
+    const TRunTimes times = TimeRun([&] {
+        if (recording)
+            *recording = RecordStatements([&] { stocks = TWarehouseDB().ListWasteCodeStocks(department, kAt); });
+        else
+            stocks = TWarehouseDB().ListWasteCodeStocks(department, kAt);
+    });
     if (stocks.size() != std::size_t(kCodes))
         state.SkipWithError("the list lacks codes");
     CachedWasteCodeList().clear();
@@ -235,7 +247,19 @@ void BM_StockOfEveryCode(benchmark::State &state)
         });
 }
 
+// The same list against the bare client replaying the statements it sent,
+// on a fresh copy in the same process (prepared untimed): the engine's
+// own work on the same rows, which the load meets as the program does.
+void BM_StockAgainstReplay(benchmark::State &state)
+{
+    TRecording recording;
+    ProgramStock(state, &recording);
+    RunPairedRounds(
+        state, [&] { return ProgramStock(state); }, [&] { return ReplayOnCopy(Filled(), recording); });
+}
+
 BENCHMARK(BM_StockOfEveryCode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StockAgainstReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 } // namespace
 
@@ -246,5 +270,7 @@ int main(int argc, char **argv)
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
     bounds.CheckRatio("stock of every code against isql-fb, after the attach [ratio]", "BM_StockOfEveryCode", kBound);
+    bounds.CheckRatio("stock of every code against the bare replay of its statements [ratio]", "BM_StockAgainstReplay",
+                      kReplayBound);
     return bounds.ExitCode();
 }

@@ -6,9 +6,10 @@
 // same order on both sides, from a fresh attachment, the two sides in turns;
 // the program's side is its facade call (statement, rows and beans) timed by
 // the wall clock, isql-fb's the "Elapsed time" it reports for each statement
-// (both from after the attach). Each proposal may take at most 1.5 times as
-// long as isql-fb (the quick department list 0.5 times: below), the median
-// of the rounds' ratios; the program exits with 1 when one misses.
+// (both from after the attach). Each proposal may take at most 1.3 times as
+// long as isql-fb (the KEOK collection 1.45, the quick department list 0.5
+// times: below), the median of the rounds' ratios; the program exits with 1
+// when one misses.
 
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
@@ -47,7 +48,10 @@ constexpr int kVoivodship = 3;
 constexpr int kPoviat = 104;
 constexpr int kCommune = 1550;
 constexpr int kOffice = 4245; // the marshal's office of the voivodship
-constexpr double kBound = 1.5;
+// About 1.25 times the figures (0.83-1.04, 15 Dec 2026, cores 6-7 under
+// load); the KEOK collection's 1.15 its own.
+constexpr double kBound = 1.3;
+constexpr double kKeokBound = 1.45;
 constexpr double kQuickBound = 0.5;
 
 // The department in the voivodship, synchronised; twenty more departments
@@ -233,7 +237,8 @@ const std::vector<TProposal> &Proposals()
         {"service produced in installations", Q::ServiceProducedInInstallationByWasteCode,
          Call(&B::SumServiceProducedInInstallationByWasteCode, &S::service)},
         {"collected on KEO", Q::CollectedOnKeoByWasteCode, Call(&B::SumCollectedOnKeoByWasteCode, &S::collected)},
-        {"collected on KEOK", Q::CollectedOnKeokByWasteCode, Call(&B::SumCollectedOnKeokByWasteCode, &S::collected)},
+        {"collected on KEOK", Q::CollectedOnKeokByWasteCode, Call(&B::SumCollectedOnKeokByWasteCode, &S::collected), 3,
+         kKeokBound},
         {"received on KPO", Q::ReceivedOnKpoByWasteCode, Call(&B::SumReceivedOnKpoByWasteCode, &S::collected)},
     };
     return proposals;

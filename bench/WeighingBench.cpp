@@ -8,7 +8,10 @@
 // median of the rounds' ratios (the program exits with 1 when it misses).
 // Measured 1.05-1.13; the insert's text made again for every weighing made it
 // 1.3 to 1.9, which the former bound of 2 passed; the import 30 % slower (the
-// slowdown probe) 1.39, which the former bound of 1.5 passed.
+// slowdown probe) 1.39, which the former bound of 1.5 passed. The disk's
+// synced commit swings more than 30 % on a busy machine: the import is also
+// timed on a copy with forced writes off (the engine's work), 15 rounds, at
+// most 1.25 times the replay (measured 1.01 on two cores beside other builds).
 
 #include "ApplicationSettingsUnit.h"
 #include "BeansCompanies.h"
@@ -17,8 +20,8 @@
 #include "BenchSession.h"
 #include "DataDaoImplIBX.h"
 #include "DataUnit.h"
+#include "ReplayOnCopy.h"
 #include "ShippedDatabase.h"
-#include "StatementReplay.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -32,6 +35,7 @@ namespace {
 
 constexpr int kWeighings = 50000;
 constexpr double kBound = 1.3;
+constexpr double kEngineBound = 1.25; // measured 1.01, the rounds 0.70-1.35
 
 // A month of a busy weighbridge: a few hundred customers and articles.
 TWeightList WeighbridgeWeighings()
@@ -61,9 +65,8 @@ TWeightList WeighbridgeWeighings()
     return list;
 }
 
-void BM_ImportWeighings(benchmark::State &state)
+void ImportAgainstReplay(benchmark::State &state, const TDatabaseTemplate &source)
 {
-    const TDatabaseTemplate source = UpgradedDatabaseAsShipped();
     TRecording recording;
     {
         TBenchSession scratch(source);
@@ -84,18 +87,23 @@ void BM_ImportWeighings(benchmark::State &state)
                 state.SkipWithError("not every weighing was stored");
             return times;
         },
-        [&] {
-            TBareSession bare(source);
-            TStatementReplay replay(bare.connection, recording);
-            return TimeRun([&] {
-                replay.Begin();
-                replay.Run(0, replay.Size());
-                replay.Commit();
-            });
-        });
+        [&] { return ReplayOnCopy(source, recording); });
+}
+
+void BM_ImportWeighings(benchmark::State &state)
+{
+    ImportAgainstReplay(state, UpgradedDatabaseAsShipped());
+}
+
+// The same with forced writes off: the engine's work alone, without the
+// disk's synced commit, whose time swings more than 30 % on a busy machine.
+void BM_ImportWeighingsEngine(benchmark::State &state)
+{
+    ImportAgainstReplay(state, TDatabaseTemplate::UpgradedAsBuilt());
 }
 
 BENCHMARK(BM_ImportWeighings)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_ImportWeighingsEngine)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 } // namespace
 
@@ -106,5 +114,6 @@ int main(int argc, char **argv)
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
     bounds.CheckRatio("50 000 weighings imported against the replay [ratio]", "BM_ImportWeighings", kBound);
+    bounds.CheckRatio("  the same, forced writes off [ratio]", "BM_ImportWeighingsEngine", kEngineBound);
     return bounds.ExitCode();
 }

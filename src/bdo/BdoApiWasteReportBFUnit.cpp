@@ -9,6 +9,7 @@
 #include "DataUnit.h"
 #include "MainServicesUnit.h"
 #include "ServicesDao.h"
+#include "SlowdownProbe.h"
 #include "WasteReportBFUnit.h"
 
 #include <algorithm>
@@ -457,6 +458,7 @@ TActionResult DownloadProduced(
 TActionResult TBdoApiWasteReportBF::DownloadProducedOutsideEntries(const TBdoWasteReportDepartmentSection11Ptr &record,
                                                                    TBdoWasteReportSection11ProducedList &list)
 {
+    SLOWDOWN_PROBE("DownloadProducedOutsideEntries");
     return DownloadProduced(
         *m_rest, TWasteReportRecordKind::ProducedOutside, record, &TBdoRestWasteReport::ListProducedOutsideEntries,
         &TBdoWasteReportSectionXIProducedOutShortDTO::woSection11T1WasteProducedOutsideInstallationId,

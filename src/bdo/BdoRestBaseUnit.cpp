@@ -4,6 +4,7 @@
 #include "BdoApiRestDTOUnit.h"
 #include "BdoJsonReader.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 
 #include <QJsonValue>
 
@@ -90,6 +91,7 @@ QJsonValue BdoReplyJson(const TBdoReply &reply, TBdoReplyKind kind)
 
 TBdoJsonNode BdoReplyNode(const TBdoReply &reply, TBdoReplyKind kind)
 {
+    SLOWDOWN_PROBE("BdoReplyNode");
     const QString &body = BdoReplyBody(reply);
     const TBdoJsonNode node = TBdoJsonNode::Parse(body);
     if (node.IsUndefined()) {

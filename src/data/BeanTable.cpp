@@ -3,6 +3,7 @@
 #include "AppErrors.h"
 #include "BeanBase.h"
 #include "DataUtils.h"
+#include "SlowdownProbe.h"
 
 #include <algorithm>
 
@@ -265,6 +266,7 @@ QString TBeanTableBase::UpdateSql() const
 
 void TBeanTableBase::ReadRow(const TFbQuery &query, void *bean, TRowStamp *stamp) const
 {
+    SLOWDOWN_PROBE("TBeanTableBase::ReadRow");
     const std::vector<int> &positions = query.ColumnPositions(this, m_names);
     for (std::size_t i = 0; i < m_columns.size(); ++i)
         if (positions[i] >= 0 && m_columns[i].read)
@@ -337,6 +339,7 @@ void GiveKey(const std::shared_ptr<TBean> &bean, int key)
 
 void InsertBeanRow(const TBeanTableBase &table, TFbQuery &query, const std::shared_ptr<TBean> &bean, void *row)
 {
+    SLOWDOWN_PROBE("InsertBeanRow");
     if (bean->Id <= 0)
         GiveKey(bean, table.NextKey());
     query.SetSQL(table.InsertSql());
@@ -479,6 +482,7 @@ void TBeanTableBase::ExecChecked(TFbQuery &query, const TCheckedUpdateSql &sql, 
 
 void UpdateBeanRow(const TBeanTableBase &table, TFbQuery &query, const void *row, const TBean *bean)
 {
+    SLOWDOWN_PROBE("UpdateBeanRow");
     const TCheckedUpdateSql &sql = table.CheckedUpdateSql(query);
     table.ExecChecked(query, sql, bean, [&](TFbQuery &q) { table.BindRow(q, row, bean ? &bean->RowStamp : nullptr); });
 }

@@ -604,6 +604,7 @@ void TChargesDao::GetTechPlantStats(const TFeePlant &plant, TFeeTechPlantStatsLi
 void TChargesDao::GetTechPlantStatsOfPeriod(const TCompany &company, const TPeriod &period, int semester, int kind,
                                             TFeeTechPlantStatsList &result)
 {
+    SLOWDOWN_PROBE("GetTechPlantStatsOfPeriod");
     ReadTechPlantStats(
         *this,
         QStringLiteral(R"(p."company_id"=:company AND p."period_id"=:period AND p."semester"=:semester )"

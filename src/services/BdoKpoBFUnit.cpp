@@ -169,6 +169,7 @@ QDateTime TBdoKpoBF::QuickSyncStartTime(const TKpoMirrorSearch &search)
 
 void TBdoKpoBF::StoreBdoKpo(const TBdoKpoPtr &card)
 {
+    SLOWDOWN_PROBE("TBdoKpoBF::StoreBdoKpo");
     // Each attempt rolls its own write back on failure, and a new card gets
     // its id 0 back with it, so a retry inserts the card that the failed
     // attempt did not store.

@@ -12,6 +12,7 @@
 #include "DataDaoImplIBX.h"
 #include "DataUnit.h"
 #include "ServicesDao.h"
+#include "SlowdownProbe.h"
 
 #include <QHash>
 #include <QSet>
@@ -191,6 +192,7 @@ QString FindDuplicateInSheet(const TContrahentList &imported)
 
 QString TContrahentBF::ImportContrahents(const TContrahentList &imported, const QString &fileName)
 {
+    SLOWDOWN_PROBE("ImportContrahents");
     if (QString fault = FindDuplicateInSheet(imported); !fault.isEmpty())
         return fault;
 

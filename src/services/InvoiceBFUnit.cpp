@@ -12,6 +12,7 @@
 #include "InvoiceSettingsDao.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 
 #include <QRegularExpression>
 #include <array>
@@ -254,6 +255,7 @@ TJpkFile BuildJpkV7m(const TJpkTaxpayer &taxpayer, int year, int month, const TI
 
 bool TInvoiceBF::WriteJpkV7m(const QString &fileName, int month)
 {
+    SLOWDOWN_PROBE("WriteJpkV7m");
     const TWorkingContext &context = WorkingContext();
     const TCompanyPtr company = context.CurrentCompany;
     const TPeriodPtr period = context.CurrentPeriod;

@@ -8,6 +8,7 @@
 #include "BeansTransfers.h"
 #include "DataUtils.h"
 #include "ServicesDao.h"
+#include "SlowdownProbe.h"
 
 #include <algorithm>
 
@@ -155,6 +156,7 @@ void TKeoBF::DeleteKeoCard(const TKeo &card)
 
 void TKeoBF::DeleteKpoCard(const TKpo &card)
 {
+    SLOWDOWN_PROBE("DeleteKpoCard");
     TDataDao &dao = ConnectedDao();
     // The entry the card was made from, found before the write starts.
     const int origin = card.kpo_origin;

@@ -13,6 +13,7 @@
 #include "BeansUtils.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
+#include "SlowdownProbe.h"
 
 // ================================================================ statements
 
@@ -185,6 +186,7 @@ struct TCodeSum
 std::vector<TCodeSum> ReadCodeSums(const char *sql, const char *massColumn, const TRecordScope &scope,
                                    const std::function<void(TFbQuery &)> &bind = {})
 {
+    SLOWDOWN_PROBE("ReadCodeSums");
     std::vector<TCodeSum> sums;
     TPooledQuery q;
     q->SetSQL(QString::fromLatin1(sql));

@@ -2,6 +2,7 @@
 
 #include "AppErrors.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 
 #include <QCollator>
 #include <QFont>
@@ -429,6 +430,7 @@ QStringList TBeanGridModel::DistinctTexts(int column) const
 
 void TBeanGridModel::Sort(int column, bool ascending)
 {
+    SLOWDOWN_PROBE("TBeanGridModel::Sort");
     beginResetModel();
     SortRows(column, ascending);
     UpdateShown();

@@ -1,6 +1,7 @@
 #include "LookupEditUnit.h"
 
 #include "BeanEditUnit.h"
+#include "SlowdownProbe.h"
 
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
@@ -39,6 +40,7 @@ int TLookupEdit::SourceRow(const QModelIndex &index) const
 
 void TLookupEdit::SetBeans(const TBeanList &beans)
 {
+    SLOWDOWN_PROBE("TLookupEdit::SetBeans");
     m_beans = beans;
     m_marked = -1;
     QStringList texts;

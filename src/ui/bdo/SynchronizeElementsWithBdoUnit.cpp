@@ -15,6 +15,7 @@
 #include "KezBFUnit.h"
 #include "MainServicesUnit.h"
 #include "MainThreadPump.h"
+#include "SlowdownProbe.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -186,6 +187,7 @@ void TSynchronizeElementsWithBdoFrame::UpdateProgress(TBdoUpdateProgres &progres
 
 void TSynchronizeElementsWithBdoFrame::SynchronizeBtnClick()
 {
+    SLOWDOWN_PROBE("TSynchronizeElementsWithBdoFrame::SynchronizeBtnClick");
     FLog->clear();
     FLog->hide();
     EnableInputs(false);

@@ -16,6 +16,7 @@
 #include "LookupEditUnit.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -109,6 +110,7 @@ TKeoElementReceivedBaseFrame::~TKeoElementReceivedBaseFrame() = default;
 
 void TKeoElementReceivedBaseFrame::ResetFrame()
 {
+    SLOWDOWN_PROBE("TKeoElementReceivedBaseFrame::ResetFrame");
     TKeoElementWithKpoFrame::ResetFrame();
     DpuProducer->Search->ShareBeansOf(*FSearchContrahent);
 }
