@@ -199,7 +199,6 @@ void BM_OpenCommunalCard(benchmark::State &state)
             }));
             return times;
         },
-        [&] { EditedCommunalKeoCard() = nullptr; },
         [&] {
             TPartTimes times;
             std::vector<std::vector<QVariant>> entries;

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int Owner = 960501;
+constexpr int ParcelOwner = 960501;
 constexpr int Parcel = 960511;
 constexpr int Card = 960531;
 
@@ -38,8 +38,8 @@ protected:
     void SetUp() override
     {
         CommunalScreenTest::SetUp();
-        AddParcelOwner(Owner);
-        AddParcel(Parcel, Owner);
+        AddParcelOwner(ParcelOwner);
+        AddParcel(Parcel, ParcelOwner);
         Execute({S(R"(INSERT INTO "kekos" ("id", "number", "department_id", "period_id", "wastecode_id", )"
                    R"("salmonella", "deleted") VALUES (%1, 'KOS/5/2018', %2, %3, 3952, 1, 0))")
                      .arg(Card)
@@ -184,7 +184,7 @@ TEST_F(KekosEntries, ProducedAndAppliedSludgeAreStoredWithTheTransferCardAndList
     // An outside carrier chosen, then own transport: the card keeps no carrier.
     ClickButtonOf(applied->FTransport, 2);
     ChooseInLookup(applied->Carrier->Search, S("Roln"), S("Rolnik"), TListChoice::DownReturn);
-    ASSERT_EQ(applied->Carrier->ChosenId(), Owner);
+    ASSERT_EQ(applied->Carrier->ChosenId(), ParcelOwner);
     ClickButtonOf(applied->FTransport, 0);
     applied->FOwnCarNumber->setFocus();
     QTest::keyClicks(applied->FOwnCarNumber->lineEdit(), S("PO 12345"));
@@ -194,7 +194,7 @@ TEST_F(KekosEntries, ProducedAndAppliedSludgeAreStoredWithTheTransferCardAndList
                                     R"(|| '|' || "contrahent_id" || '|' || CAST("manage_mass" AS NUMERIC(18, 4)))"));
     EXPECT_EQ(Entries(S(R"("kekos_probe_id")")), S("960541"));
     // The produced entry names no parcel: only the application is listed.
-    EXPECT_EQ(entry, S("2|4|0|%1|%2|10.0000").arg(Parcel).arg(Owner));
+    EXPECT_EQ(entry, S("2|4|0|%1|%2|10.0000").arg(Parcel).arg(ParcelOwner));
     // The card numbered by kind 1, issued to the parcel's owner, with the entry.
     const QString kpo = CommittedText(
         S(R"(SELECT k."kpo_origin" || '|' || k."contrahent_id" || '|' || k."transport_type" || '|' || )"
@@ -202,7 +202,7 @@ TEST_F(KekosEntries, ProducedAndAppliedSludgeAreStoredWithTheTransferCardAndList
           R"(|| CHAR_LENGTH(TRIM(k."number")) AS "v" FROM "kekos_element" e JOIN "kpo" k ON k."id"=e."kpo_id" )"
           R"(WHERE e."kekos_id"=%1 AND e."type"=2)")
             .arg(Card));
-    EXPECT_TRUE(kpo.startsWith(S("8|%1|0|PO 12345|0|").arg(Owner))) << kpo.toStdString();
+    EXPECT_TRUE(kpo.startsWith(S("8|%1|0|PO 12345|0|").arg(ParcelOwner))) << kpo.toStdString();
     EXPECT_FALSE(kpo.endsWith(S("|0")));
     // Stored, the card stays: the box that asked for one goes.
     EXPECT_TRUE(TabShown(applied->Pager, S("KPO")));

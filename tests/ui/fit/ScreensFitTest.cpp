@@ -167,6 +167,21 @@ protected:
     }
     // The faults of every page of the frame's pagers, as the user turns them,
     // each added once.
+    // "Oczyszczalnia" -> "Karty ewidencji KOŚ", the card's row and "Edytuj".
+    TKekosFrame *EditKekosCard(int id)
+    {
+        auto *list = dynamic_cast<TKekosListFrame *>(
+            OpenFromMenu(QStringLiteral("Oczyszczalnia"), QStringLiteral("Karty ewidencji KOŚ")));
+        if (!list)
+            return nullptr;
+        for (int row = 0; row < list->BeanGrid->Model->ShownCount(); ++row)
+            if (list->BeanGrid->Model->ShownId(row) == id) {
+                list->BeanGridClickCell(row + 1, 1);
+                list->EditBeanBtn->click();
+                return dynamic_cast<TKekosFrame *>(form->Navigator().TopFrame());
+            }
+        return nullptr;
+    }
     void CheckEveryPage(TBaseFrame &frame, const QString &where, QStringList &faults)
     {
         const auto check = [&] {
@@ -1169,6 +1184,38 @@ TEST_F(ScreensFit, TheCommunalMoveOfEquipmentFitsA1366By768Window)
     CheckEveryPage(*editor, QStringLiteral("Karta komunalna › Przesunięcie ZSEiE"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
+
+namespace {
+
+// A collection card of 20 03 01 of Swarzędz made through the menu, its list
+// and "Dodaj", saved with the commune chosen by the keys.
+TCommunalKeoFrame *SavedMixedWasteCard(TMainForm &form)
+{
+    auto *menu = dynamic_cast<TCommunalKeoMenuFrame *>(
+        OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Karty ewidencji odpadów")));
+    if (!menu)
+        return nullptr;
+    QTabBar *tabs = menu->MenuPager->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    auto *list = dynamic_cast<TCommunalKeoListFrame *>(menu->MadePageFrame(1));
+    if (!list)
+        return nullptr;
+    list->AddBeanBtn->click();
+    auto *chooser = dynamic_cast<TWasteCodeChoiseFrame *>(form.Navigator().TopFrame());
+    if (!chooser)
+        return nullptr;
+    chooser->WasteCodeFilter->setText(QStringLiteral("20 03 01"));
+    chooser->SelectWasteCodeButton->click();
+    auto *card = dynamic_cast<TCommunalKeoFrame *>(form.Navigator().TopFrame());
+    if (!card)
+        return nullptr;
+    card->FCommune->setFocus();
+    QTest::keyClick(card->FCommune, Qt::Key_Down);
+    card->SaveBeanBtn->click();
+    return card;
+}
+
+} // namespace
 
 // The transfers of a collection card of 20 03 01 of Swarzędz in 2018, as its
 // buttons open them (to a receiver and to a natural person, whose list of
