@@ -114,12 +114,12 @@ TEST(FrameFactory, ScreensNotBuiltYetSaySo)
 {
     QWidget host;
     TFrameFactory factory(&host);
-    auto *frame = dynamic_cast<TUnavailableFrame *>(factory.MainFrame(378));
+    auto *frame = dynamic_cast<TUnavailableFrame *>(factory.MainFrame(370));
     ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->Number, 378);
+    EXPECT_EQ(frame->Number, 370);
     const auto *label = frame->findChild<QLabel *>(QStringLiteral("UnavailableLabel"));
     ASSERT_TRUE(label);
-    EXPECT_EQ(label->text(), QStringLiteral("Ekran nr 378 nie jest jeszcze dostępny w tej wersji programu."))
+    EXPECT_EQ(label->text(), QStringLiteral("Ekran nr 370 nie jest jeszcze dostępny w tej wersji programu."))
         << "no inner class name";
 
     EXPECT_TRUE(dynamic_cast<TWelcomeFrame *>(factory.MainFrame(0)));
