@@ -1,6 +1,7 @@
 #include "BdoCommunalReportUnit.h"
 
 #include "BdoCommunalReportRules.h"
+#include "BdoCommunalReportSections.h"
 #include "BeanGridModel.h"
 #include "BeanGridUnit.h"
 #include "BeansCatalogues.h"
@@ -78,28 +79,12 @@ QString EvidenceKindText(int kind)
     return kind >= 1 && kind <= 6 ? QString::fromUtf8(kinds[kind - 1]) : QString();
 }
 
-// The line's mass handed on: what its live items took less their part from stock.
-double HandedOn(const TCommunalReportEvidence &line)
-{
-    double mass = 0;
-    for (const auto &item : line.elements)
-        if (!item->Deleted)
-            mass += item->mass - item->from_store_mass;
-    return mass;
-}
-
-QWidget *PageBox(QWidget *parent, QWidget *grid, QPushButton *button = nullptr)
+QWidget *PageBox(QWidget *parent, QWidget *grid)
 {
     auto *box = new QWidget(parent);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid);
-    if (button) {
-        auto *row = new QHBoxLayout;
-        row->addStretch();
-        row->addWidget(button);
-        layout->addLayout(row);
-    }
     return box;
 }
 
@@ -117,31 +102,6 @@ TBdoCommunalReportFrame::TBdoCommunalReportFrame()
         AddCustomField(
             QString(), box, false, [](const TBean &) {}, [](TBean &) {}, [](const TBean &) { return false; });
     };
-
-    // 1. The evidence lines.
-    QWidget *page = AddPage(QStringLiteral("1. Dane z\newidencji"));
-    using TLine = TCommunalReportEvidence;
-    EvidenceGrid = NewBdoReportGrid(
-        page,
-        {RowNumberColumn(),
-         TextColumn<TLine>(QStringLiteral("Kod odpadu"), 100, [](const TLine &l) { return BdoCodeText(l.wastecode); }),
-         NumberColumn<TLine>(QStringLiteral("Odebrane [Mg]"), 120, 4, [](const TLine &l) { return l.collected_mass; }),
-         NumberColumn<TLine>(QStringLiteral("Magazynowane\n[Mg]"), 120, 4,
-                             [](const TLine &l) { return l.stored_mass; }),
-         NumberColumn<TLine>(QStringLiteral("Przekazane\n[Mg]"), 120, 4, [](const TLine &l) { return HandedOn(l); }),
-         NumberColumn<TLine>(QStringLiteral("Bilans\n[Mg]"), 120, 4, [](const TLine &l) { return l.remaining_mass; })});
-    RecountBtn = new QPushButton(QStringLiteral("Przelicz z ewidencji"), page);
-    connect(RecountBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { RecountFromRegister(); }); });
-    EditEvidenceBtn = new QPushButton(QStringLiteral("Uzupełnij informacje o magazynowaniu"), page);
-    connect(EditEvidenceBtn, &QPushButton::clicked, this,
-            [this] { RunButtonHandler([this] { EditEvidenceBtnClick(); }); });
-    connect(EvidenceGrid, &TBeanGrid::CellDoubleClicked, this, [this](int row, int) {
-        EvidenceGrid->Model->SetSelectedId(EvidenceGrid->Model->ShownId(row));
-        RunButtonHandler([this] { EditEvidenceBtnClick(); });
-    });
-    QWidget *evidenceBox = PageBox(FieldsPanel, EvidenceGrid, RecountBtn);
-    static_cast<QHBoxLayout *>(evidenceBox->layout()->itemAt(1)->layout())->insertWidget(0, EditEvidenceBtn);
-    noField(evidenceBox);
 
     // 2. The report elements.
     AddPage(QStringLiteral("2. Gospoda-\nrowanie"));
@@ -189,6 +149,11 @@ TBdoCommunalReportFrame::TBdoCommunalReportFrame()
          NumberColumn<TSorting>(QStringLiteral("Masa ulegających\nbiodegradacji [Mg]"), 150, 4,
                                 [](const TSorting &s) { return s.bio_mass; })});
     noField(PageBox(FieldsPanel, SortingGrid));
+
+    // 1. The evidence lines: their own list, docked when the page is shown.
+    auto *evidencePage = new QWidget(Pager);
+    evidencePage->setMinimumSize(940, 430);
+    Pager->insertTab(0, evidencePage, QStringLiteral("1. Dane z\newidencji"));
 
     // 5. The parameters.
     AddPage(kParametersCaption);
@@ -312,8 +277,23 @@ void TBdoCommunalReportFrame::Refresh()
     const TCommunalReportPtr report = Bean();
     if (!report)
         return;
-    m_evidences = LiveLines(report->evidences);
-    ShowBdoLines(EvidenceGrid, m_evidences);
+    if (Pager->currentIndex() == 0) {
+        if (!m_evidenceList) {
+            m_evidenceList = dynamic_cast<TBdoCommunalReportEvidenceListFrame *>(
+                MainServices().NewStandaloneFrame(fnBdoCommunalReportEvidenceListFrame));
+            if (m_evidenceList) {
+                m_evidenceList->setParent(Pager->widget(0));
+                m_evidenceList->show();
+                DockFrameOnPage(*m_evidenceList);
+            }
+        }
+        if (m_evidenceList) {
+            m_evidenceList->SetReport(report,
+                                      {[this] { CheckModified(); }, [this] { RecountFromRegister(); },
+                                       [this](const TCommunalReportEvidencePtr &line) { AddEvidenceLine(line); }});
+            m_evidenceList->ResetFrame();
+        }
+    }
     m_elements = LiveLines(report->elements);
     ShowBdoLines(ElementGrid, m_elements);
     m_rests = LiveLines(report->sorting_rests);
@@ -330,26 +310,36 @@ void TBdoCommunalReportFrame::RecountFromRegister()
     CheckModified();
 }
 
-void TBdoCommunalReportFrame::EditEvidenceBtnClick()
+void TBdoCommunalReportFrame::AddEvidenceLine(const TCommunalReportEvidencePtr &line)
 {
-    const int id = EvidenceGrid->Model->SelectedId();
-    const auto found = std::find_if(m_evidences.begin(), m_evidences.end(), [&](const auto &line) {
-        return line->Id == id && EvidenceGrid->Model->ShownRowOfId(id) >= 0;
-    });
-    if (found == m_evidences.end()) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycję na liście"));
-        return;
-    }
-    MainServices().OpenChildFrame(fnBdoCommunalReportEvidenceFrame);
-    auto *editor = dynamic_cast<TBdoCommunalReportEvidenceFrame *>(MainServices().TopFrame());
-    if (!editor)
-        return;
-    editor->Report = Bean();
-    editor->OnSaved = [this] {
-        Refresh();
-        CheckModified();
-    };
-    editor->ShowBean(*found);
+    AddBdoEvidenceLine(Bean(), line);
+    Refresh();
+    CheckModified();
+}
+
+TBdoCommunalReportEvidenceListFrame *TBdoCommunalReportFrame::EvidenceList() const
+{
+    return m_evidenceList.data();
+}
+
+void TBdoCommunalReportFrame::DockSections()
+{
+    if (m_evidenceList)
+        DockFrameOnPage(*m_evidenceList);
+}
+
+void TBdoCommunalReportFrame::AdjustWidth()
+{
+    TBeanEditFrameOf<TCommunalReport>::AdjustWidth();
+    MainPanel->layout()->activate();
+    DockSections();
+}
+
+void TBdoCommunalReportFrame::AdjustHeight()
+{
+    TBeanEditFrameOf<TCommunalReport>::AdjustHeight();
+    MainPanel->layout()->activate();
+    DockSections();
 }
 
 void TBdoCommunalReportFrame::PrintReportBtnClick()
@@ -387,6 +377,7 @@ void TBdoCommunalReportFrame::PrintOOKZButtonClick()
 
 namespace {
 
+constexpr int kItemRegisterColumn = 6;
 constexpr int kItemMassColumn = 7;
 constexpr int kItemFromStoreColumn = 8;
 
@@ -447,6 +438,13 @@ TBdoCommunalReportEvidenceFrame::TBdoCommunalReportEvidenceFrame()
          NumberColumn<TItem>(QStringLiteral("Z magaz. [Mg]"), 100, 4,
                              [this, typed](const TItem &i) { return typed(m_fromStore, i); })});
     EvidenceElementGrid->setMinimumHeight(200);
+    // A double click on the register's mass takes it as the report's.
+    connect(EvidenceElementGrid, &TBeanGrid::CellDoubleClicked, this, [this](int row, int column) {
+        const auto *item = static_cast<const TItem *>(EvidenceElementGrid->Model->ShownBean(row));
+        if (column == kItemRegisterColumn && item)
+            if (QDoubleSpinBox *mass = MassEdit(row))
+                mass->setValue(item->max_mass);
+    });
     connect(EvidenceElementGrid->Model, &QAbstractItemModel::modelReset, this, [this] { PlaceEdits(); });
     AddCustomField(
         QString(), EvidenceElementGrid, false, [](const TBean &) {},

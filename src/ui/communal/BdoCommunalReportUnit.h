@@ -7,6 +7,8 @@
 #include "BeanEditUnit.h"
 #include "BeansCommunal.h"
 
+#include <QPointer>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -15,6 +17,7 @@ class QPushButton;
 class QSpinBox;
 class QWidget;
 class TBeanGrid;
+class TBdoCommunalReportEvidenceListFrame;
 
 class TBdoCommunalReportFrame : public TBeanEditFrameOf<TCommunalReport>
 {
@@ -25,18 +28,19 @@ public:
     bool HasChanges() override;
     int PageIndex(const QString &caption) const;
 
+    void AdjustWidth() override;
+    void AdjustHeight() override;
+
     // "Przelicz z ewidencji": the register's lines merged into the report.
     void RecountFromRegister();
-    // "Uzupełnij informacje o magazynowaniu" (or a double click): the chosen
-    // line in its editor (560).
-    void EditEvidenceBtnClick();
+    // A line made by hand (565): its item joins the line of its code, else it is added.
+    void AddEvidenceLine(const TCommunalReportEvidencePtr &line);
     // "Generuj" and "Załącznik".
     void PrintReportBtnClick();
     void PrintOOKZButtonClick();
 
-    TBeanGrid *EvidenceGrid = nullptr;
-    QPushButton *RecountBtn = nullptr;
-    QPushButton *EditEvidenceBtn = nullptr;
+    // The list of page 1 (559), made when the page is first shown.
+    TBdoCommunalReportEvidenceListFrame *EvidenceList() const;
     TBeanGrid *ElementGrid = nullptr;
     TBeanGrid *SortingRestGrid = nullptr;
     TBeanGrid *SortingGrid = nullptr;
@@ -57,7 +61,8 @@ public:
 private:
     void Refresh();
     void ShowVisibility();
-    TCommunalReportEvidenceList m_evidences;
+    void DockSections();
+    QPointer<TBdoCommunalReportEvidenceListFrame> m_evidenceList;
     TCommunalReportElementList m_elements;
     TCommunalReportSortingRestList m_rests;
     TCommunalReportSortingList m_sortings;

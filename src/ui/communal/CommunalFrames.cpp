@@ -1,5 +1,6 @@
 #include "CommunalFrames.h"
 
+#include "BdoCommunalReportSections.h"
 #include "BdoCommunalReportUnit.h"
 #include "CommunalKeoListUnit.h"
 #include "CommunalKeoUnit.h"
@@ -46,6 +47,8 @@ QList<TAreaFrame> CommunalFrames()
         {fnCommunalReport2018EditFrame, [] { return new TCommunalReport2018EditFrame; }},
         {fnBdoCommunalReportFrame, [] { return new TBdoCommunalReportFrame; }},
         {fnBdoCommunalReportEvidenceFrame, [] { return new TBdoCommunalReportEvidenceFrame; }},
+        {fnBdoCommunalReportEvidenceListFrame, [] { return new TBdoCommunalReportEvidenceListFrame; }},
+        {fnBdoCommunalReportEvidenceAddFrame, [] { return new TBdoCommunalReportEvidenceAddFrame; }},
         {fnCommunalReportElementFrame, [] { return new TCommunalReportElementFrame; }},
         {fnCommunalReportSortingFrame, [] { return new TCommunalReportSortingFrame; }},
         {fnCommunalReportSortingRestFrame, [] { return new TCommunalReportSortingRestFrame; }},

@@ -83,7 +83,10 @@ private:
 class TCommunalReportEvidenceAddFrame : public TBeanEditFrameOf<TCommunalReportEvidence>
 {
 public:
-    TCommunalReportEvidenceAddFrame();
+    // `bdo`: the annual report's form (565), whose line names the receiver's
+    // BDO firm and place, which must be synchronised, and whose item is the
+    // user's own (kind 6) without a register mass.
+    explicit TCommunalReportEvidenceAddFrame(bool bdo = false);
     void ShowLine(const TCommunalReportEvidencePtr &evidence);
     bool HasChanges() override;
     void SaveBean() override;
@@ -107,4 +110,13 @@ private:
     TDepartmentList m_departments;
     TPlantList m_plants;
     QWidget *m_groups[2] = {};
+    bool m_bdo = false;
+    TContrahentDepPtr ChosenContrahentDep() const;
+};
+
+// Frame 565: a code outside the annual report's list, with the user's own item.
+class TBdoCommunalReportEvidenceAddFrame : public TCommunalReportEvidenceAddFrame
+{
+public:
+    TBdoCommunalReportEvidenceAddFrame() : TCommunalReportEvidenceAddFrame(true) {}
 };

@@ -3,12 +3,16 @@
 // the register and "Generuj" through the print routine of the BDO form.
 #include "CommunalScreenFixture.h"
 
+#include "BdoCommunalReportSections.h"
 #include "BdoCommunalReportUnit.h"
 #include "CommunalReportListUnit.h"
 #include "CommunalReportMenuUnit.h"
+#include "CommunalReportSortingUnit.h"
+#include "ContrahentListUnit.h"
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
 #include "UserInput.h"
+#include "WasteCodeChoiseUnit.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -103,10 +107,12 @@ TEST_F(BdoCommunalReport, PagesParametersAndTheDemographicFactor)
               S("1. Dane z ewidencji|2. Gospoda- rowanie|3. Składowanie pozos- tałości z sortowania|"
                 "4. Wysortowane z 20 03 01|5. Parametry raportu"));
     EXPECT_TRUE(editor->TitleLabel->text().endsWith(S("Umowa z gminą "))) << editor->TitleLabel->text().toStdString();
-    ASSERT_EQ(Rows(editor->EvidenceGrid), 2);
-    EXPECT_EQ(Cell(editor->EvidenceGrid, 0, 1), S("20 03 01"));
+    TBeanGrid *lines = editor->EvidenceList()->BeanGrid;
+    ASSERT_EQ(Rows(lines), 2);
+    EXPECT_EQ(Cell(lines, 0, 1), S("20 03 01"));
     // 12 collected, 5 handed on: 7 left.
-    EXPECT_EQ(Cell(editor->EvidenceGrid, 0, 5), S("7,0000"));
+    EXPECT_EQ(Cell(lines, 0, 4), S("5,0000"));
+    EXPECT_EQ(Cell(lines, 0, 6), S("7,0000"));
 
     ClickTab(editor, S("5. Parametry\nraportu"));
     EXPECT_FALSE(editor->FCitizensCount->isVisibleTo(editor));
@@ -145,9 +151,9 @@ TEST_F(BdoCommunalReport, RecountDropsWhatTheRegisterLostAndKeepsTheUsersOwn)
     StartIn(2021);
     TBdoCommunalReportFrame *editor = OpenReport();
     ASSERT_NE(editor, nullptr);
-    QTest::mouseClick(editor->RecountBtn, Qt::LeftButton);
-    ASSERT_EQ(Rows(editor->EvidenceGrid), 1);
-    EXPECT_EQ(Cell(editor->EvidenceGrid, 0, 1), S("20 03 07"));
+    QTest::mouseClick(editor->EvidenceList()->RecountBtn, Qt::LeftButton);
+    ASSERT_EQ(Rows(editor->EvidenceList()->BeanGrid), 1);
+    EXPECT_EQ(Cell(editor->EvidenceList()->BeanGrid, 0, 1), S("20 03 07"));
     editor->PrintReportBtn->click();
     EXPECT_EQ(LastMessage(), S("Należy zapisać sprawozdanie"));
     editor->SaveBeanBtn->click();
@@ -196,7 +202,7 @@ TEST_F(BdoCommunalReport, TheLineEditorKeepsTheBalanceAndWithdrawsTheCodesElemen
     StartIn(2021);
     TBdoCommunalReportFrame *editor = OpenReport();
     ASSERT_NE(editor, nullptr);
-    ClickRow(editor->EvidenceGrid, 0, true);
+    ClickRow(editor->EvidenceList()->BeanGrid, 0, true);
     auto *line = TopFrameAs<TBdoCommunalReportEvidenceFrame>();
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->TitleLabel->text(), S("20 03 01"));
@@ -205,7 +211,12 @@ TEST_F(BdoCommunalReport, TheLineEditorKeepsTheBalanceAndWithdrawsTheCodesElemen
     EXPECT_EQ(Cell(line->EvidenceElementGrid, 1, 1), S("Przetworzone"));
     EXPECT_EQ(line->FBalanceL->text(), S("50,0000"));
     Retype(line->FStoredMass, S("10"));
-    Retype(line->MassEdit(1), S("30"));
+    // A double click on the register's 30 takes it as the report's mass.
+    const QModelIndex registered = line->EvidenceElementGrid->Model->index(1, 6);
+    const QPoint at = line->EvidenceElementGrid->View->visualRect(registered).center();
+    QTest::mouseClick(line->EvidenceElementGrid->View->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(line->EvidenceElementGrid->View->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(line->MassEdit(1)->value(), 30);
     // Nothing beyond the row's mass comes from stock.
     Retype(line->FromStoreEdit(1), S("50"));
     EXPECT_EQ(line->FromStoreEdit(1)->value(), 5);
@@ -219,7 +230,8 @@ TEST_F(BdoCommunalReport, TheLineEditorKeepsTheBalanceAndWithdrawsTheCodesElemen
     answers << mrYes;
     line->SaveBeanBtn->click();
     ASSERT_EQ(TopFrameAs<TBdoCommunalReportFrame>(), editor);
-    EXPECT_EQ(Cell(editor->EvidenceGrid, 0, 5), S("15,0000"));
+    EXPECT_EQ(Cell(editor->EvidenceList()->BeanGrid, 0, 6), S("15,0000"));
+    ClickTab(editor, S("2. Gospoda-\nrowanie"));
     EXPECT_EQ(Rows(editor->ElementGrid), 1);
     editor->SaveBeanBtn->click();
     EXPECT_EQ(Stored(S(R"(SELECT CAST("stored_mass" AS INTEGER) || '|' || (SELECT LIST(CAST("mass" AS INTEGER) )"
@@ -228,6 +240,107 @@ TEST_F(BdoCommunalReport, TheLineEditorKeepsTheBalanceAndWithdrawsTheCodesElemen
                        R"(|| '|' || (SELECT "deleted" FROM "communal_report_element" WHERE "id"=950207) FROM )"
                        R"("communal_report_evidence" WHERE "id"=950202 AND "communal_report_id"=%1)")),
               S("10|50/0 30/5|-1"));
+}
+
+} // namespace
+
+namespace {
+
+// "Usuń" takes a line only without items; a code outside the list made by
+// hand joins the live line of its code (a new one for a deleted line's
+// code), with the user's own item: the own department, or the contractor's
+// BDO firm and place, whose place must be synchronised.
+TEST_F(BdoCommunalReport, HandMadeLinesJoinTheirCodeAndOnlyLinesWithoutItemsAreDeleted)
+{
+    Execute({S(R"(INSERT INTO "bdo_company" ("id", "company_id", "name", "deleted") VALUES )"
+               R"((950210, '8b2c3d4e-0000-4000-8000-000000000001', 'MPO Poznań', 0))"),
+             S(R"(INSERT INTO "bdo_department" ("id", "company_id", "name", "eup_id", "deleted") VALUES )"
+               R"((950211, '8b2c3d4e-0000-4000-8000-000000000001', 'Baza Gajowa', )"
+               R"('8b2c3d4e-0000-4000-8000-000000000011', 0))")});
+    StartIn(2021);
+    TBdoCommunalReportFrame *editor = OpenReport();
+    ASSERT_NE(editor, nullptr);
+    TBdoCommunalReportEvidenceListFrame *list = editor->EvidenceList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(Rows(list->BeanGrid), 2);
+    ClickRow(list->BeanGrid, 0);
+    answers << mrYes;
+    Click(list->DeleteBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Należy najpierw usunąć dane o gospodarowaniu dla danego kodu"));
+    ASSERT_EQ(Rows(list->BeanGrid), 2);
+    ClickRow(list->BeanGrid, 1);
+    answers << mrYes;
+    Click(list->DeleteBeanBtn);
+    ASSERT_EQ(Rows(list->BeanGrid), 1);
+
+    const auto addCode = [this, list](const QString &code) -> TBdoCommunalReportEvidenceAddFrame * {
+        Click(list->AddBeanBtn);
+        auto *chooser = TopFrameAs<TWasteCodeChoiseFrame>();
+        if (!chooser)
+            return nullptr;
+        // The mask puts the blanks between the digits; the filter of the last choice is typed over.
+        chooser->WasteCodeFilter->selectAll();
+        QTest::keyClicks(chooser->WasteCodeFilter, QString(code).remove(QLatin1Char(' ')));
+        Click(chooser->SelectWasteCodeButton);
+        return TopFrameAs<TBdoCommunalReportEvidenceAddFrame>();
+    };
+    // The deleted line's code comes back as a new line, handed to the own department.
+    TBdoCommunalReportEvidenceAddFrame *added = addCode(S("20 03 07"));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->TitleLabel->text(), S("20 03 07"));
+    added->FReceiverType->button(1)->click();
+    Click(added->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Należy wybrać oddział"));
+    ChooseInCombo(added->FDepartment, S("Sortownia Swarzędz"));
+    Click(added->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Należy podać masę"));
+    Retype(added->FMass, S("3"));
+    Click(added->SaveBeanBtn);
+    ASSERT_EQ(TopFrameAs<TBdoCommunalReportFrame>(), editor);
+    ASSERT_EQ(Rows(list->BeanGrid), 2);
+    EXPECT_EQ(Cell(list->BeanGrid, 1, 1), S("20 03 07"));
+    EXPECT_EQ(Cell(list->BeanGrid, 1, 4), S("3,0000"));
+
+    // 20 03 01 is listed: the contractor's item joins its line.
+    added = addCode(S("20 03 01"));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->TitleLabel->text(), S("20 03 01"));
+    EXPECT_EQ(added->FMass->value(), 0);
+    Click(added->ChooseContrahentBtn);
+    auto *contractors = TopFrameAs<TContrahentListFrame>();
+    ASSERT_NE(contractors, nullptr);
+    ASSERT_TRUE(ClickRowOf(*contractors, 300010));
+    Click(contractors->ChoseContrahentBtn);
+    ASSERT_EQ(TopFrameAs<TBdoCommunalReportEvidenceAddFrame>(), added);
+    Retype(added->FMass, S("2"));
+    Click(added->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Należy wybrać oddział kontrahenta"));
+    QComboBox *places = added->FReceiverContrahentDepartment;
+    const auto place = [places](const QString &name) {
+        for (int i = 0; i < places->count(); ++i)
+            if (places->itemText(i).contains(name))
+                return places->itemText(i);
+        return name;
+    };
+    ChooseInCombo(places, place(S("ZZO Suchy Las")));
+    Click(added->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Oddział kontrahenta musi być zsynchronizowany z BDO"));
+    ChooseInCombo(places, place(S("Baza Gajowa")));
+    Click(added->SaveBeanBtn);
+    ASSERT_EQ(TopFrameAs<TBdoCommunalReportFrame>(), editor);
+    ASSERT_EQ(Rows(list->BeanGrid), 2);
+    EXPECT_EQ(Cell(list->BeanGrid, 0, 4), S("7,0000"));
+
+    Click(editor->SaveBeanBtn);
+    EXPECT_FALSE(editor->HasChanges());
+    EXPECT_EQ(
+        Stored(S(R"(SELECT LIST(W."code" || ':' || E."deleted" || ':' || COALESCE((SELECT LIST(L."evidence_kind" )"
+                 R"(|| '/' || CAST(L."mass" AS INTEGER) || '/' || COALESCE(L."department_id", 0) || '/' || )"
+                 R"(COALESCE(L."bdo_company_id", 0) || '/' || COALESCE(L."bdo_department_id", 0), ' ') FROM )"
+                 R"((SELECT * FROM "communal_report_evidence_elem" WHERE "communal_report_ev_id"=E."id" )"
+                 R"(ORDER BY "id") L), '-'), ' ') FROM (SELECT * FROM "communal_report_evidence" WHERE )"
+                 R"("communal_report_id"=%1 ORDER BY "id") E JOIN "wastecode" W ON W."id"=E."wastecode_id")")),
+        S("20 03 01:0:3/5/0/0/0 6/2/0/950210/950211 20 03 07:-1:- 20 03 07:0:6/3/200003/0/0"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The communes "Sortownia Swarzędz" serves in 2018 and the editor of its
 // entry of Swarzędz, on the page of the KPO data.
+#include "BdoCommunalReportSections.h"
 #include "BdoCommunalReportUnit.h"
 #include "BeanElementsUnit.h"
 #include "BeanGridModel.h"
@@ -209,11 +210,26 @@ TAddScene bdoReportEvidence{QStringLiteral("communal-report-bdo-evidence"),
 TAddScene bdoReportLine{QStringLiteral("communal-report-bdo-line"), [](TMainForm &form) {
                             OpenBdoReportPage(form, 0);
                             auto *editor = dynamic_cast<TBdoCommunalReportFrame *>(form.Navigator().TopFrame());
-                            if (!editor || editor->EvidenceGrid->Model->ShownCount() == 0)
+                            if (!editor || !editor->EvidenceList())
                                 return;
-                            editor->EvidenceGrid->Model->SetSelectedId(editor->EvidenceGrid->Model->ShownId(0));
-                            editor->EditEvidenceBtn->click();
+                            editor->EvidenceList()->BeanGridClickCell(1, 1);
+                            editor->EvidenceList()->EditBeanBtn->click();
                         }};
+// A line of 20 03 07 made by hand (565), handed to the own department.
+TAddScene bdoReportAddedCode{
+    QStringLiteral("communal-report-bdo-added-code"), [](TMainForm &form) {
+        OpenBdoReportPage(form, 0);
+        auto *editor = dynamic_cast<TBdoCommunalReportFrame *>(form.Navigator().TopFrame());
+        if (!editor || !editor->EvidenceList())
+            return;
+        editor->EvidenceList()->AddBeanBtn->click();
+        if (auto *chooser = dynamic_cast<TWasteCodeChoiseFrame *>(form.Navigator().TopFrame())) {
+            chooser->WasteCodeFilter->setText(QStringLiteral("20 03 07"));
+            chooser->SelectWasteCodeButton->click();
+        }
+        if (auto *added = dynamic_cast<TBdoCommunalReportEvidenceAddFrame *>(form.Navigator().TopFrame()))
+            added->FReceiverType->button(1)->click();
+    }};
 TAddScene bdoReportParameters{QStringLiteral("communal-report-bdo-parameters"),
                               [](TMainForm &form) { OpenBdoReportPage(form, 4); }};
 

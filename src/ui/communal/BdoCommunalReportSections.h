@@ -1,0 +1,45 @@
+#pragma once
+
+// The section frames of the annual communal report (557), docked on its
+// pages: they edit the report's lines in memory; the report editor stores
+// them with the header.
+
+#include "BeanListUnit.h"
+#include "BeansCommunal.h"
+
+class QPushButton;
+
+// What the report editor offers its sections: its change check, the recount
+// from the register and a line made by hand taken into the report.
+struct TBdoReportSectionServices
+{
+    std::function<void()> Changed;
+    std::function<void()> Recount;
+    std::function<void(const TCommunalReportEvidencePtr &)> AddLine;
+};
+
+// Frame 559: the report's live evidence lines, with the recount, a code
+// outside the register's list (565), a line's storage (560) and the deletion
+// of a line that has no items.
+class TBdoCommunalReportEvidenceListFrame : public TBeanListFrameOf<TCommunalReportEvidence>
+{
+public:
+    TBdoCommunalReportEvidenceListFrame();
+    void SetReport(const TCommunalReportPtr &report, const TBdoReportSectionServices &services);
+
+    QPushButton *RecountBtn = nullptr;
+
+    void InitColumns() override;
+    void FetchBeans() override;
+    void FillGrid() override;
+    void PlaceButtons() override;
+    void AdjustHeight() override;
+    void AddBeanBtnClick() override;
+    void EditBeanBtnClick() override;
+    void DeleteBeanBtnClick() override;
+    QString GetListMessage(int kind) override;
+
+private:
+    TCommunalReportPtr m_report;
+    TBdoReportSectionServices m_services;
+};
