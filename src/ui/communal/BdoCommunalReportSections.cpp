@@ -1,15 +1,24 @@
 #include "BdoCommunalReportSections.h"
 
+#include "BdoCommunalReportElementUnit.h"
+#include "BdoCommunalReportRules.h"
 #include "BdoCommunalReportUnit.h"
+#include "BeanGridModel.h"
 #include "BeanGridUnit.h"
+#include "BeansBdo.h"
 #include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
 #include "CommunalReportBFUnit.h"
 #include "CommunalReportEditing.h"
 #include "CommunalReportSortingUnit.h"
+#include "DataUnit.h"
 #include "DialogCodes.h"
 #include "FrameNumbers.h"
+#include "GridUtils.h"
 #include "MainServicesUnit.h"
 
+#include <QBoxLayout>
 #include <QPushButton>
 
 namespace {
@@ -189,4 +198,288 @@ void TBdoCommunalReportEvidenceListFrame::DeleteBeanBtnClick()
     SelectedBean.reset();
     FetchBeans();
     FillGrid();
+}
+
+// ================================================================ the management (562)
+
+namespace {
+
+TBeanGrid *NewManageGrid(QWidget *parent, TColumnConfigArray columns)
+{
+    auto *grid = new TBeanGrid(parent);
+    grid->SetHeaderRows(1, 30);
+    grid->SetColumns(std::move(columns));
+    QObject::connect(grid, &TBeanGrid::CellClicked, grid,
+                     [grid](int row, int) { grid->Model->SetSelectedId(grid->Model->ShownId(row)); });
+    grid->setMinimumHeight(260);
+    return grid;
+}
+
+// The party of an item or element: its BDO firm and place, else the
+// contractor and its place (elements only), else the own company and
+// department, else a natural person.
+template <typename T>
+QStringList ManagedParty(const T &bean, const TContrahentPtr &contrahent, const TContrahentDepPtr &contrahentDep)
+{
+    if (bean.bdo_company)
+        return {bean.bdo_company->GetDisplayName(),
+                bean.bdo_department ? bean.bdo_department->GetDisplayName() : QStringLiteral("--")};
+    if (contrahent)
+        return {contrahent->GetDisplayName(), contrahentDep ? QString(contrahentDep->name) : QStringLiteral("--")};
+    if (bean.department) {
+        const TCompanyPtr &company = WorkingContext().CurrentCompany;
+        return {company ? QString(company->shortname) : QString(), QString(bean.department->name)};
+    }
+    return {QStringLiteral("Osoba fizyczna"), QStringLiteral("--")};
+}
+
+QString ManagedCode(const TCommunalReport *report, const TCommunalReportElement &element)
+{
+    QString code = element.wastecode ? QString(element.wastecode->code) : QString();
+    // 20 03 01 of an urban-rural commune names its area.
+    if (code == QStringLiteral("20 03 01") && report && report->commune_info && report->commune_info->commune_type == 2)
+        code += element.commune_type == 1 ? QStringLiteral(" (w)") : QStringLiteral(" (m)");
+    return code;
+}
+
+} // namespace
+
+TBdoCommunalReportManageFrame::TBdoCommunalReportManageFrame()
+{
+    using TItem = TCommunalReportEvidenceElement;
+    using TElement = TCommunalReportElement;
+    const auto itemCode = [](const TItem &item) {
+        const auto line = item.evidence.lock();
+        return line && line->wastecode ? QString(line->wastecode->code) : QString();
+    };
+    EvidenceElementGrid = NewManageGrid(
+        MainPanel,
+        {RowNumberColumn(),
+         TextColumn<TItem>(QStringLiteral("Kontrahent"), 120,
+                           [](const TItem &i) { return ManagedParty(i, nullptr, nullptr)[0]; }),
+         TextColumn<TItem>(QStringLiteral("Oddział"), 100,
+                           [](const TItem &i) { return ManagedParty(i, nullptr, nullptr)[1]; }),
+         TextColumn<TItem>(QStringLiteral("Kod odpadu"), 80, itemCode),
+         NumberColumn<TItem>(QStringLiteral("Masa"), 90, 4, [this](const TItem &i) { return Remaining(i); })});
+    ReportElementGrid = NewManageGrid(
+        MainPanel,
+        {RowNumberColumn(),
+         TextColumn<TElement>(QStringLiteral("Kontrahent"), 110,
+                              [](const TElement &e) { return ManagedParty(e, e.contrahent, e.contrahent_dep)[0]; }),
+         TextColumn<TElement>(QStringLiteral("Oddział"), 90,
+                              [](const TElement &e) { return ManagedParty(e, e.contrahent, e.contrahent_dep)[1]; }),
+         TextColumn<TElement>(QStringLiteral("Kod odpadu"), 95,
+                              [this](const TElement &e) { return ManagedCode(m_report.get(), e); }),
+         TextColumn<TElement>(QStringLiteral("R/D"), 40,
+                              [](const TElement &e) {
+                                  return e.recycling_method  ? QString(e.recycling_method->symbol)
+                                         : e.disposal_method ? QString(e.disposal_method->symbol)
+                                                             : QStringLiteral("-");
+                              }),
+         NumberColumn<TElement>(QStringLiteral("Masa"), 80, 4, [](const TElement &e) { return e.mass; })});
+    AddToReportBtn = new QPushButton(QStringLiteral("»"), MainPanel);
+    RemoveFromReportBtn = new QPushButton(QStringLiteral("«"), MainPanel);
+    DeleteBeanBtn = new QPushButton(QStringLiteral("Usuń"), MainPanel);
+    const auto handle = [this](QPushButton *button, void (TBdoCommunalReportManageFrame::*click)()) {
+        connect(button, &QPushButton::clicked, this,
+                [this, click] { RunButtonHandler([this, click] { (this->*click)(); }); });
+    };
+    handle(AddToReportBtn, &TBdoCommunalReportManageFrame::AddToReportBtnClick);
+    handle(RemoveFromReportBtn, &TBdoCommunalReportManageFrame::RemoveFromReportBtnClick);
+    handle(DeleteBeanBtn, &TBdoCommunalReportManageFrame::DeleteBeanBtnClick);
+    connect(ReportElementGrid, &TBeanGrid::CellDoubleClicked, this, [this](int row, int) {
+        ReportElementGrid->Model->SetSelectedId(ReportElementGrid->Model->ShownId(row));
+        RunButtonHandler([this] { EditElement(); });
+    });
+    auto *layout = new QHBoxLayout(MainPanel);
+    auto *left = new QVBoxLayout;
+    left->addWidget(EvidenceElementGrid, 1);
+    auto *below = new QHBoxLayout;
+    below->addStretch();
+    below->addWidget(DeleteBeanBtn);
+    left->addLayout(below);
+    auto *middle = new QVBoxLayout;
+    middle->addStretch();
+    for (QPushButton *button : {AddToReportBtn, RemoveFromReportBtn}) {
+        button->setFixedWidth(40);
+        middle->addWidget(button);
+    }
+    middle->addStretch();
+    layout->addLayout(left, 1);
+    layout->addLayout(middle);
+    layout->addWidget(ReportElementGrid, 1);
+}
+
+double TBdoCommunalReportManageFrame::Remaining(const TCommunalReportEvidenceElement &item) const
+{
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i].get() == &item)
+            return m_remaining[i];
+    return 0;
+}
+
+void TBdoCommunalReportManageFrame::ShowReport(const TCommunalReportPtr &report,
+                                               const TBdoReportSectionServices &services)
+{
+    m_report = report;
+    m_services = services;
+    m_lastTaken.reset();
+    EvidenceElementGrid->Model->SetSelectedId(-1);
+    ReportElementGrid->Model->SetSelectedId(-1);
+    Refill();
+}
+
+void TBdoCommunalReportManageFrame::Refill()
+{
+    m_items.clear();
+    m_remaining.clear();
+    m_elements.clear();
+    std::vector<TBean *> items;
+    std::vector<TBean *> elements;
+    if (m_report) {
+        for (const auto &line : m_report->evidences) {
+            if (line->Deleted)
+                continue;
+            for (const auto &item : line->elements) {
+                const double remaining = item->Deleted ? 0 : BdoItemRemainingMass(*m_report, *line, *item);
+                if (remaining <= 0)
+                    continue;
+                m_items.push_back(item);
+                m_remaining.push_back(remaining);
+                items.push_back(item.get());
+            }
+        }
+        for (const auto &element : m_report->elements)
+            if (!element->Deleted) {
+                m_elements.push_back(element);
+                elements.push_back(element.get());
+            }
+    }
+    EvidenceElementGrid->Model->SetBeans(std::move(items));
+    ReportElementGrid->Model->SetBeans(std::move(elements));
+}
+
+TCommunalReportEvidenceElementPtr TBdoCommunalReportManageFrame::SelectedItem() const
+{
+    const int id = EvidenceElementGrid->Model->SelectedId();
+    if (EvidenceElementGrid->Model->ShownRowOfId(id) < 0)
+        return nullptr;
+    for (const auto &item : m_items)
+        if (item->Id == id)
+            return item;
+    return nullptr;
+}
+
+void TBdoCommunalReportManageFrame::AddToReportBtnClick()
+{
+    const TCommunalReportEvidenceElementPtr item = SelectedItem();
+    if (!item) {
+        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycję na liście"));
+        return;
+    }
+    const auto line = item->evidence.lock();
+    auto element = std::make_shared<TCommunalReportElement>();
+    element->report = m_report;
+    element->contrahent = item->contrahent;
+    element->contrahent_dep = item->contrahent_dep;
+    element->mass = Remaining(*item);
+    element->department = item->department;
+    element->plant = item->plant;
+    if (item->plant)
+        element->plant_name = item->plant->GetDisplayName();
+    element->processing_type = item->processing_type;
+    element->recycling_method = item->recycling_method;
+    element->disposal_method = item->disposal_method;
+    element->wastecode = line ? line->wastecode : nullptr;
+    element->commune_type = line ? line->commune_type : 0;
+    element->is_org = item->is_org;
+    element->dep_move_type = item->dep_move_type;
+    element->evidence_kind = item->evidence_kind;
+    element->bdo_company = item->bdo_company;
+    element->bdo_department = item->bdo_department;
+    element->manage_type = 1;
+    element->type = 1;
+    m_lastTaken = item;
+    OpenElement(element);
+}
+
+void TBdoCommunalReportManageFrame::EditElement()
+{
+    const int id = ReportElementGrid->Model->SelectedId();
+    const auto found = std::find_if(m_elements.begin(), m_elements.end(), [&](const auto &e) { return e->Id == id; });
+    if (found == m_elements.end() || ReportElementGrid->Model->ShownRowOfId(id) < 0) {
+        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycję na liście"));
+        return;
+    }
+    OpenElement(*found);
+}
+
+void TBdoCommunalReportManageFrame::OpenElement(const TCommunalReportElementPtr &element)
+{
+    MainServices().OpenChildFrame(fnBdoCommunalReportElementFrame);
+    auto *editor = dynamic_cast<TBdoCommunalReportElementFrame *>(MainServices().TopFrame());
+    if (!editor)
+        return;
+    editor->OnSaved = [this, element] {
+        if (element->Id == 0) {
+            element->Id = NextTempBeanId(m_report->elements);
+            element->Modified = true;
+            m_report->elements.push_back(element);
+        }
+        Refill();
+        if (m_lastTaken && Remaining(*m_lastTaken) <= 0)
+            EvidenceElementGrid->Model->SetSelectedId(-1);
+        if (m_services.Changed)
+            m_services.Changed();
+    };
+    editor->ShowElement(m_report, element);
+}
+
+void TBdoCommunalReportManageFrame::RemoveFromReportBtnClick()
+{
+    const int id = ReportElementGrid->Model->SelectedId();
+    const auto found = std::find_if(m_elements.begin(), m_elements.end(), [&](const auto &e) { return e->Id == id; });
+    if (found == m_elements.end() || ReportElementGrid->Model->ShownRowOfId(id) < 0) {
+        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycję na liście"));
+        return;
+    }
+    if (MainServices().AskYesNo(QStringLiteral("Czy na pewno usunąć?")) != mrYes)
+        return;
+    const TCommunalReportElementPtr element = *found;
+    if (element->Id <= 0)
+        std::erase(m_report->elements, element);
+    else
+        element->Deleted = true;
+    Refill();
+    if (m_services.Changed)
+        m_services.Changed();
+}
+
+void TBdoCommunalReportManageFrame::DeleteBeanBtnClick()
+{
+    const TCommunalReportEvidenceElementPtr item = SelectedItem();
+    if (!item) {
+        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycję na liście"));
+        return;
+    }
+    const double described = item->mass - Remaining(*item);
+    if (described > 0.0001) {
+        MainServices().ShowInfo(QStringLiteral("Nie można usuwać pozycji, która ma już gospodarowanie.<br>Masa "
+                                               "przekazana: %1 zagospodarowana %2")
+                                    .arg(FormatGridNumber(item->mass, 4), FormatGridNumber(described, 4)));
+        return;
+    }
+    if (MainServices().AskYesNo(QStringLiteral("Czy usunąć pozycję gospodarowanie")) != mrYes)
+        return;
+    if (const auto line = item->evidence.lock()) {
+        if (item->Id <= 0)
+            std::erase(line->elements, item);
+        else
+            item->Deleted = true;
+        line->Modified = true;
+        RecountBalance(*line);
+    }
+    Refill();
+    if (m_services.Changed)
+        m_services.Changed();
 }

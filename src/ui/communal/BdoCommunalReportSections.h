@@ -8,6 +8,7 @@
 #include "BeansCommunal.h"
 
 class QPushButton;
+class TBeanGrid;
 
 // What the report editor offers its sections: its change check, the recount
 // from the register and a line made by hand taken into the report.
@@ -42,4 +43,40 @@ public:
 private:
     TCommunalReportPtr m_report;
     TBdoReportSectionServices m_services;
+};
+
+// Frame 562: on the left the items of the evidence lines whose mass the
+// report elements do not describe yet, with what is left of it; on the
+// right the report elements. "»" makes an element of an item's rest in the
+// element editor (561), a double click edits one, "«" takes one away and
+// "Usuń" drops an item nothing is described of yet.
+class TBdoCommunalReportManageFrame : public TBaseFrame
+{
+public:
+    TBdoCommunalReportManageFrame();
+    void ShowReport(const TCommunalReportPtr &report, const TBdoReportSectionServices &services);
+
+    TBeanGrid *EvidenceElementGrid = nullptr;
+    TBeanGrid *ReportElementGrid = nullptr;
+    QPushButton *AddToReportBtn = nullptr;
+    QPushButton *RemoveFromReportBtn = nullptr;
+    QPushButton *DeleteBeanBtn = nullptr;
+
+    void AddToReportBtnClick();
+    void RemoveFromReportBtnClick();
+    void EditElement();
+    void DeleteBeanBtnClick();
+    // What is left of the item shown in the left grid.
+    double Remaining(const TCommunalReportEvidenceElement &item) const;
+
+private:
+    void Refill();
+    void OpenElement(const TCommunalReportElementPtr &element);
+    TCommunalReportEvidenceElementPtr SelectedItem() const;
+    TCommunalReportPtr m_report;
+    TBdoReportSectionServices m_services;
+    TCommunalReportEvidenceElementList m_items;
+    std::vector<double> m_remaining;
+    TCommunalReportElementList m_elements;
+    TCommunalReportEvidenceElementPtr m_lastTaken;
 };

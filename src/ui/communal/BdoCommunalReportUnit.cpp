@@ -103,26 +103,6 @@ TBdoCommunalReportFrame::TBdoCommunalReportFrame()
             QString(), box, false, [](const TBean &) {}, [](TBean &) {}, [](const TBean &) { return false; });
     };
 
-    // 2. The report elements.
-    AddPage(QStringLiteral("2. Gospoda-\nrowanie"));
-    using TElement = TCommunalReportElement;
-    ElementGrid = NewBdoReportGrid(
-        FieldsPanel,
-        {RowNumberColumn(),
-         TextColumn<TElement>(QStringLiteral("Kod odpadu"), 100,
-                              [](const TElement &e) { return BdoCodeText(e.wastecode); }),
-         TextColumn<TElement>(QStringLiteral("Rodzaj"), 180,
-                              [](const TElement &e) { return EvidenceKindText(e.evidence_kind); }),
-         NumberColumn<TElement>(QStringLiteral("Masa [Mg]"), 110, 4, [](const TElement &e) { return e.mass; }),
-         NumberColumn<TElement>(QStringLiteral("Zagospodarowane\n[Mg]"), 130, 4,
-                                [](const TElement &e) { return e.manage_mass; }),
-         TextColumn<TElement>(QStringLiteral("R/D"), 60, [](const TElement &e) {
-             return e.recycling_method  ? QString(e.recycling_method->symbol)
-                    : e.disposal_method ? QString(e.disposal_method->symbol)
-                                        : QString();
-         })});
-    noField(PageBox(FieldsPanel, ElementGrid));
-
     // 3. The sorting residues sent to landfill.
     AddPage(QStringLiteral("3. Składowanie pozos-\ntałości z sortowania"));
     using TRest = TCommunalReportSortingRest;
@@ -150,10 +130,12 @@ TBdoCommunalReportFrame::TBdoCommunalReportFrame()
                                 [](const TSorting &s) { return s.bio_mass; })});
     noField(PageBox(FieldsPanel, SortingGrid));
 
-    // 1. The evidence lines: their own list, docked when the page is shown.
+    // 1. The evidence lines and 2. the report elements: their own frames,
+    // docked when the page is shown.
     auto *evidencePage = new QWidget(Pager);
     evidencePage->setMinimumSize(940, 430);
     Pager->insertTab(0, evidencePage, QStringLiteral("1. Dane z\newidencji"));
+    Pager->insertTab(1, new QWidget(Pager), QStringLiteral("2. Gospoda-\nrowanie"));
 
     // 5. The parameters.
     AddPage(kParametersCaption);
@@ -294,8 +276,14 @@ void TBdoCommunalReportFrame::Refresh()
             m_evidenceList->ResetFrame();
         }
     }
-    m_elements = LiveLines(report->elements);
-    ShowBdoLines(ElementGrid, m_elements);
+    if (Pager->currentIndex() == 1) {
+        if (!m_manage)
+            m_manage = PlacedSection<TBdoCommunalReportManageFrame>(fnBdoCommunalReportManageFrame, 1);
+        if (m_manage) {
+            m_manage->ResetFrame();
+            m_manage->ShowReport(report, Services());
+        }
+    }
     m_rests = LiveLines(report->sorting_rests);
     ShowBdoLines(SortingRestGrid, m_rests);
     m_sortings = LiveLines(report->sortings);
@@ -322,10 +310,34 @@ TBdoCommunalReportEvidenceListFrame *TBdoCommunalReportFrame::EvidenceList() con
     return m_evidenceList.data();
 }
 
+TBdoCommunalReportManageFrame *TBdoCommunalReportFrame::ManageFrame() const
+{
+    return m_manage.data();
+}
+
+template <typename T> T *TBdoCommunalReportFrame::PlacedSection(int number, int page)
+{
+    auto *frame = dynamic_cast<T *>(MainServices().NewStandaloneFrame(number));
+    if (frame) {
+        frame->setParent(Pager->widget(page));
+        frame->show();
+        DockFrameOnPage(*frame);
+    }
+    return frame;
+}
+
+TBdoReportSectionServices TBdoCommunalReportFrame::Services()
+{
+    return {[this] { CheckModified(); }, [this] { RecountFromRegister(); },
+            [this](const TCommunalReportEvidencePtr &line) { AddEvidenceLine(line); }};
+}
+
 void TBdoCommunalReportFrame::DockSections()
 {
     if (m_evidenceList)
         DockFrameOnPage(*m_evidenceList);
+    if (m_manage)
+        DockFrameOnPage(*m_manage);
 }
 
 void TBdoCommunalReportFrame::AdjustWidth()

@@ -18,6 +18,8 @@ class QSpinBox;
 class QWidget;
 class TBeanGrid;
 class TBdoCommunalReportEvidenceListFrame;
+class TBdoCommunalReportManageFrame;
+struct TBdoReportSectionServices;
 
 class TBdoCommunalReportFrame : public TBeanEditFrameOf<TCommunalReport>
 {
@@ -41,7 +43,8 @@ public:
 
     // The list of page 1 (559), made when the page is first shown.
     TBdoCommunalReportEvidenceListFrame *EvidenceList() const;
-    TBeanGrid *ElementGrid = nullptr;
+    // The management of page 2 (562), likewise.
+    TBdoCommunalReportManageFrame *ManageFrame() const;
     TBeanGrid *SortingRestGrid = nullptr;
     TBeanGrid *SortingGrid = nullptr;
     QSpinBox *FPropertyNr = nullptr;
@@ -62,8 +65,10 @@ private:
     void Refresh();
     void ShowVisibility();
     void DockSections();
+    template <typename T> T *PlacedSection(int number, int page);
+    TBdoReportSectionServices Services();
     QPointer<TBdoCommunalReportEvidenceListFrame> m_evidenceList;
-    TCommunalReportElementList m_elements;
+    QPointer<TBdoCommunalReportManageFrame> m_manage;
     TCommunalReportSortingRestList m_rests;
     TCommunalReportSortingList m_sortings;
 };

@@ -1,5 +1,6 @@
 #include "CommunalFrames.h"
 
+#include "BdoCommunalReportElementUnit.h"
 #include "BdoCommunalReportSections.h"
 #include "BdoCommunalReportUnit.h"
 #include "CommunalKeoListUnit.h"
@@ -49,6 +50,8 @@ QList<TAreaFrame> CommunalFrames()
         {fnBdoCommunalReportEvidenceFrame, [] { return new TBdoCommunalReportEvidenceFrame; }},
         {fnBdoCommunalReportEvidenceListFrame, [] { return new TBdoCommunalReportEvidenceListFrame; }},
         {fnBdoCommunalReportEvidenceAddFrame, [] { return new TBdoCommunalReportEvidenceAddFrame; }},
+        {fnBdoCommunalReportManageFrame, [] { return new TBdoCommunalReportManageFrame; }},
+        {fnBdoCommunalReportElementFrame, [] { return new TBdoCommunalReportElementFrame; }},
         {fnCommunalReportElementFrame, [] { return new TCommunalReportElementFrame; }},
         {fnCommunalReportSortingFrame, [] { return new TCommunalReportSortingFrame; }},
         {fnCommunalReportSortingRestFrame, [] { return new TCommunalReportSortingRestFrame; }},

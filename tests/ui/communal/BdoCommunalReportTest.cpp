@@ -3,6 +3,7 @@
 // the register and "Generuj" through the print routine of the BDO form.
 #include "CommunalScreenFixture.h"
 
+#include "BdoCommunalReportElementUnit.h"
 #include "BdoCommunalReportSections.h"
 #include "BdoCommunalReportUnit.h"
 #include "CommunalReportListUnit.h"
@@ -88,6 +89,14 @@ protected:
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(editor->PageIndex(caption)).center());
     }
     QString Stored(const QString &sql) { return CommittedText(sql.arg(Report)); }
+    // The item whose text holds `part`, picked as the user does.
+    static void ChooseContaining(QComboBox *combo, const QString &part)
+    {
+        for (int i = 0; i < combo->count(); ++i)
+            if (combo->itemText(i).contains(part))
+                return ChooseInCombo(combo, combo->itemText(i));
+        ADD_FAILURE() << part.toStdString();
+    }
 
     QList<int> printed;
 
@@ -232,7 +241,8 @@ TEST_F(BdoCommunalReport, TheLineEditorKeepsTheBalanceAndWithdrawsTheCodesElemen
     ASSERT_EQ(TopFrameAs<TBdoCommunalReportFrame>(), editor);
     EXPECT_EQ(Cell(editor->EvidenceList()->BeanGrid, 0, 6), S("15,0000"));
     ClickTab(editor, S("2. Gospoda-\nrowanie"));
-    EXPECT_EQ(Rows(editor->ElementGrid), 1);
+    ASSERT_NE(editor->ManageFrame(), nullptr);
+    EXPECT_EQ(Rows(editor->ManageFrame()->ReportElementGrid), 1);
     editor->SaveBeanBtn->click();
     EXPECT_EQ(Stored(S(R"(SELECT CAST("stored_mass" AS INTEGER) || '|' || (SELECT LIST(CAST("mass" AS INTEGER) )"
                        R"(|| '/' || CAST("from_store_mass" AS INTEGER), ' ') FROM (SELECT "mass", "from_store_mass" )"
@@ -315,17 +325,10 @@ TEST_F(BdoCommunalReport, HandMadeLinesJoinTheirCodeAndOnlyLinesWithoutItemsAreD
     Retype(added->FMass, S("2"));
     Click(added->SaveBeanBtn);
     EXPECT_EQ(LastMessage(), S("Należy wybrać oddział kontrahenta"));
-    QComboBox *places = added->FReceiverContrahentDepartment;
-    const auto place = [places](const QString &name) {
-        for (int i = 0; i < places->count(); ++i)
-            if (places->itemText(i).contains(name))
-                return places->itemText(i);
-        return name;
-    };
-    ChooseInCombo(places, place(S("ZZO Suchy Las")));
+    ChooseContaining(added->FReceiverContrahentDepartment, S("ZZO Suchy Las"));
     Click(added->SaveBeanBtn);
     EXPECT_EQ(LastMessage(), S("Oddział kontrahenta musi być zsynchronizowany z BDO"));
-    ChooseInCombo(places, place(S("Baza Gajowa")));
+    ChooseContaining(added->FReceiverContrahentDepartment, S("Baza Gajowa"));
     Click(added->SaveBeanBtn);
     ASSERT_EQ(TopFrameAs<TBdoCommunalReportFrame>(), editor);
     ASSERT_EQ(Rows(list->BeanGrid), 2);
@@ -341,6 +344,84 @@ TEST_F(BdoCommunalReport, HandMadeLinesJoinTheirCodeAndOnlyLinesWithoutItemsAreD
                  R"(ORDER BY "id") L), '-'), ' ') FROM (SELECT * FROM "communal_report_evidence" WHERE )"
                  R"("communal_report_id"=%1 ORDER BY "id") E JOIN "wastecode" W ON W."id"=E."wastecode_id")")),
         S("20 03 01:0:3/5/0/0/0 6/2/0/950210/950211 20 03 07:-1:- 20 03 07:0:6/3/200003/0/0"));
+}
+
+} // namespace
+
+namespace {
+
+// The own installation's item of 10 Mg of 20 03 01 has 4 Mg described: 6 are
+// left, it cannot be dropped, "»" proposes the 6 in the element editor, whose
+// checks come in order; with 6 more it leaves the left grid, and "«" on the
+// element of 4 brings 4 back.
+TEST_F(BdoCommunalReport, TheManagementDescribesWhatTheItemsLeave)
+{
+    Execute({S(R"(INSERT INTO "communal_report_evidence_elem" ("id", "communal_report_ev_id", "mass", )"
+               R"("from_store_mass", "max_mass", "evidence_kind", "department_id", "processing_type", "is_org", )"
+               R"("dep_move_type", "deleted") VALUES (950206, 950202, 10, 0, 10, 1, 200003, 0, 0, 0, 0))"),
+             S(R"(INSERT INTO "communal_report_element" ("id", "communal_report_id", "wastecode_id", "mass", )"
+               R"("manage_mass", "other_mass", "manage_type", "type", "evidence_kind", "commune_type", )"
+               R"("department_id", "processing_type", "is_org", "dep_move_type", "deleted") VALUES )"
+               R"((950207, %1, 4049, 4, 0, 0, 1, 1, 1, 0, 200003, 0, 0, 0, 0))")
+                 .arg(Report)});
+    StartIn(2021);
+    TBdoCommunalReportFrame *editor = OpenReport();
+    ASSERT_NE(editor, nullptr);
+    ClickTab(editor, S("2. Gospoda-\nrowanie"));
+    TBdoCommunalReportManageFrame *manage = editor->ManageFrame();
+    ASSERT_NE(manage, nullptr);
+    TBeanGrid *items = manage->EvidenceElementGrid;
+    TBeanGrid *elements = manage->ReportElementGrid;
+    const int own = items->Model->ShownRowOfId(950206);
+    ASSERT_GE(own, 0);
+    EXPECT_EQ(Cell(items, own, 2), S("Sortownia Swarzędz"));
+    EXPECT_EQ(Cell(items, own, 3), S("20 03 01"));
+    EXPECT_EQ(Cell(items, own, 4), S("6,0000"));
+    EXPECT_EQ(Rows(elements), 2);
+
+    ClickRow(items, own);
+    Click(manage->DeleteBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Nie można usuwać pozycji, która ma już gospodarowanie.<br>Masa przekazana: "
+                               "10,0000 zagospodarowana 4,0000"));
+    Click(manage->AddToReportBtn);
+    auto *element = TopFrameAs<TBdoCommunalReportElementFrame>();
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->FMass->value(), 6);
+    Retype(element->FManageMass, S("7"));
+    Click(element->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Masa recyklingu nie może być większa od masy gospodarowanych odpadów"));
+    Retype(element->FManageMass, S("2"));
+    Click(element->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Należy wybrać metodę odzysku"));
+    ChooseContaining(element->FRecyclingMethod, S("R3"));
+    Click(element->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Należy wybrać dodatkowe informacje o przetwarzaniu kodu 20 03 01"));
+    ChooseInCombo(element->FProcessingInfo, S("Sortowanie"));
+    ScreenTest::Retype(element->FBdoPlantName, S("  Sortownia Koziegłowy "));
+    Click(element->SaveBeanBtn);
+    ASSERT_EQ(TopFrameAs<TBdoCommunalReportFrame>(), editor);
+    EXPECT_LT(items->Model->ShownRowOfId(950206), 0);
+    ASSERT_EQ(Rows(elements), 3);
+
+    const int described = elements->Model->ShownRowOfId(950207);
+    ASSERT_GE(described, 0);
+    ClickRow(elements, described);
+    answers << mrYes;
+    Click(manage->RemoveFromReportBtn);
+    EXPECT_EQ(Rows(elements), 2);
+    ASSERT_GE(items->Model->ShownRowOfId(950206), 0);
+    EXPECT_EQ(Cell(items, items->Model->ShownRowOfId(950206), 4), S("4,0000"));
+
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(Stored(S(R"(SELECT LIST("id" || ':' || "deleted", ' ') FROM (SELECT "id", "deleted" FROM )"
+                       R"("communal_report_element" WHERE "communal_report_id"=%1 AND "id"<=950207 ORDER BY "id"))")),
+              S("950205:0 950207:-1"));
+    EXPECT_EQ(Stored(S(R"(SELECT CAST("mass" AS INTEGER) || '|' || CAST("manage_mass" AS INTEGER) || '|' || )"
+                       R"("processing_info" || '|' || "evidence_kind" || '|' || "department_id" || '|' || )"
+                       R"("manage_type" || '|' || "type" || '|' || R."symbol" || '|' || "plant_name" FROM )"
+                       R"("communal_report_element" E JOIN "recycling_method" R ON R."id"=E."recycling_method_id" )"
+                       R"(WHERE "communal_report_id"=%1 AND E."id">950207)")),
+              S("6|2|4|1|200003|1|1|R3|Sortownia Koziegłowy"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The communes "Sortownia Swarzędz" serves in 2018 and the editor of its
 // entry of Swarzędz, on the page of the KPO data.
+#include "BdoCommunalReportElementUnit.h"
 #include "BdoCommunalReportSections.h"
 #include "BdoCommunalReportUnit.h"
 #include "BeanElementsUnit.h"
@@ -230,6 +231,22 @@ TAddScene bdoReportAddedCode{
         if (auto *added = dynamic_cast<TBdoCommunalReportEvidenceAddFrame *>(form.Navigator().TopFrame()))
             added->FReceiverType->button(1)->click();
     }};
+TAddScene bdoReportManaged{QStringLiteral("communal-report-bdo-managed"),
+                           [](TMainForm &form) { OpenBdoReportPage(form, 1); }};
+// The element made of the first item's rest (561), with a final receiver.
+TAddScene bdoReportElement{QStringLiteral("communal-report-bdo-element"), [](TMainForm &form) {
+                               OpenBdoReportPage(form, 1);
+                               auto *editor = dynamic_cast<TBdoCommunalReportFrame *>(form.Navigator().TopFrame());
+                               TBdoCommunalReportManageFrame *manage = editor ? editor->ManageFrame() : nullptr;
+                               if (!manage || manage->EvidenceElementGrid->Model->ShownCount() == 0)
+                                   return;
+                               TBeanGridModel &items = *manage->EvidenceElementGrid->Model;
+                               items.SetSelectedId(items.ShownId(0));
+                               manage->AddToReportBtn->click();
+                               if (auto *element =
+                                       dynamic_cast<TBdoCommunalReportElementFrame *>(form.Navigator().TopFrame()))
+                                   element->FHasProcessingInfo->click();
+                           }};
 TAddScene bdoReportParameters{QStringLiteral("communal-report-bdo-parameters"),
                               [](TMainForm &form) { OpenBdoReportPage(form, 4); }};
 

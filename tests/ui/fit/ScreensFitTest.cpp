@@ -1,5 +1,6 @@
 // Every finished screen, opened through its menu in the running program on the sample database,
 // fits a window of 1366 x 768: no control lies outside the window and no text is cut.
+#include "BdoCommunalReportElementUnit.h"
 #include "BdoCommunalReportSections.h"
 #include "BdoCommunalReportUnit.h"
 #include "BeanEditUnit.h"
@@ -984,5 +985,19 @@ TEST_F(ScreensFit, TheAnnualCommunalReportSectionsFitA1366By768Window)
     CheckEveryPage(*added, QStringLiteral("Sprawozdanie roczne › Dodaj kod spoza listy"), faults);
     added->FReceiverType->button(1)->click();
     CheckEveryPage(*added, QStringLiteral("Sprawozdanie roczne › Dodaj kod spoza listy › Oddział firmy"), faults);
+    form->Navigator().CloseChildFrame();
+    ASSERT_EQ(form->Navigator().TopFrame(), editor);
+    // The management (562) and the element made of the first item's rest (561).
+    editor->Pager->setCurrentIndex(1);
+    TBdoCommunalReportManageFrame *manage = editor->ManageFrame();
+    ASSERT_NE(manage, nullptr);
+    CheckEveryPage(*manage, QStringLiteral("Sprawozdanie roczne › Gospodarowanie"), faults);
+    ASSERT_GT(manage->EvidenceElementGrid->Model->ShownCount(), 0);
+    manage->EvidenceElementGrid->Model->SetSelectedId(manage->EvidenceElementGrid->Model->ShownId(0));
+    manage->AddToReportBtn->click();
+    auto *element = dynamic_cast<TBdoCommunalReportElementFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(element, nullptr);
+    element->FHasProcessingInfo->click();
+    CheckEveryPage(*element, QStringLiteral("Sprawozdanie roczne › Gospodarowanie › »"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
