@@ -55,12 +55,12 @@ TBdoCommunalReportElementFrame::TBdoCommunalReportElementFrame()
 {
     SetDirectSave(false);
     CaptionLabel->setText(QStringLiteral("Informacja o gospodarowaniu"));
-    AddLabelField(QStringLiteral("Kod odpadu:"), [](const TCommunalReportElement &e) {
-        return e.wastecode ? QString(e.wastecode->code) : QString();
-    });
+    AddLabelField(QStringLiteral("Kod odpadu:"),
+                  [](const TCommunalReportElement &e) { return e.wastecode ? QString(e.wastecode->code) : QString(); });
     AddLabelField(QStringLiteral("Kontrahent:"),
                   [](const TCommunalReportElement &e) { return ElementPartyText(e, false); });
-    AddLabelField(QStringLiteral("Oddział:"), [](const TCommunalReportElement &e) { return ElementPartyText(e, true); });
+    AddLabelField(QStringLiteral("Oddział:"),
+                  [](const TCommunalReportElement &e) { return ElementPartyText(e, true); });
     const auto changed = [this] {
         ShowVisibility();
         CheckModified();
@@ -68,7 +68,8 @@ TBdoCommunalReportElementFrame::TBdoCommunalReportElementFrame()
     FMass = NewNumberEdit(FieldsPanel, 4, changed);
     FMass->setRange(0, 999999);
     AddFieldRow(QStringLiteral("Masa [Mg]"), FMass, false);
-    FProcessingType = NewRadioGroup(FieldsPanel, {QStringLiteral("odzysk"), QStringLiteral("unieszkodliwianie")}, changed);
+    FProcessingType =
+        NewRadioGroup(FieldsPanel, {QStringLiteral("odzysk"), QStringLiteral("unieszkodliwianie")}, changed);
     AddFieldRow(QStringLiteral("Rodzaj przetwarzania"), RadioGroupBox(FProcessingType), false);
     FRecyclingMethod = new QComboBox(FieldsPanel);
     AddFieldRow(QStringLiteral("Metoda R"), FRecyclingMethod, false);
@@ -245,8 +246,9 @@ bool TBdoCommunalReportElementFrame::HasChanges()
         return false;
     const int processing = RadioGroupValue(FProcessingType);
     const bool methodChanged =
-        processing == 0 ? IdOf(ComboBean(FRecyclingMethod, CachedRecyclingMethodList())) != IdOf(element->recycling_method)
-                        : IdOf(ComboBean(FDisposalMethod, CachedDisposalMethodList())) != IdOf(element->disposal_method);
+        processing == 0
+            ? IdOf(ComboBean(FRecyclingMethod, CachedRecyclingMethodList())) != IdOf(element->recycling_method)
+            : IdOf(ComboBean(FDisposalMethod, CachedDisposalMethodList())) != IdOf(element->disposal_method);
     return methodChanged || processing != element->processing_type ||
            (Shown(FBioEx) && FBioEx->isChecked() != (element->bio_wastecode != nullptr)) ||
            (Shown(FConstructionEx) && FConstructionEx->isChecked() != (element->construction_wastecode != nullptr)) ||

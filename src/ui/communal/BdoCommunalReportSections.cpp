@@ -35,6 +35,9 @@ double SectionItemSum(const TCommunalReportEvidence &line, double TCommunalRepor
 
 } // namespace
 
+// The messages of the section lists: nothing chosen, the question, the deletion done.
+QString SectionListMessage(int kind);
+
 // ================================================================ the evidence lines (559)
 
 TBdoCommunalReportEvidenceListFrame::TBdoCommunalReportEvidenceListFrame()
@@ -121,6 +124,11 @@ void TBdoCommunalReportEvidenceListFrame::AdjustHeight()
 }
 
 QString TBdoCommunalReportEvidenceListFrame::GetListMessage(int kind)
+{
+    return SectionListMessage(kind);
+}
+
+QString SectionListMessage(int kind)
 {
     switch (kind) {
     case 0:
@@ -482,4 +490,130 @@ void TBdoCommunalReportManageFrame::DeleteBeanBtnClick()
     Refill();
     if (m_services.Changed)
         m_services.Changed();
+}
+
+// ================================================================ the residues (563)
+
+TBdoCommunalReportSortingRestListFrame::TBdoCommunalReportSortingRestListFrame()
+{
+    SetEditorPanel(fnBdoCommunalReportSortingRestFrame);
+    CaptionLabel->setText(QStringLiteral("Składowanie pozostałości z sortowania"));
+}
+
+void TBdoCommunalReportSortingRestListFrame::InitColumns()
+{
+    using TRest = TCommunalReportSortingRest;
+    SetColumns({RowNumberColumn(QStringLiteral("Lp."), 30),
+                Text(QStringLiteral("Kod odpadu"), 90,
+                     [](const TRest &r) { return r.wastecode ? QString(r.wastecode->code) : QString(); }),
+                Text(QStringLiteral("Instalacja"), 100,
+                     [](const TRest &r) {
+                         return r.contrahent_plant ? QString(r.contrahent_plant->name)
+                                : r.plant          ? r.plant->GetDisplayName()
+                                                   : QString();
+                     }),
+                Number(QStringLiteral("Masa z selekt. [Mg]"), 100, 4, [](const TRest &r) { return r.selective_mass; }),
+                Number(QStringLiteral("Masa ze zmiesz. [Mg]"), 100, 4, [](const TRest &r) { return r.mixed_mass; }),
+                Text(QStringLiteral("Składowisko"), 99, [](const TRest &r) { return QString(r.landfill); })});
+    BeanGrid->SetHeaderRows(1, 38);
+}
+
+void TBdoCommunalReportSortingRestListFrame::SetReport(const TCommunalReportPtr &report,
+                                                       const TBdoReportSectionServices &services)
+{
+    m_report = report;
+    m_services = services;
+}
+
+void TBdoCommunalReportSortingRestListFrame::FetchBeans()
+{
+    Beans.clear();
+    if (m_report)
+        for (const auto &rest : m_report->sorting_rests)
+            if (!rest->Deleted)
+                Beans.push_back(rest);
+}
+
+void TBdoCommunalReportSortingRestListFrame::FillGrid()
+{
+    TBeanListFrameOf<TCommunalReportSortingRest>::FillGrid();
+    if (m_services.Changed)
+        m_services.Changed();
+}
+
+QString TBdoCommunalReportSortingRestListFrame::GetListMessage(int kind)
+{
+    return SectionListMessage(kind);
+}
+
+void TBdoCommunalReportSortingRestListFrame::AddBeanBtnClick()
+{
+    if (!m_report)
+        return;
+    auto rest = std::make_shared<TCommunalReportSortingRest>();
+    rest->report = m_report;
+    rest->rate_small = 0.59;
+    rest->rate_big = 0.4;
+    rest->source_type = 1;
+    ChooseWasteCode([this, rest](const TWasteCodePtr &code) {
+        const QString refusal = SortingRest2018Refusal(0, code->Id);
+        if (!refusal.isEmpty()) {
+            MainServices().ShowInfo(refusal);
+            return;
+        }
+        rest->wastecode = code;
+        rest->source_type = SortingRest2018SourceType(0, code->Id);
+        SelectedId = -1;
+        SelectedRow = 0;
+        BeanGrid->Model->SetSelectedId(-1);
+        OpenRest(rest, true);
+    });
+}
+
+void TBdoCommunalReportSortingRestListFrame::EditBeanBtnClick()
+{
+    const TBeanPtr rest = SelectedId != 0 && SelectedRow != 0 ? ListBeanWithId(SelectedId) : nullptr;
+    if (!rest) {
+        MainServices().ShowInfo(GetListMessage(0));
+        return;
+    }
+    OpenRest(std::static_pointer_cast<TCommunalReportSortingRest>(rest), false);
+}
+
+void TBdoCommunalReportSortingRestListFrame::OpenRest(const TCommunalReportSortingRestPtr &rest, bool replace)
+{
+    if (replace)
+        MainServices().ReplaceChildFrame(fnBdoCommunalReportSortingRestFrame);
+    else
+        MainServices().OpenChildFrame(fnBdoCommunalReportSortingRestFrame);
+    auto *editor = dynamic_cast<TBdoCommunalReportSortingRestFrame *>(MainServices().TopFrame());
+    if (!editor)
+        return;
+    editor->OnSaved = [this, rest] {
+        if (rest->Id == 0) {
+            rest->Id = NextTempBeanId(m_report->sorting_rests);
+            rest->Modified = true;
+            m_report->sorting_rests.push_back(rest);
+        }
+        SelectedId = rest->Id;
+        FetchBeans();
+        AfterEdit();
+    };
+    editor->ShowLine(m_report, rest);
+}
+
+void TBdoCommunalReportSortingRestListFrame::DeleteBeanBtnClick()
+{
+    TBeanListFrame::DeleteBeanBtnClick();
+    const TCommunalReportSortingRestPtr rest = Selected();
+    if (!rest || !m_report)
+        return;
+    if (MainServices().AskYesNo(GetListMessage(1)) != mrYes)
+        return;
+    // A residue never stored leaves the report; a stored one is flagged for the store.
+    if (rest->Id > 0)
+        rest->Deleted = true;
+    else
+        std::erase(m_report->sorting_rests, rest);
+    AfterDelete();
 }

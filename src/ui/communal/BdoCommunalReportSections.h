@@ -80,3 +80,25 @@ private:
     TCommunalReportElementList m_elements;
     TCommunalReportEvidenceElementPtr m_lastTaken;
 };
+
+// Frame 563: the report's residues sent to landfill; "Dodaj" takes a residue
+// code in the waste-code chooser and then the editor (564).
+class TBdoCommunalReportSortingRestListFrame : public TBeanListFrameOf<TCommunalReportSortingRest>
+{
+public:
+    TBdoCommunalReportSortingRestListFrame();
+    void SetReport(const TCommunalReportPtr &report, const TBdoReportSectionServices &services);
+
+    void InitColumns() override;
+    void FetchBeans() override;
+    void FillGrid() override;
+    void AddBeanBtnClick() override;
+    void EditBeanBtnClick() override;
+    void DeleteBeanBtnClick() override;
+    QString GetListMessage(int kind) override;
+
+private:
+    void OpenRest(const TCommunalReportSortingRestPtr &rest, bool replace);
+    TCommunalReportPtr m_report;
+    TBdoReportSectionServices m_services;
+};

@@ -103,20 +103,6 @@ TBdoCommunalReportFrame::TBdoCommunalReportFrame()
             QString(), box, false, [](const TBean &) {}, [](TBean &) {}, [](const TBean &) { return false; });
     };
 
-    // 3. The sorting residues sent to landfill.
-    AddPage(QStringLiteral("3. Składowanie pozos-\ntałości z sortowania"));
-    using TRest = TCommunalReportSortingRest;
-    SortingRestGrid = NewBdoReportGrid(
-        FieldsPanel,
-        {RowNumberColumn(),
-         TextColumn<TRest>(QStringLiteral("Kod odpadu"), 100, [](const TRest &r) { return BdoCodeText(r.wastecode); }),
-         NumberColumn<TRest>(QStringLiteral("Z selektywnie\nzebranych [Mg]"), 130, 4,
-                             [](const TRest &r) { return r.selective_mass; }),
-         NumberColumn<TRest>(QStringLiteral("Ze zmieszanych\n[Mg]"), 130, 4,
-                             [](const TRest &r) { return r.mixed_mass; }),
-         TextColumn<TRest>(QStringLiteral("Składowisko"), 260, [](const TRest &r) { return QString(r.landfill); })});
-    noField(PageBox(FieldsPanel, SortingRestGrid));
-
     // 4. What was sorted out of 20 03 01.
     AddPage(QStringLiteral("4. Wysortowane\nz 20 03 01"));
     using TSorting = TCommunalReportSorting;
@@ -136,6 +122,7 @@ TBdoCommunalReportFrame::TBdoCommunalReportFrame()
     evidencePage->setMinimumSize(940, 430);
     Pager->insertTab(0, evidencePage, QStringLiteral("1. Dane z\newidencji"));
     Pager->insertTab(1, new QWidget(Pager), QStringLiteral("2. Gospoda-\nrowanie"));
+    Pager->insertTab(2, new QWidget(Pager), QStringLiteral("3. Składowanie pozos-\ntałości z sortowania"));
 
     // 5. The parameters.
     AddPage(kParametersCaption);
@@ -284,8 +271,14 @@ void TBdoCommunalReportFrame::Refresh()
             m_manage->ShowReport(report, Services());
         }
     }
-    m_rests = LiveLines(report->sorting_rests);
-    ShowBdoLines(SortingRestGrid, m_rests);
+    if (Pager->currentIndex() == 2) {
+        if (!m_rests)
+            m_rests = PlacedSection<TBdoCommunalReportSortingRestListFrame>(fnBdoCommunalReportSortingRestListFrame, 2);
+        if (m_rests) {
+            m_rests->SetReport(report, Services());
+            m_rests->ResetFrame();
+        }
+    }
     m_sortings = LiveLines(report->sortings);
     ShowBdoLines(SortingGrid, m_sortings);
 }
@@ -338,6 +331,13 @@ void TBdoCommunalReportFrame::DockSections()
         DockFrameOnPage(*m_evidenceList);
     if (m_manage)
         DockFrameOnPage(*m_manage);
+    if (m_rests)
+        DockFrameOnPage(*m_rests);
+}
+
+TBdoCommunalReportSortingRestListFrame *TBdoCommunalReportFrame::SortingRestList() const
+{
+    return m_rests.data();
 }
 
 void TBdoCommunalReportFrame::AdjustWidth()

@@ -19,6 +19,7 @@ class QWidget;
 class TBeanGrid;
 class TBdoCommunalReportEvidenceListFrame;
 class TBdoCommunalReportManageFrame;
+class TBdoCommunalReportSortingRestListFrame;
 struct TBdoReportSectionServices;
 
 class TBdoCommunalReportFrame : public TBeanEditFrameOf<TCommunalReport>
@@ -45,7 +46,8 @@ public:
     TBdoCommunalReportEvidenceListFrame *EvidenceList() const;
     // The management of page 2 (562), likewise.
     TBdoCommunalReportManageFrame *ManageFrame() const;
-    TBeanGrid *SortingRestGrid = nullptr;
+    // The residues of page 3 (563), likewise.
+    TBdoCommunalReportSortingRestListFrame *SortingRestList() const;
     TBeanGrid *SortingGrid = nullptr;
     QSpinBox *FPropertyNr = nullptr;
     QCheckBox *FCalculateRecycling = nullptr;
@@ -69,7 +71,7 @@ private:
     TBdoReportSectionServices Services();
     QPointer<TBdoCommunalReportEvidenceListFrame> m_evidenceList;
     QPointer<TBdoCommunalReportManageFrame> m_manage;
-    TCommunalReportSortingRestList m_rests;
+    QPointer<TBdoCommunalReportSortingRestListFrame> m_rests;
     TCommunalReportSortingList m_sortings;
 };
 

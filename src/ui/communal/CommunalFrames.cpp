@@ -52,6 +52,8 @@ QList<TAreaFrame> CommunalFrames()
         {fnBdoCommunalReportEvidenceAddFrame, [] { return new TBdoCommunalReportEvidenceAddFrame; }},
         {fnBdoCommunalReportManageFrame, [] { return new TBdoCommunalReportManageFrame; }},
         {fnBdoCommunalReportElementFrame, [] { return new TBdoCommunalReportElementFrame; }},
+        {fnBdoCommunalReportSortingRestListFrame, [] { return new TBdoCommunalReportSortingRestListFrame; }},
+        {fnBdoCommunalReportSortingRestFrame, [] { return new TBdoCommunalReportSortingRestFrame; }},
         {fnCommunalReportElementFrame, [] { return new TCommunalReportElementFrame; }},
         {fnCommunalReportSortingFrame, [] { return new TCommunalReportSortingFrame; }},
         {fnCommunalReportSortingRestFrame, [] { return new TCommunalReportSortingRestFrame; }},

@@ -83,7 +83,7 @@ void TCommunalReportSortingFrame::ShowLine(const TCommunalReportPtr &report, con
 
 // ================================================================ sorting rest
 
-TCommunalReportSortingRestFrame::TCommunalReportSortingRestFrame()
+TCommunalReportSortingRestFrame::TCommunalReportSortingRestFrame(bool placedOnly) : m_placedOnly(placedOnly)
 {
     SetDirectSave(false);
     CaptionLabel->setText(QStringLiteral("Informacja o składowaniu 19 12 12"));
@@ -227,7 +227,7 @@ void TCommunalReportSortingRestFrame::TakeContrahent(const TContrahentPtr &contr
     m_contrahentPlants.clear();
     if (contrahent)
         for (const auto &plant : contrahent->plants)
-            if (!plant->Deleted)
+            if (!plant->Deleted && (!m_placedOnly || plant->contrahent_dep))
                 m_contrahentPlants.push_back(plant);
     std::sort(m_contrahentPlants.begin(), m_contrahentPlants.end(),
               [](const auto &a, const auto &b) { return QString(a->name) < QString(b->name); });

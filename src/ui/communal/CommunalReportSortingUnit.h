@@ -32,7 +32,9 @@ public:
 class TCommunalReportSortingRestFrame : public TBeanEditFrameOf<TCommunalReportSortingRest>
 {
 public:
-    TCommunalReportSortingRestFrame();
+    // `placedOnly`: the annual report's editor (564), which offers only the
+    // contractor's installations that belong to one of its places.
+    explicit TCommunalReportSortingRestFrame(bool placedOnly = false);
     void ShowLine(const TCommunalReportPtr &report, const TCommunalReportSortingRestPtr &line);
     bool HasChanges() override;
     void SaveBean() override;
@@ -76,6 +78,14 @@ private:
     TContrahentPlantList m_contrahentPlants;
     QWidget *m_contrahentGroup = nullptr;
     QWidget *m_fractions[2] = {};
+    bool m_placedOnly = false;
+};
+
+// Frame 564: a residue of the annual report sent to landfill.
+class TBdoCommunalReportSortingRestFrame : public TCommunalReportSortingRestFrame
+{
+public:
+    TBdoCommunalReportSortingRestFrame() : TCommunalReportSortingRestFrame(true) {}
 };
 
 // Frame 391: a waste code the register does not hold, handed over to a

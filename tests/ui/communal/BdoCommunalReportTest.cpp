@@ -89,6 +89,11 @@ protected:
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(editor->PageIndex(caption)).center());
     }
     QString Stored(const QString &sql) { return CommittedText(sql.arg(Report)); }
+    // A click on the mark of a radio button or check box.
+    static void ClickMark(QAbstractButton *button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+    }
     // The item whose text holds `part`, picked as the user does.
     static void ChooseContaining(QComboBox *combo, const QString &part)
     {
@@ -422,6 +427,102 @@ TEST_F(BdoCommunalReport, TheManagementDescribesWhatTheItemsLeave)
                        R"("communal_report_element" E JOIN "recycling_method" R ON R."id"=E."recycling_method_id" )"
                        R"(WHERE "communal_report_id"=%1 AND E."id">950207)")),
               S("6|2|4|1|200003|1|1|R3|Sortownia Koziegłowy"));
+}
+
+} // namespace
+
+namespace {
+
+// Residues: 20 03 01 is refused; 19 05 99 comes from mixed waste whatever
+// the user wants; the contractor's installations outside its places are not
+// offered; 12 and 8 of the fractions of 19 12 12 make 20; a landfill text of
+// 600 characters keeps 500; a stored residue deleted is flagged.
+TEST_F(BdoCommunalReport, ResiduesTakeTheAllowedCodesTheirSourceAndTheirFractions)
+{
+    Execute({S(R"(INSERT INTO "contrahent_plant" ("id", "contrahent_id", "contrahent_dep_id", "name", "deleted") )"
+               R"(VALUES (950220, 300010, NULL, 'Hala bez oddziału', 0))"),
+             S(R"(INSERT INTO "communal_report_sorting_rest" ("id", "communal_report_id", "wastecode_id", )"
+               R"("source_type", "selective_mass", "mixed_mass", "selective_small", "selective_big", "mixed_small", )"
+               R"("mixed_big", "rate_small", "rate_big", "at4", "not_bio_mass", "contrahent_plant_id", "deleted") )"
+               R"(VALUES (950230, %1, 3988, 1, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 300030, 0))")
+                 .arg(Report)});
+    StartIn(2021);
+    TBdoCommunalReportFrame *editor = OpenReport();
+    ASSERT_NE(editor, nullptr);
+    ClickTab(editor, S("3. Składowanie pozos-\ntałości z sortowania"));
+    TBdoCommunalReportSortingRestListFrame *list = editor->SortingRestList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(Rows(list->BeanGrid), 1);
+    const auto choose = [this](const QString &digits) {
+        auto *chooser = TopFrameAs<TWasteCodeChoiseFrame>();
+        ASSERT_NE(chooser, nullptr);
+        chooser->WasteCodeFilter->selectAll();
+        QTest::keyClicks(chooser->WasteCodeFilter, digits);
+        Click(chooser->SelectWasteCodeButton);
+    };
+    const auto takeContractorPlant = [this](TBdoCommunalReportSortingRestFrame *rest, const QString &plant) {
+        ClickMark(rest->PlantKind->button(1));
+        Click(rest->ChooseContrahentBtn);
+        auto *contractors = TopFrameAs<TContrahentListFrame>();
+        ASSERT_NE(contractors, nullptr);
+        ASSERT_TRUE(ClickRowOf(*contractors, 300010));
+        Click(contractors->ChoseContrahentBtn);
+        EXPECT_EQ(rest->FContrahentPlant->findText(S("Hala bez oddziału")), -1);
+        ChooseContaining(rest->FContrahentPlant, plant);
+    };
+
+    Click(list->AddBeanBtn);
+    choose(S("200301"));
+    EXPECT_EQ(LastMessage(), S("Można wybierać tylko odpady o kodach: 19 12 01, 19 12 07, 19 12 08, 19 12 12, "
+                               "19 05 03, 19 05 99, 19 06 04"));
+    choose(S("190599"));
+    auto *rest = TopFrameAs<TBdoCommunalReportSortingRestFrame>();
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->TitleLabel->text(), S("19 05 99"));
+    EXPECT_EQ(rest->FSourceType->checkedId(), 1);
+    EXPECT_FALSE(RadioGroupBox(rest->FSourceType)->isEnabled());
+    Click(rest->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Należy wybrać rodzaj instalacji"));
+    ClickMark(rest->PlantKind->button(1));
+    Click(rest->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Należy wybrać instalację"));
+    takeContractorPlant(rest, S("Sortownia odpadów zmieszanych"));
+    Retype(rest->FMixedMass, S("5"));
+    rest->FLandfill->setFocus();
+    QTest::keyClicks(rest->FLandfill, QString(600, QLatin1Char('x')));
+    Click(rest->SaveBeanBtn);
+    ASSERT_EQ(TopFrameAs<TBdoCommunalReportFrame>(), editor);
+    ASSERT_EQ(Rows(list->BeanGrid), 2);
+    EXPECT_EQ(Cell(list->BeanGrid, 1, 2), S("Sortownia odpadów zmieszanych"));
+    EXPECT_EQ(Cell(list->BeanGrid, 1, 4), S("5,0000"));
+
+    Click(list->AddBeanBtn);
+    choose(S("191212"));
+    rest = TopFrameAs<TBdoCommunalReportSortingRestFrame>();
+    ASSERT_NE(rest, nullptr);
+    EXPECT_TRUE(RadioGroupBox(rest->FSourceType)->isEnabled());
+    EXPECT_DOUBLE_EQ(rest->FRateBig->value(), 0.4);
+    EXPECT_DOUBLE_EQ(rest->FRateSmall->value(), 0.59);
+    Retype(rest->FSelectiveBig, S("12"));
+    Retype(rest->FSelectiveSmall, S("8"));
+    EXPECT_DOUBLE_EQ(rest->FSelectiveMass->value(), 20);
+    takeContractorPlant(rest, S("Kompostownia"));
+    Click(rest->SaveBeanBtn);
+    ASSERT_EQ(Rows(list->BeanGrid), 3) << LastMessage().toStdString();
+
+    ClickRow(list->BeanGrid, 0);
+    answers << mrYes;
+    Click(list->DeleteBeanBtn);
+    ASSERT_EQ(Rows(list->BeanGrid), 2);
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(Stored(S(R"(SELECT LIST(W."code" || ':' || R."source_type" || ':' || CAST(R."selective_mass" AS )"
+                       R"(INTEGER) || '/' || CAST(R."selective_big" AS INTEGER) || '/' || CAST(R."selective_small" )"
+                       R"(AS INTEGER) || ':' || CAST(R."mixed_mass" AS INTEGER) || ':' || )"
+                       R"(CHAR_LENGTH(COALESCE(R."landfill", '')) || ':' || R."contrahent_plant_id" || ':' || )"
+                       R"(R."deleted", ' ') FROM (SELECT * FROM "communal_report_sorting_rest" WHERE )"
+                       R"("communal_report_id"=%1 ORDER BY "id") R JOIN "wastecode" W ON W."id"=R."wastecode_id")")),
+              S("19 12 01:1:3/0/0:0:0:300030:-1 19 05 99:2:0/0/0:5:500:300030:0 "
+                "19 12 12:1:20/12/8:0:0:300031:0"));
 }
 
 } // namespace

@@ -247,6 +247,23 @@ TAddScene bdoReportElement{QStringLiteral("communal-report-bdo-element"), [](TMa
                                        dynamic_cast<TBdoCommunalReportElementFrame *>(form.Navigator().TopFrame()))
                                    element->FHasProcessingInfo->click();
                            }};
+TAddScene bdoReportRests{QStringLiteral("communal-report-bdo-rests"),
+                         [](TMainForm &form) { OpenBdoReportPage(form, 2); }};
+// A new residue of 19 12 12 (564) from a contractor's installation.
+TAddScene bdoReportRest{QStringLiteral("communal-report-bdo-rest"), [](TMainForm &form) {
+                            OpenBdoReportPage(form, 2);
+                            auto *editor = dynamic_cast<TBdoCommunalReportFrame *>(form.Navigator().TopFrame());
+                            if (!editor || !editor->SortingRestList())
+                                return;
+                            editor->SortingRestList()->AddBeanBtn->click();
+                            if (auto *chooser = dynamic_cast<TWasteCodeChoiseFrame *>(form.Navigator().TopFrame())) {
+                                chooser->WasteCodeFilter->setText(QStringLiteral("19 12 12"));
+                                chooser->SelectWasteCodeButton->click();
+                            }
+                            if (auto *rest =
+                                    dynamic_cast<TBdoCommunalReportSortingRestFrame *>(form.Navigator().TopFrame()))
+                                rest->PlantKind->button(1)->click();
+                        }};
 TAddScene bdoReportParameters{QStringLiteral("communal-report-bdo-parameters"),
                               [](TMainForm &form) { OpenBdoReportPage(form, 4); }};
 

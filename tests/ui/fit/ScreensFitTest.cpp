@@ -999,5 +999,24 @@ TEST_F(ScreensFit, TheAnnualCommunalReportSectionsFitA1366By768Window)
     ASSERT_NE(element, nullptr);
     element->FHasProcessingInfo->click();
     CheckEveryPage(*element, QStringLiteral("Sprawozdanie roczne › Gospodarowanie › »"), faults);
+    form->Navigator().CloseChildFrame();
+    ASSERT_EQ(form->Navigator().TopFrame(), editor);
+    // The residues (563) and a new one of 19 12 12 (564).
+    editor->Pager->setCurrentIndex(2);
+    TBdoCommunalReportSortingRestListFrame *rests = editor->SortingRestList();
+    ASSERT_NE(rests, nullptr);
+    CheckEveryPage(*rests, QStringLiteral("Sprawozdanie roczne › Składowanie"), faults);
+    rests->AddBeanBtn->click();
+    chooser = dynamic_cast<TWasteCodeChoiseFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(chooser, nullptr);
+    chooser->WasteCodeFilter->selectAll();
+    QTest::keyClicks(chooser->WasteCodeFilter, QStringLiteral("191212"));
+    chooser->SelectWasteCodeButton->click();
+    auto *rest = dynamic_cast<TBdoCommunalReportSortingRestFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(rest, nullptr);
+    for (const int kind : {0, 1}) {
+        rest->PlantKind->button(kind)->click();
+        CheckEveryPage(*rest, QStringLiteral("Sprawozdanie roczne › Składowanie › Dodaj"), faults);
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
