@@ -16,6 +16,7 @@
 #include "MappedTables.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -438,17 +439,28 @@ void TDataDaoImplIBX::GetCommunalReport(const TCommunalReportPtr &report)
     target.sorting_rests = std::move(rests);
     target.kpok_cards = std::move(kpokCards);
 
-    // The processing lines of each waste line, and what is left of its mass.
+    // The processing lines of every waste line in one read (a read per line
+    // cost a round trip each), then what is left of each line's mass.
+    std::unordered_map<int, TCommunalReportEvidenceElementList> linesOf;
+    {
+        TPooledQuery q;
+        q->SetSQL(QStringLiteral("SELECT ") + CommunalReportEvidenceElementTable().SelectList(QLatin1StringView("i")) +
+                  QStringLiteral(", i.\"communal_report_ev_id\" AS evidence_line_id FROM "
+                                 "\"communal_report_evidence_elem\" AS i JOIN \"communal_report_evidence\" AS e ON "
+                                 "e.\"id\" = i.\"communal_report_ev_id\" WHERE e.\"communal_report_id\" = :id AND "
+                                 "e.\"deleted\" = 0 AND i.\"deleted\" = 0 ORDER BY i.\"id\""));
+        q->ParamByName("id").SetInteger(report->Id);
+        q->Open();
+        for (; !q->Eof(); q->Next()) {
+            auto line = std::make_shared<TCommunalReportEvidenceElement>();
+            CommunalReportEvidenceElementTable().Read(*q, *line);
+            linesOf[q->FieldByName("evidence_line_id").AsInteger()].push_back(std::move(line));
+        }
+    }
     for (const auto &evidence : target.evidences) {
         TCommunalReportEvidenceElementList lines;
-        {
-            TPooledQuery q;
-            q->SetSQL(CommunalReportEvidenceElementTable().SelectSql() +
-                      QStringLiteral(" WHERE \"communal_report_ev_id\" = :id AND \"deleted\" = 0 ORDER BY \"id\""));
-            q->ParamByName("id").SetInteger(evidence->Id);
-            q->Open();
-            CommunalReportEvidenceElementTable().ReadAll(*q, lines);
-        }
+        if (const auto found = linesOf.find(evidence->Id); found != linesOf.end())
+            lines = std::move(found->second);
         double processed = 0;
         for (const auto &line : lines) {
             line->evidence = evidence;
