@@ -15,6 +15,7 @@
 #include "DataUnit.h"
 #include "IsqlScript.h"
 #include "RawClient.h"
+#include "SampleDepartment.h"
 #include "TestDb.h"
 
 #include <QCoreApplication>
@@ -78,12 +79,9 @@ END)SQL";
 const TDatabaseTemplate &Stored()
 {
     static const TDatabaseTemplate source(QStringLiteral("bench-bdo-communal-report-load-1"), [](const QString &file) {
-        FillUpgradedCopy(file, ExecuteBlockScript(kReportBlock)
-                                   .arg(kReport)
-                                   .arg(kLines)
-                                   .arg(kItemsPerLine)
-                                   .arg(kElements)
-                                   .arg(kRests));
+        FillUpgradedCopy(
+            file,
+            ExecuteBlockScript(kReportBlock).arg(kReport).arg(kLines).arg(kItemsPerLine).arg(kElements).arg(kRests));
     });
     return source;
 }
@@ -101,8 +99,7 @@ TRunTimes Load(TDataDao &dao, benchmark::State &state)
     auto report = std::make_shared<TCommunalReport>();
     report->Id = kReport;
     const TRunTimes times = TimeRun([&] { dao.GetCommunalReport(report); });
-    if (report->evidences.size() != std::size_t(kLines) ||
-        ItemCount(*report) != std::size_t(kLines * kItemsPerLine) ||
+    if (report->evidences.size() != std::size_t(kLines) || ItemCount(*report) != std::size_t(kLines * kItemsPerLine) ||
         report->elements.size() != std::size_t(kElements) || report->sorting_rests.size() != std::size_t(kRests) ||
         report->sortings.size() != std::size_t(kRests))
         state.SkipWithError("the load does not read every row");
@@ -127,9 +124,10 @@ TRunTimes Fetch(TDbConnection &connection, benchmark::State &state)
                              R"("deleted"=0 ORDER BY "id")"),
               QStringLiteral(R"(SELECT * FROM "communal_report_sorting" WHERE "communal_report_id"=%1 AND )"
                              R"("deleted"=0 ORDER BY "id")"),
-              QStringLiteral(R"(SELECT r.*, p."contrahent_id" FROM "communal_report_sorting_rest" r LEFT JOIN )"
-                             R"("contrahent_plant" p ON p."id"=r."contrahent_plant_id" WHERE r."communal_report_id"=%1 )"
-                             R"(AND r."deleted"=0 ORDER BY r."id")")})
+              QStringLiteral(
+                  R"(SELECT r.*, p."contrahent_id" FROM "communal_report_sorting_rest" r LEFT JOIN )"
+                  R"("contrahent_plant" p ON p."id"=r."contrahent_plant_id" WHERE r."communal_report_id"=%1 )"
+                  R"(AND r."deleted"=0 ORDER BY r."id")")})
             rows += FetchDecodedRows(connection, sql.arg(id).toUtf8());
     });
     if (rows != std::size_t(1 + kLines + kLines * kItemsPerLine + kElements + 2 * kRests))
@@ -137,29 +135,12 @@ TRunTimes Fetch(TDbConnection &connection, benchmark::State &state)
     return times;
 }
 
-// The sample company's department in 2024, as the main window sets it.
-void EnterDepartment(TDataDao &dao)
-{
-    TPeriodList periods;
-    dao.LoadPeriods(periods);
-    auto company = std::make_shared<TCompany>();
-    company->Id = 199998;
-    auto department = std::make_shared<TDepartment>();
-    department->Id = 199999;
-    department->company = company;
-    TPeriodPtr year2024;
-    for (const TPeriodPtr &period : periods)
-        if (period->period_name == QStringLiteral("2024"))
-            year2024 = period;
-    WorkingContext() = TWorkingContext{company, department, year2024, 0};
-}
-
 void BM_LoadReport(benchmark::State &state)
 {
     TTestDb db{TDbMode::Embedded, Stored()};
     ClearCachedLists();
     AttachDataServices(db.Dao());
-    EnterDepartment(db.Dao());
+    EnterSampleDepartment(db.Dao());
     RunPairedRounds(
         state, [&] { return Load(db.Dao(), state); }, [&] { return Fetch(db.Connection(), state); });
     WorkingContext() = TWorkingContext{};

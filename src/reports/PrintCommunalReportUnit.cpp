@@ -51,7 +51,7 @@ QString OokQueryResource(TOokForm form, int n, int year)
     if (n < 1 || n > 26 || n == 11 || n == 15)
         return {};
     if (form == TOokForm::Bdo) {
-        if (n == 2 || n == 3 || n == 7 || n == 20 || n == 23)
+        if (n == 2 || n == 3 || n == 7 || n == 20)
             return QStringLiteral("SQL_BDO_OOK_") + number;
         if (n == 19)
             return year > 2020 ? QStringLiteral("SQL_BDO_OOK_19") : QStringLiteral("SQL_BDO_OOK_19_20");

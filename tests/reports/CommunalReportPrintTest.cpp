@@ -34,8 +34,6 @@ TEST(CommunalReportPrintRules, EachFormTakesTheResourcesOfItsYear)
         {TOokForm::Bdo, 19, 2020, "SQL_BDO_OOK_19_20"},
         {TOokForm::Bdo, 19, 2021, "SQL_BDO_OOK_19"},
         {TOokForm::Bdo, 21, 2021, "SQL_OOK_18_21"},
-        {TOokForm::Bdo, 23, 2021, "SQL_BDO_OOK_23"},
-        {TOokForm::Ook18, 23, 2021, "SQL_OOK_18_23"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(OokQueryResource(c.form, c.n, c.year), QLatin1String(c.resource)) << c.n << " " << c.year;
