@@ -15,7 +15,7 @@
 #include "DataUnit.h"
 #include "IsqlScript.h"
 #include "RawClient.h"
-#include "SampleDepartment.h"
+#include "SampleDataServices.h"
 #include "TestDb.h"
 
 #include <QCoreApplication>
@@ -138,14 +138,9 @@ TRunTimes Fetch(TDbConnection &connection, benchmark::State &state)
 void BM_LoadReport(benchmark::State &state)
 {
     TTestDb db{TDbMode::Embedded, Stored()};
-    ClearCachedLists();
-    AttachDataServices(db.Dao());
-    EnterSampleDepartment(db.Dao());
+    const TSampleDataServices services(db.Dao());
     RunPairedRounds(
         state, [&] { return Load(db.Dao(), state); }, [&] { return Fetch(db.Connection(), state); });
-    WorkingContext() = TWorkingContext{};
-    DetachDataServices();
-    ClearCachedLists();
 }
 
 BENCHMARK(BM_LoadReport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);

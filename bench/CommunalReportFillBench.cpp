@@ -17,7 +17,7 @@
 #include "DataUnit.h"
 #include "IsqlScript.h"
 #include "RawClient.h"
-#include "SampleDepartment.h"
+#include "SampleDataServices.h"
 #include "TestDb.h"
 
 #include <QCoreApplication>
@@ -129,14 +129,9 @@ TRunTimes Fetch(TDbConnection &connection, benchmark::State &state)
 void BM_FillReport(benchmark::State &state)
 {
     TTestDb db{TDbMode::Embedded, Filled()};
-    ClearCachedLists();
-    AttachDataServices(db.Dao());
-    EnterSampleDepartment(db.Dao());
+    const TSampleDataServices services(db.Dao());
     RunPairedRounds(
         state, [&] { return Fill(state); }, [&] { return Fetch(db.Connection(), state); });
-    WorkingContext() = TWorkingContext{};
-    DetachDataServices();
-    ClearCachedLists();
 }
 
 BENCHMARK(BM_FillReport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
