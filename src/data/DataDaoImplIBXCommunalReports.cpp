@@ -386,6 +386,13 @@ void TDataDaoImplIBX::GetCommunalReport(const TCommunalReportPtr &report)
     const auto companyPlant = [this](const TPlantPtr &placeholder) {
         return ResolvedReference(placeholder, [this](int id) { return LookupCompanyPlant(id); });
     };
+    // The BDO firm and place of an item or element, with their names for the screens.
+    const auto bdoPlace = [](auto &bean) {
+        bean.bdo_company = ResolvedReference(bean.bdo_company,
+                                             [](int id) { return LookupCachedBean<TBdoCompany>(clkBdoCompanies, id); });
+        bean.bdo_department = ResolvedReference(
+            bean.bdo_department, [](int id) { return LookupCachedBean<TBdoDepartment>(clkBdoDepartments, id); });
+    };
 
     for (const auto &evidence : evidences) {
         evidence->report = report;
@@ -406,6 +413,7 @@ void TDataDaoImplIBX::GetCommunalReport(const TCommunalReportPtr &report)
         element->department = ownDepartment(element->department);
         if (element->department)
             element->plant = companyPlant(element->plant);
+        bdoPlace(*element);
         element->recycling_method = ResolvedReference(element->recycling_method, CachedRecyclingMethod);
         element->disposal_method = ResolvedReference(element->disposal_method, CachedDisposalMethod);
         for (TWasteCodePtr *code : {&element->wastecode, &element->bio_wastecode, &element->package_wastecode,
@@ -470,6 +478,7 @@ void TDataDaoImplIBX::GetCommunalReport(const TCommunalReportPtr &report)
             line->department = ownDepartment(line->department);
             if (line->department)
                 line->plant = companyPlant(line->plant);
+            bdoPlace(*line);
             line->recycling_method = ResolvedReference(line->recycling_method, CachedRecyclingMethod);
             line->disposal_method = ResolvedReference(line->disposal_method, CachedDisposalMethod);
             processed += line->mass - line->from_store_mass;

@@ -349,6 +349,18 @@ TEST_F(BdoCommunalReport, HandMadeLinesJoinTheirCodeAndOnlyLinesWithoutItemsAreD
                  R"(ORDER BY "id") L), '-'), ' ') FROM (SELECT * FROM "communal_report_evidence" WHERE )"
                  R"("communal_report_id"=%1 ORDER BY "id") E JOIN "wastecode" W ON W."id"=E."wastecode_id")")),
         S("20 03 01:0:3/5/0/0/0 6/2/0/950210/950211 20 03 07:-1:- 20 03 07:0:6/3/200003/0/0"));
+
+    // Opened again, the management names the contractor's BDO firm and place.
+    form->Navigator().CloseChildFrame();
+    editor = OpenReport();
+    ASSERT_NE(editor, nullptr);
+    ClickTab(editor, S("2. Gospoda-\nrowanie"));
+    ASSERT_NE(editor->ManageFrame(), nullptr);
+    TBeanGrid *items = editor->ManageFrame()->EvidenceElementGrid;
+    QStringList parties;
+    for (int row = 0; row < Rows(items); ++row)
+        parties << Cell(items, row, 1) + S("/") + Cell(items, row, 2);
+    EXPECT_TRUE(parties.contains(S("MPO Poznań/Baza Gajowa"))) << parties.join(S(" ")).toStdString();
 }
 
 } // namespace
