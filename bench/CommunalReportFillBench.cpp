@@ -17,6 +17,7 @@
 #include "DataUnit.h"
 #include "IsqlScript.h"
 #include "RawClient.h"
+#include "SampleDataServices.h"
 #include "TestDb.h"
 
 #include <QCoreApplication>
@@ -125,34 +126,12 @@ TRunTimes Fetch(TDbConnection &connection, benchmark::State &state)
     return times;
 }
 
-// The sample company's department in 2024, as the main window sets it.
-void EnterDepartment(TDataDao &dao)
-{
-    TPeriodList periods;
-    dao.LoadPeriods(periods);
-    auto company = std::make_shared<TCompany>();
-    company->Id = 199998;
-    auto department = std::make_shared<TDepartment>();
-    department->Id = 199999;
-    department->company = company;
-    TPeriodPtr year2024;
-    for (const TPeriodPtr &period : periods)
-        if (period->period_name == QStringLiteral("2024"))
-            year2024 = period;
-    WorkingContext() = TWorkingContext{company, department, year2024, 0};
-}
-
 void BM_FillReport(benchmark::State &state)
 {
     TTestDb db{TDbMode::Embedded, Filled()};
-    ClearCachedLists();
-    AttachDataServices(db.Dao());
-    EnterDepartment(db.Dao());
+    const TSampleDataServices services(db.Dao());
     RunPairedRounds(
         state, [&] { return Fill(state); }, [&] { return Fetch(db.Connection(), state); });
-    WorkingContext() = TWorkingContext{};
-    DetachDataServices();
-    ClearCachedLists();
 }
 
 BENCHMARK(BM_FillReport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);

@@ -16,6 +16,7 @@
 #include "MappedTables.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -385,6 +386,13 @@ void TDataDaoImplIBX::GetCommunalReport(const TCommunalReportPtr &report)
     const auto companyPlant = [this](const TPlantPtr &placeholder) {
         return ResolvedReference(placeholder, [this](int id) { return LookupCompanyPlant(id); });
     };
+    // The BDO firm and place of an item or element, with their names for the screens.
+    const auto bdoPlace = [](auto &bean) {
+        bean.bdo_company = ResolvedReference(bean.bdo_company,
+                                             [](int id) { return LookupCachedBean<TBdoCompany>(clkBdoCompanies, id); });
+        bean.bdo_department = ResolvedReference(
+            bean.bdo_department, [](int id) { return LookupCachedBean<TBdoDepartment>(clkBdoDepartments, id); });
+    };
 
     for (const auto &evidence : evidences) {
         evidence->report = report;
@@ -405,6 +413,7 @@ void TDataDaoImplIBX::GetCommunalReport(const TCommunalReportPtr &report)
         element->department = ownDepartment(element->department);
         if (element->department)
             element->plant = companyPlant(element->plant);
+        bdoPlace(*element);
         element->recycling_method = ResolvedReference(element->recycling_method, CachedRecyclingMethod);
         element->disposal_method = ResolvedReference(element->disposal_method, CachedDisposalMethod);
         for (TWasteCodePtr *code : {&element->wastecode, &element->bio_wastecode, &element->package_wastecode,
@@ -438,17 +447,28 @@ void TDataDaoImplIBX::GetCommunalReport(const TCommunalReportPtr &report)
     target.sorting_rests = std::move(rests);
     target.kpok_cards = std::move(kpokCards);
 
-    // The processing lines of each waste line, and what is left of its mass.
+    // The processing lines of every waste line in one read (a read per line
+    // cost a round trip each), then what is left of each line's mass.
+    std::unordered_map<int, TCommunalReportEvidenceElementList> linesOf;
+    {
+        TPooledQuery q;
+        q->SetSQL(QStringLiteral("SELECT ") + CommunalReportEvidenceElementTable().SelectList(QLatin1StringView("i")) +
+                  QStringLiteral(", i.\"communal_report_ev_id\" AS evidence_line_id FROM "
+                                 "\"communal_report_evidence_elem\" AS i JOIN \"communal_report_evidence\" AS e ON "
+                                 "e.\"id\" = i.\"communal_report_ev_id\" WHERE e.\"communal_report_id\" = :id AND "
+                                 "e.\"deleted\" = 0 AND i.\"deleted\" = 0 ORDER BY i.\"id\""));
+        q->ParamByName("id").SetInteger(report->Id);
+        q->Open();
+        for (; !q->Eof(); q->Next()) {
+            auto line = std::make_shared<TCommunalReportEvidenceElement>();
+            CommunalReportEvidenceElementTable().Read(*q, *line);
+            linesOf[q->FieldByName("evidence_line_id").AsInteger()].push_back(std::move(line));
+        }
+    }
     for (const auto &evidence : target.evidences) {
         TCommunalReportEvidenceElementList lines;
-        {
-            TPooledQuery q;
-            q->SetSQL(CommunalReportEvidenceElementTable().SelectSql() +
-                      QStringLiteral(" WHERE \"communal_report_ev_id\" = :id AND \"deleted\" = 0 ORDER BY \"id\""));
-            q->ParamByName("id").SetInteger(evidence->Id);
-            q->Open();
-            CommunalReportEvidenceElementTable().ReadAll(*q, lines);
-        }
+        if (const auto found = linesOf.find(evidence->Id); found != linesOf.end())
+            lines = std::move(found->second);
         double processed = 0;
         for (const auto &line : lines) {
             line->evidence = evidence;
@@ -458,6 +478,7 @@ void TDataDaoImplIBX::GetCommunalReport(const TCommunalReportPtr &report)
             line->department = ownDepartment(line->department);
             if (line->department)
                 line->plant = companyPlant(line->plant);
+            bdoPlace(*line);
             line->recycling_method = ResolvedReference(line->recycling_method, CachedRecyclingMethod);
             line->disposal_method = ResolvedReference(line->disposal_method, CachedDisposalMethod);
             processed += line->mass - line->from_store_mass;

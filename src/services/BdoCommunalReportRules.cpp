@@ -5,6 +5,7 @@
 #include "BeansCompanies.h"
 #include "BeansUtils.h"
 #include "CommunalReportBFUnit.h"
+#include "ProgramUtils.h"
 
 #include <algorithm>
 
@@ -199,4 +200,14 @@ void AddBdoEvidenceLine(const TCommunalReportPtr &report, const TCommunalReportE
     }
     existing->Modified = true;
     RecountBalance(*existing);
+}
+
+double BdoItemRemainingMass(const TCommunalReport &report, const TCommunalReportEvidence &line,
+                            const TCommunalReportEvidenceElement &item)
+{
+    double remaining = RoundHalfEven(4, item.mass);
+    for (const auto &element : report.elements)
+        if (!element->Deleted && BdoElementBelongsToItem(line, item, *element))
+            remaining = RoundHalfEven(4, remaining - element->mass);
+    return remaining;
 }

@@ -26,3 +26,8 @@ void RecountBdoCommunalReport(const TCommunalReportPtr &report, const TCommunalR
 // A line made by the user with its one item (kind 6): the item joins the
 // live line of its code when there is one, else the line is added.
 void AddBdoEvidenceLine(const TCommunalReportPtr &report, const TCommunalReportEvidencePtr &line);
+
+// What of the item the report elements do not describe yet: its mass less
+// every live element made from it, rounded to 0.0001 Mg after each step.
+double BdoItemRemainingMass(const TCommunalReport &report, const TCommunalReportEvidence &line,
+                            const TCommunalReportEvidenceElement &item);

@@ -120,10 +120,10 @@ protected:
                 QStringLiteral("%1, 'EKO', 'EKO Recykling Sp. z o.o.', 'Długa 5', 'Lublin', '000012345', 0")
                     .arg(CompanyId));
         Row(QStringLiteral("communal_report_element"),
-            QStringLiteral(
-                "\"communal_report_id\", \"contrahent_id\", \"wastecode_id\", \"mass\", \"recycling_method_id\", "
-                "\"type\", \"bio\", \"package\", \"construction\", \"manage_type\", \"deleted\""),
-            QStringLiteral("%1, %2, 3722, 12.5, 4103, 1, 0, -1, 0, 1, 0").arg(report).arg(contractor));
+            QStringLiteral("\"communal_report_id\", \"contrahent_id\", \"wastecode_id\", \"mass\", \"manage_mass\", "
+                           "\"recycling_method_id\", \"type\", \"bio\", \"package\", \"construction\", "
+                           "\"manage_type\", \"deleted\""),
+            QStringLiteral("%1, %2, 3722, 12.5, 12.5, 4103, 1, 0, -1, 0, 1, 0").arg(report).arg(contractor));
         Row(QStringLiteral("communal_report_element"),
             QStringLiteral(
                 "\"communal_report_id\", \"contrahent_id\", \"wastecode_id\", \"mass\", \"disposal_method_id\", "
@@ -196,9 +196,10 @@ TEST_F(CommunalReportPrintTest, TheBdoFormOf2021DividesWithoutTheShare)
     EXPECT_TRUE(text.contains(QStringLiteral("ZA 2021 ROK"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("000012345")));
     EXPECT_TRUE(text.contains(QStringLiteral("12,5000")));
-    // the year's elements and sorting rows of codes 15 and 20 (12.5 + 80 + 3.5)
-    // over their collected mass (100 + 14, with the first half-year's 25): 96 / 139
-    EXPECT_TRUE(text.contains(QStringLiteral("69,06"))) << text.toStdString();
+    // what the year's elements of codes 15 and 20 recycled (the paper's 12.5; the
+    // 80 Mg of 20 03 01 landfilled not) and the sorting rows (3.5) over their
+    // collected mass (100 + 14, with the first half-year's 25): 16 / 139
+    EXPECT_TRUE(text.contains(QStringLiteral("11,51"))) << text.toStdString();
     ASSERT_FALSE(shown.empty());
     KeepFirstPage(shown.back(), QStringLiteral("bdo_ook"));
     const QString doc = ExportedDocText(QStringLiteral("bdo_ook.rtf"));
@@ -452,10 +453,11 @@ TEST_F(ContractsStatementPrintTest, TheLiquidWasteAnnexOf2023ShowsTheOwnersAddre
 namespace {
 
 // A BDO report of 2020 on the first national-plan share (49.3 %): 12 Mg of
-// packaging handed over of 40 Mg collected, 100 Mg of 20 03 01 landfilled
-// from each area, and a 19 12 12 residue of mixed 10/20 Mg and selective
-// 4/6 Mg at 0.59/0.4; 10000 town and 5000 village inhabitants of 1995 and a
-// market share of 50 %.
+// packaging handed over of 40 Mg collected (15 Mg, 12 of it recycled), 100 Mg
+// of 20 03 01 landfilled from each area, a 19 12 12 residue of mixed 10/20 Mg
+// and selective 4/6 Mg at 0.59/0.4, and residues of 19 12 01 and 19 12 07 of
+// 6 and 4 Mg from selective collection; 10000 town and 5000 village
+// inhabitants of 1995 and a market share of 50 %.
 class BdoCommunalLevelsPrintTest : public CommunalReportPrintTest
 {
 protected:
@@ -481,7 +483,7 @@ protected:
         Row(QStringLiteral("communal_report_element"),
             QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mass\", \"manage_mass\", \"type\", \"bio\", "
                            "\"package\", \"construction\", \"manage_type\", \"deleted\""),
-            QStringLiteral("%1, 3722, 12, 12, 1, 0, -1, 0, 1, 0").arg(report));
+            QStringLiteral("%1, 3722, 15, 12, 1, 0, -1, 0, 1, 0").arg(report));
         for (int area : {0, 1})
             Row(QStringLiteral("communal_report_element"),
                 QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mass\", \"disposal_method_id\", "
@@ -492,16 +494,22 @@ protected:
             QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mixed_small\", \"mixed_big\", "
                            "\"selective_small\", \"selective_big\", \"rate_small\", \"rate_big\", \"deleted\""),
             QStringLiteral("%1, 3999, 10, 20, 4, 6, 0.59, 0.4, 0").arg(report));
+        // 19 12 01 and 19 12 07 from selective collection: 6 + 0.5 x 4.
+        for (const char *rest : {"3988, 6", "3994, 4"})
+            Row(QStringLiteral("communal_report_sorting_rest"),
+                QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"selective_mass\", \"source_type\", "
+                               "\"deleted\""),
+                QStringLiteral("%1, %2, 1, 0").arg(report).arg(QLatin1String(rest)));
         return report;
     }
 };
 
 } // namespace
 
-// Level c) of 2020 divides by the share: 12 / (0.493 x 40); level f) takes
-// 57 + 48 of the landfilled 20 03 01 and the residue's 13.9 (18.66 with the
-// selective fractions) over the 1995 mass (1550 + 235) x 0.5 = 892.5. A share
-// of 0 leaves no divisor: "-".
+// Level c) of 2020 divides what was recycled by the share: 12 / (0.493 x 40);
+// level f) takes 57 + 48 of the landfilled 20 03 01, the residue's 13.9 (18.66
+// with the selective fractions) and the 8 of 19 12 01 and 19 12 07 over the
+// 1995 mass (1550 + 235) x 0.5 = 892.5. A share of 0 leaves no divisor: "-".
 TEST_F(BdoCommunalLevelsPrintTest, TheLevelsOf2020)
 {
     const struct
@@ -511,9 +519,9 @@ TEST_F(BdoCommunalLevelsPrintTest, TheLevelsOf2020)
         double fee;
         const char *share, *recycling, *bio;
     } cases[] = {
-        {"national plan", 0, 0, 0, "49,30", "60,85", "13,32"},
-        {"with the selective fractions", -1, 0, 0, "49,30", "60,85", "13,86"},
-        {"own share of 0 %", 0, 1, 0, "0,00", "-", "13,32"},
+        {"national plan", 0, 0, 0, "49,30", "60,85", "14,22"},
+        {"with the selective fractions", -1, 0, 0, "49,30", "60,85", "14,75"},
+        {"own share of 0 %", 0, 1, 0, "0,00", "-", "14,22"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -323,4 +323,26 @@ TEST(BdoCommunalRules, ElementBelongsToItemByTheKindsPlace)
     }
 }
 
+// An item of 10 described by elements of 4 and 6 has nothing left; a deleted
+// element or one of another place gives its mass back; the steps round to 0.0001.
+TEST_F(BdoCommunalRecount, TheRemainingMassOfAnItemIsWhatItsLiveElementsLeave)
+{
+    auto line = Line(kMixed, 100);
+    line->report = report;
+    report->evidences.push_back(line);
+    auto item = Item(line, 1, 10, 10);
+    auto other = Item(line, 1, 5, 5, 42);
+    auto four = ElementOf(report, item, 1);
+    four->mass = 4;
+    auto six = ElementOf(report, item, 2);
+    six->mass = 6;
+    ElementOf(report, other, 3)->mass = 5;
+    EXPECT_DOUBLE_EQ(BdoItemRemainingMass(*report, *line, *item), 0);
+    six->Deleted = true;
+    EXPECT_DOUBLE_EQ(BdoItemRemainingMass(*report, *line, *item), 6);
+    item->mass = 10.00004;
+    four->mass = 3.33333;
+    EXPECT_DOUBLE_EQ(BdoItemRemainingMass(*report, *line, *item), 6.6667);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "BdoCommunalReportUnit.h"
 
 #include "BdoCommunalReportRules.h"
+#include "BdoCommunalReportSections.h"
 #include "BeanGridModel.h"
 #include "BeanGridUnit.h"
 #include "BeansCatalogues.h"
@@ -78,28 +79,12 @@ QString EvidenceKindText(int kind)
     return kind >= 1 && kind <= 6 ? QString::fromUtf8(kinds[kind - 1]) : QString();
 }
 
-// The line's mass handed on: what its live items took less their part from stock.
-double HandedOn(const TCommunalReportEvidence &line)
-{
-    double mass = 0;
-    for (const auto &item : line.elements)
-        if (!item->Deleted)
-            mass += item->mass - item->from_store_mass;
-    return mass;
-}
-
-QWidget *PageBox(QWidget *parent, QWidget *grid, QPushButton *button = nullptr)
+QWidget *PageBox(QWidget *parent, QWidget *grid)
 {
     auto *box = new QWidget(parent);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid);
-    if (button) {
-        auto *row = new QHBoxLayout;
-        row->addStretch();
-        row->addWidget(button);
-        layout->addLayout(row);
-    }
     return box;
 }
 
@@ -118,65 +103,6 @@ TBdoCommunalReportFrame::TBdoCommunalReportFrame()
             QString(), box, false, [](const TBean &) {}, [](TBean &) {}, [](const TBean &) { return false; });
     };
 
-    // 1. The evidence lines.
-    QWidget *page = AddPage(QStringLiteral("1. Dane z\newidencji"));
-    using TLine = TCommunalReportEvidence;
-    EvidenceGrid = NewBdoReportGrid(
-        page,
-        {RowNumberColumn(),
-         TextColumn<TLine>(QStringLiteral("Kod odpadu"), 100, [](const TLine &l) { return BdoCodeText(l.wastecode); }),
-         NumberColumn<TLine>(QStringLiteral("Odebrane [Mg]"), 120, 4, [](const TLine &l) { return l.collected_mass; }),
-         NumberColumn<TLine>(QStringLiteral("Magazynowane\n[Mg]"), 120, 4,
-                             [](const TLine &l) { return l.stored_mass; }),
-         NumberColumn<TLine>(QStringLiteral("Przekazane\n[Mg]"), 120, 4, [](const TLine &l) { return HandedOn(l); }),
-         NumberColumn<TLine>(QStringLiteral("Bilans\n[Mg]"), 120, 4, [](const TLine &l) { return l.remaining_mass; })});
-    RecountBtn = new QPushButton(QStringLiteral("Przelicz z ewidencji"), page);
-    connect(RecountBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { RecountFromRegister(); }); });
-    EditEvidenceBtn = new QPushButton(QStringLiteral("Uzupełnij informacje o magazynowaniu"), page);
-    connect(EditEvidenceBtn, &QPushButton::clicked, this,
-            [this] { RunButtonHandler([this] { EditEvidenceBtnClick(); }); });
-    connect(EvidenceGrid, &TBeanGrid::CellDoubleClicked, this, [this](int row, int) {
-        EvidenceGrid->Model->SetSelectedId(EvidenceGrid->Model->ShownId(row));
-        RunButtonHandler([this] { EditEvidenceBtnClick(); });
-    });
-    QWidget *evidenceBox = PageBox(FieldsPanel, EvidenceGrid, RecountBtn);
-    static_cast<QHBoxLayout *>(evidenceBox->layout()->itemAt(1)->layout())->insertWidget(0, EditEvidenceBtn);
-    noField(evidenceBox);
-
-    // 2. The report elements.
-    AddPage(QStringLiteral("2. Gospoda-\nrowanie"));
-    using TElement = TCommunalReportElement;
-    ElementGrid = NewBdoReportGrid(
-        FieldsPanel,
-        {RowNumberColumn(),
-         TextColumn<TElement>(QStringLiteral("Kod odpadu"), 100,
-                              [](const TElement &e) { return BdoCodeText(e.wastecode); }),
-         TextColumn<TElement>(QStringLiteral("Rodzaj"), 180,
-                              [](const TElement &e) { return EvidenceKindText(e.evidence_kind); }),
-         NumberColumn<TElement>(QStringLiteral("Masa [Mg]"), 110, 4, [](const TElement &e) { return e.mass; }),
-         NumberColumn<TElement>(QStringLiteral("Zagospodarowane\n[Mg]"), 130, 4,
-                                [](const TElement &e) { return e.manage_mass; }),
-         TextColumn<TElement>(QStringLiteral("R/D"), 60, [](const TElement &e) {
-             return e.recycling_method  ? QString(e.recycling_method->symbol)
-                    : e.disposal_method ? QString(e.disposal_method->symbol)
-                                        : QString();
-         })});
-    noField(PageBox(FieldsPanel, ElementGrid));
-
-    // 3. The sorting residues sent to landfill.
-    AddPage(QStringLiteral("3. Składowanie pozos-\ntałości z sortowania"));
-    using TRest = TCommunalReportSortingRest;
-    SortingRestGrid = NewBdoReportGrid(
-        FieldsPanel,
-        {RowNumberColumn(),
-         TextColumn<TRest>(QStringLiteral("Kod odpadu"), 100, [](const TRest &r) { return BdoCodeText(r.wastecode); }),
-         NumberColumn<TRest>(QStringLiteral("Z selektywnie\nzebranych [Mg]"), 130, 4,
-                             [](const TRest &r) { return r.selective_mass; }),
-         NumberColumn<TRest>(QStringLiteral("Ze zmieszanych\n[Mg]"), 130, 4,
-                             [](const TRest &r) { return r.mixed_mass; }),
-         TextColumn<TRest>(QStringLiteral("Składowisko"), 260, [](const TRest &r) { return QString(r.landfill); })});
-    noField(PageBox(FieldsPanel, SortingRestGrid));
-
     // 4. What was sorted out of 20 03 01.
     AddPage(QStringLiteral("4. Wysortowane\nz 20 03 01"));
     using TSorting = TCommunalReportSorting;
@@ -189,6 +115,14 @@ TBdoCommunalReportFrame::TBdoCommunalReportFrame()
          NumberColumn<TSorting>(QStringLiteral("Masa ulegających\nbiodegradacji [Mg]"), 150, 4,
                                 [](const TSorting &s) { return s.bio_mass; })});
     noField(PageBox(FieldsPanel, SortingGrid));
+
+    // 1. The evidence lines and 2. the report elements: their own frames,
+    // docked when the page is shown.
+    auto *evidencePage = new QWidget(Pager);
+    evidencePage->setMinimumSize(940, 430);
+    Pager->insertTab(0, evidencePage, QStringLiteral("1. Dane z\newidencji"));
+    Pager->insertTab(1, new QWidget(Pager), QStringLiteral("2. Gospoda-\nrowanie"));
+    Pager->insertTab(2, new QWidget(Pager), QStringLiteral("3. Składowanie pozos-\ntałości z sortowania"));
 
     // 5. The parameters.
     AddPage(kParametersCaption);
@@ -312,12 +246,39 @@ void TBdoCommunalReportFrame::Refresh()
     const TCommunalReportPtr report = Bean();
     if (!report)
         return;
-    m_evidences = LiveLines(report->evidences);
-    ShowBdoLines(EvidenceGrid, m_evidences);
-    m_elements = LiveLines(report->elements);
-    ShowBdoLines(ElementGrid, m_elements);
-    m_rests = LiveLines(report->sorting_rests);
-    ShowBdoLines(SortingRestGrid, m_rests);
+    if (Pager->currentIndex() == 0) {
+        if (!m_evidenceList) {
+            m_evidenceList = dynamic_cast<TBdoCommunalReportEvidenceListFrame *>(
+                MainServices().NewStandaloneFrame(fnBdoCommunalReportEvidenceListFrame));
+            if (m_evidenceList) {
+                m_evidenceList->setParent(Pager->widget(0));
+                m_evidenceList->show();
+                DockFrameOnPage(*m_evidenceList);
+            }
+        }
+        if (m_evidenceList) {
+            m_evidenceList->SetReport(report,
+                                      {[this] { CheckModified(); }, [this] { RecountFromRegister(); },
+                                       [this](const TCommunalReportEvidencePtr &line) { AddEvidenceLine(line); }});
+            m_evidenceList->ResetFrame();
+        }
+    }
+    if (Pager->currentIndex() == 1) {
+        if (!m_manage)
+            m_manage = PlacedSection<TBdoCommunalReportManageFrame>(fnBdoCommunalReportManageFrame, 1);
+        if (m_manage) {
+            m_manage->ResetFrame();
+            m_manage->ShowReport(report, Services());
+        }
+    }
+    if (Pager->currentIndex() == 2) {
+        if (!m_rests)
+            m_rests = PlacedSection<TBdoCommunalReportSortingRestListFrame>(fnBdoCommunalReportSortingRestListFrame, 2);
+        if (m_rests) {
+            m_rests->SetReport(report, Services());
+            m_rests->ResetFrame();
+        }
+    }
     m_sortings = LiveLines(report->sortings);
     ShowBdoLines(SortingGrid, m_sortings);
 }
@@ -330,26 +291,67 @@ void TBdoCommunalReportFrame::RecountFromRegister()
     CheckModified();
 }
 
-void TBdoCommunalReportFrame::EditEvidenceBtnClick()
+void TBdoCommunalReportFrame::AddEvidenceLine(const TCommunalReportEvidencePtr &line)
 {
-    const int id = EvidenceGrid->Model->SelectedId();
-    const auto found = std::find_if(m_evidences.begin(), m_evidences.end(), [&](const auto &line) {
-        return line->Id == id && EvidenceGrid->Model->ShownRowOfId(id) >= 0;
-    });
-    if (found == m_evidences.end()) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycję na liście"));
-        return;
+    AddBdoEvidenceLine(Bean(), line);
+    Refresh();
+    CheckModified();
+}
+
+TBdoCommunalReportEvidenceListFrame *TBdoCommunalReportFrame::EvidenceList() const
+{
+    return m_evidenceList.data();
+}
+
+TBdoCommunalReportManageFrame *TBdoCommunalReportFrame::ManageFrame() const
+{
+    return m_manage.data();
+}
+
+template <typename T> T *TBdoCommunalReportFrame::PlacedSection(int number, int page)
+{
+    auto *frame = dynamic_cast<T *>(MainServices().NewStandaloneFrame(number));
+    if (frame) {
+        frame->setParent(Pager->widget(page));
+        frame->show();
+        DockFrameOnPage(*frame);
     }
-    MainServices().OpenChildFrame(fnBdoCommunalReportEvidenceFrame);
-    auto *editor = dynamic_cast<TBdoCommunalReportEvidenceFrame *>(MainServices().TopFrame());
-    if (!editor)
-        return;
-    editor->Report = Bean();
-    editor->OnSaved = [this] {
-        Refresh();
-        CheckModified();
-    };
-    editor->ShowBean(*found);
+    return frame;
+}
+
+TBdoReportSectionServices TBdoCommunalReportFrame::Services()
+{
+    return {[this] { CheckModified(); }, [this] { RecountFromRegister(); },
+            [this](const TCommunalReportEvidencePtr &line) { AddEvidenceLine(line); }};
+}
+
+void TBdoCommunalReportFrame::DockSections()
+{
+    if (m_evidenceList)
+        DockFrameOnPage(*m_evidenceList);
+    if (m_manage)
+        DockFrameOnPage(*m_manage);
+    if (m_rests)
+        DockFrameOnPage(*m_rests);
+}
+
+TBdoCommunalReportSortingRestListFrame *TBdoCommunalReportFrame::SortingRestList() const
+{
+    return m_rests.data();
+}
+
+void TBdoCommunalReportFrame::AdjustWidth()
+{
+    TBeanEditFrameOf<TCommunalReport>::AdjustWidth();
+    MainPanel->layout()->activate();
+    DockSections();
+}
+
+void TBdoCommunalReportFrame::AdjustHeight()
+{
+    TBeanEditFrameOf<TCommunalReport>::AdjustHeight();
+    MainPanel->layout()->activate();
+    DockSections();
 }
 
 void TBdoCommunalReportFrame::PrintReportBtnClick()
@@ -387,6 +389,7 @@ void TBdoCommunalReportFrame::PrintOOKZButtonClick()
 
 namespace {
 
+constexpr int kItemRegisterColumn = 6;
 constexpr int kItemMassColumn = 7;
 constexpr int kItemFromStoreColumn = 8;
 
@@ -447,6 +450,13 @@ TBdoCommunalReportEvidenceFrame::TBdoCommunalReportEvidenceFrame()
          NumberColumn<TItem>(QStringLiteral("Z magaz. [Mg]"), 100, 4,
                              [this, typed](const TItem &i) { return typed(m_fromStore, i); })});
     EvidenceElementGrid->setMinimumHeight(200);
+    // A double click on the register's mass takes it as the report's.
+    connect(EvidenceElementGrid, &TBeanGrid::CellDoubleClicked, this, [this](int row, int column) {
+        const auto *item = static_cast<const TItem *>(EvidenceElementGrid->Model->ShownBean(row));
+        if (column == kItemRegisterColumn && item)
+            if (QDoubleSpinBox *mass = MassEdit(row))
+                mass->setValue(item->max_mass);
+    });
     connect(EvidenceElementGrid->Model, &QAbstractItemModel::modelReset, this, [this] { PlaceEdits(); });
     AddCustomField(
         QString(), EvidenceElementGrid, false, [](const TBean &) {},

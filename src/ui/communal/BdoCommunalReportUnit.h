@@ -7,6 +7,8 @@
 #include "BeanEditUnit.h"
 #include "BeansCommunal.h"
 
+#include <QPointer>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -15,6 +17,10 @@ class QPushButton;
 class QSpinBox;
 class QWidget;
 class TBeanGrid;
+class TBdoCommunalReportEvidenceListFrame;
+class TBdoCommunalReportManageFrame;
+class TBdoCommunalReportSortingRestListFrame;
+struct TBdoReportSectionServices;
 
 class TBdoCommunalReportFrame : public TBeanEditFrameOf<TCommunalReport>
 {
@@ -25,20 +31,23 @@ public:
     bool HasChanges() override;
     int PageIndex(const QString &caption) const;
 
+    void AdjustWidth() override;
+    void AdjustHeight() override;
+
     // "Przelicz z ewidencji": the register's lines merged into the report.
     void RecountFromRegister();
-    // "Uzupełnij informacje o magazynowaniu" (or a double click): the chosen
-    // line in its editor (560).
-    void EditEvidenceBtnClick();
+    // A line made by hand (565): its item joins the line of its code, else it is added.
+    void AddEvidenceLine(const TCommunalReportEvidencePtr &line);
     // "Generuj" and "Załącznik".
     void PrintReportBtnClick();
     void PrintOOKZButtonClick();
 
-    TBeanGrid *EvidenceGrid = nullptr;
-    QPushButton *RecountBtn = nullptr;
-    QPushButton *EditEvidenceBtn = nullptr;
-    TBeanGrid *ElementGrid = nullptr;
-    TBeanGrid *SortingRestGrid = nullptr;
+    // The list of page 1 (559), made when the page is first shown.
+    TBdoCommunalReportEvidenceListFrame *EvidenceList() const;
+    // The management of page 2 (562), likewise.
+    TBdoCommunalReportManageFrame *ManageFrame() const;
+    // The residues of page 3 (563), likewise.
+    TBdoCommunalReportSortingRestListFrame *SortingRestList() const;
     TBeanGrid *SortingGrid = nullptr;
     QSpinBox *FPropertyNr = nullptr;
     QCheckBox *FCalculateRecycling = nullptr;
@@ -57,9 +66,12 @@ public:
 private:
     void Refresh();
     void ShowVisibility();
-    TCommunalReportEvidenceList m_evidences;
-    TCommunalReportElementList m_elements;
-    TCommunalReportSortingRestList m_rests;
+    void DockSections();
+    template <typename T> T *PlacedSection(int number, int page);
+    TBdoReportSectionServices Services();
+    QPointer<TBdoCommunalReportEvidenceListFrame> m_evidenceList;
+    QPointer<TBdoCommunalReportManageFrame> m_manage;
+    QPointer<TBdoCommunalReportSortingRestListFrame> m_rests;
     TCommunalReportSortingList m_sortings;
 };
 

@@ -1,5 +1,7 @@
 #include "CommunalFrames.h"
 
+#include "BdoCommunalReportElementUnit.h"
+#include "BdoCommunalReportSections.h"
 #include "BdoCommunalReportUnit.h"
 #include "BdoPszokCollectUnit.h"
 #include "CommunalEditUnit.h"
@@ -63,6 +65,12 @@ QList<TAreaFrame> CommunalFrames()
         {fnCommunalReport2018EditFrame, [] { return new TCommunalReport2018EditFrame; }},
         {fnBdoCommunalReportFrame, [] { return new TBdoCommunalReportFrame; }},
         {fnBdoCommunalReportEvidenceFrame, [] { return new TBdoCommunalReportEvidenceFrame; }},
+        {fnBdoCommunalReportEvidenceListFrame, [] { return new TBdoCommunalReportEvidenceListFrame; }},
+        {fnBdoCommunalReportEvidenceAddFrame, [] { return new TBdoCommunalReportEvidenceAddFrame; }},
+        {fnBdoCommunalReportManageFrame, [] { return new TBdoCommunalReportManageFrame; }},
+        {fnBdoCommunalReportElementFrame, [] { return new TBdoCommunalReportElementFrame; }},
+        {fnBdoCommunalReportSortingRestListFrame, [] { return new TBdoCommunalReportSortingRestListFrame; }},
+        {fnBdoCommunalReportSortingRestFrame, [] { return new TBdoCommunalReportSortingRestFrame; }},
         {fnCommunalReportElementFrame, [] { return new TCommunalReportElementFrame; }},
         {fnCommunalReportSortingFrame, [] { return new TCommunalReportSortingFrame; }},
         {fnCommunalReportSortingRestFrame, [] { return new TCommunalReportSortingRestFrame; }},

@@ -198,8 +198,8 @@ QString ElementCodeText(const TCommunalReport &report, const TCommunalReportElem
     return code;
 }
 
-// Opens the waste-code chooser; a chosen code (not a chapter or group) goes
-// to `take`, which closes the chooser when it takes the code.
+} // namespace
+
 void ChooseWasteCode(std::function<void(const TWasteCodePtr &)> take)
 {
     ExcludedWasteCodes().clear();
@@ -210,8 +210,6 @@ void ChooseWasteCode(std::function<void(const TWasteCodePtr &)> take)
     };
     MainServices().OpenChildFrame(fnWasteCodeChoiseFrame);
 }
-
-} // namespace
 
 TBeanGrid *NewCommunalListGrid(QWidget *parent, TColumnConfigArray columns)
 {

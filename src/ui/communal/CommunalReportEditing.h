@@ -24,5 +24,9 @@ void ShowCommunalReportPages(QTabWidget &pager, bool zeroReport, const QString &
 // A report never stored, a line changed, or a field of the editor changed.
 bool CommunalReportEditorHasChanges(TBeanEditFrameOf<TCommunalReport> &editor);
 
+// Opens the waste-code chooser; a chosen code (not a chapter or group) goes
+// to `take`, which closes or replaces the chooser when it takes the code.
+void ChooseWasteCode(std::function<void(const TWasteCodePtr &)> take);
+
 // The number box an editor put into the grid's cell (nullptr: none).
 QDoubleSpinBox *CommunalGridCellEdit(const TBeanGrid &grid, int row, int column);

@@ -1,5 +1,6 @@
 #include "CommunalReportSortingUnit.h"
 
+#include "BdoCompanyBFUnit.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansUtils.h"
@@ -82,7 +83,7 @@ void TCommunalReportSortingFrame::ShowLine(const TCommunalReportPtr &report, con
 
 // ================================================================ sorting rest
 
-TCommunalReportSortingRestFrame::TCommunalReportSortingRestFrame()
+TCommunalReportSortingRestFrame::TCommunalReportSortingRestFrame(bool placedOnly) : m_placedOnly(placedOnly)
 {
     SetDirectSave(false);
     CaptionLabel->setText(QStringLiteral("Informacja o składowaniu 19 12 12"));
@@ -226,7 +227,7 @@ void TCommunalReportSortingRestFrame::TakeContrahent(const TContrahentPtr &contr
     m_contrahentPlants.clear();
     if (contrahent)
         for (const auto &plant : contrahent->plants)
-            if (!plant->Deleted)
+            if (!plant->Deleted && (!m_placedOnly || plant->contrahent_dep))
                 m_contrahentPlants.push_back(plant);
     std::sort(m_contrahentPlants.begin(), m_contrahentPlants.end(),
               [](const auto &a, const auto &b) { return QString(a->name) < QString(b->name); });
@@ -329,7 +330,7 @@ void TCommunalReportSortingRestFrame::StoreLine(TCommunalReportSortingRest &line
 
 // ================================================================ a code outside the register
 
-TCommunalReportEvidenceAddFrame::TCommunalReportEvidenceAddFrame()
+TCommunalReportEvidenceAddFrame::TCommunalReportEvidenceAddFrame(bool bdo) : m_bdo(bdo)
 {
     SetDirectSave(false);
     CaptionLabel->setText(QStringLiteral("Kod odpadu"));
@@ -376,6 +377,17 @@ TCommunalReportEvidenceAddFrame::TCommunalReportEvidenceAddFrame()
     AddRule(
         FSearchContrahentReceiver, [this] { return RadioGroupValue(FReceiverType) != 0 || m_contrahent; },
         QStringLiteral("Należy wybrać kontrahenta"));
+    if (m_bdo) {
+        const auto contrahentPanel = [this] { return RadioGroupValue(FReceiverType) == 0; };
+        AddRule(
+            FReceiverContrahentDepartment,
+            [this, contrahentPanel] { return !contrahentPanel() || ChosenContrahentDep(); },
+            QStringLiteral("Należy wybrać oddział kontrahenta"));
+        AddRule(
+            FReceiverContrahentDepartment,
+            [this, contrahentPanel] { return !contrahentPanel() || ChosenContrahentDep()->bdo_synchronized; },
+            QStringLiteral("Oddział kontrahenta musi być zsynchronizowany z BDO"));
+    }
     AddRule(
         FDepartment,
         [this] { return RadioGroupValue(FReceiverType) != 1 || PlantChosenIn(FDepartment, m_departments); },
@@ -389,6 +401,8 @@ void TCommunalReportEvidenceAddFrame::ShowLine(const TCommunalReportEvidencePtr 
 {
     ShowBean(evidence);
     TitleLabel->setText(evidence->wastecode ? QString(evidence->wastecode->code) : QString());
+    // The frame is kept between lines: every new line starts without a mass.
+    FMass->setValue(0);
     TBeanList contrahents;
     for (const TContrahentPtr &contrahent : CachedList<TContrahent>(clkContrahents))
         contrahents.push_back(contrahent);
@@ -448,23 +462,38 @@ bool TCommunalReportEvidenceAddFrame::HasChanges()
     return Bean() && (FMass->value() != 0 || m_contrahent || RadioGroupValue(FReceiverType) == 1);
 }
 
+TContrahentDepPtr TCommunalReportEvidenceAddFrame::ChosenContrahentDep() const
+{
+    const int position = FReceiverContrahentDepartment->currentIndex() - 1;
+    return position >= 0 && position < int(m_contrahentDeps.size()) ? m_contrahentDeps[std::size_t(position)] : nullptr;
+}
+
 void TCommunalReportEvidenceAddFrame::SaveBean()
 {
     TBeanEditFrameOf<TCommunalReportEvidence>::SaveBean();
-    auto line = std::make_shared<TCommunalReportEvidenceElement>();
+    // The annual report's line came with its one item.
+    auto line = m_bdo && ListBean && ListBean->elements.size() == 1
+                    ? ListBean->elements.front()
+                    : std::make_shared<TCommunalReportEvidenceElement>();
     if (RadioGroupValue(FReceiverType) == 0) {
         line->contrahent = m_contrahent;
-        const int position = FReceiverContrahentDepartment->currentIndex() - 1;
-        line->contrahent_dep = position >= 0 && position < int(m_contrahentDeps.size())
-                                   ? m_contrahentDeps[std::size_t(position)]
-                                   : nullptr;
+        line->contrahent_dep = ChosenContrahentDep();
+        if (m_bdo) {
+            TBdoCompanyBF &mirrors = *ServiceInstance<TBdoCompanyBF>();
+            line->bdo_company = mirrors.FindBdoCompanyByBdoId(m_contrahent ? m_contrahent->bdo_id : QString());
+            line->bdo_department =
+                mirrors.FindBdoDepartmentByEupId(line->contrahent_dep ? line->contrahent_dep->bdo_id : QString());
+        }
     } else {
         line->department = PlantChosenIn(FDepartment, m_departments);
         const int position = ReferenceComboPosition(FPlant, TFirstItem::Brak);
         line->plant = position >= 0 && position < int(m_plants.size()) ? m_plants[std::size_t(position)] : nullptr;
     }
     line->mass = FMass->value();
-    line->max_mass = line->mass;
+    if (m_bdo)
+        line->evidence_kind = 6;
+    else
+        line->max_mass = line->mass;
     line->evidence = ListBean;
     if (ListBean)
         ListBean->elements = {line};

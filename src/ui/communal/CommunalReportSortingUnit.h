@@ -32,7 +32,9 @@ public:
 class TCommunalReportSortingRestFrame : public TBeanEditFrameOf<TCommunalReportSortingRest>
 {
 public:
-    TCommunalReportSortingRestFrame();
+    // `placedOnly`: the annual report's editor (564), which offers only the
+    // contractor's installations that belong to one of its places.
+    explicit TCommunalReportSortingRestFrame(bool placedOnly = false);
     void ShowLine(const TCommunalReportPtr &report, const TCommunalReportSortingRestPtr &line);
     bool HasChanges() override;
     void SaveBean() override;
@@ -76,6 +78,14 @@ private:
     TContrahentPlantList m_contrahentPlants;
     QWidget *m_contrahentGroup = nullptr;
     QWidget *m_fractions[2] = {};
+    bool m_placedOnly = false;
+};
+
+// Frame 564: a residue of the annual report sent to landfill.
+class TBdoCommunalReportSortingRestFrame : public TCommunalReportSortingRestFrame
+{
+public:
+    TBdoCommunalReportSortingRestFrame() : TCommunalReportSortingRestFrame(true) {}
 };
 
 // Frame 391: a waste code the register does not hold, handed over to a
@@ -83,7 +93,10 @@ private:
 class TCommunalReportEvidenceAddFrame : public TBeanEditFrameOf<TCommunalReportEvidence>
 {
 public:
-    TCommunalReportEvidenceAddFrame();
+    // `bdo`: the annual report's form (565), whose line names the receiver's
+    // BDO firm and place, which must be synchronised, and whose item is the
+    // user's own (kind 6) without a register mass.
+    explicit TCommunalReportEvidenceAddFrame(bool bdo = false);
     void ShowLine(const TCommunalReportEvidencePtr &evidence);
     bool HasChanges() override;
     void SaveBean() override;
@@ -107,4 +120,13 @@ private:
     TDepartmentList m_departments;
     TPlantList m_plants;
     QWidget *m_groups[2] = {};
+    bool m_bdo = false;
+    TContrahentDepPtr ChosenContrahentDep() const;
+};
+
+// Frame 565: a code outside the annual report's list, with the user's own item.
+class TBdoCommunalReportEvidenceAddFrame : public TCommunalReportEvidenceAddFrame
+{
+public:
+    TBdoCommunalReportEvidenceAddFrame() : TCommunalReportEvidenceAddFrame(true) {}
 };

@@ -3,6 +3,7 @@
 // editor of the report's form.
 #include "CommunalScreenFixture.h"
 
+#include "BdoCommunalReportSections.h"
 #include "BdoCommunalReportUnit.h"
 #include "CommunalReportEditUnit.h"
 #include "CommunalReportListUnit.h"
@@ -187,11 +188,13 @@ TEST_F(CommunalReports, TheAnnualScopeMakesTheReportFromTheRegisterAndOpensItsEd
     EXPECT_TRUE(editor->TitleLabel->text().endsWith(S("Umowa z gminą "))) << editor->TitleLabel->text().toStdString();
     EXPECT_EQ(editor->Pager->currentIndex(), 0);
     // The scope fills no lines; the recount does, from the register.
-    EXPECT_EQ(Rows(editor->EvidenceGrid), 0);
-    Click(editor->RecountBtn);
-    ASSERT_EQ(Rows(editor->EvidenceGrid), 1);
-    EXPECT_EQ(Cell(editor->EvidenceGrid, 0, 1), S("20 03 01"));
-    EXPECT_EQ(Cell(editor->EvidenceGrid, 0, 2), S("7,5000"));
+    ASSERT_NE(editor->EvidenceList(), nullptr);
+    TBeanGrid *lines = editor->EvidenceList()->BeanGrid;
+    EXPECT_EQ(Rows(lines), 0);
+    Click(editor->EvidenceList()->RecountBtn);
+    ASSERT_EQ(Rows(lines), 1);
+    EXPECT_EQ(Cell(lines, 0, 1), S("20 03 01"));
+    EXPECT_EQ(Cell(lines, 0, 2), S("7,5000"));
     EXPECT_TRUE(editor->HasChanges());
     Click(editor->SaveBeanBtn);
     EXPECT_FALSE(editor->HasChanges());
@@ -240,9 +243,10 @@ TEST_F(CommunalReports, TheAnnualScopeChoosesTheOnlyCommuneAndTheKindOfContracts
         auto *editor = TopFrameAs<TBdoCommunalReportFrame>();
         ASSERT_NE(editor, nullptr);
         EXPECT_TRUE(editor->TitleLabel->text().endsWith(S("Umowa z firmami")));
-        Click(editor->RecountBtn);
-        ASSERT_EQ(Rows(editor->EvidenceGrid), 1);
-        EXPECT_EQ(Cell(editor->EvidenceGrid, 0, 2), S("3,0000"));
+        ASSERT_NE(editor->EvidenceList(), nullptr);
+        Click(editor->EvidenceList()->RecountBtn);
+        ASSERT_EQ(Rows(editor->EvidenceList()->BeanGrid), 1);
+        EXPECT_EQ(Cell(editor->EvidenceList()->BeanGrid, 0, 2), S("3,0000"));
         Click(editor->SaveBeanBtn);
     }
     EXPECT_EQ(CommittedText(S(R"(SELECT LIST(r."contract_kind" || ':' || CAST(e."collected_mass" AS INTEGER)) FROM )"

@@ -1,5 +1,7 @@
 // The communes "Sortownia Swarzędz" serves in 2018 and the editor of its
 // entry of Swarzędz, on the page of the KPO data.
+#include "BdoCommunalReportElementUnit.h"
+#include "BdoCommunalReportSections.h"
 #include "BdoCommunalReportUnit.h"
 #include "BdoPszokCollectUnit.h"
 #include "BeanElementsUnit.h"
@@ -222,10 +224,58 @@ TAddScene bdoReportEvidence{QStringLiteral("communal-report-bdo-evidence"),
 TAddScene bdoReportLine{QStringLiteral("communal-report-bdo-line"), [](TMainForm &form) {
                             OpenBdoReportPage(form, 0);
                             auto *editor = dynamic_cast<TBdoCommunalReportFrame *>(form.Navigator().TopFrame());
-                            if (!editor || editor->EvidenceGrid->Model->ShownCount() == 0)
+                            if (!editor || !editor->EvidenceList())
                                 return;
-                            editor->EvidenceGrid->Model->SetSelectedId(editor->EvidenceGrid->Model->ShownId(0));
-                            editor->EditEvidenceBtn->click();
+                            editor->EvidenceList()->BeanGridClickCell(1, 1);
+                            editor->EvidenceList()->EditBeanBtn->click();
+                        }};
+// A line of 20 03 07 made by hand (565), handed to the own department.
+TAddScene bdoReportAddedCode{
+    QStringLiteral("communal-report-bdo-added-code"), [](TMainForm &form) {
+        OpenBdoReportPage(form, 0);
+        auto *editor = dynamic_cast<TBdoCommunalReportFrame *>(form.Navigator().TopFrame());
+        if (!editor || !editor->EvidenceList())
+            return;
+        editor->EvidenceList()->AddBeanBtn->click();
+        if (auto *chooser = dynamic_cast<TWasteCodeChoiseFrame *>(form.Navigator().TopFrame())) {
+            chooser->WasteCodeFilter->setText(QStringLiteral("20 03 07"));
+            chooser->SelectWasteCodeButton->click();
+        }
+        if (auto *added = dynamic_cast<TBdoCommunalReportEvidenceAddFrame *>(form.Navigator().TopFrame()))
+            added->FReceiverType->button(1)->click();
+    }};
+TAddScene bdoReportManaged{QStringLiteral("communal-report-bdo-managed"),
+                           [](TMainForm &form) { OpenBdoReportPage(form, 1); }};
+// The element made of the first item's rest (561), with a final receiver.
+TAddScene bdoReportElement{QStringLiteral("communal-report-bdo-element"), [](TMainForm &form) {
+                               OpenBdoReportPage(form, 1);
+                               auto *editor = dynamic_cast<TBdoCommunalReportFrame *>(form.Navigator().TopFrame());
+                               TBdoCommunalReportManageFrame *manage = editor ? editor->ManageFrame() : nullptr;
+                               if (!manage || manage->EvidenceElementGrid->Model->ShownCount() == 0)
+                                   return;
+                               TBeanGridModel &items = *manage->EvidenceElementGrid->Model;
+                               items.SetSelectedId(items.ShownId(0));
+                               manage->AddToReportBtn->click();
+                               if (auto *element =
+                                       dynamic_cast<TBdoCommunalReportElementFrame *>(form.Navigator().TopFrame()))
+                                   element->FHasProcessingInfo->click();
+                           }};
+TAddScene bdoReportRests{QStringLiteral("communal-report-bdo-rests"),
+                         [](TMainForm &form) { OpenBdoReportPage(form, 2); }};
+// A new residue of 19 12 12 (564) from a contractor's installation.
+TAddScene bdoReportRest{QStringLiteral("communal-report-bdo-rest"), [](TMainForm &form) {
+                            OpenBdoReportPage(form, 2);
+                            auto *editor = dynamic_cast<TBdoCommunalReportFrame *>(form.Navigator().TopFrame());
+                            if (!editor || !editor->SortingRestList())
+                                return;
+                            editor->SortingRestList()->AddBeanBtn->click();
+                            if (auto *chooser = dynamic_cast<TWasteCodeChoiseFrame *>(form.Navigator().TopFrame())) {
+                                chooser->WasteCodeFilter->setText(QStringLiteral("19 12 12"));
+                                chooser->SelectWasteCodeButton->click();
+                            }
+                            if (auto *rest =
+                                    dynamic_cast<TBdoCommunalReportSortingRestFrame *>(form.Navigator().TopFrame()))
+                                rest->PlantKind->button(1)->click();
                         }};
 TAddScene bdoReportParameters{QStringLiteral("communal-report-bdo-parameters"),
                               [](TMainForm &form) { OpenBdoReportPage(form, 4); }};

@@ -1,5 +1,7 @@
 // Every finished screen, opened through its menu in the running program on the sample database,
 // fits a window of 1366 x 768: no control lies outside the window and no text is cut.
+#include "BdoCommunalReportElementUnit.h"
+#include "BdoCommunalReportSections.h"
 #include "BdoCommunalReportUnit.h"
 #include "BdoPszokCollectUnit.h"
 #include "BeanEditUnit.h"
@@ -16,6 +18,7 @@
 #include "CommunalReportEditUnit.h"
 #include "CommunalReportListUnit.h"
 #include "CommunalReportMenuUnit.h"
+#include "CommunalReportSortingUnit.h"
 #include "CommunalSortingUnit.h"
 #include "ContractUnit.h"
 #include "DataUnit.h"
@@ -913,8 +916,9 @@ TEST_F(ScreensFit, TheAnnualCommunalReportEditorFitsA1366By768Window)
     QStringList faults;
     CheckEveryPage(*editor, QStringLiteral("Sprawozdanie roczne"), faults);
     editor->Pager->setCurrentIndex(0);
-    editor->EvidenceGrid->Model->SetSelectedId(editor->EvidenceGrid->Model->ShownId(0));
-    editor->EditEvidenceBtn->click();
+    ASSERT_NE(editor->EvidenceList(), nullptr);
+    editor->EvidenceList()->BeanGridClickCell(1, 1);
+    editor->EvidenceList()->EditBeanBtn->click();
     auto *line = dynamic_cast<TBdoCommunalReportEvidenceFrame *>(form->Navigator().TopFrame());
     ASSERT_NE(line, nullptr);
     CheckEveryPage(*line, QStringLiteral("Pozycja sprawozdania rocznego"), faults);
@@ -1387,5 +1391,71 @@ TEST_F(ScreensFit, TheSludgeCardsTestsAndANewTestFitA1366By768Window)
     auto *probe = dynamic_cast<TKekosProbeFrame *>(form->Navigator().TopFrame());
     ASSERT_NE(probe, nullptr);
     CheckEveryPage(*probe, QStringLiteral("Karta KOŚ › Badania › Dodaj"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The sections of the sample annual report of 2021: its evidence lines (559)
+// and a line of a code outside them made by hand (565).
+TEST_F(ScreensFit, TheAnnualCommunalReportSectionsFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000004\r\n"));
+    StartFitted();
+    auto *menu = dynamic_cast<TCommunalReportMenuFrame *>(
+        OpenFromMenu(QStringLiteral("Komunalne"), QStringLiteral("Sprawozdania")));
+    ASSERT_NE(menu, nullptr);
+    auto *list = dynamic_cast<TCommunalReportListFrame *>(menu->MadePageFrame(0));
+    ASSERT_NE(list, nullptr);
+    list->BeanGridClickCell(1, 1);
+    list->EditBeanBtn->click();
+    auto *editor = dynamic_cast<TBdoCommunalReportFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(editor, nullptr);
+    TBdoCommunalReportEvidenceListFrame *lines = editor->EvidenceList();
+    ASSERT_NE(lines, nullptr);
+    QStringList faults;
+    CheckEveryPage(*lines, QStringLiteral("Sprawozdanie roczne › Dane z ewidencji"), faults);
+    lines->AddBeanBtn->click();
+    auto *chooser = dynamic_cast<TWasteCodeChoiseFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(chooser, nullptr);
+    chooser->WasteCodeFilter->selectAll();
+    QTest::keyClicks(chooser->WasteCodeFilter, QStringLiteral("200307"));
+    chooser->SelectWasteCodeButton->click();
+    auto *added = dynamic_cast<TBdoCommunalReportEvidenceAddFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(added, nullptr);
+    CheckEveryPage(*added, QStringLiteral("Sprawozdanie roczne › Dodaj kod spoza listy"), faults);
+    added->FReceiverType->button(1)->click();
+    CheckEveryPage(*added, QStringLiteral("Sprawozdanie roczne › Dodaj kod spoza listy › Oddział firmy"), faults);
+    form->Navigator().CloseChildFrame();
+    ASSERT_EQ(form->Navigator().TopFrame(), editor);
+    // The management (562) and the element made of the first item's rest (561).
+    editor->Pager->setCurrentIndex(1);
+    TBdoCommunalReportManageFrame *manage = editor->ManageFrame();
+    ASSERT_NE(manage, nullptr);
+    CheckEveryPage(*manage, QStringLiteral("Sprawozdanie roczne › Gospodarowanie"), faults);
+    ASSERT_GT(manage->EvidenceElementGrid->Model->ShownCount(), 0);
+    manage->EvidenceElementGrid->Model->SetSelectedId(manage->EvidenceElementGrid->Model->ShownId(0));
+    manage->AddToReportBtn->click();
+    auto *element = dynamic_cast<TBdoCommunalReportElementFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(element, nullptr);
+    element->FHasProcessingInfo->click();
+    CheckEveryPage(*element, QStringLiteral("Sprawozdanie roczne › Gospodarowanie › »"), faults);
+    form->Navigator().CloseChildFrame();
+    ASSERT_EQ(form->Navigator().TopFrame(), editor);
+    // The residues (563) and a new one of 19 12 12 (564).
+    editor->Pager->setCurrentIndex(2);
+    TBdoCommunalReportSortingRestListFrame *rests = editor->SortingRestList();
+    ASSERT_NE(rests, nullptr);
+    CheckEveryPage(*rests, QStringLiteral("Sprawozdanie roczne › Składowanie"), faults);
+    rests->AddBeanBtn->click();
+    chooser = dynamic_cast<TWasteCodeChoiseFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(chooser, nullptr);
+    chooser->WasteCodeFilter->selectAll();
+    QTest::keyClicks(chooser->WasteCodeFilter, QStringLiteral("191212"));
+    chooser->SelectWasteCodeButton->click();
+    auto *rest = dynamic_cast<TBdoCommunalReportSortingRestFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(rest, nullptr);
+    for (const int kind : {0, 1}) {
+        rest->PlantKind->button(kind)->click();
+        CheckEveryPage(*rest, QStringLiteral("Sprawozdanie roczne › Składowanie › Dodaj"), faults);
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
