@@ -141,12 +141,13 @@ TCommunalReportSortingRestFrame::TCommunalReportSortingRestFrame(bool placedOnly
                                                                &TCommunalReportSortingRest::selective_small};
     double TCommunalReportSortingRest::*rateMembers[2] = {&TCommunalReportSortingRest::rate_big,
                                                           &TCommunalReportSortingRest::rate_small};
-    const QString rateCaptions[2] = {QStringLiteral("UB1 - udział odpadów\nulegających biodegradacji"),
-                                     QStringLiteral("UB2 - udział odpadów\nulegających biodegradacji")};
+    // One line each: the boxes' rows are as high as their fields, a second line would be cut.
+    const QString rateCaptions[2] = {QStringLiteral("UB1 - udział odpadów ulegających biodegradacji"),
+                                     QStringLiteral("UB2 - udział odpadów ulegających biodegradacji")};
     for (int i = 0; i < 2; ++i) {
         m_fractions[i] = BeginGroup(groups[i]);
-        *mixed[i] = AddNumberField(QStringLiteral("Z odpadów\nzmieszanych [Mg]"), mixedMembers[i], 4);
-        *selective[i] = AddNumberField(QStringLiteral("Z selektywnie\nzebranych [Mg]"), selectiveMembers[i], 4);
+        *mixed[i] = AddNumberField(QStringLiteral("Z odpadów zmieszanych [Mg]"), mixedMembers[i], 4);
+        *selective[i] = AddNumberField(QStringLiteral("Z selektywnie zebranych [Mg]"), selectiveMembers[i], 4);
         *rates[i] = AddNumberField(rateCaptions[i], rateMembers[i], 2);
         (*rates[i])->setRange(0, 1);
         EndGroup();
