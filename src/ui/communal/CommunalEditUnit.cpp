@@ -80,11 +80,7 @@ TCommunalEditFrame::TCommunalEditFrame()
     FieldsLayout->addRow(FBio);
     FLandfill = new QCheckBox(QStringLiteral("Przekazany do składowania"), FieldsPanel);
     FieldsLayout->addRow(FLandfill);
-    FManageType = new QComboBox(FieldsPanel);
-    FManageType->addItems({QStringLiteral("kompostowanie"), QStringLiteral("mechaniczno-biologiczne"),
-                           QStringLiteral("fermentacja"), QStringLiteral("inne biologiczne procesy"),
-                           QStringLiteral("termiczne"), QStringLiteral("recykling materiałowy"),
-                           QStringLiteral("przekazanie osobom fizycznym")});
+    FManageType = NewCommunalManageTypeCombo(FieldsPanel);
     AddFieldRow(QStringLiteral("Sposób gospodarowania"), FManageType, false);
     connect(FManageType, &QComboBox::activated, this, [this] { Changed(); });
     FPreviousQuarter =

@@ -73,3 +73,13 @@ void NewCommunalOriginRows(QWidget *parent, QButtonGroup *&kind, QButtonGroup *&
     area = NewRadioRow(parent, {QStringLiteral("miejski"), QStringLiteral("wiejski")}, changed);
     add(QStringLiteral("Obszar"), RadioRowWidget(area));
 }
+
+QComboBox *NewCommunalManageTypeCombo(QWidget *parent)
+{
+    auto *combo = new QComboBox(parent);
+    combo->addItems({QStringLiteral("kompostowanie"), QStringLiteral("mechaniczno-biologiczne"),
+                     QStringLiteral("fermentacja"), QStringLiteral("inne biologiczne procesy"),
+                     QStringLiteral("termiczne"), QStringLiteral("recykling materiałowy"),
+                     QStringLiteral("przekazanie osobom fizycznym")});
+    return combo;
+}

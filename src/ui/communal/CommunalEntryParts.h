@@ -33,3 +33,5 @@ void FillDepartmentCardChoice(QComboBox *combo, bool departmentKnown, const TKeo
 void NewCommunalOriginRows(QWidget *parent, QButtonGroup *&kind, QButtonGroup *&area,
                            const std::function<void()> &changed,
                            const std::function<void(const QString &caption, QWidget *row)> &add);
+// "Sposób gospodarowania" up to 2016: its seven ways, in the stored order.
+QComboBox *NewCommunalManageTypeCombo(QWidget *parent);

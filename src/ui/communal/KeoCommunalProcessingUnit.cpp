@@ -186,11 +186,7 @@ TKeoCommunalProcessingFrame::TKeoCommunalProcessingFrame()
     FieldsLayout->addRow(bioRow);
     FLandfill = new QCheckBox(QStringLiteral("Przekazany do składowania"), FieldsPanel);
     FieldsLayout->addRow(FLandfill);
-    FManageType = new QComboBox(FieldsPanel);
-    FManageType->addItems({QStringLiteral("kompostowanie"), QStringLiteral("mechaniczno-biologiczne"),
-                           QStringLiteral("fermentacja"), QStringLiteral("inne biologiczne procesy"),
-                           QStringLiteral("termiczne"), QStringLiteral("recykling materiałowy"),
-                           QStringLiteral("przekazanie osobom fizycznym")});
+    FManageType = NewCommunalManageTypeCombo(FieldsPanel);
     AddFieldRow(QStringLiteral("Sposób gospodarowania"), FManageType, false);
     FPreviousQuarter =
         new QCheckBox(QStringLiteral("Umieść w sprawozdaniu za poprzedni kwartał/półrocze"), FieldsPanel);

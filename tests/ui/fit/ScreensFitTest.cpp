@@ -185,6 +185,18 @@ protected:
             }
         return nullptr;
     }
+    // A communal card of the code in the current period, not stored: what an
+    // entry editor needs of its card.
+    static TKeoPtr UnsavedCommunalCard(const QString &wasteCode)
+    {
+        auto card = std::make_shared<TKeo>();
+        card->communal = true;
+        card->period = WorkingContext().CurrentPeriod;
+        for (const TWasteCodePtr &code : CachedWasteCodeList())
+            if (code->code == wasteCode)
+                card->wastecode = code;
+        return card;
+    }
     void CheckEveryPage(TBaseFrame &frame, const QString &where, QStringList &faults)
     {
         const auto check = [&] {
@@ -312,12 +324,7 @@ TEST_F(ScreensFit, TheCommunalEntryEditorsFitA1366By768Window)
     Start();
     form->showNormal();
     form->resize(1366, 768);
-    auto card = std::make_shared<TKeo>();
-    card->communal = true;
-    card->period = WorkingContext().CurrentPeriod;
-    for (const TWasteCodePtr &code : CachedWasteCodeList())
-        if (code->code == QStringLiteral("20 03 01"))
-            card->wastecode = code;
+    auto card = UnsavedCommunalCard(QStringLiteral("20 03 01"));
     ReloadCachedList(clkCommuneInfos);
     card->commune_info = BeanWithId(CachedList<TCommuneInfo>(clkCommuneInfos), 216011);
     ASSERT_NE(card->commune_info, nullptr);
@@ -1092,12 +1099,7 @@ TEST_F(ScreensFit, TheProducedWasteOfACommunalProcessingFitsA1366By768Window)
 {
     WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
     StartFitted();
-    auto card = std::make_shared<TKeo>();
-    card->communal = true;
-    card->period = WorkingContext().CurrentPeriod;
-    for (const TWasteCodePtr &code : CachedWasteCodeList())
-        if (code->code == QStringLiteral("20 03 01"))
-            card->wastecode = code;
+    auto card = UnsavedCommunalCard(QStringLiteral("20 03 01"));
     auto entry = std::make_shared<TKeoElement>();
     entry->type = 16;
     entry->keo = card;
@@ -1133,12 +1135,7 @@ TEST_F(ScreensFit, TheCommunalProcessingOf2015WithItsReportFieldsFitsA1366By768W
     StartFitted();
     QStringList faults;
     for (const QString &wasteCode : {QStringLiteral("20 02 01"), QStringLiteral("15 01 06")}) {
-        auto card = std::make_shared<TKeo>();
-        card->communal = true;
-        card->period = WorkingContext().CurrentPeriod;
-        for (const TWasteCodePtr &code : CachedWasteCodeList())
-            if (code->code == wasteCode)
-                card->wastecode = code;
+        auto card = UnsavedCommunalCard(wasteCode);
         ASSERT_NE(card->wastecode, nullptr);
         auto entry = std::make_shared<TKeoElement>();
         entry->type = 16;
@@ -1170,12 +1167,7 @@ TEST_F(ScreensFit, TheCommunalMoveOfEquipmentFitsA1366By768Window)
 {
     WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
     StartFitted();
-    auto card = std::make_shared<TKeo>();
-    card->communal = true;
-    card->period = WorkingContext().CurrentPeriod;
-    for (const TWasteCodePtr &code : CachedWasteCodeList())
-        if (code->code == QStringLiteral("20 01 35*"))
-            card->wastecode = code;
+    auto card = UnsavedCommunalCard(QStringLiteral("20 01 35*"));
     auto entry = std::make_shared<TKeoElement>();
     entry->type = 14;
     entry->keo = card;
