@@ -14,6 +14,7 @@
 #include "CommuneInfoListUnit.h"
 #include "CommuneInfoUnit.h"
 #include "ContractUnit.h"
+#include "FpomUnit.h"
 #include "FrameNumbers.h"
 #include "KekosUnit.h"
 #include "KeoCommunalCollectedUnit.h"
@@ -30,6 +31,9 @@ QList<TAreaFrame> CommunalFrames()
 {
     return {
         {fnCommuneInfoListFrame, [] { return new TCommuneInfoListFrame; }},
+        {fnFpomListFrame, [] { return new TFpomListFrame; }},
+        {fnFpomFrame, [] { return new TFpomFrame; }},
+        {fnFpomKeoElementFrame, [] { return new TFpomKeoElementFrame; }},
         {fnCommuneInfoFrame, [] { return new TCommuneInfoFrame; }},
         {fnAgglomerationFrame, [] { return new TAgglomerationFrame; }},
         {fnCommunalReportMenuFrame, [] { return new TCommunalReportMenuFrame; }},

@@ -1,0 +1,84 @@
+#pragma once
+
+// Metal-scrap receipts from the public before 2020: the list of forms (11),
+// a form (125) with its items kept in memory until the form is saved, and
+// the item editor (126). Every item is a KEO register entry; items of one
+// new code share the card the form's save makes for them.
+
+#include "BeanListUnit.h"
+#include "BeansTransfers.h"
+#include "PszokCollectParts.h"
+
+#include <memory>
+
+class QButtonGroup;
+class QDoubleSpinBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class TContrahentField;
+class TElementGrid;
+class TProductWarehouseChoice;
+
+class TFpomListFrame : public TBeanListFrameOf<TFpom>
+{
+public:
+    TFpomListFrame();
+    void InitColumns() override;
+    void FetchBeans() override;
+    void BeforeAdd() override;
+    void DeleteBeanBtnClick() override;
+    QString GetListMessage(int index) override;
+};
+
+class TFpomFrame : public TBeanEditFrameOf<TFpom>
+{
+public:
+    TFpomFrame();
+    void ResetFrame() override;
+    void ShowBean(const TBeanPtr &bean) override;
+
+    QLineEdit *FNumber = nullptr;
+    QDateEdit *FDate = nullptr;
+    QLineEdit *FSource = nullptr;
+    QPlainTextEdit *FComment = nullptr;
+    QPlainTextEdit *FCompanyData = nullptr;
+    TContrahentField *Contrahent = nullptr;
+    TElementGrid *WasteGrid = nullptr;
+    QLabel *FSumL = nullptr;
+
+private:
+    void ShowSums();
+    void StoreForm(TFpom &form);
+    bool Before2014() const;
+};
+
+class TFpomKeoElementFrame : public TPszokLineFrameOf<TKeoElement>
+{
+public:
+    TFpomKeoElementFrame();
+    ~TFpomKeoElementFrame() override;
+    void ResetFrame() override;
+
+    std::unique_ptr<TProductWarehouseChoice> Stock;
+    QToolButton *ClearWasteCode = nullptr;
+    QLineEdit *FWasteOrigin = nullptr;
+    QDoubleSpinBox *FReceivedMass = nullptr; // kg
+    QDoubleSpinBox *FWasteValue = nullptr;
+    QDoubleSpinBox *FUnitPrice = nullptr;
+    QButtonGroup *FMaterial = nullptr;
+
+protected:
+    bool TakeWasteCode(const TWasteCodePtr &code) override;
+    void FillCards() override;
+
+private:
+    bool TakeProduct(const TProductPtr &product, bool checked);
+    void ShowLabels();
+    // Value from mass and price, or price from value: the other's own
+    // recomputation is held while one is set.
+    void ValueFromPrice();
+    void PriceFromValue();
+    bool m_computing = false;
+};
