@@ -163,6 +163,9 @@ TFpomFrame::TFpomFrame()
     FComment = AddMemoField(QStringLiteral("Komentarz"), &TFpom::comment);
     FCompanyData = AddMemoField(QStringLiteral("Nazwa i adres siedziby przedsiębiorstwa\nprzekazującego odpady"),
                                 &TFpom::company_data);
+    // Two or three lines each: the item grid takes the height.
+    AsWidget(FCompanyData)->setMaximumHeight(60);
+    AsWidget(FComment)->setMaximumHeight(60);
     EndGroup();
     FDate = NewDateEdit(FieldsPanel, [this] { CheckModified(); });
     AddCustomField(
@@ -260,7 +263,7 @@ TFpomFrame::TFpomFrame()
         },
         QStringLiteral("Należy wybrać KEO dla pozycji"));
     Store = [this](TFpom &form) { StoreForm(form); };
-    resize(560, 700);
+    resize(720, 640);
 }
 
 bool TFpomFrame::Before2014() const

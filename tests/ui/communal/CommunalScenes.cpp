@@ -22,6 +22,7 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbQuery.h"
+#include "FpomUnit.h"
 #include "FrameNumbers.h"
 #include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalDepMoveOutUnit.h"
@@ -36,6 +37,7 @@
 #include "PszokReportListUnit.h"
 #include "Scenes.h"
 #include "SoilUnit.h"
+#include "WarningDialogUnit.h"
 #include "WasteCodeChoiseUnit.h"
 
 #include <QAbstractButton>
@@ -622,5 +624,61 @@ TAddScene soilProbe{QStringLiteral("soil-probe-editor"), [](TMainForm &form) {
                                 probe->FNumber->setText(QStringLiteral("G-1"));
                         }
                     }};
+
+// The metal receipt forms of "Sortownia Swarzędz" in 2018, after the notice of the unit of mass.
+TFpomListFrame *OpenFpoms(TMainForm &form)
+{
+    PickSwarzedzIn2018(form);
+    TBaseFrame *opened = OpenFromMenu(form, QStringLiteral("Ewidencja"), QStringLiteral("Skup surowców od ludności"));
+    if (auto *notice = dynamic_cast<TWarningDialogFrame *>(opened)) {
+        notice->BackClick();
+        opened = form.Navigator().TopFrame();
+    }
+    return dynamic_cast<TFpomListFrame *>(opened);
+}
+
+// A new form's item of the code found by `code`, its mass in kg and unit price, left open or confirmed.
+TFpomKeoElementFrame *NewFpomItem(TMainForm &form, TFpomFrame &fpom, const QString &code, double kg, double price)
+{
+    fpom.WasteGrid->AddBtn->click();
+    auto *item = dynamic_cast<TFpomKeoElementFrame *>(form.Navigator().TopFrame());
+    if (!item)
+        return nullptr;
+    item->FSearchWastecode->ChooseFirstMatch(code);
+    item->FReceivedMass->setValue(kg);
+    item->FUnitPrice->setValue(price);
+    return item;
+}
+
+TFpomFrame *NewFpom(TMainForm &form)
+{
+    TFpomListFrame *list = OpenFpoms(form);
+    if (!list)
+        return nullptr;
+    list->AddBeanBtn->click();
+    auto *fpom = dynamic_cast<TFpomFrame *>(form.Navigator().TopFrame());
+    if (!fpom)
+        return nullptr;
+    fpom->Contrahent->Search->ChooseFirstMatch(QStringLiteral("MPO"));
+    fpom->FSource->setText(QStringLiteral("Złom z gospodarstwa domowego"));
+    return fpom;
+}
+
+TAddScene fpomList{QStringLiteral("fpom-list"), [](TMainForm &form) { OpenFpoms(form); }};
+
+TAddScene fpomForm{QStringLiteral("fpom-form"), [](TMainForm &form) {
+                       TFpomFrame *fpom = NewFpom(form);
+                       if (!fpom)
+                           return;
+                       if (TFpomKeoElementFrame *item = NewFpomItem(form, *fpom, QStringLiteral("170402"), 12.5, 0.37))
+                           item->SaveBeanBtn->click();
+                       if (TFpomKeoElementFrame *item = NewFpomItem(form, *fpom, QStringLiteral("170405"), 40, 0.8))
+                           item->SaveBeanBtn->click();
+                   }};
+
+TAddScene fpomItem{QStringLiteral("fpom-item"), [](TMainForm &form) {
+                       if (TFpomFrame *fpom = NewFpom(form))
+                           NewFpomItem(form, *fpom, QStringLiteral("170402"), 12.5, 0.37);
+                   }};
 
 } // namespace

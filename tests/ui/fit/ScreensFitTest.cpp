@@ -36,8 +36,10 @@
 #include "OzbUnit.h"
 #include "PackFeeUnit.h"
 #include "PackSettingsUnit.h"
+#include "FpomUnit.h"
 #include "PszokCollectUnit.h"
 #include "PszokReportListUnit.h"
+#include "WarningDialogUnit.h"
 #include "ScreenFixture.h"
 #include "SoilUnit.h"
 #include "WasteCodeChoiseUnit.h"
@@ -1050,5 +1052,31 @@ TEST_F(ScreensFit, ThePszokReceiptLineWithItsArticleAndWarehouseFitsA1366By768Wi
     QTest::keyClick(line->Stock->FWarehouse, Qt::Key_Down);
     QStringList faults;
     CheckEveryPage(*line, QStringLiteral("Przyjęcie do PSZOK › pozycja z towarem"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The metal receipt forms of 2018 of "Sortownia Swarzędz": the list, a new form and its item editor.
+TEST_F(ScreensFit, TheMetalReceiptFormsAndTheirItemEditorFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
+    StartFitted();
+    TBaseFrame *opened = OpenFromMenu(QStringLiteral("Ewidencja"), QStringLiteral("Skup surowców od ludności"));
+    // The notice of the unit of mass comes first.
+    if (auto *notice = dynamic_cast<TWarningDialogFrame *>(opened)) {
+        notice->Back->click();
+        opened = form->Navigator().TopFrame();
+    }
+    auto *list = dynamic_cast<TFpomListFrame *>(opened);
+    ASSERT_NE(list, nullptr);
+    QStringList faults;
+    CheckEveryPage(*list, QStringLiteral("Skup surowców od ludności"), faults);
+    list->AddBeanBtn->click();
+    auto *fpom = dynamic_cast<TFpomFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(fpom, nullptr);
+    CheckEveryPage(*fpom, QStringLiteral("Formularz przyjęcia metali"), faults);
+    fpom->WasteGrid->AddBtn->click();
+    auto *item = dynamic_cast<TFpomKeoElementFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(item, nullptr);
+    CheckEveryPage(*item, QStringLiteral("Przyjęty odpad"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
