@@ -283,8 +283,9 @@ void TFpomFrame::ShowBean(const TBeanPtr &bean)
 {
     const auto form = std::static_pointer_cast<TFpom>(bean);
     // A stored form is read with its items whole: an item stored again must
-    // hold every column it had.
-    if (form && form->Id > 0)
+    // hold every column it had. A form handed over with its items (a
+    // weighing's entry added to it) is shown as it is.
+    if (form && form->Id > 0 && form->elements.empty())
         DataDao()->GetFpom(form);
     if (form)
         for (const TKeoElementPtr &item : form->elements)
