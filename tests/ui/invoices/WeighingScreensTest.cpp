@@ -443,6 +443,41 @@ TEST_F(WeighingScreens, AMetalFormMadeOfAWeighingBindsItAndTakesItAgainLater)
         << LastMessage().toStdString();
 }
 
+// A form made of a weighing that another workstation used meanwhile is
+// deleted again with its entry and new card's entry; the weighing keeps
+// what the other workstation made of it.
+TEST_F(WeighingScreens, AMetalFormOfAWeighingUsedMeanwhileIsDeletedAgain)
+{
+    StartWithWeighbridge(2021);
+    TWeightListFrame *list = OpenWeighings(S("mar"));
+    TWeightFrame *frame = list ? OpenWeighing(*list, 219801) : nullptr;
+    ASSERT_NE(frame, nullptr);
+    ChooseAction(*frame, S("formularz przyjęcia odpadów metali"));
+    QTest::mouseClick(frame->AddNewKpoBtn, Qt::LeftButton);
+    auto *fpom = TopFrameAs<TFpomFrame>();
+    ASSERT_NE(fpom, nullptr) << LastMessage().toStdString();
+    QTableView *view = fpom->WasteGrid->Grid->View;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 1)).center());
+    QTest::mouseClick(fpom->WasteGrid->EditBtn, Qt::LeftButton);
+    auto *item = TopFrameAs<TFpomKeoElementFrame>();
+    ASSERT_NE(item, nullptr) << LastMessage().toStdString();
+    ChooseInCombo(item->Stock->FWarehouse, S("Magazyn główny"));
+    QTest::mouseClick(item->SaveBeanBtn, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TFpomFrame>(), fpom) << LastMessage().toStdString();
+    const QString live = S(R"(SELECT COUNT(*) FROM "fpom" WHERE "deleted"=0)");
+    const QString before = CommittedText(live);
+    Execute({S(R"(UPDATE "weights" SET "action"=4, "company_id"=199998 WHERE "id"=219801)")});
+    QTest::mouseClick(fpom->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Ważenie zostało wykorzystane w tle. Zmiany NIE zostały zapisane"));
+    EXPECT_EQ(CommittedText(live), before);
+    EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "keo_element" e JOIN "fpom" f ON f."id"=e."fpom_id" )"
+                              R"(WHERE e."deleted"=0 AND f."deleted"<>0)")),
+              S("0"))
+        << "no entry left of the deleted form";
+    EXPECT_EQ(CommittedText(S(R"(SELECT "action" FROM "weights" WHERE "id"=219801)")), S("4"));
+    EXPECT_EQ(TopFrameAs<TWeightFrame>(), frame);
+}
+
 // The communal actions: the commune the weighbridge names is chosen for the
 // user, a new communal card of that commune made for "Nowa karta", the
 // entry's mass and kinds from the weighing; on the PSZOK receipt nothing goes
