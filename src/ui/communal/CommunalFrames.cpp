@@ -34,6 +34,7 @@ QList<TAreaFrame> CommunalFrames()
         {fnFpomListFrame, [] { return new TFpomListFrame; }},
         {fnFpomFrame, [] { return new TFpomFrame; }},
         {fnFpomKeoElementFrame, [] { return new TFpomKeoElementFrame; }},
+        {fnFPom13Frame, [] { return new TFPom13Frame; }},
         {fnCommuneInfoFrame, [] { return new TCommuneInfoFrame; }},
         {fnAgglomerationFrame, [] { return new TAgglomerationFrame; }},
         {fnCommunalReportMenuFrame, [] { return new TCommunalReportMenuFrame; }},

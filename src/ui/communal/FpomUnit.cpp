@@ -5,6 +5,7 @@
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
+#include "BeansPlain.h"
 #include "BeansRegisters.h"
 #include "ComboUtils.h"
 #include "CommunalFields.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QToolButton>
 
 namespace {
@@ -74,6 +76,18 @@ void ResolveFpomItemCode(TKeoElement &item)
             return;
         }
 }
+
+// A person of an earlier form, as the search box offers it.
+class TFpomPersonBean : public TBean
+{
+public:
+    TFPomPerson Person;
+    QString GetDisplayName() const override
+    {
+        return Person.surname.text() + QStringLiteral(" ") + Person.pesel.text();
+    }
+    QString GetLookupText() const override { return GetDisplayName(); }
+};
 
 bool PeriodBefore2014()
 {
@@ -147,6 +161,115 @@ QString TFpomListFrame::GetListMessage(int index)
     default:
         return TBeanListFrameOf<TFpom>::GetListMessage(index);
     }
+}
+
+void TFpomListFrame::OpenEditor(const TBeanPtr &bean, bool replace)
+{
+    const auto *form = dynamic_cast<const TFpom *>(bean.get());
+    SetEditorPanel(form && form->Id > 0 && !form->contrahent ? fnFPom13Frame : fnFpomFrame);
+    TBeanListFrameOf<TFpom>::OpenEditor(bean, replace);
+}
+
+// ================================================================ form of 2013 (135)
+
+TFPom13Frame::TFPom13Frame()
+{
+    SetDirectSave(true);
+    KeepOpen = true;
+    CaptionLabel->setText(QStringLiteral("Przekazanie odpadów metali"));
+    FDate = NewDateEdit(FieldsPanel, [this] { CheckModified(); });
+    AddCustomField(
+        QStringLiteral("Data"), FDate, true,
+        [this](const TBean &bean) { SetDateEditValue(FDate, Of(bean).date.date()); },
+        [this](TBean &bean) { Of(bean).date = QDateTime(DateEditValue(FDate), QTime(0, 0)); },
+        [this](const TBean &bean) { return DateEditValue(FDate) != Of(bean).date.date(); });
+    FNumber = AddTextField(QStringLiteral("Nr formularza"), &TFpom::number);
+    FMass = AddNumberField(QStringLiteral("Masa [Mg]"), &TFpom::mass, 4);
+    FMass->setMinimum(0);
+    FSurname = AddTextField(QStringLiteral("Imię i nazwisko"), &TFpom::surname, true);
+    FSearchPerson = new TLookupEdit(QStringLiteral("szukaj osoby..."), FieldsPanel);
+    AddFieldRow(QString(), FSearchPerson, false);
+    FSearchPerson->Chosen = [this](const TBeanPtr &bean) {
+        const TFPomPerson &person = static_cast<const TFpomPersonBean &>(*bean).Person;
+        FSurname->setText(person.surname.text());
+        FPesel->setText(person.pesel.text());
+        FDocNumber->setText(person.document_number.text());
+        FAddress1->setText(person.address1.text());
+        FAddress2->setText(person.address2.text());
+        CheckModified();
+    };
+    FPesel = AddTextField(QStringLiteral("PESEL"), &TFpom::pesel);
+    FPesel->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,13}")), FPesel));
+    FDocNumber = AddTextField(QStringLiteral("Numer dok. tożsamości"), &TFpom::document_number);
+    FAddress1 = AddTextField(QStringLiteral("Adres"), &TFpom::address1);
+    FAddress2 = AddTextField(QString(), &TFpom::address2);
+    QPlainTextEdit *companyData = AddMemoField(
+        QStringLiteral("Nazwa i adres siedziby przedsiębiorstwa\nprzekazującego odpady"), &TFpom::company_data);
+    AsWidget(companyData)->setMaximumHeight(70);
+    AddTextField(QStringLiteral("Źródło pochodzenia odpadów"), &TFpom::source);
+    AddTextField(QStringLiteral("Rodzaj produktu, z którego\npowstały odpady"), &TFpom::waste_origin);
+    AddRule(
+        FMass, [this] { return NumberEditValue(FMass) > 0; }, QStringLiteral("Masa musi być większa niż 0"));
+    AddRule(
+        FSurname, [this] { return !FSurname->text().trimmed().isEmpty(); },
+        QStringLiteral("Należy podać imię i nazwisko"));
+    Store = [this](TFpom &form) { StoreForm(form); };
+    resize(640, 640);
+}
+
+void TFPom13Frame::ResetFrame()
+{
+    TBeanEditFrameOf<TFpom>::ResetFrame();
+    LimitPickerToPeriod(FDate, 0);
+    std::vector<TFPomPerson> persons;
+    if (const TDepartmentPtr &department = WorkingContext().CurrentDepartment)
+        DataDao()->GetFpomPersons(*department, persons);
+    TBeanList beans;
+    for (const TFPomPerson &person : persons) {
+        auto bean = std::make_shared<TFpomPersonBean>();
+        bean->Person = person;
+        beans.push_back(bean);
+    }
+    FSearchPerson->SetBeans(beans);
+}
+
+void TFPom13Frame::ShowBean(const TBeanPtr &bean)
+{
+    const auto form = std::static_pointer_cast<TFpom>(bean);
+    if (form && form->Id > 0)
+        DataDao()->GetFpom(form);
+    TBeanEditFrameOf<TFpom>::ShowBean(bean);
+}
+
+void TFPom13Frame::StoreForm(TFpom &form)
+{
+    form.number = form.number.text().trimmed();
+    form.surname = form.surname.text().trimmed();
+    form.pesel = form.pesel.text().trimmed();
+    // The form of 2013 names one entry: it takes the form's date and mass,
+    // so that the printed form and the register agree. A form without an
+    // entry is stored alone.
+    TKeoElementPtr entry;
+    for (const TKeoElementPtr &item : form.elements)
+        if (!item->Deleted) {
+            entry = item;
+            break;
+        }
+    if (entry) {
+        entry->date = form.date;
+        entry->received_mass = form.mass;
+        entry->Modified = true;
+        if (entry->warehouse_element && !entry->warehouse_element->Deleted) {
+            entry->warehouse_element->date = form.date.date();
+            entry->warehouse_element->mass = form.mass;
+        }
+    }
+    auto held = std::make_shared<TFpom>(form);
+    FpomBFInstance()->StoreFpom(held);
+    DataDao()->GetFpom(held);
+    form.elements = held->elements;
+    ReloadCachedList(clkFpoms);
+    SavedMessage = QStringLiteral("Zmiany zostały zapisane");
 }
 
 // ================================================================ form (125)

@@ -19,6 +19,7 @@ class QPushButton;
 class QToolButton;
 class TContrahentField;
 class TElementGrid;
+class TLookupEdit;
 class TProductWarehouseChoice;
 
 class TFpomListFrame : public TBeanListFrameOf<TFpom>
@@ -30,6 +31,8 @@ public:
     void BeforeAdd() override;
     void DeleteBeanBtnClick() override;
     QString GetListMessage(int index) override;
+    // A stored form without a contractor opens in the editor of 2013.
+    void OpenEditor(const TBeanPtr &bean, bool replace) override;
 };
 
 class TFpomFrame : public TBeanEditFrameOf<TFpom>
@@ -52,6 +55,30 @@ private:
     void ShowSums();
     void StoreForm(TFpom &form);
     bool Before2014() const;
+};
+
+// A stored form of 2013 and earlier without a contractor (135): the person
+// who handed the waste over, with one register entry.
+class TFPom13Frame : public TBeanEditFrameOf<TFpom>
+{
+public:
+    TFPom13Frame();
+    void ResetFrame() override;
+    void ShowBean(const TBeanPtr &bean) override;
+
+    QDateEdit *FDate = nullptr;
+    QLineEdit *FNumber = nullptr;
+    QDoubleSpinBox *FMass = nullptr;
+    QLineEdit *FSurname = nullptr;
+    // The persons of the department's live forms, as "surname PESEL".
+    TLookupEdit *FSearchPerson = nullptr;
+    QLineEdit *FPesel = nullptr;
+    QLineEdit *FDocNumber = nullptr;
+    QLineEdit *FAddress1 = nullptr;
+    QLineEdit *FAddress2 = nullptr;
+
+private:
+    void StoreForm(TFpom &form);
 };
 
 class TFpomKeoElementFrame : public TPszokLineFrameOf<TKeoElement>

@@ -681,4 +681,31 @@ TAddScene fpomItem{QStringLiteral("fpom-item"), [](TMainForm &form) {
                            NewFpomItem(form, *fpom, QStringLiteral("170402"), 12.5, 0.37);
                    }};
 
+// A form of 2013 without a contractor (the person who handed the waste over), in its editor.
+TAddScene fpom2013{
+    QStringLiteral("fpom-form-2013"), [](TMainForm &form) {
+        RunInWriteTransaction([] {
+            TFbQuery &q = *UpdateQuery();
+            q.SetSQL(QStringLiteral(R"(INSERT INTO "fpom" ("id", "number", "surname", "pesel", "document_number", )"
+                                    R"("address1", "address2", "date", "department_id", "period_id", "mass", )"
+                                    R"("waste_value", "source", "deleted") VALUES (950510, 'F/13/1', 'Nowak Anna', )"
+                                    R"('80010112345', 'ABC123456', 'ul. Polna 1', '62-020 Swarzędz', '2013-04-02', )"
+                                    R"(200003, 104, 0.1, 0, 'gospodarstwo domowe', 0))"));
+            q.ExecSQL();
+        });
+        PickSwarzedzIn2018(form);
+        TContextComboBox *periods = form.Selectors()->PeriodComboBox;
+        periods->Pick(periods->findText(QStringLiteral("2013")));
+        TBaseFrame *opened =
+            OpenFromMenu(form, QStringLiteral("Ewidencja"), QStringLiteral("Skup surowców od ludności"));
+        if (auto *notice = dynamic_cast<TWarningDialogFrame *>(opened)) {
+            notice->BackClick();
+            opened = form.Navigator().TopFrame();
+        }
+        if (auto *list = dynamic_cast<TFpomListFrame *>(opened)) {
+            list->BeanGridClickCell(1, 1);
+            list->EditBeanBtn->click();
+        }
+    }};
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "BeanElementsUnit.h"
 #include "CommunalFields.h"
 #include "FpomUnit.h"
+#include "GridUtils.h"
 #include "LookupEditUnit.h"
 #include "UserInput.h"
 #include "WarningDialogUnit.h"
@@ -115,6 +116,69 @@ TEST_F(FpomForms, AFormFirstSavedWithoutScrapStaysWithoutANumber)
     EXPECT_EQ(Form(S(R"(COALESCE("number", '') || '|' || CAST("waste_value" AS NUMERIC(9, 2)) || '|' || )"
                      R"(CAST("mass" AS NUMERIC(9, 4)))")),
               S("|8.50|0.0140"));
+}
+
+// Forms of 2013 without a contractor open in the editor of 2013: a person of
+// an earlier live form fills the name and four fields; the form's mass goes
+// to its one entry; a form without an entry is stored alone.
+TEST_F(FpomForms, AFormOf2013TakesAKnownPersonAndPassesItsMassToItsEntry)
+{
+    Execute(
+        {S(R"(INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "is_ex", )"
+           R"("deleted") VALUES (950500, 'K/13', 200003, 104, 4049, 0, 0))"),
+         S(R"(INSERT INTO "fpom" ("id", "number", "surname", "pesel", "document_number", "address1", )"
+           R"("address2", "date", "department_id", "period_id", "mass", "waste_value", "deleted") VALUES )"
+           R"((950501, 'F/13/1', 'Kowalski Jan', '80010112345', 'ABC123', 'ul. Polna 1', '62-020 Swarzędz', )"
+           R"('2013-03-05', 200003, 104, 0.2, 0, 0))"),
+         S(R"(INSERT INTO "keo_element" ("id", "keo_id", "fpom_id", "type", "connected_type", "date", "produced_type", )"
+           R"("received_mass", "deleted") )"
+           R"(VALUES (950502, 950500, 950501, 6, 0, '2013-03-05', 0, 0.2, 0))"),
+         S(R"(INSERT INTO "fpom" ("id", "number", "surname", "date", "department_id", "period_id", "mass", )"
+           R"("waste_value", "deleted") VALUES (950503, 'F/13/2', 'Nowak Anna', '2013-04-02', 200003, 104, 0.1, )"
+           R"(0, 0))"),
+         S(R"(INSERT INTO "fpom" ("id", "number", "surname", "pesel", "date", "department_id", "period_id", )"
+           R"("mass", "waste_value", "deleted") VALUES (950504, 'F/13/3', 'Ukryty Adam', '70010112345', )"
+           R"('2013-04-03', 200003, 104, 0.1, 0, -1))")});
+    StartIn(2013);
+    TBaseFrame *opened = OpenFromMenu(S("Ewidencja"), S("Skup surowców od ludności"));
+    if (auto *notice = dynamic_cast<TWarningDialogFrame *>(opened)) {
+        Click(notice->Back);
+        opened = form->Navigator().TopFrame();
+    }
+    auto *list = dynamic_cast<TFpomListFrame *>(opened);
+    ASSERT_NE(list, nullptr);
+    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, 950503), 1);
+    Click(list->EditBeanBtn);
+    auto *editor = TopFrameAs<TFPom13Frame>();
+    ASSERT_NE(editor, nullptr) << LastMessage().toStdString();
+    EXPECT_EQ(editor->FSurname->text(), S("Nowak Anna"));
+
+    // The person of a deleted form is not offered; a live form's person fills five fields.
+    ChooseInLookup(editor->FSearchPerson, S("Kowal"), S("Kowalski Jan 80010112345"), TListChoice::DownReturn);
+    EXPECT_EQ(editor->FSurname->text(), S("Kowalski Jan"));
+    EXPECT_EQ(editor->FPesel->text(), S("80010112345"));
+    EXPECT_EQ(editor->FDocNumber->text(), S("ABC123"));
+    EXPECT_EQ(editor->FAddress2->text(), S("62-020 Swarzędz"));
+    ScreenTest::Retype(editor->FSurname, S("Nowak Anna"));
+    QTest::keyClicks(editor->FPesel, S("x"));
+    EXPECT_EQ(editor->FPesel->text(), S("80010112345")) << "digits only";
+    Click(editor->SaveBeanBtn);
+    EXPECT_TRUE(Toasts().contains(S("Zmiany zostały zapisane"))) << LastMessage().toStdString();
+    EXPECT_EQ(CommittedText(S(R"(SELECT "pesel" FROM "fpom" WHERE "id"=950503)")), S("80010112345"));
+    Click(editor->CloseBeanBtn);
+
+    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, 950501), 1);
+    Click(list->EditBeanBtn);
+    editor = TopFrameAs<TFPom13Frame>();
+    ASSERT_NE(editor, nullptr) << LastMessage().toStdString();
+    Retype(editor->FMass, S("0,5"));
+    messages.clear();
+    Click(editor->SaveBeanBtn);
+    EXPECT_TRUE(Toasts().contains(S("Zmiany zostały zapisane"))) << LastMessage().toStdString();
+    EXPECT_EQ(CommittedText(S(R"(SELECT CAST(f."mass" AS NUMERIC(9, 4)) || '|' || CAST(e."received_mass" AS )"
+                              R"(NUMERIC(9, 4)) FROM "fpom" f JOIN "keo_element" e ON e."fpom_id"=f."id" WHERE )"
+                              R"(f."id"=950501)")),
+              S("0.5000|0.5000"));
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "FeeBigCauldronListUnit.h"
 #include "FeeMenuUnits.h"
 #include "FeeSubstanceListUnit.h"
+#include "FpomUnit.h"
 #include "FrameNumbers.h"
 #include "FramesUtils.h"
 #include "GridUtils.h"
@@ -36,12 +37,11 @@
 #include "OzbUnit.h"
 #include "PackFeeUnit.h"
 #include "PackSettingsUnit.h"
-#include "FpomUnit.h"
 #include "PszokCollectUnit.h"
 #include "PszokReportListUnit.h"
-#include "WarningDialogUnit.h"
 #include "ScreenFixture.h"
 #include "SoilUnit.h"
+#include "WarningDialogUnit.h"
 #include "WasteCodeChoiseUnit.h"
 #include "WeightListUnit.h"
 #include "WeightUnit.h"
@@ -1078,5 +1078,29 @@ TEST_F(ScreensFit, TheMetalReceiptFormsAndTheirItemEditorFitA1366By768Window)
     auto *item = dynamic_cast<TFpomKeoElementFrame *>(form->Navigator().TopFrame());
     ASSERT_NE(item, nullptr);
     CheckEveryPage(*item, QStringLiteral("Przyjęty odpad"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// A form of 2013 of "Sortownia Swarzędz" without a contractor opens in the editor of 2013.
+TEST_F(ScreensFit, TheMetalReceiptFormOf2013FitsA1366By768Window)
+{
+    Execute({QStringLiteral(R"(INSERT INTO "fpom" ("id", "number", "surname", "date", "department_id", "period_id", )"
+                            R"("mass", "waste_value", "deleted") VALUES (950510, 'F/13/1', 'Nowak Anna', )"
+                            R"('2013-04-02', 200003, 104, 0.1, 0, 0))")});
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=104\r\n"));
+    StartFitted();
+    TBaseFrame *opened = OpenFromMenu(QStringLiteral("Ewidencja"), QStringLiteral("Skup surowców od ludności"));
+    if (auto *notice = dynamic_cast<TWarningDialogFrame *>(opened)) {
+        notice->Back->click();
+        opened = form->Navigator().TopFrame();
+    }
+    auto *list = dynamic_cast<TFpomListFrame *>(opened);
+    ASSERT_NE(list, nullptr);
+    list->BeanGridClickCell(1, 1);
+    list->EditBeanBtn->click();
+    auto *editor = dynamic_cast<TFPom13Frame *>(form->Navigator().TopFrame());
+    ASSERT_NE(editor, nullptr);
+    QStringList faults;
+    CheckEveryPage(*editor, QStringLiteral("Przekazanie odpadów metali"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
