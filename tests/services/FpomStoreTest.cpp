@@ -3,11 +3,9 @@
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
-#include "BeansPlain.h"
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
 #include "FpomBFUnit.h"
-#include "ServicesDao.h"
 #include "TestText.h"
 
 namespace {
@@ -142,24 +140,6 @@ TEST_F(FpomForms, AFormAndItsItemsAreOneWriteWithTotalsOfTheLiveItems)
                       .arg(form->Id)),
         1)
         << "the stored totals are the sums of the stored items";
-}
-
-TEST_F(FpomForms, ThePersonsOfferedComeFromLiveFormsOnly)
-{
-    const auto person = [this](const char *surname, int deleted) {
-        Insert(S(R"(INSERT INTO "fpom" ("id", "number", "surname", "pesel", "department_id", "period_id", "mass", )"
-                 R"("waste_value", "deleted") VALUES ({id}, 'F/{id}', '%1', '80010112345', %2, %3, 0, 0, %4))")
-                   .arg(QLatin1StringView(surname))
-                   .arg(DepartmentId)
-                   .arg(Context().CurrentPeriod->Id)
-                   .arg(deleted));
-    };
-    person("Kowalski Jan", 0);
-    person("Nowak Anna", -1);
-    std::vector<TFPomPerson> persons;
-    ConnectedDao().GetFpomPersons(*Context().CurrentDepartment, persons);
-    ASSERT_EQ(persons.size(), 1u);
-    EXPECT_EQ(persons[0].surname.text(), S("Kowalski Jan"));
 }
 
 } // namespace

@@ -45,24 +45,7 @@ QString FpomMoneyText(double value)
 
 QString FpomCodeText(const TKeoElement &item)
 {
-    return item.WasteCode ? item.WasteCode->GetDisplayName() : QString();
-}
-
-// An item taken into a warehouse as a real product shows the product's name.
-QString FpomItemText(const TKeoElement &item)
-{
-    const TWarehouseDocumentElementPtr &stock = item.warehouse_element;
-    if (stock && !stock->Deleted && stock->product && !stock->product->is_hidden)
-        return stock->product->GetDisplayName();
-    return FpomCodeText(item);
-}
-
-TBeanPtr CloneFpomItem(const TBean &bean)
-{
-    auto item = std::make_shared<TKeoElement>(static_cast<const TKeoElement &>(bean));
-    if (item->warehouse_element)
-        item->warehouse_element = std::make_shared<TWarehouseDocumentElement>(*item->warehouse_element);
-    return item;
+    return ReceivedLineCodeText(item);
 }
 
 // A stored item holds its card's id alone: the code is its cached card's.
@@ -310,7 +293,7 @@ TFpomFrame::TFpomFrame()
     WasteGrid = AddElementGrid<TKeoElement>(
         QStringLiteral("Lista przyjętych odpadów"), &TFpom::elements,
         {RowNumberColumn(QStringLiteral("Lp."), 30),
-         TextColumn<TKeoElement>(QStringLiteral("Towar"), 135, FpomItemText),
+         TextColumn<TKeoElement>(QStringLiteral("Towar"), 135, ReceivedLineText),
          TextColumn<TKeoElement>(
              QStringLiteral("Złom"), 50,
              [](const TKeoElement &item) { return item.type == 6 ? QStringLiteral("Tak") : QStringLiteral("Nie"); }),
@@ -325,7 +308,7 @@ TFpomFrame::TFpomFrame()
         return QStringLiteral("Czy na pewno usunąć kod <sel>") + FpomCodeText(static_cast<const TKeoElement &>(bean)) +
                QStringLiteral("</sel>?");
     };
-    WasteGrid->Clone = CloneFpomItem;
+    WasteGrid->Clone = CloneReceivedLine;
     WasteGrid->NewElement = [this] {
         auto item = std::make_shared<TKeoElement>();
         item->type = 6;
@@ -344,7 +327,7 @@ TFpomFrame::TFpomFrame()
     connect(WasteGrid->AddBtn, &QPushButton::clicked, this, [this] {
         RunButtonHandler([this] {
             if (Before2014() && WasteGrid->ShownElements().size() == 1) {
-                MainServices().ShowInfo(QStringLiteral("Do 2013 roku można wbierać tylko jeden kod odpadu"));
+                MainServices().ShowInfo(QStringLiteral("Do 2013 roku można wybierać tylko jeden kod odpadu"));
                 return;
             }
             WasteGrid->AddElement();
@@ -479,17 +462,10 @@ void TFpomFrame::StoreForm(TFpom &form)
 TFpomKeoElementFrame::TFpomKeoElementFrame()
 {
     CaptionLabel->setText(QStringLiteral("Przyjęty odpad"));
-    ClearWasteCode = new QToolButton(FieldsPanel);
-    ClearWasteCode->setText(QStringLiteral("X"));
-    ClearWasteCode->setToolTip(QStringLiteral("Wyczyść kod odpadu"));
-    connect(ClearWasteCode, &QToolButton::clicked, this, [this] {
-        m_code = nullptr;
+    ClearWasteCode = NewClearWasteCodeButton([this] {
         Stock->WasteCode = nullptr;
         Stock->SetProduct(nullptr);
-        ShowBeanInLabel(FWastecodeL, nullptr);
-        FillCards();
         ShowLabels();
-        CheckModified();
     });
     AddWasteCodeGroup(QStringLiteral("Kod odpadu"), QStringLiteral("Kod"), ClearWasteCode);
     AddCardField(false, [this](TKeoElement &item) {
@@ -667,26 +643,24 @@ void TFpomKeoElementFrame::FillCards()
 
 void TFpomKeoElementFrame::ValueFromPrice()
 {
-    if (m_computing || m_filling) {
-        Changed();
-        return;
-    }
-    m_computing = true;
-    SetNumberEditValue(FWasteValue, FpomItemValue(NumberEditValue(FReceivedMass), NumberEditValue(FUnitPrice)));
-    m_computing = false;
-    Changed();
+    Recompute(false);
 }
 
 void TFpomKeoElementFrame::PriceFromValue()
 {
-    if (m_computing || m_filling) {
-        Changed();
-        return;
-    }
+    Recompute(true);
+}
+
+void TFpomKeoElementFrame::Recompute(bool priceFromValue)
+{
     const double mass = NumberEditValue(FReceivedMass);
-    if (mass > 0) {
+    // The value sets no price for a mass of 0.
+    if (!m_computing && !m_filling && (!priceFromValue || mass > 0)) {
         m_computing = true;
-        SetNumberEditValue(FUnitPrice, FpomItemUnitPrice(NumberEditValue(FWasteValue), mass));
+        if (priceFromValue)
+            SetNumberEditValue(FUnitPrice, FpomItemUnitPrice(NumberEditValue(FWasteValue), mass));
+        else
+            SetNumberEditValue(FWasteValue, FpomItemValue(mass, NumberEditValue(FUnitPrice)));
         m_computing = false;
     }
     Changed();

@@ -107,5 +107,6 @@ private:
     // recomputation is held while one is set.
     void ValueFromPrice();
     void PriceFromValue();
+    void Recompute(bool priceFromValue);
     bool m_computing = false;
 };

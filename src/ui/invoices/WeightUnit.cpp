@@ -182,63 +182,55 @@ TWeightFrame::TWeightFrame()
     connect(AddNewKpoBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { AddNewKpoBtnClick(); }); });
     keoColumn->insertWidget(3, AddNewGB);
 
-    AddToKpoGB = new QGroupBox(QStringLiteral("Dodaj do istniejącego"), actionRow);
-    AddToKpoGB->setObjectName(QStringLiteral("AddToKpoGB"));
-    auto *kpoLayout = new QVBoxLayout(AddToKpoGB);
-    kpoLayout->addWidget(new QLabel(QStringLiteral("Lista KPO"), AddToKpoGB));
-    KpoGrid = new TBeanGrid(AddToKpoGB);
-    KpoGrid->SetFilterRowVisible(false);
-    KpoGrid->SetColumns(
-        {RowNumberColumn(QStringLiteral("Lp."), 30),
-         TextColumn<TKpo>(QStringLiteral("miesiąc"), 90, [](const TKpo &k) { return k.month.text(); }),
-         TextColumn<TKpo>(QStringLiteral("Nr KPO"), 180, [](const TKpo &k) { return k.number.text(); })});
-    KpoGrid->setMinimumHeight(140);
-    kpoLayout->addWidget(KpoGrid);
-    AddToKpoBtn = new QPushButton(QStringLiteral("Dalej"), AddToKpoGB);
-    AddToKpoBtn->setObjectName(QStringLiteral("AddToKpoBtn"));
-    kpoLayout->addWidget(AddToKpoBtn, 0, Qt::AlignRight);
-    connect(AddToKpoBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { AddToKpoBtnClick(); }); });
-    connect(KpoGrid, &TBeanGrid::CellClicked, this, [this](int row, int) {
-        ChosenKpoId = KpoGrid->Model->ShownId(row);
-        KpoGrid->Model->SetSelectedId(ChosenKpoId);
-    });
-    connect(KpoGrid, &TBeanGrid::CellDoubleClicked, this, [this](int row, int) {
-        ChosenKpoId = KpoGrid->Model->ShownId(row);
-        KpoGrid->Model->SetSelectedId(ChosenKpoId);
-        RunButtonHandler([this] { AddToKpoBtnClick(); });
-    });
+    AddToKpoGB =
+        NewAddToGroup(actionRow, QStringLiteral("Lista KPO"), "AddToKpo",
+                      {RowNumberColumn(QStringLiteral("Lp."), 30),
+                       TextColumn<TKpo>(QStringLiteral("miesiąc"), 90, [](const TKpo &k) { return k.month.text(); }),
+                       TextColumn<TKpo>(QStringLiteral("Nr KPO"), 180, [](const TKpo &k) { return k.number.text(); })},
+                      KpoGrid, AddToKpoBtn, ChosenKpoId, &TWeightFrame::AddToKpoBtnClick);
     actionLayout->addWidget(AddToKpoGB, 1, Qt::AlignTop);
-
-    AddToFpomGB = new QGroupBox(QStringLiteral("Dodaj do istniejącego"), actionRow);
-    AddToFpomGB->setObjectName(QStringLiteral("AddToFpomGB"));
-    auto *fpomLayout = new QVBoxLayout(AddToFpomGB);
-    fpomLayout->addWidget(new QLabel(QStringLiteral("Lista FPOM"), AddToFpomGB));
-    FpomGrid = new TBeanGrid(AddToFpomGB);
-    FpomGrid->SetFilterRowVisible(false);
-    FpomGrid->SetColumns(
+    AddToFpomGB = NewAddToGroup(
+        actionRow, QStringLiteral("Lista FPOM"), "AddToFpom",
         {RowNumberColumn(QStringLiteral("Lp."), 30),
          TextColumn<TFpom>(QStringLiteral("Data"), 90,
                            [](const TFpom &f) { return QLocale().toString(f.date.date(), QLocale::ShortFormat); }),
-         TextColumn<TFpom>(QStringLiteral("Nr FPOM"), 180, [](const TFpom &f) { return f.number.text(); })});
-    FpomGrid->setMinimumHeight(140);
-    fpomLayout->addWidget(FpomGrid);
-    AddToFpomBtn = new QPushButton(QStringLiteral("Dalej"), AddToFpomGB);
-    AddToFpomBtn->setObjectName(QStringLiteral("AddToFpomBtn"));
-    fpomLayout->addWidget(AddToFpomBtn, 0, Qt::AlignRight);
-    connect(AddToFpomBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { AddToFpomBtnClick(); }); });
-    connect(FpomGrid, &TBeanGrid::CellClicked, this, [this](int row, int) {
-        ChosenFpomId = FpomGrid->Model->ShownId(row);
-        FpomGrid->Model->SetSelectedId(ChosenFpomId);
-    });
-    connect(FpomGrid, &TBeanGrid::CellDoubleClicked, this, [this](int row, int) {
-        ChosenFpomId = FpomGrid->Model->ShownId(row);
-        FpomGrid->Model->SetSelectedId(ChosenFpomId);
-        RunButtonHandler([this] { AddToFpomBtnClick(); });
-    });
+         TextColumn<TFpom>(QStringLiteral("Nr FPOM"), 180, [](const TFpom &f) { return f.number.text(); })},
+        FpomGrid, AddToFpomBtn, ChosenFpomId, &TWeightFrame::AddToFpomBtnClick);
     actionLayout->addWidget(AddToFpomGB, 1, Qt::AlignTop);
     AddFieldRow(QString(), actionRow, false);
     SaveBeanBtn->hide();
     resize(900, 600);
+}
+
+QGroupBox *TWeightFrame::NewAddToGroup(QWidget *parent, const QString &listCaption, const char *name,
+                                       std::vector<TColumnConfig> columns, TBeanGrid *&grid, QPushButton *&next,
+                                       int &chosenId, void (TWeightFrame::*go)())
+{
+    auto *group = new QGroupBox(QStringLiteral("Dodaj do istniejącego"), parent);
+    group->setObjectName(QLatin1String(name) + QLatin1String("GB"));
+    auto *layout = new QVBoxLayout(group);
+    layout->addWidget(new QLabel(listCaption, group));
+    grid = new TBeanGrid(group);
+    grid->SetFilterRowVisible(false);
+    grid->SetColumns(std::move(columns));
+    grid->setMinimumHeight(140);
+    layout->addWidget(grid);
+    next = new QPushButton(QStringLiteral("Dalej"), group);
+    next->setObjectName(QLatin1String(name) + QLatin1String("Btn"));
+    layout->addWidget(next, 0, Qt::AlignRight);
+    connect(next, &QPushButton::clicked, this, [this, go] { RunButtonHandler([this, go] { (this->*go)(); }); });
+    TBeanGrid *const shown = grid;
+    // A click chooses the row; a double click also goes on.
+    connect(grid, &TBeanGrid::CellClicked, this, [shown, &chosenId](int row, int) {
+        chosenId = shown->Model->ShownId(row);
+        shown->Model->SetSelectedId(chosenId);
+    });
+    connect(grid, &TBeanGrid::CellDoubleClicked, this, [this, shown, &chosenId, go](int row, int) {
+        chosenId = shown->Model->ShownId(row);
+        shown->Model->SetSelectedId(chosenId);
+        RunButtonHandler([this, go] { (this->*go)(); });
+    });
+    return group;
 }
 
 bool TWeightFrame::HasChanges()
@@ -647,19 +639,25 @@ void TWeightFrame::AddToFpomBtnClick()
 
 void TWeightFrame::OpenFpomEditor(const TFpomPtr &form)
 {
-    MainServices().OpenChildFrame(fnFpomFrame);
-    auto *editor = dynamic_cast<TBeanEditFrame *>(MainServices().TopFrame());
     CreatedFpom = form;
     CreatedEntry = form->elements.back();
+    OpenChildEditor(fnFpomFrame, form);
+    MainServices().UpdateRecordNavigation();
+}
+
+TBeanEditFrame *TWeightFrame::OpenChildEditor(int frame, const TBeanPtr &bean)
+{
+    MainServices().OpenChildFrame(frame);
+    auto *editor = dynamic_cast<TBeanEditFrame *>(MainServices().TopFrame());
     ChildEditor = editor;
     if (!editor)
-        return;
+        return nullptr;
     editor->ListFrame = nullptr;
     editor->StepOwnerRecord = nullptr;
     editor->OnSaved = [this] { RunButtonHandler([this] { ChildSaved(); }); };
-    editor->EditExisting = form->Id > 0;
-    editor->ShowBean(form);
-    MainServices().UpdateRecordNavigation();
+    editor->EditExisting = bean->Id > 0;
+    editor->ShowBean(bean);
+    return editor;
 }
 
 TKeoElementPtr TWeightFrame::StoredFpomEntry() const
@@ -685,17 +683,10 @@ void TWeightFrame::OpenEntryEditor(const TWeightActionCase &info, const TKeoElem
 {
     const TPeriodPtr &period = WorkingContext().CurrentPeriod;
     const int frame = period && PeriodYear(*period) >= 2017 ? info.Editor2017 : info.Editor;
-    MainServices().OpenChildFrame(frame);
-    auto *editor = dynamic_cast<TBeanEditFrame *>(MainServices().TopFrame());
     CreatedEntry = entry;
-    ChildEditor = editor;
+    TBeanEditFrame *editor = OpenChildEditor(frame, entry);
     if (!editor)
         return;
-    editor->ListFrame = nullptr;
-    editor->StepOwnerRecord = nullptr;
-    editor->OnSaved = [this] { RunButtonHandler([this] { ChildSaved(); }); };
-    editor->EditExisting = entry->Id > 0;
-    editor->ShowBean(entry);
     if (auto *kpoEditor = dynamic_cast<TKeoElementWithKpoFrame *>(editor);
         kpoEditor && monthly && !kpoEditor->FMonthly->isChecked())
         kpoEditor->FMonthly->click();

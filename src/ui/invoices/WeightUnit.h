@@ -114,6 +114,11 @@ public:
 
 private:
     int ChosenAction() const;
+    // "Dodaj do istniejącego" over a list of documents: a click chooses one
+    // (its id into `chosenId`), "Dalej" or a double click runs `go`.
+    QGroupBox *NewAddToGroup(QWidget *parent, const QString &listCaption, const char *name,
+                             std::vector<TColumnConfig> columns, TBeanGrid *&grid, QPushButton *&next, int &chosenId,
+                             void (TWeightFrame::*go)());
     void RebuildActions();
     void UpdateGroups();
     bool CommunalAction() const;
@@ -126,6 +131,8 @@ private:
     // The form's entry of the weighing (kind 6, the weighing's mass and product).
     TKeoElementPtr NewFpomEntry(const TKeoPtr &card);
     void OpenFpomEditor(const TFpomPtr &form);
+    // The child editor of the frame number opened on the bean, reporting its save here.
+    TBeanEditFrame *OpenChildEditor(int frame, const TBeanPtr &bean);
     // The entry the form's save stored for the weighing.
     TKeoElementPtr StoredFpomEntry() const;
     TWeightPtr m_weight;

@@ -1055,18 +1055,27 @@ TEST_F(ScreensFit, ThePszokReceiptLineWithItsArticleAndWarehouseFitsA1366By768Wi
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
 
+// The list of metal receipt forms from the menu, after the notice of the unit of mass.
+class FpomScreensFit : public ScreensFit
+{
+protected:
+    TFpomListFrame *OpenFpomList()
+    {
+        TBaseFrame *opened = OpenFromMenu(QStringLiteral("Ewidencja"), QStringLiteral("Skup surowców od ludności"));
+        if (auto *notice = dynamic_cast<TWarningDialogFrame *>(opened)) {
+            notice->Back->click();
+            opened = form->Navigator().TopFrame();
+        }
+        return dynamic_cast<TFpomListFrame *>(opened);
+    }
+};
+
 // The metal receipt forms of 2018 of "Sortownia Swarzędz": the list, a new form and its item editor.
-TEST_F(ScreensFit, TheMetalReceiptFormsAndTheirItemEditorFitA1366By768Window)
+TEST_F(FpomScreensFit, TheMetalReceiptFormsAndTheirItemEditorFitA1366By768Window)
 {
     WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
     StartFitted();
-    TBaseFrame *opened = OpenFromMenu(QStringLiteral("Ewidencja"), QStringLiteral("Skup surowców od ludności"));
-    // The notice of the unit of mass comes first.
-    if (auto *notice = dynamic_cast<TWarningDialogFrame *>(opened)) {
-        notice->Back->click();
-        opened = form->Navigator().TopFrame();
-    }
-    auto *list = dynamic_cast<TFpomListFrame *>(opened);
+    TFpomListFrame *list = OpenFpomList();
     ASSERT_NE(list, nullptr);
     QStringList faults;
     CheckEveryPage(*list, QStringLiteral("Skup surowców od ludności"), faults);
@@ -1082,19 +1091,14 @@ TEST_F(ScreensFit, TheMetalReceiptFormsAndTheirItemEditorFitA1366By768Window)
 }
 
 // A form of 2013 of "Sortownia Swarzędz" without a contractor opens in the editor of 2013.
-TEST_F(ScreensFit, TheMetalReceiptFormOf2013FitsA1366By768Window)
+TEST_F(FpomScreensFit, TheMetalReceiptFormOf2013FitsA1366By768Window)
 {
     Execute({QStringLiteral(R"(INSERT INTO "fpom" ("id", "number", "surname", "date", "department_id", "period_id", )"
                             R"("mass", "waste_value", "deleted") VALUES (950510, 'F/13/1', 'Nowak Anna', )"
                             R"('2013-04-02', 200003, 104, 0.1, 0, 0))")});
     WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=104\r\n"));
     StartFitted();
-    TBaseFrame *opened = OpenFromMenu(QStringLiteral("Ewidencja"), QStringLiteral("Skup surowców od ludności"));
-    if (auto *notice = dynamic_cast<TWarningDialogFrame *>(opened)) {
-        notice->Back->click();
-        opened = form->Navigator().TopFrame();
-    }
-    auto *list = dynamic_cast<TFpomListFrame *>(opened);
+    TFpomListFrame *list = OpenFpomList();
     ASSERT_NE(list, nullptr);
     list->BeanGridClickCell(1, 1);
     list->EditBeanBtn->click();

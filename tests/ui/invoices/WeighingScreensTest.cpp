@@ -116,6 +116,19 @@ protected:
         return static_cast<TBaseFrame *>(editor) == frame ? nullptr : editor;
     }
     QString LastMessage() const { return messages.isEmpty() ? QString() : messages.last().section(S(": "), 1); }
+    // The form's item of the row opened, its warehouse line given "Magazyn główny", confirmed.
+    void StoreItemInTheWarehouse(TFpomFrame &fpom, int row)
+    {
+        QTableView *view = fpom.WasteGrid->Grid->View;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row, 1)).center());
+        QTest::mouseClick(fpom.WasteGrid->EditBtn, Qt::LeftButton);
+        auto *item = TopFrameAs<TFpomKeoElementFrame>();
+        ASSERT_NE(item, nullptr) << LastMessage().toStdString();
+        ChooseInCombo(item->Stock->FWarehouse, S("Magazyn główny"));
+        QTest::mouseClick(item->SaveBeanBtn, Qt::LeftButton);
+        ASSERT_EQ(TopFrameAs<TFpomFrame>(), &fpom) << LastMessage().toStdString();
+    }
 };
 
 TEST_F(WeighingScreens, TheMonthListShowsTheFreeAndTheCompanysWeighingsWithTheirTexts)
@@ -373,17 +386,10 @@ TEST_F(WeighingScreens, AMetalFormMadeOfAWeighingBindsItAndTakesItAgainLater)
     EXPECT_TRUE(fpom->FSumL->text().startsWith(S("2500,00 kg"))) << fpom->FSumL->text().toStdString();
 
     // The entry's warehouse line needs its warehouse: chosen in the item's editor.
-    QTableView *view = fpom->WasteGrid->Grid->View;
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 1)).center());
-    QTest::mouseClick(fpom->WasteGrid->EditBtn, Qt::LeftButton);
-    auto *item = TopFrameAs<TFpomKeoElementFrame>();
-    ASSERT_NE(item, nullptr) << LastMessage().toStdString();
-    ChooseInCombo(item->Stock->FWarehouse, S("Magazyn główny"));
-    QTest::mouseClick(item->SaveBeanBtn, Qt::LeftButton);
-    ASSERT_EQ(TopFrameAs<TFpomFrame>(), fpom) << LastMessage().toStdString();
+    StoreItemInTheWarehouse(*fpom, 0);
     // A second item of the form, typed by the user: the form outlives the weighing's release.
     QTest::mouseClick(fpom->WasteGrid->AddBtn, Qt::LeftButton);
-    item = TopFrameAs<TFpomKeoElementFrame>();
+    auto *item = TopFrameAs<TFpomKeoElementFrame>();
     ASSERT_NE(item, nullptr) << LastMessage().toStdString();
     ChooseInLookup(item->FSearchWastecode, S("170405"), S("170405"), TListChoice::Mouse);
     item->FReceivedMass->setFocus();
@@ -429,13 +435,7 @@ TEST_F(WeighingScreens, AMetalFormMadeOfAWeighingBindsItAndTakesItAgainLater)
     ASSERT_NE(fpom, nullptr) << LastMessage().toStdString();
     ASSERT_EQ(fpom->WasteGrid->ShownElements().size(), 2u) << "the form's item and the weighing's";
     // The weighing's entry is the last.
-    view = fpom->WasteGrid->Grid->View;
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 1)).center());
-    QTest::mouseClick(fpom->WasteGrid->EditBtn, Qt::LeftButton);
-    item = TopFrameAs<TFpomKeoElementFrame>();
-    ASSERT_NE(item, nullptr) << LastMessage().toStdString();
-    ChooseInCombo(item->Stock->FWarehouse, S("Magazyn główny"));
-    QTest::mouseClick(item->SaveBeanBtn, Qt::LeftButton);
+    StoreItemInTheWarehouse(*fpom, 1);
     QTest::mouseClick(fpom->SaveBeanBtn, Qt::LeftButton);
     EXPECT_EQ(CommittedText(S(R"(SELECT "action" || '|' || e."fpom_id" || '|' || e."deleted" FROM "weights" w JOIN )"
                               R"("keo_element" e ON e."id"=w."keo_element_id" WHERE w."id"=219801)")),
@@ -456,14 +456,7 @@ TEST_F(WeighingScreens, AMetalFormOfAWeighingUsedMeanwhileIsDeletedAgain)
     QTest::mouseClick(frame->AddNewKpoBtn, Qt::LeftButton);
     auto *fpom = TopFrameAs<TFpomFrame>();
     ASSERT_NE(fpom, nullptr) << LastMessage().toStdString();
-    QTableView *view = fpom->WasteGrid->Grid->View;
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 1)).center());
-    QTest::mouseClick(fpom->WasteGrid->EditBtn, Qt::LeftButton);
-    auto *item = TopFrameAs<TFpomKeoElementFrame>();
-    ASSERT_NE(item, nullptr) << LastMessage().toStdString();
-    ChooseInCombo(item->Stock->FWarehouse, S("Magazyn główny"));
-    QTest::mouseClick(item->SaveBeanBtn, Qt::LeftButton);
-    ASSERT_EQ(TopFrameAs<TFpomFrame>(), fpom) << LastMessage().toStdString();
+    StoreItemInTheWarehouse(*fpom, 0);
     const QString live = S(R"(SELECT COUNT(*) FROM "fpom" WHERE "deleted"=0)");
     const QString before = CommittedText(live);
     Execute({S(R"(UPDATE "weights" SET "action"=4, "company_id"=199998 WHERE "id"=219801)")});
