@@ -346,30 +346,29 @@ TFpomFrame::TFpomFrame()
         FSumL, [liveMass] { return liveMass() > 0; }, QStringLiteral("Masa musi być większa niż 0"));
     AddRule(
         Contrahent, [this] { return Contrahent->Chosen != nullptr; }, QStringLiteral("Należy wybrać kontrahenta"));
-    AddRule(
-        WasteGrid,
-        [this] {
-            for (const TBeanPtr &bean : WasteGrid->ShownElements()) {
-                const auto &item = static_cast<const TKeoElement &>(*bean);
-                if (item.warehouse_element && !item.warehouse_element->Deleted && !item.warehouse_element->warehouse)
-                    return false;
-            }
-            return true;
-        },
-        QStringLiteral("Należy wybrać magazyn dla pozycji"));
-    AddRule(
-        WasteGrid,
-        [this] {
-            for (const TBeanPtr &bean : WasteGrid->ShownElements()) {
-                const auto &item = static_cast<const TKeoElement &>(*bean);
-                if (!item.keo && !item.NeedsNewCard)
-                    return false;
-            }
-            return true;
-        },
-        QStringLiteral("Należy wybrać KEO dla pozycji"));
     Store = [this](TFpom &form) { StoreForm(form); };
     resize(720, 640);
+}
+
+bool TFpomFrame::ConfirmSave()
+{
+    // The first item of the list without its warehouse, else without its card, named by its date.
+    const auto refuse = [](const QString &what, const TKeoElement &item) {
+        MainServices().ShowInfo(QStringLiteral("Należy wybrać %1 dla pozycji z dnia <sel>").arg(what) +
+                                QLocale().toString(item.date.date(), QLocale::ShortFormat) + QStringLiteral("</sel>"));
+        return false;
+    };
+    for (const TBeanPtr &bean : WasteGrid->ShownElements()) {
+        const auto &item = static_cast<const TKeoElement &>(*bean);
+        if (item.warehouse_element && !item.warehouse_element->Deleted && !item.warehouse_element->warehouse)
+            return refuse(QStringLiteral("magazyn"), item);
+    }
+    for (const TBeanPtr &bean : WasteGrid->ShownElements()) {
+        const auto &item = static_cast<const TKeoElement &>(*bean);
+        if (!item.keo && !item.NeedsNewCard)
+            return refuse(QStringLiteral("KEO"), item);
+    }
+    return true;
 }
 
 bool TFpomFrame::Before2014() const

@@ -41,6 +41,7 @@ public:
     TFpomFrame();
     void ResetFrame() override;
     void ShowBean(const TBeanPtr &bean) override;
+    bool ConfirmSave() override;
 
     QLineEdit *FNumber = nullptr;
     QDateEdit *FDate = nullptr;

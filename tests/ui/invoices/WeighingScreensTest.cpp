@@ -456,6 +456,10 @@ TEST_F(WeighingScreens, AMetalFormOfAWeighingUsedMeanwhileIsDeletedAgain)
     QTest::mouseClick(frame->AddNewKpoBtn, Qt::LeftButton);
     auto *fpom = TopFrameAs<TFpomFrame>();
     ASSERT_NE(fpom, nullptr) << LastMessage().toStdString();
+    // The weighing's warehouse line has no warehouse yet: the item is named by its date.
+    QTest::mouseClick(fpom->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_TRUE(LastMessage().startsWith(S("Należy wybrać magazyn dla pozycji z dnia <sel>")))
+        << LastMessage().toStdString();
     StoreItemInTheWarehouse(*fpom, 0);
     const QString live = S(R"(SELECT COUNT(*) FROM "fpom" WHERE "deleted"=0)");
     const QString before = CommittedText(live);
