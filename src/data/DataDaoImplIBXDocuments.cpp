@@ -204,26 +204,31 @@ void TDataDaoImplIBX::GetFpom(const TFpomPtr &form)
 
 void TDataDaoImplIBX::SaveFpom(const TFpomPtr &form)
 {
+    // The form and its entries are one write: a refused entry leaves no form
+    // whose stored totals no entry backs.
     TFbQuery &q = *m_updateQuery;
-    RunInWriteTransaction(
-        [&] {
-            if (form->Id == 0) {
-                InsertLiveRow(FpomTable(), q, form);
-            } else {
-                UpdateBean(FpomTable(), q, *form);
-            }
-        },
-        TWriteStart::BeforeGuard);
-    form->Modified = false;
-    // An entry held unchanged is not written again: its row already says
-    // it, and an entry saved new in this editor is not read whole, so its
-    // update would be refused.
-    for (const auto &entry : form->elements) {
-        if (entry->Id > 0 && !entry->Modified && !entry->Deleted)
-            continue;
-        entry->fpom = form;
-        StoreKeoElement(entry);
-    }
+    RunInRunningOrOwnWrite([&] {
+        const bool wasModified = form->Modified;
+        if (form->Id == 0)
+            InsertLiveRow(FpomTable(), q, form);
+        else
+            UpdateBean(FpomTable(), q, *form);
+        form->Modified = false;
+        OnWriteRollback([weak = std::weak_ptr<TFpom>(form), wasModified] {
+            if (const auto held = weak.lock())
+                held->Modified = wasModified;
+        });
+        // An entry held unchanged is not written again: its row already says
+        // it, and an entry saved new in this editor is not read whole, so its
+        // update would be refused.
+        for (const auto &entry : form->elements) {
+            if (entry->Id > 0 && !entry->Modified && !entry->Deleted)
+                continue;
+            if (entry->Id <= 0)
+                entry->fpom = form;
+            StoreKeoElement(entry);
+        }
+    });
 }
 
 void TDataDaoImplIBX::DeleteFpom(int formId)

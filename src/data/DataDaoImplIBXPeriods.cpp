@@ -92,7 +92,7 @@ void TDataDaoImplIBX::GetFpomPersons(const TDepartment &department, std::vector<
     result.clear();
     TPooledQuery q;
     q->SetSQL(QStringLiteral("select distinct \"surname\", \"pesel\",\"document_number\",\"address1\",\"address2\"  "
-                             "from \"fpom\" where \"department_id\"=:dep_id;"));
+                             "from \"fpom\" where \"department_id\"=:dep_id and \"deleted\"=0;"));
     q->ParamByName("dep_id").SetInteger(department.Id);
     q->Open();
     for (; !q->Eof(); q->Next()) {

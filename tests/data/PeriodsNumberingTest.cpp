@@ -87,7 +87,9 @@ TEST_F(PeriodsAndNumbering, PostalCodeRowsComeWithTheirUnits)
     EXPECT_TRUE(rows.empty());
 }
 
-TEST_F(PeriodsAndNumbering, PersonsOfTheDepartmentsFormsAreListedOnceDeletedFormsIncluded)
+// The persons offered on a new form come from live forms only: the personal
+// data of a deleted form is no longer shown.
+TEST_F(PeriodsAndNumbering, PersonsOfTheDepartmentsLiveFormsAreListedOnce)
 {
     for (int deleted : {0, -1, 0})
         Insert(QStringLiteral("INSERT INTO \"fpom\" (\"id\", \"department_id\", \"surname\", \"pesel\", "
@@ -100,10 +102,9 @@ TEST_F(PeriodsAndNumbering, PersonsOfTheDepartmentsFormsAreListedOnceDeletedForm
                .arg(DepartmentId));
     std::vector<TFPomPerson> persons;
     Dao().GetFpomPersons(Department(), persons);
-    ASSERT_EQ(persons.size(), 2u);
-    QStringList surnames{persons[0].surname.text(), persons[1].surname.text()};
-    surnames.sort();
-    EXPECT_EQ(surnames, QStringList({QStringLiteral("Kowalski"), QStringLiteral("Nowak")}));
+    ASSERT_EQ(persons.size(), 1u);
+    EXPECT_EQ(persons[0].surname.text(), QStringLiteral("Kowalski"));
+    EXPECT_EQ(persons[0].address2.text(), QStringLiteral("00-001 Wieś"));
 }
 
 TEST_F(PeriodsAndNumbering, TemplatesAndCountersAreCreatedOnFirstUse)

@@ -17,6 +17,7 @@
 #include "CommuneInfoListUnit.h"
 #include "CommuneInfoUnit.h"
 #include "ContractUnit.h"
+#include "FpomUnit.h"
 #include "FrameNumbers.h"
 #include "KekosDoseUnit.h"
 #include "KekosElementUnit.h"
@@ -40,6 +41,10 @@ QList<TAreaFrame> CommunalFrames()
 {
     return {
         {fnCommuneInfoListFrame, [] { return new TCommuneInfoListFrame; }},
+        {fnFpomListFrame, [] { return new TFpomListFrame; }},
+        {fnFpomFrame, [] { return new TFpomFrame; }},
+        {fnFpomKeoElementFrame, [] { return new TFpomKeoElementFrame; }},
+        {fnFPom13Frame, [] { return new TFPom13Frame; }},
         {fnCommuneInfoFrame, [] { return new TCommuneInfoFrame; }},
         {fnAgglomerationFrame, [] { return new TAgglomerationFrame; }},
         {fnCommunalReportMenuFrame, [] { return new TCommunalReportMenuFrame; }},

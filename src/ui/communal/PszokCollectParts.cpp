@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QToolButton>
 
 TCommuneInfoPtr ShowPszokCommuneChoice(QComboBox *combo, const TCommunePtr &commune)
 {
@@ -134,6 +135,29 @@ void FillPszokCardCombo(QComboBox *combo, const TKeoList &cards, int keptId, con
             index = int(i);
     }
     combo->setCurrentIndex(index);
+}
+
+QString ReceivedLineCodeText(const TKeoElement &line)
+{
+    return line.WasteCode ? line.WasteCode->GetDisplayName() : QString();
+}
+
+QString ReceivedLineText(const TKeoElement &line)
+{
+    const TWarehouseDocumentElementPtr &stock = line.warehouse_element;
+    if (stock && !stock->Deleted && stock->product && !stock->product->is_hidden)
+        return stock->product->GetDisplayName();
+    return ReceivedLineCodeText(line);
+}
+
+TBeanPtr CloneReceivedLine(const TBean &bean)
+{
+    auto line = std::make_shared<TKeoElement>(static_cast<const TKeoElement &>(bean));
+    if (line->kpo)
+        line->kpo = std::make_shared<TKpo>(*line->kpo);
+    if (line->warehouse_element)
+        line->warehouse_element = std::make_shared<TWarehouseDocumentElement>(*line->warehouse_element);
+    return line;
 }
 
 QString PszokMassText(double mass)
@@ -333,6 +357,21 @@ template <typename Line> void TPszokLineFrameOf<Line>::AddCardField(bool require
         QStringLiteral("Karta ewidencji"), FKeo, required, [this](const TBean &) { FillCards(); },
         [store](TBean &bean) { store(static_cast<Line &>(bean)); },
         [this](const TBean &bean) { return !m_cards.empty() && IdOf(this->Of(bean).keo) != IdOf(ChosenCard()); });
+}
+
+template <typename Line> QToolButton *TPszokLineFrameOf<Line>::NewClearWasteCodeButton(std::function<void()> cleared)
+{
+    auto *button = new QToolButton(this->FieldsPanel);
+    button->setText(QStringLiteral("X"));
+    button->setToolTip(QStringLiteral("Wyczyść kod odpadu"));
+    QObject::connect(button, &QToolButton::clicked, this, [this, cleared] {
+        m_code = nullptr;
+        ShowBeanInLabel(FWastecodeL, nullptr);
+        cleared();
+        FillCards();
+        this->CheckModified();
+    });
+    return button;
 }
 
 template <typename Line> TKeoPtr TPszokLineFrameOf<Line>::ChosenCard() const

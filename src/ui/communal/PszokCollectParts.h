@@ -92,6 +92,13 @@ void ConnectPszokWasteCodeChooser(QPushButton *button, QWidget *owner, std::func
 // The cards by number in the combo, the one of `keptId` (else the only one)
 // chosen; without cards the single item `none`, chosen.
 void FillPszokCardCombo(QComboBox *combo, const TKeoList &cards, int keptId, const QString &none);
+// A received line's waste code; a line taken into a warehouse as an article
+// shows the article's name (ReceivedLineText).
+QString ReceivedLineCodeText(const TKeoElement &line);
+QString ReceivedLineText(const TKeoElement &line);
+// The line's own copy of its transfer card and warehouse line: a line edited
+// and cancelled leaves the document's as they were.
+TBeanPtr CloneReceivedLine(const TBean &bean);
 // A mass as the receipts show it: four decimals, Polish separators.
 QString PszokMassText(double mass);
 
@@ -128,6 +135,9 @@ protected:
     TKeoPtr ChosenCard() const;
     // The modified check, unless the line is being shown.
     void Changed();
+    // "X" beside the code: the code goes, `cleared` lets the editor drop
+    // what follows it (its product), then the cards are offered again.
+    QToolButton *NewClearWasteCodeButton(std::function<void()> cleared);
 
     TWasteCodePtr m_code;
     TKeoList m_cards;

@@ -66,32 +66,11 @@ int PszokCardCommuneId(const TKeoElement &line)
 
 QString PszokCodeText(const TKeoElement &line)
 {
-    return line.WasteCode ? line.WasteCode->GetDisplayName() : QString();
+    return ReceivedLineCodeText(line);
 }
 
 // The warehouse origin of a PSZOK receipt's line.
 constexpr int kPszokLineOrigin = 16;
-
-// A line taken into a warehouse as an article shows the article's name.
-QString PszokLineText(const TKeoElement &line)
-{
-    const TWarehouseDocumentElementPtr &stock = line.warehouse_element;
-    if (stock && !stock->Deleted && stock->product && !stock->product->is_hidden)
-        return stock->product->GetDisplayName();
-    return PszokCodeText(line);
-}
-
-// The line's own copy of its transfer card: a line edited and cancelled
-// leaves the receipt's card as it was.
-TBeanPtr ClonePszokLine(const TBean &bean)
-{
-    auto line = std::make_shared<TKeoElement>(static_cast<const TKeoElement &>(bean));
-    if (line->kpo)
-        line->kpo = std::make_shared<TKpo>(*line->kpo);
-    if (line->warehouse_element)
-        line->warehouse_element = std::make_shared<TWarehouseDocumentElement>(*line->warehouse_element);
-    return line;
-}
 
 } // namespace
 
@@ -133,7 +112,7 @@ TPszokCollectFrame::TPszokCollectFrame() : TPszokReceiptFrame(QStringLiteral("Gm
     WasteGrid = AddElementGrid<TKeoElement>(
         QStringLiteral("Lista przyjętych odpadów"), &TPszokCollect::entries,
         {RowNumberColumn(QStringLiteral("Lp."), 30),
-         TextColumn<TKeoElement>(QStringLiteral("Kod odpadu"), 95, PszokLineText),
+         TextColumn<TKeoElement>(QStringLiteral("Kod odpadu"), 95, ReceivedLineText),
          NumberColumn<TKeoElement>(QStringLiteral("Masa [Mg]"), 90, 4,
                                    [](const TKeoElement &line) { return line.received_mass; })},
         nullptr, fnPszokCollectElementFrame);
@@ -141,7 +120,7 @@ TPszokCollectFrame::TPszokCollectFrame() : TPszokReceiptFrame(QStringLiteral("Gm
         return QStringLiteral("Czy na pewno usunąć kod <sel>") + PszokCodeText(static_cast<const TKeoElement &>(bean)) +
                QStringLiteral("</sel>?");
     };
-    WasteGrid->Clone = ClonePszokLine;
+    WasteGrid->Clone = CloneReceivedLine;
     WasteGrid->NewElement = [this] {
         const TWorkingContext &context = WorkingContext();
         const QDateTime date(DateEditValue(FDate), QTime(0, 0));
@@ -310,17 +289,10 @@ TPszokCollectElementFrame::TPszokCollectElementFrame()
 {
     CaptionLabel->setText(QStringLiteral("Przyjęcie do PSZOK"));
     const auto changed = [this] { Changed(); };
-    ClearWasteCode = new QToolButton(FieldsPanel);
-    ClearWasteCode->setText(QStringLiteral("X"));
-    ClearWasteCode->setToolTip(QStringLiteral("Wyczyść kod odpadu"));
-    connect(ClearWasteCode, &QToolButton::clicked, this, [this] {
-        m_code = nullptr;
+    ClearWasteCode = NewClearWasteCodeButton([this] {
         Stock->WasteCode = nullptr;
         Stock->SetProduct(nullptr);
-        ShowBeanInLabel(FWastecodeL, nullptr);
-        FillCards();
         ShowLabels();
-        CheckModified();
     });
     AddWasteCodeGroup(QStringLiteral("Kod odpadu"), QStringLiteral("Kod"), ClearWasteCode);
     AddCardField(false, [this](TKeoElement &line) {

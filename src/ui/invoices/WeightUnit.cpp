@@ -5,11 +5,13 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
+#include "BeansTransfers.h"
 #include "BusinessServices.h"
 #include "ComboUtils.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "DocumentNumberUnit.h"
+#include "FpomBFUnit.h"
 #include "FrameNumbers.h"
 #include "GridUtils.h"
 #include "KeoBFUnit.h"
@@ -31,7 +33,6 @@
 
 namespace {
 
-// Cases 17-19 (metal-waste forms) wait for the form's editor.
 constexpr TWeightActionCase kWeightActionCases[waCount] = {
     {u"przyjęcie KPO", 1, 2, 3, 9, 1, 1, 5, 35, fnKeoElementReceivedFrame, fnKeoElementReceivedFrame, 1},
     {u"formularz przyjęcia odpadów metali", 17, 18, 19, 6, -1, -1, 1, 0, fnFpomFrame, fnFpomFrame, 2},
@@ -43,11 +44,6 @@ constexpr TWeightActionCase kWeightActionCases[waCount] = {
     {u"przekazanie osobie fizycznej", 14, 15, 16, 8, 0, 4, 32, 32, fnKeoElementKpoOrgFrame, fnKeoElementKpoOrgFrame, 8},
     {u"wytworzenie", 12, 13, 0, 1, -1, -1, 2, 0, fnKeoElementProducedFrame, fnKeoElementProducedFrame, 7},
 };
-
-bool WeightActionBuilt(TWeightAction action)
-{
-    return action != waFpom;
-}
 
 // The weighbridge's texts of the property and area kinds; -1 for another text.
 int WeightKindIndex(const QString &text, const char16_t *first, const char16_t *second)
@@ -186,35 +182,55 @@ TWeightFrame::TWeightFrame()
     connect(AddNewKpoBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { AddNewKpoBtnClick(); }); });
     keoColumn->insertWidget(3, AddNewGB);
 
-    AddToKpoGB = new QGroupBox(QStringLiteral("Dodaj do istniejącego"), actionRow);
-    AddToKpoGB->setObjectName(QStringLiteral("AddToKpoGB"));
-    auto *kpoLayout = new QVBoxLayout(AddToKpoGB);
-    kpoLayout->addWidget(new QLabel(QStringLiteral("Lista KPO"), AddToKpoGB));
-    KpoGrid = new TBeanGrid(AddToKpoGB);
-    KpoGrid->SetFilterRowVisible(false);
-    KpoGrid->SetColumns(
-        {RowNumberColumn(QStringLiteral("Lp."), 30),
-         TextColumn<TKpo>(QStringLiteral("miesiąc"), 90, [](const TKpo &k) { return k.month.text(); }),
-         TextColumn<TKpo>(QStringLiteral("Nr KPO"), 180, [](const TKpo &k) { return k.number.text(); })});
-    KpoGrid->setMinimumHeight(140);
-    kpoLayout->addWidget(KpoGrid);
-    AddToKpoBtn = new QPushButton(QStringLiteral("Dalej"), AddToKpoGB);
-    AddToKpoBtn->setObjectName(QStringLiteral("AddToKpoBtn"));
-    kpoLayout->addWidget(AddToKpoBtn, 0, Qt::AlignRight);
-    connect(AddToKpoBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { AddToKpoBtnClick(); }); });
-    connect(KpoGrid, &TBeanGrid::CellClicked, this, [this](int row, int) {
-        ChosenKpoId = KpoGrid->Model->ShownId(row);
-        KpoGrid->Model->SetSelectedId(ChosenKpoId);
-    });
-    connect(KpoGrid, &TBeanGrid::CellDoubleClicked, this, [this](int row, int) {
-        ChosenKpoId = KpoGrid->Model->ShownId(row);
-        KpoGrid->Model->SetSelectedId(ChosenKpoId);
-        RunButtonHandler([this] { AddToKpoBtnClick(); });
-    });
+    AddToKpoGB =
+        NewAddToGroup(actionRow, QStringLiteral("Lista KPO"), "AddToKpo",
+                      {RowNumberColumn(QStringLiteral("Lp."), 30),
+                       TextColumn<TKpo>(QStringLiteral("miesiąc"), 90, [](const TKpo &k) { return k.month.text(); }),
+                       TextColumn<TKpo>(QStringLiteral("Nr KPO"), 180, [](const TKpo &k) { return k.number.text(); })},
+                      KpoGrid, AddToKpoBtn, ChosenKpoId, &TWeightFrame::AddToKpoBtnClick);
     actionLayout->addWidget(AddToKpoGB, 1, Qt::AlignTop);
+    AddToFpomGB = NewAddToGroup(
+        actionRow, QStringLiteral("Lista FPOM"), "AddToFpom",
+        {RowNumberColumn(QStringLiteral("Lp."), 30),
+         TextColumn<TFpom>(QStringLiteral("Data"), 90,
+                           [](const TFpom &f) { return QLocale().toString(f.date.date(), QLocale::ShortFormat); }),
+         TextColumn<TFpom>(QStringLiteral("Nr FPOM"), 180, [](const TFpom &f) { return f.number.text(); })},
+        FpomGrid, AddToFpomBtn, ChosenFpomId, &TWeightFrame::AddToFpomBtnClick);
+    actionLayout->addWidget(AddToFpomGB, 1, Qt::AlignTop);
     AddFieldRow(QString(), actionRow, false);
     SaveBeanBtn->hide();
     resize(900, 600);
+}
+
+QGroupBox *TWeightFrame::NewAddToGroup(QWidget *parent, const QString &listCaption, const char *name,
+                                       std::vector<TColumnConfig> columns, TBeanGrid *&grid, QPushButton *&next,
+                                       int &chosenId, void (TWeightFrame::*go)())
+{
+    auto *group = new QGroupBox(QStringLiteral("Dodaj do istniejącego"), parent);
+    group->setObjectName(QLatin1String(name) + QLatin1String("GB"));
+    auto *layout = new QVBoxLayout(group);
+    layout->addWidget(new QLabel(listCaption, group));
+    grid = new TBeanGrid(group);
+    grid->SetFilterRowVisible(false);
+    grid->SetColumns(std::move(columns));
+    grid->setMinimumHeight(140);
+    layout->addWidget(grid);
+    next = new QPushButton(QStringLiteral("Dalej"), group);
+    next->setObjectName(QLatin1String(name) + QLatin1String("Btn"));
+    layout->addWidget(next, 0, Qt::AlignRight);
+    connect(next, &QPushButton::clicked, this, [this, go] { RunButtonHandler([this, go] { (this->*go)(); }); });
+    TBeanGrid *const shown = grid;
+    // A click chooses the row; a double click also goes on.
+    connect(grid, &TBeanGrid::CellClicked, this, [shown, &chosenId](int row, int) {
+        chosenId = shown->Model->ShownId(row);
+        shown->Model->SetSelectedId(chosenId);
+    });
+    connect(grid, &TBeanGrid::CellDoubleClicked, this, [this, shown, &chosenId, go](int row, int) {
+        chosenId = shown->Model->ShownId(row);
+        shown->Model->SetSelectedId(chosenId);
+        RunButtonHandler([this, go] { (this->*go)(); });
+    });
+    return group;
 }
 
 bool TWeightFrame::HasChanges()
@@ -234,7 +250,9 @@ void TWeightFrame::ShowBean(const TBeanPtr &bean)
     CreatedEntry.reset();
     CreatedLine.reset();
     CreatedCase = 0;
+    CreatedFpom.reset();
     ChosenKpoId = -1;
+    ChosenFpomId = -1;
     DeleteActionBtn->setVisible(weight.action != 0);
     const QDateTime date = WeightDate(weight);
     const QString dateText = QLocale().toString(date.date(), QLocale::ShortFormat) + QStringLiteral(" ") +
@@ -287,8 +305,10 @@ void TWeightFrame::RebuildActions()
     Actions.clear();
     OfferedKeos.clear();
     OfferedKpos.clear();
+    OfferedFpoms.clear();
     FKeo->clear();
     KpoGrid->Model->SetBeans({});
+    FpomGrid->Model->SetBeans({});
     const TWasteCodePtr code = m_weight && m_weight->product ? m_weight->product->wastecode : nullptr;
     if (!code)
         return;
@@ -326,6 +346,7 @@ void TWeightFrame::UpdateGroups()
     AddNewGB->setVisible(shown && action >= 0 && (!communal || communeChosen));
     AddToKpoGB->setVisible(shown && (action == waKpoReceipt || action == waKpoTransfer || action == waPersonTransfer ||
                                      (action == waPszok && communeChosen)));
+    AddToFpomGB->setVisible(shown && action == waFpom);
 }
 
 bool TWeightFrame::CommunalAction() const
@@ -342,8 +363,10 @@ TCommuneInfoPtr TWeightFrame::ChosenCommune() const
 void TWeightFrame::ActionsRGClick()
 {
     ChosenKpoId = -1;
+    ChosenFpomId = -1;
     OfferedKeos.clear();
     OfferedKpos.clear();
+    OfferedFpoms.clear();
     const int action = ChosenAction();
     const TWasteCodePtr &code = m_weight->product->wastecode;
     ReloadCachedList(clkKeoCards);
@@ -353,6 +376,12 @@ void TWeightFrame::ActionsRGClick()
     const TWeightActionCase &info = kWeightActionCases[action];
     if (action == waKpoReceipt || action == waKpoTransfer || action == waPersonTransfer)
         ConnectedDao().FindKposForWeight(*m_weight, info.KpoOrigin, OfferedKpos, nullptr);
+    if (action == waFpom && m_weight->contrahent) {
+        ReloadCachedList(clkFpoms);
+        for (const TFpomPtr &form : CachedList<TFpom>(clkFpoms))
+            if (form->contrahent && form->contrahent->Id == m_weight->contrahent->Id)
+                OfferedFpoms.push_back(form);
+    }
     FCommunity->clear();
     if (CommunalAction()) {
         PopulateCommuneInfoCombo(FCommunity, false, {});
@@ -407,6 +436,10 @@ void TWeightFrame::ShowOffers()
     for (const TKpoPtr &card : OfferedKpos)
         beans.push_back(card.get());
     KpoGrid->Model->SetBeans(std::move(beans));
+    std::vector<TBean *> forms;
+    for (const TFpomPtr &form : OfferedFpoms)
+        forms.push_back(form.get());
+    FpomGrid->Model->SetBeans(std::move(forms));
     UpdateGroups();
 }
 
@@ -434,14 +467,24 @@ void TWeightFrame::AddNewKpoBtnClick()
         MainServices().ShowInfo(QStringLiteral("Wybierz pozycję na liście KEO"));
         return;
     }
-    if (!WeightActionBuilt(TWeightAction(action))) {
-        MainServices().ShowInfo(QStringLiteral("Ta czynność nie jest jeszcze dostępna"));
-        return;
-    }
     const TWeightActionCase &info = kWeightActionCases[action];
     if (!m_weight->contrahent)
         ConnectedDao().EnsureWeightContrahent(m_weight);
     const bool offered = !OfferedKeos.empty();
+    if (action == waFpom) {
+        // Without a card offered the entry waits for one: the form's save
+        // gives it the card of an earlier entry of its code or a new one.
+        const TKeoPtr card = offered ? OfferedKeos[std::size_t(FKeo->currentIndex())] : nullptr;
+        auto form = std::make_shared<TFpom>();
+        form->date = WeightDate(*m_weight);
+        form->contrahent = m_weight->contrahent;
+        form->mass = m_weight->mass;
+        form->elements.push_back(NewFpomEntry(card));
+        FpomEntriesBefore.clear();
+        CreatedCase = offered ? info.NewWithCardCase : info.NewCase;
+        OpenFpomEditor(form);
+        return;
+    }
     const TKeoPtr card = offered            ? OfferedKeos[std::size_t(FKeo->currentIndex())]
                          : CommunalAction() ? NewCommunalCard(action)
                                             : NewKeoCard(m_weight->product->wastecode);
@@ -552,21 +595,98 @@ void TWeightFrame::AddToKpoBtnClick()
         editor->SelectPartialTransfer(line->Id);
 }
 
+TKeoElementPtr TWeightFrame::NewFpomEntry(const TKeoPtr &card)
+{
+    const TWeight &weight = *m_weight;
+    const TWeightActionCase &info = kWeightActionCases[waFpom];
+    auto entry = std::make_shared<TKeoElement>();
+    entry->Id = -1;
+    entry->Modified = true;
+    entry->type = info.EntryType;
+    entry->entry_status = 1;
+    entry->date = WeightDate(weight);
+    entry->keo = card;
+    entry->NeedsNewCard = !card;
+    entry->WasteCode = weight.product->wastecode;
+    entry->received_mass = weight.mass;
+    entry->warehouse_element = NewWeightElement(weight, info.ElementKind);
+    return entry;
+}
+
+void TWeightFrame::AddToFpomBtnClick()
+{
+    const auto chosen = std::find_if(OfferedFpoms.begin(), OfferedFpoms.end(),
+                                     [this](const TFpomPtr &form) { return form->Id == ChosenFpomId; });
+    if (chosen == OfferedFpoms.end()) {
+        MainServices().ShowInfo(QStringLiteral("Zaznacz FPOM na liście"));
+        return;
+    }
+    // A copy of the cached form: nothing of it changes unless the editor saves.
+    auto form = std::make_shared<TFpom>(**chosen);
+    form->elements.clear();
+    ConnectedDao().GetFpom(form);
+    FpomEntriesBefore.clear();
+    for (const TKeoElementPtr &entry : form->elements)
+        FpomEntriesBefore.push_back(entry->Id);
+    form->mass += m_weight->mass;
+    TKeoElementPtr entry = NewFpomEntry(OfferedKeos.size() == 1 ? OfferedKeos.front() : nullptr);
+    entry->NeedsNewCard = false;
+    entry->Id = NextTempBeanId(form->elements);
+    form->elements.push_back(entry);
+    CreatedCase = kWeightActionCases[waFpom].AddCase;
+    OpenFpomEditor(form);
+}
+
+void TWeightFrame::OpenFpomEditor(const TFpomPtr &form)
+{
+    CreatedFpom = form;
+    CreatedEntry = form->elements.back();
+    OpenChildEditor(fnFpomFrame, form);
+    MainServices().UpdateRecordNavigation();
+}
+
+TBeanEditFrame *TWeightFrame::OpenChildEditor(int frame, const TBeanPtr &bean)
+{
+    MainServices().OpenChildFrame(frame);
+    auto *editor = dynamic_cast<TBeanEditFrame *>(MainServices().TopFrame());
+    ChildEditor = editor;
+    if (!editor)
+        return nullptr;
+    editor->ListFrame = nullptr;
+    editor->StepOwnerRecord = nullptr;
+    editor->OnSaved = [this] { RunButtonHandler([this] { ChildSaved(); }); };
+    editor->EditExisting = bean->Id > 0;
+    editor->ShowBean(bean);
+    return editor;
+}
+
+TKeoElementPtr TWeightFrame::StoredFpomEntry() const
+{
+    if (!CreatedFpom)
+        return nullptr;
+    // The entry the save added: not among the form's entries before, of the
+    // weighing's mass; else any entry the save added.
+    TKeoElementPtr added;
+    for (const TKeoElementPtr &entry : CreatedFpom->elements) {
+        if (entry->Id <= 0 || entry->Deleted ||
+            std::find(FpomEntriesBefore.begin(), FpomEntriesBefore.end(), entry->Id) != FpomEntriesBefore.end())
+            continue;
+        if (std::abs(entry->received_mass - m_weight->mass) < 1e-9)
+            return entry;
+        if (!added)
+            added = entry;
+    }
+    return added;
+}
+
 void TWeightFrame::OpenEntryEditor(const TWeightActionCase &info, const TKeoElementPtr &entry, bool monthly)
 {
     const TPeriodPtr &period = WorkingContext().CurrentPeriod;
     const int frame = period && PeriodYear(*period) >= 2017 ? info.Editor2017 : info.Editor;
-    MainServices().OpenChildFrame(frame);
-    auto *editor = dynamic_cast<TBeanEditFrame *>(MainServices().TopFrame());
     CreatedEntry = entry;
-    ChildEditor = editor;
+    TBeanEditFrame *editor = OpenChildEditor(frame, entry);
     if (!editor)
         return;
-    editor->ListFrame = nullptr;
-    editor->StepOwnerRecord = nullptr;
-    editor->OnSaved = [this] { RunButtonHandler([this] { ChildSaved(); }); };
-    editor->EditExisting = entry->Id > 0;
-    editor->ShowBean(entry);
     if (auto *kpoEditor = dynamic_cast<TKeoElementWithKpoFrame *>(editor);
         kpoEditor && monthly && !kpoEditor->FMonthly->isChecked())
         kpoEditor->FMonthly->click();
@@ -589,6 +709,17 @@ void TWeightFrame::ChildSaved()
                                                          "zapisane"));
         return;
     }
+    if (CreatedFpom) {
+        const TKeoElementPtr stored = StoredFpomEntry();
+        // The form was stored without the weighing's entry (removed in the
+        // editor): nothing binds the weighing.
+        if (!stored) {
+            CreatedEntry.reset();
+            CreatedFpom.reset();
+            return;
+        }
+        CreatedEntry = stored;
+    }
     const TKpoPtr kpo = CreatedEntry->kpo.Ptr();
     m_weight->keo_element = CreatedEntry;
     m_weight->kpo = kpo;
@@ -605,6 +736,7 @@ void TWeightFrame::ChildSaved()
     m_weight->company = WorkingContext().CurrentCompany;
     RunInWriteTransaction([&] { dao.SaveWeight(m_weight); });
     CreatedEntry.reset();
+    CreatedFpom.reset();
     ShowBean(m_weight);
     if (OnSaved)
         OnSaved();
@@ -615,9 +747,21 @@ void TWeightFrame::UndoCreated()
     TDataDao &dao = ConnectedDao();
     const TKeoElementPtr entry = CreatedEntry;
     const bool added = CreatedCase == 3 || CreatedCase == 6 || CreatedCase == 11 || CreatedCase == 16;
+    const TFpomPtr form = CreatedFpom;
     RunInWriteTransaction([&] {
         const TKpoPtr kpo = entry->kpo.Ptr();
-        if (added && kpo && CreatedLine) {
+        if (form && form->Id > 0) {
+            if (CreatedCase == kWeightActionCases[waFpom].AddCase) {
+                // The entry the save added goes, and the form's totals with it.
+                if (const TKeoElementPtr stored = StoredFpomEntry()) {
+                    stored->Deleted = true;
+                    SumFpomItems(*form);
+                    dao.SaveFpom(form);
+                }
+            } else {
+                dao.DeleteFpom(form->Id);
+            }
+        } else if (added && kpo && CreatedLine) {
             for (const TKpoElementPtr &line : kpo->elements)
                 if (!line->Deleted && line->date == CreatedLine->date && line->mass == CreatedLine->mass) {
                     line->Deleted = true;
@@ -636,6 +780,7 @@ void TWeightFrame::UndoCreated()
         }
     });
     CreatedEntry.reset();
+    CreatedFpom.reset();
     MainServices().CloseChildFrame();
     ReloadCachedList(clkMonthWeights, WeightDate(*m_weight).date().month());
     if (OnSaved)

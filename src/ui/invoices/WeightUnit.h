@@ -77,16 +77,25 @@ public:
     QGroupBox *AddToKpoGB = nullptr;
     TBeanGrid *KpoGrid = nullptr;
     QPushButton *AddToKpoBtn = nullptr;
+    // "Dodaj do istniejącego" with "Lista FPOM": the forms of the weighing's contractor.
+    QGroupBox *AddToFpomGB = nullptr;
+    TBeanGrid *FpomGrid = nullptr;
+    QPushButton *AddToFpomBtn = nullptr;
 
     // The actions offered, in the order of the radio buttons.
     std::vector<TWeightAction> Actions;
     TKeoList OfferedKeos;
     TKpoList OfferedKpos;
     int ChosenKpoId = -1;
+    TFpomList OfferedFpoms;
+    int ChosenFpomId = -1;
     // The entry being made and its editor.
     TKeoElementPtr CreatedEntry;
     TKpoElementPtr CreatedLine;
     int CreatedCase = 0;
+    // The form being made or added to, with the ids of its entries before.
+    TFpomPtr CreatedFpom;
+    std::vector<int> FpomEntriesBefore;
     QPointer<TBeanEditFrame> ChildEditor;
 
     void ShowBean(const TBeanPtr &bean) override;
@@ -97,6 +106,7 @@ public:
     void FCommunityItemSelectionChanged();
     void AddNewKpoBtnClick();
     void AddToKpoBtnClick();
+    void AddToFpomBtnClick();
     void DeleteActionBtnClick();
     // The child editor saved: bind the weighing, or undo what was made when
     // the weighing was deleted or used meanwhile.
@@ -104,6 +114,11 @@ public:
 
 private:
     int ChosenAction() const;
+    // "Dodaj do istniejącego" over a list of documents: a click chooses one
+    // (its id into `chosenId`), "Dalej" or a double click runs `go`.
+    QGroupBox *NewAddToGroup(QWidget *parent, const QString &listCaption, const char *name,
+                             std::vector<TColumnConfig> columns, TBeanGrid *&grid, QPushButton *&next, int &chosenId,
+                             void (TWeightFrame::*go)());
     void RebuildActions();
     void UpdateGroups();
     bool CommunalAction() const;
@@ -113,5 +128,12 @@ private:
     TKeoPtr NewCommunalCard(int action);
     void OpenEntryEditor(const TWeightActionCase &info, const TKeoElementPtr &entry, bool monthly);
     void UndoCreated();
+    // The form's entry of the weighing (kind 6, the weighing's mass and product).
+    TKeoElementPtr NewFpomEntry(const TKeoPtr &card);
+    void OpenFpomEditor(const TFpomPtr &form);
+    // The child editor of the frame number opened on the bean, reporting its save here.
+    TBeanEditFrame *OpenChildEditor(int frame, const TBeanPtr &bean);
+    // The entry the form's save stored for the weighing.
+    TKeoElementPtr StoredFpomEntry() const;
     TWeightPtr m_weight;
 };

@@ -26,6 +26,7 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbQuery.h"
+#include "FpomUnit.h"
 #include "FrameNumbers.h"
 #include "KekosDoseUnit.h"
 #include "KekosElementUnit.h"
@@ -47,6 +48,7 @@
 #include "PszokReportListUnit.h"
 #include "Scenes.h"
 #include "SoilUnit.h"
+#include "WarningDialogUnit.h"
 #include "WasteCodeChoiseUnit.h"
 
 #include <QAbstractButton>
@@ -933,5 +935,88 @@ TAddScene kekosProbeList{QStringLiteral("kekos-probe-list"), [](TMainForm &form)
                          }};
 
 TAddScene kekosProbeEditor{QStringLiteral("kekos-probe-editor"), [](TMainForm &form) { SavedKekosProbe(form); }};
+
+// The metal receipt forms of "Sortownia Swarzędz" in 2018, after the notice of the unit of mass.
+TFpomListFrame *OpenFpoms(TMainForm &form)
+{
+    PickSwarzedzIn2018(form);
+    TBaseFrame *opened = OpenFromMenu(form, QStringLiteral("Ewidencja"), QStringLiteral("Skup surowców od ludności"));
+    if (auto *notice = dynamic_cast<TWarningDialogFrame *>(opened)) {
+        notice->BackClick();
+        opened = form.Navigator().TopFrame();
+    }
+    return dynamic_cast<TFpomListFrame *>(opened);
+}
+
+// A new form's item of the code found by `code`, its mass in kg and unit price, left open or confirmed.
+TFpomKeoElementFrame *NewFpomItem(TMainForm &form, TFpomFrame &fpom, const QString &code, double kg, double price)
+{
+    fpom.WasteGrid->AddBtn->click();
+    auto *item = dynamic_cast<TFpomKeoElementFrame *>(form.Navigator().TopFrame());
+    if (!item)
+        return nullptr;
+    item->FSearchWastecode->ChooseFirstMatch(code);
+    item->FReceivedMass->setValue(kg);
+    item->FUnitPrice->setValue(price);
+    return item;
+}
+
+TFpomFrame *NewFpom(TMainForm &form)
+{
+    TFpomListFrame *list = OpenFpoms(form);
+    if (!list)
+        return nullptr;
+    list->AddBeanBtn->click();
+    auto *fpom = dynamic_cast<TFpomFrame *>(form.Navigator().TopFrame());
+    if (!fpom)
+        return nullptr;
+    fpom->Contrahent->Search->ChooseFirstMatch(QStringLiteral("MPO"));
+    fpom->FSource->setText(QStringLiteral("Złom z gospodarstwa domowego"));
+    return fpom;
+}
+
+TAddScene fpomList{QStringLiteral("fpom-list"), [](TMainForm &form) { OpenFpoms(form); }};
+
+TAddScene fpomForm{QStringLiteral("fpom-form"), [](TMainForm &form) {
+                       TFpomFrame *fpom = NewFpom(form);
+                       if (!fpom)
+                           return;
+                       if (TFpomKeoElementFrame *item = NewFpomItem(form, *fpom, QStringLiteral("170402"), 12.5, 0.37))
+                           item->SaveBeanBtn->click();
+                       if (TFpomKeoElementFrame *item = NewFpomItem(form, *fpom, QStringLiteral("170405"), 40, 0.8))
+                           item->SaveBeanBtn->click();
+                   }};
+
+TAddScene fpomItem{QStringLiteral("fpom-item"), [](TMainForm &form) {
+                       if (TFpomFrame *fpom = NewFpom(form))
+                           NewFpomItem(form, *fpom, QStringLiteral("170402"), 12.5, 0.37);
+                   }};
+
+// A form of 2013 without a contractor (the person who handed the waste over), in its editor.
+TAddScene fpom2013{
+    QStringLiteral("fpom-form-2013"), [](TMainForm &form) {
+        RunInWriteTransaction([] {
+            TFbQuery &q = *UpdateQuery();
+            q.SetSQL(QStringLiteral(R"(INSERT INTO "fpom" ("id", "number", "surname", "pesel", "document_number", )"
+                                    R"("address1", "address2", "date", "department_id", "period_id", "mass", )"
+                                    R"("waste_value", "source", "deleted") VALUES (950510, 'F/13/1', 'Nowak Anna', )"
+                                    R"('80010112345', 'ABC123456', 'ul. Polna 1', '62-020 Swarzędz', '2013-04-02', )"
+                                    R"(200003, 104, 0.1, 0, 'gospodarstwo domowe', 0))"));
+            q.ExecSQL();
+        });
+        PickSwarzedzIn2018(form);
+        TContextComboBox *periods = form.Selectors()->PeriodComboBox;
+        periods->Pick(periods->findText(QStringLiteral("2013")));
+        TBaseFrame *opened =
+            OpenFromMenu(form, QStringLiteral("Ewidencja"), QStringLiteral("Skup surowców od ludności"));
+        if (auto *notice = dynamic_cast<TWarningDialogFrame *>(opened)) {
+            notice->BackClick();
+            opened = form.Navigator().TopFrame();
+        }
+        if (auto *list = dynamic_cast<TFpomListFrame *>(opened)) {
+            list->BeanGridClickCell(1, 1);
+            list->EditBeanBtn->click();
+        }
+    }};
 
 } // namespace

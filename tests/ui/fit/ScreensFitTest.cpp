@@ -26,6 +26,7 @@
 #include "FeeBigCauldronListUnit.h"
 #include "FeeMenuUnits.h"
 #include "FeeSubstanceListUnit.h"
+#include "FpomUnit.h"
 #include "FrameNumbers.h"
 #include "FramesUtils.h"
 #include "GridUtils.h"
@@ -53,6 +54,7 @@
 #include "PszokReportListUnit.h"
 #include "ScreenFixture.h"
 #include "SoilUnit.h"
+#include "WarningDialogUnit.h"
 #include "WasteCodeChoiseUnit.h"
 #include "WeightListUnit.h"
 #include "WeightUnit.h"
@@ -1449,5 +1451,59 @@ TEST_F(ScreensFit, TheAnnualCommunalReportSectionsFitA1366By768Window)
         rest->PlantKind->button(kind)->click();
         CheckEveryPage(*rest, QStringLiteral("Sprawozdanie roczne › Składowanie › Dodaj"), faults);
     }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The list of metal receipt forms from the menu, after the notice of the unit of mass.
+class FpomScreensFit : public ScreensFit
+{
+protected:
+    TFpomListFrame *OpenFpomList()
+    {
+        TBaseFrame *opened = OpenFromMenu(QStringLiteral("Ewidencja"), QStringLiteral("Skup surowców od ludności"));
+        if (auto *notice = dynamic_cast<TWarningDialogFrame *>(opened)) {
+            notice->Back->click();
+            opened = form->Navigator().TopFrame();
+        }
+        return dynamic_cast<TFpomListFrame *>(opened);
+    }
+};
+
+// The metal receipt forms of 2018 of "Sortownia Swarzędz": the list, a new form and its item editor.
+TEST_F(FpomScreensFit, TheMetalReceiptFormsAndTheirItemEditorFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
+    StartFitted();
+    TFpomListFrame *list = OpenFpomList();
+    ASSERT_NE(list, nullptr);
+    QStringList faults;
+    CheckEveryPage(*list, QStringLiteral("Skup surowców od ludności"), faults);
+    list->AddBeanBtn->click();
+    auto *fpom = dynamic_cast<TFpomFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(fpom, nullptr);
+    CheckEveryPage(*fpom, QStringLiteral("Formularz przyjęcia metali"), faults);
+    fpom->WasteGrid->AddBtn->click();
+    auto *item = dynamic_cast<TFpomKeoElementFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(item, nullptr);
+    CheckEveryPage(*item, QStringLiteral("Przyjęty odpad"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// A form of 2013 of "Sortownia Swarzędz" without a contractor opens in the editor of 2013.
+TEST_F(FpomScreensFit, TheMetalReceiptFormOf2013FitsA1366By768Window)
+{
+    Execute({QStringLiteral(R"(INSERT INTO "fpom" ("id", "number", "surname", "date", "department_id", "period_id", )"
+                            R"("mass", "waste_value", "deleted") VALUES (950510, 'F/13/1', 'Nowak Anna', )"
+                            R"('2013-04-02', 200003, 104, 0.1, 0, 0))")});
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=104\r\n"));
+    StartFitted();
+    TFpomListFrame *list = OpenFpomList();
+    ASSERT_NE(list, nullptr);
+    list->BeanGridClickCell(1, 1);
+    list->EditBeanBtn->click();
+    auto *editor = dynamic_cast<TFPom13Frame *>(form->Navigator().TopFrame());
+    ASSERT_NE(editor, nullptr);
+    QStringList faults;
+    CheckEveryPage(*editor, QStringLiteral("Przekazanie odpadów metali"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }

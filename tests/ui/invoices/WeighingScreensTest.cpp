@@ -10,12 +10,15 @@
 #include "BeanGridUnit.h"
 #include "BeansCompanies.h"
 #include "BeansTransfers.h"
+#include "CommunalFields.h"
+#include "FpomUnit.h"
 #include "InvoiceVatListUnit.h"
 #include "InvoiceVatUnit.h"
 #include "KeoElementProducedUnit.h"
 #include "KeoElementReceivedBaseUnit.h"
 #include "KeoElementWithKpoUnit.h"
 #include "KpoEntryParts.h"
+#include "UserInput.h"
 #include "WeightListUnit.h"
 #include "WeightUnit.h"
 
@@ -23,8 +26,10 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -111,6 +116,19 @@ protected:
         return static_cast<TBaseFrame *>(editor) == frame ? nullptr : editor;
     }
     QString LastMessage() const { return messages.isEmpty() ? QString() : messages.last().section(S(": "), 1); }
+    // The form's item of the row opened, its warehouse line given "Magazyn główny", confirmed.
+    void StoreItemInTheWarehouse(TFpomFrame &fpom, int row)
+    {
+        QTableView *view = fpom.WasteGrid->Grid->View;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row, 1)).center());
+        QTest::mouseClick(fpom.WasteGrid->EditBtn, Qt::LeftButton);
+        auto *item = TopFrameAs<TFpomKeoElementFrame>();
+        ASSERT_NE(item, nullptr) << LastMessage().toStdString();
+        ChooseInCombo(item->Stock->FWarehouse, S("Magazyn główny"));
+        QTest::mouseClick(item->SaveBeanBtn, Qt::LeftButton);
+        ASSERT_EQ(TopFrameAs<TFpomFrame>(), &fpom) << LastMessage().toStdString();
+    }
 };
 
 TEST_F(WeighingScreens, TheMonthListShowsTheFreeAndTheCompanysWeighingsWithTheirTexts)
@@ -340,6 +358,119 @@ TEST_F(WeighingScreens, AnEntryOfAWeighingUsedMeanwhileIsRemovedAgain)
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
     EXPECT_EQ(LastMessage(), S("Ważenie zostało wykorzystane w tle. Zmiany NIE zostały zapisane"));
     EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "keo_element" WHERE "type"=1 AND "deleted"=0)")), before);
+    EXPECT_EQ(CommittedText(S(R"(SELECT "action" FROM "weights" WHERE "id"=219801)")), S("4"));
+    EXPECT_EQ(TopFrameAs<TWeightFrame>(), frame);
+}
+
+// The metal receipt form: BUDMEX's March weighing of concrete made into a
+// new form with the weighing's entry (no card of its code: the form's save
+// makes one) and bound; released again; then a form of the contractor
+// offered for it, to which its entry is added.
+TEST_F(WeighingScreens, AMetalFormMadeOfAWeighingBindsItAndTakesItAgainLater)
+{
+    StartWithWeighbridge(2021);
+    TWeightListFrame *list = OpenWeighings(S("mar"));
+    TWeightFrame *frame = list ? OpenWeighing(*list, 219801) : nullptr;
+    ASSERT_NE(frame, nullptr);
+    ChooseAction(*frame, S("formularz przyjęcia odpadów metali"));
+    EXPECT_EQ(frame->FKeo->currentText(), S("Nowa karta"));
+    ASSERT_TRUE(frame->AddToFpomGB->isVisible());
+    QTest::mouseClick(frame->AddToFpomBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Zaznacz FPOM na liście"));
+    QTest::mouseClick(frame->AddNewKpoBtn, Qt::LeftButton);
+    auto *fpom = TopFrameAs<TFpomFrame>();
+    ASSERT_NE(fpom, nullptr) << LastMessage().toStdString();
+    const QString contrahent = CommittedText(S(R"(SELECT "contrahent_id" FROM "weights" WHERE "id"=219801)"));
+    ASSERT_NE(fpom->Contrahent->Chosen, nullptr);
+    EXPECT_EQ(QString::number(fpom->Contrahent->Chosen->Id), contrahent);
+    EXPECT_TRUE(fpom->FSumL->text().startsWith(S("2500,00 kg"))) << fpom->FSumL->text().toStdString();
+
+    // The entry's warehouse line needs its warehouse: chosen in the item's editor.
+    StoreItemInTheWarehouse(*fpom, 0);
+    // A second item of the form, typed by the user: the form outlives the weighing's release.
+    QTest::mouseClick(fpom->WasteGrid->AddBtn, Qt::LeftButton);
+    auto *item = TopFrameAs<TFpomKeoElementFrame>();
+    ASSERT_NE(item, nullptr) << LastMessage().toStdString();
+    ChooseInLookup(item->FSearchWastecode, S("170405"), S("170405"), TListChoice::Mouse);
+    item->FReceivedMass->setFocus();
+    item->FReceivedMass->selectAll();
+    QTest::keyClicks(item->FReceivedMass, S("100"));
+    QTest::mouseClick(item->SaveBeanBtn, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TFpomFrame>(), fpom) << LastMessage().toStdString();
+    QTest::mouseClick(fpom->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(CommittedText(S(R"(SELECT "action" FROM "weights" WHERE "id"=219801)")), S("2"))
+        << LastMessage().toStdString();
+    const QString entryId = CommittedText(S(R"(SELECT "keo_element_id" FROM "weights" WHERE "id"=219801)"));
+    ASSERT_FALSE(entryId.isEmpty());
+    EXPECT_EQ(CommittedText(S(R"(SELECT e."type" || '|' || CAST(e."received_mass" AS NUMERIC(9, 4)) || '|' || )"
+                              R"(w."code" || '|' || CAST(f."mass" AS NUMERIC(9, 4)) || '|' || f."contrahent_id" )"
+                              R"(FROM "keo_element" e JOIN "fpom" f ON f."id"=e."fpom_id" JOIN "keo" k ON )"
+                              R"(k."id"=e."keo_id" JOIN "wastecode" w ON w."id"=k."wastecode_id" WHERE e."id"=)") +
+                            entryId),
+              S("6|2.5000|17 01 01|2.6000|") + contrahent);
+    const QString formId = CommittedText(S(R"(SELECT "fpom_id" FROM "keo_element" WHERE "id"=)") + entryId);
+
+    // Released: the entry goes, the weighing is free again.
+    QTest::mouseClick(fpom->CloseBeanBtn, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TWeightFrame>(), frame);
+    EXPECT_EQ(frame->FStatus->text(), S("Formularz przyjęcia odpadów metali"));
+    answers << mrYes;
+    QTest::mouseClick(frame->DeleteActionBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Dane zostały usunięte"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT "action" FROM "weights" WHERE "id"=219801)")), S("0"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT "deleted" FROM "keo_element" WHERE "id"=)") + entryId), S("-1"));
+
+    // Free again and of BUDMEX once more, the weighing is added to the contractor's form.
+    Execute({S(R"(UPDATE "weights" SET "contrahent_id"=%1 WHERE "id"=219801)").arg(contrahent)});
+    QTest::mouseClick(frame->CloseBeanBtn, Qt::LeftButton);
+    frame = OpenWeighing(*list, 219801);
+    ASSERT_NE(frame, nullptr);
+    ChooseAction(*frame, S("formularz przyjęcia odpadów metali"));
+    ASSERT_EQ(frame->FpomGrid->Model->ShownCount(), 1);
+    frame->FpomGrid->setFocus();
+    QTableView *forms = frame->FpomGrid->View;
+    QTest::mouseClick(forms->viewport(), Qt::LeftButton, {}, forms->visualRect(forms->model()->index(0, 1)).center());
+    QTest::mouseClick(frame->AddToFpomBtn, Qt::LeftButton);
+    fpom = TopFrameAs<TFpomFrame>();
+    ASSERT_NE(fpom, nullptr) << LastMessage().toStdString();
+    ASSERT_EQ(fpom->WasteGrid->ShownElements().size(), 2u) << "the form's item and the weighing's";
+    // The weighing's entry is the last.
+    StoreItemInTheWarehouse(*fpom, 1);
+    QTest::mouseClick(fpom->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(CommittedText(S(R"(SELECT "action" || '|' || e."fpom_id" || '|' || e."deleted" FROM "weights" w JOIN )"
+                              R"("keo_element" e ON e."id"=w."keo_element_id" WHERE w."id"=219801)")),
+              S("2|%1|0").arg(formId))
+        << LastMessage().toStdString();
+}
+
+// A form made of a weighing that another workstation used meanwhile is
+// deleted again with its entry and new card's entry; the weighing keeps
+// what the other workstation made of it.
+TEST_F(WeighingScreens, AMetalFormOfAWeighingUsedMeanwhileIsDeletedAgain)
+{
+    StartWithWeighbridge(2021);
+    TWeightListFrame *list = OpenWeighings(S("mar"));
+    TWeightFrame *frame = list ? OpenWeighing(*list, 219801) : nullptr;
+    ASSERT_NE(frame, nullptr);
+    ChooseAction(*frame, S("formularz przyjęcia odpadów metali"));
+    QTest::mouseClick(frame->AddNewKpoBtn, Qt::LeftButton);
+    auto *fpom = TopFrameAs<TFpomFrame>();
+    ASSERT_NE(fpom, nullptr) << LastMessage().toStdString();
+    // The weighing's warehouse line has no warehouse yet: the item is named by its date.
+    QTest::mouseClick(fpom->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_TRUE(LastMessage().startsWith(S("Należy wybrać magazyn dla pozycji z dnia <sel>")))
+        << LastMessage().toStdString();
+    StoreItemInTheWarehouse(*fpom, 0);
+    const QString live = S(R"(SELECT COUNT(*) FROM "fpom" WHERE "deleted"=0)");
+    const QString before = CommittedText(live);
+    Execute({S(R"(UPDATE "weights" SET "action"=4, "company_id"=199998 WHERE "id"=219801)")});
+    QTest::mouseClick(fpom->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Ważenie zostało wykorzystane w tle. Zmiany NIE zostały zapisane"));
+    EXPECT_EQ(CommittedText(live), before);
+    EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "keo_element" e JOIN "fpom" f ON f."id"=e."fpom_id" )"
+                              R"(WHERE e."deleted"=0 AND f."deleted"<>0)")),
+              S("0"))
+        << "no entry left of the deleted form";
     EXPECT_EQ(CommittedText(S(R"(SELECT "action" FROM "weights" WHERE "id"=219801)")), S("4"));
     EXPECT_EQ(TopFrameAs<TWeightFrame>(), frame);
 }
