@@ -243,13 +243,14 @@ TKekosFrame::TKekosFrame()
     AddBottomButton(CountAveragesBtn);
     connect(CountAveragesBtn, &QPushButton::clicked, this,
             [this] { RunButtonHandler([this] { CountAveragesBtnClick(); }); });
+    PrintKekosBtn = new QPushButton(QStringLiteral("Drukuj"), this);
+    AddBottomButton(PrintKekosBtn);
+    connect(PrintKekosBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { PrintKekosBtnClick(); }); });
+    // Placed at the front: left of "Drukuj".
     ExportKekosBtn = new QPushButton(QStringLiteral("Export..."), this);
     AddBottomButton(ExportKekosBtn);
     connect(ExportKekosBtn, &QPushButton::clicked, this,
             [this] { RunButtonHandler([this] { ExportKekosBtnClick(); }); });
-    PrintKekosBtn = new QPushButton(QStringLiteral("Drukuj"), this);
-    AddBottomButton(PrintKekosBtn);
-    connect(PrintKekosBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { PrintKekosBtnClick(); }); });
 
     AddRule(
         FSalmonella->buttons().first(), [this] { return FSalmonella->checkedId() >= 0; },

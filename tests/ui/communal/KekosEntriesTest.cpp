@@ -15,8 +15,7 @@
 #include "KeoUnit.h"
 #include "KpoEntryParts.h"
 #include "LookupEditUnit.h"
-#include "ReportEngine.h"
-#include "ReportPreview.h"
+#include "PreviewTexts.h"
 #include "SoilUnit.h"
 #include "UserInput.h"
 
@@ -256,13 +255,7 @@ TEST_F(KekosEntries, TheDoseSheetPrintsTheDoseShown)
                  .arg(Parcel)
                  .arg(ParcelOwner)});
     QStringList shown;
-    ReportPreviewHook = [&shown](TReport &report) {
-        QString text;
-        for (int page = 0; page < report.Prepared().PageCount(); ++page)
-            text += report.Prepared().PageText(page);
-        shown << text;
-    };
-    const std::shared_ptr<void> restore(nullptr, [](void *) { ReportPreviewHook = nullptr; });
+    const std::shared_ptr<void> restore = CapturePreviewTexts(shown);
     StartIn(2018);
     TKekosFrame *card = OpenCard();
     ASSERT_NE(card, nullptr);
@@ -299,6 +292,17 @@ TEST_F(KekosEntries, TheDoseSheetPrintsTheDoseShown)
                                     S("dawki 6,00 Mg s.m./ha"), dose->FYearL[0]->text(), dose->FYearL[1]->text(),
                                     S("15,0000"), S("30,0000"), dose->MetalLabels[4][0]->text()})
         EXPECT_TRUE(sheet.contains(expected)) << expected.toStdString() << "\n" << sheet.toStdString();
+
+    // Confirmed and opened again: plain at first, highlighted once a check finds nothing to confirm.
+    Click(dose->SaveBeanBtn);
+    ASSERT_EQ(TopFrameAs<TKekosElementManageFrame>(), applied);
+    Click(applied->CalculateDoseBtn);
+    ASSERT_EQ(TopFrameAs<TKekosElementDoseFrame>(), dose);
+    EXPECT_EQ(dose->PrintBtnStyle, 1);
+    Retype(dose->FMass, S("10"));
+    EXPECT_EQ(dose->PrintBtnStyle, 2);
+    Retype(dose->FMass, S("8"));
+    EXPECT_EQ(dose->PrintBtnStyle, 1);
 }
 
 // "Export..." writes the entries shown with their kind, hidden again after;
