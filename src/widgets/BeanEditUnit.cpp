@@ -134,28 +134,26 @@ void TBeanEditFrame::ShowBean(const TBeanPtr &bean)
         NumberEdit->setPlaceholderText(bean && bean->Id == 0 ? QStringLiteral("{automatyczne}") : QString());
 }
 
-namespace {
-void ApplyEditButtonStyle(QPushButton *button, int style)
+void TBeanEditFrame::SetEditButtonStyle(QPushButton *button, int style)
 {
     if (ThemeIsLoaded())
         ApplyGlowButtonTheme(button, style);
     else
         button->setStyleSheet(style == 2 ? kHighlightedButton : QString());
 }
-} // namespace
 
 void TBeanEditFrame::SetSaveButtonStyle(int style)
 {
     m_saveButtonStyle = style;
-    ApplyEditButtonStyle(SaveBeanBtn, style);
+    SetEditButtonStyle(SaveBeanBtn, style);
     for (QPushButton *button : m_savedStateButtons)
-        ApplyEditButtonStyle(button, style == 2 ? 1 : 2);
+        SetEditButtonStyle(button, style == 2 ? 1 : 2);
 }
 
 void TBeanEditFrame::FollowSavedState(QPushButton *button)
 {
     m_savedStateButtons.push_back(button);
-    ApplyEditButtonStyle(button, m_saveButtonStyle == 2 ? 1 : 2);
+    SetEditButtonStyle(button, m_saveButtonStyle == 2 ? 1 : 2);
 }
 
 void TBeanEditFrame::AnnounceSaved()

@@ -187,6 +187,8 @@ protected:
     // something is not saved.
     void keyPressEvent(QKeyEvent *event) override;
     void SetSaveButtonStyle(int style);
+    // A button of the editor plain (1) or highlighted (2), as the save button is styled.
+    static void SetEditButtonStyle(QPushButton *button, int style);
     // The transient SavedMessage.
     void AnnounceSaved();
     // Takes the next document number when the number field is empty.

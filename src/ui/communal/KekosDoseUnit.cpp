@@ -1,11 +1,16 @@
 #include "KekosDoseUnit.h"
 
 #include "BeansCompanies.h"
+#include "BeansPlain.h"
+#include "MainServicesUnit.h"
+#include "PrintReportUnit.h"
+#include "ReportParameterUnit.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLocale>
+#include <QPushButton>
 
 namespace {
 
@@ -110,6 +115,49 @@ TKekosElementDoseFrame::TKekosElementDoseFrame()
     FieldsLayout->addRow(NewMetalBox(4, QString(), QStringLiteral("Po zas. maks.\ndawki")));
     EndGroup();
     EndGroup();
+
+    PrintBtn = new QPushButton(QStringLiteral("Drukuj informację..."), this);
+    AddBottomButton(PrintBtn);
+    connect(PrintBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { PrintBtnClick(); }); });
+}
+
+void TKekosElementDoseFrame::SetPrintBtnStyle(int style)
+{
+    PrintBtnStyle = style;
+    SetEditButtonStyle(PrintBtn, style);
+}
+
+void TKekosElementDoseFrame::PrintBtnClick()
+{
+    const auto entry = Bean();
+    if (!entry)
+        return;
+    if (SludgeProbe->Id == 0) {
+        MainServices().ShowInfo(QStringLiteral("Należy wybrać badanie osadu ściekowego"));
+        return;
+    }
+    if (SoilProbe->Id == 0) {
+        MainServices().ShowInfo(QStringLiteral("Należy wybrać badanie gleby"));
+        return;
+    }
+    // The sheet prints the dose as shown: no second calculation.
+    auto report = std::make_shared<TDoseReport>();
+    report->DoseDate = entry->date;
+    report->SoilProbeId = SoilProbe->Id;
+    report->KekosProbeId = SludgeProbe->Id;
+    report->SoilId = Soil ? Soil->Id : 0;
+    report->Purpose = DosePurpose;
+    report->ContentAfterDose = Dose.after;
+    report->SoilLimits = SoilMetalLimits(m_limits.group, Soil ? Soil->soil_type : 0);
+    report->SludgeLimits = SludgeMetalLimits(m_limits.group);
+    report->MaxDose = Dose.d;
+    report->DryDoses = Dose.perHectare;
+    report->WetDoses = Dose.wet;
+    TKekosElementDoseReportParameter parameter;
+    parameter.DoseReport = report;
+    PrintBtn->setEnabled(false);
+    const std::shared_ptr<void> enableAgain(nullptr, [this](void *) { PrintBtn->setEnabled(true); });
+    RunKekosDoseReport(parameter);
 }
 
 QWidget *TKekosElementDoseFrame::NewDoseTable(const QStringList &rows, std::array<QLabel *, 3> &perHectare,
@@ -223,6 +271,8 @@ void TKekosElementDoseFrame::ShowBean(const TBeanPtr &bean)
     }
     Recalculate();
     MassChanged();
+    PrintBtn->setEnabled(true);
+    SetPrintBtnStyle(1);
 }
 
 void TKekosElementDoseFrame::ChooseSludgeProbe(int index)
@@ -306,7 +356,7 @@ bool TKekosElementDoseFrame::HasChanges()
     };
     const bool changed = !sameProbe(SludgeProbe, entry->kekos_probe) || !sameProbe(SoilProbe, entry->soil_probe) ||
                          FMass->value() != Mass;
-    SetSaveButtonStyle(changed ? 1 : 2);
+    SetPrintBtnStyle(changed ? 1 : 2);
     return changed;
 }
 

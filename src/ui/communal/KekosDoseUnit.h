@@ -12,6 +12,7 @@
 #include <array>
 
 class QComboBox;
+class QPushButton;
 
 class TKekosElementDoseFrame : public TBeanEditFrameOf<TKekosElement>
 {
@@ -56,12 +57,17 @@ public:
     std::array<QLabel *, 3> FUsageSoilL{};
     QDoubleSpinBox *FMass = nullptr;
     QLabel *FDryMassL = nullptr;
+    QPushButton *PrintBtn = nullptr;
+    int PrintBtnStyle = 1;
 
 private:
     void ChooseSludgeProbe(int index);
     void ChooseSoilProbe(int index);
     void MassChanged();
     void Recalculate();
+    void SetPrintBtnStyle(int style);
+    // The information sheet of the dose shown, for the parcel's holder.
+    void PrintBtnClick();
     QWidget *NewDoseTable(const QStringList &rows, std::array<QLabel *, 3> &perHectare,
                           std::array<QLabel *, 3> &perParcel, bool bold);
     // The metal names under `corner`, the values and their limits.

@@ -10,6 +10,7 @@
 #include "CommunalGrids.h"
 #include "DataUnit.h"
 #include "DecisionUnit.h"
+#include "ExcelExportUnit.h"
 #include "FrameNumbers.h"
 #include "GridUtils.h"
 #include "KekosElementUnit.h"
@@ -17,6 +18,7 @@
 #include "KekosProbeUnit.h"
 #include "KeoBFUnit.h"
 #include "KeoGridExport.h"
+#include "KeoUnit.h"
 #include "MainServicesUnit.h"
 #include "NumberFromToEditLinkUnit.h"
 #include "ProgramUtils.h"
@@ -244,6 +246,11 @@ TKekosFrame::TKekosFrame()
     PrintKekosBtn = new QPushButton(QStringLiteral("Drukuj"), this);
     AddBottomButton(PrintKekosBtn);
     connect(PrintKekosBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { PrintKekosBtnClick(); }); });
+    // Placed at the front: left of "Drukuj".
+    ExportKekosBtn = new QPushButton(QStringLiteral("Export..."), this);
+    AddBottomButton(ExportKekosBtn);
+    connect(ExportKekosBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { ExportKekosBtnClick(); }); });
 
     AddRule(
         FSalmonella->buttons().first(), [this] { return FSalmonella->checkedId() >= 0; },
@@ -332,6 +339,27 @@ void TKekosFrame::PrintKekosBtnClick()
 {
     PrintKekosCardId() = Bean() ? Bean()->Id : 0;
     MainServices().OpenChildFrame(fnPrintKekosFrame);
+}
+
+void TKekosFrame::ExportKekosBtnClick()
+{
+    const QString file = KeoExportFileChooser()();
+    if (file.isEmpty())
+        return;
+    TBeanGrid &grid = *KekosElementListGrid;
+    // The entry kind goes into the sheet too.
+    grid.SetColumnWidth(kcKind, 85);
+    const std::shared_ptr<void> hideAgain(nullptr, [&grid](void *) { grid.SetColumnWidth(kcKind, 0); });
+    const TKeoGridExport table(grid);
+    TExcelExportParameters sheet;
+    sheet.Grid = &table;
+    sheet.SheetName = QStringLiteral("Kekos");
+    sheet.NumericColumns = {kcRow,        kcDate,    kcProduced, kcDryProduced, kcApplied,
+                            kcDryApplied, kcPurpose, kcKpo,      kcPlace,       kcArea};
+    sheet.FirstRow = 3;
+    sheet.FirstColumn = 1;
+    sheet.WithHeaderRows = false;
+    KeoGridExport()({sheet}, file, QStringLiteral("kekos.xls"), false);
 }
 
 TWasteCodePtr TKekosFrame::NumberingWasteCode() const

@@ -142,6 +142,8 @@ public:
     void CountAveragesBtnClick();
     // "Drukuj": the print options of the card.
     void PrintKekosBtnClick();
+    // "Export...": the entries grid as shown, with the entry kind, into a spreadsheet.
+    void ExportKekosBtnClick();
 
     QLineEdit *FNumber = nullptr;
     QPlainTextEdit *FTreatmentType = nullptr;
@@ -149,6 +151,7 @@ public:
     QButtonGroup *FSalmonella = nullptr;
     QButtonGroup *FWasteForm = nullptr;
     QPushButton *CountAveragesBtn = nullptr;
+    QPushButton *ExportKekosBtn = nullptr;
     QPushButton *PrintKekosBtn = nullptr;
 
 protected:

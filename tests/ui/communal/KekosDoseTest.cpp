@@ -104,6 +104,10 @@ TEST_F(KekosDose, ChosenTestsGiveTheDosesAndConfirmingHandsThemBack)
     EXPECT_EQ(dose->CaptionLabel->text(), S("Obliczanie dawki komunalnego osadu ściekowego"));
     // Nothing chosen: the three-year maximum of 9 Mg, split 3, 6, 9.
     EXPECT_EQ(dose->FSalmonella->text(), S("-"));
+    // No sheet without the sludge test, even before the soil test is asked for.
+    messages.clear();
+    Click(dose->PrintBtn);
+    EXPECT_EQ(LastMessage(), S("Należy wybrać badanie osadu ściekowego"));
     EXPECT_EQ(Doses(dose),
               QStringList({S("3,0000"), S("6,0000"), S("6,0000"), S("12,0000"), S("9,0000"), S("18,0000")}));
     // The history counts last March, not the application of the entry's own day.

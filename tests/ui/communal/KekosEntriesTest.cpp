@@ -6,12 +6,16 @@
 #include "CommunalScreenFixture.h"
 
 #include "CommunalFields.h"
+#include "ExcelExportUnit.h"
 #include "KekosDoseUnit.h"
 #include "KekosElementUnit.h"
 #include "KekosProbeUnit.h"
 #include "KekosUnit.h"
+#include "KeoGridExport.h"
+#include "KeoUnit.h"
 #include "KpoEntryParts.h"
 #include "LookupEditUnit.h"
+#include "PreviewTexts.h"
 #include "SoilUnit.h"
 #include "UserInput.h"
 
@@ -20,10 +24,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -234,6 +240,137 @@ TEST_F(KekosEntries, ProducedAndAppliedSludgeAreStoredWithTheTransferCardAndList
 }
 
 // Before 2015 the purposes stood in another order: land reclamation was the second.
+// The dose's information sheet from a stored application: refused until a soil
+// test is chosen, then previewed with the dose the frame shows.
+TEST_F(KekosEntries, TheDoseSheetPrintsTheDoseShown)
+{
+    // Soil cadmium 0,98 of its 1 leaves room for 6 Mg of the test's 10 mg/kg.
+    Execute({S(R"(INSERT INTO "soil_probe" ("id", "soil_id", "date", "number", "ph", "cadmium", "deleted") )"
+               R"(VALUES (960551, %1, '2018-02-01', 'G-7', 6.5, 0.98, 0))")
+                 .arg(Parcel),
+             S(R"(INSERT INTO "kekos_element" ("id", "kekos_id", "soil_id", "kekos_probe_id", "contrahent_id", )"
+               R"("date", "manage_mass", "dry_manage_mass", "purpose", "type", "deleted") )"
+               R"(VALUES (960562, %1, %2, 960541, %3, '2018-05-04', 10, 2, 1, 2, 0))")
+                 .arg(Card)
+                 .arg(Parcel)
+                 .arg(ParcelOwner)});
+    QStringList shown;
+    const std::shared_ptr<void> restore = CapturePreviewTexts(shown);
+    StartIn(2018);
+    TKekosFrame *card = OpenCard();
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(Rows(card->KekosElementListGrid), 1);
+    ClickRow(card->KekosElementListGrid, 0);
+    Click(card->EditEntryBtn);
+    auto *applied = TopFrameAs<TKekosElementManageFrame>();
+    ASSERT_NE(applied, nullptr);
+    Click(applied->CalculateDoseBtn);
+    auto *dose = TopFrameAs<TKekosElementDoseFrame>();
+    ASSERT_NE(dose, nullptr);
+    EXPECT_EQ(dose->PrintBtn->text(), S("Drukuj informację..."));
+    EXPECT_EQ(dose->PrintBtnStyle, 1);
+    ASSERT_EQ(dose->FKekosProbe->currentIndex(), 0);
+    messages.clear();
+    Click(dose->PrintBtn);
+    EXPECT_EQ(LastMessage(), S("Należy wybrać badanie gleby"));
+    EXPECT_TRUE(shown.isEmpty());
+
+    dose->FSoilProbe->setFocus();
+    QTest::keyClick(dose->FSoilProbe, Qt::Key_Down);
+    ASSERT_EQ(dose->FSoilProbe->currentIndex(), 0);
+    // A test chosen is a change to confirm: the sheet's button is not the one to press.
+    EXPECT_EQ(dose->PrintBtnStyle, 1);
+    EXPECT_EQ(dose->FYearL[0]->text(), S("3,0000"));
+    EXPECT_EQ(dose->FYearL[1]->text(), S("6,0000"));
+    EXPECT_EQ(dose->FYearL[2]->text(), S("0,0000"));
+    messages.clear();
+    Click(dose->PrintBtn);
+    ASSERT_EQ(shown.size(), 1) << LastMessage().toStdString();
+    EXPECT_TRUE(dose->PrintBtn->isEnabled());
+    const QString sheet = shown[0];
+    for (const QString &expected : {S("INFORMACJA"), S("dla działki nr: D-12"), S("B-1"), S("G-7"),
+                                    S("dawki 6,00 Mg s.m./ha"), dose->FYearL[0]->text(), dose->FYearL[1]->text(),
+                                    S("15,0000"), S("30,0000"), dose->MetalLabels[4][0]->text()})
+        EXPECT_TRUE(sheet.contains(expected)) << expected.toStdString() << "\n" << sheet.toStdString();
+
+    // Confirmed and opened again: plain at first, highlighted once a check finds nothing to confirm.
+    Click(dose->SaveBeanBtn);
+    ASSERT_EQ(TopFrameAs<TKekosElementManageFrame>(), applied);
+    Click(applied->CalculateDoseBtn);
+    ASSERT_EQ(TopFrameAs<TKekosElementDoseFrame>(), dose);
+    EXPECT_EQ(dose->PrintBtnStyle, 1);
+    Retype(dose->FMass, S("10"));
+    EXPECT_EQ(dose->PrintBtnStyle, 2);
+    Retype(dose->FMass, S("8"));
+    EXPECT_EQ(dose->PrintBtnStyle, 1);
+}
+
+// "Export..." writes the entries shown with their kind, hidden again after;
+// a dialog left without a name writes nothing.
+TEST_F(KekosEntries, TheCardsExportWritesTheEntriesWithTheirKind)
+{
+    Execute({S(R"(INSERT INTO "kekos_element" ("id", "kekos_id", "date", "produced_mass", "dry_produced_mass", )"
+               R"("type", "deleted") VALUES (960563, %1, '2018-04-02', 12.5, 3, 1, 0))")
+                 .arg(Card),
+             S(R"(INSERT INTO "kekos_element" ("id", "kekos_id", "soil_id", "contrahent_id", "date", )"
+               R"("manage_mass", "dry_manage_mass", "purpose", "type", "deleted") )"
+               R"(VALUES (960564, %1, %2, %3, '2018-05-04', 10, 2, 1, 2, 0))")
+                 .arg(Card)
+                 .arg(Parcel)
+                 .arg(ParcelOwner)});
+    StartIn(2018);
+    TKekosFrame *card = OpenCard();
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(Rows(card->KekosElementListGrid), 2);
+    const auto chooser = KeoExportFileChooser();
+    const TKeoGridExporter exporter = KeoGridExport();
+    const std::shared_ptr<void> restore(nullptr, [&](void *) {
+        KeoExportFileChooser() = chooser;
+        KeoGridExport() = exporter;
+    });
+    int exports = 0;
+    std::vector<TExcelExportParameters> exported;
+    QString templateName;
+    QStringList kinds;
+    bool kindShown = false;
+    KeoGridExport() = [&](const std::vector<TExcelExportParameters> &sheets, const QString &, const QString &name,
+                          bool) {
+        ++exports;
+        exported = sheets;
+        templateName = name;
+        const TExportGrid &grid = *sheets[0].Grid;
+        kindShown = !grid.IsColumnHidden(TKekosFrame::kcKind);
+        for (int row = grid.FixedRowCount(); row < grid.RowCount(); ++row)
+            kinds << grid.DisplayText(row, TKekosFrame::kcKind);
+    };
+    KeoExportFileChooser() = [] { return QString(); };
+    Click(card->ExportKekosBtn);
+    EXPECT_EQ(exports, 0);
+
+    KeoExportFileChooser() = [] { return S("/tmp/kekos.xlsx"); };
+    Click(card->ExportKekosBtn);
+    ASSERT_EQ(exports, 1);
+    EXPECT_EQ(exported[0].SheetName, S("Kekos"));
+    EXPECT_EQ(templateName, S("kekos.xls"));
+    EXPECT_EQ(exported[0].FirstRow, 3);
+    EXPECT_EQ(exported[0].FirstColumn, 1);
+    EXPECT_FALSE(exported[0].WithHeaderRows);
+    EXPECT_EQ(exported[0].NumericColumns, (QList<int>{0, 1, 2, 3, 4, 5, 6, 8, 9, 10}));
+    EXPECT_TRUE(kindShown);
+    // The two entries and the sum row.
+    EXPECT_EQ(kinds, (QStringList{S("Wytworzenie"), S("Stosowanie"), QString()}));
+    EXPECT_EQ(card->KekosElementListGrid->ColumnWidth(TKekosFrame::kcKind), 0);
+
+    // The spreadsheet itself is written.
+    QTemporaryDir folder;
+    const QString file = folder.filePath(S("kekos.xlsx"));
+    KeoGridExport() = exporter;
+    KeoExportFileChooser() = [file] { return file; };
+    Click(card->ExportKekosBtn);
+    EXPECT_TRUE(QFileInfo::exists(file)) << LastMessage().toStdString();
+    EXPECT_EQ(card->KekosElementListGrid->ColumnWidth(TKekosFrame::kcKind), 0);
+}
+
 TEST_F(KekosEntries, ReclamationIsTheSecondPurposeBefore2015)
 {
     Execute({S(R"(UPDATE "kekos" SET "period_id"=%1 WHERE "id"=%2)").arg(PeriodId(2013)).arg(Card)});

@@ -7,10 +7,9 @@
 #include "BeansCompanies.h"
 #include "KekosPrintUnit.h"
 #include "KekosUnit.h"
+#include "PreviewTexts.h"
 #include "PrintReportUnit.h"
-#include "ReportEngine.h"
 #include "ReportParameterUnit.h"
-#include "ReportPreview.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -212,13 +211,7 @@ TEST_F(KekosPrintScreens, TheButtonsPreviewThePrintouts)
     PrintRoutines().Kekos = m_kekos;
     PrintRoutines().ZKekos = m_zkekos;
     QStringList shown;
-    ReportPreviewHook = [&shown](TReport &report) {
-        QString text;
-        for (int page = 0; page < report.Prepared().PageCount(); ++page)
-            text += report.Prepared().PageText(page);
-        shown << text;
-    };
-    const std::shared_ptr<void> restore(nullptr, [](void *) { ReportPreviewHook = nullptr; });
+    const std::shared_ptr<void> restore = CapturePreviewTexts(shown);
     auto *list = dynamic_cast<TKekosListFrame *>(OpenFromMenu(S("Oczyszczalnia"), S("Karty ewidencji KOŚ")));
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(ClickRowOf(*list, 960001));
