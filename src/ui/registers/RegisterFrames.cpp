@@ -2,6 +2,7 @@
 
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
+#include "CarUnit.h"
 #include "FrameNumbers.h"
 #include "KeoCommunalMoveOutCollectUnit.h"
 #include "KeoCommunalReceivedKpoUnit.h"
@@ -68,6 +69,10 @@ QList<TAreaFrame> RegisterFrames()
         {fnKeoElementDepMoveInFrame, [] { return new TKeoElementDepMoveInFrame; }},
         // The vehicle register cards.
         {fnKepListFrame, [] { return new TKepListFrame; }},
+        {fnCarListFrame, [] { return new TCarListFrame; }},
+        {fnCarFrame, [] { return new TCarFrame; }},
+        {fnCarPersonFrame, [] { return new TCarPersonFrame; }},
+        {fnTextLookupFrame, [] { return new TTextLookupFrame; }},
         {fnKepFrame, [] { return new TKepFrame; }},
         {fnPrintKepFrame, [] { return new TPrintKepFrame; }},
         {fnKepCollectedFromOwnerFrame, [] { return new TKepCollectedFromOwnerFrame; }},

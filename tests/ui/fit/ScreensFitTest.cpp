@@ -9,6 +9,7 @@
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansRegisters.h"
+#include "CarUnit.h"
 #include "CommunalKeoListUnit.h"
 #include "CommunalKeoUnit.h"
 #include "CommunalReportEditUnit.h"
@@ -1053,5 +1054,35 @@ TEST_F(ScreensFit, ThePszokReceiptLineWithItsArticleAndWarehouseFitsA1366By768Wi
     QTest::keyClick(line->Stock->FWarehouse, Qt::Key_Down);
     QStringList faults;
     CheckEveryPage(*line, QStringLiteral("Przyjęcie do PSZOK › pozycja z towarem"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The vehicle certificates of 2017 of "Sortownia Swarzędz": the list, the
+// stored certificate, its owner editor and the comment look-up.
+TEST_F(ScreensFit, TheVehicleCertificateScreensFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=108\r\n"));
+    StartFitted();
+    auto *list = dynamic_cast<TBeanListFrame *>(
+        OpenFromMenu(QStringLiteral("Stacja dem."), QStringLiteral("Zaświadczenia / pojazdy")));
+    ASSERT_NE(list, nullptr);
+    QStringList faults;
+    CheckEveryPage(*list, QStringLiteral("Lista wydanych zaświadczeń"), faults);
+    list->BeanGridClickCell(1, 1);
+    list->EditBeanBtn->click();
+    auto *car = dynamic_cast<TCarFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(car, nullptr);
+    CheckEveryPage(*car, QStringLiteral("Zaświadczenie o przyjęciu pojazdu"), faults);
+    car->OwnersGrid->AddBtn->click();
+    ASSERT_NE(dynamic_cast<TCarPersonFrame *>(form->Navigator().TopFrame()), nullptr);
+    CheckEveryPage(*form->Navigator().TopFrame(), QStringLiteral("Właściciel pojazdu"), faults);
+    form->CloseAllChildFrames();
+    list->BeanGridClickCell(1, 1);
+    list->EditBeanBtn->click();
+    car = dynamic_cast<TCarFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(car, nullptr);
+    car->LookupCommentBtn->click();
+    ASSERT_NE(dynamic_cast<TTextLookupFrame *>(form->Navigator().TopFrame()), nullptr);
+    CheckEveryPage(*form->Navigator().TopFrame(), QStringLiteral("Wybór tekstu"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }

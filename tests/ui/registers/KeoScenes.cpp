@@ -107,6 +107,24 @@ TAddScene kepProduced{QStringLiteral("kep-entry-produced"),
                       [](TMainForm &form) { EditSampleKepEntry(form, 1, 263031); }};
 TAddScene kepParts{QStringLiteral("kep-entry-parts"), [](TMainForm &form) { EditSampleKepEntry(form, 1, 263032); }};
 
+// The vehicle certificates: the list and the stored certificate of the sample vehicle.
+TBeanListFrame *OpenCarList(TMainForm &form)
+{
+    OpenKepList(form);
+    return dynamic_cast<TBeanListFrame *>(
+        OpenFromMenu(form, QStringLiteral("Stacja dem."), QStringLiteral("Zaświadczenia / pojazdy")));
+}
+
+TAddScene carList{QStringLiteral("car-certificate-list"), [](TMainForm &form) { OpenCarList(form); }};
+
+TAddScene carCertificate{QStringLiteral("car-certificate"), [](TMainForm &form) {
+                             TBeanListFrame *list = OpenCarList(form);
+                             if (!list || list->BeanGrid->Model->ShownCount() == 0)
+                                 return;
+                             list->BeanGridClickCell(1, 1);
+                             list->EditBeanBtnClick();
+                         }};
+
 TAddScene kepPrint{QStringLiteral("kep-print-options"), [](TMainForm &form) {
                        if (TKepFrame *card = OpenSampleKepCard(form))
                            card->PrintKepButtonClick();
