@@ -96,15 +96,19 @@ TCarFrame::TCarFrame()
     FDocNumber = AddTextField(QStringLiteral("Nr zaświadczenia"), &TCar::doc_number);
     FDocNumber->setPlaceholderText(QStringLiteral("{automatyczne}"));
     NumberEdit = FDocNumber;
-    FDate = NewDateEdit(FieldsPanel, [this] { CheckModified(); });
+    // Never empty: the period's first day shows as a date too.
+    FDate = new QDateEdit(FieldsPanel);
+    FDate->setCalendarPopup(true);
+    FDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    connect(FDate, &QDateEdit::dateChanged, this, [this] { CheckModified(); });
     AddCustomField(
         QStringLiteral("Data wydania\nzaświadczenia"), FDate, false,
         [this](const TBean &bean) {
             const QDateTime &date = Of(bean).date;
-            SetDateEditValue(FDate, date.isValid() ? date.date() : CarDefaultDate());
+            FDate->setDate(date.isValid() ? date.date() : CarDefaultDate());
         },
-        [this](TBean &bean) { Of(bean).date = QDateTime(DateEditValue(FDate), QTime(0, 0)); },
-        [this](const TBean &bean) { return Of(bean).date.date() != DateEditValue(FDate); });
+        [this](TBean &bean) { Of(bean).date = QDateTime(FDate->date(), QTime(0, 0)); },
+        [this](const TBean &bean) { return Of(bean).date.date() != FDate->date(); });
     FVin = AddTextField(QStringLiteral("Numer VIN"), &TCar::vin_number);
     FVin->setMaxLength(30);
     AddTextField(QStringLiteral("Numer rejestracyjny"), &TCar::reg_number);
@@ -333,7 +337,7 @@ void TCarFrame::SaveBean()
 
 QDate TCarFrame::NumberingDate() const
 {
-    return DateEditValue(FDate);
+    return FDate->date();
 }
 
 TWasteCodePtr TCarFrame::NumberingWasteCode() const

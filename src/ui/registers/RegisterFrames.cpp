@@ -2,6 +2,7 @@
 
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
+#include "CarDismantlingUnit.h"
 #include "CarUnit.h"
 #include "FrameNumbers.h"
 #include "KeoCommunalMoveOutCollectUnit.h"
@@ -73,6 +74,11 @@ QList<TAreaFrame> RegisterFrames()
         {fnCarFrame, [] { return new TCarFrame; }},
         {fnCarPersonFrame, [] { return new TCarPersonFrame; }},
         {fnTextLookupFrame, [] { return new TTextLookupFrame; }},
+        {fnCarDismantlingListMenuFrame, [] { return new TCarDismantlingListMenuFrame; }},
+        {fnKepDismantlingListFrame, [] { return new TCarDismantlingListFrame(true); }},
+        {fnKeoDismantlingListFrame, [] { return new TCarDismantlingListFrame(false); }},
+        {fnCarDismantlingKepFrame, [] { return new TCarDismantlingKepFrame; }},
+        {fnCarDismantlingElementFrame, [] { return new TCarDismantlingElementFrame; }},
         {fnKepFrame, [] { return new TKepFrame; }},
         {fnPrintKepFrame, [] { return new TPrintKepFrame; }},
         {fnKepCollectedFromOwnerFrame, [] { return new TKepCollectedFromOwnerFrame; }},

@@ -7,6 +7,7 @@
 #include "KepUnit.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
+#include "PageMenuFrameUnit.h"
 #include "Scenes.h"
 #include "ZkepReportUnit.h"
 
@@ -119,6 +120,18 @@ TAddScene carList{QStringLiteral("car-certificate-list"), [](TMainForm &form) { 
 
 TAddScene carCertificate{QStringLiteral("car-certificate"), [](TMainForm &form) {
                              TBeanListFrame *list = OpenCarList(form);
+                             if (!list || list->BeanGrid->Model->ShownCount() == 0)
+                                 return;
+                             list->BeanGridClickCell(1, 1);
+                             list->EditBeanBtnClick();
+                         }};
+
+// The dismantling of the sample vehicle, its produced waste page.
+TAddScene carDismantling{QStringLiteral("car-dismantling-kep"), [](TMainForm &form) {
+                             OpenKepList(form);
+                             auto *menu = dynamic_cast<TPageMenuFrame *>(OpenFromMenu(
+                                 form, QStringLiteral("Stacja dem."), QStringLiteral("Demontaż pojazdów")));
+                             auto *list = menu ? dynamic_cast<TBeanListFrame *>(menu->PageFrame(0)) : nullptr;
                              if (!list || list->BeanGrid->Model->ShownCount() == 0)
                                  return;
                              list->BeanGridClickCell(1, 1);
