@@ -184,6 +184,28 @@ void StoreCarCertificate(const TCarPtr &car, const TKeoPtr &keo, const TKepPtr &
         car->authorised_person = nullptr;
 }
 
+QString CarDeleteRefusal(const TCar &car)
+{
+    if (car.DismantlingStarted())
+        return QStringLiteral("Nie można usunąć pojazdu, dla którego rozpoczeto proces demontażu");
+    return {};
+}
+
+void DeleteCarCertificate(const TCar &car)
+{
+    // The entry and the vehicle go together: a vehicle never stays without its entry.
+    RunInWriteTransaction(
+        [&] {
+            TDataDao &dao = ConnectedDao();
+            if (car.keo_element && car.keo_element->Id > 0)
+                dao.DeleteKeoElement(car.keo_element->Id);
+            if (car.kep_collected && car.kep_collected->Id > 0)
+                dao.DeleteKepCollected(car.kep_collected->Id);
+            dao.DeleteCar(car);
+        },
+        TWriteStart::InsideGuard);
+}
+
 TDismantlingShare DismantlingShare(double mass, double percent, double dryPercent)
 {
     TDismantlingShare share;

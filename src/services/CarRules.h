@@ -55,6 +55,11 @@ void RenumberCarOwners(TCarPersonList &owners);
 // deleted; owners and authorised person marked deleted are deleted.
 void StoreCarCertificate(const TCarPtr &car, const TKeoPtr &keo, const TKepPtr &kep);
 
+// Deleting a certificate: refused once its dismantling has begun (empty: it
+// may go); the delete takes its register entry with it in one write.
+QString CarDeleteRefusal(const TCar &car);
+void DeleteCarCertificate(const TCar &car);
+
 // One output of a dismantling scheme: its mass and dry mass.
 struct TDismantlingShare
 {

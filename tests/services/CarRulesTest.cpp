@@ -231,4 +231,24 @@ TEST_F(CarCertificates, AMoveThatFailsLeavesTheCertificateWhereItStood)
     EXPECT_FALSE(car->kep_collected);
 }
 
+TEST_F(CarCertificates, ADeleteTakesTheEntryWithItUnlessDismantlingBegan)
+{
+    const TCarPtr car = NewCar();
+    car->car_type = 0;
+    StoreCarCertificate(car, nullptr, nullptr);
+    const int entry = car->kep_collected->Id;
+    TCar dismantled = *car;
+    dismantled.dismantled = true;
+    EXPECT_EQ(CarDeleteRefusal(dismantled), S("Nie można usunąć pojazdu, dla którego rozpoczeto proces demontażu"));
+    EXPECT_EQ(CarDeleteRefusal(*car), QString());
+    // A vehicle the entry does not find any more: neither goes.
+    TCar missing = *car;
+    missing.Id = 987654;
+    EXPECT_THROW(DeleteCarCertificate(missing), std::exception);
+    EXPECT_EQ(Count(S(R"(SELECT "deleted" FROM "kep_collected" WHERE "id"=%1)").arg(entry)), 0);
+    DeleteCarCertificate(*car);
+    EXPECT_EQ(Count(S(R"(SELECT "deleted" FROM "kep_collected" WHERE "id"=%1)").arg(entry)), -1);
+    EXPECT_EQ(Count(S(R"(SELECT "deleted" FROM "car" WHERE "id"=%1)").arg(car->Id)), -1);
+}
+
 } // namespace

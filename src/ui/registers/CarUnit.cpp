@@ -4,6 +4,7 @@
 #include "BeanGridModel.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
+#include "BeansDictionaries.h"
 #include "BeansRegisters.h"
 #include "CarRules.h"
 #include "ComboUtils.h"
@@ -57,19 +58,32 @@ QDate CarDefaultDate()
 TCarListFrame::TCarListFrame(QWidget *parent) : TBeanListFrameOf<TCar>(parent)
 {
     SetEditorPanel(fnCarFrame);
+    Delete = [](TCar &car) { DeleteCarCertificate(car); };
 }
 
 void TCarListFrame::InitColumns()
 {
     SetCaption(QStringLiteral("Lista wydanych zaświadczeń"));
-    SetColumns({RowNumberColumn(QStringLiteral("Lp."), 30),
-                Text(QStringLiteral("Nr zaświadczenia"), 130, [](const TCar &car) { return car.doc_number.text(); }),
-                Date(QStringLiteral("Data"), 80, [](const TCar &car) { return car.date; }),
-                Text(QStringLiteral("Nr rejestracyjny"), 110, [](const TCar &car) { return car.reg_number.text(); }),
-                Text(QStringLiteral("Marka"), 100, [](const TCar &car) { return car.mark.text(); }),
-                Text(QStringLiteral("Model"), 100, [](const TCar &car) { return car.model.text(); }),
-                Text(QStringLiteral("Nr VIN"), 150, [](const TCar &car) { return car.vin_number.text(); }),
-                Number(QStringLiteral("Masa [Mg]"), 90, 4, [](const TCar &car) { return car.mass; })});
+    const auto mass = [](double value) { return FormatGridNumber(value, 3); };
+    SetColumns(
+        {RowNumberColumn(QStringLiteral("Lp."), 45),
+         Date(QStringLiteral("Data"), 75, [](const TCar &car) { return car.date; }),
+         Text(QStringLiteral("Numer"), 80, [](const TCar &car) { return car.doc_number.text(); })
+             .Order(&CardNumberOrder),
+         Text(QStringLiteral("Numer rej."), 100, [](const TCar &car) { return car.reg_number.text(); }),
+         Text(QStringLiteral("Znak państwa"), 80, [](const TCar &car) { return car.sign.text(); }).Hide(),
+         Text(QStringLiteral("Marka"), 80, [](const TCar &car) { return car.mark.text(); }),
+         Text(QStringLiteral("Typ"), 80, [](const TCar &car) { return car.mark_type.text(); }).Hide(),
+         Text(QStringLiteral("Model"), 80, [](const TCar &car) { return car.model.text(); }),
+         Text(QStringLiteral("Nr VIN"), 100, [](const TCar &car) { return car.vin_number.text(); }),
+         Text(QStringLiteral("Rok produkcji"), 80,
+              [](const TCar &car) { return car.produced > 0 ? QString::number(car.produced) : QString(); })
+             .Hide(),
+         Text(QStringLiteral("Masa z dowodu -40 kg"), 100, [mass](const TCar &car) { return mass(car.own_mass); })
+             .Hide(),
+         Text(QStringLiteral("Masa pojazdu "), 100, [mass](const TCar &car) { return mass(car.mass); }).Hide(),
+         Text(QStringLiteral("Kompletny"), 79,
+              [](const TCar &car) { return car.complete ? QStringLiteral("Tak") : QStringLiteral("Nie"); })});
 }
 
 void TCarListFrame::FetchBeans()
@@ -81,7 +95,58 @@ void TCarListFrame::FetchBeans()
 
 QString TCarListFrame::GetListMessage(int kind)
 {
-    return kind == 1 ? QStringLiteral("Czy na pewno usunąć?") : QStringLiteral("Pozycja została usunięta");
+    const TCarPtr car = Selected();
+    switch (kind) {
+    case 0:
+        return QStringLiteral("Należy zaznaczyć zaświadczenie na liście");
+    case 1:
+        return QStringLiteral("Czy na pewno usunąć zaświadczenie nr <sel>") +
+               (car ? car->doc_number.text() : QString()) + QStringLiteral("</sel> dla pojazdu <sel>") +
+               (car ? car->reg_number.text() : QString()) + QStringLiteral("</sel>?");
+    default:
+        return QStringLiteral("Zaświadczenie zostało usunięte");
+    }
+}
+
+void TCarListFrame::BeforeAdd()
+{
+    auto car = std::make_shared<TCar>();
+    car->sign = QStringLiteral("PL");
+    car->license_count = 2;
+    car->car_type = 0;
+    car->complete = true;
+    car->invalidate_car_document = true;
+    car->invalidate_reg_document = true;
+    car->department = WorkingContext().CurrentDepartment;
+    car->period = WorkingContext().CurrentPeriod;
+    car->date = QDateTime(CarDefaultDate(), QTime(0, 0));
+    SelectedBean = car;
+}
+
+void TCarListFrame::AddBeanBtnClick()
+{
+    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
+    if (period && PeriodEra(*period) == 0) {
+        MainServices().ShowInfo(QStringLiteral("Karta ewidencji pojazdów obowiązuje od 2011 roku"));
+        return;
+    }
+    TBeanListFrameOf<TCar>::AddBeanBtnClick();
+}
+
+void TCarListFrame::DeleteBeanBtnClick()
+{
+    // The certificate read in full: its dismantling decides.
+    if (const TCarPtr car = std::static_pointer_cast<TCar>(ListBeanWithId(SelectedId))) {
+        DataDao()->LoadCar(car);
+        if (car->keo_element)
+            DataDao()->LoadKeoElementDetails(car->keo_element, true);
+        const QString refusal = CarDeleteRefusal(*car);
+        if (!refusal.isEmpty()) {
+            MainServices().ShowInfo(refusal);
+            return;
+        }
+    }
+    TBeanListFrameOf<TCar>::DeleteBeanBtnClick();
 }
 
 // ================================================================ the certificate (105)
@@ -210,7 +275,7 @@ void TCarFrame::ShowBean(const TBeanPtr &bean)
         return;
     if (shown->Id <= 0 && shown->sign.text().isEmpty())
         shown->sign = QStringLiteral("PL");
-    FN1M1->setChecked(shown->car_type == 0 && shown->Id > 0);
+    FN1M1->setChecked(shown->car_type == 0);
     FLe2->setChecked(shown->car_type == 1);
     FRegDocument->setEnabled(shown->invalidate_reg_document);
     FCarDocument->setEnabled(shown->invalidate_car_document);

@@ -29,6 +29,9 @@ public:
     void InitColumns() override;
     void FetchBeans() override;
     QString GetListMessage(int kind) override;
+    void BeforeAdd() override;
+    void AddBeanBtnClick() override;
+    void DeleteBeanBtnClick() override;
 };
 
 class TCarFrame : public TBeanEditFrameOf<TCar>

@@ -78,21 +78,26 @@ TEST_F(CarCertificateScreens, TheClassBoxesAndDrainingChooseTheCardAndTheCertifi
     Type(car->FProduced, QString::number(QDate::currentDate().year()));
     EXPECT_EQ(car->FProduced->value(), QDate::currentDate().year());
 
-    // No waste card of 16 01 04*: a new one is offered.
-    EXPECT_EQ(car->CardCaption(), "Karta ewidencji odpadu");
-    EXPECT_EQ(CardItems(*car), QStringList{S("Nowa karta")});
-    Click(car->FN1M1);
+    // A new certificate: two plates, both documents invalidated, a vehicle subject to recycling.
+    EXPECT_EQ(car->FN1M1->isChecked(), true);
+    EXPECT_TRUE(car->FInvalidateRegDocument->isChecked());
+    EXPECT_TRUE(car->FRegDocument->isEnabled());
     EXPECT_EQ(car->CardCaption(), "Karta ewidencji pojazdu");
     EXPECT_EQ(CardItems(*car), QStringList{S("KEP/1/2017")});
     EXPECT_EQ(car->FCard->currentIndex(), 0);
+    // No waste card of 16 01 04*: a new one is offered.
+    Click(car->FN1M1);
+    EXPECT_EQ(car->CardCaption(), "Karta ewidencji odpadu");
+    EXPECT_EQ(CardItems(*car), QStringList{S("Nowa karta")});
     Click(car->FLe2);
-    EXPECT_FALSE(car->FN1M1->isChecked()) << "the two classes exclude each other";
+    EXPECT_EQ(car->CardCaption(), "Karta ewidencji pojazdu");
+    Click(car->FN1M1);
+    EXPECT_FALSE(car->FLe2->isChecked()) << "the two classes exclude each other";
     Click(car->FDry);
     EXPECT_TRUE(car->FDry->isChecked());
     EXPECT_EQ(CardItems(*car), QStringList{S("Nowa karta")}) << "no vehicle card of 16 01 06";
     Click(car->FDry);
-    Click(car->FN1M1);
-    EXPECT_FALSE(car->FLe2->isChecked());
+    EXPECT_EQ(CardItems(*car), QStringList{S("KEP/1/2017")});
 
     EXPECT_EQ(Save(*car), S("Należy podać numer VIN"));
     Type(car->FVin, S("WVWZZZ1JZXW000001"));
@@ -101,7 +106,6 @@ TEST_F(CarCertificateScreens, TheClassBoxesAndDrainingChooseTheCardAndTheCertifi
     car->FDocNumber->clear();
     AddOwner(*car, S("Jan Kowalski"));
     AddOwner(*car, S("Anna Kowalska"));
-    Click(car->FComplete);
     EXPECT_EQ(Save(*car), QString());
     EXPECT_TRUE(Toasts().contains(S("Zaświadczenie zostało zapisane")));
     const int id = car->Bean()->Id;
@@ -150,6 +154,25 @@ TEST_F(CarCertificateScreens, ACommentIsTakenFromThoseAlreadyWritten)
     QTest::mouseClick(lookup->ChooseTextBtn, Qt::LeftButton);
     EXPECT_EQ(TopFrameAs<TCarFrame>(), car);
     EXPECT_EQ(car->FComment->toPlainText(), S("Brak katalizatora\ni akumulatora"));
+}
+
+TEST_F(CarCertificateScreens, ADismantledVehicleIsNotDeletedAndAnotherGoesWithItsEntry)
+{
+    Execute({S(R"(UPDATE "car" SET "doc_number"='ZP/1/2017', "dismantled"=-1 WHERE "id"=263041)")});
+    StartIn(2017);
+    auto *list = dynamic_cast<TCarListFrame *>(OpenFromMenu(S("Stacja dem."), S("Zaświadczenia / pojazdy")));
+    ASSERT_NE(list, nullptr);
+    ClickRowOf(*list, 263041);
+    QTest::mouseClick(list->DeleteBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Nie można usunąć pojazdu, dla którego rozpoczeto proces demontażu"));
+    EXPECT_EQ(Deleted(S("car"), 263041), 0);
+
+    Execute({S(R"(UPDATE "car" SET "dismantled"=0 WHERE "id"=263041)")});
+    answers << mrYes;
+    QTest::mouseClick(list->DeleteBeanBtn, Qt::LeftButton);
+    EXPECT_TRUE(Toasts().contains(S("Zaświadczenie zostało usunięte")));
+    EXPECT_EQ(Deleted(S("car"), 263041), -1);
+    EXPECT_EQ(Deleted(S("kep_collected"), 263012), -1);
 }
 
 } // namespace
