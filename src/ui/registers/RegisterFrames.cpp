@@ -2,6 +2,8 @@
 
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
+#include "CarDismantlingUnit.h"
+#include "CarUnit.h"
 #include "FrameNumbers.h"
 #include "KeoCommunalMoveOutCollectUnit.h"
 #include "KeoCommunalReceivedKpoUnit.h"
@@ -68,6 +70,15 @@ QList<TAreaFrame> RegisterFrames()
         {fnKeoElementDepMoveInFrame, [] { return new TKeoElementDepMoveInFrame; }},
         // The vehicle register cards.
         {fnKepListFrame, [] { return new TKepListFrame; }},
+        {fnCarListFrame, [] { return new TCarListFrame; }},
+        {fnCarFrame, [] { return new TCarFrame; }},
+        {fnCarPersonFrame, [] { return new TCarPersonFrame; }},
+        {fnTextLookupFrame, [] { return new TTextLookupFrame; }},
+        {fnCarDismantlingListMenuFrame, [] { return new TCarDismantlingListMenuFrame; }},
+        {fnKepDismantlingListFrame, [] { return new TCarDismantlingListFrame(true); }},
+        {fnKeoDismantlingListFrame, [] { return new TCarDismantlingListFrame(false); }},
+        {fnCarDismantlingKepFrame, [] { return new TCarDismantlingKepFrame; }},
+        {fnCarDismantlingElementFrame, [] { return new TCarDismantlingElementFrame; }},
         {fnKepFrame, [] { return new TKepFrame; }},
         {fnPrintKepFrame, [] { return new TPrintKepFrame; }},
         {fnKepCollectedFromOwnerFrame, [] { return new TKepCollectedFromOwnerFrame; }},

@@ -12,6 +12,8 @@
 #include "BeansCommunal.h"
 #include "BeansCompanies.h"
 #include "BeansRegisters.h"
+#include "CarDismantlingUnit.h"
+#include "CarUnit.h"
 #include "CommunalEditUnit.h"
 #include "CommunalKeoListUnit.h"
 #include "CommunalKeoUnit.h"
@@ -50,6 +52,7 @@
 #include "OzbUnit.h"
 #include "PackFeeUnit.h"
 #include "PackSettingsUnit.h"
+#include "PageMenuFrameUnit.h"
 #include "PszokCollectUnit.h"
 #include "PszokReportListUnit.h"
 #include "ScreenFixture.h"
@@ -1505,5 +1508,60 @@ TEST_F(FpomScreensFit, TheMetalReceiptFormOf2013FitsA1366By768Window)
     ASSERT_NE(editor, nullptr);
     QStringList faults;
     CheckEveryPage(*editor, QStringLiteral("Przekazanie odpadów metali"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The vehicle certificates of 2017 of "Sortownia Swarzędz": the list, the
+// stored certificate, its owner editor and the comment look-up.
+TEST_F(ScreensFit, TheVehicleCertificateScreensFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=108\r\n"));
+    StartFitted();
+    auto *list = dynamic_cast<TBeanListFrame *>(
+        OpenFromMenu(QStringLiteral("Stacja dem."), QStringLiteral("Zaświadczenia / pojazdy")));
+    ASSERT_NE(list, nullptr);
+    QStringList faults;
+    CheckEveryPage(*list, QStringLiteral("Lista wydanych zaświadczeń"), faults);
+    list->BeanGridClickCell(1, 1);
+    list->EditBeanBtn->click();
+    auto *car = dynamic_cast<TCarFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(car, nullptr);
+    CheckEveryPage(*car, QStringLiteral("Zaświadczenie o przyjęciu pojazdu"), faults);
+    car->OwnersGrid->AddBtn->click();
+    ASSERT_NE(dynamic_cast<TCarPersonFrame *>(form->Navigator().TopFrame()), nullptr);
+    CheckEveryPage(*form->Navigator().TopFrame(), QStringLiteral("Właściciel pojazdu"), faults);
+    form->CloseAllChildFrames();
+    list->BeanGridClickCell(1, 1);
+    list->EditBeanBtn->click();
+    car = dynamic_cast<TCarFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(car, nullptr);
+    car->LookupCommentBtn->click();
+    ASSERT_NE(dynamic_cast<TTextLookupFrame *>(form->Navigator().TopFrame()), nullptr);
+    CheckEveryPage(*form->Navigator().TopFrame(), QStringLiteral("Wybór tekstu"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The dismantling of 2017 of "Sortownia Swarzędz": the tab frame with its
+// vehicle list, the dismantling of the sample vehicle and a produced line.
+TEST_F(ScreensFit, TheVehicleDismantlingScreensFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=108\r\n"));
+    StartFitted();
+    auto *menu = dynamic_cast<TPageMenuFrame *>(
+        OpenFromMenu(QStringLiteral("Stacja dem."), QStringLiteral("Demontaż pojazdów")));
+    ASSERT_NE(menu, nullptr);
+    QStringList faults;
+    CheckEveryPage(*menu, QStringLiteral("Demontaż pojazdów"), faults);
+    auto *list = dynamic_cast<TBeanListFrame *>(menu->PageFrame(0));
+    ASSERT_NE(list, nullptr);
+    list->BeanGridClickCell(1, 1);
+    list->EditBeanBtn->click();
+    auto *editor = dynamic_cast<TCarDismantlingKepFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(editor, nullptr);
+    CheckEveryPage(*editor, QStringLiteral("Demontaż pojazdu"), faults);
+    editor->Pager->setCurrentIndex(1);
+    editor->ProducedGrid->AddBtn->click();
+    ASSERT_NE(dynamic_cast<TCarDismantlingElementFrame *>(form->Navigator().TopFrame()), nullptr);
+    CheckEveryPage(*form->Navigator().TopFrame(), QStringLiteral("Wytworzony odpad"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }

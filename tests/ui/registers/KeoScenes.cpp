@@ -7,6 +7,7 @@
 #include "KepUnit.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
+#include "PageMenuFrameUnit.h"
 #include "Scenes.h"
 #include "ZkepReportUnit.h"
 
@@ -106,6 +107,36 @@ TAddScene kepOwner{QStringLiteral("kep-entry-from-owner"),
 TAddScene kepProduced{QStringLiteral("kep-entry-produced"),
                       [](TMainForm &form) { EditSampleKepEntry(form, 1, 263031); }};
 TAddScene kepParts{QStringLiteral("kep-entry-parts"), [](TMainForm &form) { EditSampleKepEntry(form, 1, 263032); }};
+
+// The vehicle certificates: the list and the stored certificate of the sample vehicle.
+TBeanListFrame *OpenCarList(TMainForm &form)
+{
+    OpenKepList(form);
+    return dynamic_cast<TBeanListFrame *>(
+        OpenFromMenu(form, QStringLiteral("Stacja dem."), QStringLiteral("Zaświadczenia / pojazdy")));
+}
+
+TAddScene carList{QStringLiteral("car-certificate-list"), [](TMainForm &form) { OpenCarList(form); }};
+
+TAddScene carCertificate{QStringLiteral("car-certificate"), [](TMainForm &form) {
+                             TBeanListFrame *list = OpenCarList(form);
+                             if (!list || list->BeanGrid->Model->ShownCount() == 0)
+                                 return;
+                             list->BeanGridClickCell(1, 1);
+                             list->EditBeanBtnClick();
+                         }};
+
+// The dismantling of the sample vehicle, its produced waste page.
+TAddScene carDismantling{QStringLiteral("car-dismantling-kep"), [](TMainForm &form) {
+                             OpenKepList(form);
+                             auto *menu = dynamic_cast<TPageMenuFrame *>(OpenFromMenu(
+                                 form, QStringLiteral("Stacja dem."), QStringLiteral("Demontaż pojazdów")));
+                             auto *list = menu ? dynamic_cast<TBeanListFrame *>(menu->PageFrame(0)) : nullptr;
+                             if (!list || list->BeanGrid->Model->ShownCount() == 0)
+                                 return;
+                             list->BeanGridClickCell(1, 1);
+                             list->EditBeanBtnClick();
+                         }};
 
 TAddScene kepPrint{QStringLiteral("kep-print-options"), [](TMainForm &form) {
                        if (TKepFrame *card = OpenSampleKepCard(form))

@@ -1,0 +1,444 @@
+#include "CarDismantlingUnit.h"
+
+#include "BeanElementsUnit.h"
+#include "BeanGridModel.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansRegisters.h"
+#include "CarRules.h"
+#include "ComboUtils.h"
+#include "DataDao.h"
+#include "DataUnit.h"
+#include "FrameNumbers.h"
+#include "KepRules.h"
+#include "MainServicesUnit.h"
+#include "ProgramUtils.h"
+#include "WasteCodeChoiseUnit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+QString DismantlingMassText(double value)
+{
+    return FormatGridNumber(value, 4);
+}
+
+QDateTime DismantlingDefaultDate()
+{
+    const TWorkingContext &context = WorkingContext();
+    if (!context.CurrentPeriod)
+        return QDateTime(QDate::currentDate(), QTime(0, 0));
+    return DefaultEntryDate(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester), false, 0);
+}
+
+// Dismantling entries may be dated up to 31 January of the year after the period's.
+void LimitDismantlingDate(QDateEdit *date)
+{
+    LimitPickerToPeriod(date, 0);
+    if (const TPeriodPtr &period = WorkingContext().CurrentPeriod)
+        date->setMaximumDate(QDate(PeriodYear(*period) + 1, 1, 31));
+}
+
+// A date that is never empty: the period's first day is a date like any other.
+QDateEdit *NewDismantlingDate(QWidget *parent, const std::function<void()> &changed)
+{
+    auto *date = new QDateEdit(parent);
+    date->setCalendarPopup(true);
+    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    QObject::connect(date, &QDateEdit::dateChanged, parent, [changed] { changed(); });
+    return date;
+}
+
+QString PeriodNameText()
+{
+    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
+    return period ? period->period_name.text() : QString();
+}
+
+} // namespace
+
+// ================================================================ the tab frame (257)
+
+TCarDismantlingListMenuFrame::TCarDismantlingListMenuFrame()
+{
+    AddMenuPage(QStringLiteral("Podlegające obowiązkowi recyklingu"), fnKepDismantlingListFrame);
+    AddMenuPage(QStringLiteral("Pozostałe"), fnKeoDismantlingListFrame);
+}
+
+void TCarDismantlingListMenuFrame::ResetFrame()
+{
+    TPageMenuFrame::ResetFrame();
+    MenuPagerChange(MenuPager->currentIndex());
+}
+
+void TCarDismantlingListMenuFrame::MenuPagerChange(int index)
+{
+    // Read again at every turn: a certificate may have changed its card kind.
+    if (TBaseFrame *frame = PageFrame(index))
+        frame->ResetFrame();
+}
+
+// ================================================================ the lists (379, 380)
+
+TCarDismantlingListFrame::TCarDismantlingListFrame(bool kep, QWidget *parent)
+    : TBeanListFrameOf<TCar>(parent), m_kep(kep)
+{
+    SetEditorPanel(kep ? fnCarDismantlingKepFrame : fnCarDismantlingKeoFrame);
+}
+
+void TCarDismantlingListFrame::InitFrame()
+{
+    TBeanListFrameOf<TCar>::InitFrame();
+    AddBeanBtn->hide();
+    DeleteBeanBtn->hide();
+    EditBeanBtn->setText(QStringLiteral("Demontaż"));
+}
+
+void TCarDismantlingListFrame::InitColumns()
+{
+    SetCaption(QStringLiteral("Demontaż pojazdów"));
+    SetColumns({RowNumberColumn(QStringLiteral("Lp."), 45),
+                Date(QStringLiteral("Data"), 75, [](const TCar &car) { return car.date; }),
+                Text(QStringLiteral("Nr rej."), 99, [](const TCar &car) { return car.reg_number.text(); }),
+                Text(QStringLiteral("Marka"), 100, [](const TCar &car) { return car.mark.text(); }),
+                Text(QStringLiteral("Model"), 100, [](const TCar &car) { return car.model.text(); }),
+                Text(QStringLiteral("Nr VIN"), 100, [](const TCar &car) { return car.vin_number.text(); }),
+                Text(QStringLiteral("Zdemontowany"), 110,
+                     [](const TCar &car) { return car.dismantled ? QStringLiteral("Tak") : QStringLiteral("Nie"); })});
+}
+
+void TCarDismantlingListFrame::FetchBeans()
+{
+    const TWorkingContext &context = WorkingContext();
+    if (context.CurrentDepartment && context.CurrentPeriod)
+        DataDao()->GetDismantlingCars(*context.CurrentDepartment, *context.CurrentPeriod, m_kep ? 0 : 1, Beans);
+}
+
+// ================================================================ the dismantling on the vehicle card (159)
+
+TCarDismantlingKepFrame::TCarDismantlingKepFrame()
+{
+    SetDirectSave(true);
+    KeepOpen = true;
+    CaptionLabel->setText(QStringLiteral("Demontaż pojazdu"));
+    SavedMessage = QStringLiteral("Pozycja została zapisana");
+    AddPage(QStringLiteral("Przetwarzane\nodpady"));
+    FCardL = AddLabelField(QStringLiteral("Karta ewidencji"),
+                           [this](const TCar &) { return m_card ? m_card->number.text() : QString(); });
+    AddLabelField(QStringLiteral("Data przyjęcia"), [](const TCar &car) { return DateCellText(car.date); });
+    AddLabelField(QStringLiteral("Marka:"), [](const TCar &car) { return car.mark.text(); });
+    AddLabelField(QStringLiteral("Model:"), [](const TCar &car) { return car.model.text(); });
+    AddLabelField(QStringLiteral("Nr rejestracyjny:"), [](const TCar &car) { return car.reg_number.text(); });
+    AddLabelField(QStringLiteral("Nr VIN:"), [](const TCar &car) { return car.vin_number.text(); });
+    AddLabelField(QStringLiteral("Masa na wadze [Mg]"), [](const TCar &car) { return QLocale().toString(car.mass); });
+    AddLabelField(QStringLiteral("Masa własna [Mg]"), [](const TCar &car) { return QLocale().toString(car.own_mass); });
+    FPlant = new QComboBox(FieldsPanel);
+    AddFieldRow(QStringLiteral("Instalacja"), FPlant, false);
+    FRecycledMethod = new QComboBox(FieldsPanel);
+    AddFieldRow(QStringLiteral("Metoda R"), FRecycledMethod, false);
+    BeginGroup(QStringLiteral("Schemat przetwarzania"));
+    auto *schemeRow = new QWidget(FieldsPanel);
+    auto *schemeLayout = new QHBoxLayout(schemeRow);
+    schemeLayout->setContentsMargins(0, 0, 0, 0);
+    FScheme = new QComboBox(schemeRow);
+    UseSchemeBtn = new QPushButton(QStringLiteral("Zastosuj"), schemeRow);
+    schemeLayout->addWidget(FScheme, 1);
+    schemeLayout->addWidget(UseSchemeBtn);
+    AddFieldRow(QString(), schemeRow, false);
+    EndGroup();
+    FDismantled = NewFlagEdit(FieldsPanel, [] {});
+    FDismantled->setText(QStringLiteral("Demontaż zakończony"));
+    AddFieldRow(QString(), FDismantled, false);
+    BindFlagField(FDismantled, &TCar::dismantled);
+    BeginGroup(QStringLiteral("Wymontowane części"));
+    FPartsDate = NewDismantlingDate(FieldsPanel, [this] { CheckModified(); });
+    AddFieldRow(QStringLiteral("Data"), FPartsDate, false);
+    FPartsMass = NewNumberEdit(FieldsPanel, 4, [this] { CheckModified(); });
+    FPartsMass->setMinimum(0);
+    AddFieldRow(QStringLiteral("Masa [Mg]"), FPartsMass, false);
+    EndGroup();
+
+    AddPage(QStringLiteral("Wytworzone\nodpady"));
+    ProducedGrid = AddElementGrid<TKepManaged>(
+        QStringLiteral("Wytworzone odpady"), &TCar::parts,
+        {RowNumberColumn(QStringLiteral("Lp."), 30),
+         TextColumn<TKepManaged>(
+             QStringLiteral("Kod odpadu"), 100,
+             [](const TKepManaged &line) { return line.wastecode ? line.wastecode->code.text() : QString(); }),
+         TextColumn<TKepManaged>(QStringLiteral("Masa [Mg]"), 109,
+                                 [](const TKepManaged &line) { return DismantlingMassText(line.produced_mass); })},
+        nullptr, fnCarDismantlingElementFrame);
+    ProducedGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć pozycję na liście");
+    ProducedGrid->DeletedMessage = QStringLiteral("Pozycja została usunięta");
+    ProducedGrid->DeleteQuestion = [](const TBean &) { return QStringLiteral("Czy na pewno usunąć?"); };
+    ProducedGrid->NewElement = [this] {
+        auto line = std::make_shared<TKepManaged>();
+        line->type = kKepProduced;
+        line->date = Bean() ? Bean()->date : DismantlingDefaultDate();
+        line->kep = m_card;
+        return line;
+    };
+
+    for (QComboBox *combo : {FPlant, FRecycledMethod})
+        connect(combo, &QComboBox::activated, this, [this] { CheckModified(); });
+    connect(FScheme, &QComboBox::activated, this, [this] { CheckModified(); });
+    connect(UseSchemeBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { UseSchemeBtnClick(); }); });
+    resize(560, 560);
+}
+
+void TCarDismantlingKepFrame::ResetFrame()
+{
+    ReloadCachedList(clkKepCards);
+    TBeanEditFrameOf<TCar>::ResetFrame();
+    LimitDismantlingDate(FPartsDate);
+    PopulateRecyclingMethodCombo(FRecycledMethod, PeriodNameText(), false);
+    ReloadCachedList(clkPlants);
+    m_plants = PopulatePlantCombo(FPlant, false, 2);
+}
+
+void TCarDismantlingKepFrame::ShowBean(const TBeanPtr &bean)
+{
+    const auto car = std::static_pointer_cast<TCar>(bean);
+    m_card = nullptr;
+    m_schemes.clear();
+    if (car && car->Id > 0) {
+        DataDao()->LoadCar(car);
+        if (car->kep_collected) {
+            DataDao()->LoadKepCollected(car->kep_collected);
+            m_card = car->kep_collected->kep;
+        }
+        const TWorkingContext &context = WorkingContext();
+        const TWasteCodePtr code = VehicleWasteCode(car->dry);
+        if (code && context.CurrentCompany)
+            DataDao()->GetMatchingProcessingSchemeList(*context.CurrentCompany, context.CurrentDepartment.get(),
+                                                       nullptr, *code, 0, 1, m_schemes);
+    }
+    TBeanEditFrameOf<TCar>::ShowBean(bean);
+    const TCarPtr shown = Bean();
+    if (!shown)
+        return;
+    TitleLabel->setText(shown->reg_number.text());
+    FScheme->clear();
+    FScheme->addItem(QStringLiteral("Brak"));
+    int schemeIndex = 0;
+    for (const auto &scheme : m_schemes) {
+        FScheme->addItem(scheme->name);
+        if (IdOf(scheme) == IdOf(shown->parts.empty() ? nullptr : shown->parts.front()->scheme))
+            schemeIndex = FScheme->count() - 1;
+    }
+    FScheme->setCurrentIndex(schemeIndex);
+    FRecycledMethod->setCurrentIndex(ComboIndexOfListPosition(
+        FRecycledMethod,
+        shown->recycling_method ? int(IndexOfBeanId(CachedRecyclingMethodList(), shown->recycling_method->Id)) : -1));
+    FPlant->setCurrentIndex(
+        ComboIndexOfListPosition(FPlant, shown->plant ? int(IndexOfBeanId(m_plants, shown->plant->Id)) : -1));
+    const TKepManagedPtr &parts = shown->kind7_managed;
+    FPartsMass->setValue(parts ? parts->parts_mass : 0);
+    FPartsDate->setDate(parts ? parts->date.date() : DismantlingDefaultDate().date());
+    CheckModified();
+}
+
+void TCarDismantlingKepFrame::UseSchemeBtnClick()
+{
+    const TCarPtr car = Bean();
+    if (!car)
+        return;
+    if (!ProducedGrid->ShownElements().empty() &&
+        MainServices().AskYesNo(QStringLiteral(
+            "Zastosowanie schematu spowoduje nadpisanie listy wytworzonych odpadów. Kontynuować?")) != mrYes)
+        return;
+    ProducedGrid->RemoveAllElements();
+    const int index = FScheme->currentIndex() - 1;
+    if (index >= 0 && index < int(m_schemes.size())) {
+        const TProcessingSchemePtr &scheme = m_schemes[std::size_t(index)];
+        DataDao()->GetProcessingSchemeElementList(*scheme);
+        FRecycledMethod->setCurrentIndex(ComboIndexOfListPosition(
+            FRecycledMethod, scheme->recycling_method
+                                 ? int(IndexOfBeanId(CachedRecyclingMethodList(), scheme->recycling_method->Id))
+                                 : -1));
+        FPlant->setCurrentIndex(
+            ComboIndexOfListPosition(FPlant, scheme->plant ? int(IndexOfBeanId(m_plants, scheme->plant->Id)) : -1));
+        int temp = -1;
+        for (const auto &element : ProducedGrid->Elements)
+            temp = std::min(temp, element->Id - 1);
+        for (const auto &element : scheme->elements) {
+            auto line = std::make_shared<TKepManaged>();
+            line->Id = temp--;
+            line->type = kKepProduced;
+            line->wastecode = element->wastecode;
+            line->date = DismantlingDefaultDate();
+            line->kep = m_card;
+            line->scheme = scheme;
+            line->mass_percent = element->percent;
+            line->dry_mass_percent = element->dry_percent;
+            const TDismantlingShare share = DismantlingShare(car->mass, element->percent, element->dry_percent);
+            line->produced_mass = share.mass;
+            line->produced_dry_mass = share.dryMass;
+            ProducedGrid->Elements.push_back(line);
+        }
+    }
+    const TBeanList lines = ProducedGrid->Elements;
+    ProducedGrid->Show(lines);
+    ProducedGrid->Changed = true;
+    CheckModified();
+}
+
+bool TCarDismantlingKepFrame::HasChanges()
+{
+    const TCarPtr car = Bean();
+    if (!car)
+        return false;
+    if (car->Id == 0 || TBeanEditFrameOf<TCar>::HasChanges())
+        return true;
+    if (IdOf(ComboBean(FRecycledMethod, CachedRecyclingMethodList())) != IdOf(car->recycling_method) ||
+        IdOf(ComboBean(FPlant, m_plants)) != IdOf(car->plant))
+        return true;
+    const TKepManagedPtr &parts = car->kind7_managed;
+    if (parts)
+        return std::abs(FPartsMass->value() - parts->parts_mass) >= 0.00005 || FPartsDate->date() != parts->date.date();
+    return FPartsMass->value() > 0;
+}
+
+bool TCarDismantlingKepFrame::ValidateInput()
+{
+    if (!ComboBean(FPlant, m_plants)) {
+        MainServices().ShowInfo(QStringLiteral("Należy wybrać instalację"));
+        return false;
+    }
+    if (!ComboBean(FRecycledMethod, CachedRecyclingMethodList())) {
+        MainServices().ShowInfo(QStringLiteral("Należy wybrać metodę odzysku"));
+        return false;
+    }
+    return TBeanEditFrameOf<TCar>::ValidateInput();
+}
+
+void TCarDismantlingKepFrame::StoreBean(TCar &car)
+{
+    car.recycling_method = ComboBean(FRecycledMethod, CachedRecyclingMethodList());
+    car.plant = ComboBean(FPlant, m_plants);
+    // The parts entry: made for a mass above 0, deleted when its mass goes back to 0.
+    const double partsMass = FPartsMass->value();
+    const QDateTime partsDate(FPartsDate->date(), QTime(0, 0));
+    if (car.kind7_managed) {
+        car.kind7_managed = std::make_shared<TKepManaged>(*car.kind7_managed);
+        car.kind7_managed->date = partsDate;
+        car.kind7_managed->parts_mass = partsMass;
+        car.kind7_managed->Deleted = partsMass <= 0;
+    } else if (partsMass > 0) {
+        car.kind7_managed = std::make_shared<TKepManaged>();
+        car.kind7_managed->type = kKepParts;
+        car.kind7_managed->date = partsDate;
+        car.kind7_managed->parts_mass = partsMass;
+        car.kind7_managed->kep = m_card;
+    }
+    for (const auto &line : car.parts) {
+        if (!line->kep)
+            line->kep = m_card;
+        if (line->Id < 0)
+            line->Id = 0;
+    }
+    // The vehicle, its deleted and kept lines and its parts entry: one write.
+    auto stored = std::make_shared<TCar>(car);
+    DataDao()->SaveCar(stored);
+    car = *stored;
+}
+
+// ================================================================ a produced-waste line (260)
+
+TCarDismantlingElementFrame::TCarDismantlingElementFrame()
+{
+    SetDirectSave(false);
+    CaptionLabel->setText(QStringLiteral("Wytworzony odpad"));
+    BeginGroup(QStringLiteral("Kod odpadu"));
+    FWasteCodeL = NewValueLabel(FieldsPanel);
+    AddFieldRow(QString(), FWasteCodeL, false);
+    ChooseWasteCodeBtn = new QPushButton(QStringLiteral("Wybierz..."), FieldsPanel);
+    AddFieldRow(QString(), ChooseWasteCodeBtn, false);
+    EndGroup();
+    FDate = NewDismantlingDate(FieldsPanel, [this] { CheckModified(); });
+    AddFieldRow(QStringLiteral("Data"), FDate, false);
+    FMass = NewNumberEdit(FieldsPanel, 4, [this] { CheckModified(); });
+    FMass->setMinimum(0);
+    AddFieldRow(QStringLiteral("Masa [Mg]"), FMass, false);
+    connect(ChooseWasteCodeBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { ChooseWasteCodeBtnClick(); }); });
+    resize(520, 330);
+}
+
+void TCarDismantlingElementFrame::ResetFrame()
+{
+    TBeanEditFrameOf<TKepManaged>::ResetFrame();
+    LimitDismantlingDate(FDate);
+}
+
+void TCarDismantlingElementFrame::ShowBean(const TBeanPtr &bean)
+{
+    TBeanEditFrameOf<TKepManaged>::ShowBean(bean);
+    const TKepManagedPtr line = Bean();
+    if (!line)
+        return;
+    m_code = line->wastecode;
+    FDate->setDate(line->date.isValid() ? line->date.date() : DismantlingDefaultDate().date());
+    FMass->setValue(line->produced_mass);
+    ShowCode();
+    CheckModified();
+}
+
+void TCarDismantlingElementFrame::ShowCode()
+{
+    const QString code = m_code ? m_code->code.text() : QString();
+    FWasteCodeL->setText(code);
+    TitleLabel->setText(code.isEmpty() ? QStringLiteral("-") : code);
+}
+
+void TCarDismantlingElementFrame::ChooseWasteCodeBtnClick()
+{
+    ExcludedWasteCodes().clear();
+    OnWasteCodeChosen() = [this] {
+        const TWasteCodePtr code = ::ChosenWasteCode();
+        // A chapter or a group is no waste code: the chooser stays.
+        if (!code || code->level < 2)
+            return;
+        MainServices().CloseChildFrame();
+        m_code = code;
+        ShowCode();
+        CheckModified();
+    };
+    MainServices().OpenChildFrame(fnWasteCodeChoiseFrame);
+}
+
+bool TCarDismantlingElementFrame::HasChanges()
+{
+    const TKepManagedPtr line = Bean();
+    if (!line)
+        return false;
+    return IdOf(m_code) != IdOf(line->wastecode) || std::abs(FMass->value() - line->produced_mass) >= 0.00005 ||
+           FDate->date() != line->date.date();
+}
+
+bool TCarDismantlingElementFrame::ValidateInput()
+{
+    if (!m_code) {
+        MainServices().ShowInfo(QStringLiteral("Należy wybrać towar lub kod odpadu"));
+        return false;
+    }
+    return TBeanEditFrameOf<TKepManaged>::ValidateInput();
+}
+
+void TCarDismantlingElementFrame::SaveBean()
+{
+    const TKepManagedPtr line = Bean();
+    line->wastecode = m_code;
+    line->produced_mass = FMass->value();
+    line->date = QDateTime(FDate->date(), line->date.isValid() ? line->date.time() : QTime(0, 0));
+    TBeanEditFrameOf<TKepManaged>::SaveBean();
+}

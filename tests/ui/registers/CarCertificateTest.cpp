@@ -1,0 +1,178 @@
+// The vehicle acceptance certificates: the list (panel 152) opened from the
+// dismantling station's menu, the certificate editor (105) with its owner
+// editor (357) and comment look-up (18); driven in the running program.
+#include "KeoScreenFixture.h"
+
+#include "BeanElementsUnit.h"
+#include "CarUnit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+class CarCertificateScreens : public KeoScreenTest
+{
+protected:
+    TCarFrame *NewCertificate()
+    {
+        auto *list = dynamic_cast<TCarListFrame *>(OpenFromMenu(S("Stacja dem."), S("Zaświadczenia / pojazdy")));
+        EXPECT_NE(list, nullptr);
+        if (!list)
+            return nullptr;
+        QTest::mouseClick(list->AddBeanBtn, Qt::LeftButton);
+        return TopFrameAs<TCarFrame>();
+    }
+    static void Type(QWidget *edit, const QString &text)
+    {
+        QTest::mouseClick(edit, Qt::LeftButton);
+        if (auto *line = qobject_cast<QLineEdit *>(edit))
+            line->selectAll();
+        if (auto *spin = qobject_cast<QAbstractSpinBox *>(edit))
+            spin->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    // A box ticked or unticked by a click on its square.
+    static void Click(QCheckBox *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
+    QString Save(TBeanEditFrame &editor)
+    {
+        const qsizetype before = messages.size();
+        QTest::mouseClick(editor.SaveBeanBtn, Qt::LeftButton);
+        return messages.size() > before ? LastMessage() : QString();
+    }
+    void AddOwner(TCarFrame &car, const QString &name)
+    {
+        QTest::mouseClick(car.OwnersGrid->AddBtn, Qt::LeftButton);
+        auto *owner = TopFrameAs<TCarPersonFrame>();
+        ASSERT_NE(owner, nullptr);
+        EXPECT_EQ(owner->FNationality->text(), "polskie");
+        EXPECT_EQ(Save(*owner), S("Należy wprowadzić imię i nazwisko"));
+        Type(owner->FName, name);
+        EXPECT_EQ(Save(*owner), QString());
+        EXPECT_EQ(TopFrameAs<TCarFrame>(), &car);
+    }
+    static QStringList CardItems(const TCarFrame &car)
+    {
+        QStringList items;
+        for (int i = 0; i < car.FCard->count(); ++i)
+            items << car.FCard->itemText(i);
+        return items;
+    }
+};
+
+TEST_F(CarCertificateScreens, TheClassBoxesAndDrainingChooseTheCardAndTheCertificateMovesBetweenKinds)
+{
+    StartIn(2017);
+    TCarFrame *car = NewCertificate();
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->TitleLabel->text(), "Nowy pojazd");
+    EXPECT_EQ(car->FDocNumber->placeholderText(), "{automatyczne}");
+    // The current year is a production year.
+    EXPECT_EQ(car->FProduced->maximum(), QDate::currentDate().year());
+    Type(car->FProduced, QString::number(QDate::currentDate().year()));
+    EXPECT_EQ(car->FProduced->value(), QDate::currentDate().year());
+
+    // A new certificate: two plates, both documents invalidated, a vehicle subject to recycling.
+    EXPECT_EQ(car->FN1M1->isChecked(), true);
+    EXPECT_TRUE(car->FInvalidateRegDocument->isChecked());
+    EXPECT_TRUE(car->FRegDocument->isEnabled());
+    EXPECT_EQ(car->CardCaption(), "Karta ewidencji pojazdu");
+    EXPECT_EQ(CardItems(*car), QStringList{S("KEP/1/2017")});
+    EXPECT_EQ(car->FCard->currentIndex(), 0);
+    // No waste card of 16 01 04*: a new one is offered.
+    Click(car->FN1M1);
+    EXPECT_EQ(car->CardCaption(), "Karta ewidencji odpadu");
+    EXPECT_EQ(CardItems(*car), QStringList{S("Nowa karta")});
+    Click(car->FLe2);
+    EXPECT_EQ(car->CardCaption(), "Karta ewidencji pojazdu");
+    Click(car->FN1M1);
+    EXPECT_FALSE(car->FLe2->isChecked()) << "the two classes exclude each other";
+    Click(car->FDry);
+    EXPECT_TRUE(car->FDry->isChecked());
+    EXPECT_EQ(CardItems(*car), QStringList{S("Nowa karta")}) << "no vehicle card of 16 01 06";
+    Click(car->FDry);
+    EXPECT_EQ(CardItems(*car), QStringList{S("KEP/1/2017")});
+
+    EXPECT_EQ(Save(*car), S("Należy podać numer VIN"));
+    Type(car->FVin, S("WVWZZZ1JZXW000001"));
+    Type(car->FDocNumber, S("   "));
+    EXPECT_EQ(Save(*car), S("Należy wprowadzić numer zaświadczenia"));
+    car->FDocNumber->clear();
+    AddOwner(*car, S("Jan Kowalski"));
+    AddOwner(*car, S("Anna Kowalska"));
+    EXPECT_EQ(Save(*car), QString());
+    EXPECT_TRUE(Toasts().contains(S("Zaświadczenie zostało zapisane")));
+    const int id = car->Bean()->Id;
+    ASSERT_GT(id, 0);
+    EXPECT_FALSE(car->FDocNumber->text().isEmpty()) << "numbered at the save";
+    EXPECT_EQ(car->TitleLabel->text(), car->FDocNumber->text());
+    EXPECT_EQ(Text(S(R"(SELECT e."type" || '|' || e."kep_id" || '|' || c."car_type" || '|' || c."produced" )"
+                     R"(FROM "car" c JOIN "kep_collected" e ON e."id"=c."kep_collected_id" WHERE c."id"=%1)")
+                       .arg(id)),
+              S("3|263001|0|%1").arg(QDate::currentDate().year()));
+    EXPECT_EQ(Text(S(R"(SELECT LIST("lp" || ':' || TRIM("name"), ',') FROM (SELECT "lp", "name" FROM "car_person" )"
+                     R"(WHERE "car_id"=%1 AND "deleted"=0 ORDER BY "lp"))")
+                       .arg(id)),
+              S("0:Jan Kowalski,1:Anna Kowalska"));
+    const QString kepEntry = Text(S(R"(SELECT "kep_collected_id" FROM "car" WHERE "id"=%1)").arg(id));
+
+    // Not dismantled: unticked, the vehicle moves onto a new waste card.
+    Click(car->FN1M1);
+    EXPECT_EQ(CardItems(*car), QStringList{S("Nowa karta")});
+    EXPECT_EQ(Save(*car), QString());
+    EXPECT_EQ(Text(S(R"(SELECT "deleted" FROM "kep_collected" WHERE "id"=%1)").arg(kepEntry)), "-1");
+    EXPECT_EQ(Text(S(R"(SELECT e."type" || '|' || w."code" FROM "car" c JOIN "keo_element" e ON )"
+                     R"(e."id"=c."keo_element_id" JOIN "keo" k ON k."id"=e."keo_id" JOIN "wastecode" w ON )"
+                     R"(w."id"=k."wastecode_id" WHERE c."id"=%1 AND c."kep_collected_id" IS NULL)")
+                       .arg(id)),
+              S("17|16 01 04*"));
+}
+
+TEST_F(CarCertificateScreens, ACommentIsTakenFromThoseAlreadyWritten)
+{
+    Execute({S(R"(UPDATE "car" SET "comment"='Brak katalizatora' || ASCII_CHAR(10) || 'i akumulatora' )"
+               R"(WHERE "id"=263041)")});
+    StartIn(2017);
+    TCarFrame *car = NewCertificate();
+    ASSERT_NE(car, nullptr);
+    QTest::mouseClick(car->LookupCommentBtn, Qt::LeftButton);
+    auto *lookup = TopFrameAs<TTextLookupFrame>();
+    ASSERT_NE(lookup, nullptr);
+    ASSERT_EQ(lookup->TextGrid->rowCount(), 1);
+    QTest::mouseClick(lookup->ChooseTextBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Należy zaznaczyć pozycję na liście"));
+    QTest::mouseClick(lookup->TextGrid->viewport(), Qt::LeftButton, {},
+                      lookup->TextGrid->visualRect(lookup->TextGrid->model()->index(0, 1)).center());
+    // A filter hiding the chosen row keeps it chosen.
+    QTest::keyClicks(lookup->FilterEdit, S("xyz"));
+    QTest::mouseClick(lookup->ChooseTextBtn, Qt::LeftButton);
+    EXPECT_EQ(TopFrameAs<TCarFrame>(), car);
+    EXPECT_EQ(car->FComment->toPlainText(), S("Brak katalizatora\ni akumulatora"));
+}
+
+TEST_F(CarCertificateScreens, ADismantledVehicleIsNotDeletedAndAnotherGoesWithItsEntry)
+{
+    Execute({S(R"(UPDATE "car" SET "doc_number"='ZP/1/2017', "dismantled"=-1 WHERE "id"=263041)")});
+    StartIn(2017);
+    auto *list = dynamic_cast<TCarListFrame *>(OpenFromMenu(S("Stacja dem."), S("Zaświadczenia / pojazdy")));
+    ASSERT_NE(list, nullptr);
+    ClickRowOf(*list, 263041);
+    QTest::mouseClick(list->DeleteBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Nie można usunąć pojazdu, dla którego rozpoczęto proces demontażu"));
+    EXPECT_EQ(Deleted(S("car"), 263041), 0);
+
+    Execute({S(R"(UPDATE "car" SET "dismantled"=0 WHERE "id"=263041)")});
+    answers << mrYes;
+    QTest::mouseClick(list->DeleteBeanBtn, Qt::LeftButton);
+    EXPECT_TRUE(Toasts().contains(S("Zaświadczenie zostało usunięte")));
+    EXPECT_EQ(Deleted(S("car"), 263041), -1);
+    EXPECT_EQ(Deleted(S("kep_collected"), 263012), -1);
+}
+
+} // namespace
