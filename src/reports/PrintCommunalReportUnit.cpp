@@ -208,15 +208,14 @@ void SetOok16DocDataSets(TOokForm form, int year, int reportId, IReportHost &hos
 }
 
 // The DOC data sets of the 2018 and BDO forms: the queries in their DOC
-// order; the BDO form takes its own 2 and 3 and the 2018 resources otherwise.
+// order, each from the resource the printout takes (the BDO form's own 2, 3,
+// 7, 19 and 20: a document must not show other figures than its preview).
 void SetOok18DocDataSets(TOokForm form, int year, int reportId, IReportHost &host)
 {
     TfrxDOCExport &doc = host.GetDocExport();
     doc.FreeDataSets();
-    for (int n : Ook18DocQueryOrder()) {
-        const bool own = form == TOokForm::Bdo && (n == 2 || n == 3);
-        doc.DataSets.push_back(OokQuery(host, OokQueryResource(own ? form : TOokForm::Ook18, n, year), reportId));
-    }
+    for (int n : Ook18DocQueryOrder())
+        doc.DataSets.push_back(OokQuery(host, OokQueryResource(form, n, year), reportId));
     AttachOok16MassFormat(doc);
 }
 

@@ -206,6 +206,24 @@ TEST_F(CommunalReportPrintTest, TheBdoFormOf2021DividesWithoutTheShare)
     EXPECT_TRUE(doc.contains(QStringLiteral("12,500")) && doc.contains(QStringLiteral("139,000"))) << doc.toStdString();
 }
 
+// The BDO form's document shows the figures of its preview: paper handed over
+// for recycling without the packaging flag counts on the BDO form (by its code)
+// and not on the 2018 form, whose statements the document once took.
+TEST_F(CommunalReportPrintTest, TheBdoFormsDocumentTakesTheStatementsOfItsPreview)
+{
+    const int report = StoredReport(-1);
+    Row(QStringLiteral("communal_report_element"),
+        QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mass\", \"manage_mass\", \"recycling_method_id\", "
+                       "\"type\", \"bio\", \"package\", \"construction\", \"manage_type\", \"deleted\""),
+        QStringLiteral("%1, 3722, 2, 2, 4103, 1, 0, 0, 0, 1, 0").arg(report));
+    // 12.5 + 2 + 3.5 of sorting over 139 collected
+    const QString text = Printed(&RunBdoOOKReport, report);
+    EXPECT_TRUE(text.contains(QStringLiteral("12,95"))) << text.toStdString();
+    const QString doc = ExportedDocText(QStringLiteral("bdo_ook.rtf"));
+    EXPECT_TRUE(doc.contains(QStringLiteral("18,000"))) << doc.toStdString();
+    EXPECT_FALSE(doc.contains(QStringLiteral("16,000"))) << doc.toStdString();
+}
+
 // The 2016 form of 2016 counts 0.52 of the mixed waste's sorting residues as
 // landfilled biodegradable waste; from 2017 only their fractions by their rates.
 TEST_F(CommunalReportPrintTest, The2016FormTakesTheLandfilledBiodegradableWasteByTheRuleOfItsYear)
