@@ -11,6 +11,7 @@
 #include "BusinessServices.h"
 #include "DataUnit.h"
 #include "ServicesDao.h"
+#include "SlowdownProbe.h"
 
 TKeoBF *KeoBFInstance()
 {
@@ -114,6 +115,7 @@ TCommuneInfoPtr TKeoBF::KeokCommuneInfo(const TCommunePtr &commune)
 
 TCommunalReportEvidenceList TKeoBF::ListCommunalReportEvidence(const TCommunalReportPtr &report)
 {
+    SLOWDOWN_PROBE("TKeoBF::ListCommunalReportEvidence");
     TCommunalReportEvidenceList list;
     m_db.AddCommunalCollected(list, report);
     m_db.AddCommunalReceived(list, report);
