@@ -169,6 +169,8 @@ double TEvidenceKeoStockDB::StockForTransfer(int departmentId, int wasteCodeId, 
         R"(WHEN e."type"=1 THEN COALESCE(e."produced_mass", 0) )"
         R"(WHEN e."type" IN (6, 11, 12, 15, 17, 20) OR (e."type" IN (2, 9) AND COALESCE(e."monthly", 0)=0) )"
         R"(THEN COALESCE(e."received_mass", 0) )"
+        // Communal collection, local up to 2019: what a communal card hands over.
+        R"(WHEN e."type"=10 AND EXTRACT(YEAR FROM e."date")<2020 THEN COALESCE(e."community_mass", 0) )"
         R"(WHEN e."type" IN (13, 14, 18, 19) OR (e."type" IN (7, 8) AND (COALESCE(e."monthly", 0)=0 OR )"
         R"(COALESCE(p."kpo_origin", -1)=6)) THEN -COALESCE(e."given_mass", 0) )"
         R"(WHEN e."type" IN (3, 4) THEN -COALESCE(e."manage_mass", 0) ELSE 0 END) )"

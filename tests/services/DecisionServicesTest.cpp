@@ -453,6 +453,31 @@ TEST_F(DecisionStore, EntriesPassWithinTheLimitAndTheStockUpToTheTolerance)
     EXPECT_TRUE(message.isEmpty());
 }
 
+TEST_F(DecisionStore, ACommunalCollectionIsStockATransferMayHandOver)
+{
+    const TWasteCodePtr wasteCode = WasteCodeWithId(WasteCodeId("15 01 01"));
+    const int card = Card(wasteCode->Id);
+    Entry(card, 10, "2019-05-06 08:00:00", "community_mass", 5);
+    // From 2020 the collection is kept in BDO, not on the local card.
+    Entry(card, 10, "2020-01-02 08:00:00", "community_mass", 3);
+    TEvidencePermissionBF checks;
+    const struct
+    {
+        int type;
+        double given;
+        bool refused;
+    } transfers[] = {{7, 5, false}, {7, 6, true}, {8, 5, false}, {8, 5.0001, true}};
+    for (const auto &c : transfers) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.given);
+        TPermitCheckedEntry checked;
+        checked.type = c.type;
+        checked.wastecode = wasteCode;
+        checked.given_mass = c.given;
+        QString message;
+        EXPECT_EQ(checks.DenyKeoEntry(Scope(), checked, message), c.refused);
+    }
+}
+
 // ================================================================ storage-limit alerts
 
 namespace {

@@ -36,9 +36,6 @@ public:
     bool IsTransfersPageVisible() const override { return false; }
     bool IsCarNumberVisible() const override { return true; }
     bool IsServiceProducedVisible() const override { return false; }
-    // The department's stock counts no collection from properties, which is
-    // what a communal card hands over: no stock check here.
-    bool CheckPermitLimits() const override { return true; }
 
     // The batches shown, their sums in the masses and "Suma:".
     void RefreshBatches();

@@ -11,9 +11,11 @@
 #include "CommunalEditUnit.h"
 #include "CommunalSortingUnit.h"
 #include "GridUtils.h"
+#include "KeoCommunalCollectedUnit.h"
 #include "KeoCommunalKpoUnit.h"
 #include "LookupEditUnit.h"
 #include "MainServicesUnit.h"
+#include "UserInput.h"
 
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -23,7 +25,7 @@
 
 namespace {
 
-class CommunalKpo : public CommunalEntryTest
+class CommunalKpoEditing : public CommunalEntryTest
 {
 protected:
     // The editor's page clicked on its tab.
@@ -49,6 +51,19 @@ protected:
         }
         if (area >= 0)
             Click(batch->FCommuneType, area);
+        const QString message = Save(*batch);
+        return TopFrameAs<T>() == &editor ? QString() : message;
+    }
+    // The batch of the row opened with "Edytuj", its mass retyped and confirmed ("" when it was taken).
+    template <class T> QString RetypeBatch(T &editor, int row, const QString &mass)
+    {
+        ShowPage(editor, editor.BatchesPage);
+        ClickBatch(*editor.CommunalGrid, row);
+        QTest::mouseClick(editor.CommunalGrid->EditBtn, Qt::LeftButton);
+        auto *batch = TopFrameAs<TCommunalEditFrame>();
+        if (!batch)
+            return S("no batch editor");
+        Retype(batch->FMass, mass);
         const QString message = Save(*batch);
         return TopFrameAs<T>() == &editor ? QString() : message;
     }
@@ -90,6 +105,24 @@ protected:
                      R"((SELECT COUNT(*) FROM "communal_element") FROM RDB$DATABASE)"));
     }
 };
+
+// The department holds an opening stock of every code, so that no transfer
+// lacks what it hands over.
+class CommunalKpo : public CommunalKpoEditing
+{
+protected:
+    void SetUp() override
+    {
+        CommunalKpoEditing::SetUp();
+        Execute({S(R"(INSERT INTO "balance" ("id", "department_id", "wastecode_id", "date", "opening_balance", )"
+                   R"("element_type", "deleted") SELECT 950500 + "id", %1, "id", '2000-01-01', 100, 0, 0 )"
+                   R"(FROM "wastecode" WHERE "code" IN ('20 03 01', '20 01 01', '20 01 33*'))")
+                     .arg(Department)});
+    }
+};
+
+// Nothing held but what the communal card collected.
+using CommunalKpoStock = CommunalKpoEditing;
 
 TEST_F(CommunalKpo, ATransferIsTheSumOfItsBatchesAndNeedsItsNumberFromTheFirstSave)
 {
@@ -471,6 +504,53 @@ TEST_F(CommunalKpo, ThePrintedSenderDataStartFromTheCommunesSettingOfTheCardsKin
         editor->Modified = false;
         form->CloseAllChildFrames();
     }
+}
+
+// A transfer hands over no more than the department holds: here the 5 Mg the
+// card collected from properties, 4 of them to a receiver, 1 to a natural person.
+TEST_F(CommunalKpoStock, ATransferIsRefusedOverTheCollectedStockAndSavedWithinIt)
+{
+    Execute({S(R"(INSERT INTO "decree" ("id", "lp", "description", "decree_type", "wastecode_id", "r_method_id") )"
+               R"(SELECT 950412, '3', 'Odpady przekazywane osobom fizycznym', 3, "id", 4103 FROM "wastecode" )"
+               R"(WHERE "code"='20 01 01')")});
+    StartUrbanRural();
+    // A code the department has never held.
+    TCommunalKeoFrame *card = SavedCollectionCard(S("20 01 01"));
+    ASSERT_NE(card, nullptr) << messages.join(S(" | ")).toStdString();
+    auto *collection = NewEntry<TKeoCommunalCollected2017Frame>(*card, cebCommunity);
+    ASSERT_NE(collection, nullptr);
+    Retype(collection->FCommunityMass, S("5"));
+    ChooseInLookup(collection->Contrahent->Search, S("MPO"), S("MPO"), TListChoice::DownReturn);
+    ASSERT_EQ(Save(*collection), QString());
+    MainServices().CloseChildFrame();
+    ASSERT_EQ(TopFrameAs<TCommunalKeoFrame>(), card);
+
+    const QString before = Holdings();
+    auto *editor = NewEntry<TKeoCommunalKpoFrame>(*card, cebKpo);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(AddBatch(*editor, S("6")), QString());
+    ASSERT_TRUE(editor->FSearchContrahent->ChooseFirstMatch(S("MPO Poznań")));
+    editor->FNumber->setFocus();
+    QTest::keyClicks(editor->FNumber, S("KPO/31"));
+    EXPECT_EQ(Save(*editor), S("Nie można przekazać odpadu, którego nie ma na stanie magazynowym."));
+    EXPECT_EQ(editor->Bean()->Id, 0);
+    EXPECT_EQ(Holdings(), before);
+
+    ASSERT_EQ(RetypeBatch(*editor, 0, S("4")), QString());
+    EXPECT_EQ(Save(*editor), QString());
+    ASSERT_GT(editor->Bean()->Id, 0) << LastMessage().toStdString();
+    EXPECT_EQ(Stored(7), S("4.0000|KPO/31|0|%1|4.0000 - 0").arg(Swarzedz));
+
+    MainServices().CloseChildFrame();
+    ASSERT_EQ(TopFrameAs<TCommunalKeoFrame>(), card);
+    auto *toPerson = NewEntry<TKeoElementCommunalKpoOrgFrame>(*card, cebKpoOrg);
+    ASSERT_NE(toPerson, nullptr);
+    EXPECT_EQ(AddBatch(*toPerson, S("1,0001")), QString());
+    EXPECT_EQ(Save(*toPerson), S("Nie można przekazać odpadu, którego nie ma na stanie magazynowym."));
+    EXPECT_EQ(toPerson->Bean()->Id, 0);
+    ASSERT_EQ(RetypeBatch(*toPerson, 0, S("1")), QString());
+    EXPECT_EQ(Save(*toPerson), QString());
+    EXPECT_GT(toPerson->Bean()->Id, 0);
 }
 
 } // namespace
