@@ -72,7 +72,7 @@ protected:
     virtual QString StoredMessage(bool added) const;
     // The department's data-entry lock for the date chosen; a refusal is shown.
     bool AllowEntryDate(const QDate &chosen) const;
-    // Parts and waste of a vehicle's dismantling are shown, not edited.
+    // What a vehicle's dismantling produced (its reusable pieces and waste) is shown, not edited.
     bool FromVehicle() const;
     // A refusal shown; false.
     bool Refuse(QWidget *control, const QString &message);

@@ -98,7 +98,7 @@ TEST_F(CarDismantlingScreens, ASchemeSplitsTheVehicleAndPartsComeAndGoWithTheirM
     EXPECT_EQ(Lines(), S("4|16 01 03|0.9600|0.9600|0.0000|263001;4|16 01 17|0.2400|0.1200|0.0000|263001;"
                          "7||0.0000|0.0000|0.1000|263001"));
 
-    // Parts back to 0: the parts entry goes.
+    // The reusable pieces back to 0: their entry goes.
     TypeMass(editor->FPartsMass, S("0"));
     EXPECT_EQ(Save(*editor), QString());
     EXPECT_EQ(Lines(), S("4|16 01 03|0.9600|0.9600|0.0000|263001;4|16 01 17|0.2400|0.1200|0.0000|263001"));
