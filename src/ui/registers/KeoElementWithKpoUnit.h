@@ -14,6 +14,7 @@
 // once the store succeeded.
 
 #include "BaseKeoElementUnit.h"
+#include "KpoCarriersPart.h"
 #include "KpoEntryParts.h"
 
 #include <QDateTime>
@@ -97,6 +98,8 @@ public:
     TLookupEdit *FSearchContrahent = nullptr;
     QPushButton *ChooseContrahentButton = nullptr;
     QComboBox *FContrahentDep = nullptr;
+    // The group "Transport" with its carriers; the members below are its controls.
+    std::unique_ptr<TKpoTransportChoice> Transport;
     QGroupBox *TransportGB = nullptr;
     QButtonGroup *FTransport = nullptr;
     QWidget *TransportOwnPanel = nullptr;
@@ -130,11 +133,7 @@ public:
     // The contractor (sender or receiver) and its department.
     TContrahentPtr Contrahent;
     TContrahentDepPtr ContrahentDep;
-    // The carriers of the outside transport, each with its vehicle text.
-    TContrahentList Carriers;
-    std::vector<QString> CarrierCarNumbers;
-    // The rows chosen in the carrier grid and the partial-transfer grid (-1 none).
-    int TransportSelectedId = -1;
+    // The row chosen in the partial-transfer grid (-1 none).
     int KpoElementSelectedId = -1;
     // The date shown before its last change (the date of issue follows it).
     QDate LastDate;
@@ -221,11 +220,6 @@ protected:
     bool PageShown(QWidget *page) const;
     // What a monthly card changes beyond the common part.
     virtual void AfterMonthlySwitch() {}
-    // The vehicle texts chained with ";" offer each vehicle again.
-    void OfferVehicles(QComboBox *combo, const QStringList &vehicles);
-    QStringList OwnVehicles() const;
-    QStringList ContrahentVehicles() const;
-    QStringList CarrierVehicles() const;
     // The flags the partial-transfer editor gets (DPU data of a receipt).
     virtual void PrepareTransfer(TKpoElement &element) const { (void)element; }
     void OpenPartialTransferEditor(const TKpoElementPtr &element);
@@ -267,12 +261,6 @@ protected:
 
 private:
     TBeanList Contrahents() const;
-    // Outside carriers listed in the grid (several, or "Więcej firm transportujących").
-    bool CarrierGridShown() const;
-    void FillCarrierGrid();
-    void ShowSingleCarrier();
-    void CarrierVehicleEdited(int row, const QString &text);
-    void TransportGridClicked(int row);
     void KpoElementGridClicked(int row);
 };
 
