@@ -1,6 +1,7 @@
 #include "KpoUnit.h"
 
 #include "ApplicationSettingsUnit.h"
+#include "BaseKepElementUnit.h"
 #include "BeanGridModel.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
@@ -671,6 +672,9 @@ void TKpoFrame::OpenEntryEditor(int frame, const TBeanPtr &entry)
         return;
     editor->ListFrame = nullptr;
     editor->StepOwnerRecord = nullptr;
+    // The vehicle card's hooks are the card's: stored from here, the entry is on no card shown.
+    if (auto *kep = dynamic_cast<TBaseKepElementFrame<TKepManaged> *>(editor))
+        kep->Hooks = {};
     editor->OnSaved = [this] { EntryEditorSaved(); };
     editor->ShowBean(entry);
     // The entry is no row of a card shown here: no previous and next.

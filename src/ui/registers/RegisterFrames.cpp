@@ -25,6 +25,7 @@
 #include "KeoUnit.h"
 #include "KepEntryUnits.h"
 #include "KepListUnit.h"
+#include "KepManagedKpoUnit.h"
 #include "KepUnit.h"
 #include "KpoAddUnit.h"
 #include "KpoEditMassUnit.h"
@@ -83,6 +84,7 @@ QList<TAreaFrame> RegisterFrames()
         {fnPrintKepFrame, [] { return new TPrintKepFrame; }},
         {fnKepCollectedFromOwnerFrame, [] { return new TKepCollectedFromOwnerFrame; }},
         {fnKepManagedPartsFrame, [] { return new TKepManagedPartsFrame; }},
+        {fnKepManagedKpoFrame, [] { return new TKepManagedKpoFrame; }},
         {fnKepManagedProducedFrame, [] { return new TKepManagedProducedFrame; }},
         {fnZkepReportFrame, [] { return new TZkepReportFrame; }},
         {fnZkepReportShredderFrame, [] { return new TZkepReportShredderFrame; }},

@@ -4,12 +4,18 @@
 #include "KeoScreenFixture.h"
 
 #include "../BusyNumberingStore.h"
+#include "../UserInput.h"
 #include "ApplicationSettingsUnit.h"
+#include "BeansTransfers.h"
 #include "DataDao.h"
 #include "DocumentNumberUnit.h"
 #include "KepEntryUnits.h"
 #include "KepListUnit.h"
+#include "KepManagedKpoUnit.h"
 #include "KepUnit.h"
+#include "KpoCarriersPart.h"
+#include "KpoEntryParts.h"
+#include "LookupEditUnit.h"
 #include "NavigationUnit.h"
 #include "PrintKepUnit.h"
 #include "PrintReportUnit.h"
@@ -19,14 +25,19 @@
 #include "ZkepReportUnit.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <array>
 #include <optional>
 
@@ -580,6 +591,234 @@ TEST_F(KepEntries, AVehicleTakenInFromItsOwnerIsShownWithItsLiveOwners)
         QStringList({S("03.02.2017"), S("0,9800"), S("1,1200"), S("Fiat"), S("Punto"), S("PO 12345"), S("2001"),
                      S("ZFA18800000123456")}));
     EXPECT_EQ(view->OwnerRows(), QStringList({S("1|Jan Nowak"), S("2|Adam Lis")}));
+}
+
+// ---------------------------------------------------------------- transfers (253)
+
+// The transfer editor opened from the sample card's managed page.
+class KepTransfers : public KepEntries
+{
+protected:
+    TKepManagedKpoFrame *NewTransfer(TKepFrame &card)
+    {
+        QTest::mouseClick(card.TransferBtn, Qt::LeftButton);
+        return TopFrameAs<TKepManagedKpoFrame>();
+    }
+    static void ClickPage(TKepManagedKpoFrame &editor, int index)
+    {
+        QTabBar *tabs = editor.Pager->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    }
+    static void Click(QAbstractButton *button)
+    {
+        // A row shown just now is laid out first; a check box stretched over its row takes
+        // clicks on its box and text only.
+        QCoreApplication::processEvents();
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+    }
+    // The method whose item starts with its symbol, picked in the drop-down.
+    static void ChooseMethod(QComboBox *combo, const QString &symbol)
+    {
+        for (int index = 0; index < combo->count(); ++index)
+            if (QTextDocumentFragment::fromHtml(combo->itemText(index)).toPlainText().startsWith(symbol + S(" "))) {
+                combo->setCurrentIndex(index);
+                Q_EMIT combo->activated(index);
+                return;
+            }
+        ADD_FAILURE() << "no method " << symbol.toStdString();
+    }
+    static void TypeText(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+    }
+    QString Kpo(int id, const QString &columns)
+    {
+        return Text(S(R"(SELECT %1 FROM "kpo" WHERE "id"=%2)").arg(columns).arg(id));
+    }
+    QString Entry(int id, const QString &columns)
+    {
+        return Text(S(R"(SELECT %1 FROM "kep_managed" WHERE "id"=%2)").arg(columns).arg(id));
+    }
+};
+
+TEST_F(KepTransfers, ANewTransferIsCheckedInOrderNumberedByItsCodeReceiverAndDateAndStoredWithItsCard)
+{
+    Execute({S(R"(UPDATE OR INSERT INTO "card_template" ("id", "pattern", "card_type", "department_id") )"
+               R"(VALUES (209901, 'T/[L]/[K]/[C]/[M]/[R]', 1, 200003) MATCHING ("card_type", "department_id"))")});
+    StartIn(2017);
+    TKepFrame *card = OpenSampleManaged();
+    ASSERT_NE(card, nullptr);
+    TKepManagedKpoFrame *editor = NewTransfer(*card);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->CaptionLabel->text(), "Odpady przekazane");
+    EXPECT_EQ(editor->FWasteCodeTop->text(), "-");
+    EXPECT_EQ(editor->FNumber->placeholderText(), "{automatyczne}");
+    EXPECT_FALSE(editor->PrintBtn->isEnabled()) << "nothing stored to print";
+    EXPECT_EQ(Save(*editor), "Masa musi być większa niż 0");
+    TypeMass(editor->FMass, S("1,25"));
+    EXPECT_EQ(Save(*editor), "Należy wybrać kontrahenta");
+    ClickPage(*editor, 1);
+    ChooseInLookup(editor->Receiver->Search, S("MPO"), S("MPO Poznań"), TListChoice::Mouse);
+    EXPECT_EQ(editor->Receiver->NameLabel->text(), "MPO Poznań");
+    EXPECT_EQ(editor->Transport->FTransportConL->text(), "MPO Poznań");
+    ClickPage(*editor, 0);
+    TypeText(editor->FNumber, S("  "));
+    EXPECT_EQ(Save(*editor), "Należy wpisać numer karty");
+    TypeText(editor->FNumber, QString());
+    EXPECT_EQ(Save(*editor), "Należy wybrać, czy odpad jest przekazany do odzysku, czy do unieszkodliwiania");
+    Click(editor->FProcessingType->button(0));
+    EXPECT_TRUE(editor->FRecycledMethod->isVisibleTo(editor));
+    EXPECT_FALSE(editor->FDisposalMethod->isVisibleTo(editor));
+    EXPECT_EQ(Save(*editor), "Należy wybrać metodę odzysku");
+    ChooseMethod(editor->FRecycledMethod, S("R4"));
+    EXPECT_EQ(Save(*editor), "Należy wybrać sposób gospodarowania");
+    // Disposal after all: its own method only.
+    Click(editor->FProcessingType->button(1));
+    EXPECT_FALSE(editor->FRecycledMethod->isVisibleTo(editor));
+    EXPECT_EQ(Save(*editor), "Należy wybrać metodę unieszkodliwiania");
+    ChooseMethod(editor->FDisposalMethod, S("D5"));
+    EXPECT_EQ(Save(*editor), "Wybierz kod odpadu lub produkt");
+    QTest::mouseClick(editor->ChooseCodeBtn, Qt::LeftButton);
+    ChooseCode(S("16 01 03"));
+    ASSERT_EQ(TopFrameAs<TKepManagedKpoFrame>(), editor);
+    EXPECT_EQ(editor->FWasteCodeL->text(), "16 01 03");
+    const QDate date = DateEditValue(editor->FDate);
+    EXPECT_EQ(Save(*editor), QString());
+    EXPECT_TRUE(Toasts().contains(S("Pozycja została zapisana")));
+    const TKepManagedPtr entry = editor->Bean();
+    ASSERT_GT(entry->Id, 0);
+    const int kpo = entry->kpo ? entry->kpo->Id : 0;
+    ASSERT_GT(kpo, 0);
+    const QString number = Kpo(kpo, S(R"("number")"));
+    EXPECT_TRUE(QRegularExpression(S(R"(^T/\d+/160103/00001/%1/2017$)").arg(date.month(), 2, 10, QLatin1Char('0')))
+                    .match(number)
+                    .hasMatch())
+        << number.toStdString();
+    EXPECT_EQ(editor->FNumber->text(), number);
+    EXPECT_EQ(Kpo(kpo, S(R"("kpo_type" || '|' || "kpo_origin" || '|' || "contrahent_id" || '|' || )"
+                         R"(CAST("mass" AS NUMERIC(9, 4)) || '|' || "department_id" || '|' || "period_id" || '|' || )"
+                         R"(COALESCE("recycling_method_id", 0) || '|' || (SELECT "symbol" FROM "disposal_method" d )"
+                         R"(WHERE d."id"="disposal_method_id"))")),
+              S("0|12|300010|1.2500|200003|108|0|D5"));
+    EXPECT_EQ(
+        Entry(entry->Id, S(R"("type" || '|' || "kep_id" || '|' || "kpo_id" || '|' || "processing_type" || '|' || )"
+                           R"("recycling_type" || '|' || CAST("given_mass" AS NUMERIC(9, 4)))")),
+        S("8|263001|%1|1|-1|1.2500").arg(kpo));
+    // On the card, in the disposal column; the editor stays and prints now.
+    const int row = GridRowOfId(*card->ManagedGrid, entry->Id);
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(TKepFrame::CellText(*card->ManagedGrid, row - 1, 9), "1,2500");
+    EXPECT_EQ(TopFrameAs<TKepManagedKpoFrame>(), editor);
+    EXPECT_TRUE(editor->PrintBtn->isEnabled());
+}
+
+TEST_F(KepTransfers, AMonthlyRecoveryStoresTheMonthItsDatesAndOnlyTheRMethod)
+{
+    StartIn(2017);
+    Settings().KpoPrintSignatureDate = true;
+    const std::shared_ptr<void> restore(nullptr, [](void *) { Settings().KpoPrintSignatureDate = false; });
+    TKepFrame *card = OpenSampleManaged();
+    ASSERT_NE(card, nullptr);
+    auto *editor = EditManaged<TKepManagedKpoFrame>(*card, 263033);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FNumber->text(), "KPO/3/2017");
+    EXPECT_EQ(editor->FWasteCodeTop->text(), "16 01 04*");
+    EXPECT_EQ(editor->FRecyclingType->currentText(), "recykling");
+    EXPECT_FALSE(editor->HasChanges()) << "a stored transfer shown as it is";
+    // The date of issue follows the date while they are equal, not once set apart.
+    TypeDate(editor->FDate, S("15032017"));
+    EXPECT_EQ(DateEditValue(editor->FSignatureDate), QDate(2017, 3, 15));
+    TypeDate(editor->FSignatureDate, S("20032017"));
+    TypeDate(editor->FDate, S("25032017"));
+    EXPECT_EQ(DateEditValue(editor->FSignatureDate), QDate(2017, 3, 20));
+    ChooseMethod(editor->FRecycledMethod, S("R4"));
+    EXPECT_EQ(Save(*editor), "Data wystawienia nie może być wcześniejsza od daty przekazania");
+    // Monthly: March from the list, its first and last day.
+    Click(editor->FMonthly);
+    EXPECT_TRUE(editor->FMonth->isVisibleTo(editor));
+    EXPECT_FALSE(editor->FDate->isVisibleTo(editor));
+    ChooseInCombo(editor->FMonth, S("marzec"));
+    EXPECT_EQ(DateEditValue(editor->FSignatureDate), QDate(2017, 3, 31));
+    ChooseInCombo(editor->FRecyclingType, S("rozdrobnienie w strzępiarce"));
+    EXPECT_EQ(Save(*editor), QString());
+    EXPECT_TRUE(Toasts().contains(S("Zmiany zostały zapisane")));
+    EXPECT_EQ(Kpo(263021, S(R"("monthly" || '|' || "month" || '|' || CAST("date" AS DATE) || '|' || )"
+                            R"(CAST("signature_date" AS DATE) || '|' || (SELECT "symbol" FROM "recycling_method" r )"
+                            R"(WHERE r."id"="recycling_method_id") || '|' || COALESCE("disposal_method_id", 0))")),
+              S("-1|marzec|2017-03-01|2017-03-31|R4|0"));
+    EXPECT_EQ(Entry(263033, S(R"(CAST("date" AS DATE) || '|' || "processing_type" || '|' || "recycling_type")")),
+              S("2017-03-01|0|3"));
+    const int row = GridRowOfId(*card->ManagedGrid, 263033);
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(TKepFrame::CellText(*card->ManagedGrid, row - 1, 1), "marzec");
+    EXPECT_EQ(TKepFrame::CellText(*card->ManagedGrid, row - 1, 8), "1,5000") << "the shredding column";
+}
+
+TEST_F(KepTransfers, TheTransportKeepsItsCarrierTextsAndJoinsTheRegistrationNumbers)
+{
+    StartIn(2017);
+    TKepFrame *card = OpenSampleManaged();
+    ASSERT_NE(card, nullptr);
+    auto *editor = EditManaged<TKepManagedKpoFrame>(*card, 263034);
+    ASSERT_NE(editor, nullptr);
+    TKpoTransportChoice &transport = *editor->Transport;
+    ClickPage(*editor, 1);
+    Click(transport.FTransport->button(2));
+    ASSERT_TRUE(transport.ForeignTransportPanel->isVisibleTo(editor->ContrahentPage));
+    ChooseInLookup(transport.FSearchTransport, S("TRANS"), S("TRANS-POL"), TListChoice::DownReturn);
+    transport.FForeignCarNumber->setFocus();
+    QTest::keyClicks(transport.FForeignCarNumber->lineEdit(), S("PO 4521K"));
+    // Another single carrier takes the place of the first and keeps its registration.
+    ChooseInLookup(transport.FSearchTransport, S("EKO"), S("EKO-SORT"), TListChoice::Mouse);
+    EXPECT_EQ(transport.CarrierRows(), QStringList{S("EKO-SORT|PO 4521K")});
+    Click(transport.FMoreTransport);
+    EXPECT_TRUE(transport.TransportGridPanel->isVisibleTo(editor->ContrahentPage));
+    ChooseInLookup(transport.FSearchTransport, S("TRANS"), S("TRANS-POL"), TListChoice::Mouse);
+    EXPECT_EQ(transport.CarrierRows(), (QStringList{S("EKO-SORT|PO 4521K"), S("TRANS-POL|")}));
+    EXPECT_TRUE(transport.FMoreTransport->isHidden()) << "two carriers cannot go back to one";
+    ClickPage(*editor, 0);
+    ChooseMethod(editor->FRecycledMethod, S("R4"));
+    EXPECT_EQ(Save(*editor), QString());
+    EXPECT_EQ(Text(S(R"(SELECT LIST("contrahent_id" || ':' || COALESCE("car_number", ''), ', ') FROM (SELECT * FROM )"
+                     R"("contrah_to_kpo" WHERE "kpo_id"=263022 ORDER BY "contrahent_id"))")),
+              S("300011:PO 4521K, 300012:"));
+    // Own transport: two vehicles chained with ";", their numbers joined.
+    Click(transport.FTransport->button(0));
+    transport.FOwnCarNumber->setFocus();
+    QTest::keyClicks(transport.FOwnCarNumber->lineEdit(), S("Hakowiec (PO 1111S);Wywrotka (PO 2222S)"));
+    EXPECT_EQ(Save(*editor), QString());
+    EXPECT_EQ(Kpo(263022, S(R"("transport_type" || '|' || "car_number" || '|' || "car_number_names")")),
+              S("0|PO 1111S, PO 2222S|Hakowiec (PO 1111S);Wywrotka (PO 2222S)"));
+}
+
+TEST_F(KepTransfers, TheYearChoosesBetweenTheRequestWithTheDestinationAndTheDepartmentWithTheHolder)
+{
+    struct TCase
+    {
+        int year;
+        bool early;
+    };
+    const int early = Card(2014, S("KEP/1/2014"), S("16 01 04*"));
+    StartIn(2014);
+    for (const TCase c : {TCase{2014, true}, TCase{2017, false}}) {
+        SCOPED_TRACE(c.year);
+        const int id = c.early ? early : kCard;
+        PickYear(c.year);
+        TKepFrame *card = OpenKepCard(id);
+        ASSERT_NE(card, nullptr);
+        ClickTab(*card, 1);
+        TKepManagedKpoFrame *editor = NewTransfer(*card);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->FReceipt->isVisibleTo(editor->BasicPage), c.early);
+        EXPECT_EQ(editor->FDest->isVisibleTo(editor->ContrahentPage), c.early);
+        EXPECT_EQ(editor->Receiver->Department->isVisibleTo(editor->ContrahentPage), !c.early);
+        EXPECT_EQ(editor->FCustomOwner->isVisibleTo(editor->ContrahentPage), !c.early);
+        EXPECT_FALSE(editor->FSignatureDate->isVisibleTo(editor->BasicPage)) << "only with the setting";
+        QTest::mouseClick(editor->CloseBeanBtn, Qt::LeftButton);
+    }
 }
 
 } // namespace

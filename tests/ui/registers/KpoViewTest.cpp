@@ -5,6 +5,7 @@
 
 #include "BeanGridUnit.h"
 #include "BeansTransfers.h"
+#include "KepManagedKpoUnit.h"
 #include "KpoAddUnit.h"
 #include "WasteCodeChoiseUnit.h"
 
@@ -182,12 +183,20 @@ TEST_F(KpoView, TheEntriesOfOtherRegistersNameTheirCards)
         EXPECT_FALSE(view->EditBtn->isHidden());
         MainServices().CloseChildFrame();
     }
-    // The vehicle-waste entry's editor is not built yet: its panel tells so.
+    // The vehicle-waste entry opens in its editor, which keeps no vehicle card's hooks from before.
     TKpoFrame *view = Open(Dismantling);
     ASSERT_NE(view, nullptr);
     view->EditBtn->click();
-    EXPECT_NE(TopFrameAs<TKpoFrame>(), view);
-    EXPECT_EQ(TopFrameAs<TBeanEditFrame>(), nullptr);
+    auto *editor = TopFrameAs<TKepManagedKpoFrame>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FNumber->text(), view->FNumber->text());
+    EXPECT_FALSE(editor->EditExisting) << "no previous and next here";
+    editor->Hooks.Changed = [](const TKepManagedPtr &) { ADD_FAILURE() << "a card's hook called"; };
+    Close(*editor);
+    view->EditBtn->click();
+    editor = TopFrameAs<TKepManagedKpoFrame>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->Hooks.Changed || editor->Hooks.Added || editor->Hooks.Navigate);
 }
 
 TEST_F(KpoView, ACardWhoseEntryIsGoneShowsItsOwnDataWithoutEdit)
