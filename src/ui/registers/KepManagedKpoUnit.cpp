@@ -141,7 +141,8 @@ void TKepManagedKpoFrame::BuildBasicPage()
     ChooseCodeBtn = code.Choose;
     FieldsLayout->addRow(WasteCodeGB);
     connect(ChooseCodeBtn, &QPushButton::clicked, this, [this] {
-        RunButtonHandler([this] { OpenWasteCodeChooser([this](const TWasteCodePtr &chosen) { TakeWasteCode(chosen); }); });
+        RunButtonHandler(
+            [this] { OpenWasteCodeChooser([this](const TWasteCodePtr &chosen) { TakeWasteCode(chosen); }); });
     });
     connect(ClearCodeBtn, &QToolButton::clicked, this, [this] { TakeWasteCode(nullptr); });
     Stock = std::make_unique<TProductWarehouseChoice>(FieldsPanel, [this] {
@@ -176,8 +177,8 @@ void TKepManagedKpoFrame::BuildContrahentPage()
     connect(FCustomOwner, &QCheckBox::toggled, this,
             [this](bool checked) { SetFieldVisible(FCustomOwnerAddress, checked); });
     Transport = std::make_unique<TKpoTransportChoice>(
-        FieldsPanel, FieldsLayout, QStringList{QStringLiteral("Własny"), QStringLiteral("Odbiorcy"), QStringLiteral("Zewnętrzny")},
-        changed);
+        FieldsPanel, FieldsLayout,
+        QStringList{QStringLiteral("Własny"), QStringLiteral("Odbiorcy"), QStringLiteral("Zewnętrzny")}, changed);
     Transport->KeepVehicleOnReplace = true;
 }
 
@@ -319,12 +320,11 @@ void TKepManagedKpoFrame::ShowBean(const TBeanPtr &bean)
         const TRecyclingMethodList &recovery = CachedRecyclingMethodList();
         const TDisposalMethodList &disposal = CachedDisposalMethodList();
         FRecycledMethod->setCurrentIndex(ComboIndexOfListPosition(
-            FRecycledMethod,
-            card.recycling_method ? int(IndexOfBeanId(recovery, card.recycling_method->Id)) : -1));
+            FRecycledMethod, card.recycling_method ? int(IndexOfBeanId(recovery, card.recycling_method->Id)) : -1));
         FDisposalMethod->setCurrentIndex(ComboIndexOfListPosition(
             FDisposalMethod, card.disposal_method ? int(IndexOfBeanId(disposal, card.disposal_method->Id)) : -1));
         FRecyclingType->setCurrentIndex(entry->recycling_type >= 0 && entry->recycling_type <= 3 ? entry->recycling_type
-                                                                                                : -1);
+                                                                                                 : -1);
         FProcessingTypeClick();
         // 9. Code, product and warehouse of the card.
         Stock->WasteCode = entry->wastecode ? CachedWasteCode(entry->wastecode->Id) : nullptr;

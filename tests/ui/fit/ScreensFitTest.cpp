@@ -1014,7 +1014,7 @@ TEST_F(ScreensFit, TheParcelListItsEditorAndItsSoilTestFitA1366By768Window)
 }
 
 // The entry editors of the sample vehicle card of 2017: the vehicle taken in
-// from its owner, the waste produced and the parts, each opened by "Edytuj".
+// from its owner, the waste produced, the parts and a transfer, each opened by "Edytuj".
 TEST_F(ScreensFit, TheVehicleCardsEntryEditorsFitA1366By768Window)
 {
     WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=108\r\n"));
@@ -1034,7 +1034,8 @@ TEST_F(ScreensFit, TheVehicleCardsEntryEditorsFitA1366By768Window)
         const char *name;
     } entries[] = {{0, 263012, "KEP › Przyjęcie od właściciela pojazdu"},
                    {1, 263031, "KEP › Odpady wytworzone"},
-                   {1, 263032, "KEP › Części do ponownego użycia"}};
+                   {1, 263032, "KEP › Części do ponownego użycia"},
+                   {1, 263034, "KEP › Odpady przekazane"}};
     for (const auto &entry : entries) {
         card->Pager->setCurrentIndex(entry.page);
         TBeanGrid &grid = entry.page == 0 ? *card->CollectedGrid : *card->ManagedGrid;

@@ -1,3 +1,4 @@
+#include "BeanEditUnit.h"
 #include "BeanGridUnit.h"
 #include "BeansRegisters.h"
 #include "ContextSelectorsUnit.h"
@@ -10,6 +11,8 @@
 #include "PageMenuFrameUnit.h"
 #include "Scenes.h"
 #include "ZkepReportUnit.h"
+
+#include <QTabWidget>
 
 namespace {
 
@@ -107,6 +110,15 @@ TAddScene kepOwner{QStringLiteral("kep-entry-from-owner"),
 TAddScene kepProduced{QStringLiteral("kep-entry-produced"),
                       [](TMainForm &form) { EditSampleKepEntry(form, 1, 263031); }};
 TAddScene kepParts{QStringLiteral("kep-entry-parts"), [](TMainForm &form) { EditSampleKepEntry(form, 1, 263032); }};
+// The transfer for shredding, its two pages.
+TAddScene kepTransfer{QStringLiteral("kep-entry-transfer"),
+                      [](TMainForm &form) { EditSampleKepEntry(form, 1, 263034); }};
+TAddScene kepTransferTransport{QStringLiteral("kep-entry-transfer-transport"), [](TMainForm &form) {
+                                   EditSampleKepEntry(form, 1, 263034);
+                                   if (auto *editor = dynamic_cast<TBeanEditFrame *>(form.Navigator().TopFrame());
+                                       editor && editor->Pager)
+                                       editor->Pager->setCurrentIndex(1);
+                               }};
 
 // The vehicle certificates: the list and the stored certificate of the sample vehicle.
 TBeanListFrame *OpenCarList(TMainForm &form)
