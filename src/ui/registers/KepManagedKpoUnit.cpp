@@ -526,6 +526,14 @@ void TKepManagedKpoFrame::StoreInputs(TKepManaged &entry)
     card.custom_owner_address = MemoStoreText(FCustomOwnerAddress, 200);
 }
 
+void TKepManagedKpoFrame::SaveBean()
+{
+    TKepManagedEditFrame::SaveBean();
+    // Stored as shown: "Drukuj" prints what the screen holds.
+    PrintBtn->setEnabled(true);
+    ApplyGlowButtonTheme(PrintBtn, 2);
+}
+
 QString TKepManagedKpoFrame::StoredMessage(bool added) const
 {
     return added ? QStringLiteral("Pozycja została zapisana") : QStringLiteral("Zmiany zostały zapisane");

@@ -68,6 +68,7 @@ public:
     void ShowBean(const TBeanPtr &bean) override;
     bool HasChanges() override;
     bool ValidateInput() override;
+    void SaveBean() override;
 
     void TakeWasteCode(const TWasteCodePtr &code);
     void PrintBtnClick();

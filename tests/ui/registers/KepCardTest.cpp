@@ -713,6 +713,22 @@ TEST_F(KepTransfers, ANewTransferIsCheckedInOrderNumberedByItsCodeReceiverAndDat
     EXPECT_EQ(TKepFrame::CellText(*card->ManagedGrid, row - 1, 9), "1,2500");
     EXPECT_EQ(TopFrameAs<TKepManagedKpoFrame>(), editor);
     EXPECT_TRUE(editor->PrintBtn->isEnabled());
+    EXPECT_EQ(editor->PrintBtn->property("glowStyle").toInt(), 2) << "stored as shown";
+    // "Drukuj" prints the stored card alone.
+    QStringList printed;
+    const auto routine = PrintRoutines().Kpo;
+    const std::shared_ptr<void> restore(nullptr, [routine](void *) { PrintRoutines().Kpo = routine; });
+    PrintRoutines().Kpo = [&printed](TKpoReportParameter &parameter, IReportHost &) {
+        for (const TKpoPtr &printedCard : parameter.Kpos)
+            if (printedCard->Selected)
+                printed << printedCard->number.text();
+    };
+    Click(editor->PrintBtn);
+    EXPECT_EQ(printed, QStringList{number});
+    EXPECT_FALSE(entry->kpo->Selected);
+    // A change not saved makes it plain again.
+    TypeMass(editor->FMass, S("1,3"));
+    EXPECT_EQ(editor->PrintBtn->property("glowStyle").toInt(), 1);
 }
 
 TEST_F(KepTransfers, AMonthlyRecoveryStoresTheMonthItsDatesAndOnlyTheRMethod)
