@@ -225,10 +225,7 @@ void TKepManagedProducedFrame::RefreshLabels()
 
 void TKepManagedProducedFrame::TakeWasteCode(const TWasteCodePtr &code)
 {
-    Stock->WasteCode = code;
-    Stock->SetProduct(code ? code->product : nullptr);
-    RefreshLabels();
-    CheckModified();
+    Stock->TakeWasteCode(code);
 }
 
 void TKepManagedProducedFrame::ClearCodeBtnClick()

@@ -354,10 +354,7 @@ void TKepManagedKpoFrame::RefreshCodeLabels()
 
 void TKepManagedKpoFrame::TakeWasteCode(const TWasteCodePtr &code)
 {
-    Stock->WasteCode = code;
-    Stock->SetProduct(code ? code->product : nullptr);
-    RefreshCodeLabels();
-    Changed();
+    Stock->TakeWasteCode(code);
 }
 
 // ================================================================ input handlers
@@ -380,12 +377,9 @@ void TKepManagedKpoFrame::FMonthlyClick()
 
 void TKepManagedKpoFrame::FMonthChange()
 {
-    const auto [first, last] = KepMonthlyDates(Year(), FMonth->currentIndex() + 1);
-    m_filling = true;
-    SetDateEditValue(FDate, first);
-    m_lastDate = first;
-    SetDateEditValue(FSignatureDate, last);
-    m_filling = false;
+    if (m_filling || !IsMonthly())
+        return;
+    ShowMonthDates(FDate, FSignatureDate, MonthStart());
     Changed();
 }
 

@@ -189,6 +189,13 @@ void TProductWarehouseChoice::SetProduct(const TProductPtr &product)
     ClearProduct->setVisible(real);
 }
 
+void TProductWarehouseChoice::TakeWasteCode(const TWasteCodePtr &code)
+{
+    WasteCode = code;
+    SetProduct(code ? code->product : nullptr);
+    m_changed();
+}
+
 void TProductWarehouseChoice::ChooseProduct(const TProductPtr &product)
 {
     if (!product)

@@ -96,6 +96,8 @@ public:
     // The line's warehouse and product; without a live line no warehouse and the code's product.
     void Show(const TWarehouseDocumentElementPtr &line);
     void SetProduct(const TProductPtr &product);
+    // A waste code chosen: its own product goes with it; then `changed`.
+    void TakeWasteCode(const TWasteCodePtr &code);
     // The product chooser's routine: a product of another waste code is
     // refused and the chooser stays; else it closes and the product is taken,
     // read whole (as one picked in the search box is).
