@@ -686,6 +686,11 @@ TEST_F(KepTransfers, ANewTransferIsCheckedInOrderNumberedByItsCodeReceiverAndDat
     ASSERT_EQ(TopFrameAs<TKepManagedKpoFrame>(), editor);
     EXPECT_EQ(editor->FWasteCodeL->text(), "16 01 03");
     const QDate date = DateEditValue(editor->FDate);
+    // Another workstation takes the proposed number meanwhile: the save takes the next one.
+    const QString proposed =
+        ProposeDocumentNumber(dkKpo, editor->Stock->WasteCode, editor->Receiver->Contrahent, QString(), date);
+    AnotherWorkstationNumbersFirstIn([this](const QStringList &sql) { Execute(sql); });
+    const std::shared_ptr<void> numbering(nullptr, [](void *) { RestoreProgramNumbering(); });
     EXPECT_EQ(Save(*editor), QString());
     EXPECT_TRUE(Toasts().contains(S("Pozycja została zapisana")));
     const TKepManagedPtr entry = editor->Bean();
@@ -698,6 +703,7 @@ TEST_F(KepTransfers, ANewTransferIsCheckedInOrderNumberedByItsCodeReceiverAndDat
                     .hasMatch())
         << number.toStdString();
     EXPECT_EQ(editor->FNumber->text(), number);
+    EXPECT_NE(number, proposed) << "the proposed number was taken meanwhile";
     EXPECT_EQ(Kpo(kpo, S(R"("kpo_type" || '|' || "kpo_origin" || '|' || "contrahent_id" || '|' || )"
                          R"(CAST("mass" AS NUMERIC(9, 4)) || '|' || "department_id" || '|' || "period_id" || '|' || )"
                          R"(COALESCE("recycling_method_id", 0) || '|' || (SELECT "symbol" FROM "disposal_method" d )"
@@ -729,6 +735,19 @@ TEST_F(KepTransfers, ANewTransferIsCheckedInOrderNumberedByItsCodeReceiverAndDat
     // A change not saved makes it plain again.
     TypeMass(editor->FMass, S("1,3"));
     EXPECT_EQ(editor->PrintBtn->property("glowStyle").toInt(), 1);
+    // Recovery after all: the D method goes, the R method and the way are stored.
+    Click(editor->FProcessingType->button(0));
+    ChooseMethod(editor->FRecycledMethod, S("R4"));
+    ChooseInCombo(editor->FRecyclingType, S("odzysk energii"));
+    EXPECT_EQ(Save(*editor), QString());
+    EXPECT_TRUE(Toasts().contains(S("Zmiany zostały zapisane")));
+    EXPECT_EQ(Kpo(kpo, S(R"(COALESCE("disposal_method_id", 0) || '|' || (SELECT "symbol" FROM "recycling_method" r )"
+                         R"(WHERE r."id"="recycling_method_id") || '|' || "number")")),
+              S("0|R4|") + number);
+    EXPECT_EQ(Entry(entry->Id, S(R"("processing_type" || '|' || "recycling_type")")), S("0|1"));
+    EXPECT_EQ(Text(S(R"(SELECT COUNT(*) FROM "kep_managed" WHERE "kpo_id"=%1)").arg(kpo)), "1");
+    EXPECT_EQ(TKepFrame::CellText(*card->ManagedGrid, GridRowOfId(*card->ManagedGrid, entry->Id) - 1, 6), "1,3000")
+        << "the energy recovery column";
 }
 
 TEST_F(KepTransfers, AMonthlyRecoveryStoresTheMonthItsDatesAndOnlyTheRMethod)
