@@ -56,22 +56,20 @@ void FillCarListData(const TCarListReportParameter &parameter, IReportHost &host
     QHash<int, QStringList> ownersOf;
     for (int r = 0; r < owners->RecordCount(); ++r)
         ownersOf[owners->Value(r, owners->FieldIndex(QStringLiteral("car_id"))).toInt()] << CarListOwner(*owners, r);
-    for (const char *field : {"doc_number", "reg_number", "sign", "owners", "mark", "mark_type", "model", "vin_number",
-                              "produced"})
+    for (const char *field :
+         {"doc_number", "reg_number", "sign", "owners", "mark", "mark_type", "model", "vin_number", "produced"})
         rows.AddField(QLatin1String(field), TReportFieldType::String, field == std::string_view("owners") ? 2000 : 30);
     rows.AddField(QStringLiteral("own_mass"), TReportFieldType::Float);
     rows.AddField(QStringLiteral("mass"), TReportFieldType::Float);
     for (int r = 0; r < cars->RecordCount(); ++r) {
         const int produced = cars->Value(r, cars->FieldIndex(QStringLiteral("produced"))).toInt();
-        rows.AppendRow({CarListText(*cars, r, "doc_number"), CarListText(*cars, r, "reg_number"),
-                        CarListText(*cars, r, "sign"),
-                        ownersOf.value(cars->Value(r, cars->FieldIndex(QStringLiteral("id"))).toInt())
-                            .join(QLatin1Char('\n')),
-                        CarListText(*cars, r, "mark"), CarListText(*cars, r, "mark_type"),
-                        CarListText(*cars, r, "model"), CarListText(*cars, r, "vin_number"),
-                        produced > 0 ? QString::number(produced) : QString(),
-                        cars->Value(r, cars->FieldIndex(QStringLiteral("own_mass"))).toDouble(),
-                        cars->Value(r, cars->FieldIndex(QStringLiteral("mass"))).toDouble()});
+        rows.AppendRow(
+            {CarListText(*cars, r, "doc_number"), CarListText(*cars, r, "reg_number"), CarListText(*cars, r, "sign"),
+             ownersOf.value(cars->Value(r, cars->FieldIndex(QStringLiteral("id"))).toInt()).join(QLatin1Char('\n')),
+             CarListText(*cars, r, "mark"), CarListText(*cars, r, "mark_type"), CarListText(*cars, r, "model"),
+             CarListText(*cars, r, "vin_number"), produced > 0 ? QString::number(produced) : QString(),
+             cars->Value(r, cars->FieldIndex(QStringLiteral("own_mass"))).toDouble(),
+             cars->Value(r, cars->FieldIndex(QStringLiteral("mass"))).toDouble()});
     }
 }
 

@@ -53,9 +53,10 @@ TZodpPersonText ZodpPerson(const TCar &car, const TCarPerson &person)
     }
     text.name = ZodpOneLine(text.name);
     text.address = ZodpOneLine(text.address);
-    text.part = QStringLiteral("<b>") + text.name + QStringLiteral("</b>, <b>") + text.address + QStringLiteral("</b> ") +
-                (text.strikeNationality ? QStringLiteral("<strike>obywatelstwo</strike>")
-                                        : QStringLiteral("obywatelstwo <b>") + text.nationality + QStringLiteral("</b>"));
+    text.part =
+        QStringLiteral("<b>") + text.name + QStringLiteral("</b>, <b>") + text.address + QStringLiteral("</b> ") +
+        (text.strikeNationality ? QStringLiteral("<strike>obywatelstwo</strike>")
+                                : QStringLiteral("obywatelstwo <b>") + text.nationality + QStringLiteral("</b>"));
     return text;
 }
 
@@ -182,43 +183,42 @@ void FillZodpCertificateData(const TCar &car, TMemoryDataSet &main, TMemoryDataS
 
     const QString companyStreet = ZodpStreetText(company.street, company.house_nr, company.flat_nr);
     const QString companyCity = company.postal_code.text() + QLatin1Char(' ') + company.city.text();
-    main.AppendRow({ZodpFlag(car.complete),
-                    department.dis_contract_adm.text(),
-                    department.dis_contract_con.text(),
-                    company.longname.text() + QStringLiteral(", ") + companyStreet + QStringLiteral(", ") +
-                        companyCity + QStringLiteral(", REGON: ") + company.regon.text(),
-                    QStringLiteral(", NIP: ") + company.nip.text(),
-                    company.longname.text() + QLatin1Char('\r') + companyStreet + QLatin1Char('\r') + companyCity,
-                    ZodpStreetText(department.street, department.house_nr, department.flat_nr) +
-                        QStringLiteral(", ") + department.postal_code.text() + QLatin1Char(' ') +
-                        department.city.text(),
-                    car.reg_number.text(),
-                    car.mark.text(),
-                    car.mark_type.text(),
-                    car.model.text(),
-                    car.vin_number.text(),
-                    car.mass,
-                    car.sign.text(),
-                    ownerParts.join(QStringLiteral("; ")),
-                    ZodpFlag(hasRep),
-                    rep.name,
-                    rep.address,
-                    rep.nationality,
-                    rep.strikeNationality,
-                    hasRep ? rep.part : QStringLiteral("---"),
-                    car.doc_number.text(),
-                    company.bdo_number.text(),
-                    car.comment.text(),
-                    car.license_count,
-                    car.car_document.text(),
-                    car.reg_document.text(),
-                    ZodpFlag(car.invalidate_reg_document),
-                    ZodpFlag(car.invalidate_car_document),
-                    ZodpDecisionKind(department.cert_decision_1),
-                    department.cert_decision_2 != 0 ? QStringLiteral("gospodarki odpadami")
-                                                    : QStringLiteral("zbierania odpadów"),
-                    department.city.text(),
-                    car.date.date().toString(QStringLiteral("dd.MM.yyyy"))});
+    main.AppendRow(
+        {ZodpFlag(car.complete),
+         department.dis_contract_adm.text(),
+         department.dis_contract_con.text(),
+         company.longname.text() + QStringLiteral(", ") + companyStreet + QStringLiteral(", ") + companyCity +
+             QStringLiteral(", REGON: ") + company.regon.text(),
+         QStringLiteral(", NIP: ") + company.nip.text(),
+         company.longname.text() + QLatin1Char('\r') + companyStreet + QLatin1Char('\r') + companyCity,
+         ZodpStreetText(department.street, department.house_nr, department.flat_nr) + QStringLiteral(", ") +
+             department.postal_code.text() + QLatin1Char(' ') + department.city.text(),
+         car.reg_number.text(),
+         car.mark.text(),
+         car.mark_type.text(),
+         car.model.text(),
+         car.vin_number.text(),
+         car.mass,
+         car.sign.text(),
+         ownerParts.join(QStringLiteral("; ")),
+         ZodpFlag(hasRep),
+         rep.name,
+         rep.address,
+         rep.nationality,
+         rep.strikeNationality,
+         hasRep ? rep.part : QStringLiteral("---"),
+         car.doc_number.text(),
+         company.bdo_number.text(),
+         car.comment.text(),
+         car.license_count,
+         car.car_document.text(),
+         car.reg_document.text(),
+         ZodpFlag(car.invalidate_reg_document),
+         ZodpFlag(car.invalidate_car_document),
+         ZodpDecisionKind(department.cert_decision_1),
+         department.cert_decision_2 != 0 ? QStringLiteral("gospodarki odpadami") : QStringLiteral("zbierania odpadów"),
+         department.city.text(),
+         car.date.date().toString(QStringLiteral("dd.MM.yyyy"))});
 }
 
 void PrintZodpCertificate(TZodpReportParameter &parameter, IReportHost &host)

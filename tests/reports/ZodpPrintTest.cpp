@@ -29,8 +29,7 @@ protected:
         Context().CurrentCompany->Loaded = true;
     }
 
-    static TCarPersonPtr Person(const QString &name, const QString &address, const QString &nationality,
-                                int type = 0)
+    static TCarPersonPtr Person(const QString &name, const QString &address, const QString &nationality, int type = 0)
     {
         auto person = std::make_shared<TCarPerson>();
         person->name = name;
@@ -173,8 +172,8 @@ TEST_F(ZodpPrint, ThreeNumberedCopiesAndTheDocForm)
         const QString text = shown[0].PageText(page);
         for (const QString &expected :
              {S("Egz. Nr %1").arg(page + 1), S("ZAŚWIADCZENIE O PRZYJĘCIU NIEKOMPLETNEGO POJAZDU"), S("Nr 7/2024"),
-              S("niekompletny pojazd"), S("LBI 12345"), S("Opel / A-H / Astra"), S("W0L0AHL3555012345"),
-              S("1,2345"), S("Jan Kowalski"), S("Anna Kowalska"), S("Bez silnika"), S("DR/BAU 1234567"),
+              S("niekompletny pojazd"), S("LBI 12345"), S("Opel / A-H / Astra"), S("W0L0AHL3555012345"), S("1,2345"),
+              S("Jan Kowalski"), S("Anna Kowalska"), S("Bez silnika"), S("DR/BAU 1234567"),
               S("Terespol, dnia 05.03.2024")})
             EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     }

@@ -6,9 +6,12 @@
 #include "BeansCompanies.h"
 #include "BeansRegisters.h"
 #include "CarRules.h"
+#include "CarUnit.h"
 #include "ComboUtils.h"
 #include "DataDao.h"
 #include "DataUnit.h"
+#include "ExcelExportUnit.h"
+#include "ExportGrid.h"
 #include "FrameNumbers.h"
 #include "KepRules.h"
 #include "MainServicesUnit.h"
@@ -19,6 +22,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -101,19 +105,108 @@ void TCarDismantlingListFrame::InitFrame()
     AddBeanBtn->hide();
     DeleteBeanBtn->hide();
     EditBeanBtn->setText(QStringLiteral("Demontaż"));
+    if (m_kep && !ExportBtn) {
+        ExportBtn = new QPushButton(QStringLiteral("Eksport"), MainPanel);
+        ExportBtn->resize(EditBeanBtn->size());
+        connect(ExportBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { ExportBtnClick(); }); });
+        PlaceButtons();
+    }
+}
+
+void TCarDismantlingListFrame::PlaceButtons()
+{
+    TBeanListFrameOf<TCar>::PlaceButtons();
+    if (ExportBtn)
+        ExportBtn->move(ButtonsLeft(), EditBeanBtn->y() + 2 * (EditBeanBtn->height() + 10));
+}
+
+void FillDismantlingSheet(const TCarList &cars, TExportTable &table)
+{
+    std::vector<TWasteCodePtr> codes;
+    for (const TCarPtr &car : cars)
+        for (const TKepManagedPtr &line : car->parts)
+            if (line->wastecode && !line->Deleted && IndexOfBeanId(codes, line->wastecode->Id) < 0)
+                codes.push_back(line->wastecode);
+    std::sort(codes.begin(), codes.end(), [](const auto &a, const auto &b) { return a->Id < b->Id; });
+    constexpr int kFixed = 11;
+    table.SetColumnCount(kFixed + int(codes.size()));
+    table.SetFixedRowCount(1);
+    QStringList header = {QStringLiteral("Lp."),
+                          QStringLiteral("Data"),
+                          QStringLiteral("Nr rej."),
+                          QStringLiteral("Marka"),
+                          QStringLiteral("Model"),
+                          QStringLiteral("Nr VIN"),
+                          QStringLiteral("Rok produkcji"),
+                          QStringLiteral("Masa własna [Mg]"),
+                          QStringLiteral("Masa na wadze [Mg]"),
+                          QStringLiteral("Zdemontowany"),
+                          QStringLiteral("Masa części [Mg]")};
+    for (const TWasteCodePtr &code : codes)
+        header << code->code.text();
+    table.AddRow(header);
+    int number = 0;
+    for (const TCarPtr &car : cars) {
+        QStringList row = {QString::number(++number),
+                           DateCellText(car->date),
+                           car->reg_number.text(),
+                           car->mark.text(),
+                           car->model.text(),
+                           car->vin_number.text(),
+                           car->produced > 0 ? QString::number(car->produced) : QString(),
+                           DismantlingMassText(car->own_mass),
+                           DismantlingMassText(car->mass),
+                           TBeanListFrame::YesNoText(car->dismantled),
+                           car->kind7_managed && !car->kind7_managed->Deleted
+                               ? DismantlingMassText(car->kind7_managed->parts_mass)
+                               : QString()};
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            row << QString();
+        // A later line of a code stands in place of an earlier one.
+        for (const TKepManagedPtr &line : car->parts)
+            if (line->wastecode && !line->Deleted)
+                row[kFixed + int(IndexOfBeanId(codes, line->wastecode->Id))] = DismantlingMassText(line->produced_mass);
+        table.AddRow(row);
+    }
+}
+
+void TCarDismantlingListFrame::ExportBtnClick()
+{
+    const QString file = CarListFileChooser()(QStringLiteral("demontaz_pojazdow.xlsx"));
+    if (file.isEmpty())
+        return;
+    // Every vehicle of the list, whatever the filter shows; each read in full.
+    TCarList cars;
+    for (const TCarPtr &listed : Beans) {
+        auto car = std::make_shared<TCar>(*listed);
+        DataDao()->LoadCar(car);
+        cars.push_back(car);
+    }
+    TExportTable table;
+    FillDismantlingSheet(cars, table);
+    TExcelExportParameters sheet;
+    sheet.Grid = &table;
+    sheet.SheetName = QStringLiteral("Demontaż pojazdów");
+    sheet.NumericColumns = {0, 1, 6, 7, 8, 10};
+    for (int column = 11; column < table.ColumnCount(); ++column)
+        sheet.NumericColumns << column;
+    sheet.FirstRow = 1;
+    sheet.FirstColumn = 1;
+    sheet.WithHeaderRows = true;
+    ExportGridsToSpreadsheet({sheet}, file, QStringLiteral("demontaz_pojazdow.xls"), false);
 }
 
 void TCarDismantlingListFrame::InitColumns()
 {
     SetCaption(QStringLiteral("Demontaż pojazdów"));
-    SetColumns({RowNumberColumn(QStringLiteral("Lp."), 45),
-                Date(QStringLiteral("Data"), 75, [](const TCar &car) { return car.date; }),
-                Text(QStringLiteral("Nr rej."), 99, [](const TCar &car) { return car.reg_number.text(); }),
-                Text(QStringLiteral("Marka"), 100, [](const TCar &car) { return car.mark.text(); }),
-                Text(QStringLiteral("Model"), 100, [](const TCar &car) { return car.model.text(); }),
-                Text(QStringLiteral("Nr VIN"), 100, [](const TCar &car) { return car.vin_number.text(); }),
-                Text(QStringLiteral("Zdemontowany"), 110,
-                     [](const TCar &car) { return car.dismantled ? QStringLiteral("Tak") : QStringLiteral("Nie"); })});
+    SetColumns(
+        {RowNumberColumn(QStringLiteral("Lp."), 45),
+         Date(QStringLiteral("Data"), 75, [](const TCar &car) { return car.date; }),
+         Text(QStringLiteral("Nr rej."), 99, [](const TCar &car) { return car.reg_number.text(); }),
+         Text(QStringLiteral("Marka"), 100, [](const TCar &car) { return car.mark.text(); }),
+         Text(QStringLiteral("Model"), 100, [](const TCar &car) { return car.model.text(); }),
+         Text(QStringLiteral("Nr VIN"), 100, [](const TCar &car) { return car.vin_number.text(); }),
+         CarYesNoColumn(Flag(QStringLiteral("Zdemontowany"), 110, [](const TCar &car) { return car.dismantled; }))});
 }
 
 void TCarDismantlingListFrame::FetchBeans()

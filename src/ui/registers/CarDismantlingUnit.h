@@ -15,6 +15,12 @@ class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
 class TElementGrid;
+class TExportTable;
+
+// The sheet of the vehicles' dismantling: a row per vehicle (read in full)
+// with its parts mass and, from column 12, its produced mass per waste code
+// (the codes of all vehicles, by id, head those columns).
+void FillDismantlingSheet(const TCarList &cars, TExportTable &table);
 
 class TCarDismantlingListMenuFrame : public TPageMenuFrame
 {
@@ -31,9 +37,13 @@ class TCarDismantlingListFrame : public TBeanListFrameOf<TCar>
 {
 public:
     explicit TCarDismantlingListFrame(bool kep, QWidget *parent = nullptr);
+    // The vehicle card list only.
+    QPushButton *ExportBtn = nullptr;
     void InitFrame() override;
     void InitColumns() override;
     void FetchBeans() override;
+    void PlaceButtons() override;
+    void ExportBtnClick();
 
 private:
     bool m_kep;

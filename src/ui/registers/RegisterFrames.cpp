@@ -8,6 +8,7 @@
 #include "KeoCommunalMoveOutCollectUnit.h"
 #include "KeoCommunalReceivedKpoUnit.h"
 #include "KeoCommunalZseieUnit.h"
+#include "KeoElementCarUnit.h"
 #include "KeoElementCommunalDepMoveInUnit.h"
 #include "KeoElementDepMoveInUnit.h"
 #include "KeoElementDepMoveOutUnit.h"
@@ -74,6 +75,8 @@ QList<TAreaFrame> RegisterFrames()
         {fnCarFrame, [] { return new TCarFrame; }},
         {fnCarPersonFrame, [] { return new TCarPersonFrame; }},
         {fnTextLookupFrame, [] { return new TTextLookupFrame; }},
+        {fnCarListPrintFrame, [] { return new TCarListPrintFrame; }},
+        {fnKeoElementCarFrame, [] { return new TKeoElementCarFrame; }},
         {fnCarDismantlingListMenuFrame, [] { return new TCarDismantlingListMenuFrame; }},
         {fnKepDismantlingListFrame, [] { return new TCarDismantlingListFrame(true); }},
         {fnKeoDismantlingListFrame, [] { return new TCarDismantlingListFrame(false); }},

@@ -1,5 +1,6 @@
 // Every finished screen, opened through its menu in the running program on the sample database,
 // fits a window of 1366 x 768: no control lies outside the window and no text is cut.
+#include "ApplicationSettingsUnit.h"
 #include "BdoCommunalReportElementUnit.h"
 #include "BdoCommunalReportSections.h"
 #include "BdoCommunalReportUnit.h"
@@ -68,6 +69,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -1538,6 +1540,19 @@ TEST_F(ScreensFit, TheVehicleCertificateScreensFitA1366By768Window)
     car->LookupCommentBtn->click();
     ASSERT_NE(dynamic_cast<TTextLookupFrame *>(form->Navigator().TopFrame()), nullptr);
     CheckEveryPage(*form->Navigator().TopFrame(), QStringLiteral("Wybór tekstu"), faults);
+    form->CloseAllChildFrames();
+    // The list's print options, and a certificate whose persons are contractors.
+    dynamic_cast<TCarListFrame &>(*list).ReportBtn->click();
+    ASSERT_NE(dynamic_cast<TCarListPrintFrame *>(form->Navigator().TopFrame()), nullptr);
+    CheckEveryPage(*form->Navigator().TopFrame(), QStringLiteral("Opcje wydruku"), faults);
+    form->CloseAllChildFrames();
+    Settings().CarPersonsAsContrahent = true;
+    list->AddBeanBtn->click();
+    Settings().CarPersonsAsContrahent = false;
+    car = dynamic_cast<TCarFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(car, nullptr);
+    EXPECT_TRUE(car->RepContrahentGB->isVisible());
+    CheckEveryPage(*car, QStringLiteral("Zaświadczenie z kontrahentami"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
 

@@ -4,13 +4,20 @@
 // produced-waste lines (260); driven in the running program.
 #include "KeoScreenFixture.h"
 
+#include "../invoices/ListRowIds.h"
 #include "BeanElementsUnit.h"
+#include "BooleanEditLinkUnit.h"
 #include "CarDismantlingUnit.h"
+#include "CarUnit.h"
+#include "GridUtils.h"
 #include "PageMenuFrameUnit.h"
+#include "SpreadsheetReader.h"
+#include "TestFolders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -131,6 +138,66 @@ TEST_F(CarDismantlingScreens, ALineIsEnteredByHandAndTheSaveNeedsAnInstallation)
     ASSERT_EQ(TopFrameAs<TCarDismantlingKepFrame>(), editor);
     EXPECT_EQ(editor->ProducedGrid->ShownElements().size(), 1u);
     EXPECT_EQ(Save(*editor), S("Należy wybrać instalację"));
+}
+
+TEST_F(CarDismantlingScreens, TheDismantledColumnFiltersByYesOrNo)
+{
+    Execute({S(R"(UPDATE "car" SET "dismantled"=-1 WHERE "id"=%1)").arg(kCar)});
+    StartIn(2017);
+    auto *menu = dynamic_cast<TPageMenuFrame *>(OpenFromMenu(S("Stacja dem."), S("Demontaż pojazdów")));
+    ASSERT_NE(menu, nullptr);
+    auto *list = dynamic_cast<TCarDismantlingListFrame *>(menu->PageFrame(0));
+    ASSERT_NE(list, nullptr);
+    constexpr int kDismantled = 6;
+    EXPECT_EQ(list->BeanGrid->Model->CellText(list->BeanGrid->Model->ShownRowOfId(kCar), kDismantled), S("Tak"));
+    TBooleanEditLink &choice = *FilterEditLinks().Boolean;
+    for (const auto &[button, shown] :
+         {std::pair{&TBooleanEditLink::NoBtn, false}, std::pair{&TBooleanEditLink::YesBtn, true}}) {
+        TBeanGrid &grid = *list->BeanGrid;
+        if (!grid.FilterRowVisible())
+            grid.SetFilterRowVisible(true);
+        QTest::mouseClick(grid.FilterRow, Qt::LeftButton, {},
+                          QPoint(grid.Header->CellRect(grid.Header->CellOfColumn(kDismantled)).center().x(), 5));
+        QTest::mouseClick(choice.*button, Qt::LeftButton);
+        EXPECT_EQ(ListRowIds(*list).contains(kCar), shown);
+    }
+}
+
+TEST_F(CarDismantlingScreens, TheExportWritesEveryVehicleWithItsWasteByCode)
+{
+    Execute({S(R"(UPDATE "kep_managed" SET "car_id"=%1 WHERE "id" IN (263031, 263032))").arg(kCar),
+             S(R"(UPDATE "car" SET "produced"=2001 WHERE "id"=%1)").arg(kCar)});
+    StartIn(2017);
+    auto *menu = dynamic_cast<TPageMenuFrame *>(OpenFromMenu(S("Stacja dem."), S("Demontaż pojazdów")));
+    ASSERT_NE(menu, nullptr);
+    auto *list = dynamic_cast<TCarDismantlingListFrame *>(menu->PageFrame(0));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->ExportBtn, nullptr);
+    // A filter that hides the vehicle: the export still writes it.
+    TBeanGrid &grid = *list->BeanGrid;
+    grid.SetFilterRowVisible(true);
+    QTest::mouseClick(grid.FilterRow, Qt::LeftButton, {},
+                      QPoint(grid.Header->CellRect(grid.Header->CellOfColumn(6)).center().x(), 5));
+    QTest::mouseClick(FilterEditLinks().Boolean->YesBtn, Qt::LeftButton);
+    ASSERT_FALSE(ListRowIds(*list).contains(kCar));
+    TTestFolder folder;
+    const QString file = folder.Path(S("demontaz.xlsx"));
+    const auto chooser = CarListFileChooser();
+    CarListFileChooser() = [&file](const QString &) { return file; };
+    const std::shared_ptr<void> restore(nullptr, [chooser](void *) { CarListFileChooser() = chooser; });
+    QTest::mouseClick(list->ExportBtn, Qt::LeftButton);
+    const auto sheet = OpenSpreadsheet(file);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->CellText(1, 12), S("16 01 03"));
+    int row = 2;
+    while (row <= sheet->RowCount() && sheet->CellText(row, 3) != S("PO 12345"))
+        ++row;
+    ASSERT_LE(row, sheet->RowCount());
+    EXPECT_EQ(sheet->CellNumber(row, 1), 1);
+    EXPECT_EQ(sheet->CellText(row, 4), S("Fiat"));
+    EXPECT_EQ(sheet->CellNumber(row, 7), 2001);
+    EXPECT_EQ(sheet->CellNumber(row, 11), 0.15);
+    EXPECT_EQ(sheet->CellNumber(row, 12), 0.42);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "BeanGridUnit.h"
 #include "BeansRegisters.h"
+#include "CarUnit.h"
 #include "ContextSelectorsUnit.h"
 #include "GridUtils.h"
 #include "KeoListUnit.h"
@@ -45,6 +46,15 @@ TAddScene keoPrint{QStringLiteral("keo-print-options"), [](TMainForm &form) {
                        if (TKeoFrame *card = OpenSampleCard(form))
                            card->PrintKeoButton2Click();
                    }};
+
+// The accepted vehicle entry of the sample card, shown only.
+TAddScene keoCarEntry{QStringLiteral("keo-entry-car"), [](TMainForm &form) {
+                          TKeoFrame *card = OpenSampleCard(form);
+                          if (!card)
+                              return;
+                          card->SelectEntryRow(GridRowOfId(*card->KeoElementListGrid, 207418));
+                          card->EditKeoElementBtn->click();
+                      }};
 
 TAddScene keoPdf{QStringLiteral("keo-pdf-export"), [](TMainForm &form) {
                      if (TKeoListFrame *list = OpenKeoList(form))
@@ -125,6 +135,11 @@ TAddScene carCertificate{QStringLiteral("car-certificate"), [](TMainForm &form) 
                              list->BeanGridClickCell(1, 1);
                              list->EditBeanBtnClick();
                          }};
+
+TAddScene carListPrint{QStringLiteral("car-certificate-list-print-options"), [](TMainForm &form) {
+                           if (auto *list = dynamic_cast<TCarListFrame *>(OpenCarList(form)))
+                               list->ReportBtn->click();
+                       }};
 
 // The dismantling of the sample vehicle, its produced waste page.
 TAddScene carDismantling{QStringLiteral("car-dismantling-kep"), [](TMainForm &form) {
