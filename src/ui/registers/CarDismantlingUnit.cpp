@@ -13,6 +13,7 @@
 #include "ExcelExportUnit.h"
 #include "ExportGrid.h"
 #include "FrameNumbers.h"
+#include "KeoElementProcessingElementUnit.h"
 #include "KepRules.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
@@ -60,6 +61,13 @@ QDateEdit *NewDismantlingDate(QWidget *parent, const std::function<void()> &chan
     date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     QObject::connect(date, &QDateEdit::dateChanged, parent, [changed] { changed(); });
     return date;
+}
+
+void SetDismantlingGridMessages(TElementGrid &grid)
+{
+    grid.NoSelectionMessage = QStringLiteral("Należy zaznaczyć pozycję na liście");
+    grid.DeletedMessage = QStringLiteral("Pozycja została usunięta");
+    grid.DeleteQuestion = [](const TBean &) { return QStringLiteral("Czy na pewno usunąć?"); };
 }
 
 QString PeriodNameText()
@@ -216,17 +224,16 @@ void TCarDismantlingListFrame::FetchBeans()
         DataDao()->GetDismantlingCars(*context.CurrentDepartment, *context.CurrentPeriod, m_kep ? 0 : 1, Beans);
 }
 
-// ================================================================ the dismantling on the vehicle card (159)
+// ================================================================ what both dismantlings share
 
-TCarDismantlingKepFrame::TCarDismantlingKepFrame()
+TCarDismantlingFrame::TCarDismantlingFrame()
 {
     SetDirectSave(true);
     KeepOpen = true;
     CaptionLabel->setText(QStringLiteral("Demontaż pojazdu"));
     SavedMessage = QStringLiteral("Pozycja została zapisana");
     AddPage(QStringLiteral("Przetwarzane\nodpady"));
-    FCardL = AddLabelField(QStringLiteral("Karta ewidencji"),
-                           [this](const TCar &) { return m_card ? m_card->number.text() : QString(); });
+    FCardL = AddLabelField(QStringLiteral("Karta ewidencji"), [this](const TCar &) { return CardNumber(); });
     AddLabelField(QStringLiteral("Data przyjęcia"), [](const TCar &car) { return DateCellText(car.date); });
     AddLabelField(QStringLiteral("Marka:"), [](const TCar &car) { return car.mark.text(); });
     AddLabelField(QStringLiteral("Model:"), [](const TCar &car) { return car.model.text(); });
@@ -252,6 +259,114 @@ TCarDismantlingKepFrame::TCarDismantlingKepFrame()
     FDismantled->setText(QStringLiteral("Demontaż zakończony"));
     AddFieldRow(QString(), FDismantled, false);
     BindFlagField(FDismantled, &TCar::dismantled);
+    for (QComboBox *combo : {FPlant, FRecycledMethod, FScheme})
+        connect(combo, &QComboBox::activated, this, [this] { CheckModified(); });
+    connect(UseSchemeBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { UseSchemeBtnClick(); }); });
+    resize(560, 560);
+}
+
+void TCarDismantlingFrame::ResetFrame()
+{
+    TBeanEditFrameOf<TCar>::ResetFrame();
+    PopulateRecyclingMethodCombo(FRecycledMethod, PeriodNameText(), false);
+    ReloadCachedList(clkPlants);
+    m_plants = PopulatePlantCombo(FPlant, false, 2);
+}
+
+void TCarDismantlingFrame::ShowVehicle(const TCar &car, const TProcessingScheme *scheme)
+{
+    m_schemes.clear();
+    const TWorkingContext &context = WorkingContext();
+    const TWasteCodePtr code = VehicleWasteCode(car.dry);
+    if (car.Id > 0 && code && context.CurrentCompany)
+        DataDao()->GetMatchingProcessingSchemeList(*context.CurrentCompany, context.CurrentDepartment.get(), nullptr,
+                                                   *code, 0, 1, m_schemes);
+    TitleLabel->setText(car.reg_number.text());
+    FScheme->clear();
+    FScheme->addItem(QStringLiteral("Brak"));
+    int schemeIndex = 0;
+    for (const auto &offered : m_schemes) {
+        FScheme->addItem(offered->name);
+        if (scheme && offered->Id == scheme->Id)
+            schemeIndex = FScheme->count() - 1;
+    }
+    FScheme->setCurrentIndex(schemeIndex);
+    FRecycledMethod->setCurrentIndex(ComboIndexOfListPosition(
+        FRecycledMethod,
+        car.recycling_method ? int(IndexOfBeanId(CachedRecyclingMethodList(), car.recycling_method->Id)) : -1));
+    FPlant->setCurrentIndex(
+        ComboIndexOfListPosition(FPlant, car.plant ? int(IndexOfBeanId(m_plants, car.plant->Id)) : -1));
+}
+
+TProcessingSchemePtr TCarDismantlingFrame::ChosenScheme() const
+{
+    const int index = FScheme->currentIndex() - 1;
+    return index >= 0 && index < int(m_schemes.size()) ? m_schemes[std::size_t(index)] : nullptr;
+}
+
+void TCarDismantlingFrame::UseSchemeBtnClick()
+{
+    const TCarPtr car = Bean();
+    if (!car)
+        return;
+    if (!ProducedGrid->ShownElements().empty() &&
+        MainServices().AskYesNo(QStringLiteral(
+            "Zastosowanie schematu spowoduje nadpisanie listy wytworzonych odpadów. Kontynuować?")) != mrYes)
+        return;
+    ProducedGrid->RemoveAllElements();
+    if (const TProcessingSchemePtr scheme = ChosenScheme()) {
+        DataDao()->GetProcessingSchemeElementList(*scheme);
+        FRecycledMethod->setCurrentIndex(ComboIndexOfListPosition(
+            FRecycledMethod, scheme->recycling_method
+                                 ? int(IndexOfBeanId(CachedRecyclingMethodList(), scheme->recycling_method->Id))
+                                 : -1));
+        FPlant->setCurrentIndex(
+            ComboIndexOfListPosition(FPlant, scheme->plant ? int(IndexOfBeanId(m_plants, scheme->plant->Id)) : -1));
+        int temp = -1;
+        for (const auto &element : ProducedGrid->Elements)
+            temp = std::min(temp, element->Id - 1);
+        for (const auto &element : scheme->elements) {
+            const TBeanPtr line =
+                SchemeLine(scheme, *element, DismantlingShare(car->mass, element->percent, element->dry_percent));
+            line->Id = temp--;
+            ProducedGrid->Elements.push_back(line);
+        }
+    }
+    const TBeanList lines = ProducedGrid->Elements;
+    ProducedGrid->Show(lines);
+    ProducedGrid->Changed = true;
+    CheckModified();
+}
+
+bool TCarDismantlingFrame::VehicleChanges(const TCar &car)
+{
+    return IdOf(ComboBean(FRecycledMethod, CachedRecyclingMethodList())) != IdOf(car.recycling_method) ||
+           IdOf(ComboBean(FPlant, m_plants)) != IdOf(car.plant);
+}
+
+void TCarDismantlingFrame::TakeVehicle(TCar &car)
+{
+    car.recycling_method = ComboBean(FRecycledMethod, CachedRecyclingMethodList());
+    car.plant = ComboBean(FPlant, m_plants);
+}
+
+bool TCarDismantlingFrame::ValidateInput()
+{
+    if (!ComboBean(FPlant, m_plants)) {
+        MainServices().ShowInfo(QStringLiteral("Należy wybrać instalację"));
+        return false;
+    }
+    if (!ComboBean(FRecycledMethod, CachedRecyclingMethodList())) {
+        MainServices().ShowInfo(QStringLiteral("Należy wybrać metodę odzysku"));
+        return false;
+    }
+    return TBeanEditFrameOf<TCar>::ValidateInput();
+}
+
+// ================================================================ the dismantling on the vehicle card (159)
+
+TCarDismantlingKepFrame::TCarDismantlingKepFrame()
+{
     BeginGroup(QStringLiteral("Wymontowane części"));
     FPartsDate = NewDismantlingDate(FieldsPanel, [this] { CheckModified(); });
     AddFieldRow(QStringLiteral("Data"), FPartsDate, false);
@@ -270,9 +385,7 @@ TCarDismantlingKepFrame::TCarDismantlingKepFrame()
          TextColumn<TKepManaged>(QStringLiteral("Masa [Mg]"), 109,
                                  [](const TKepManaged &line) { return DismantlingMassText(line.produced_mass); })},
         nullptr, fnCarDismantlingElementFrame);
-    ProducedGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć pozycję na liście");
-    ProducedGrid->DeletedMessage = QStringLiteral("Pozycja została usunięta");
-    ProducedGrid->DeleteQuestion = [](const TBean &) { return QStringLiteral("Czy na pewno usunąć?"); };
+    SetDismantlingGridMessages(*ProducedGrid);
     ProducedGrid->NewElement = [this] {
         auto line = std::make_shared<TKepManaged>();
         line->type = kKepProduced;
@@ -280,109 +393,56 @@ TCarDismantlingKepFrame::TCarDismantlingKepFrame()
         line->kep = m_card;
         return line;
     };
-
-    for (QComboBox *combo : {FPlant, FRecycledMethod})
-        connect(combo, &QComboBox::activated, this, [this] { CheckModified(); });
-    connect(FScheme, &QComboBox::activated, this, [this] { CheckModified(); });
-    connect(UseSchemeBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { UseSchemeBtnClick(); }); });
-    resize(560, 560);
 }
 
 void TCarDismantlingKepFrame::ResetFrame()
 {
     ReloadCachedList(clkKepCards);
-    TBeanEditFrameOf<TCar>::ResetFrame();
+    TCarDismantlingFrame::ResetFrame();
     LimitDismantlingDate(FPartsDate);
-    PopulateRecyclingMethodCombo(FRecycledMethod, PeriodNameText(), false);
-    ReloadCachedList(clkPlants);
-    m_plants = PopulatePlantCombo(FPlant, false, 2);
+}
+
+QString TCarDismantlingKepFrame::CardNumber() const
+{
+    return m_card ? m_card->number.text() : QString();
 }
 
 void TCarDismantlingKepFrame::ShowBean(const TBeanPtr &bean)
 {
     const auto car = std::static_pointer_cast<TCar>(bean);
     m_card = nullptr;
-    m_schemes.clear();
     if (car && car->Id > 0) {
         DataDao()->LoadCar(car);
         if (car->kep_collected) {
             DataDao()->LoadKepCollected(car->kep_collected);
             m_card = car->kep_collected->kep;
         }
-        const TWorkingContext &context = WorkingContext();
-        const TWasteCodePtr code = VehicleWasteCode(car->dry);
-        if (code && context.CurrentCompany)
-            DataDao()->GetMatchingProcessingSchemeList(*context.CurrentCompany, context.CurrentDepartment.get(),
-                                                       nullptr, *code, 0, 1, m_schemes);
     }
     TBeanEditFrameOf<TCar>::ShowBean(bean);
     const TCarPtr shown = Bean();
     if (!shown)
         return;
-    TitleLabel->setText(shown->reg_number.text());
-    FScheme->clear();
-    FScheme->addItem(QStringLiteral("Brak"));
-    int schemeIndex = 0;
-    for (const auto &scheme : m_schemes) {
-        FScheme->addItem(scheme->name);
-        if (IdOf(scheme) == IdOf(shown->parts.empty() ? nullptr : shown->parts.front()->scheme))
-            schemeIndex = FScheme->count() - 1;
-    }
-    FScheme->setCurrentIndex(schemeIndex);
-    FRecycledMethod->setCurrentIndex(ComboIndexOfListPosition(
-        FRecycledMethod,
-        shown->recycling_method ? int(IndexOfBeanId(CachedRecyclingMethodList(), shown->recycling_method->Id)) : -1));
-    FPlant->setCurrentIndex(
-        ComboIndexOfListPosition(FPlant, shown->plant ? int(IndexOfBeanId(m_plants, shown->plant->Id)) : -1));
+    ShowVehicle(*shown, shown->parts.empty() ? nullptr : shown->parts.front()->scheme.get());
     const TKepManagedPtr &parts = shown->kind7_managed;
     FPartsMass->setValue(parts ? parts->parts_mass : 0);
     FPartsDate->setDate(parts ? parts->date.date() : DismantlingDefaultDate().date());
     CheckModified();
 }
 
-void TCarDismantlingKepFrame::UseSchemeBtnClick()
+TBeanPtr TCarDismantlingKepFrame::SchemeLine(const TProcessingSchemePtr &scheme,
+                                             const TProcessingSchemeElement &element, const TDismantlingShare &share)
 {
-    const TCarPtr car = Bean();
-    if (!car)
-        return;
-    if (!ProducedGrid->ShownElements().empty() &&
-        MainServices().AskYesNo(QStringLiteral(
-            "Zastosowanie schematu spowoduje nadpisanie listy wytworzonych odpadów. Kontynuować?")) != mrYes)
-        return;
-    ProducedGrid->RemoveAllElements();
-    const int index = FScheme->currentIndex() - 1;
-    if (index >= 0 && index < int(m_schemes.size())) {
-        const TProcessingSchemePtr &scheme = m_schemes[std::size_t(index)];
-        DataDao()->GetProcessingSchemeElementList(*scheme);
-        FRecycledMethod->setCurrentIndex(ComboIndexOfListPosition(
-            FRecycledMethod, scheme->recycling_method
-                                 ? int(IndexOfBeanId(CachedRecyclingMethodList(), scheme->recycling_method->Id))
-                                 : -1));
-        FPlant->setCurrentIndex(
-            ComboIndexOfListPosition(FPlant, scheme->plant ? int(IndexOfBeanId(m_plants, scheme->plant->Id)) : -1));
-        int temp = -1;
-        for (const auto &element : ProducedGrid->Elements)
-            temp = std::min(temp, element->Id - 1);
-        for (const auto &element : scheme->elements) {
-            auto line = std::make_shared<TKepManaged>();
-            line->Id = temp--;
-            line->type = kKepProduced;
-            line->wastecode = element->wastecode;
-            line->date = DismantlingDefaultDate();
-            line->kep = m_card;
-            line->scheme = scheme;
-            line->mass_percent = element->percent;
-            line->dry_mass_percent = element->dry_percent;
-            const TDismantlingShare share = DismantlingShare(car->mass, element->percent, element->dry_percent);
-            line->produced_mass = share.mass;
-            line->produced_dry_mass = share.dryMass;
-            ProducedGrid->Elements.push_back(line);
-        }
-    }
-    const TBeanList lines = ProducedGrid->Elements;
-    ProducedGrid->Show(lines);
-    ProducedGrid->Changed = true;
-    CheckModified();
+    auto line = std::make_shared<TKepManaged>();
+    line->type = kKepProduced;
+    line->wastecode = element.wastecode;
+    line->date = DismantlingDefaultDate();
+    line->kep = m_card;
+    line->scheme = scheme;
+    line->mass_percent = element.percent;
+    line->dry_mass_percent = element.dry_percent;
+    line->produced_mass = share.mass;
+    line->produced_dry_mass = share.dryMass;
+    return line;
 }
 
 bool TCarDismantlingKepFrame::HasChanges()
@@ -390,10 +450,7 @@ bool TCarDismantlingKepFrame::HasChanges()
     const TCarPtr car = Bean();
     if (!car)
         return false;
-    if (car->Id == 0 || TBeanEditFrameOf<TCar>::HasChanges())
-        return true;
-    if (IdOf(ComboBean(FRecycledMethod, CachedRecyclingMethodList())) != IdOf(car->recycling_method) ||
-        IdOf(ComboBean(FPlant, m_plants)) != IdOf(car->plant))
+    if (car->Id == 0 || TBeanEditFrameOf<TCar>::HasChanges() || VehicleChanges(*car))
         return true;
     const TKepManagedPtr &parts = car->kind7_managed;
     if (parts)
@@ -401,23 +458,9 @@ bool TCarDismantlingKepFrame::HasChanges()
     return FPartsMass->value() > 0;
 }
 
-bool TCarDismantlingKepFrame::ValidateInput()
-{
-    if (!ComboBean(FPlant, m_plants)) {
-        MainServices().ShowInfo(QStringLiteral("Należy wybrać instalację"));
-        return false;
-    }
-    if (!ComboBean(FRecycledMethod, CachedRecyclingMethodList())) {
-        MainServices().ShowInfo(QStringLiteral("Należy wybrać metodę odzysku"));
-        return false;
-    }
-    return TBeanEditFrameOf<TCar>::ValidateInput();
-}
-
 void TCarDismantlingKepFrame::StoreBean(TCar &car)
 {
-    car.recycling_method = ComboBean(FRecycledMethod, CachedRecyclingMethodList());
-    car.plant = ComboBean(FPlant, m_plants);
+    TakeVehicle(car);
     // The parts entry: made for a mass above 0, deleted when its mass goes back to 0.
     const double partsMass = FPartsMass->value();
     const QDateTime partsDate(FPartsDate->date(), QTime(0, 0));
@@ -534,4 +577,171 @@ void TCarDismantlingElementFrame::SaveBean()
     line->produced_mass = FMass->value();
     line->date = QDateTime(FDate->date(), line->date.isValid() ? line->date.time() : QTime(0, 0));
     TBeanEditFrameOf<TKepManaged>::SaveBean();
+}
+
+// ================================================================ the dismantling on the waste card (381)
+
+TCarDismantlingKeoFrame::TCarDismantlingKeoFrame()
+{
+    AddPage(QStringLiteral("Wytworzone\nodpady"));
+    ProducedGrid = new TElementGrid(
+        FieldsPanel, {RowNumberColumn(QStringLiteral("Lp."), 30),
+                      TextColumn<TKeoElement>(QStringLiteral("Kod odpadu"), 100,
+                                              [](const TKeoElement &line) {
+                                                  return line.WasteCode ? line.WasteCode->code.text() : QString();
+                                              }),
+                      TextColumn<TKeoElement>(QStringLiteral("Masa [Mg]"), 109, [](const TKeoElement &line) {
+                          return DismantlingMassText(line.produced_mass);
+                      })});
+    AddFieldRow(QStringLiteral("Wytworzone odpady"), ProducedGrid, false);
+    SetDismantlingGridMessages(*ProducedGrid);
+    ProducedGrid->OnChanged = [this] { CheckModified(); };
+    ProducedGrid->NewElement = [this]() -> TBeanPtr {
+        auto line = std::make_shared<TKeoElement>();
+        line->type = 1;
+        line->date = Bean() ? Bean()->date : DismantlingDefaultDate();
+        return line;
+    };
+    ProducedGrid->Clone = [](const TBean &bean) -> TBeanPtr {
+        return std::make_shared<TKeoElement>(static_cast<const TKeoElement &>(bean));
+    };
+    // The processing-element editor of the cards, no line dated before the acceptance.
+    ProducedGrid->OpenEditor = [this](const TBeanPtr &element, std::function<void()> confirmed) {
+        MainServices().OpenChildFrame(fnKeoElementProcessingElementFrame);
+        auto *editor = dynamic_cast<TKeoElementProcessingElementFrame *>(MainServices().TopFrame());
+        if (!editor)
+            return;
+        PrepareElementEditor(*editor, std::move(confirmed));
+        editor->ListFrame = nullptr;
+        editor->EditExisting = ProducedGrid->HoldsElement(element);
+        editor->LowerDateBound = Bean() ? Bean()->date.date() : QDate();
+        editor->ShowBean(element);
+        MainServices().UpdateRecordNavigation();
+    };
+}
+
+QString TCarDismantlingKeoFrame::CardNumber() const
+{
+    return m_acceptance && m_acceptance->keo ? m_acceptance->keo->number.text() : QString();
+}
+
+void TCarDismantlingKeoFrame::PrepareProcessing(const TCar &car)
+{
+    const TWorkingContext &context = WorkingContext();
+    m_processing = std::make_shared<TKeoElement>();
+    m_processing->type = 4;
+    m_processing->date = car.date;
+    auto batch = std::make_shared<TPartNr>();
+    batch->date = car.date;
+    batch->name = car.reg_number.text().left(20);
+    batch->department = context.CurrentDepartment;
+    batch->period = context.CurrentPeriod;
+    m_processing->part_nr = batch;
+    m_processing->keo = m_acceptance ? TKeoPtr(m_acceptance->keo) : nullptr;
+    m_processing->WasteCode = m_processing->keo ? m_processing->keo->wastecode : nullptr;
+    m_processing->method_type = 0;
+    m_processing->manage_mass = car.mass;
+    m_processing->connected = true;
+    m_processing->connected_type = 2;
+}
+
+void TCarDismantlingKeoFrame::ShowBean(const TBeanPtr &bean)
+{
+    const auto car = std::static_pointer_cast<TCar>(bean);
+    m_acceptance = nullptr;
+    m_processing = nullptr;
+    if (car && car->Id > 0) {
+        DataDao()->LoadCar(car);
+        if (car->keo_element) {
+            m_acceptance = std::make_shared<TKeoElement>(*car->keo_element);
+            DataDao()->LoadKeoElementDetails(m_acceptance, true);
+            if (const TKeoElementPtr processing = m_acceptance->car_processing.Ptr(); IdOf(processing) > 0) {
+                m_processing = std::make_shared<TKeoElement>(*processing);
+                DataDao()->LoadKeoElementDetails(m_processing, true);
+                for (const TKeoElementPtr &line : m_processing->produced_entries)
+                    if (line->keo && line->keo->wastecode)
+                        line->WasteCode = CachedWasteCode(line->keo->wastecode->Id);
+            }
+        }
+    }
+    TBeanEditFrameOf<TCar>::ShowBean(bean);
+    const TCarPtr shown = Bean();
+    if (!shown)
+        return;
+    if (!m_processing)
+        PrepareProcessing(*shown);
+    ShowVehicle(*shown, m_processing->scheme.get());
+    ProducedGrid->Show(TBeanList(m_processing->produced_entries.begin(), m_processing->produced_entries.end()));
+    CheckModified();
+}
+
+TBeanPtr TCarDismantlingKeoFrame::SchemeLine(const TProcessingSchemePtr &, const TProcessingSchemeElement &element,
+                                             const TDismantlingShare &share)
+{
+    auto line = std::make_shared<TKeoElement>();
+    line->type = 1;
+    line->WasteCode = element.wastecode;
+    line->date = DismantlingDefaultDate();
+    line->percent = element.percent;
+    line->dry_percent = element.dry_percent;
+    line->produced_mass = share.mass;
+    line->dry_produced_mass = share.dryMass;
+    line->Modified = true;
+    // One card of the code: that one; none: a new one at the save; several: the user's choice.
+    int cards = 0;
+    for (const TKeoPtr &card : CachedList<TKeo>(clkKeoCards))
+        if (element.wastecode && card->wastecode && card->wastecode->Id == element.wastecode->Id && ++cards == 1)
+            line->keo = card;
+    if (cards != 1)
+        line->keo = nullptr;
+    line->NeedsNewCard = cards == 0;
+    return line;
+}
+
+bool TCarDismantlingKeoFrame::HasChanges()
+{
+    const TCarPtr car = Bean();
+    if (!car)
+        return false;
+    return car->Id == 0 || TBeanEditFrameOf<TCar>::HasChanges() || VehicleChanges(*car) ||
+           IdOf(ChosenScheme()) != IdOf(m_processing ? m_processing->scheme.Ptr() : nullptr) || ProducedGrid->Changed;
+}
+
+bool TCarDismantlingKeoFrame::ValidateInput()
+{
+    for (const TBeanPtr &bean : ProducedGrid->ShownElements()) {
+        const auto &line = static_cast<const TKeoElement &>(*bean);
+        if (!line.keo && !line.NeedsNewCard) {
+            MainServices().ShowInfo(QStringLiteral("Należy wybrać kartę ewidencji dla odpadu o kodzie") +
+                                    (line.WasteCode ? line.WasteCode->code.text() : QString()));
+            return false;
+        }
+    }
+    return TCarDismantlingFrame::ValidateInput();
+}
+
+void TCarDismantlingKeoFrame::StoreBean(TCar &car)
+{
+    TakeVehicle(car);
+    auto processing = std::make_shared<TKeoElement>(*m_processing);
+    processing->produced_entries.clear();
+    for (const TBeanPtr &bean : ProducedGrid->Copies())
+        processing->produced_entries.push_back(std::static_pointer_cast<TKeoElement>(bean));
+    processing->plant = car.plant;
+    processing->recycling_method = car.recycling_method;
+    processing->scheme = ChosenScheme();
+    const TKeoList newCards = CardsForNewCodes(processing->produced_entries);
+    auto stored = std::make_shared<TCar>(car);
+    auto acceptance = std::make_shared<TKeoElement>(*m_acceptance);
+    const bool kept = StoreKeoDismantling(stored, acceptance, processing, newCards);
+    car = *stored;
+    m_acceptance = acceptance;
+    TKeoList &cards = CachedList<TKeo>(clkKeoCards);
+    cards.insert(cards.end(), newCards.begin(), newCards.end());
+    if (kept) {
+        m_processing = processing;
+    } else {
+        PrepareProcessing(car);
+    }
+    ProducedGrid->Show(TBeanList(m_processing->produced_entries.begin(), m_processing->produced_entries.end()));
 }

@@ -16,6 +16,7 @@ class QLabel;
 class QPushButton;
 class TElementGrid;
 class TExportTable;
+struct TDismantlingShare;
 
 // The sheet of the vehicles' dismantling: a row per vehicle (read in full)
 // with its parts mass and, from column 12, its produced mass per waste code
@@ -49,34 +50,87 @@ private:
     bool m_kep;
 };
 
-class TCarDismantlingKepFrame : public TBeanEditFrameOf<TCar>
+// What the dismantling on the vehicle card and on the waste card share: the
+// vehicle, its installation, recovery method and scheme, "Demontaż
+// zakończony" and the grid of the produced waste.
+class TCarDismantlingFrame : public TBeanEditFrameOf<TCar>
 {
 public:
-    TCarDismantlingKepFrame();
-
     QLabel *FCardL = nullptr;
     QComboBox *FPlant = nullptr;
     QComboBox *FRecycledMethod = nullptr;
     QComboBox *FScheme = nullptr;
     QPushButton *UseSchemeBtn = nullptr;
     QCheckBox *FDismantled = nullptr;
-    QDateEdit *FPartsDate = nullptr;
-    QDoubleSpinBox *FPartsMass = nullptr;
     TElementGrid *ProducedGrid = nullptr;
 
     void ResetFrame() override;
-    void ShowBean(const TBeanPtr &bean) override;
-    bool HasChanges() override;
     bool ValidateInput() override;
     void UseSchemeBtnClick();
 
 protected:
-    void StoreBean(TCar &car) override;
+    TCarDismantlingFrame();
+    // The schemes of the vehicle's code and the combos as the vehicle has them.
+    void ShowVehicle(const TCar &car, const TProcessingScheme *scheme);
+    // The installation or the recovery method differ from the vehicle's.
+    bool VehicleChanges(const TCar &car);
+    void TakeVehicle(TCar &car);
+    TProcessingSchemePtr ChosenScheme() const;
+    // A produced line of the scheme's element with its masses, or none.
+    virtual TBeanPtr SchemeLine(const TProcessingSchemePtr &scheme, const TProcessingSchemeElement &element,
+                                const TDismantlingShare &share) = 0;
+    // The card of the vehicle's acceptance (its number beside "Karta ewidencji").
+    virtual QString CardNumber() const = 0;
 
-private:
     TPlantList m_plants;
     TProcessingSchemeList m_schemes;
+};
+
+class TCarDismantlingKepFrame : public TCarDismantlingFrame
+{
+public:
+    TCarDismantlingKepFrame();
+
+    QDateEdit *FPartsDate = nullptr;
+    QDoubleSpinBox *FPartsMass = nullptr;
+
+    void ResetFrame() override;
+    void ShowBean(const TBeanPtr &bean) override;
+    bool HasChanges() override;
+
+protected:
+    void StoreBean(TCar &car) override;
+    TBeanPtr SchemeLine(const TProcessingSchemePtr &scheme, const TProcessingSchemeElement &element,
+                        const TDismantlingShare &share) override;
+    QString CardNumber() const override;
+
+private:
     TKepPtr m_card;
+};
+
+// The dismantling of a vehicle accepted onto a waste card: one processing
+// entry on that card, its produced waste on the cards of their own codes.
+class TCarDismantlingKeoFrame : public TCarDismantlingFrame
+{
+public:
+    TCarDismantlingKeoFrame();
+
+    void ShowBean(const TBeanPtr &bean) override;
+    bool HasChanges() override;
+    bool ValidateInput() override;
+    // The processing entry being edited (a fresh unsaved one without lines).
+    TKeoElementPtr Processing() const { return m_processing; }
+
+protected:
+    void StoreBean(TCar &car) override;
+    TBeanPtr SchemeLine(const TProcessingSchemePtr &scheme, const TProcessingSchemeElement &element,
+                        const TDismantlingShare &share) override;
+    QString CardNumber() const override;
+
+private:
+    TKeoElementPtr m_acceptance;
+    TKeoElementPtr m_processing;
+    void PrepareProcessing(const TCar &car);
 };
 
 class TCarDismantlingElementFrame : public TBeanEditFrameOf<TKepManaged>

@@ -81,6 +81,7 @@ QList<TAreaFrame> RegisterFrames()
         {fnKepDismantlingListFrame, [] { return new TCarDismantlingListFrame(true); }},
         {fnKeoDismantlingListFrame, [] { return new TCarDismantlingListFrame(false); }},
         {fnCarDismantlingKepFrame, [] { return new TCarDismantlingKepFrame; }},
+        {fnCarDismantlingKeoFrame, [] { return new TCarDismantlingKeoFrame; }},
         {fnCarDismantlingElementFrame, [] { return new TCarDismantlingElementFrame; }},
         {fnKepFrame, [] { return new TKepFrame; }},
         {fnPrintKepFrame, [] { return new TPrintKepFrame; }},

@@ -1556,6 +1556,32 @@ TEST_F(ScreensFit, TheVehicleCertificateScreensFitA1366By768Window)
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
 
+// The sample vehicle accepted onto a waste card instead: its dismantling on
+// the waste card, a produced line, and its entry shown on the card.
+TEST_F(ScreensFit, TheVehicleDismantlingOnAWasteCardFitsA1366By768Window)
+{
+    Execute({QStringLiteral(R"(INSERT INTO "keo_element" ("id", "keo_id", "type", "connected_type", "date", )"
+                            R"("received_mass", "deleted") VALUES (263072, 207120, 17, 0, '2017-02-20', 1.2, 0))"),
+             QStringLiteral(R"(UPDATE "car" SET "keo_element_id"=263072, "kep_collected_id"=NULL, "car_type"=2 )"
+                            R"(WHERE "id"=263041)")});
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=108\r\n"));
+    StartFitted();
+    auto *menu = dynamic_cast<TPageMenuFrame *>(
+        OpenFromMenu(QStringLiteral("Stacja dem."), QStringLiteral("Demontaż pojazdów")));
+    ASSERT_NE(menu, nullptr);
+    menu->MenuPager->setCurrentIndex(1);
+    auto *list = dynamic_cast<TBeanListFrame *>(menu->PageFrame(1));
+    ASSERT_NE(list, nullptr);
+    QStringList faults;
+    CheckEveryPage(*menu, QStringLiteral("Demontaż pojazdów: pozostałe"), faults);
+    list->BeanGridClickCell(1, 1);
+    list->EditBeanBtn->click();
+    auto *editor = dynamic_cast<TCarDismantlingKeoFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(editor, nullptr);
+    CheckEveryPage(*editor, QStringLiteral("Demontaż pojazdu na karcie odpadu"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
 // The dismantling of 2017 of "Sortownia Swarzędz": the tab frame with its
 // vehicle list, the dismantling of the sample vehicle and a produced line.
 TEST_F(ScreensFit, TheVehicleDismantlingScreensFitA1366By768Window)

@@ -200,4 +200,132 @@ TEST_F(CarDismantlingScreens, TheExportWritesEveryVehicleWithItsWasteByCode)
     EXPECT_EQ(sheet->CellNumber(row, 12), 0.42);
 }
 
+// The sample vehicle accepted onto a waste card of 16 01 04* instead, and a
+// scheme of two outputs of 16 01 18 (no card yet) and one of 16 01 03 (two cards).
+class KeoCarDismantlingScreens : public CarDismantlingScreens
+{
+protected:
+    static constexpr int kCard = 263071;
+    static constexpr int kAcceptance = 263072;
+
+    void OnWasteCard()
+    {
+        Execute({S(R"(INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", )"
+                   R"("is_ex", "deleted") SELECT %1, 'P/1/2017', 200003, 108, "id", 0, 0, 0 FROM "wastecode" )"
+                   R"(WHERE "code"='16 01 04*')")
+                     .arg(kCard),
+                 S(R"(INSERT INTO "keo_element" ("id", "keo_id", "type", "connected_type", "date", )"
+                   R"("received_mass", "deleted") VALUES (%1, %2, 17, 0, '2017-02-20', 1.2, 0))")
+                     .arg(kAcceptance)
+                     .arg(kCard),
+                 S(R"(UPDATE "car" SET "keo_element_id"=%1, "kep_collected_id"=NULL, "car_type"=2, "mass"=1.2 )"
+                   R"(WHERE "id"=%2)")
+                     .arg(kAcceptance)
+                     .arg(kCar),
+                 S(R"(INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", )"
+                   R"("is_ex", "deleted") SELECT 263073, 'M/1/2017', 200003, 108, "id", 0, 0, 0 )"
+                   R"(FROM "wastecode" WHERE "code"='16 01 03')"),
+                 S(R"(INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", )"
+                   R"("is_ex", "deleted") SELECT 263074, 'M/2/2017', 200003, 108, "id", 0, 0, 0 )"
+                   R"(FROM "wastecode" WHERE "code"='16 01 03')"),
+                 S(R"(INSERT INTO "plant" ("id", "name", "shortname", "kind", "department_id", "deleted") )"
+                   R"(VALUES (263061, 'Linia demontażu pojazdów', 'Demontaż', 0, 200003, 0))"),
+                 S(R"(INSERT INTO "processing_scheme" ("id", "company_id", "name", "wastecode_id", "scheme_type", )"
+                   R"("method_type", "processing_type", "recycling_method_id", "plant_id", "deleted") )"
+                   R"(SELECT 263062, 199998, 'Demontaż innych', "id", 1, 0, 0, )"
+                   R"((SELECT FIRST 1 "id" FROM "recycling_method" ORDER BY "id"), 263061, 0 )"
+                   R"(FROM "wastecode" WHERE "code"='16 01 04*')")});
+        int id = 263065;
+        for (const auto &[code, percent] : {std::pair{"16 01 18", 50}, std::pair{"16 01 18", 30}})
+            Execute({S(R"(INSERT INTO "processing_scheme_element" ("id", "scheme_id", "wastecode_id", "percent", )"
+                       R"("dry_percent", "deleted") SELECT %1, 263062, "id", %2, 100, 0 FROM "wastecode" )"
+                       R"(WHERE "code"='%3')")
+                         .arg(id++)
+                         .arg(percent)
+                         .arg(QLatin1String(code))});
+    }
+    TCarDismantlingKeoFrame *OpenKeoDismantling()
+    {
+        auto *menu = dynamic_cast<TPageMenuFrame *>(OpenFromMenu(S("Stacja dem."), S("Demontaż pojazdów")));
+        EXPECT_NE(menu, nullptr);
+        if (!menu)
+            return nullptr;
+        menu->MenuPager->setCurrentIndex(1);
+        auto *list = dynamic_cast<TCarDismantlingListFrame *>(menu->PageFrame(1));
+        EXPECT_NE(list, nullptr);
+        if (!list)
+            return nullptr;
+        EXPECT_TRUE(ListRowIds(*list).contains(kCar)) << "the vehicle on a waste card is on the second tab";
+        ClickRowOf(*list, kCar);
+        QTest::mouseClick(list->EditBeanBtn, Qt::LeftButton);
+        return TopFrameAs<TCarDismantlingKeoFrame>();
+    }
+    QString Processing()
+    {
+        return Text(
+            S(R"(SELECT p."type" || '|' || p."keo_id" || '|' || p."connected_type" || '|' || )"
+              R"((SELECT LIST(w."code" || ':' || k."number" || ':' || CAST(e."produced_mass" AS NUMERIC(9, 4)), )"
+              R"(',') FROM "keo_element" e JOIN "keo" k ON k."id"=e."keo_id" JOIN "wastecode" w ON )"
+              R"(w."id"=k."wastecode_id" WHERE e."part_nr_id"=p."part_nr_id" AND e."type"=1 AND )"
+              R"(e."deleted"=0) FROM "keo_element" a JOIN "keo_element" p ON p."id"=a."car_processing_id" )"
+              R"(WHERE a."id"=%1 AND p."deleted"=0)")
+                .arg(kAcceptance));
+    }
+};
+
+TEST_F(KeoCarDismantlingScreens, OutputsOfOneNewCodeShareOneNewCardAndNoLineLeftDeletesTheProcessing)
+{
+    OnWasteCard();
+    StartIn(2017);
+    TCarDismantlingKeoFrame *frame = OpenKeoDismantling();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->FCardL->text(), S("P/1/2017"));
+    EXPECT_EQ(frame->Processing()->Id, 0) << "a fresh processing entry";
+    EXPECT_EQ(frame->Processing()->part_nr->name.text(), S("PO 12345"));
+    ChooseInCombo(frame->FScheme, S("Demontaż innych"));
+    QTest::mouseClick(frame->UseSchemeBtn, Qt::LeftButton);
+    ASSERT_EQ(frame->ProducedGrid->ShownElements().size(), 2u);
+    EXPECT_EQ(frame->FPlant->currentText(), S("Demontaż")) << "the scheme's installation";
+    EXPECT_EQ(Save(*frame), QString());
+    EXPECT_TRUE(Toasts().contains(S("Pozycja została zapisana")));
+    const QString stored = Processing();
+    ASSERT_FALSE(stored.isEmpty()) << "the acceptance entry links the processing entry";
+    EXPECT_TRUE(stored.startsWith(S("4|%1|2|").arg(kCard))) << stored.toStdString();
+    const QStringList lines = stored.section(QLatin1Char('|'), 3).split(QLatin1Char(','));
+    ASSERT_EQ(lines.size(), 2) << stored.toStdString();
+    EXPECT_EQ(lines[0].section(QLatin1Char(':'), 0, 1), lines[1].section(QLatin1Char(':'), 0, 1))
+        << "one new card for both";
+    EXPECT_EQ(Text(S(R"(SELECT COUNT(*) FROM "keo" k JOIN "wastecode" w ON w."id"=k."wastecode_id" WHERE )"
+                     R"(w."code"='16 01 18' AND k."department_id"=200003 AND k."period_id"=108 AND k."deleted"=0)")),
+              S("1"));
+
+    // Every line removed: the processing entry goes, the vehicle is free again.
+    for (int i = 0; i < 2; ++i) {
+        frame->ProducedGrid->SelectElement(frame->ProducedGrid->ShownElements().front());
+        answers << mrYes;
+        QTest::mouseClick(frame->ProducedGrid->DeleteBtn, Qt::LeftButton);
+    }
+    EXPECT_EQ(Save(*frame), QString());
+    EXPECT_EQ(Processing(), QString());
+    EXPECT_EQ(Text(S(R"(SELECT COALESCE("car_processing_id", 0) FROM "keo_element" WHERE "id"=%1)").arg(kAcceptance)),
+              S("0"));
+    EXPECT_EQ(Text(S(R"(SELECT COUNT(*) FROM "keo_element" WHERE "type" IN (1, 4) AND "deleted"=0 AND "part_nr_id" IN )"
+                     R"((SELECT "id" FROM "part_nr" WHERE "name"='PO 12345'))")),
+              S("0"));
+}
+
+TEST_F(KeoCarDismantlingScreens, AnOutputCodeWithTwoCardsBlocksTheSave)
+{
+    OnWasteCard();
+    Execute({S(R"(UPDATE "processing_scheme_element" SET "wastecode_id"=(SELECT "id" FROM "wastecode" WHERE )"
+               R"("code"='16 01 03') WHERE "id"=263066)")});
+    StartIn(2017);
+    TCarDismantlingKeoFrame *frame = OpenKeoDismantling();
+    ASSERT_NE(frame, nullptr);
+    ChooseInCombo(frame->FScheme, S("Demontaż innych"));
+    QTest::mouseClick(frame->UseSchemeBtn, Qt::LeftButton);
+    EXPECT_EQ(Save(*frame), S("Należy wybrać kartę ewidencji dla odpadu o kodzie16 01 03"));
+    EXPECT_EQ(Processing(), QString());
+}
+
 } // namespace
