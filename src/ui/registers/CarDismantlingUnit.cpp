@@ -15,8 +15,12 @@
 #include "FrameNumbers.h"
 #include "KeoElementProcessingElementUnit.h"
 #include "KepRules.h"
+#include "KpoEntryParts.h"
+#include "LookupEditUnit.h"
 #include "MainServicesUnit.h"
+#include "ProductChooserUnit.h"
 #include "ProgramUtils.h"
+#include "WarehouseBFUnit.h"
 #include "WasteCodeChoiseUnit.h"
 
 #include <QCheckBox>
@@ -29,6 +33,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -271,6 +276,7 @@ void TCarDismantlingFrame::ResetFrame()
     PopulateRecyclingMethodCombo(FRecycledMethod, PeriodNameText(), false);
     ReloadCachedList(clkPlants);
     m_plants = PopulatePlantCombo(FPlant, false, 2);
+    ReloadCachedList(clkProducts);
 }
 
 void TCarDismantlingFrame::ShowVehicle(const TCar &car, const TProcessingScheme *scheme)
@@ -494,12 +500,20 @@ TCarDismantlingElementFrame::TCarDismantlingElementFrame()
 {
     SetDirectSave(false);
     CaptionLabel->setText(QStringLiteral("Wytworzony odpad"));
-    BeginGroup(QStringLiteral("Kod odpadu"));
-    FWasteCodeL = NewValueLabel(FieldsPanel);
-    AddFieldRow(QString(), FWasteCodeL, false);
-    ChooseWasteCodeBtn = new QPushButton(QStringLiteral("Wybierz..."), FieldsPanel);
-    AddFieldRow(QString(), ChooseWasteCodeBtn, false);
-    EndGroup();
+    Stock = std::make_unique<TProductWarehouseChoice>(FieldsPanel, [this] {
+        ShowCode();
+        CheckModified();
+    });
+    // The article's code becomes the line's.
+    Stock->AnyCode = true;
+    FieldsLayout->addRow(Stock->ProductGB);
+    FieldsLayout->addRow(Stock->StockGB);
+    const TWasteCodeBox code = NewWasteCodeBox(FieldsPanel, QStringLiteral("Wybierz..."));
+    WasteCodeGB = code.Box;
+    FWasteCodeL = code.Name;
+    ClearWasteCode = code.Clear;
+    ChooseWasteCodeBtn = code.Choose;
+    FieldsLayout->addRow(WasteCodeGB);
     FDate = NewDismantlingDate(FieldsPanel, [this] { CheckModified(); });
     AddFieldRow(QStringLiteral("Data"), FDate, false);
     FMass = NewNumberEdit(FieldsPanel, 4, [this] { CheckModified(); });
@@ -507,33 +521,45 @@ TCarDismantlingElementFrame::TCarDismantlingElementFrame()
     AddFieldRow(QStringLiteral("Masa [Mg]"), FMass, false);
     connect(ChooseWasteCodeBtn, &QPushButton::clicked, this,
             [this] { RunButtonHandler([this] { ChooseWasteCodeBtnClick(); }); });
-    resize(520, 330);
+    connect(ClearWasteCode, &QToolButton::clicked, this, [this] { ClearWasteCodeClick(); });
+    resize(520, 460);
 }
+
+TCarDismantlingElementFrame::~TCarDismantlingElementFrame() = default;
 
 void TCarDismantlingElementFrame::ResetFrame()
 {
+    for (int kind : {clkProducts, clkWarehouses})
+        ReloadCachedList(kind);
     TBeanEditFrameOf<TKepManaged>::ResetFrame();
     LimitDismantlingDate(FDate);
+    // The search box offers the company's products with a code.
+    Stock->SetWasteCode(nullptr);
 }
 
 void TCarDismantlingElementFrame::ShowBean(const TBeanPtr &bean)
 {
+    m_filling = true;
     TBeanEditFrameOf<TKepManaged>::ShowBean(bean);
     const TKepManagedPtr line = Bean();
-    if (!line)
-        return;
-    m_code = line->wastecode;
-    FDate->setDate(line->date.isValid() ? line->date.date() : DismantlingDefaultDate().date());
-    FMass->setValue(line->produced_mass);
+    if (line) {
+        FDate->setDate(line->date.isValid() ? line->date.date() : DismantlingDefaultDate().date());
+        FMass->setValue(line->produced_mass);
+        Stock->WasteCode = line->wastecode ? CachedWasteCode(line->wastecode->Id) : nullptr;
+        // Without a live warehouse line: no warehouse and the code's own article.
+        Stock->Show(line->warehouse_element && !line->warehouse_element->Deleted ? line->warehouse_element : nullptr);
+    }
+    m_filling = false;
     ShowCode();
     CheckModified();
 }
 
 void TCarDismantlingElementFrame::ShowCode()
 {
-    const QString code = m_code ? m_code->code.text() : QString();
-    FWasteCodeL->setText(code);
-    TitleLabel->setText(code.isEmpty() ? QStringLiteral("-") : code);
+    const TWasteCodePtr &code = Stock->WasteCode;
+    ShowBeanInLabel(FWasteCodeL, code.get());
+    TitleLabel->setText(code ? code->code.text() : QStringLiteral("-"));
+    ClearWasteCode->setVisible(code && !Stock->HasRealProduct());
 }
 
 void TCarDismantlingElementFrame::ChooseWasteCodeBtnClick()
@@ -545,26 +571,42 @@ void TCarDismantlingElementFrame::ChooseWasteCodeBtnClick()
         if (!code || code->level < 2)
             return;
         MainServices().CloseChildFrame();
-        m_code = code;
+        Stock->WasteCode = code;
+        Stock->SetProduct(code->product);
         ShowCode();
         CheckModified();
     };
     MainServices().OpenChildFrame(fnWasteCodeChoiseFrame);
 }
 
+void TCarDismantlingElementFrame::ClearWasteCodeClick()
+{
+    Stock->WasteCode = nullptr;
+    Stock->SetProduct(nullptr);
+    ShowCode();
+    CheckModified();
+}
+
 bool TCarDismantlingElementFrame::HasChanges()
 {
     const TKepManagedPtr line = Bean();
-    if (!line)
+    if (!line || m_filling)
         return false;
-    return IdOf(m_code) != IdOf(line->wastecode) || std::abs(FMass->value() - line->produced_mass) >= 0.00005 ||
-           FDate->date() != line->date.date();
+    const TWarehouseDocumentElementPtr &stored =
+        line->warehouse_element && !line->warehouse_element->Deleted ? line->warehouse_element : nullptr;
+    return IdOf(Stock->WasteCode) != IdOf(line->wastecode) ||
+           std::abs(FMass->value() - line->produced_mass) >= 0.00005 || FDate->date() != line->date.date() ||
+           Stock->Differs(stored);
 }
 
 bool TCarDismantlingElementFrame::ValidateInput()
 {
-    if (!m_code) {
+    if (!Stock->WasteCode) {
         MainServices().ShowInfo(QStringLiteral("Należy wybrać towar lub kod odpadu"));
+        return false;
+    }
+    if (Stock->HasRealProduct() && !Stock->Warehouse) {
+        MainServices().ShowInfo(QStringLiteral("Należy wybrać magazyn"));
         return false;
     }
     return TBeanEditFrameOf<TKepManaged>::ValidateInput();
@@ -573,9 +615,29 @@ bool TCarDismantlingElementFrame::ValidateInput()
 void TCarDismantlingElementFrame::SaveBean()
 {
     const TKepManagedPtr line = Bean();
-    line->wastecode = m_code;
+    line->wastecode = Stock->WasteCode;
     line->produced_mass = FMass->value();
     line->date = QDateTime(FDate->date(), line->date.isValid() ? line->date.time() : QTime(0, 0));
+    if (Stock->Warehouse) {
+        // A copy: the line shown may share its warehouse line with the vehicle's.
+        auto stock = line->warehouse_element ? std::make_shared<TWarehouseDocumentElement>(*line->warehouse_element)
+                                             : std::make_shared<TWarehouseDocumentElement>();
+        if (!line->warehouse_element) {
+            stock->origin = 30;
+            stock->kep_managed_id = line->Id > 0 ? line->Id : 0;
+        }
+        Stock->StoreInto(*stock, line->produced_mass, line->date.date());
+        stock->Deleted = false;
+        line->warehouse_element = stock;
+    } else if (line->warehouse_element) {
+        // Never stored: dropped; stored: deleted with the next save of the dismantling.
+        if (line->Id < 0 || line->warehouse_element->Id <= 0) {
+            line->warehouse_element = nullptr;
+        } else {
+            line->warehouse_element = std::make_shared<TWarehouseDocumentElement>(*line->warehouse_element);
+            line->warehouse_element->Deleted = true;
+        }
+    }
     TBeanEditFrameOf<TKepManaged>::SaveBean();
 }
 
@@ -744,4 +806,147 @@ void TCarDismantlingKeoFrame::StoreBean(TCar &car)
         PrepareProcessing(car);
     }
     ProducedGrid->Show(TBeanList(m_processing->produced_entries.begin(), m_processing->produced_entries.end()));
+}
+
+// ================================================================ a line of vehicle parts (279)
+
+TCarDismantlingCarPartFrame::TCarDismantlingCarPartFrame()
+{
+    SetDirectSave(false);
+    CaptionLabel->setText(QStringLiteral("Wytworzone części"));
+    FDate = NewDismantlingDate(FieldsPanel, [this] { CheckModified(); });
+    AddFieldRow(QStringLiteral("Data"), FDate, false);
+    FMass = NewNumberEdit(FieldsPanel, 4, [this] { CheckModified(); });
+    FMass->setMinimum(0);
+    AddFieldRow(QStringLiteral("Masa [Mg]"), FMass, false);
+    FieldsLayout->addRow(NewWarehouseBox(FieldsPanel, FWarehouse));
+    BeginGroup(QStringLiteral("Towar"));
+    auto *nameRow = new QWidget(FieldsPanel);
+    auto *nameLayout = new QHBoxLayout(nameRow);
+    nameLayout->setContentsMargins(0, 0, 0, 0);
+    FProductL = NewValueLabel(nameRow);
+    ClearProduct = new QToolButton(nameRow);
+    ClearProduct->setText(QStringLiteral("X"));
+    ClearProduct->setToolTip(QStringLiteral("Wyczyść produkt"));
+    nameLayout->addWidget(FProductL, 1);
+    nameLayout->addWidget(ClearProduct);
+    AddFieldRow(QStringLiteral("Nazwa:"), nameRow, false);
+    AddFieldRow(QString(),
+                NewLookupChooseRow(FieldsPanel, QStringLiteral("szukaj..."), FSearchProduct, ChooseProductBtn), false);
+    EndGroup();
+    connect(FWarehouse, &QComboBox::activated, this, [this] {
+        m_warehouse = ComboBean(FWarehouse, CachedList<TWarehouse>(clkWarehouses));
+        CheckModified();
+    });
+    connect(ChooseProductBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { ChooseProductBtnClick(); }); });
+    connect(ClearProduct, &QToolButton::clicked, this, [this] {
+        m_product = nullptr;
+        ShowProduct();
+        CheckModified();
+    });
+    FSearchProduct->Chosen = [this](const TBeanPtr &bean) { TakeProduct(std::static_pointer_cast<TProduct>(bean)); };
+    resize(520, 380);
+}
+
+void TCarDismantlingCarPartFrame::ResetFrame()
+{
+    for (int kind : {clkProducts, clkWarehouses})
+        ReloadCachedList(kind);
+    TBeanEditFrameOf<TWarehouseDocumentElement>::ResetFrame();
+    LimitPickerToPeriod(FDate, 0);
+    // The search box offers the company's vehicle parts.
+    TBeanList parts;
+    for (const TProductPtr &product : CachedList<TProduct>(clkProducts))
+        if (product->product_type == 3 && !product->is_hidden)
+            parts.push_back(product);
+    FSearchProduct->SetBeans(parts);
+}
+
+void TCarDismantlingCarPartFrame::ShowBean(const TBeanPtr &bean)
+{
+    TBeanEditFrameOf<TWarehouseDocumentElement>::ShowBean(bean);
+    const TWarehouseDocumentElementPtr line = Bean();
+    if (!line)
+        return;
+    if (!AcceptanceDate.isValid() && line->car_id > 0) {
+        auto car = std::make_shared<TCar>();
+        car->Id = line->car_id;
+        DataDao()->LoadCar(car);
+        AcceptanceDate = car->date.date();
+    }
+    FDate->setDate(line->date.isValid() ? line->date : DismantlingDefaultDate().date());
+    FMass->setValue(line->mass);
+    m_warehouse = line->warehouse;
+    ShowWarehouse(FWarehouse, m_warehouse.get());
+    m_product = line->product;
+    ShowProduct();
+    CheckModified();
+}
+
+void TCarDismantlingCarPartFrame::ShowProduct()
+{
+    FProductL->setText(m_product ? m_product->GetDisplayName() : QStringLiteral("-"));
+    FProductL->setToolTip(m_product ? m_product->GetDescription() : QString());
+    ClearProduct->setVisible(m_product != nullptr);
+}
+
+void TCarDismantlingCarPartFrame::ChooseProductBtnClick()
+{
+    OpenProductChooserOfType(255, [this](const TProductPtr &product) {
+        // Only a vehicle part: the chooser stays for another pick.
+        if (!product || product->product_type != 3) {
+            MainServices().ShowInfo(QStringLiteral("Wybierz towar, który jest częścią samochodową."));
+            return;
+        }
+        MainServices().CloseChildFrame();
+        TakeProduct(product);
+    });
+}
+
+void TCarDismantlingCarPartFrame::TakeProduct(const TProductPtr &product)
+{
+    if (!product)
+        return;
+    WarehouseBF().LoadProduct(*product);
+    m_product = product;
+    ShowProduct();
+    CheckModified();
+}
+
+bool TCarDismantlingCarPartFrame::HasChanges()
+{
+    const TWarehouseDocumentElementPtr line = Bean();
+    if (!line)
+        return false;
+    return FDate->date() != line->date || std::abs(FMass->value() - line->mass) >= 0.00005 ||
+           IdOf(m_warehouse) != IdOf(line->warehouse) || IdOf(m_product) != IdOf(line->product);
+}
+
+bool TCarDismantlingCarPartFrame::ValidateInput()
+{
+    QString refusal;
+    if (!m_product)
+        refusal = QStringLiteral("Należy wybrać towar");
+    else if (!m_warehouse)
+        refusal = QStringLiteral("Należy wybrać magazyn");
+    else if (AcceptanceDate.isValid() && FDate->date() < AcceptanceDate)
+        refusal = QStringLiteral("Data wytworzenia części (<sel>") + DateCellText(FDate->date()) +
+                  QStringLiteral("</sel>) nie może być wcześniejsza od daty przetwarzania (<sel>") +
+                  DateCellText(AcceptanceDate) + QStringLiteral("</sel>)");
+    if (!refusal.isEmpty()) {
+        MainServices().ShowInfo(refusal);
+        return false;
+    }
+    return TBeanEditFrameOf<TWarehouseDocumentElement>::ValidateInput();
+}
+
+void TCarDismantlingCarPartFrame::SaveBean()
+{
+    const TWarehouseDocumentElementPtr line = Bean();
+    line->date = FDate->date();
+    line->mass = FMass->value();
+    line->warehouse = m_warehouse;
+    line->product = m_product;
+    TBeanEditFrameOf<TWarehouseDocumentElement>::SaveBean();
 }

@@ -8,7 +8,12 @@
 #include "BeanListUnit.h"
 #include "PageMenuFrameUnit.h"
 
+#include <memory>
+
 class QCheckBox;
+class QGroupBox;
+class QToolButton;
+class TProductWarehouseChoice;
 class QComboBox;
 class QDateEdit;
 class QDoubleSpinBox;
@@ -16,6 +21,7 @@ class QLabel;
 class QPushButton;
 class TElementGrid;
 class TExportTable;
+class TLookupEdit;
 struct TDismantlingShare;
 
 // The sheet of the vehicles' dismantling: a row per vehicle (read in full)
@@ -137,9 +143,15 @@ class TCarDismantlingElementFrame : public TBeanEditFrameOf<TKepManaged>
 {
 public:
     TCarDismantlingElementFrame();
+    ~TCarDismantlingElementFrame() override;
 
+    QGroupBox *WasteCodeGB = nullptr;
     QLabel *FWasteCodeL = nullptr;
+    QToolButton *ClearWasteCode = nullptr;
     QPushButton *ChooseWasteCodeBtn = nullptr;
+    // "Towar" and "Magazyn": the article (a product of the company with a
+    // waste code, or the code's own) and the warehouse it goes into.
+    std::unique_ptr<TProductWarehouseChoice> Stock;
     QDateEdit *FDate = nullptr;
     QDoubleSpinBox *FMass = nullptr;
 
@@ -149,8 +161,40 @@ public:
     bool ValidateInput() override;
     void SaveBean() override;
     void ChooseWasteCodeBtnClick();
+    void ClearWasteCodeClick();
 
 private:
-    TWasteCodePtr m_code;
     void ShowCode();
+    bool m_filling = false;
+};
+
+// Panel 279: a line of vehicle parts put into a warehouse (origin 31). The
+// dismantling frames keep their part page hidden, so nothing opens it yet.
+class TCarDismantlingCarPartFrame : public TBeanEditFrameOf<TWarehouseDocumentElement>
+{
+public:
+    TCarDismantlingCarPartFrame();
+
+    QDateEdit *FDate = nullptr;
+    QDoubleSpinBox *FMass = nullptr;
+    QComboBox *FWarehouse = nullptr;
+    QLabel *FProductL = nullptr;
+    QPushButton *ChooseProductBtn = nullptr;
+    TLookupEdit *FSearchProduct = nullptr;
+    QToolButton *ClearProduct = nullptr;
+    // The vehicle's acceptance: no part is dated before it.
+    QDate AcceptanceDate;
+
+    void ResetFrame() override;
+    void ShowBean(const TBeanPtr &bean) override;
+    bool HasChanges() override;
+    bool ValidateInput() override;
+    void SaveBean() override;
+    void ChooseProductBtnClick();
+    void TakeProduct(const TProductPtr &product);
+
+private:
+    TProductPtr m_product;
+    TWarehousePtr m_warehouse;
+    void ShowProduct();
 };

@@ -82,6 +82,7 @@ QList<TAreaFrame> RegisterFrames()
         {fnKeoDismantlingListFrame, [] { return new TCarDismantlingListFrame(false); }},
         {fnCarDismantlingKepFrame, [] { return new TCarDismantlingKepFrame; }},
         {fnCarDismantlingKeoFrame, [] { return new TCarDismantlingKeoFrame; }},
+        {fnCarDismantlingCarPartFrame, [] { return new TCarDismantlingCarPartFrame; }},
         {fnCarDismantlingElementFrame, [] { return new TCarDismantlingElementFrame; }},
         {fnKepFrame, [] { return new TKepFrame; }},
         {fnPrintKepFrame, [] { return new TPrintKepFrame; }},

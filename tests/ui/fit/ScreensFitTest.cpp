@@ -1604,5 +1604,12 @@ TEST_F(ScreensFit, TheVehicleDismantlingScreensFitA1366By768Window)
     editor->ProducedGrid->AddBtn->click();
     ASSERT_NE(dynamic_cast<TCarDismantlingElementFrame *>(form->Navigator().TopFrame()), nullptr);
     CheckEveryPage(*form->Navigator().TopFrame(), QStringLiteral("Wytworzony odpad"), faults);
+    // The part line editor, which the hidden part page would open.
+    form->Navigator().CloseChildFrame();
+    form->Navigator().OpenChildFrame(fnCarDismantlingCarPartFrame);
+    auto *part = dynamic_cast<TCarDismantlingCarPartFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(part, nullptr);
+    part->ShowBean(std::make_shared<TWarehouseDocumentElement>());
+    CheckEveryPage(*part, QStringLiteral("Wytworzone części"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }

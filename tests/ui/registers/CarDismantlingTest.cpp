@@ -6,13 +6,19 @@
 
 #include "../invoices/ListRowIds.h"
 #include "BeanElementsUnit.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
 #include "BooleanEditLinkUnit.h"
 #include "CarDismantlingUnit.h"
 #include "CarUnit.h"
+#include "FrameNumbers.h"
 #include "GridUtils.h"
+#include "KpoEntryParts.h"
+#include "MainServicesUnit.h"
 #include "PageMenuFrameUnit.h"
 #include "SpreadsheetReader.h"
 #include "TestFolders.h"
+#include "UserInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +26,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -138,6 +145,88 @@ TEST_F(CarDismantlingScreens, ALineIsEnteredByHandAndTheSaveNeedsAnInstallation)
     ASSERT_EQ(TopFrameAs<TCarDismantlingKepFrame>(), editor);
     EXPECT_EQ(editor->ProducedGrid->ShownElements().size(), 1u);
     EXPECT_EQ(Save(*editor), S("Należy wybrać instalację"));
+}
+
+TEST_F(CarDismantlingScreens, AProducedLineGoesIntoAWarehouseWithItsArticle)
+{
+    Scheme();
+    StartIn(2017);
+    TCarDismantlingKepFrame *editor = OpenDismantling();
+    ASSERT_NE(editor, nullptr);
+    ChooseInCombo(editor->FScheme, S("Demontaż osobowych"));
+    QTest::mouseClick(editor->UseSchemeBtn, Qt::LeftButton);
+    editor->Pager->setCurrentIndex(1);
+    QTest::mouseClick(editor->ProducedGrid->AddBtn, Qt::LeftButton);
+    auto *line = TopFrameAs<TCarDismantlingElementFrame>();
+    ASSERT_NE(line, nullptr);
+    // A real article: its code is the line's, and it needs a warehouse.
+    ChooseInLookup(line->Stock->FSearchProduct, S("stalowy"), S("Złom stalowy"), TListChoice::Mouse);
+    EXPECT_EQ(line->TitleLabel->text(), S("17 04 05"));
+    EXPECT_FALSE(line->ClearWasteCode->isVisible()) << "the code of a real article";
+    TypeMass(line->FMass, S("0,3"));
+    EXPECT_EQ(Save(*line), S("Należy wybrać magazyn"));
+    ChooseInCombo(line->Stock->FWarehouse, S("Magazyn główny"));
+    EXPECT_EQ(Save(*line), QString());
+    ASSERT_EQ(TopFrameAs<TCarDismantlingKepFrame>(), editor);
+    EXPECT_EQ(Save(*editor), QString());
+    const QString stock = S(R"(SELECT LIST(d."origin" || '|' || d."warehouse_id" || '|' || d."product_id" || '|' || )"
+                            R"(CAST(d."mass" AS NUMERIC(9, 4)) || '|' || d."deleted", ';') FROM )"
+                            R"("warehouse_document_element" d JOIN "kep_managed" m ON m."id"=d."kep_managed_id" )"
+                            R"(WHERE m."car_id"=%1)")
+                              .arg(kCar);
+    EXPECT_EQ(Text(stock), S("30|219011|216102|0.3000|0"));
+
+    // "Brak": the stored warehouse line is deleted with the next save.
+    editor->ProducedGrid->SelectElement(editor->ProducedGrid->ShownElements().back());
+    QTest::mouseClick(editor->ProducedGrid->EditBtn, Qt::LeftButton);
+    line = TopFrameAs<TCarDismantlingElementFrame>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->Stock->FWarehouse->currentText(), S("Magazyn główny"));
+    ChooseInCombo(line->Stock->FWarehouse, S("Brak"));
+    EXPECT_EQ(Save(*line), S("Należy wybrać magazyn")) << "a real article still needs one";
+    QTest::mouseClick(line->Stock->ClearProduct, Qt::LeftButton);
+    EXPECT_EQ(line->TitleLabel->text(), S("17 04 05")) << "the article's code stays";
+    EXPECT_EQ(Save(*line), QString());
+    EXPECT_EQ(Save(*editor), QString());
+    EXPECT_EQ(Text(stock), S("30|219011|216102|0.3000|-1"));
+}
+
+TEST_F(CarDismantlingScreens, APartLineNeedsAPartAWarehouseAndADateFromTheAcceptance)
+{
+    Execute({S(R"(INSERT INTO "product" ("id", "name", "company_id", "product_type", "is_hidden", "is_metal", )"
+               R"("is_material", "unit_price", "to_weight", "deleted") )"
+               R"(VALUES (263081, 'Alternator', 199998, 3, 0, 0, 0, 0, 0, 0))")});
+    StartIn(2017);
+    ASSERT_NE(OpenDismantling(), nullptr);
+    // The part page stays hidden: the editor is opened over the dismantling as its page would.
+    MainServices().OpenChildFrame(fnCarDismantlingCarPartFrame);
+    auto *part = TopFrameAs<TCarDismantlingCarPartFrame>();
+    ASSERT_NE(part, nullptr);
+    auto line = std::make_shared<TWarehouseDocumentElement>();
+    line->origin = 31;
+    line->car_id = kCar;
+    line->date = QDate(2017, 2, 2);
+    bool confirmed = false;
+    part->OnSaved = [&confirmed] { confirmed = true; };
+    part->ShowBean(line);
+    EXPECT_EQ(part->CaptionLabel->text(), S("Wytworzone części"));
+    EXPECT_EQ(Save(*part), S("Należy wybrać towar"));
+    ChooseInLookup(part->FSearchProduct, S("Altern"), S("Alternator"), TListChoice::DownReturn);
+    EXPECT_EQ(part->FProductL->text(), S("Alternator"));
+    EXPECT_EQ(Save(*part), S("Należy wybrać magazyn"));
+    ChooseInCombo(part->FWarehouse, S("Plac składowy"));
+    TypeMass(part->FMass, S("0,05"));
+    EXPECT_EQ(Save(*part), S("Data wytworzenia części (<sel>02.02.2017</sel>) nie może być wcześniejsza od daty "
+                             "przetwarzania (<sel>03.02.2017</sel>)"));
+    QTest::mouseClick(part->FDate, Qt::LeftButton, {}, QPoint(8, part->FDate->height() / 2));
+    part->FDate->setCurrentSectionIndex(0);
+    QTest::keyClicks(part->FDate, S("03022017"));
+    EXPECT_EQ(part->FDate->date(), QDate(2017, 2, 3));
+    EXPECT_EQ(Save(*part), QString());
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(IdOf(line->product), 263081);
+    EXPECT_EQ(IdOf(line->warehouse), 219012);
+    EXPECT_DOUBLE_EQ(line->mass, 0.05);
 }
 
 TEST_F(CarDismantlingScreens, TheDismantledColumnFiltersByYesOrNo)
