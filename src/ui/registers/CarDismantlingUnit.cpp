@@ -821,16 +821,8 @@ TCarDismantlingCarPartFrame::TCarDismantlingCarPartFrame()
     AddFieldRow(QStringLiteral("Masa [Mg]"), FMass, false);
     FieldsLayout->addRow(NewWarehouseBox(FieldsPanel, FWarehouse));
     BeginGroup(QStringLiteral("Towar"));
-    auto *nameRow = new QWidget(FieldsPanel);
-    auto *nameLayout = new QHBoxLayout(nameRow);
-    nameLayout->setContentsMargins(0, 0, 0, 0);
-    FProductL = NewValueLabel(nameRow);
-    ClearProduct = new QToolButton(nameRow);
-    ClearProduct->setText(QStringLiteral("X"));
+    AddFieldRow(QStringLiteral("Nazwa:"), NewNameClearRow(FieldsPanel, FProductL, ClearProduct), false);
     ClearProduct->setToolTip(QStringLiteral("Wyczyść produkt"));
-    nameLayout->addWidget(FProductL, 1);
-    nameLayout->addWidget(ClearProduct);
-    AddFieldRow(QStringLiteral("Nazwa:"), nameRow, false);
     AddFieldRow(QString(),
                 NewLookupChooseRow(FieldsPanel, QStringLiteral("szukaj..."), FSearchProduct, ChooseProductBtn), false);
     EndGroup();

@@ -69,6 +69,19 @@ QDate CarDefaultDate()
 
 // ================================================================ the list (152)
 
+QWidget *NewNameClearRow(QWidget *parent, QLabel *&name, QToolButton *&clear)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    name = NewValueLabel(row);
+    clear = new QToolButton(row);
+    clear->setText(QStringLiteral("X"));
+    layout->addWidget(name, 1);
+    layout->addWidget(clear);
+    return row;
+}
+
 TColumnConfig CarYesNoColumn(TColumnConfig column)
 {
     column.Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().Boolean); });
@@ -377,15 +390,7 @@ TCarFrame::TCarFrame()
     FRepAddress = NewTextEdit(FieldsPanel, 255, [this] { CheckModified(); });
     AddFieldRow(QStringLiteral("Adres"), FRepAddress, false);
     RepContrahentGB = BeginGroup(QStringLiteral("Osoba upoważniona"));
-    auto *nameRow = new QWidget(FieldsPanel);
-    auto *nameLayout = new QHBoxLayout(nameRow);
-    nameLayout->setContentsMargins(0, 0, 0, 0);
-    FRepContrahentL = NewValueLabel(nameRow);
-    ClearContrahent = new QToolButton(nameRow);
-    ClearContrahent->setText(QStringLiteral("X"));
-    nameLayout->addWidget(FRepContrahentL, 1);
-    nameLayout->addWidget(ClearContrahent);
-    AddFieldRow(QStringLiteral("Nazwa"), nameRow, false);
+    AddFieldRow(QStringLiteral("Nazwa"), NewNameClearRow(FieldsPanel, FRepContrahentL, ClearContrahent), false);
     AddFieldRow(
         QString(),
         NewLookupChooseRow(FieldsPanel, QStringLiteral("szukaj..."), FSearchRepresentative, ChooseRepresentativeBtn),

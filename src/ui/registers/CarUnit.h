@@ -25,6 +25,9 @@ class QToolButton;
 class TElementGrid;
 class TLookupEdit;
 
+// The row of a chosen bean's name with its clear button at its right.
+QWidget *NewNameClearRow(QWidget *parent, QLabel *&name, QToolButton *&clear);
+
 // A "Tak"/"Nie" column shown as a check box and filtered by a yes/no choice.
 TColumnConfig CarYesNoColumn(TColumnConfig column);
 
