@@ -2,6 +2,7 @@
 
 #include "AppErrors.h"
 #include "BeansCommunal.h"
+#include "PrintCarListReportUnit.h"
 #include "PrintCommunalCardReportUnit.h"
 #include "PrintCommunalReportUnit.h"
 #include "PrintFeeUseReportUnit.h"
@@ -16,6 +17,7 @@
 #include "PrintPszokCollectUnit.h"
 #include "PrintZKekosReportUnit.h"
 #include "PrintZkepReportUnit.h"
+#include "PrintZodpReportUnit.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportHostUnit.h"
 
@@ -56,6 +58,8 @@ void InstallPrintRoutines()
     routines.Pszok18 = &PrintPszok18Form;
     routines.PszokCollect = &PrintPszokCollectReceipt;
     routines.ZKep = &PrintZKepStatement;
+    routines.Zodp = &PrintZodpCertificate;
+    routines.CarList = &PrintCarList;
     routines.ZKekos = &PrintZKekosStatement;
 }
 

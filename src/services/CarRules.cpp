@@ -213,3 +213,58 @@ TDismantlingShare DismantlingShare(double mass, double percent, double dryPercen
     share.dryMass = RoundHalfEven(4, share.mass * dryPercent / 100);
     return share;
 }
+
+TKeoList CardsForNewCodes(const TKeoElementList &lines)
+{
+    TKeoList cards;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        TKeoElement &line = *lines[i];
+        if (!line.NeedsNewCard || line.Deleted)
+            continue;
+        TKeoPtr card;
+        for (std::size_t j = 0; j < i && !card; ++j)
+            if (lines[j]->keo && !lines[j]->Deleted && IdOf(lines[j]->WasteCode) == IdOf(line.WasteCode))
+                card = lines[j]->keo;
+        if (!card) {
+            card = NumberedKeoCardForDepartment(line.WasteCode, WorkingContext().CurrentDepartment);
+            cards.push_back(card);
+        }
+        line.keo = card;
+        line.NeedsNewCard = false;
+    }
+    return cards;
+}
+
+bool StoreKeoDismantling(const TCarPtr &car, const TKeoElementPtr &acceptance, const TKeoElementPtr &processing,
+                         const TKeoList &newCards)
+{
+    const bool kept = std::any_of(processing->produced_entries.begin(), processing->produced_entries.end(),
+                                  [](const TKeoElementPtr &line) { return !line->Deleted; });
+    RunInWriteTransaction(
+        [&] {
+            TDataDao &dao = ConnectedDao();
+            for (const TKeoPtr &card : newCards)
+                TKeoDB().StoreKeo(card);
+            if (kept) {
+                for (const TKeoElementPtr &line : processing->produced_entries)
+                    if (line->Id < 0)
+                        line->Id = 0;
+                dao.StoreKeoElement(processing);
+                acceptance->car_processing = processing;
+                acceptance->car = car;
+                dao.StoreKeoElement(acceptance);
+            } else if (processing->Id > 0) {
+                for (const TKeoElementPtr &line : processing->produced_entries)
+                    if (line->Id > 0)
+                        dao.DeleteKeoElement(line->Id);
+                dao.DeleteKeoElement(processing->Id);
+                acceptance->car_processing = nullptr;
+                acceptance->car = car;
+                dao.StoreKeoElement(acceptance);
+            }
+            dao.SaveCar(car);
+        },
+        TWriteStart::InsideGuard);
+    std::erase_if(processing->produced_entries, [](const TKeoElementPtr &line) { return line->Deleted; });
+    return kept;
+}

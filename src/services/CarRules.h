@@ -69,3 +69,17 @@ struct TDismantlingShare
 // mass × percent / 100 and that × dry percent / 100, each to four decimals
 // with halves to even; the shares need not add up to the mass.
 TDismantlingShare DismantlingShare(double mass, double percent, double dryPercent);
+
+// The cards the produced lines that need one get, in list order: the card of
+// an earlier line of the same code, else a new card of the code, numbered
+// now (the numbers stay taken) and stored by the dismantling's write. The
+// new cards, in order.
+TKeoList CardsForNewCodes(const TKeoElementList &lines);
+
+// Stores a dismantling on a waste card in one write: the new cards, then
+// the processing entry with its batch and produced lines, linked from the
+// acceptance entry, which stores the vehicle. A processing entry left with
+// no live line is deleted with its lines instead (never written when it was
+// never stored) and the acceptance entry loses its link. False then.
+bool StoreKeoDismantling(const TCarPtr &car, const TKeoElementPtr &acceptance, const TKeoElementPtr &processing,
+                         const TKeoList &newCards);

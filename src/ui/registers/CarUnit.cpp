@@ -1,24 +1,36 @@
 #include "CarUnit.h"
 
+#include "ApplicationSettingsUnit.h"
 #include "BeanElementsUnit.h"
 #include "BeanGridModel.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
+#include "BooleanEditLinkUnit.h"
 #include "CarRules.h"
 #include "ComboUtils.h"
+#include "ContrahentListUnit.h"
 #include "DataDao.h"
 #include "DataUnit.h"
 #include "DocumentNumberUnit.h"
+#include "ExcelExportUnit.h"
 #include "FrameNumbers.h"
+#include "GridUtils.h"
+#include "KeoGridExport.h"
 #include "KpoEntryParts.h"
+#include "LookupEditUnit.h"
 #include "MainServicesUnit.h"
+#include "PrintKeoUnit.h"
+#include "PrintKepUnit.h"
+#include "PrintReportUnit.h"
 #include "ProgramUtils.h"
+#include "ReportParameterUnit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,8 +39,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -55,10 +69,157 @@ QDate CarDefaultDate()
 
 // ================================================================ the list (152)
 
+QWidget *NewNameClearRow(QWidget *parent, QLabel *&name, QToolButton *&clear)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    name = NewValueLabel(row);
+    clear = new QToolButton(row);
+    clear->setText(QStringLiteral("X"));
+    layout->addWidget(name, 1);
+    layout->addWidget(clear);
+    return row;
+}
+
+TColumnConfig CarYesNoColumn(TColumnConfig column)
+{
+    column.Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().Boolean); });
+    return column;
+}
+
+std::function<QString(const QString &defaultName)> &CarListFileChooser()
+{
+    static std::function<QString(const QString &)> chooser = [](const QString &defaultName) {
+        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Eksport"), defaultName,
+                                            QStringLiteral("Arkusze (*.xlsx *.xls)"));
+    };
+    return chooser;
+}
+
 TCarListFrame::TCarListFrame(QWidget *parent) : TBeanListFrameOf<TCar>(parent)
 {
     SetEditorPanel(fnCarFrame);
     Delete = [](TCar &car) { DeleteCarCertificate(car); };
+    const auto button = [this](const QString &caption, void (TCarListFrame::*handler)()) {
+        auto *b = new QPushButton(caption, MainPanel);
+        b->resize(AddBeanBtn->size());
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { RunButtonHandler([this, handler] { (this->*handler)(); }); });
+        return b;
+    };
+    ReportBtn = button(QStringLiteral("Raport"), &TCarListFrame::ReportBtnClick);
+    ExportBtn = button(QStringLiteral("Eksport"), &TCarListFrame::ExportBtnClick);
+}
+
+void TCarListFrame::PlaceButtons()
+{
+    TBeanListFrameOf<TCar>::PlaceButtons();
+    if (!ExportBtn)
+        return;
+    const int step = EditBeanBtn->y() - AddBeanBtn->y();
+    ReportBtn->move(ButtonsLeft(), DeleteBeanBtn->y() + step);
+    ExportBtn->move(ButtonsLeft(), DeleteBeanBtn->y() + 2 * step);
+}
+
+void TCarListFrame::ReportBtnClick()
+{
+    MainServices().OpenChildFrame(fnCarListPrintFrame);
+}
+
+void TCarListFrame::ExportBtnClick()
+{
+    const QString file = CarListFileChooser()(QStringLiteral("lista_zaswiadczen.xlsx"));
+    if (file.isEmpty())
+        return;
+    // The columns hidden at first are written too, then hidden again.
+    const int hidden[] = {kcSign, kcMarkType, kcProduced, kcOwnMass, kcMass};
+    BeanGrid->setUpdatesEnabled(false);
+    for (int column : hidden)
+        SetColumnWidth(column, 1);
+    const TKeoGridExport table(*BeanGrid);
+    TExcelExportParameters sheet;
+    sheet.Grid = &table;
+    sheet.SheetName = QStringLiteral("Lista zaświadczeń");
+    // Typed values: the number, the date, the year and the masses; the
+    // model and the VIN stay texts (a VIN of digits is no number).
+    sheet.NumericColumns = {0, 1, kcProduced, kcOwnMass, kcMass};
+    sheet.FirstRow = 2;
+    sheet.FirstColumn = 1;
+    sheet.WithHeaderRows = false;
+    const auto restore = [this, &hidden] {
+        for (int column : hidden)
+            SetColumnWidth(column, 0);
+        BeanGrid->setUpdatesEnabled(true);
+    };
+    try {
+        ExportGridsToSpreadsheet({sheet}, file, QStringLiteral("lista_zaswiadczen.xls"), false);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+// ================================================================ the list's print options (261)
+
+TCarListPrintFrame::TCarListPrintFrame(QWidget *parent) : TBaseFrame(parent)
+{
+    resize(470, 210);
+    NewPrintOptionsCaption(MainPanel);
+    auto *state = new QGroupBox(QStringLiteral("Stan pojazdu"), MainPanel);
+    state->setGeometry(20, 44, 430, 52);
+    FComplete = new QRadioButton(QStringLiteral("kompletny"), state);
+    FComplete->setGeometry(12, 22, 180, 24);
+    FIncomplete = new QRadioButton(QStringLiteral("niekompletny"), state);
+    FIncomplete->setGeometry(214, 22, 180, 24);
+    FComplete->setChecked(true);
+    const TPrintDateRangeRow dates = NewPrintDateRangeRow(MainPanel, 110);
+    DateCheckBox = dates.check;
+    FDateFrom = dates.from;
+    FDateTo = dates.to;
+    std::tie(PrintBtn, CancelBtn) = NewPrintOptionsButtons(MainPanel, 160);
+    connect(DateCheckBox, &QCheckBox::clicked, this, [this] { DateCheckBoxClick(); });
+    connect(PrintBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { PrintBtnClick(); }); });
+}
+
+void TCarListPrintFrame::ResetFrame()
+{
+    TBaseFrame::ResetFrame();
+    LimitPickerToPeriod(FDateFrom, 1);
+    LimitPickerToPeriod(FDateTo, 2);
+    DateCheckBoxClick();
+    PrintBtn->setEnabled(true);
+}
+
+void TCarListPrintFrame::DateCheckBoxClick()
+{
+    const bool own = DateCheckBox->isChecked();
+    FDateFrom->setEnabled(own);
+    FDateTo->setEnabled(own);
+    if (own)
+        return;
+    // The whole year of the period.
+    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
+    const int year = period ? PeriodYear(*period) : QDate::currentDate().year();
+    FDateFrom->setDate(QDate(year, 1, 1));
+    FDateTo->setDate(QDate(year, 12, 31));
+}
+
+void TCarListPrintFrame::PrintBtnClick()
+{
+    PrintBtn->setEnabled(false);
+    TCarListReportParameter parameter;
+    parameter.DateFrom = FDateFrom->date().startOfDay();
+    parameter.DateTo = FDateTo->date().startOfDay();
+    parameter.Complete = FComplete->isChecked();
+    try {
+        RunCarListReport(parameter);
+    } catch (...) {
+        PrintBtn->setEnabled(true);
+        throw;
+    }
+    PrintBtn->setEnabled(true);
 }
 
 void TCarListFrame::InitColumns()
@@ -82,8 +243,7 @@ void TCarListFrame::InitColumns()
          Text(QStringLiteral("Masa z dowodu -40 kg"), 100, [mass](const TCar &car) { return mass(car.own_mass); })
              .Hide(),
          Text(QStringLiteral("Masa pojazdu "), 100, [mass](const TCar &car) { return mass(car.mass); }).Hide(),
-         Text(QStringLiteral("Kompletny"), 79,
-              [](const TCar &car) { return car.complete ? QStringLiteral("Tak") : QStringLiteral("Nie"); })});
+         CarYesNoColumn(Flag(QStringLiteral("Kompletny"), 79, [](const TCar &car) { return car.complete; }))});
 }
 
 void TCarListFrame::FetchBeans()
@@ -120,6 +280,8 @@ void TCarListFrame::BeforeAdd()
     car->department = WorkingContext().CurrentDepartment;
     car->period = WorkingContext().CurrentPeriod;
     car->date = QDateTime(CarDefaultDate(), QTime(0, 0));
+    // Fixed for the certificate's life: later changes of the setting leave it be.
+    car->persons_as_contrahent = Settings().CarPersonsAsContrahent;
     SelectedBean = car;
 }
 
@@ -227,7 +389,31 @@ TCarFrame::TCarFrame()
     AddFieldRow(QStringLiteral("Obywatelstwo"), FRepNationality, false);
     FRepAddress = NewTextEdit(FieldsPanel, 255, [this] { CheckModified(); });
     AddFieldRow(QStringLiteral("Adres"), FRepAddress, false);
+    RepContrahentGB = BeginGroup(QStringLiteral("Osoba upoważniona"));
+    AddFieldRow(QStringLiteral("Nazwa"), NewNameClearRow(FieldsPanel, FRepContrahentL, ClearContrahent), false);
+    AddFieldRow(
+        QString(),
+        NewLookupChooseRow(FieldsPanel, QStringLiteral("szukaj..."), FSearchRepresentative, ChooseRepresentativeBtn),
+        false);
     EndGroup();
+    EndGroup();
+    PrintBtn = new QPushButton(QStringLiteral("Drukuj..."), this);
+    AddBottomButton(PrintBtn);
+    connect(PrintBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { PrintBtnClick(); }); });
+    connect(ChooseRepresentativeBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { ChooseRepresentativeBtnClick(); }); });
+    connect(ClearContrahent, &QToolButton::clicked, this,
+            [this] { RunButtonHandler([this] { ClearContrahentClick(); }); });
+    FSearchRepresentative->Chosen = [this](const TBeanPtr &bean) {
+        TakeRepContrahent(std::static_pointer_cast<TContrahent>(bean));
+    };
+    m_openOwnerEditor = OwnersGrid->OpenEditor;
+    OwnersGrid->OpenEditor = [this](const TBeanPtr &element, std::function<void()> confirmed) {
+        if (PersonsAsContrahent())
+            ChooseOwnerContrahent(element, std::move(confirmed));
+        else
+            m_openOwnerEditor(element, std::move(confirmed));
+    };
 
     connect(FDry, &QCheckBox::clicked, this, [this] { RefillCards(true); });
     connect(FN1M1, &QCheckBox::clicked, this, [this] { ClassBoxClicked(FN1M1); });
@@ -258,10 +444,75 @@ QCheckBox *TCarFrame::FlagRow(const QString &caption)
 
 void TCarFrame::ResetFrame()
 {
-    for (int kind : {clkKepCards, clkKeoCards})
+    for (int kind : {clkKepCards, clkKeoCards, clkContrahents})
         ReloadCachedList(kind);
     TBeanEditFrameOf<TCar>::ResetFrame();
     LimitPickerToPeriod(FDate, 0);
+    PrintBtn->setEnabled(true);
+    const TContrahentList &contrahents = CachedList<TContrahent>(clkContrahents);
+    FSearchRepresentative->SetBeans(TBeanList(contrahents.begin(), contrahents.end()));
+}
+
+bool TCarFrame::PersonsAsContrahent() const
+{
+    const TCarPtr car = Bean();
+    return car && car->persons_as_contrahent;
+}
+
+void TCarFrame::ChooseOwnerContrahent(const TBeanPtr &element, std::function<void()> confirmed)
+{
+    const auto owner = std::static_pointer_cast<TCarPerson>(element);
+    OpenContrahentChooser([owner, confirmed = std::move(confirmed)](const TContrahentPtr &contrahent) {
+        if (!contrahent)
+            return;
+        if (IdOf(owner->contrahent) != contrahent->Id)
+            owner->Modified = true;
+        owner->contrahent = contrahent;
+        confirmed();
+    });
+}
+
+void TCarFrame::TakeRepContrahent(const TContrahentPtr &contrahent)
+{
+    if (!contrahent)
+        return;
+    m_repContrahent = contrahent;
+    FRepContrahentL->setText(contrahent->GetDisplayName());
+    FRepContrahentL->setToolTip(contrahent->GetDescription());
+    ClearContrahent->show();
+    CheckModified();
+}
+
+void TCarFrame::ChooseRepresentativeBtnClick()
+{
+    OpenContrahentChooser([this](const TContrahentPtr &contrahent) { TakeRepContrahent(contrahent); });
+}
+
+void TCarFrame::ClearContrahentClick()
+{
+    // The button stays: the emptied name shows that nobody is chosen.
+    m_repContrahent = nullptr;
+    FRepContrahentL->clear();
+    FRepContrahentL->setToolTip(QString());
+    CheckModified();
+}
+
+void TCarFrame::PrintBtnClick()
+{
+    // The certificate as last shown or saved, not the edits since.
+    const TCarPtr car = Bean();
+    if (!car)
+        return;
+    PrintBtn->setEnabled(false);
+    TZodpReportParameter parameter;
+    parameter.Car = std::make_shared<TCar>(*car);
+    try {
+        RunZodpReport(parameter);
+    } catch (...) {
+        PrintBtn->setEnabled(true);
+        throw;
+    }
+    PrintBtn->setEnabled(true);
 }
 
 void TCarFrame::ShowBean(const TBeanPtr &bean)
@@ -280,11 +531,20 @@ void TCarFrame::ShowBean(const TBeanPtr &bean)
     FRegDocument->setEnabled(shown->invalidate_reg_document);
     FCarDocument->setEnabled(shown->invalidate_car_document);
     const TCarPersonPtr &person = shown->authorised_person;
+    const bool asContrahent = shown->persons_as_contrahent;
+    SetFieldVisible(FRepPerson, !asContrahent);
+    for (QLineEdit *edit : {FRepName, FRepNationality, FRepAddress})
+        SetFieldVisible(edit, !asContrahent);
+    RepContrahentGB->setVisible(asContrahent);
     FRepPerson->setChecked(person != nullptr);
     FRepName->setText(person ? person->name.text() : QString());
     FRepNationality->setText(person ? person->nationality.text() : QString());
     FRepAddress->setText(person ? person->address.text() : QString());
     FollowRepPerson();
+    m_repContrahent = asContrahent && person ? person->contrahent : nullptr;
+    FRepContrahentL->setText(m_repContrahent ? m_repContrahent->GetDisplayName() : QString());
+    FRepContrahentL->setToolTip(m_repContrahent ? m_repContrahent->GetDescription() : QString());
+    ClearContrahent->setVisible(person != nullptr);
     RefillCards(true);
     TitleLabel->setText(shown->Id < 1 ? QStringLiteral("Nowy pojazd") : shown->reg_number.text());
     CheckModified();
@@ -368,6 +628,8 @@ bool TCarFrame::HasChanges()
     if (CarTypeOf(FN1M1->isChecked(), FLe2->isChecked()) != car->car_type)
         return true;
     const TCarPersonPtr &person = car->authorised_person;
+    if (car->persons_as_contrahent)
+        return IdOf(m_repContrahent) != (person ? IdOf(person->contrahent) : 0);
     if (FRepPerson->isChecked() != (person != nullptr))
         return true;
     return person && (FRepName->text().trimmed() != person->name.text() ||
@@ -418,7 +680,18 @@ void TCarFrame::StoreBean(TCar &car)
     if (!car.invalidate_car_document)
         car.car_document = QString();
     car.car_type = CarTypeOf(FN1M1->isChecked(), FLe2->isChecked());
-    if (FRepPerson->isChecked()) {
+    if (car.persons_as_contrahent) {
+        if (m_repContrahent) {
+            car.authorised_person = car.authorised_person ? std::make_shared<TCarPerson>(*car.authorised_person)
+                                                          : std::make_shared<TCarPerson>();
+            car.authorised_person->person_type = 1;
+            car.authorised_person->contrahent = m_repContrahent;
+            car.authorised_person->Modified = true;
+        } else if (car.authorised_person) {
+            car.authorised_person = std::make_shared<TCarPerson>(*car.authorised_person);
+            car.authorised_person->Deleted = true;
+        }
+    } else if (FRepPerson->isChecked()) {
         if (!car.authorised_person) {
             car.authorised_person = std::make_shared<TCarPerson>();
             car.authorised_person->person_type = 1;

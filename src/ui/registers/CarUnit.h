@@ -18,20 +18,59 @@ class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QSpinBox;
 class QTableWidget;
+class QToolButton;
 class TElementGrid;
+class TLookupEdit;
+
+// The row of a chosen bean's name with its clear button at its right.
+QWidget *NewNameClearRow(QWidget *parent, QLabel *&name, QToolButton *&clear);
+
+// A "Tak"/"Nie" column shown as a check box and filtered by a yes/no choice.
+TColumnConfig CarYesNoColumn(TColumnConfig column);
+
+// The file a list of vehicles is exported into (a save dialog; tests set their own).
+std::function<QString(const QString &defaultName)> &CarListFileChooser();
 
 class TCarListFrame : public TBeanListFrameOf<TCar>
 {
 public:
     explicit TCarListFrame(QWidget *parent = nullptr);
+    QPushButton *ReportBtn = nullptr;
+    QPushButton *ExportBtn = nullptr;
+    // The columns hidden at first that the export always writes.
+    enum { kcSign = 4, kcMarkType = 6, kcProduced = 9, kcOwnMass = 10, kcMass = 11 };
+
     void InitColumns() override;
     void FetchBeans() override;
     QString GetListMessage(int kind) override;
     void BeforeAdd() override;
     void AddBeanBtnClick() override;
     void DeleteBeanBtnClick() override;
+    void PlaceButtons() override;
+    void ReportBtnClick();
+    void ExportBtnClick();
+};
+
+// Panel 261, "Opcje wydruku" of the list of issued certificates: the state
+// of the vehicles and the date range.
+class TCarListPrintFrame : public TBaseFrame
+{
+public:
+    explicit TCarListPrintFrame(QWidget *parent = nullptr);
+    QRadioButton *FComplete = nullptr;
+    QRadioButton *FIncomplete = nullptr;
+    QCheckBox *DateCheckBox = nullptr;
+    QDateEdit *FDateFrom = nullptr;
+    QDateEdit *FDateTo = nullptr;
+    QPushButton *PrintBtn = nullptr;
+    QPushButton *CancelBtn = nullptr;
+
+    void ResetFrame() override;
+    void DateCheckBoxClick();
+    void PrintBtnClick();
 };
 
 class TCarFrame : public TBeanEditFrameOf<TCar>
@@ -60,6 +99,13 @@ public:
     QLineEdit *FRepName = nullptr;
     QLineEdit *FRepNationality = nullptr;
     QLineEdit *FRepAddress = nullptr;
+    // The authorised person as a contractor (certificates whose persons are contractors).
+    QGroupBox *RepContrahentGB = nullptr;
+    QPushButton *ChooseRepresentativeBtn = nullptr;
+    TLookupEdit *FSearchRepresentative = nullptr;
+    QLabel *FRepContrahentL = nullptr;
+    QToolButton *ClearContrahent = nullptr;
+    QPushButton *PrintBtn = nullptr;
 
     void ResetFrame() override;
     void ShowBean(const TBeanPtr &bean) override;
@@ -69,6 +115,9 @@ public:
     // The card choice's label ("Karta ewidencji odpadu" or "... pojazdu").
     QString CardCaption() const;
     void LookupCommentBtnClick();
+    void PrintBtnClick();
+    void ChooseRepresentativeBtnClick();
+    void ClearContrahentClick();
 
 protected:
     void StoreBean(TCar &car) override;
@@ -83,6 +132,12 @@ private:
     void ClassBoxClicked(QCheckBox *box);
     void FollowRepPerson();
     QCheckBox *FlagRow(const QString &caption);
+    // The owners are contractors: chosen in the contractor list, not typed in.
+    void ChooseOwnerContrahent(const TBeanPtr &element, std::function<void()> confirmed);
+    void TakeRepContrahent(const TContrahentPtr &contrahent);
+    bool PersonsAsContrahent() const;
+    TContrahentPtr m_repContrahent;
+    std::function<void(const TBeanPtr &, std::function<void()>)> m_openOwnerEditor;
 };
 
 class TCarPersonFrame : public TBeanEditFrameOf<TCarPerson>

@@ -30,17 +30,17 @@ int &KepPrintCardId()
     return id;
 }
 
-TPrintDateRangeRow NewPrintDateRangeRow(QWidget *panel)
+TPrintDateRangeRow NewPrintDateRangeRow(QWidget *panel, int top)
 {
     TPrintDateRangeRow row;
     row.check = new QCheckBox(QStringLiteral("Od:"), panel);
-    row.check->setGeometry(20, 52, 50, 24);
+    row.check->setGeometry(20, top + 2, 50, 24);
     row.from = new QDateEdit(panel);
-    row.from->move(72, 50);
+    row.from->move(72, top);
     auto *to = new QLabel(QStringLiteral("do"), panel);
-    to->setGeometry(192, 52, 30, 24);
+    to->setGeometry(192, top + 2, 30, 24);
     row.to = new QDateEdit(panel);
-    row.to->move(224, 50);
+    row.to->move(224, top);
     for (QDateEdit *date : {row.from, row.to}) {
         date->setCalendarPopup(true);
         date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));

@@ -23,7 +23,7 @@ struct TPrintDateRangeRow
     QDateEdit *from = nullptr;
     QDateEdit *to = nullptr;
 };
-TPrintDateRangeRow NewPrintDateRangeRow(QWidget *panel);
+TPrintDateRangeRow NewPrintDateRangeRow(QWidget *panel, int top = 50);
 std::pair<QPushButton *, QPushButton *> NewPrintOptionsButtons(QWidget *panel, int top);
 
 class TPrintKepFrame : public TBaseFrame

@@ -8,6 +8,7 @@
 #include "KeoCommunalMoveOutCollectUnit.h"
 #include "KeoCommunalReceivedKpoUnit.h"
 #include "KeoCommunalZseieUnit.h"
+#include "KeoElementCarUnit.h"
 #include "KeoElementCommunalDepMoveInUnit.h"
 #include "KeoElementDepMoveInUnit.h"
 #include "KeoElementDepMoveOutUnit.h"
@@ -75,10 +76,14 @@ QList<TAreaFrame> RegisterFrames()
         {fnCarFrame, [] { return new TCarFrame; }},
         {fnCarPersonFrame, [] { return new TCarPersonFrame; }},
         {fnTextLookupFrame, [] { return new TTextLookupFrame; }},
+        {fnCarListPrintFrame, [] { return new TCarListPrintFrame; }},
+        {fnKeoElementCarFrame, [] { return new TKeoElementCarFrame; }},
         {fnCarDismantlingListMenuFrame, [] { return new TCarDismantlingListMenuFrame; }},
         {fnKepDismantlingListFrame, [] { return new TCarDismantlingListFrame(true); }},
         {fnKeoDismantlingListFrame, [] { return new TCarDismantlingListFrame(false); }},
         {fnCarDismantlingKepFrame, [] { return new TCarDismantlingKepFrame; }},
+        {fnCarDismantlingKeoFrame, [] { return new TCarDismantlingKeoFrame; }},
+        {fnCarDismantlingCarPartFrame, [] { return new TCarDismantlingCarPartFrame; }},
         {fnCarDismantlingElementFrame, [] { return new TCarDismantlingElementFrame; }},
         {fnKepFrame, [] { return new TKepFrame; }},
         {fnPrintKepFrame, [] { return new TPrintKepFrame; }},

@@ -1,5 +1,6 @@
 // Every finished screen, opened through its menu in the running program on the sample database,
 // fits a window of 1366 x 768: no control lies outside the window and no text is cut.
+#include "ApplicationSettingsUnit.h"
 #include "BdoCommunalReportElementUnit.h"
 #include "BdoCommunalReportSections.h"
 #include "BdoCommunalReportUnit.h"
@@ -68,6 +69,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -1539,6 +1541,45 @@ TEST_F(ScreensFit, TheVehicleCertificateScreensFitA1366By768Window)
     car->LookupCommentBtn->click();
     ASSERT_NE(dynamic_cast<TTextLookupFrame *>(form->Navigator().TopFrame()), nullptr);
     CheckEveryPage(*form->Navigator().TopFrame(), QStringLiteral("Wybór tekstu"), faults);
+    form->CloseAllChildFrames();
+    // The list's print options, and a certificate whose persons are contractors.
+    dynamic_cast<TCarListFrame &>(*list).ReportBtn->click();
+    ASSERT_NE(dynamic_cast<TCarListPrintFrame *>(form->Navigator().TopFrame()), nullptr);
+    CheckEveryPage(*form->Navigator().TopFrame(), QStringLiteral("Opcje wydruku"), faults);
+    form->CloseAllChildFrames();
+    Settings().CarPersonsAsContrahent = true;
+    list->AddBeanBtn->click();
+    Settings().CarPersonsAsContrahent = false;
+    car = dynamic_cast<TCarFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(car, nullptr);
+    EXPECT_TRUE(car->RepContrahentGB->isVisible());
+    CheckEveryPage(*car, QStringLiteral("Zaświadczenie z kontrahentami"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The sample vehicle accepted onto a waste card instead: its dismantling on
+// the waste card, a produced line, and its entry shown on the card.
+TEST_F(ScreensFit, TheVehicleDismantlingOnAWasteCardFitsA1366By768Window)
+{
+    Execute({QStringLiteral(R"(INSERT INTO "keo_element" ("id", "keo_id", "type", "connected_type", "date", )"
+                            R"("received_mass", "deleted") VALUES (263072, 207120, 17, 0, '2017-02-20', 1.2, 0))"),
+             QStringLiteral(R"(UPDATE "car" SET "keo_element_id"=263072, "kep_collected_id"=NULL, "car_type"=2 )"
+                            R"(WHERE "id"=263041)")});
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=108\r\n"));
+    StartFitted();
+    auto *menu = dynamic_cast<TPageMenuFrame *>(
+        OpenFromMenu(QStringLiteral("Stacja dem."), QStringLiteral("Demontaż pojazdów")));
+    ASSERT_NE(menu, nullptr);
+    menu->MenuPager->setCurrentIndex(1);
+    auto *list = dynamic_cast<TBeanListFrame *>(menu->PageFrame(1));
+    ASSERT_NE(list, nullptr);
+    QStringList faults;
+    CheckEveryPage(*menu, QStringLiteral("Demontaż pojazdów: pozostałe"), faults);
+    list->BeanGridClickCell(1, 1);
+    list->EditBeanBtn->click();
+    auto *editor = dynamic_cast<TCarDismantlingKeoFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(editor, nullptr);
+    CheckEveryPage(*editor, QStringLiteral("Demontaż pojazdu na karcie odpadu"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
 
@@ -1564,5 +1605,12 @@ TEST_F(ScreensFit, TheVehicleDismantlingScreensFitA1366By768Window)
     editor->ProducedGrid->AddBtn->click();
     ASSERT_NE(dynamic_cast<TCarDismantlingElementFrame *>(form->Navigator().TopFrame()), nullptr);
     CheckEveryPage(*form->Navigator().TopFrame(), QStringLiteral("Wytworzony odpad"), faults);
+    // The part line editor, which the hidden part page would open.
+    form->Navigator().CloseChildFrame();
+    form->Navigator().OpenChildFrame(fnCarDismantlingCarPartFrame);
+    auto *part = dynamic_cast<TCarDismantlingCarPartFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(part, nullptr);
+    part->ShowBean(std::make_shared<TWarehouseDocumentElement>());
+    CheckEveryPage(*part, QStringLiteral("Wytworzone części"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }

@@ -3,16 +3,26 @@
 // editor (357) and comment look-up (18); driven in the running program.
 #include "KeoScreenFixture.h"
 
+#include "ApplicationSettingsUnit.h"
 #include "BeanElementsUnit.h"
 #include "CarUnit.h"
+#include "ContrahentListUnit.h"
+#include "ReportEngine.h"
+#include "ReportPreview.h"
+#include "SpreadsheetReader.h"
+#include "TestFolders.h"
+#include "UserInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -173,6 +183,128 @@ TEST_F(CarCertificateScreens, ADismantledVehicleIsNotDeletedAndAnotherGoesWithIt
     EXPECT_TRUE(Toasts().contains(S("Zaświadczenie zostało usunięte")));
     EXPECT_EQ(Deleted(S("car"), 263041), -1);
     EXPECT_EQ(Deleted(S("kep_collected"), 263012), -1);
+}
+
+TEST_F(CarCertificateScreens, WithTheSettingOwnersAndTheAuthorisedPersonAreContractors)
+{
+    StartIn(2017);
+    Settings().CarPersonsAsContrahent = true;
+    const std::shared_ptr<void> restore(nullptr, [](void *) { Settings().CarPersonsAsContrahent = false; });
+    TCarFrame *car = NewCertificate();
+    ASSERT_NE(car, nullptr);
+    EXPECT_FALSE(car->FRepPerson->isVisible());
+    EXPECT_TRUE(car->RepContrahentGB->isVisible());
+    EXPECT_FALSE(car->ClearContrahent->isVisible()) << "no authorised person stored";
+
+    // An owner is a contractor chosen in the contractor list.
+    QTest::mouseClick(car->OwnersGrid->AddBtn, Qt::LeftButton);
+    auto *chooser = TopFrameAs<TContrahentListFrame>();
+    ASSERT_NE(chooser, nullptr);
+    ClickRowOf(*chooser, 300015);
+    QTest::mouseClick(chooser->ChoseContrahentBtn, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TCarFrame>(), car);
+    ASSERT_EQ(car->OwnersGrid->ShownElements().size(), 1u);
+    // The authorised person from the search box; clearing empties the name, the button stays.
+    ChooseInLookup(car->FSearchRepresentative, S("Gniezno"), QString(), TListChoice::DownReturn);
+    EXPECT_EQ(car->FRepContrahentL->text(), S("Huta Szkła Gniezno"));
+    EXPECT_TRUE(car->ClearContrahent->isVisible());
+    QTest::mouseClick(car->ClearContrahent, Qt::LeftButton);
+    EXPECT_EQ(car->FRepContrahentL->text(), QString());
+    EXPECT_TRUE(car->ClearContrahent->isVisible());
+    ChooseInLookup(car->FSearchRepresentative, S("Gniezno"), QString(), TListChoice::Mouse);
+
+    Type(car->FVin, S("WVWZZZ1JZXW000002"));
+    Type(car->FDocNumber, S("ZP/9/2017"));
+    EXPECT_EQ(Save(*car), QString());
+    const int id = car->Bean()->Id;
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Text(S(R"(SELECT "persons_as_contrahent" || ':' || (SELECT LIST("person_type" || '-' || "lp" || '-' || )"
+                     R"("contrahent_id", ',') FROM (SELECT * FROM "car_person" WHERE "car_id"=%1 AND "deleted"=0 )"
+                     R"(ORDER BY "person_type")) FROM "car" WHERE "id"=%1)")
+                       .arg(id)),
+              S("-1:0-0-300015,1-0-300015"));
+    EXPECT_FALSE(car->HasChanges());
+
+    // "Drukuj..." prints the certificate as saved, the contractor as owner.
+    QStringList shown;
+    ReportPreviewHook = [&shown](TReport &report) {
+        for (int page = 0; page < report.Prepared().PageCount(); ++page)
+            shown << report.Prepared().PageText(page);
+    };
+    const std::shared_ptr<void> unhook(nullptr, [](void *) { ReportPreviewHook = nullptr; });
+    QTest::mouseClick(car->PrintBtn, Qt::LeftButton);
+    ASSERT_EQ(shown.size(), 3) << LastMessage().toStdString();
+    EXPECT_TRUE(shown[2].contains(S("Egz. Nr 3")));
+    for (const QString &expected : {S("ZAŚWIADCZENIE O DEMONTAŻU POJAZDU"), S("ZP/9/2017"), S("WVWZZZ1JZXW000002")})
+        EXPECT_TRUE(shown[0].contains(expected)) << expected.toStdString() << "\n" << shown[0].toStdString();
+    EXPECT_TRUE(car->PrintBtn->isEnabled());
+
+    // Without an authorised person chosen the stored one is deleted at the save.
+    QTest::mouseClick(car->ClearContrahent, Qt::LeftButton);
+    EXPECT_TRUE(car->HasChanges());
+    EXPECT_EQ(Save(*car), QString());
+    EXPECT_EQ(Text(S(R"(SELECT COUNT(*) FROM "car_person" WHERE "car_id"=%1 AND "deleted"=0)").arg(id)), "1");
+}
+
+TEST_F(CarCertificateScreens, TheExportWritesTheHiddenColumnsAndTheReportPrintsTheChosenVehicles)
+{
+    // A VIN of digits only: a text in the sheet, never a rounded number.
+    Execute({S(R"(UPDATE "car" SET "vin_number"='12345678901234567', "sign"='PL', "produced"=2004, )"
+               R"("own_mass"=1.1, "mass"=1.25, "complete"=-1, "date"='2017-03-04' WHERE "id"=263041)")});
+    StartIn(2017);
+    auto *list = dynamic_cast<TCarListFrame *>(OpenFromMenu(S("Stacja dem."), S("Zaświadczenia / pojazdy")));
+    ASSERT_NE(list, nullptr);
+    const int hidden[] = {TCarListFrame::kcSign, TCarListFrame::kcMarkType, TCarListFrame::kcProduced,
+                          TCarListFrame::kcOwnMass, TCarListFrame::kcMass};
+    // One of them shown by the user: hidden again after the export like the others.
+    list->SetColumnWidth(TCarListFrame::kcSign, 60);
+    TTestFolder folder;
+    const QString file = folder.Path(S("lista.xlsx"));
+    const auto chooser = CarListFileChooser();
+    CarListFileChooser() = [&file](const QString &) { return file; };
+    const std::shared_ptr<void> restore(nullptr, [chooser](void *) { CarListFileChooser() = chooser; });
+    QTest::mouseClick(list->ExportBtn, Qt::LeftButton);
+    for (int column : hidden)
+        EXPECT_EQ(list->BeanGrid->ColumnWidth(column), 0) << column;
+    const auto sheet = OpenSpreadsheet(file);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_GE(sheet->RowCount(), 2);
+    int row = 2;
+    while (row <= sheet->RowCount() && !sheet->CellText(row, 9).startsWith(S("1234")))
+        ++row;
+    ASSERT_LE(row, sheet->RowCount()) << "the vehicle is in the sheet";
+    EXPECT_EQ(sheet->Cell(row, 9).kind, TSheetCellKind::Text);
+    EXPECT_EQ(sheet->Cell(row, 9).text, S("12345678901234567"));
+    EXPECT_EQ(sheet->CellText(row, 5), S("PL"));
+    EXPECT_EQ(sheet->CellNumber(row, 10), 2004);
+    EXPECT_EQ(sheet->CellNumber(row, 12), 1.25);
+
+    // "Raport": the whole year unless "Od:" is ticked, complete vehicles first.
+    QStringList shown;
+    ReportPreviewHook = [&shown](TReport &report) { shown << report.Prepared().PageText(0); };
+    const std::shared_ptr<void> unhook(nullptr, [](void *) { ReportPreviewHook = nullptr; });
+    QTest::mouseClick(list->ReportBtn, Qt::LeftButton);
+    auto *options = TopFrameAs<TCarListPrintFrame>();
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->FComplete->isChecked());
+    EXPECT_FALSE(options->FDateFrom->isEnabled());
+    EXPECT_EQ(options->FDateFrom->date(), QDate(2017, 1, 1));
+    EXPECT_EQ(options->FDateTo->date(), QDate(2017, 12, 31));
+    QTest::mouseClick(options->PrintBtn, Qt::LeftButton);
+    ASSERT_EQ(shown.size(), 1) << LastMessage().toStdString();
+    for (const QString &expected : {S("Lista wydanych zaświadczeń dla pojazdów kompletnych"),
+                                    S("w okresie od 01.01.2017 do 31.12.2017"), S("12345678901234567"), S("1,100")})
+        EXPECT_TRUE(shown[0].contains(expected)) << expected.toStdString() << "\n" << shown[0].toStdString();
+    // Incomplete vehicles from a range of the user's: not this one.
+    QTest::mouseClick(options->FIncomplete, Qt::LeftButton);
+    QTest::mouseClick(options->DateCheckBox, Qt::LeftButton, {}, QPoint(8, options->DateCheckBox->height() / 2));
+    EXPECT_TRUE(options->FDateFrom->isEnabled());
+    QTest::mouseClick(options->PrintBtn, Qt::LeftButton);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[1].contains(S("niekompletnych")));
+    EXPECT_FALSE(shown[1].contains(S("12345678901234567")));
+    QTest::mouseClick(options->CancelBtn, Qt::LeftButton);
+    EXPECT_EQ(TopFrameAs<TCarListPrintFrame>(), nullptr);
 }
 
 } // namespace

@@ -10,11 +10,13 @@
 #include "DataDao.h"
 #include "DataUnit.h"
 #include "FramesUtils.h"
+#include "KeoElementCarUnit.h"
 #include "NavigationUnit.h"
 #include "WasteCodeChoiseUnit.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <algorithm>
 
 namespace {
@@ -159,7 +161,7 @@ TEST_F(KeoEntries, EachKindOpensItsEditorAndTheCardHearsOfTheSavesItShould)
     {
         int entry;
         int kind;
-        int frame;  // -1: nothing opens; 255 is not built yet: the "not available" panel
+        int frame;  // -1: nothing opens
         bool heard; // the card sets the editor's saved routine
     };
     const TCase cases[] = {
@@ -179,9 +181,13 @@ TEST_F(KeoEntries, EachKindOpensItsEditorAndTheCardHearsOfTheSavesItShould)
             continue;
         }
         if (c.frame == 255) {
-            auto *missing = dynamic_cast<TUnavailableFrame *>(form->Navigator().TopFrame());
-            ASSERT_NE(missing, nullptr);
-            EXPECT_EQ(missing->Number, 255);
+            // Shown only; an entry without its vehicle shows dashes.
+            auto *view = dynamic_cast<TKeoElementCarFrame *>(form->Navigator().TopFrame());
+            ASSERT_NE(view, nullptr);
+            EXPECT_FALSE(view->SaveBeanBtn->isVisible());
+            EXPECT_EQ(view->FMass->text(), S("0,8000"));
+            for (QLabel *label : {view->FRegNumber, view->FMark, view->FModel, view->FVin})
+                EXPECT_EQ(label->text(), S("-"));
         } else {
             TRecordingEditor *editor = Editor();
             ASSERT_NE(editor, nullptr);
@@ -201,6 +207,26 @@ TEST_F(KeoEntries, EachKindOpensItsEditorAndTheCardHearsOfTheSavesItShould)
     EXPECT_EQ(LastMessage(), "Należy zaznaczyć element na liście");
     card->DeleteKeoElementBtn->click();
     EXPECT_EQ(LastMessage(), "Należy zaznaczyć pozycję na liście");
+}
+
+TEST_F(KeoEntries, AnAcceptedVehicleIsShownWithItsMassAndData)
+{
+    Execute({S(R"(UPDATE "keo_element" SET "received_mass"=1234.5 WHERE "id"=207418)"),
+             S(R"(UPDATE "car" SET "keo_element_id"=207418, "kep_collected_id"=NULL WHERE "id"=263041)")});
+    StartIn(2017);
+    TKeoFrame *card = OpenCard(207120);
+    ASSERT_NE(card, nullptr);
+    ClickEntry(*card, 207418);
+    QTest::mouseClick(card->EditKeoElementBtn, Qt::LeftButton);
+    auto *view = dynamic_cast<TKeoElementCarFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->CaptionLabel->text(), S("Przyjęcie pojazdu"));
+    EXPECT_EQ(QStringList({view->FDate->text(), view->FMass->text(), view->FRegNumber->text(), view->FMark->text(),
+                           view->FModel->text(), view->FVin->text()}),
+              QStringList({S("01.06.2017"), QString::fromUtf8("1\u00a0234,5000"), S("PO 12345"), S("Fiat"), S("Punto"),
+                           S("ZFA18800000123456")}));
+    QTest::mouseClick(view->CloseBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(form->Navigator().TopFrame(), card);
 }
 
 TEST_F(KeoEntries, NewEntriesTakeTheirDefaultsAndAnUnsavedCardRefusesThem)

@@ -1,13 +1,19 @@
 #include "BeanEditUnit.h"
+#include "BeanElementsUnit.h"
 #include "BeanGridUnit.h"
+#include "BeansCompanies.h"
 #include "BeansRegisters.h"
+#include "CarDismantlingUnit.h"
+#include "CarUnit.h"
 #include "ContextSelectorsUnit.h"
+#include "FrameNumbers.h"
 #include "GridUtils.h"
 #include "KeoListUnit.h"
 #include "KeoUnit.h"
 #include "KepUnit.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
+#include "NavigationUnit.h"
 #include "PageMenuFrameUnit.h"
 #include "Scenes.h"
 #include "ZkepReportUnit.h"
@@ -48,6 +54,15 @@ TAddScene keoPrint{QStringLiteral("keo-print-options"), [](TMainForm &form) {
                        if (TKeoFrame *card = OpenSampleCard(form))
                            card->PrintKeoButton2Click();
                    }};
+
+// The accepted vehicle entry of the sample card, shown only.
+TAddScene keoCarEntry{QStringLiteral("keo-entry-car"), [](TMainForm &form) {
+                          TKeoFrame *card = OpenSampleCard(form);
+                          if (!card)
+                              return;
+                          card->SelectEntryRow(GridRowOfId(*card->KeoElementListGrid, 207418));
+                          card->EditKeoElementBtn->click();
+                      }};
 
 TAddScene keoPdf{QStringLiteral("keo-pdf-export"), [](TMainForm &form) {
                      if (TKeoListFrame *list = OpenKeoList(form))
@@ -138,17 +153,43 @@ TAddScene carCertificate{QStringLiteral("car-certificate"), [](TMainForm &form) 
                              list->EditBeanBtnClick();
                          }};
 
+TAddScene carListPrint{QStringLiteral("car-certificate-list-print-options"), [](TMainForm &form) {
+                           if (auto *list = dynamic_cast<TCarListFrame *>(OpenCarList(form)))
+                               list->ReportBtn->click();
+                       }};
+
 // The dismantling of the sample vehicle, its produced waste page.
-TAddScene carDismantling{QStringLiteral("car-dismantling-kep"), [](TMainForm &form) {
-                             OpenKepList(form);
-                             auto *menu = dynamic_cast<TPageMenuFrame *>(OpenFromMenu(
-                                 form, QStringLiteral("Stacja dem."), QStringLiteral("Demontaż pojazdów")));
-                             auto *list = menu ? dynamic_cast<TBeanListFrame *>(menu->PageFrame(0)) : nullptr;
-                             if (!list || list->BeanGrid->Model->ShownCount() == 0)
-                                 return;
-                             list->BeanGridClickCell(1, 1);
-                             list->EditBeanBtnClick();
-                         }};
+TCarDismantlingKepFrame *OpenSampleDismantling(TMainForm &form)
+{
+    OpenKepList(form);
+    auto *menu = dynamic_cast<TPageMenuFrame *>(
+        OpenFromMenu(form, QStringLiteral("Stacja dem."), QStringLiteral("Demontaż pojazdów")));
+    auto *list = menu ? dynamic_cast<TBeanListFrame *>(menu->PageFrame(0)) : nullptr;
+    if (!list || list->BeanGrid->Model->ShownCount() == 0)
+        return nullptr;
+    list->BeanGridClickCell(1, 1);
+    list->EditBeanBtnClick();
+    return dynamic_cast<TCarDismantlingKepFrame *>(form.Navigator().TopFrame());
+}
+
+TAddScene carDismantling{QStringLiteral("car-dismantling-kep"), [](TMainForm &form) { OpenSampleDismantling(form); }};
+
+TAddScene carDismantlingLine{QStringLiteral("car-dismantling-line"), [](TMainForm &form) {
+                                 if (TCarDismantlingKepFrame *editor = OpenSampleDismantling(form)) {
+                                     editor->Pager->setCurrentIndex(1);
+                                     editor->ProducedGrid->AddBtn->click();
+                                 }
+                             }};
+
+// The part line editor, which the hidden part page would open.
+TAddScene carDismantlingPart{QStringLiteral("car-dismantling-part"), [](TMainForm &form) {
+                                 if (!OpenSampleDismantling(form))
+                                     return;
+                                 form.Navigator().OpenChildFrame(fnCarDismantlingCarPartFrame);
+                                 if (auto *part =
+                                         dynamic_cast<TCarDismantlingCarPartFrame *>(form.Navigator().TopFrame()))
+                                     part->ShowBean(std::make_shared<TWarehouseDocumentElement>());
+                             }};
 
 TAddScene kepPrint{QStringLiteral("kep-print-options"), [](TMainForm &form) {
                        if (TKepFrame *card = OpenSampleKepCard(form))
