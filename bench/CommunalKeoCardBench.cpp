@@ -174,14 +174,21 @@ TScreen &Screen()
     return BenchScreen(g_screen);
 }
 
+// The card from the list, or none with the benchmark failed.
+TKeoPtr ListedCard(const TScreen &screen, benchmark::State &state)
+{
+    TKeoPtr card = screen.Card();
+    if (!card)
+        state.SkipWithError("the card is not listed");
+    return card;
+}
+
 void BM_OpenCommunalCard(benchmark::State &state)
 {
     TScreen &screen = Screen();
-    const TKeoPtr card = screen.Card();
-    if (!card) {
-        state.SkipWithError("the card is not listed");
+    const TKeoPtr card = ListedCard(screen, state);
+    if (!card)
         return;
-    }
     TDbConnection &connection = screen.db.Connection();
     TBareGrid grid(screen.frame->size());
     double balance = 0;
@@ -237,11 +244,9 @@ BENCHMARK(BM_OpenCommunalCard)->Unit(benchmark::kMillisecond)->UseManualTime()->
 void BM_CardContent(benchmark::State &state)
 {
     TScreen &screen = Screen();
-    const TKeoPtr card = screen.Card();
-    if (!card) {
-        state.SkipWithError("the card is not listed");
+    const TKeoPtr card = ListedCard(screen, state);
+    if (!card)
         return;
-    }
     TDbConnection &connection = screen.db.Connection();
     // The fetched entries are kept until the next fetch replaces them, as the
     // card keeps its entries: rows freed as soon as fetched gave the memory
