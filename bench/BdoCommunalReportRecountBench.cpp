@@ -1,12 +1,20 @@
-// "Przelicz z ewidencji" of an annual communal report: the commune's KEOK
-// cards of 2024 hold 100 000 entries over five waste codes, each linked to
-// the mirror of its BDO register entry on one of 1 000 KPOK cards: four of
-// five collected, one handed over. The program's recount (the grouped reads
-// of the register and the merge into a report recounted once before) against
-// the bare client fetching the same entries with the columns of their cards
-// and transfer cards the reads take. By the wall clock, the two in turns, the
-// median of the rounds' ratios; exits with 1 when it misses its bound.
+// The annual communal report of a commune whose KEOK cards of 2024 hold
+// 100 000 entries over five waste codes, each linked to the mirror of its BDO
+// register entry on one of 1 000 KPOK cards: four of five collected, one
+// handed over. By the wall clock, the program and the bare client in turns,
+// the median of the rounds' ratios; exits with 1 when one misses its bound:
+// - "Przelicz z ewidencji": the program's recount (the grouped reads of the
+//   register and the merge into a report recounted once before) against the
+//   bare client fetching the same entries with the columns of their cards and
+//   transfer cards the reads take;
+// - the printout's queries: "Generuj" (the report's stored lines, 2 000
+//   processing lines, sortings and residues read by the statements of the
+//   form and of its levels) and "Załącznik" (the commune's contracts signed
+//   and ended in the half-year, of 20 000 properties), each the time the
+//   print routine's statements took on the program's connection, against the
+//   bare client fetching the rows they read, once each.
 
+#include "ApplicationSettingsUnit.h"
 #include "BdoCommunalReportRules.h"
 #include "BeansCommunal.h"
 #include "BeansCompanies.h"
@@ -15,20 +23,33 @@
 #include "DataDaoImpl.h"
 #include "IsqlScript.h"
 #include "KeoBFUnit.h"
+#include "MainReportHost.h"
+#include "PrintCommunalReportUnit.h"
 #include "RawClient.h"
+#include "ReportPreview.h"
 #include "SampleDataServices.h"
 #include "TestDb.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr int kEntries = 100000;
 constexpr int kCommune = 2860;
-// The issue's ceiling is twice the fetch; 1.19 measured (release, cores 6-7,
-// rounds 1.14-1.66 under load), so the bound sits at 1.25 times that.
-constexpr double kRecountBound = 1.45;
+// The issue's ceiling is twice the fetch; 1.19 measured at first (release,
+// cores 6-7, rounds 1.14-1.66 under load), 1.00 and 1.01 since (load 29-35),
+// where 1.45 held the recount 30 % slower (1.37): the bound sits at 1.25.
+constexpr double kRecountBound = 1.25;
+// The printout's statements, about 1.25 times their figures (load 29-35):
+// "Generuj" 12.0 and 12.1 (the form reads the 2 000 processing lines in
+// eight statements, grouped and sorted by the engine, the bare fetch once),
+// its statements 30 % slower 19.5; "Załącznik" 5.0 (each list read twice:
+// the preview's and the document's), 30 % slower 6.4.
+constexpr double kGenerateBound = 15.0;
+constexpr double kAnnexBound = 6.3;
+// The printouts and bare fetches a round, in turns.
+constexpr int kPrintoutTurns = 3;
 
 // Five KEOK cards of the commune, 800 KPOK cards of collection (contract kind
 // 1, no receiver) and 200 handed over; every entry has its own BDO entry.
@@ -68,11 +89,108 @@ BEGIN
   END
 END)SQL";
 
+constexpr int kReportId = 7995001;
+constexpr int kProcessingLines = 2000;
+constexpr int kProperties = 20000;
+
+// The commune's stored report of 2024 (the BDO's form) over the same codes:
+// its five lines, 2 000 processing lines at 200 contractors' installations
+// (recovered, every fourth landfilled), 50 sorting rows and 100 residues; and
+// the department's contracts for 20 000 properties of the commune, each
+// owner a contractor of his own, signed through 2023 and 2024, every tenth
+// ending in the first half of 2024.
+const char *kPrintoutBlock = R"SQL(  DECLARE period INTEGER;
+  DECLARE code INTEGER;
+  DECLARE r3 INTEGER;
+  DECLARE d5 INTEGER;
+  DECLARE k INTEGER = 0;
+  DECLARE n INTEGER = 0;
+BEGIN
+  SELECT "id" FROM "period" WHERE "period_name" = '2024' INTO :period;
+  SELECT MIN("id") FROM "recycling_method" WHERE "symbol" = 'R3' INTO :r3;
+  SELECT MIN("id") FROM "disposal_method" WHERE "symbol" = 'D5' INTO :d5;
+  INSERT INTO "commune_info" ("id", "commune_id", "department_id", "commune_type", "register_number", "recipient",
+    "deleted") VALUES (7995000, %1, 199999, 3, 'RDR/1/2024', 'Wójt Gminy', 0);
+  INSERT INTO "communal_report" ("id", "department_id", "commune_info_id", "period_id", "semester", "commune_kind",
+    "zero_report", "date", "property_nr", "report_type", "report_version", "contract_kind", "calculate_recycling",
+    "citizens_count", "villagers_count", "market_share", "recycling_type", "recycling_kpg", "demography",
+    "inhabitant_count", "show_collectors", "deleted")
+    VALUES (7995001, 199999, 7995000, :period, 0, 2, 0, '2025-01-20 10:00:00', %2, 0, 3, 1, -1, 10000, 2345, 100, 0,
+      0, 1, 12345, 0, 0);
+  FOR SELECT "id" FROM "wastecode" WHERE "code" IN ('20 03 01', '20 01 01', '20 01 02', '20 01 39', '20 02 01')
+    ORDER BY "id" INTO :code DO
+  BEGIN
+    INSERT INTO "communal_report_evidence" ("id", "communal_report_id", "wastecode_id", "collected_mass",
+      "stored_mass", "construction_mass", "commune_type", "deleted") VALUES (7995100 + :k, 7995001, :code, 4000,
+      IIF(:k = 0, 12.5, 0), 0, 0, 0);
+    k = k + 1;
+  END
+  WHILE (n < 200) DO
+  BEGIN
+    INSERT INTO "contrahent" ("id", "company_id", "short_name", "longname", "street", "house_nr", "postal_code",
+      "city", "bdo_number", "kind", "deleted") VALUES (7996000 + :n, 199998, 'ODZ ' || :n,
+      'Zakład Odzysku Odpadów nr ' || :n, 'Przemysłowa', :n, '20-001', 'Lublin', 100000 + :n, 0, 0);
+    INSERT INTO "contrahent_plant" ("id", "contrahent_id", "name", "deleted")
+      VALUES (7996000 + :n, 7996000 + :n, 'Instalacja ' || :n, 0);
+    n = n + 1;
+  END
+  n = 0;
+  WHILE (n < %3) DO
+  BEGIN
+    SELECT "id" FROM "wastecode" WHERE "code" = DECODE(MOD(:n, 5), 0, '20 03 01', 1, '20 01 01', 2, '20 01 02',
+      3, '20 01 39', '20 02 01') INTO :code;
+    INSERT INTO "communal_report_element" ("id", "communal_report_id", "contrahent_id", "contrahent_plant_id",
+      "wastecode_id", "mass", "manage_mass", "processing_type", "recycling_method_id", "disposal_method_id",
+      "processing_info", "commune_type", "type", "bio", "package", "construction", "manage_type",
+      "has_processing_info", "deleted")
+      VALUES (7997000 + :n, 7995001, 7996000 + MOD(:n, 200), 7996000 + MOD(:n, 200), :code, 2 + MOD(:n, 7) * 0.125,
+        2 + MOD(:n, 7) * 0.125, IIF(MOD(:n, 4) = 3, 1, 0), IIF(MOD(:n, 4) = 3, NULL, :r3),
+        IIF(MOD(:n, 4) = 3, :d5, NULL), 1 + MOD(:n, 5), MOD(:n, 2), 1, IIF(MOD(:n, 3) = 0, -1, 0),
+        IIF(MOD(:n, 5) IN (1, 3), -1, 0), 0, 1, 0, 0);
+    n = n + 1;
+  END
+  n = 0;
+  WHILE (n < 100) DO
+  BEGIN
+    IF (n < 50) THEN
+      INSERT INTO "communal_report_sorting" ("id", "communal_report_id", "wastecode_id", "mass", "deleted")
+        VALUES (7999000 + :n, 7995001, (SELECT "id" FROM "wastecode" WHERE "code" = IIF(MOD(:n, 2) = 0,
+          '15 01 01', '15 01 02')), 1.5, 0);
+    INSERT INTO "communal_report_sorting_rest" ("id", "communal_report_id", "contrahent_plant_id", "wastecode_id",
+      "source_type", "selective_mass", "mixed_mass", "selective_small", "selective_big", "mixed_small", "mixed_big",
+      "at4", "not_bio_mass", "landfill", "deleted")
+      VALUES (7999500 + :n, 7995001, 7996000 + MOD(:n, 200), (SELECT "id" FROM "wastecode" WHERE "code" =
+        IIF(MOD(:n, 2) = 0, '19 12 12', '19 12 01')), 1 + MOD(:n, 2), 3, 4, 1, 2, 1.5, 2.5, 0.5, 0.75,
+        'Składowisko odpadów ' || :n, 0);
+    n = n + 1;
+  END
+  n = 0;
+  WHILE (n < %4) DO
+  BEGIN
+    INSERT INTO "contrahent" ("id", "company_id", "short_name", "longname", "street", "house_nr", "postal_code",
+      "city", "kind", "deleted") VALUES (8200000 + :n, 199998, 'WŁ ' || :n, 'Jan Kowalski ' || :n, 'Polna', :n,
+      '21-100', 'Lubartów', 1, 0);
+    INSERT INTO "contract" ("id", "department_id", "number", "contrahent_id", "created", "expires", "termineted",
+      "breake_rules", "kind_keo", "kind_ozb", "deleted")
+      VALUES (8200000 + :n, 199999, 'UM/' || :n, 8200000 + :n, DATEADD(MOD(:n, 730) DAY TO DATE '2023-01-01'),
+        IIF(MOD(:n, 10) = 0, DATEADD(MOD(:n, 180) DAY TO DATE '2024-01-01'), NULL), NULL, 0, -1, 0, 0);
+    INSERT INTO "address" ("id", "contract_id", "street", "house_nr", "flat_nr", "postal_code", "city", "commune_id",
+      "deleted") VALUES (8200000 + :n, 8200000 + :n, 'Ogrodowa', MOD(:n, 300), IIF(MOD(:n, 3) = 0, MOD(:n, 40), NULL),
+      '21-100', 'Lubartów', %1, 0);
+    n = n + 1;
+  END
+END)SQL";
+
 const TDatabaseTemplate &Seeded()
 {
     static const TDatabaseTemplate source(
-        QStringLiteral("bench-bdo-communal-report-recount-1"), [](const QString &file) {
-            FillUpgradedCopy(file, ExecuteBlockScript(kRecountBlock).arg(kCommune).arg(kEntries));
+        QStringLiteral("bench-bdo-communal-report-recount-2"), [](const QString &file) {
+            FillUpgradedCopy(file, ExecuteBlockScript(kRecountBlock).arg(kCommune).arg(kEntries) +
+                                       ExecuteBlockScript(kPrintoutBlock)
+                                           .arg(kCommune)
+                                           .arg(kProperties)
+                                           .arg(kProcessingLines)
+                                           .arg(kProperties));
         });
     return source;
 }
@@ -147,15 +265,165 @@ void BM_RecountReport(benchmark::State &state)
 
 BENCHMARK(BM_RecountReport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
+// The main window's report host whose statements are timed: what the print
+// routine's queries took on the program's connection (the statement, its
+// fetch and the values), the template and the pages left out.
+class TTimedReportHost : public TMainReportHost
+{
+public:
+    using TMainReportHost::TMainReportHost;
+
+    TRunTimes spent;
+    std::size_t rows = 0;
+
+protected:
+    IReportQueryRunner *QueryRunner() override
+    {
+        m_timed.host = this;
+        m_timed.inner = TMainReportHost::QueryRunner();
+        return &m_timed;
+    }
+
+private:
+    struct TTimedRunner : IReportQueryRunner
+    {
+        TTimedReportHost *host = nullptr;
+        IReportQueryRunner *inner = nullptr;
+
+        TQueryResult RunQuery(const QString &sql, const QVariantMap &params) override
+        {
+            TQueryResult result;
+            host->spent += TimeRun([&] { result = inner->RunQuery(sql, params); });
+            host->rows += result.rows.size();
+            return result;
+        }
+    } m_timed;
+};
+
+// "Generuj" and "Załącznik" of the report, each printed to the preview (a
+// preview that shows nothing); answers the time of each one's statements.
+TPartTimes PrintoutQueries(TTimedReportHost &host, benchmark::State &state)
+{
+    TPartTimes times;
+    host.spent = {};
+    host.rows = 0;
+    TOOK16ReportParameter report;
+    report.CommunalReport = std::make_shared<TCommunalReport>();
+    report.CommunalReport->Id = kReportId;
+    PrintBdoOokForm(report, host);
+    times.push_back(host.spent);
+    // 2 000 processing lines are read by several statements, grouped.
+    if (host.rows < 100)
+        state.SkipWithError("the form reads no processing lines");
+    host.spent = {};
+    host.rows = 0;
+    TOOKZReportParameter annex;
+    annex.PeriodPart = 4;
+    annex.Keo = true;
+    annex.CommuneInfo = std::make_shared<TCommune>();
+    annex.CommuneInfo->Id = kCommune;
+    PrintOokzForm(annex, host);
+    times.push_back(host.spent);
+    // The preview's lists and the document's, signed and ended.
+    if (host.rows < std::size_t(kProperties / 4))
+        state.SkipWithError("the annex reads no contracts");
+    return times;
+}
+
+// The bare client: the rows the printout's statements read, each once: the
+// report with its company, person and commune; its lines, processing lines
+// with their codes, contractors, installations and methods, sortings and
+// residues; the contracts signed or ended in the half-year with their
+// addresses (each by its contract: "+ 0" keeps the engine from the indexes of
+// the address's "deleted" and commune, read whole for each contract) and
+// owners.
+TPartTimes PrintoutRows(TDbConnection &connection, benchmark::State &state)
+{
+    const QString report = QString::number(kReportId);
+    std::size_t rows = 0;
+    auto fetch = [&](const QString &sql) { rows += FetchDecodedRows(connection, sql.arg(report).toUtf8()); };
+    TPartTimes times;
+    times.push_back(TimeRun([&] {
+        fetch(QStringLiteral(R"(SELECT r.*, c."longname", c."street", c."house_nr", c."flat_nr", c."postal_code", )"
+                             R"(c."city", c."bdo_number", p."period_name", ci."register_number", ci."recipient", )"
+                             R"(ci."commune_type" FROM "communal_report" r LEFT JOIN "department" d ON )"
+                             R"(d."id"=r."department_id" LEFT JOIN "company" c ON c."id"=d."company_id" LEFT JOIN )"
+                             R"("period" p ON p."id"=r."period_id" LEFT JOIN "commune_info" ci ON )"
+                             R"(ci."id"=r."commune_info_id" WHERE r."id"=%1)"));
+        fetch(QStringLiteral(R"(SELECT v."wastecode_id", w."code", w."description", v."collected_mass", )"
+                             R"(v."stored_mass", v."construction_mass", v."commune_type" FROM )"
+                             R"("communal_report_evidence" v JOIN "wastecode" w ON w."id"=v."wastecode_id" WHERE )"
+                             R"(v."communal_report_id"=%1 AND v."deleted"=0)"));
+        fetch(QStringLiteral(R"(SELECT e."wastecode_id", w."code", w."description", e."mass", e."manage_mass", )"
+                             R"(e."type", e."bio", e."package", e."construction", e."manage_type", )"
+                             R"(e."processing_info", e."commune_type", e."has_processing_info", ct."longname", )"
+                             R"(ct."street", ct."house_nr", ct."postal_code", ct."city", ct."bdo_number", cp."name", )"
+                             R"(rm."symbol", dm."symbol" FROM "communal_report_element" e LEFT JOIN "wastecode" w )"
+                             R"(ON w."id"=e."wastecode_id" LEFT JOIN "contrahent" ct ON ct."id"=e."contrahent_id" )"
+                             R"(LEFT JOIN "contrahent_plant" cp ON cp."id"=e."contrahent_plant_id" LEFT JOIN )"
+                             R"("recycling_method" rm ON rm."id"=e."recycling_method_id" LEFT JOIN )"
+                             R"("disposal_method" dm ON dm."id"=e."disposal_method_id" WHERE )"
+                             R"(e."communal_report_id"=%1 AND e."deleted"=0)"));
+        fetch(QStringLiteral(R"(SELECT w."code", w."description", s."mass" FROM "communal_report_sorting" s JOIN )"
+                             R"("wastecode" w ON w."id"=s."wastecode_id" WHERE s."communal_report_id"=%1 AND )"
+                             R"(s."deleted"=0)"));
+        fetch(QStringLiteral(R"(SELECT cp."name", w."code", t."source_type", t."selective_mass", t."mixed_mass", )"
+                             R"(t."selective_small", t."selective_big", t."mixed_small", t."mixed_big", t."at4", )"
+                             R"(t."not_bio_mass", t."landfill" FROM "communal_report_sorting_rest" t LEFT JOIN )"
+                             R"("contrahent_plant" cp ON cp."id"=t."contrahent_plant_id" LEFT JOIN "wastecode" w )"
+                             R"(ON w."id"=t."wastecode_id" WHERE t."communal_report_id"=%1 AND t."deleted"=0)"));
+    }));
+    if (rows < std::size_t(kProcessingLines))
+        state.SkipWithError("the bare fetch reads no processing lines");
+    rows = 0;
+    times.push_back(TimeRun([&] {
+        rows += FetchDecodedRows(
+            connection,
+            QStringLiteral(R"(SELECT o."longname", a."street", a."house_nr", a."flat_nr", a."postal_code", )"
+                           R"(a."city", c."created", c."expires", c."termineted" FROM "contract" c JOIN "address" )"
+                           R"(a ON a."contract_id"=c."id" AND a."deleted"+0=0 LEFT JOIN "contrahent" o ON )"
+                           R"(o."id"=c."contrahent_id" WHERE c."department_id"=199999 AND c."deleted"=0 AND )"
+                           R"(a."commune_id"+0=%1 AND c."kind_keo"=-1 AND (c."created" BETWEEN '2024-01-01' AND )"
+                           R"('2024-06-30' OR c."expires" BETWEEN '2024-01-01' AND '2024-06-30' OR )"
+                           R"(c."termineted" BETWEEN '2024-01-01' AND '2024-06-30'))")
+                .arg(kCommune)
+                .toUtf8());
+    }));
+    if (rows < std::size_t(kProperties / 8))
+        state.SkipWithError("the bare fetch reads no contracts");
+    return times;
+}
+
+void BM_PrintoutQueries(benchmark::State &state)
+{
+    TTestDb db{TDbMode::Embedded, Seeded()};
+    const TSampleDataServices services(db.Dao());
+    CreateSettings();
+    TTimedReportHost host(db.Connection());
+    ReportPreviewHook = [](TReport &) {};
+    RunPairedRoundsOfParts(
+        state, {"generuj", "zalacznik"}, [&] { return PrintoutQueries(host, state); },
+        [&] { return PrintoutRows(db.Connection(), state); }, kPrintoutTurns);
+    ReportPreviewHook = nullptr;
+}
+
+BENCHMARK(BM_PrintoutQueries)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
     bounds.CheckRatio("Communal report recounted from 100 000 register entries / bare fetch of the entries [ratio]",
                       "BM_RecountReport", kRecountBound);
+    bounds.CheckRatio("\"Generuj\": the form's statements / bare fetch of the rows they read [ratio]",
+                      "BM_PrintoutQueries", kGenerateBound, "generuj");
+    bounds.CheckRatio("\"Załącznik\": the annex's statements / bare fetch of the contracts [ratio]",
+                      "BM_PrintoutQueries", kAnnexBound, "zalacznik");
     return bounds.ExitCode();
 }

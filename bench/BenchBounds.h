@@ -154,13 +154,24 @@ struct TPairedRound
 // has its counters as RunPairedRounds sets them (PartCounter). The
 // benchmark's time is the sum of the measured parts. Answers the rounds, for
 // figures made of several parts.
+// With `turns` above 1 a round runs the two sides in turns that many times
+// (A B A B A B) and sums each side's times: a burst of the machine's load
+// that falls on one run of a side is shared out within the round.
 inline std::vector<TPairedRound> RunPairedRoundsOfParts(benchmark::State &state, const std::vector<std::string> &parts,
                                                         const std::function<TPartTimes()> &measured,
-                                                        const std::function<TPartTimes()> &reference)
+                                                        const std::function<TPartTimes()> &reference, int turns = 1)
 {
     std::vector<TPairedRound> rounds;
+    const auto add = [](TPartTimes &sum, const TPartTimes &more) {
+        for (std::size_t i = 0; i < sum.size() && i < more.size(); ++i)
+            sum[i] += more[i];
+    };
     for (auto _ : state) {
         TPairedRound round{RunMeasuredSide(measured), reference()};
+        for (int turn = 1; turn < turns; ++turn) {
+            add(round.measured, RunMeasuredSide(measured));
+            add(round.reference, reference());
+        }
         if (round.measured.size() != parts.size() || round.reference.size() != parts.size()) {
             state.SkipWithError("a side did not time every part");
             return rounds;
@@ -202,10 +213,10 @@ inline std::vector<TPairedRound> RunPairedRoundsOfParts(benchmark::State &state,
 // times, "cpu_ratio" of the processor times, "ms" and "reference_ms" of the
 // two sides' wall times.
 inline void RunPairedRounds(benchmark::State &state, const std::function<TRunTimes()> &measured,
-                            const std::function<TRunTimes()> &reference)
+                            const std::function<TRunTimes()> &reference, int turns = 1)
 {
     RunPairedRoundsOfParts(
-        state, {""}, [&] { return TPartTimes{measured()}; }, [&] { return TPartTimes{reference()}; });
+        state, {""}, [&] { return TPartTimes{measured()}; }, [&] { return TPartTimes{reference()}; }, turns);
 }
 
 class TBenchBounds : public benchmark::ConsoleReporter

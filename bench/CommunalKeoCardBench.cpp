@@ -7,7 +7,8 @@
 // and a bare grid (BareGrid.h), nothing of the program's read or screen. A
 // round times three parts on each side, the two sides in turns:
 // - the content: the program's load against the bare fetch of the card's
-//   entries and their references;
+//   entries and their references (printed; its bound holds BM_CardContent,
+//   the same two right after each other, three turns a round);
 // - the screen's reset against a bare table model filled with the entries'
 //   rows and the bare fetch of the card's and the commune's balances;
 // - its painting against the bare grid's view painted with those rows;
@@ -57,12 +58,14 @@ constexpr int kEntries = 20000;
 // other builds (15 Dec 2026, load 14-21), each part's own when another was
 // slowed: content 1.07-1.23, reset 1.66-1.75, painting 1.25-1.77, the
 // commune's balance 0.89-0.97. Each part 30 % slower: content 1.41, 1.53;
-// reset 2.17; the commune's balance 1.21, 1.24.
+// reset 2.17; the commune's balance 1.21, 1.24. The content timed alone,
+// three turns a round (load 31-35): 1.08, 1.15; 30 % slower 1.47, 1.49.
 constexpr double kContentBound = 1.4;
 constexpr double kScreenBound = 2.1;
 constexpr double kPaintBound = 2.2;
 constexpr double kCommuneBound = 1.2;
 constexpr int kCommuneReads = 3;
+constexpr int kContentTurns = 3;
 
 // The commune's collection cards of 20 03 01 of 2019 (opened) and 2018, each
 // with 20 000 entries of the kinds a collection card holds: collected,
@@ -171,14 +174,21 @@ TScreen &Screen()
     return BenchScreen(g_screen);
 }
 
+// The card from the list, or none with the benchmark failed.
+TKeoPtr ListedCard(const TScreen &screen, benchmark::State &state)
+{
+    TKeoPtr card = screen.Card();
+    if (!card)
+        state.SkipWithError("the card is not listed");
+    return card;
+}
+
 void BM_OpenCommunalCard(benchmark::State &state)
 {
     TScreen &screen = Screen();
-    const TKeoPtr card = screen.Card();
-    if (!card) {
-        state.SkipWithError("the card is not listed");
+    const TKeoPtr card = ListedCard(screen, state);
+    if (!card)
         return;
-    }
     TDbConnection &connection = screen.db.Connection();
     TBareGrid grid(screen.frame->size());
     double balance = 0;
@@ -227,6 +237,37 @@ void BM_OpenCommunalCard(benchmark::State &state)
 
 BENCHMARK(BM_OpenCommunalCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
+// The content alone against the bare fetch of the card's entries and their
+// references, the two right after each other, three turns a round: as a part
+// of the whole open, the two ran a second apart and the load between them
+// moved the figure by as much as a 30 % slower load.
+void BM_CardContent(benchmark::State &state)
+{
+    TScreen &screen = Screen();
+    const TKeoPtr card = ListedCard(screen, state);
+    if (!card)
+        return;
+    TDbConnection &connection = screen.db.Connection();
+    // The fetched entries are kept until the next fetch replaces them, as the
+    // card keeps its entries: rows freed as soon as fetched gave the memory
+    // back to the system, and each fetch faulted it in again (twice the time
+    // when this benchmark ran alone).
+    std::vector<std::vector<QVariant>> entries;
+    RunPairedRounds(
+        state, [&] { return TimeRun([&] { DataDao()->LoadKeoCardContent(card, true); }); },
+        [&] {
+            return TimeRun([&] {
+                entries = FetchDecodedValues(connection, CardStatement(KeoCardEntryListSql()));
+                benchmark::DoNotOptimize(FetchDecodedRows(connection, CardStatement(KeoCardEntryReferencesSql())));
+            });
+        },
+        kContentTurns);
+    if (int(card->entries.size()) != kEntries)
+        state.SkipWithError("the card's entries were not all read");
+}
+
+BENCHMARK(BM_CardContent)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -237,8 +278,8 @@ int main(int argc, char **argv)
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
     g_screen.reset();
-    bounds.CheckRatio("communal card of 20 000 entries: content against the bare fetch [ratio]", "BM_OpenCommunalCard",
-                      kContentBound, "content");
+    bounds.CheckRatio("communal card of 20 000 entries: content against the bare fetch [ratio]", "BM_CardContent",
+                      kContentBound);
     bounds.CheckRatio("  screen reset against a bare model and balances [ratio]", "BM_OpenCommunalCard", kScreenBound,
                       "reset");
     bounds.CheckRatio("  screen painted against the bare grid's view [ratio]", "BM_OpenCommunalCard", kPaintBound,

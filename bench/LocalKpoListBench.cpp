@@ -3,10 +3,13 @@
 // turns, the median of the rounds' figures; each check exits with 1 when it
 // misses its bound:
 // - the list opens (the cards read, the list kind's cards chosen, the grid
-//   filled) in at most 2.35 times the bare client's fetch of the same rows
+//   filled) in at most 2.05 times the bare client's fetch of the same rows
 //   (RawClient.h) into a bare table model (BareGrid.h), none of the
-//   program's code (measured 1.89, the rounds 1.4-2.2 and a few far above,
-//   on two cores beside other builds; 21 rounds);
+//   program's code: 21 rounds of three opens and three fetches in turns
+//   (measured 1.66, the rounds 1.2-3.8, on two cores beside other builds,
+//   load 30-35; the open 30 % slower 2.58; with one open a round the
+//   reference alone swung from 110 to 310 ms and the median by as much as
+//   the slowdown);
 // - a change of the list kind, and an origin ticked in the origin filter,
 //   each take at most 100 ms: what the user waits for after a click, far
 //   above their times (under a millisecond, mostly the frame's layout and
@@ -55,7 +58,9 @@ constexpr int kCompanyId = 199998;
 constexpr int kKeoCard = 900201;
 constexpr int kWasteCodeId = 3722; // 15 01 01
 constexpr int kContrahents = 50;
-constexpr double kOpenBound = 2.35;
+constexpr double kOpenBound = 2.05;
+// Opens and bare fetches a round, in turns.
+constexpr int kOpenTurns = 3;
 constexpr double kChangeLimitMs = 100;
 constexpr double kDeletionBound = 1.2;
 
@@ -225,7 +230,8 @@ void BM_OpenList(benchmark::State &state)
             if (model.rowCount() != kCards)
                 state.SkipWithError("the bare fetch does not give every card");
             return times;
-        });
+        },
+        kOpenTurns);
 }
 
 // "Ewidencja" and back to "Wszystkie": each change timed.

@@ -3,6 +3,9 @@
 -- for properties in the commune, one row per property address. :keo 0 takes
 -- the contracts for communal waste, :ozb 0 those for liquid waste; the
 -- liquid-waste annex from 2017 adds the owner's address under the name.
+-- The address is found by its contract alone ("+ 0"): with the indexes of
+-- "deleted" and "commune_id", nearly the same for every row, the engine
+-- read both whole for each contract (1.7 s for 20 000 properties).
 SELECT IIF(:ozb = 0 AND :report_year >= 2017,
     o."longname" || ASCII_CHAR(13) || ASCII_CHAR(10) || TRIM(COALESCE(o."street", '') || ' ' || COALESCE(o."house_nr", '') ||
       IIF(COALESCE(o."flat_nr", '') = '', '', '/' || o."flat_nr")) || ASCII_CHAR(13) || ASCII_CHAR(10) ||
@@ -11,8 +14,8 @@ SELECT IIF(:ozb = 0 AND :report_year >= 2017,
   a."street", a."house_nr", a."city", a."postal_code",
   IIF(COALESCE(a."flat_nr", '') = '', '', '/' || a."flat_nr") AS "flat_nr"
 FROM "contract" c
-  JOIN "address" a ON a."contract_id" = c."id" AND a."deleted" = 0
+  JOIN "address" a ON a."contract_id" = c."id" AND a."deleted" + 0 = 0
   LEFT JOIN "contrahent" o ON o."id" = c."contrahent_id"
-WHERE c."department_id" = :department_id AND c."deleted" = 0 AND a."commune_id" = :commune_id
+WHERE c."department_id" = :department_id AND c."deleted" = 0 AND a."commune_id" + 0 = :commune_id
   AND c."kind_keo" < :keo AND c."kind_ozb" < :ozb AND (c."expires" BETWEEN :data_from AND :data_to OR c."termineted" BETWEEN :data_from AND :data_to)
 ORDER BY o."longname", c."id", a."id"

@@ -2,6 +2,7 @@
 
 #include "DataUtils.h"
 #include "FbQuery.h"
+#include "SlowdownProbe.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -46,6 +47,7 @@ void BindReportParam(TFbParam &param, const QVariant &value)
 
 TQueryResult TDbReportQueryRunner::RunQuery(const QString &sql, const QVariantMap &params)
 {
+    SLOWDOWN_PROBE("TDbReportQueryRunner::RunQuery");
     TPooledQuery q;
     q->SetSQL(sql);
     for (auto it = params.begin(); it != params.end(); ++it)
