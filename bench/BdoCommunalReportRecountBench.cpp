@@ -40,7 +40,11 @@ constexpr int kCommune = 2860;
 // The ceiling is twice the fetch; 1.19 measured at first (release,
 // cores 6-7, rounds 1.14-1.66 under load), 1.00 and 1.01 since (load 29-35),
 // where 1.45 held the recount 30 % slower (1.37): the bound sits at 1.25.
+// With one recount a round and nine rounds, the recount 30 % slower gave
+// 1.14 once; two turns a round, 15 rounds: 0.96, and 1.33 slower.
 constexpr double kRecountBound = 1.25;
+// Recounts and fetches a round, in turns.
+constexpr int kRecountTurns = 2;
 // The printout's statements, about 1.25 times their figures (load 29-35):
 // "Generuj" 12.0 and 12.1 (the form reads the 2 000 processing lines in
 // eight statements, grouped and sorted by the engine, the bare fetch once),
@@ -260,10 +264,10 @@ void BM_RecountReport(benchmark::State &state)
     TTestDb db{TDbMode::Embedded, Seeded()};
     const TSampleDataServices services(db.Dao());
     RunPairedRounds(
-        state, [&] { return RecountOnce(state); }, [&] { return Fetch(db.Connection(), state); });
+        state, [&] { return RecountOnce(state); }, [&] { return Fetch(db.Connection(), state); }, kRecountTurns);
 }
 
-BENCHMARK(BM_RecountReport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(BM_RecountReport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 // The main window's report host whose statements are timed: what the print
 // routine's queries took on the program's connection (the statement, its

@@ -3,13 +3,14 @@
 // turns, the median of the rounds' figures; each check exits with 1 when it
 // misses its bound:
 // - the list opens (the cards read, the list kind's cards chosen, the grid
-//   filled) in at most 2.05 times the bare client's fetch of the same rows
+//   filled) in at most 1.9 times the bare client's fetch of the same rows
 //   (RawClient.h) into a bare table model (BareGrid.h), none of the
 //   program's code: 21 rounds of three opens and three fetches in turns
-//   (measured 1.66, the rounds 1.2-3.8, on two cores beside other builds,
-//   load 30-35; the open 30 % slower 2.58; with one open a round the
-//   reference alone swung from 110 to 310 ms and the median by as much as
-//   the slowdown);
+//   (measured 1.53, 1.55 with the rounds 1.4-1.7, and 1.66, 1.70 with the rounds
+//   1.2-3.8, on two cores beside other builds and benchmarks, load 30-42;
+//   the open 30 % slower 1.99, 2.09 and 2.58, which 2.05 let pass once; with one
+//   open a round the reference alone swung from 110 to 310 ms and the median
+//   by as much as the slowdown);
 // - a change of the list kind, and an origin ticked in the origin filter,
 //   each take at most 100 ms: what the user waits for after a click, far
 //   above their times (under a millisecond, mostly the frame's layout and
@@ -58,7 +59,7 @@ constexpr int kCompanyId = 199998;
 constexpr int kKeoCard = 900201;
 constexpr int kWasteCodeId = 3722; // 15 01 01
 constexpr int kContrahents = 50;
-constexpr double kOpenBound = 2.05;
+constexpr double kOpenBound = 1.9;
 // Opens and bare fetches a round, in turns.
 constexpr int kOpenTurns = 3;
 constexpr double kChangeLimitMs = 100;
