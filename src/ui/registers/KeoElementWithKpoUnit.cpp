@@ -17,6 +17,7 @@
 #include "DocumentNumberUnit.h"
 #include "FrameNumbers.h"
 #include "KpoEditMassUnit.h"
+#include "KpoTransportChoice.h"
 #include "LockKeoBAUnit.h"
 #include "LookupEditUnit.h"
 #include "MainServicesUnit.h"
@@ -353,108 +354,25 @@ void TKeoElementWithKpoFrame::BuildTransportGroup(const QStringList &kinds)
 {
     EndGroup();
     TransportGB = BeginGroup(QStringLiteral("Transport"));
-    QHBoxLayout *row = nullptr;
-    QWidget *choice = NewRow(FieldsPanel, row);
-    FTransport = new QButtonGroup(choice);
-    for (int i = 0; i < kinds.size(); ++i) {
-        auto *button = new QRadioButton(kinds[i], choice);
-        FTransport->addButton(button, i);
-        row->addWidget(button);
-    }
-    row->addStretch(1);
-    FieldsLayout->addRow(choice);
-    connect(FTransport, &QButtonGroup::idClicked, this, [this] {
-        FTransportClick();
-        Changed();
-    });
-
-    QFormLayout *form = nullptr;
-    const auto panel = [&](QWidget *&widget) {
-        widget = new QWidget(FieldsPanel);
-        form = new QFormLayout(widget);
-        form->setContentsMargins(0, 0, 0, 0);
-        FieldsLayout->addRow(widget);
-    };
-    const auto vehicleCombo = [this](QWidget *parent) {
-        auto *combo = new QComboBox(parent);
-        combo->setEditable(true);
-        combo->lineEdit()->setMaxLength(50);
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        return combo;
-    };
-    panel(TransportOwnPanel);
-    FTransportOwnL = NewValueLabel(TransportOwnPanel);
-    form->addRow(FTransportOwnL);
-    FOwnCarNumber = vehicleCombo(TransportOwnPanel);
-    form->addRow(QStringLiteral("Nr rejestracyjny"), FOwnCarNumber);
-    panel(TransportConPanel);
-    FTransportConL = NewValueLabel(TransportConPanel);
-    FTransportConL->setText(QStringLiteral("-"));
-    form->addRow(FTransportConL);
-    FContrahentCarNumber = vehicleCombo(TransportConPanel);
-    form->addRow(QStringLiteral("Nr rejestracyjny"), FContrahentCarNumber);
-    panel(ForeignTransportPanel);
-    QWidget *search = NewRow(ForeignTransportPanel, row);
-    FSearchTransport = new TLookupEdit(QStringLiteral("szukaj przewoźnika..."), search);
-    ChooseTransportBtn = new QPushButton(QStringLiteral("Wybierz..."), search);
-    SetTag(ChooseTransportBtn, 1);
-    row->addWidget(FSearchTransport, 1);
-    row->addWidget(ChooseTransportBtn);
-    form->addRow(search);
-    FForeignContrahentL = NewValueLabel(ForeignTransportPanel);
-    FForeignContrahentL->setText(QStringLiteral("-"));
-    form->addRow(FForeignContrahentL);
-    FForeignCarNumber = vehicleCombo(ForeignTransportPanel);
-    form->addRow(QStringLiteral("Nr rejestracyjny"), FForeignCarNumber);
-    FMoreTransport = new QCheckBox(QStringLiteral("Więcej firm transportujących"), FieldsPanel);
-    FieldsLayout->addRow(FMoreTransport);
-    panel(TransportGridPanel);
-    TransportGrid =
-        NewEntryGrid(TransportGridPanel,
-                     {QStringLiteral("Lp."), QStringLiteral("Kontrahent"), QStringLiteral("Nr rej.")}, {25, 101, 83});
-    TransportGrid->setMinimumHeight(110);
-    form->addRow(TransportGrid);
-    QWidget *buttons = NewRow(TransportGridPanel, row);
-    AddTransportBtn = new QPushButton(QStringLiteral("Dodaj"), buttons);
-    DeleteTransportBtn = new QPushButton(QStringLiteral("Usuń"), buttons);
-    for (QPushButton *button : {AddTransportBtn, DeleteTransportBtn}) {
-        SetTag(button, 1);
-        row->addWidget(button);
-    }
-    row->addStretch(1);
-    form->addRow(buttons);
+    Transport = std::make_unique<TKpoTransportChoice>(FieldsPanel, FieldsLayout, kinds, [this] { Changed(); });
     EndGroup();
-
-    connect(FMoreTransport, &QCheckBox::clicked, this, [this] {
-        FMoreTransportClick();
-        Changed();
-    });
-    connect(AddTransportBtn, &QPushButton::clicked, this,
-            [this] { RunButtonHandler([this] { AddTransportBtnClick(); }); });
-    connect(ChooseTransportBtn, &QPushButton::clicked, this,
-            [this] { RunButtonHandler([this] { AddTransportBtnClick(); }); });
-    connect(DeleteTransportBtn, &QPushButton::clicked, this,
-            [this] { RunButtonHandler([this] { DeleteTransportBtnClick(); }); });
-    FSearchTransport->Chosen = [this](const TBeanPtr &bean) {
-        AddCarrier(std::static_pointer_cast<TContrahent>(bean));
-        Changed();
-    };
-    connect(TransportGrid, &QTableWidget::cellClicked, this, [this](int row) { TransportGridClicked(row); });
-    connect(FOwnCarNumber, &QComboBox::editTextChanged, this, [this] {
-        OfferVehicles(FOwnCarNumber, OwnVehicles());
-        Changed();
-    });
-    connect(FContrahentCarNumber, &QComboBox::editTextChanged, this, [this] {
-        OfferVehicles(FContrahentCarNumber, ContrahentVehicles());
-        Changed();
-    });
-    connect(FForeignCarNumber, &QComboBox::editTextChanged, this, [this](const QString &text) {
-        if (Filling)
-            return;
-        if (!CarrierCarNumbers.empty())
-            CarrierCarNumbers.front() = text;
-        Changed();
-    });
+    FTransport = Transport->FTransport;
+    TransportOwnPanel = Transport->TransportOwnPanel;
+    FTransportOwnL = Transport->FTransportOwnL;
+    FOwnCarNumber = Transport->FOwnCarNumber;
+    TransportConPanel = Transport->TransportConPanel;
+    FTransportConL = Transport->FTransportConL;
+    FContrahentCarNumber = Transport->FContrahentCarNumber;
+    ForeignTransportPanel = Transport->ForeignTransportPanel;
+    FSearchTransport = Transport->FSearchTransport;
+    ChooseTransportBtn = Transport->ChooseTransportBtn;
+    FForeignContrahentL = Transport->FForeignContrahentL;
+    FForeignCarNumber = Transport->FForeignCarNumber;
+    FMoreTransport = Transport->FMoreTransport;
+    TransportGridPanel = Transport->TransportGridPanel;
+    TransportGrid = Transport->TransportGrid;
+    AddTransportBtn = Transport->AddTransportBtn;
+    DeleteTransportBtn = Transport->DeleteTransportBtn;
 }
 
 void TKeoElementWithKpoFrame::BuildTransfersPage(const QString &caption)
@@ -608,7 +526,7 @@ bool TKeoElementWithKpoFrame::PageShown(QWidget *page) const
 
 void TKeoElementWithKpoFrame::ClearCommonControls()
 {
-    TransportSelectedId = KpoElementSelectedId = -1;
+    KpoElementSelectedId = -1;
     PrintKeoElement->setEnabled(true);
     FMonthly->setChecked(false);
     FMass->setValue(0);
@@ -621,23 +539,10 @@ void TKeoElementWithKpoFrame::ClearCommonControls()
     Contrahent.reset();
     ContrahentDep.reset();
     ContrahentNameLabel->setText(QStringLiteral("-"));
-    FTransportConL->setText(QStringLiteral("-"));
     FContrahentDep->clear();
     FContrahentDep->addItem(QStringLiteral("Brak"));
     FDest->clear();
-    SetCheckedIndex(FTransport, -1);
-    FTransportOwnL->setText(WorkingContext().CurrentCompany ? WorkingContext().CurrentCompany->GetDisplayName()
-                                                            : QString());
-    FOwnCarNumber->clear();
-    FOwnCarNumber->addItems(OwnVehicles());
-    FOwnCarNumber->setEditText(QString());
-    FContrahentCarNumber->clear();
-    FForeignCarNumber->clear();
-    FForeignContrahentL->setText(QStringLiteral("-"));
-    FMoreTransport->setChecked(false);
-    Carriers.clear();
-    CarrierCarNumbers.clear();
-    FillCarrierGrid();
+    Transport->Clear();
     FReceipt->setChecked(false);
     FDpuReceipt->setChecked(false);
     FPrintSum->setChecked(false);
@@ -671,199 +576,21 @@ void TKeoElementWithKpoFrame::FillPgo()
     }
 }
 
-QStringList TKeoElementWithKpoFrame::OwnVehicles() const
-{
-    const TDepartmentPtr &department = WorkingContext().CurrentDepartment;
-    return department ? LiveCarNumbers(department->car_numbers) : QStringList();
-}
-
-QStringList TKeoElementWithKpoFrame::ContrahentVehicles() const
-{
-    return Contrahent ? LiveCarNumbers(Contrahent->car_numbers) : QStringList();
-}
-
-QStringList TKeoElementWithKpoFrame::CarrierVehicles() const
-{
-    QStringList vehicles;
-    for (const TContrahentPtr &carrier : Carriers)
-        if (carrier)
-            vehicles << LiveCarNumbers(carrier->car_numbers);
-    return vehicles;
-}
-
-void TKeoElementWithKpoFrame::OfferVehicles(QComboBox *combo, const QStringList &vehicles)
-{
-    const QString text = combo->currentText();
-    if (!text.isEmpty() && !text.endsWith(QLatin1Char(';')))
-        return;
-    // Each offer is the text so far followed by one vehicle.
-    const QSignalBlocker blocker(combo);
-    combo->clear();
-    for (const QString &vehicle : vehicles)
-        combo->addItem(text + vehicle);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(text);
-    combo->lineEdit()->setCursorPosition(int(text.size()));
-}
-
 void TKeoElementWithKpoFrame::FillTransport()
 {
-    const TKpo &kpo = Kpo();
-    SetCheckedIndex(FTransport, kpo.transport_type);
-    Carriers.clear();
-    CarrierCarNumbers.clear();
-    const QString text = kpo.car_number_names;
-    if (kpo.transport_type == 2) {
-        Carriers = kpo.carriers;
-        CarrierCarNumbers = kpo.carrier_car_numbers;
-        CarrierCarNumbers.resize(Carriers.size());
-    }
-    FContrahentCarNumber->clear();
-    FContrahentCarNumber->addItems(ContrahentVehicles());
-    FOwnCarNumber->setEditText(kpo.transport_type == 0 ? text : QString());
-    FContrahentCarNumber->setEditText(kpo.transport_type == 1 ? text : QString());
-    FMoreTransport->setChecked(Carriers.size() > 1);
+    Transport->Show(Kpo());
     FTransportClick();
-}
-
-bool TKeoElementWithKpoFrame::CarrierGridShown() const
-{
-    return CheckedIndex(FTransport) == 2 && (Carriers.size() > 1 || FMoreTransport->isChecked());
 }
 
 void TKeoElementWithKpoFrame::FTransportClick()
 {
-    const int kind = CheckedIndex(FTransport);
-    const bool vehicles = IsCarNumberVisible();
-    const bool grid = CarrierGridShown();
-    TransportOwnPanel->setVisible(kind == 0);
-    TransportConPanel->setVisible(kind == 1);
-    ForeignTransportPanel->setVisible(kind == 2 && !grid);
-    TransportGridPanel->setVisible(grid);
-    if (kind != 2)
-        FMoreTransport->setChecked(false);
-    SetFieldVisible(FMoreTransport, kind == 2 && Carriers.size() < 2);
-    // The vehicles go with a single delivery, not with a month of them.
-    for (QComboBox *combo : {FOwnCarNumber, FContrahentCarNumber, FForeignCarNumber}) {
-        auto *form = qobject_cast<QFormLayout *>(combo->parentWidget()->layout());
-        if (form)
-            form->setRowVisible(combo, vehicles);
-    }
-    TransportGrid->setColumnHidden(2, !vehicles);
-    TransportGrid->setColumnWidth(1, vehicles ? 101 : 184);
-    ShowSingleCarrier();
-    FillCarrierGrid();
-}
-
-void TKeoElementWithKpoFrame::FMoreTransportClick()
-{
-    const bool grid = CarrierGridShown();
-    TransportGridPanel->setVisible(grid);
-    ForeignTransportPanel->setVisible(!grid);
-    FillCarrierGrid();
-}
-
-void TKeoElementWithKpoFrame::ShowSingleCarrier()
-{
-    const TContrahentPtr first = Carriers.empty() ? nullptr : Carriers.front();
-    ShowBeanInLabel(FForeignContrahentL, first.get());
-    const bool filling = Filling;
-    Filling = true;
-    FForeignCarNumber->clear();
-    if (first)
-        FForeignCarNumber->addItems(LiveCarNumbers(first->car_numbers));
-    FForeignCarNumber->setEditText(CarrierCarNumbers.empty() ? QString() : CarrierCarNumbers.front());
-    Filling = filling;
-}
-
-void TKeoElementWithKpoFrame::FillCarrierGrid()
-{
-    const QSignalBlocker blocker(TransportGrid);
-    TransportGrid->setRowCount(int(Carriers.size()));
-    for (int row = 0; row < int(Carriers.size()); ++row) {
-        const TContrahentPtr &carrier = Carriers[std::size_t(row)];
-        SetEntryGridCell(TransportGrid, row, 0, QString::number(row + 1), Qt::AlignCenter);
-        SetEntryGridCell(TransportGrid, row, 1, carrier ? carrier->GetDisplayName() : QString());
-        SetEntryGridCell(TransportGrid, row, 3, QString::number(IdOf(carrier.get())));
-        // Only the vehicle is edited in the grid, chosen among the carrier's.
-        auto *vehicle = new QComboBox(TransportGrid);
-        vehicle->setEditable(true);
-        vehicle->lineEdit()->setMaxLength(50);
-        if (carrier)
-            vehicle->addItems(LiveCarNumbers(carrier->car_numbers));
-        vehicle->setEditText(CarrierCarNumbers[std::size_t(row)]);
-        connect(vehicle, &QComboBox::editTextChanged, this,
-                [this, row](const QString &text) { CarrierVehicleEdited(row, text); });
-        TransportGrid->setCellWidget(row, 2, vehicle);
-    }
-    SelectEntryGridRow(TransportGrid, TransportSelectedId);
-}
-
-void TKeoElementWithKpoFrame::CarrierVehicleEdited(int row, const QString &text)
-{
-    if (row < 0 || row >= int(CarrierCarNumbers.size()))
-        return;
-    CarrierCarNumbers[std::size_t(row)] = text;
-    Changed();
-}
-
-void TKeoElementWithKpoFrame::TransportGridClicked(int row)
-{
-    TransportSelectedId = EntryGridRowId(TransportGrid, row);
+    Transport->VehiclesShown = IsCarNumberVisible();
+    Transport->Update();
 }
 
 QStringList TKeoElementWithKpoFrame::CarrierRows() const
 {
-    QStringList rows;
-    for (std::size_t i = 0; i < Carriers.size(); ++i)
-        rows << (Carriers[i] ? Carriers[i]->GetDisplayName() : QString()) + QLatin1Char('|') + CarrierCarNumbers[i];
-    return rows;
-}
-
-void TKeoElementWithKpoFrame::AddTransportBtnClick()
-{
-    OpenContrahentChooser([this](const TContrahentPtr &carrier) {
-        if (!carrier)
-            return;
-        AddCarrier(carrier);
-        Changed();
-    });
-}
-
-void TKeoElementWithKpoFrame::AddCarrier(const TContrahentPtr &carrier)
-{
-    if (!carrier)
-        return;
-    ServiceInstance<TContrahentBF>()->LoadContrahent(carrier);
-    if (!CarrierGridShown()) {
-        // The single carrier is replaced.
-        Carriers = {carrier};
-        CarrierCarNumbers = {QString()};
-    } else {
-        Carriers.push_back(carrier);
-        CarrierCarNumbers.emplace_back();
-        TransportSelectedId = -1;
-    }
-    FTransportClick();
-}
-
-void TKeoElementWithKpoFrame::DeleteTransportBtnClick()
-{
-    const auto it = std::find_if(Carriers.begin(), Carriers.end(),
-                                 [this](const TContrahentPtr &c) { return IdOf(c.get()) == TransportSelectedId; });
-    if (TransportSelectedId < 0 || it == Carriers.end()) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć kontrahenta na liście"));
-        return;
-    }
-    if (MainServices().AskYesNo(QStringLiteral("Czy usunąć z listy kontrahenta <sel>") + (*it)->GetDisplayName() +
-                                QStringLiteral("</sel>")) != mrYes)
-        return;
-    const std::size_t index = std::size_t(it - Carriers.begin());
-    Carriers.erase(it);
-    CarrierCarNumbers.erase(CarrierCarNumbers.begin() + std::ptrdiff_t(index));
-    TransportSelectedId = -1;
-    FTransportClick();
-    Changed();
+    return Transport->Rows();
 }
 
 void TKeoElementWithKpoFrame::ChooseContrahentButtonClick()
@@ -882,10 +609,7 @@ void TKeoElementWithKpoFrame::SetContrahent(const TContrahentPtr &contrahent)
     if (Contrahent && Contrahent->Id > 0)
         ServiceInstance<TContrahentBF>()->LoadContrahent(Contrahent);
     ShowBeanInLabel(ContrahentNameLabel, Contrahent.get());
-    ShowBeanInLabel(FTransportConL, Contrahent.get());
-    FContrahentCarNumber->clear();
-    FContrahentCarNumber->addItems(ContrahentVehicles());
-    FContrahentCarNumber->setEditText(QString());
+    Transport->SetReceiver(Contrahent);
     RefreshContrahentDepCombo();
 }
 
@@ -1028,20 +752,7 @@ void TKeoElementWithKpoFrame::DeleteKpoMassBtnClick()
 
 void TKeoElementWithKpoFrame::OpenPartialTransferEditor(const TKpoElementPtr &element)
 {
-    QStringList vehicles;
-    switch (CheckedIndex(FTransport)) {
-    case 0:
-        vehicles = OwnVehicles();
-        break;
-    case 1:
-        vehicles = ContrahentVehicles();
-        break;
-    case 2:
-        vehicles = CarrierVehicles();
-        break;
-    default:
-        break;
-    }
+    const QStringList vehicles = Transport->VehiclesOfKind();
     PrepareTransfer(*element);
     MainServices().OpenChildFrame(fnKpoEditMassFrame);
     auto *editor = dynamic_cast<TKpoEditMassFrame *>(MainServices().TopFrame());
@@ -1086,23 +797,7 @@ void TKeoElementWithKpoFrame::Changed()
 
 bool TKeoElementWithKpoFrame::TransportDiffers() const
 {
-    const TKpo &kpo = Kpo();
-    const int kind = CheckedIndex(FTransport);
-    if (kind != kpo.transport_type)
-        return true;
-    if (kind == 0)
-        return FOwnCarNumber->currentText().trimmed() != kpo.car_number_names.text().trimmed();
-    if (kind == 1)
-        return FContrahentCarNumber->currentText().trimmed() != kpo.car_number_names.text().trimmed();
-    if (kind == 2) {
-        if (!SameBeanSets(Carriers, kpo.carriers))
-            return true;
-        for (const QString &text : CarrierCarNumbers)
-            if (std::find(kpo.carrier_car_numbers.begin(), kpo.carrier_car_numbers.end(), text) ==
-                kpo.carrier_car_numbers.end())
-                return true;
-    }
-    return false;
+    return Transport->Differs(Kpo());
 }
 
 bool TKeoElementWithKpoFrame::PgoDiffers() const
@@ -1257,22 +952,7 @@ void TKeoElementWithKpoFrame::StorePgo()
 
 void TKeoElementWithKpoFrame::StoreTransport()
 {
-    TKpo &kpo = Kpo();
-    kpo.transport_type = CheckedIndex(FTransport);
-    QString text;
-    if (kpo.transport_type == 0)
-        text = FOwnCarNumber->currentText();
-    else if (kpo.transport_type == 1)
-        text = FContrahentCarNumber->currentText();
-    kpo.car_number_names = text.left(100);
-    kpo.car_number = JoinRegistrationNumbers(text).left(50);
-    kpo.carriers.clear();
-    kpo.carrier_car_numbers.clear();
-    if (kpo.transport_type == 2) {
-        kpo.carriers = Carriers;
-        for (const QString &vehicle : CarrierCarNumbers)
-            kpo.carrier_car_numbers.push_back(JoinRegistrationNumbers(vehicle).left(50));
-    }
+    Transport->StoreInto(Kpo());
 }
 
 void TKeoElementWithKpoFrame::StoreWarehouseLine(int origin)

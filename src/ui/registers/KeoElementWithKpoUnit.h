@@ -34,6 +34,7 @@ class QRadioButton;
 class QTableWidget;
 class QToolButton;
 class TKpoEditMassFrame;
+class TKpoTransportChoice;
 class TLookupEdit;
 
 // A copy of the card with copies of its partial transfers and warehouse lines.
@@ -130,11 +131,9 @@ public:
     // The contractor (sender or receiver) and its department.
     TContrahentPtr Contrahent;
     TContrahentDepPtr ContrahentDep;
-    // The carriers of the outside transport, each with its vehicle text.
-    TContrahentList Carriers;
-    std::vector<QString> CarrierCarNumbers;
-    // The rows chosen in the carrier grid and the partial-transfer grid (-1 none).
-    int TransportSelectedId = -1;
+    // The transport with its carriers (the widgets above are its own).
+    std::unique_ptr<TKpoTransportChoice> Transport;
+    // The row chosen in the partial-transfer grid (-1 none).
     int KpoElementSelectedId = -1;
     // The date shown before its last change (the date of issue follows it).
     QDate LastDate;
@@ -170,9 +169,6 @@ public:
     void FMonthChange();
     void FDateChange();
     void FTransportClick();
-    void FMoreTransportClick();
-    void AddTransportBtnClick();
-    void DeleteTransportBtnClick();
     void ChooseContrahentButtonClick();
     void AddKpoMassBtnClick();
     void EditKpoMassBtnClick();
@@ -180,8 +176,6 @@ public:
     void PrintKeoElementClick();
     // The contractor chosen (chooser or search).
     virtual void SetContrahent(const TContrahentPtr &contrahent);
-    // A carrier chosen: the single carrier, or one more in the grid.
-    void AddCarrier(const TContrahentPtr &carrier);
     // Makes the partial transfer with that id the chosen one and refills the grid.
     void SelectPartialTransfer(int id);
     // The texts of the partial-transfer grid's rows: "date|mass".
@@ -221,11 +215,6 @@ protected:
     bool PageShown(QWidget *page) const;
     // What a monthly card changes beyond the common part.
     virtual void AfterMonthlySwitch() {}
-    // The vehicle texts chained with ";" offer each vehicle again.
-    void OfferVehicles(QComboBox *combo, const QStringList &vehicles);
-    QStringList OwnVehicles() const;
-    QStringList ContrahentVehicles() const;
-    QStringList CarrierVehicles() const;
     // The flags the partial-transfer editor gets (DPU data of a receipt).
     virtual void PrepareTransfer(TKpoElement &element) const { (void)element; }
     void OpenPartialTransferEditor(const TKpoElementPtr &element);
@@ -267,12 +256,6 @@ protected:
 
 private:
     TBeanList Contrahents() const;
-    // Outside carriers listed in the grid (several, or "Więcej firm transportujących").
-    bool CarrierGridShown() const;
-    void FillCarrierGrid();
-    void ShowSingleCarrier();
-    void CarrierVehicleEdited(int row, const QString &text);
-    void TransportGridClicked(int row);
     void KpoElementGridClicked(int row);
 };
 
