@@ -336,7 +336,7 @@ TKekosElementManageFrame::TKekosElementManageFrame()
 
     AddPage(QStringLiteral("Przekazania"));
     KpoElementGrid = NewEntryGrid(
-        FieldsPanel, {QStringLiteral("Lp."), QStringLiteral("Data"), QStringLiteral("Masa [Mg]")}, {28, 75, 96});
+        FieldsPanel, {QStringLiteral("Lp."), QStringLiteral("Data"), QStringLiteral("Masa [Mg]")}, {28, 90, 96});
     KpoElementGrid->setMinimumHeight(260);
     FieldsLayout->addRow(KpoElementGrid);
     FBilans = NewValueLabel(FieldsPanel);
