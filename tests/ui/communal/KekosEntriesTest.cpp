@@ -685,6 +685,17 @@ TEST_F(KekosEntries, AMonthlyCardCoversTheTransfersOfItsMonth)
     Click(applied->CloseBeanBtn);
     ASSERT_EQ(TopFrameAs<TKekosFrame>(), card);
     EXPECT_EQ(Cell(card->KekosElementListGrid, 0, TKekosFrame::kcDate), S("maj"));
+
+    // Opened again: the month and its transfer as stored, nothing to save.
+    ClickRow(card->KekosElementListGrid, 0);
+    Click(card->EditEntryBtn);
+    applied = TopFrameAs<TKekosElementManageFrame>();
+    ASSERT_NE(applied, nullptr);
+    EXPECT_TRUE(applied->FMonthly->isChecked());
+    EXPECT_EQ(applied->FMonth->currentText(), S("maj"));
+    EXPECT_TRUE(TabShown(applied->Pager, S("Przekazania")));
+    EXPECT_EQ(applied->TransferRows(), QStringList{S("21.05.2018|2,5000")});
+    EXPECT_FALSE(applied->HasChanges());
 }
 
 // The dose confirmed on a monthly card: a card without transfers gets one,
