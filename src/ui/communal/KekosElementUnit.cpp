@@ -6,7 +6,6 @@
 #include "BeansDictionaries.h"
 #include "BeansTransfers.h"
 #include "ComboUtils.h"
-#include "CommunalFields.h"
 #include "DataUnit.h"
 #include "DocumentNumberUnit.h"
 #include "FrameNumbers.h"
@@ -335,29 +334,17 @@ TKekosElementManageFrame::TKekosElementManageFrame()
     FieldsLayout->addRow(Stock->StockGB);
 
     AddPage(QStringLiteral("Przekazania"));
-    KpoElementGrid = NewEntryGrid(
-        FieldsPanel, {QStringLiteral("Lp."), QStringLiteral("Data"), QStringLiteral("Masa [Mg]")}, {28, 90, 96});
-    KpoElementGrid->setMinimumHeight(260);
-    FieldsLayout->addRow(KpoElementGrid);
-    FBilans = NewValueLabel(FieldsPanel);
-    AddCustomField(QStringLiteral("Suma:"), FBilans, false, none, keep, same);
+    const TPartialTransferRows rows = AddPartialTransferRows(
+        FieldsPanel, FieldsLayout, {28, 90, 96}, KpoElementSelectedId, [this] { AddKpoElementBtnClick(); },
+        [this] { EditKpoElementBtnClick(); }, [this] { DeleteKpoElementBtnClick(); });
+    KpoElementGrid = rows.Grid;
+    FBilans = rows.Sum;
+    AddKpoElementBtn = rows.Add;
+    EditKpoElementBtn = rows.Edit;
+    DeleteKpoElementBtn = rows.Delete;
     FPrintSum = NewFlagEdit(FieldsPanel, changed);
     FPrintSum->setText(QStringLiteral("Sumuj masy na wydruku"));
     AddCustomField(QString(), FPrintSum, false, none, keep, same);
-    FieldsLayout->addRow(NewAddEditDeleteRow(FieldsPanel, AddKpoElementBtn, EditKpoElementBtn, DeleteKpoElementBtn));
-    connect(AddKpoElementBtn, &QPushButton::clicked, this,
-            [this] { RunButtonHandler([this] { AddKpoElementBtnClick(); }); });
-    connect(EditKpoElementBtn, &QPushButton::clicked, this,
-            [this] { RunButtonHandler([this] { EditKpoElementBtnClick(); }); });
-    connect(DeleteKpoElementBtn, &QPushButton::clicked, this,
-            [this] { RunButtonHandler([this] { DeleteKpoElementBtnClick(); }); });
-    connect(KpoElementGrid, &QTableWidget::cellClicked, this,
-            [this](int row) { KpoElementSelectedId = EntryGridRowId(KpoElementGrid, row); });
-    // A double click or Enter edits the transfer.
-    connect(KpoElementGrid, &QTableWidget::cellActivated, this, [this](int row) {
-        KpoElementSelectedId = EntryGridRowId(KpoElementGrid, row);
-        RunButtonHandler([this] { EditKpoElementBtnClick(); });
-    });
 
     PrintKekosElemManage = new QPushButton(QStringLiteral("Drukuj kartę"), this);
     AddBottomButton(PrintKekosElemManage);
