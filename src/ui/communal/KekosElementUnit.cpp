@@ -587,7 +587,7 @@ void TKekosElementManageFrame::ShowBean(const TBeanPtr &bean)
     SetFieldVisible(AsWidget(FCustomOwnerAddress), Kpo->custom_owner && KekosEntryYear() >= 2015);
     Transport->Clear();
     Transport->SetReceiver(Soil ? Soil->contrahent : nullptr);
-    Transport->Show(*Kpo);
+    Transport->Show(*Kpo, Soil ? Soil->contrahent : nullptr);
     SetFlagEditValue(FPrintSum, Kpo->print_sum);
     // The code as the start-up catalogue holds it, with its own product.
     const TWasteCodePtr cached = code ? CachedWasteCode(code->Id) : nullptr;

@@ -569,7 +569,7 @@ void TKeoElementWithKpoFrame::FillPgo()
 
 void TKeoElementWithKpoFrame::FillTransport()
 {
-    Transport->Show(Kpo());
+    Transport->Show(Kpo(), Contrahent);
     FTransportClick();
 }
 

@@ -249,10 +249,11 @@ void TKpoTransportChoice::SetReceiver(const TContrahentPtr &receiver)
     m_filling = filling;
 }
 
-void TKpoTransportChoice::Show(const TKpo &kpo)
+void TKpoTransportChoice::Show(const TKpo &kpo, const TContrahentPtr &receiver)
 {
     const bool filling = m_filling;
     m_filling = true;
+    m_receiver = receiver;
     SetCheckedIndex(FTransport, kpo.transport_type);
     Carriers.clear();
     CarrierCarNumbers.clear();

@@ -59,8 +59,9 @@ public:
     int Kind() const;
     // No kind, the own company and vehicles, no receiver, no carrier.
     void Clear();
-    // The card's transport; its carriers are taken with an outside transport only.
-    void Show(const TKpo &kpo);
+    // The card's transport with its receiver's vehicles offered; its carriers
+    // are taken with an outside transport only.
+    void Show(const TKpo &kpo, const TContrahentPtr &receiver);
     // The receiver (its name and its vehicles offered; the vehicle text emptied).
     void SetReceiver(const TContrahentPtr &receiver);
     // The panels of the kind chosen, and the single carrier or the grid.
