@@ -6,13 +6,15 @@
 #include "BeansDictionaries.h"
 #include "BeansTransfers.h"
 #include "ComboUtils.h"
-#include "CommunalFields.h"
 #include "DataUnit.h"
 #include "DocumentNumberUnit.h"
 #include "FrameNumbers.h"
+#include "GridUtils.h"
 #include "KekosDoseUnit.h"
 #include "KeoElementWithKpoUnit.h"
+#include "KpoEditMassUnit.h"
 #include "KpoEntryParts.h"
+#include "KpoCarriersPart.h"
 #include "LockKeoBAUnit.h"
 #include "LookupEditUnit.h"
 #include "MainServicesUnit.h"
@@ -29,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 
 namespace {
 
@@ -52,25 +55,6 @@ QDateEdit *NewKekosDateEdit(QWidget *parent, const std::function<void()> &change
     edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     QObject::connect(edit, &QDateEdit::dateChanged, edit, [changed] { changed(); });
     return edit;
-}
-
-// An editable combo of vehicles: its text is what the card keeps.
-QComboBox *NewKekosCarCombo(QWidget *parent, const std::function<void()> &changed)
-{
-    auto *combo = new QComboBox(parent);
-    combo->setEditable(true);
-    combo->setMaxCount(1000);
-    combo->lineEdit()->setMaxLength(100);
-    QObject::connect(combo, &QComboBox::editTextChanged, combo, [changed] { changed(); });
-    return combo;
-}
-
-void OfferKekosCars(QComboBox *combo, const QStringList &cars, const QString &text)
-{
-    const QSignalBlocker blocker(combo);
-    combo->clear();
-    combo->addItems(cars);
-    combo->setEditText(text);
 }
 
 // The captions of the purposes in the order of the period's list.
@@ -135,6 +119,42 @@ bool AllowKekosEntryDate(const TKekosElement &entry, const QDate &chosen)
     return LockKeoBAInstance()->AllowEntryDate(entry.Id, entry.date.date(), chosen);
 }
 
+// ================================================================ both editors
+
+void TBaseKekosElementFrame::Navigate(int key)
+{
+    // A new entry is no row of the card.
+    if (EditExisting && NavigateEntries)
+        NavigateEntries(key);
+}
+
+void TBaseKekosElementFrame::PreviousBtnClick()
+{
+    Navigate(vkUp);
+}
+
+void TBaseKekosElementFrame::NextBtnClick()
+{
+    Navigate(vkDown);
+}
+
+void TBaseKekosElementFrame::FirstBtnClick()
+{
+    Navigate(vkHome);
+}
+
+void TBaseKekosElementFrame::LastBtnClick()
+{
+    Navigate(vkEnd);
+}
+
+void TBaseKekosElementFrame::ShowBean(const TBeanPtr &bean)
+{
+    TBeanEditFrameOf<TKekosElement>::ShowBean(bean);
+    EditExisting = bean && bean->Id != 0;
+    MainServices().UpdateRecordNavigation();
+}
+
 // ================================================================ produced sludge (230)
 
 TKekosElementProducedFrame::TKekosElementProducedFrame()
@@ -168,14 +188,8 @@ TKekosElementProducedFrame::TKekosElementProducedFrame()
 
 void TKekosElementProducedFrame::ResetFrame()
 {
-    TBeanEditFrameOf<TKekosElement>::ResetFrame();
+    TBaseKekosElementFrame::ResetFrame();
     LimitPickerToPeriod(FDate, 0);
-}
-
-void TKekosElementProducedFrame::ShowBean(const TBeanPtr &bean)
-{
-    TBeanEditFrameOf<TKekosElement>::ShowBean(bean);
-    EditExisting = bean && bean->Id != 0;
 }
 
 bool TKekosElementProducedFrame::ConfirmSave()
@@ -200,20 +214,49 @@ TKekosElementManageFrame::TKekosElementManageFrame()
     const auto same = [](const TBean &) { return false; };
 
     AddPage(QStringLiteral("Dane podstawowe"));
-    FDate = NewKekosDateEdit(FieldsPanel, changed);
-    AddCustomField(QStringLiteral("Data"), FDate, true, none, keep, same);
+    // The date, or on a monthly card its month.
+    auto *dateRow = new QWidget(FieldsPanel);
+    auto *dateLayout = new QHBoxLayout(dateRow);
+    dateLayout->setContentsMargins(0, 0, 0, 0);
+    FDate = NewKekosDateEdit(dateRow, changed);
+    FMonth = new QComboBox(dateRow);
+    for (int month = 1; month <= 12; ++month)
+        FMonth->addItem(MonthNameOfNumber(month));
+    dateLayout->addWidget(FDate);
+    dateLayout->addWidget(FMonth);
+    dateLayout->addStretch(1);
+    AddCustomField(QStringLiteral("Data"), dateRow, true, none, keep, same);
     connect(FDate, &QDateEdit::dateChanged, this, [this](const QDate &date) {
-        // The date of issue follows the date while the two were the same.
-        if (!m_showing && FSignatureDate && DateEditValue(FSignatureDate) == FDate->property("previous").toDate())
-            SetDateEditValue(FSignatureDate, date);
+        // The month and the date of issue follow the date (the latter while the two were the same).
+        if (!m_showing) {
+            const QSignalBlocker blocker(FMonth);
+            FMonth->setCurrentIndex(date.month() - 1);
+            if (FSignatureDate && DateEditValue(FSignatureDate) == FDate->property("previous").toDate())
+                SetDateEditValue(FSignatureDate, date);
+        }
         FDate->setProperty("previous", date);
     });
-    FMass = NewNumberEdit(FieldsPanel, 4, changed);
-    FDryMass = NewNumberEdit(FieldsPanel, 4, changed);
-    for (QDoubleSpinBox *mass : {FMass, FDryMass})
-        mass->setRange(0, 1e9);
-    AddCustomField(QStringLiteral("Masa [Mg]"), FMass, true, none, keep, same);
-    AddCustomField(QStringLiteral("Sucha masa [Mg]"), FDryMass, false, none, keep, same);
+    connect(FMonth, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_showing)
+            return;
+        // The month's first day is the date, its last the date of issue.
+        ShowMonthDates(FDate, FSignatureDate, MonthStart());
+        CheckModified();
+    });
+    const auto massRow = [this, &changed](QDoubleSpinBox *&edit, QLabel *&label) {
+        auto *row = new QWidget(FieldsPanel);
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        edit = NewNumberEdit(row, 4, changed);
+        edit->setRange(0, 1e9);
+        label = NewValueLabel(row);
+        layout->addWidget(edit);
+        layout->addWidget(label);
+        layout->addStretch(1);
+        return row;
+    };
+    AddCustomField(QStringLiteral("Masa [Mg]"), massRow(FMass, FMassL), true, none, keep, same);
+    AddCustomField(QStringLiteral("Sucha masa [Mg]"), massRow(FDryMass, FDryMassL), false, none, keep, same);
     CalculateDoseBtn = new QPushButton(QStringLiteral("Oblicz dawkę"), FieldsPanel);
     AddCustomField(QString(), CalculateDoseBtn, false, none, keep, same);
     connect(CalculateDoseBtn, &QPushButton::clicked, this,
@@ -226,12 +269,23 @@ TKekosElementManageFrame::TKekosElementManageFrame()
     AddCustomField(QStringLiteral("Cel zastosowania"), RadioGroupBox(FPurpose), true, none, keep, same);
     FReclamation = NewRadioRow(FieldsPanel, {QStringLiteral("cele rolne"), QStringLiteral("cele nierolne")}, changed);
     AddCustomField(QStringLiteral("Rodzaj rekultywacji"), RadioRowWidget(FReclamation), false, none, keep, same);
-    FShowKpo = NewFlagEdit(FieldsPanel, [this] {
+    auto *kpoRow = new QWidget(FieldsPanel);
+    auto *kpoLayout = new QHBoxLayout(kpoRow);
+    kpoLayout->setContentsMargins(0, 0, 0, 0);
+    const auto reapply = [this] {
+        if (m_showing)
+            return;
         UpdatePages();
         CheckModified();
-    });
+    };
+    FShowKpo = NewFlagEdit(kpoRow, reapply);
     FShowKpo->setText(QStringLiteral("Wystaw KPO"));
-    AddCustomField(QString(), FShowKpo, false, none, keep, same);
+    FMonthly = NewFlagEdit(kpoRow, reapply);
+    FMonthly->setText(QStringLiteral("KPO miesięczne"));
+    kpoLayout->addWidget(FShowKpo);
+    kpoLayout->addWidget(FMonthly);
+    kpoLayout->addStretch(1);
+    AddCustomField(QString(), kpoRow, false, none, keep, same);
 
     BeginGroup(QStringLiteral("Miejsce stosowania"));
     FContrahent = NewValueLabel(FieldsPanel);
@@ -267,30 +321,28 @@ TKekosElementManageFrame::TKekosElementManageFrame()
     FCustomOwnerAddress->setFixedHeight(48);
     AddCustomField(QString(), AsWidget(FCustomOwnerAddress), false, none, keep, same);
 
-    BeginGroup(QStringLiteral("Transport"));
-    FTransport = NewRadioRow(
-        FieldsPanel, {QStringLiteral("Własny"), QStringLiteral("Odbiorcy"), QStringLiteral("Zewnętrzny")}, [this] {
-            UpdateTransport();
-            CheckModified();
-        });
-    AddCustomField(QString(), RadioRowWidget(FTransport), false, none, keep, same);
-    FOwnCarNumber = NewKekosCarCombo(FieldsPanel, changed);
-    OwnRow = FOwnCarNumber;
-    AddCustomField(QStringLiteral("Nr rej."), FOwnCarNumber, false, none, keep, same);
-    FContrahentCarNumber = NewKekosCarCombo(FieldsPanel, changed);
-    ReceiverRow = FContrahentCarNumber;
-    AddCustomField(QStringLiteral("Nr rej. odbiorcy"), FContrahentCarNumber, false, none, keep, same);
-    Carrier = new TContrahentField(FieldsPanel, QStringLiteral("Wybierz..."));
-    Carrier->Changed = changed;
-    ForeignRow = Carrier;
-    AddCustomField(QStringLiteral("Przewoźnik"), Carrier, false, none, keep, same);
-    FForeignCarNumber = NewTextEdit(FieldsPanel, 50, changed);
-    AddCustomField(QStringLiteral("Nr rej. przewoźnika"), FForeignCarNumber, false, none, keep, same);
-    EndGroup();
+    Transport = std::make_unique<TKpoTransportChoice>(
+        FieldsPanel, FieldsLayout,
+        QStringList{QStringLiteral("Własny"), QStringLiteral("Odbiorcy"), QStringLiteral("Zewnętrzny")}, changed);
+    FTransport = Transport->FTransport;
+    FOwnCarNumber = Transport->FOwnCarNumber;
 
     Stock = std::make_unique<TProductWarehouseChoice>(FieldsPanel, changed);
     FieldsLayout->addRow(Stock->ProductGB);
     FieldsLayout->addRow(Stock->StockGB);
+
+    AddPage(QStringLiteral("Przekazania"));
+    const TPartialTransferRows rows = AddPartialTransferRows(
+        FieldsPanel, FieldsLayout, {28, 90, 96}, KpoElementSelectedId, [this] { AddKpoElementBtnClick(); },
+        [this] { EditKpoElementBtnClick(); }, [this] { DeleteKpoElementBtnClick(); });
+    KpoElementGrid = rows.Grid;
+    FBilans = rows.Sum;
+    AddKpoElementBtn = rows.Add;
+    EditKpoElementBtn = rows.Edit;
+    DeleteKpoElementBtn = rows.Delete;
+    FPrintSum = NewFlagEdit(FieldsPanel, changed);
+    FPrintSum->setText(QStringLiteral("Sumuj masy na wydruku"));
+    AddCustomField(QString(), FPrintSum, false, none, keep, same);
 
     PrintKekosElemManage = new QPushButton(QStringLiteral("Drukuj kartę"), this);
     AddBottomButton(PrintKekosElemManage);
@@ -305,32 +357,58 @@ TKekosElementManageFrame::TKekosElementManageFrame()
     AddRule(
         FSoil, [this] { return Soil != nullptr; }, QStringLiteral("Należy wybrać miejsce stosowania osadów"));
     AddRule(
-        Stock->FWarehouse, [this] { return !KpoPageShown() || !Stock->HasRealProduct() || Stock->Warehouse; },
-        QStringLiteral("Należy wybrać magazyn"));
-    // A new card with an empty number is numbered at the save.
-    AddRule(
-        FKpoNumber,
+        KpoElementGrid,
         [this] {
-            if (!KpoPageShown())
+            if (!MonthlyMode())
                 return true;
-            const QString typed = FKpoNumber->text();
-            return Kpo->Id > 0 ? !typed.trimmed().isEmpty() : typed.isEmpty() || !typed.trimmed().isEmpty();
+            const int month = FMonth->currentIndex() + 1;
+            return std::none_of(Kpo->elements.begin(), Kpo->elements.end(), [month](const TKpoElementPtr &element) {
+                return !element->Deleted && element->date.date().month() != month;
+            });
         },
-        QStringLiteral("Należy podać numer KPO"));
+        QStringLiteral("Daty na KPO muszą być z tego samego miesiąca"));
     AddRule(
-        FSignatureDate,
-        [this] {
-            return !KpoPageShown() || !Settings().KpoPrintSignatureDate ||
-                   DateEditValue(FSignatureDate) >= DateEditValue(FDate);
-        },
-        QStringLiteral("Data wystawienia nie może być wcześniejsza od daty przekazania"));
+        Stock->FWarehouse,
+        [this] { return !KpoPageShown() || MonthlyMode() || !Stock->HasRealProduct() || Stock->Warehouse; },
+        QStringLiteral("Należy wybrać magazyn"));
+}
+
+bool TKekosElementManageFrame::ValidateInput()
+{
+    if (!TBaseKekosElementFrame::ValidateInput())
+        return false;
+    const auto refuse = [this](QWidget *control, const QString &message) {
+        MarkError(control);
+        MainServices().ShowInfo(message);
+        return false;
+    };
+    if (!KpoPageShown())
+        return true;
+    // A transfer whose product asks for a warehouse names its date.
+    if (MonthlyMode())
+        for (const TKpoElementPtr &element : Kpo->elements) {
+            const TWarehouseDocumentElementPtr &line = element->warehouse_element;
+            if (element->Deleted || !line || line->Deleted || line->warehouse)
+                continue;
+            return refuse(KpoElementGrid,
+                          QStringLiteral("Należy wybrać magazyn dla przekazania z dnia <sel>") +
+                              QLocale(QLocale::Polish).toString(element->date.date(), QStringLiteral("dd.MM.yyyy")) +
+                              QStringLiteral("</sel>"));
+        }
+    // A new card with an empty number is numbered at the save.
+    const QString typed = FKpoNumber->text();
+    if (Kpo->Id > 0 ? typed.trimmed().isEmpty() : !typed.isEmpty() && typed.trimmed().isEmpty())
+        return refuse(FKpoNumber, QStringLiteral("Należy podać numer KPO"));
+    if (Settings().KpoPrintSignatureDate && DateEditValue(FSignatureDate) < EntryDate())
+        return refuse(FSignatureDate, QStringLiteral("Data wystawienia nie może być wcześniejsza od daty przekazania"));
+    return true;
 }
 
 TKekosElementManageFrame::~TKekosElementManageFrame() = default;
 
 void TKekosElementManageFrame::ResetFrame()
 {
-    TBeanEditFrameOf<TKekosElement>::ResetFrame();
+    TBaseKekosElementFrame::ResetFrame();
     LimitPickerToPeriod(FDate, 0);
     LimitPickerToPeriod(FSignatureDate, 0);
     SetFieldVisible(FSignatureDate, Settings().KpoPrintSignatureDate);
@@ -341,7 +419,10 @@ void TKekosElementManageFrame::ResetFrame()
         button->setText(captions[i]);
         button->setToolTip(KekosPurposeHint(KekosKindOfPosition(i, from2015)));
     }
-    Carrier->FillSearch();
+    // The product search offers the company's products as they stand now.
+    ReloadCachedList(clkProducts);
+    const TContrahentList &contrahents = CachedList<TContrahent>(clkContrahents);
+    Transport->FSearchTransport->SetBeans(TBeanList(contrahents.begin(), contrahents.end()));
     if (Pager)
         Pager->setCurrentIndex(0);
 }
@@ -377,6 +458,22 @@ bool TKekosElementManageFrame::KpoPageShown() const
     return kind >= 0 && Kpo && (Kpo->Id > 0 || FShowKpo->isChecked());
 }
 
+bool TKekosElementManageFrame::MonthlyMode() const
+{
+    return KpoPageShown() && FMonthly->isChecked();
+}
+
+QDate TKekosElementManageFrame::MonthStart() const
+{
+    const int year = KekosEntryYear();
+    return QDate(year > 0 ? year : QDate::currentDate().year(), FMonth->currentIndex() + 1, 1);
+}
+
+QDate TKekosElementManageFrame::EntryDate() const
+{
+    return MonthlyMode() ? MonthStart() : DateEditValue(FDate);
+}
+
 void TKekosElementManageFrame::UpdatePages()
 {
     const int kind = PurposeKind();
@@ -385,25 +482,60 @@ void TKekosElementManageFrame::UpdatePages()
     SetFieldVisible(RadioRowWidget(FReclamation), kind == 3);
     const bool shown = KpoPageShown();
     Pager->setTabVisible(1, shown);
+    // Only a card issued may cover a month.
+    FMonthly->setEnabled(shown);
     if (!shown)
+        FMonthly->setChecked(false);
+    const bool monthly = MonthlyMode();
+    Pager->setTabVisible(2, monthly);
+    FDate->setVisible(!monthly);
+    FMonth->setVisible(monthly);
+    FMass->setVisible(!monthly);
+    FMassL->setVisible(monthly);
+    FDryMass->setVisible(!monthly);
+    FDryMassL->setVisible(monthly);
+    // A month of transfers keeps its stock with each transfer.
+    SetFieldVisible(Stock->ProductGB, !monthly);
+    SetFieldVisible(Stock->StockGB, !monthly);
+    Transport->VehiclesShown = [monthly] { return !monthly; };
+    Transport->FTransportClick();
+    if (monthly)
+        FillTransfers();
+    if (!Pager->isTabVisible(Pager->currentIndex()))
         Pager->setCurrentIndex(0);
 }
 
-void TKekosElementManageFrame::UpdateTransport()
+void TKekosElementManageFrame::FillTransfers()
 {
-    const int kind = FTransport->checkedId();
-    SetFieldVisible(OwnRow, kind == 0);
-    SetFieldVisible(ReceiverRow, kind == 1);
-    SetFieldVisible(ForeignRow, kind == 2);
-    SetFieldVisible(FForeignCarNumber, kind == 2);
+    if (!Kpo)
+        return;
+    const auto [mass, dryMass] = FillPartialTransferRows(KpoElementGrid, Kpo->elements, KpoElementSelectedId);
+    SetLabelText(FMassL, FormatGridNumber(mass, 4));
+    SetLabelText(FBilans, FormatGridNumber(mass, 4) + QStringLiteral(" Mg"));
+    SetLabelText(FDryMassL, FormatGridNumber(dryMass, 4));
+    const bool showing = m_showing;
+    m_showing = true;
+    SetNumberEditValue(FMass, mass);
+    SetNumberEditValue(FDryMass, dryMass);
+    m_showing = showing;
+}
+
+QStringList TKekosElementManageFrame::TransferRows() const
+{
+    return PartialTransferGridRows(KpoElementGrid);
+}
+
+bool TKekosElementManageFrame::TransfersChanged() const
+{
+    return std::any_of(Kpo->elements.begin(), Kpo->elements.end(),
+                       [](const TKpoElementPtr &e) { return e->Id <= 0 || e->Modified || e->Deleted; });
 }
 
 void TKekosElementManageFrame::ShowBean(const TBeanPtr &bean)
 {
     m_showing = true;
-    TBeanEditFrameOf<TKekosElement>::ShowBean(bean);
+    TBaseKekosElementFrame::ShowBean(bean);
     const TKekosElementPtr entry = Bean();
-    EditExisting = entry && entry->Id != 0;
     if (!entry) {
         m_showing = false;
         return;
@@ -426,14 +558,17 @@ void TKekosElementManageFrame::ShowBean(const TBeanPtr &bean)
     Soil = entry->soil;
     SludgeProbe = entry->kekos_probe;
     SoilProbe = entry->soil_probe;
+    KpoElementSelectedId = -1;
 
     SetDateEditValue(FDate, entry->date.date());
     FDate->setProperty("previous", entry->date.date());
+    FMonth->setCurrentIndex(entry->date.date().isValid() ? entry->date.date().month() - 1 : 0);
     SetNumberEditValue(FMass, entry->manage_mass);
     SetNumberEditValue(FDryMass, entry->dry_manage_mass);
     SetRadioGroupValue(FPurpose, entry->purpose - 1);
     SetRadioGroupValue(FReclamation, entry->reclamation);
     SetFlagEditValue(FShowKpo, false);
+    SetFlagEditValue(FMonthly, entry->monthly);
     SetLabelText(FContrahent, Soil && Soil->contrahent ? Soil->contrahent->short_name.text() : QString());
     SetLabelText(FSoil, Soil ? Soil->GetDisplayName() : QString());
 
@@ -448,18 +583,14 @@ void TKekosElementManageFrame::ShowBean(const TBeanPtr &bean)
     SetFlagEditValue(FCustomOwner, Kpo->custom_owner);
     SetMemoEditText(FCustomOwnerAddress, Kpo->custom_owner_address.text());
     SetFieldVisible(AsWidget(FCustomOwnerAddress), Kpo->custom_owner && KekosEntryYear() >= 2015);
-    SetRadioGroupValue(FTransport, Kpo->transport_type);
-    const TDepartmentPtr &department = WorkingContext().CurrentDepartment;
-    OfferKekosCars(FOwnCarNumber, department ? LiveCarNumbers(department->car_numbers) : QStringList(),
-                   Kpo->transport_type == 0 ? Kpo->car_number_names.text() : QString());
-    const TContrahentPtr owner = Soil ? Soil->contrahent : nullptr;
-    OfferKekosCars(FContrahentCarNumber, owner ? LiveCarNumbers(owner->car_numbers) : QStringList(),
-                   Kpo->transport_type == 1 ? Kpo->car_number_names.text() : QString());
-    Carrier->Take(Kpo->carriers.empty() ? nullptr : Kpo->carriers.front());
-    FForeignCarNumber->setText(Kpo->carrier_car_numbers.empty() ? QString() : Kpo->carrier_car_numbers.front());
-    Stock->SetWasteCode(code);
+    Transport->Clear();
+    Transport->SetReceiver(Soil ? Soil->contrahent : nullptr);
+    Transport->Show(*Kpo, Soil ? Soil->contrahent : nullptr);
+    SetFlagEditValue(FPrintSum, Kpo->print_sum);
+    // The code as the start-up catalogue holds it, with its own product.
+    const TWasteCodePtr cached = code ? CachedWasteCode(code->Id) : nullptr;
+    Stock->SetWasteCode(cached ? cached : code);
     Stock->Show(Kpo->warehouse_element);
-    UpdateTransport();
     UpdatePages();
     PrintKekosElemManage->setEnabled(Kpo->Id > 0);
     m_showing = false;
@@ -472,23 +603,20 @@ bool TKekosElementManageFrame::HasChanges()
     if (!entry || !Kpo)
         return false;
     const bool entryChanged =
-        DateEditValue(FDate) != entry->date.date() || std::abs(NumberEditValue(FMass) - entry->manage_mass) >= 5e-5 ||
+        EntryDate() != entry->date.date() || std::abs(NumberEditValue(FMass) - entry->manage_mass) >= 5e-5 ||
         std::abs(NumberEditValue(FDryMass) - entry->dry_manage_mass) >= 5e-5 ||
         KekosIdOf(Soil) != KekosIdOf(entry->soil) || FPurpose->checkedId() + 1 != entry->purpose ||
         FReclamation->checkedId() != entry->reclamation || KekosIdOf(SludgeProbe) != KekosIdOf(entry->kekos_probe) ||
-        KekosIdOf(SoilProbe) != KekosIdOf(entry->soil_probe);
+        KekosIdOf(SoilProbe) != KekosIdOf(entry->soil_probe) || MonthlyMode() != entry->monthly;
     const bool stored = Kpo->Id > 0;
     bool kpoChanged = KpoPageShown() != stored;
     if (KpoPageShown() && !kpoChanged) {
-        const int transport = FTransport->checkedId();
-        kpoChanged =
-            FKpoNumber->text() != Kpo->number.text() || DateEditValue(FSignatureDate) != Kpo->signature_date.date() ||
-            MemoEditText(FDest) != Kpo->dest.text() || FCustomOwner->isChecked() != Kpo->custom_owner ||
-            MemoEditText(FCustomOwnerAddress) != Kpo->custom_owner_address.text() || transport != Kpo->transport_type ||
-            (transport == 0 && FOwnCarNumber->currentText() != Kpo->car_number_names.text()) ||
-            (transport == 1 && FContrahentCarNumber->currentText() != Kpo->car_number_names.text()) ||
-            (transport == 2 && Carrier->ChosenId() != (Kpo->carriers.empty() ? 0 : KekosIdOf(Kpo->carriers.front()))) ||
-            Stock->Differs(Kpo->warehouse_element);
+        kpoChanged = FKpoNumber->text() != Kpo->number.text() ||
+                     DateEditValue(FSignatureDate) != Kpo->signature_date.date() ||
+                     MemoEditText(FDest) != Kpo->dest.text() || FCustomOwner->isChecked() != Kpo->custom_owner ||
+                     MemoEditText(FCustomOwnerAddress) != Kpo->custom_owner_address.text() ||
+                     FPrintSum->isChecked() != Kpo->print_sum || Transport->Differs(*Kpo) || TransfersChanged() ||
+                     (!MonthlyMode() && Stock->Differs(Kpo->warehouse_element));
     }
     const bool changed = entryChanged || kpoChanged;
     ApplyGlowButtonTheme(PrintKekosElemManage, changed ? 1 : 2);
@@ -497,7 +625,7 @@ bool TKekosElementManageFrame::HasChanges()
 
 bool TKekosElementManageFrame::ConfirmSave()
 {
-    return Bean() && AllowKekosEntryDate(*Bean(), DateEditValue(FDate));
+    return Bean() && AllowKekosEntryDate(*Bean(), EntryDate());
 }
 
 void TKekosElementManageFrame::FillKpo(TKpo &kpo, const TKekosElement &entry)
@@ -518,33 +646,21 @@ void TKekosElementManageFrame::FillKpo(TKpo &kpo, const TKekosElement &entry)
     }
     FKpoNumber->setPlaceholderText(QString());
     kpo.number = FKpoNumber->text().left(100);
-    kpo.monthly = false;
-    kpo.month = QString();
+    kpo.monthly = MonthlyMode();
     kpo.date = entry.date;
+    kpo.month = kpo.monthly ? MonthNameOfDate(entry.date.date()) : QString();
     kpo.signature_date = QDateTime(DateEditValue(FSignatureDate), QTime(0, 0));
     kpo.mass = entry.manage_mass;
     kpo.dry_mass = entry.dry_manage_mass;
     kpo.contrahent = entry.contrahent;
     kpo.dest = KekosMemoText(FDest, 200);
-    const int transport = FTransport->checkedId();
-    kpo.transport_type = transport;
-    const QString cars = transport == 0   ? FOwnCarNumber->currentText()
-                         : transport == 1 ? FContrahentCarNumber->currentText()
-                                          : QString();
-    kpo.car_number_names = cars.left(100);
-    kpo.car_number = JoinRegistrationNumbers(cars).left(50);
-    // Carriers only with an outside transport: a card of another kind never
-    // keeps (nor prints) the carriers chosen before.
-    kpo.carriers.clear();
-    kpo.carrier_car_numbers.clear();
-    if (transport == 2 && Carrier->Chosen) {
-        kpo.carriers.push_back(Carrier->Chosen);
-        kpo.carrier_car_numbers.push_back(JoinRegistrationNumbers(FForeignCarNumber->text()).left(50));
-    }
+    Transport->StoreInto(kpo);
+    kpo.print_sum = FPrintSum->isChecked();
     kpo.custom_owner = FCustomOwner->isVisibleTo(this) && FCustomOwner->isChecked();
     kpo.custom_owner_address = KekosMemoText(FCustomOwnerAddress, 255);
     TWarehouseDocumentElementPtr &line = kpo.warehouse_element;
-    if (!Stock->Warehouse) {
+    // A monthly card's stock goes with each of its transfers.
+    if (kpo.monthly || !Stock->Warehouse) {
         if (line)
             line->Deleted = true;
     } else {
@@ -560,7 +676,7 @@ void TKekosElementManageFrame::SaveBean()
 {
     auto entry = std::make_shared<TKekosElement>(*Bean());
     const bool added = entry->Id == 0;
-    entry->date = KekosEntryDateTime(DateEditValue(FDate), entry->date);
+    entry->date = KekosEntryDateTime(EntryDate(), entry->date);
     entry->manage_mass = NumberEditValue(FMass);
     entry->dry_manage_mass = NumberEditValue(FDryMass);
     entry->type = 2;
@@ -576,6 +692,8 @@ void TKekosElementManageFrame::SaveBean()
     const auto kpo = CopyOfKpo(*Kpo);
     if (KpoPageShown()) {
         FillKpo(*kpo, *entry);
+        entry->monthly = kpo->monthly;
+        entry->month = kpo->month.text();
         entry->kpo = kpo;
     } else {
         // An unstored card of a purpose that needs none is neither saved nor named.
@@ -593,9 +711,12 @@ void TKekosElementManageFrame::SaveBean()
     SavedMessage = added ? QStringLiteral("Pozycja została zapisana") : QStringLiteral("Zmiany zostały zapisane");
     EditExisting = true;
     FKpoNumber->setText(Kpo->number.text());
+    m_showing = true;
     UpdatePages();
+    m_showing = false;
     PrintKekosElemManage->setEnabled(Kpo->Id > 0);
     AnnounceSaved();
+    MainServices().UpdateRecordNavigation();
 }
 
 void TKekosElementManageFrame::ChooseSoilBtnClick()
@@ -614,8 +735,7 @@ void TKekosElementManageFrame::TakeSoil(const TSoilPtr &soil)
     const TContrahentPtr owner = soil->contrahent;
     SetLabelText(FContrahent, owner ? owner->short_name.text() : QString());
     SetLabelText(FSoil, soil->GetDisplayName());
-    OfferKekosCars(FContrahentCarNumber, owner ? LiveCarNumbers(owner->car_numbers) : QStringList(),
-                   FContrahentCarNumber->currentText());
+    Transport->SetReceiver(owner);
     SetMemoEditText(FDest,
                     QStringLiteral("Działka nr: ") + soil->soil_number.text() + QLatin1Char('\n') +
                         QStringLiteral("Obręb: ") + soil->soil_geodetic.text() + QLatin1Char('\n') +
@@ -641,7 +761,7 @@ void TKekosElementManageFrame::CalculateDoseBtnClick()
     }
     ConnectedDao().GetSoil(Soil);
     const TKekosElementPtr entry = Bean();
-    entry->date = KekosEntryDateTime(DateEditValue(FDate), entry->date);
+    entry->date = KekosEntryDateTime(EntryDate(), entry->date);
     entry->soil = Soil;
     entry->kekos_probe = SludgeProbe;
     entry->soil_probe = SoilProbe;
@@ -655,11 +775,112 @@ void TKekosElementManageFrame::CalculateDoseBtnClick()
     dose->OnSaved = [this, dose] {
         SludgeProbe = Bean()->kekos_probe;
         SoilProbe = Bean()->soil_probe;
-        SetNumberEditValue(FMass, dose->Mass);
-        SetNumberEditValue(FDryMass, dose->DryMass);
-        CheckModified();
+        TakeDose(dose->Mass, dose->DryMass);
     };
     dose->ShowBean(entry);
+}
+
+void TKekosElementManageFrame::TakeDose(double mass, double dryMass)
+{
+    if (!MonthlyMode()) {
+        SetNumberEditValue(FMass, mass);
+        SetNumberEditValue(FDryMass, dryMass);
+        CheckModified();
+        return;
+    }
+    std::vector<TKpoElementPtr> live;
+    for (const TKpoElementPtr &element : Kpo->elements)
+        if (!element->Deleted)
+            live.push_back(element);
+    // Several transfers: which one the dose is for is the user's to say.
+    if (live.size() > 1) {
+        CheckModified();
+        return;
+    }
+    TKpoElementPtr transfer = live.empty() ? nullptr : live.front();
+    if (!transfer) {
+        transfer = std::make_shared<TKpoElement>();
+        const TWorkingContext &context = WorkingContext();
+        transfer->date = context.CurrentPeriod
+                             ? DefaultEntryDate(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester), false,
+                                                FMonth->currentIndex() + 1)
+                             : QDateTime(MonthStart(), QTime(0, 0));
+        TakeConfirmedTransfer(Kpo->elements, transfer);
+    }
+    transfer->mass = mass;
+    transfer->dry_mass = dryMass;
+    transfer->Modified = true;
+    KpoElementSelectedId = transfer->Id;
+    FillTransfers();
+    CheckModified();
+}
+
+// ---------------------------------------------------------------- page "Przekazania"
+
+void TKekosElementManageFrame::AddKpoElementBtnClick()
+{
+    auto element = std::make_shared<TKpoElement>();
+    const TWorkingContext &context = WorkingContext();
+    element->date = context.CurrentPeriod
+                        ? DefaultEntryDate(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester), false,
+                                           FMonth->currentIndex() + 1)
+                        : QDateTime(MonthStart(), QTime(0, 0));
+    KpoElementSelectedId = -1;
+    OpenTransferEditor(element);
+}
+
+void TKekosElementManageFrame::EditKpoElementBtnClick()
+{
+    const TKpoElementPtr element = LivePartialTransfer(Kpo->elements, KpoElementSelectedId);
+    if (!element) {
+        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć przekazanie na liście"));
+        return;
+    }
+    OpenTransferEditor(element);
+}
+
+void TKekosElementManageFrame::DeleteKpoElementBtnClick()
+{
+    const TKpoElementPtr element = LivePartialTransfer(Kpo->elements, KpoElementSelectedId);
+    if (!element) {
+        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć przekazanie na liście"));
+        return;
+    }
+    if (MainServices().AskYesNo(QStringLiteral("Czy na pewno usunąć przekazanie?")) != mrYes)
+        return;
+    RemovePartialTransfer(Kpo->elements, element);
+    KpoElementSelectedId = -1;
+    FillTransfers();
+    CheckModified();
+}
+
+void TKekosElementManageFrame::OpenTransferEditor(const TKpoElementPtr &element)
+{
+    MainServices().OpenChildFrame(fnKpoEditMassFrame);
+    auto *editor = dynamic_cast<TKpoEditMassFrame *>(MainServices().TopFrame());
+    if (!editor)
+        return;
+    editor->SetCard(Kpo, Stock->WasteCode, Transport->VehiclesOfChosenKind());
+    editor->StepOwnerRecord = [this](int key) -> TBeanPtr {
+        const TKpoElementPtr next = NeighbourPartialTransfer(Kpo->elements, KpoElementSelectedId, key == vkUp);
+        if (!next)
+            return nullptr;
+        KpoElementSelectedId = next->Id;
+        FillTransfers();
+        return next;
+    };
+    editor->EditExisting = element->Id != 0;
+    editor->ShowBean(element);
+    editor->OnSaved = [this, editor] {
+        const TKpoElementPtr saved = editor->ListBean;
+        if (!saved)
+            return;
+        TakeConfirmedTransfer(Kpo->elements, saved);
+        KpoElementSelectedId = saved->Id;
+        FillTransfers();
+        CheckModified();
+    };
+    MainServices().UpdateRecordNavigation();
 }
 
 void TKekosElementManageFrame::PrintBtnClick()

@@ -580,16 +580,36 @@ void TKekosFrame::EditEntry()
 
 void TKekosFrame::OpenEntry(const TKekosElementPtr &entry)
 {
-    MainServices().OpenChildFrame(entry->type == 1 ? fnKekosElementProducedFrame : fnKekosElementManageFrame);
-    auto *editor = dynamic_cast<TBeanEditFrameOf<TKekosElement> *>(MainServices().TopFrame());
+    const int frame = entry->type == 1 ? fnKekosElementProducedFrame : fnKekosElementManageFrame;
+    // A step from the editor shown puts the next entry's editor in its place.
+    if (m_navigating)
+        MainServices().ReplaceChildFrame(frame);
+    else
+        MainServices().OpenChildFrame(frame);
+    m_navigating = false;
+    auto *editor = dynamic_cast<TBaseKekosElementFrame *>(MainServices().TopFrame());
     if (!editor)
         return;
     editor->ListFrame = nullptr;
+    editor->NavigateEntries = [this](int key) { NavigateEntries(key); };
     editor->OnSaved = [this, entry] {
         ReloadEntries();
         KekosElementListGrid->Model->SetSelectedId(entry->Id);
     };
     editor->ShowBean(entry);
+}
+
+void TKekosFrame::NavigateEntries(int key)
+{
+    const TKekosElementPtr current = SelectedEntry();
+    TBeanGridModel &model = *KekosElementListGrid->Model;
+    HandleGridNavigationKey(key, *KekosElementListGrid, current ? current->Id : -1, [&model](int row) {
+        if (row >= 1 && row <= model.ShownCount())
+            model.SetSelectedId(model.ShownBean(row - 1)->Id);
+    });
+    m_navigating = true;
+    RunButtonHandler([this] { EditEntry(); });
+    m_navigating = false;
 }
 
 void TKekosFrame::DeleteEntry()

@@ -135,6 +135,10 @@ public:
     void AddEntry(int type);
     void EditEntry();
     void DeleteEntry();
+    // The entry editors' "<<" and ">>" (a key code: 40 next, 38 previous, 36
+    // first, 35 last): the grid's selection moves and its entry is opened in
+    // place of the editor shown.
+    void NavigateEntries(int key);
     // The entries read again, whole, and shown with the balance.
     void ReloadEntries();
 
@@ -158,6 +162,8 @@ protected:
     TWasteCodePtr NumberingWasteCode() const override;
 
 private:
+    // An entry editor is being replaced by its neighbour's.
+    bool m_navigating = false;
     void BuildEntriesPage();
     void FillEntryGrid();
     void ApplyEntryFilters();

@@ -378,23 +378,14 @@ void TKeoElementWithKpoFrame::BuildTransportGroup(const QStringList &kinds)
 void TKeoElementWithKpoFrame::BuildTransfersPage(const QString &caption)
 {
     TransfersPage = AddPage(caption);
-    KpoElementGrid = NewEntryGrid(
-        FieldsPanel, {QStringLiteral("Lp."), QStringLiteral("Data"), QStringLiteral("Masa [Mg]")}, {28, 90, 96});
-    KpoElementGrid->setMinimumHeight(260);
-    FieldsLayout->addRow(KpoElementGrid);
-    FBilans = NewValueLabel(FieldsPanel);
-    AddFieldRow(QStringLiteral("Suma:"), FBilans, false);
-    FieldsLayout->addRow(NewAddEditDeleteRow(FieldsPanel, AddKpoMassBtn, EditKpoMassBtn, DeleteKpoMassBtn));
-    connect(AddKpoMassBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { AddKpoMassBtnClick(); }); });
-    connect(EditKpoMassBtn, &QPushButton::clicked, this,
-            [this] { RunButtonHandler([this] { EditKpoMassBtnClick(); }); });
-    connect(DeleteKpoMassBtn, &QPushButton::clicked, this,
-            [this] { RunButtonHandler([this] { DeleteKpoMassBtnClick(); }); });
-    connect(KpoElementGrid, &QTableWidget::cellClicked, this, [this](int row) { KpoElementGridClicked(row); });
-    connect(KpoElementGrid, &QTableWidget::cellDoubleClicked, this, [this](int row) {
-        KpoElementGridClicked(row);
-        RunButtonHandler([this] { EditKpoMassBtnClick(); });
-    });
+    const TPartialTransferRows rows = AddPartialTransferRows(
+        FieldsPanel, FieldsLayout, {28, 90, 96}, KpoElementSelectedId, [this] { AddKpoMassBtnClick(); },
+        [this] { EditKpoMassBtnClick(); }, [this] { DeleteKpoMassBtnClick(); });
+    KpoElementGrid = rows.Grid;
+    FBilans = rows.Sum;
+    AddKpoMassBtn = rows.Add;
+    EditKpoMassBtn = rows.Edit;
+    DeleteKpoMassBtn = rows.Delete;
 }
 
 // ================================================================ context
@@ -722,11 +713,6 @@ void TKeoElementWithKpoFrame::SelectPartialTransfer(int id)
 {
     KpoElementSelectedId = id;
     FillPartialTransfers();
-}
-
-void TKeoElementWithKpoFrame::KpoElementGridClicked(int row)
-{
-    KpoElementSelectedId = EntryGridRowId(KpoElementGrid, row);
 }
 
 void TKeoElementWithKpoFrame::AddKpoMassBtnClick()

@@ -261,7 +261,6 @@ protected:
 
 private:
     TBeanList Contrahents() const;
-    void KpoElementGridClicked(int row);
 };
 
 // A mass edit: four (or `decimals`) decimals, a value typed below 0 becomes 0.

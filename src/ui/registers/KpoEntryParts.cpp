@@ -454,6 +454,32 @@ void FollowChangedDate(QDateEdit *date, QComboBox *month, QDateEdit *signatureDa
     lastDate = shown;
 }
 
+TPartialTransferRows AddPartialTransferRows(QWidget *parent, QFormLayout *form, const std::vector<int> &widths,
+                                            int &selectedId, const std::function<void()> &add,
+                                            const std::function<void()> &edit, const std::function<void()> &remove)
+{
+    TPartialTransferRows rows;
+    rows.Grid =
+        NewEntryGrid(parent, {QStringLiteral("Lp."), QStringLiteral("Data"), QStringLiteral("Masa [Mg]")}, widths);
+    rows.Grid->setMinimumHeight(260);
+    form->addRow(rows.Grid);
+    rows.Sum = NewValueLabel(parent);
+    form->addRow(QStringLiteral("Suma:"), rows.Sum);
+    form->addRow(NewAddEditDeleteRow(parent, rows.Add, rows.Edit, rows.Delete));
+    QTableWidget *grid = rows.Grid;
+    const auto run = [](const std::function<void()> &handler) { return [handler] { RunButtonHandler(handler); }; };
+    QObject::connect(rows.Add, &QPushButton::clicked, rows.Add, run(add));
+    QObject::connect(rows.Edit, &QPushButton::clicked, rows.Edit, run(edit));
+    QObject::connect(rows.Delete, &QPushButton::clicked, rows.Delete, run(remove));
+    QObject::connect(grid, &QTableWidget::cellClicked, grid,
+                     [grid, &selectedId](int row) { selectedId = EntryGridRowId(grid, row); });
+    QObject::connect(grid, &QTableWidget::cellActivated, grid, [grid, &selectedId, edit](int row) {
+        selectedId = EntryGridRowId(grid, row);
+        RunButtonHandler(edit);
+    });
+    return rows;
+}
+
 std::pair<double, double> FillPartialTransferRows(QTableWidget *grid, const std::vector<TKpoElementPtr> &elements,
                                                   int selectedId)
 {

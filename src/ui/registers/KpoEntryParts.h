@@ -180,6 +180,22 @@ void ShowMonthDates(QDateEdit *date, QDateEdit *signatureDate, const QDate &mont
 // held the date shown before (which `lastDate` keeps).
 void FollowChangedDate(QDateEdit *date, QComboBox *month, QDateEdit *signatureDate, QDate &lastDate);
 
+// The partial transfers of a monthly card as rows of `form` on `parent`: the
+// grid ("Lp.", "Data", "Masa [Mg]" of those widths), "Suma:" and "Dodaj",
+// "Edytuj", "Usuń". A click chooses the row's transfer (its id into
+// `selectedId`, which must outlive the grid); a double click or Enter also edits it.
+struct TPartialTransferRows
+{
+    QTableWidget *Grid = nullptr;
+    QLabel *Sum = nullptr;
+    QPushButton *Add = nullptr;
+    QPushButton *Edit = nullptr;
+    QPushButton *Delete = nullptr;
+};
+TPartialTransferRows AddPartialTransferRows(QWidget *parent, QFormLayout *form, const std::vector<int> &widths,
+                                            int &selectedId, const std::function<void()> &add,
+                                            const std::function<void()> &edit, const std::function<void()> &remove);
+
 // The card's live partial transfers as grid rows ("Lp.", date, mass, id),
 // the one of `selectedId` chosen; answers the sums of their masses and dry masses.
 std::pair<double, double> FillPartialTransferRows(QTableWidget *grid, const std::vector<TKpoElementPtr> &elements,

@@ -196,24 +196,14 @@ TKpoTransportFrame::TKpoTransportFrame()
     };
 
     AddPage(QStringLiteral("Przekazane odpady"));
-    KpoTransportElementsGrid = NewEntryGrid(
-        FieldsPanel, {QStringLiteral("Lp."), QStringLiteral("Data"), QStringLiteral("Masa [Mg]")}, {25, 75, 94});
-    KpoTransportElementsGrid->setMinimumHeight(260);
-    FieldsLayout->addRow(KpoTransportElementsGrid);
-    FBilans = NewValueLabel(FieldsPanel);
-    AddFieldRow(QStringLiteral("Suma:"), FBilans, false);
-    FieldsLayout->addRow(NewAddEditDeleteRow(FieldsPanel, AddKpoMassBtn, EditKpoMassBtn, DeleteKpoMassBtn));
-    connect(AddKpoMassBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { AddKpoMassBtnClick(); }); });
-    connect(EditKpoMassBtn, &QPushButton::clicked, this,
-            [this] { RunButtonHandler([this] { EditKpoMassBtnClick(); }); });
-    connect(DeleteKpoMassBtn, &QPushButton::clicked, this,
-            [this] { RunButtonHandler([this] { DeleteKpoMassBtnClick(); }); });
-    connect(KpoTransportElementsGrid, &QTableWidget::cellClicked, this,
-            [this](int row) { KpoElementSelectedId = EntryGridRowId(KpoTransportElementsGrid, row); });
-    connect(KpoTransportElementsGrid, &QTableWidget::cellDoubleClicked, this, [this](int row) {
-        KpoElementSelectedId = EntryGridRowId(KpoTransportElementsGrid, row);
-        RunButtonHandler([this] { EditKpoMassBtnClick(); });
-    });
+    const TPartialTransferRows rows = AddPartialTransferRows(
+        FieldsPanel, FieldsLayout, {25, 75, 94}, KpoElementSelectedId, [this] { AddKpoMassBtnClick(); },
+        [this] { EditKpoMassBtnClick(); }, [this] { DeleteKpoMassBtnClick(); });
+    KpoTransportElementsGrid = rows.Grid;
+    FBilans = rows.Sum;
+    AddKpoMassBtn = rows.Add;
+    EditKpoMassBtn = rows.Edit;
+    DeleteKpoMassBtn = rows.Delete;
 
     PrintBtn = new QPushButton(QStringLiteral("Drukuj..."), MainPanel);
     SetTag(PrintBtn, 1);

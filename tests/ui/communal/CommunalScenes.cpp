@@ -38,6 +38,7 @@
 #include "KeoCommunalKpoUnit.h"
 #include "KeoCommunalProcessingUnit.h"
 #include "KpoEntryParts.h"
+#include "KpoCarriersPart.h"
 #include "LookupEditUnit.h"
 #include "MainServicesUnit.h"
 #include "MainUnit.h"
@@ -57,6 +58,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 
 namespace {
@@ -905,6 +907,34 @@ TAddScene kekosEntryAppliedKpo{QStringLiteral("kekos-entry-applied-kpo"), [](TMa
                                    if (TKekosElementManageFrame *applied = NewApplication(form))
                                        applied->Pager->setCurrentIndex(1);
                                }};
+
+// A monthly transfer card of the application: its transfers of the month.
+TAddScene kekosEntryAppliedTransfers{QStringLiteral("kekos-entry-applied-transfers"), [](TMainForm &form) {
+                                         if (TKekosElementManageFrame *applied = NewApplication(form)) {
+                                             applied->FMonthly->click();
+                                             applied->TakeDose(12.5, 2.5);
+                                             applied->Pager->setCurrentIndex(2);
+                                         }
+                                     }};
+
+// The application's transfer card carried by two outside carriers.
+TAddScene kekosEntryAppliedCarriers{QStringLiteral("kekos-entry-applied-carriers"), [](TMainForm &form) {
+                                        TKekosElementManageFrame *applied = NewApplication(form);
+                                        if (!applied)
+                                            return;
+                                        applied->Pager->setCurrentIndex(1);
+                                        applied->FTransport->button(2)->click();
+                                        applied->Transport->FMoreTransport->click();
+                                        int added = 0;
+                                        for (const TContrahentPtr &carrier : CachedList<TContrahent>(clkContrahents))
+                                            if (carrier->kind == 0 && added < 2) {
+                                                applied->Transport->AddCarrier(carrier);
+                                                ++added;
+                                            }
+                                        if (QScrollArea *scroll =
+                                                qobject_cast<QScrollArea *>(applied->Pager->currentWidget()))
+                                            scroll->ensureWidgetVisible(applied->Transport->TransportGrid);
+                                    }};
 
 TAddScene soilChooser{QStringLiteral("soil-chooser"), [](TMainForm &form) {
                           if (TKekosElementManageFrame *applied = NewApplication(form))

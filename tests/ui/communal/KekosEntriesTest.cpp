@@ -5,6 +5,8 @@
 // user does.
 #include "CommunalScreenFixture.h"
 
+#include "BeansCatalogues.h"
+#include "BeansDictionaries.h"
 #include "CommunalFields.h"
 #include "ExcelExportUnit.h"
 #include "KekosDoseUnit.h"
@@ -13,8 +15,12 @@
 #include "KekosUnit.h"
 #include "KeoGridExport.h"
 #include "KeoUnit.h"
+#include "KpoEditMassUnit.h"
 #include "KpoEntryParts.h"
+#include "KpoCarriersPart.h"
 #include "LookupEditUnit.h"
+#include "MainUnit.h"
+#include "NavigationUnit.h"
 #include "PreviewTexts.h"
 #include "SoilUnit.h"
 #include "UserInput.h"
@@ -29,6 +35,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -98,6 +105,56 @@ protected:
             if (pager->tabText(i) == caption)
                 return pager->isTabVisible(i);
         return false;
+    }
+    // "Stosowanie" of the card: 10 Mg for land adjustment (always with a
+    // transfer card) on the parcel chosen in the parcel list.
+    TKekosElementManageFrame *NewApplication(TKekosFrame *card)
+    {
+        Click(card->KekosElementReceivedButton);
+        auto *applied = TopFrameAs<TKekosElementManageFrame>();
+        if (!applied)
+            return nullptr;
+        Retype(applied->FMass, S("10"));
+        ClickButtonOf(applied->FPurpose, 4);
+        Click(applied->ChooseSoilBtn);
+        auto *chooser = TopFrameAs<TSoilListFrame>();
+        if (!chooser || !ClickRowOf(*chooser, Parcel))
+            return nullptr;
+        Click(chooser->SoilChooseBtn);
+        return TopFrameAs<TKekosElementManageFrame>();
+    }
+    void ShowPage(QTabWidget *pager, const QString &caption)
+    {
+        QTabBar *tabs = pager->tabBar();
+        for (int i = 0; i < pager->count(); ++i)
+            if (pager->tabText(i) == caption)
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+    }
+    static void ClickTableRow(QTableWidget *grid, int row)
+    {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, 1)).center());
+    }
+    // A partial transfer added on page "Przekazania" (frame 83), confirmed.
+    void AddTransfer(TKekosElementManageFrame *applied, const QString &mass, const QString &date = {})
+    {
+        Click(applied->AddKpoElementBtn);
+        auto *transfer = TopFrameAs<TKpoEditMassFrame>();
+        ASSERT_NE(transfer, nullptr);
+        if (!date.isEmpty())
+            TypeDate(transfer->FDate, date);
+        Retype(transfer->FMass, mass);
+        Click(transfer->SaveBeanBtn);
+        ASSERT_EQ(TopFrameAs<TKekosElementManageFrame>(), applied);
+    }
+    // The dose frame opened from the entry, its mass typed and confirmed.
+    void ConfirmDose(TKekosElementManageFrame *applied, const QString &mass)
+    {
+        Click(applied->CalculateDoseBtn);
+        auto *dose = TopFrameAs<TKekosElementDoseFrame>();
+        ASSERT_NE(dose, nullptr);
+        Retype(dose->FMass, mass);
+        Click(dose->SaveBeanBtn);
+        ASSERT_EQ(TopFrameAs<TKekosElementManageFrame>(), applied);
     }
     QString Entries(const QString &columns)
     {
@@ -189,8 +246,9 @@ TEST_F(KekosEntries, ProducedAndAppliedSludgeAreStoredWithTheTransferCardAndList
 
     // An outside carrier chosen, then own transport: the card keeps no carrier.
     ClickButtonOf(applied->FTransport, 2);
-    ChooseInLookup(applied->Carrier->Search, S("Roln"), S("Rolnik"), TListChoice::DownReturn);
-    ASSERT_EQ(applied->Carrier->ChosenId(), ParcelOwner);
+    ChooseInLookup(applied->Transport->FSearchTransport, S("Roln"), S("Rolnik"), TListChoice::DownReturn);
+    ASSERT_EQ(applied->Transport->Carriers.size(), 1U);
+    ASSERT_EQ(applied->Transport->Carriers[0]->Id, ParcelOwner);
     ClickButtonOf(applied->FTransport, 0);
     applied->FOwnCarNumber->setFocus();
     QTest::keyClicks(applied->FOwnCarNumber->lineEdit(), S("PO 12345"));
@@ -539,6 +597,256 @@ TEST_F(KekosEntries, ANewCardTakesNoEntryNorTestBeforeItIsSaved)
     ASSERT_NE(card->ProbeList, nullptr);
     Click(card->ProbeList->AddBeanBtn);
     EXPECT_EQ(LastMessage(), S("Przed dodaniem badania należy zapisać kartę ewidencji KOŚ"));
+    EXPECT_EQ(TopFrameAs<TKekosFrame>(), card);
+}
+
+// A monthly transfer card: the month chosen instead of the date, the mass the
+// sum of the transfers of that month, the stock of the card given up.
+TEST_F(KekosEntries, AMonthlyCardCoversTheTransfersOfItsMonth)
+{
+    // A product of the sludge's code kept in the department's warehouses.
+    Execute({S(R"(INSERT INTO "product" ("id", "name", "company_id", "wastecode_id", "product_type", "is_hidden", )"
+               R"("deleted") VALUES (960591, 'Osad odwodniony', %1, 3952, 1, 0, 0))")
+                 .arg(Company)});
+    StartIn(2018);
+    TKekosFrame *card = OpenCard();
+    ASSERT_NE(card, nullptr);
+    TKekosElementManageFrame *applied = NewApplication(card);
+    ASSERT_NE(applied, nullptr);
+    // First a card of one delivery of the product from the main warehouse.
+    ShowPage(applied->Pager, S("KPO"));
+    ChooseInLookup(applied->Stock->FSearchProduct, S("Osad"), S("Osad odwodniony"), TListChoice::DownReturn);
+    ASSERT_EQ(applied->Stock->FProductL->text(), S("Osad odwodniony"));
+    // Chosen with the arrow keys, as a user does.
+    QComboBox *warehouse = applied->Stock->FWarehouse;
+    warehouse->setFocus();
+    while (warehouse->currentText() != S("Magazyn główny") && warehouse->currentIndex() < warehouse->count() - 1)
+        QTest::keyClick(warehouse, Qt::Key_Down);
+    ASSERT_EQ(applied->Stock->FWarehouse->currentText(), S("Magazyn główny"));
+    EXPECT_EQ(Save(applied), QString());
+    ASSERT_GT(applied->Bean()->Id, 0);
+    const QString line =
+        S(R"(SELECT w."warehouse_id" || '|' || w."deleted" AS "v" FROM "warehouse_document_element" w )"
+          R"(JOIN "kekos_element" e ON e."kpo_id"=w."kpo_id" WHERE e."id"=%1)")
+            .arg(applied->Bean()->Id);
+    EXPECT_EQ(CommittedText(line), S("219011|0"));
+
+    ShowPage(applied->Pager, S("Dane podstawowe"));
+    EXPECT_FALSE(TabShown(applied->Pager, S("Przekazania")));
+    Press(applied->FMonthly);
+    EXPECT_TRUE(TabShown(applied->Pager, S("Przekazania")));
+    EXPECT_TRUE(applied->FMonth->isVisibleTo(applied));
+    EXPECT_FALSE(applied->FDate->isVisibleTo(applied));
+    EXPECT_FALSE(applied->FMass->isVisibleTo(applied));
+    EXPECT_FALSE(applied->Stock->StockGB->isVisibleTo(applied)) << "each transfer keeps its own stock";
+    applied->FMonth->setFocus();
+    QTest::keyClicks(applied->FMonth, S("maj"));
+    ASSERT_EQ(applied->FMonth->currentText(), S("maj"));
+    EXPECT_EQ(applied->FDate->date(), QDate(2018, 5, 1));
+    EXPECT_EQ(applied->FSignatureDate->date(), QDate(2018, 5, 31));
+    // No transfer yet: nothing was applied.
+    EXPECT_EQ(Save(applied), S("Masa musi być większa niż 0"));
+
+    ShowPage(applied->Pager, S("Przekazania"));
+    messages.clear();
+    Click(applied->EditKpoElementBtn);
+    EXPECT_EQ(LastMessage(), S("Należy zaznaczyć przekazanie na liście"));
+    AddTransfer(applied, S("4"), S("07052018"));
+    AddTransfer(applied, S("2,5"), S("21052018"));
+    EXPECT_EQ(applied->TransferRows(), (QStringList{S("07.05.2018|4,0000"), S("21.05.2018|2,5000")}));
+    EXPECT_EQ(applied->FBilans->text(), S("6,5000 Mg"));
+    EXPECT_EQ(applied->FMassL->text(), S("6,5000"));
+    // A transfer of June does not belong on the card of May.
+    AddTransfer(applied, S("1"), S("04062018"));
+    EXPECT_EQ(Save(applied), S("Daty na KPO muszą być z tego samego miesiąca"));
+    ClickTableRow(applied->KpoElementGrid, 2);
+    answers = {mrYes};
+    Click(applied->DeleteKpoElementBtn);
+    EXPECT_EQ(LastMessage(), S("Czy na pewno usunąć przekazanie?"));
+    EXPECT_EQ(applied->TransferRows().size(), 2);
+    EXPECT_EQ(Save(applied), QString());
+
+    const QString entry = S(R"(SELECT CAST(e."date" AS DATE) || '|' || e."monthly" || '|' || e."month" || '|' || )"
+                            R"(CAST(e."manage_mass" AS NUMERIC(9, 4)) || '|' || CAST(k."date" AS DATE) || '|' || )"
+                            R"(k."monthly" || '|' || k."month" || '|' || CAST(k."mass" AS NUMERIC(9, 4)) || '|' || )"
+                            R"((SELECT COUNT(*) FROM "kpo_element" t WHERE t."kpo_id"=k."id") )"
+                            R"(AS "v" FROM "kekos_element" e JOIN "kpo" k ON k."id"=e."kpo_id" WHERE e."id"=%1)")
+                              .arg(applied->Bean()->Id);
+    EXPECT_EQ(CommittedText(entry), S("2018-05-01|-1|maj|6.5000|2018-05-01|-1|maj|6.5000|2"));
+    EXPECT_EQ(CommittedText(line), S("219011|-1")) << "the card's own stock is given up";
+
+    // A stored transfer removed leaves the sums and the card at the next save.
+    ClickTableRow(applied->KpoElementGrid, 0);
+    answers = {mrYes};
+    Click(applied->DeleteKpoElementBtn);
+    EXPECT_EQ(applied->FBilans->text(), S("2,5000 Mg"));
+    EXPECT_EQ(Save(applied), QString());
+    EXPECT_EQ(CommittedText(entry), S("2018-05-01|-1|maj|2.5000|2018-05-01|-1|maj|2.5000|1"));
+    Click(applied->CloseBeanBtn);
+    ASSERT_EQ(TopFrameAs<TKekosFrame>(), card);
+    EXPECT_EQ(Cell(card->KekosElementListGrid, 0, TKekosFrame::kcDate), S("maj"));
+
+    // Opened again: the month and its transfer as stored, nothing to save.
+    ClickRow(card->KekosElementListGrid, 0);
+    Click(card->EditEntryBtn);
+    applied = TopFrameAs<TKekosElementManageFrame>();
+    ASSERT_NE(applied, nullptr);
+    EXPECT_TRUE(applied->FMonthly->isChecked());
+    EXPECT_EQ(applied->FMonth->currentText(), S("maj"));
+    EXPECT_TRUE(TabShown(applied->Pager, S("Przekazania")));
+    EXPECT_EQ(applied->TransferRows(), QStringList{S("21.05.2018|2,5000")});
+    EXPECT_FALSE(applied->HasChanges());
+}
+
+// The dose confirmed on a monthly card: a card without transfers gets one,
+// its only transfer takes the dose, and of several none is chosen for the user.
+TEST_F(KekosEntries, ADoseOnAMonthlyCardGoesToItsOnlyTransfer)
+{
+    StartIn(2018);
+    TKekosFrame *card = OpenCard();
+    ASSERT_NE(card, nullptr);
+    TKekosElementManageFrame *applied = NewApplication(card);
+    ASSERT_NE(applied, nullptr);
+    Press(applied->FMonthly);
+    applied->FMonth->setFocus();
+    QTest::keyClicks(applied->FMonth, S("czerwiec"));
+    ASSERT_EQ(applied->FMonth->currentText(), S("czerwiec"));
+    const struct
+    {
+        const char *dose;
+        bool addFirst;
+        QStringList masses;
+    } cases[] = {
+        {"6", false, {S("6,0000")}},
+        {"8", false, {S("8,0000")}},
+        {"5", true, {S("8,0000"), S("1,0000")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.dose);
+        if (c.addFirst)
+            AddTransfer(applied, S("1"));
+        ConfirmDose(applied, S(c.dose));
+        QStringList masses;
+        for (const QString &row : applied->TransferRows()) {
+            masses << row.section(QLatin1Char('|'), 1);
+            // A transfer made for the dose lies in the month chosen.
+            EXPECT_TRUE(row.contains(S(".06.2018|"))) << row.toStdString();
+        }
+        EXPECT_EQ(masses, c.masses);
+    }
+    EXPECT_EQ(Save(applied), QString());
+    EXPECT_EQ(CommittedText(S(R"(SELECT LIST(CAST(t."mass" AS NUMERIC(9, 4)), ';') AS "v" FROM "kpo_element" t )"
+                              R"(JOIN "kekos_element" e ON e."kpo_id"=t."kpo_id" WHERE e."id"=%1)")
+                                .arg(applied->Bean()->Id)),
+              S("8.0000;1.0000"));
+}
+
+// Several outside carriers, each with its vehicle, kept with the card and
+// shown again in the grid; one removed from the list leaves the card.
+TEST_F(KekosEntries, AnApplicationIsCarriedBySeveralOutsideCarriers)
+{
+    StartIn(2018);
+    TKekosFrame *card = OpenCard();
+    ASSERT_NE(card, nullptr);
+    TKekosElementManageFrame *applied = NewApplication(card);
+    ASSERT_NE(applied, nullptr);
+    ShowPage(applied->Pager, S("KPO"));
+    TKpoTransportChoice &transport = *applied->Transport;
+    ClickButtonOf(transport.FTransport, 2);
+    EXPECT_TRUE(transport.ForeignTransportPanel->isVisibleTo(applied));
+    ChooseInLookup(transport.FSearchTransport, S("TRANS"), S("TRANS-POL"), TListChoice::Mouse);
+    transport.FForeignCarNumber->setFocus();
+    QTest::keyClicks(transport.FForeignCarNumber->lineEdit(), S("PO 4521K"));
+    Press(transport.FMoreTransport);
+    EXPECT_TRUE(transport.TransportGridPanel->isVisibleTo(applied));
+    EXPECT_FALSE(transport.ForeignTransportPanel->isVisibleTo(applied));
+    ChooseInLookup(transport.FSearchTransport, S("MPO"), S("MPO Poznań"), TListChoice::DownReturn);
+    auto *vehicle = qobject_cast<QComboBox *>(transport.TransportGrid->cellWidget(1, 2));
+    ASSERT_NE(vehicle, nullptr);
+    vehicle->setFocus();
+    QTest::keyClicks(vehicle->lineEdit(), S("PO 1000M"));
+    EXPECT_EQ(transport.CarrierRows(), (QStringList{S("TRANS-POL|PO 4521K"), S("MPO Poznań|PO 1000M")}));
+    EXPECT_FALSE(transport.FMoreTransport->isVisibleTo(applied)) << "two carriers are a list";
+    EXPECT_EQ(Save(applied), QString());
+    const QString carriers =
+        S(R"(SELECT LIST(c."contrahent_id" || '|' || c."car_number", ';') AS "v" FROM )"
+          R"((SELECT c."contrahent_id", c."car_number" FROM "contrah_to_kpo" c JOIN "kekos_element" e )"
+          R"(ON e."kpo_id"=c."kpo_id" WHERE e."id"=%1 ORDER BY c."contrahent_id") c)")
+            .arg(applied->Bean()->Id);
+    EXPECT_EQ(CommittedText(carriers), S("300010|PO 1000M;300012|PO 4521K"));
+
+    // Opened again from the card: the grid lists both.
+    Click(applied->CloseBeanBtn);
+    ASSERT_EQ(TopFrameAs<TKekosFrame>(), card);
+    ClickRow(card->KekosElementListGrid, 0);
+    Click(card->EditEntryBtn);
+    applied = TopFrameAs<TKekosElementManageFrame>();
+    ASSERT_NE(applied, nullptr);
+    ShowPage(applied->Pager, S("KPO"));
+    EXPECT_EQ(applied->Transport->CarrierRows(), (QStringList{S("TRANS-POL|PO 4521K"), S("MPO Poznań|PO 1000M")}));
+    EXPECT_TRUE(applied->Transport->TransportGridPanel->isVisibleTo(applied));
+    EXPECT_EQ(applied->SaveButtonStyle(), 1) << "nothing changed yet";
+    messages.clear();
+    Click(applied->Transport->DeleteTransportBtn);
+    EXPECT_EQ(LastMessage(), S("Należy zaznaczyć kontrahenta na liście"));
+    ClickTableRow(applied->Transport->TransportGrid, 0);
+    answers = {mrYes};
+    Click(applied->Transport->DeleteTransportBtn);
+    EXPECT_EQ(LastMessage(), S("Czy usunąć z listy kontrahenta <sel>TRANS-POL</sel>"));
+    EXPECT_EQ(applied->Transport->CarrierRows(), QStringList{S("MPO Poznań|PO 1000M")});
+    EXPECT_EQ(Save(applied), QString());
+    EXPECT_EQ(CommittedText(carriers), S("300010|PO 1000M"));
+}
+
+// "<<" and ">>" of the main window step through the card's entries in the
+// grid's order, each in its own editor put in place of the one shown.
+TEST_F(KekosEntries, TheEntryEditorsStepThroughTheCardsEntries)
+{
+    Execute({S(R"(INSERT INTO "kekos_element" ("id", "kekos_id", "date", "produced_mass", "type", "deleted") )"
+               R"(VALUES (960581, %1, '2018-02-01', 4, 1, 0))")
+                 .arg(Card),
+             S(R"(INSERT INTO "kekos_element" ("id", "kekos_id", "soil_id", "contrahent_id", "date", )"
+               R"("manage_mass", "purpose", "type", "deleted") VALUES (960582, %1, %2, %3, '2018-03-01', 3, 1, 2, 0))")
+                 .arg(Card)
+                 .arg(Parcel)
+                 .arg(ParcelOwner),
+             S(R"(INSERT INTO "kekos_element" ("id", "kekos_id", "date", "produced_mass", "type", "deleted") )"
+               R"(VALUES (960583, %1, '2018-04-01', 5, 1, 0))")
+                 .arg(Card)});
+    StartIn(2018);
+    TKekosFrame *card = OpenCard();
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(Rows(card->KekosElementListGrid), 3);
+    TPanelNavigator &nav = form->Navigator();
+    const auto shownId = [] {
+        auto *editor = dynamic_cast<TBaseKekosElementFrame *>(MainServices().TopFrame());
+        return editor && editor->Bean() ? editor->Bean()->Id : 0;
+    };
+    // A new entry is no row of the card.
+    Click(card->KekosElementProduceButton);
+    EXPECT_FALSE(nav.NextBtn->isVisible());
+    Click(TopFrameAs<TKekosElementProducedFrame>()->CloseBeanBtn);
+    ASSERT_EQ(TopFrameAs<TKekosFrame>(), card);
+
+    ClickRow(card->KekosElementListGrid, 0);
+    Click(card->EditEntryBtn);
+    ASSERT_NE(TopFrameAs<TKekosElementProducedFrame>(), nullptr);
+    EXPECT_TRUE(nav.NextBtn->isVisible() && nav.PreviousBtn->isVisible());
+    EXPECT_EQ(shownId(), 960581);
+    Click(nav.NextBtn);
+    ASSERT_NE(TopFrameAs<TKekosElementManageFrame>(), nullptr) << "an application opens its own editor";
+    EXPECT_EQ(shownId(), 960582);
+    EXPECT_EQ(TopFrameAs<TKekosElementManageFrame>()->FMass->value(), 3);
+    Click(nav.NextBtn);
+    EXPECT_EQ(shownId(), 960583);
+    EXPECT_EQ(TopFrameAs<TKekosElementProducedFrame>()->FProducedMass->value(), 5);
+    Click(nav.NextBtn); // the last entry stays
+    EXPECT_EQ(shownId(), 960583);
+    Click(nav.PreviousBtn);
+    EXPECT_EQ(shownId(), 960582);
+    EXPECT_EQ(card->KekosElementListGrid->Model->SelectedId(), 960582);
+    // Each step replaced the editor: closing it shows the card.
+    Click(TopFrameAs<TKekosElementManageFrame>()->CloseBeanBtn);
     EXPECT_EQ(TopFrameAs<TKekosFrame>(), card);
 }
 

@@ -47,6 +47,7 @@
 #include "KeoCommunalReceivedKpoUnit.h"
 #include "KepUnit.h"
 #include "KpoEntryParts.h"
+#include "KpoCarriersPart.h"
 #include "LookupEditUnit.h"
 #include "MainServicesUnit.h"
 #include "NavigationUnit.h"
@@ -1359,6 +1360,12 @@ TEST_F(ScreensFit, TheSludgeCardsEntriesTheirEditorsAndTheParcelChooserFitA1366B
     ASSERT_NE(applied, nullptr);
     applied->FPurpose->button(3)->click();
     CheckEveryPage(*applied, QStringLiteral("Karta KOŚ › Stosowanie"), faults);
+    // A monthly card carried by several outside carriers: its transfers and the carriers' grid.
+    applied->FMonthly->click();
+    applied->FTransport->button(2)->click();
+    applied->Transport->FMoreTransport->click();
+    applied->TakeDose(12.5, 2.5);
+    CheckEveryPage(*applied, QStringLiteral("Karta KOŚ › Stosowanie › KPO miesięczne"), faults);
     applied->ChooseSoilBtn->click();
     auto *chooser = dynamic_cast<TSoilListFrame *>(form->Navigator().TopFrame());
     ASSERT_NE(chooser, nullptr);

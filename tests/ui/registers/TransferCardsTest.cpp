@@ -101,6 +101,7 @@ TEST_F(TransferCards, AStoredEntryShowsItsCardAndHasNothingToSave)
     EXPECT_EQ(transfer->FProductL->text(), S("Folia stretch"));
     EXPECT_EQ(CheckedIndex(transfer->FTransport), 1);
     EXPECT_EQ(transfer->FContrahentCarNumber->currentText(), S("PZ 7730E"));
+    EXPECT_GE(transfer->FContrahentCarNumber->findText(S("PZ 7730E")), 0) << "the receiver's vehicles are offered";
     EXPECT_EQ(transfer->SaveButtonStyle(), 1);
     Close(*transfer);
 
