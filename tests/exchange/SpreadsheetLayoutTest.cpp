@@ -75,6 +75,7 @@ TEST(SpreadsheetLayout, EveryTemplateTheScreensName)
         {"bdo_kezseie.xls", 3, "Grupy i rodzaje ZSEiE", 3},
         {"bdo_kpo_miesiecznie.xls", 1, "KPO miesięcznie", 3},
         {"bdo_kpok_miesiecznie.xls", 1, "KPOK miesięcznie", 4},
+        {"demontaz_pojazdow.xls", 1, "Demontaż pojazdów", 2},
         {"", 1, "Arkusz1", 1},
     };
     QStringList named;
