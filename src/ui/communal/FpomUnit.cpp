@@ -18,8 +18,10 @@
 #include "GridUtils.h"
 #include "KpoEntryParts.h"
 #include "LookupEditUnit.h"
+#include "PrintReportUnit.h"
 #include "ProductChooserUnit.h"
 #include "ProgramUtils.h"
+#include "ReportParameterUnit.h"
 #include "WarehouseBFUnit.h"
 
 #include <QButtonGroup>
@@ -28,6 +30,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
@@ -79,6 +82,40 @@ bool PeriodBefore2014()
 }
 
 } // namespace
+
+QPushButton *NewFpomPrintButton(QWidget *parent, std::function<int()> formId, bool menu)
+{
+    auto *button = new QPushButton(menu ? QStringLiteral("Drukuj") : QStringLiteral("Drukuj..."), parent);
+    const auto print = [button, formId](bool confirmation) {
+        RunButtonHandler([button, formId, confirmation] {
+            const int id = formId();
+            if (id <= 0)
+                return;
+            button->setEnabled(false);
+            TFPomReportParameter parameter;
+            parameter.FpomId = id;
+            parameter.All = confirmation;
+            try {
+                RunFpomReport(parameter);
+            } catch (...) {
+                button->setEnabled(true);
+                throw;
+            }
+            button->setEnabled(true);
+        });
+    };
+    if (!menu) {
+        QObject::connect(button, &QPushButton::clicked, button, [print] { print(false); });
+        return button;
+    }
+    auto *items = new QMenu(button);
+    QObject::connect(items->addAction(QStringLiteral("Formularz przyjęcia metali")), &QAction::triggered, button,
+                     [print] { print(false); });
+    QObject::connect(items->addAction(QStringLiteral("Potwierdzenie przyjęcia odpadów")), &QAction::triggered, button,
+                     [print] { print(true); });
+    button->setMenu(items);
+    return button;
+}
 
 // ================================================================ list (11)
 
@@ -151,6 +188,20 @@ void TFpomListFrame::OpenEditor(const TBeanPtr &bean, bool replace)
     const auto *form = dynamic_cast<const TFpom *>(bean.get());
     SetEditorPanel(form && form->Id > 0 && !form->contrahent ? fnFPom13Frame : fnFpomFrame);
     TBeanListFrameOf<TFpom>::OpenEditor(bean, replace);
+    // The two kinds open in different editors: stepping from one to the other
+    // would show a form in the wrong one, so a list holding both offers no
+    // record navigation.
+    bool withContrahent = false, withoutContrahent = false;
+    for (const auto &listed : Beans) {
+        const bool has = listed->contrahent != nullptr;
+        withContrahent = withContrahent || has;
+        withoutContrahent = withoutContrahent || !has;
+    }
+    auto *editor = dynamic_cast<TBeanEditFrame *>(MainServices().TopFrame());
+    if (editor && editor->EditExisting && withContrahent && withoutContrahent) {
+        editor->EditExisting = false;
+        MainServices().UpdateRecordNavigation();
+    }
 }
 
 // ================================================================ form of 2013 (135)
@@ -196,6 +247,10 @@ TFPom13Frame::TFPom13Frame()
     AddRule(
         FSurname, [this] { return !FSurname->text().trimmed().isEmpty(); },
         QStringLiteral("Należy podać imię i nazwisko"));
+    PrintBtn = NewFpomPrintButton(
+        this, [this] { return Bean() ? Bean()->Id : 0; }, false);
+    AddBottomButton(PrintBtn);
+    FollowSavedState(PrintBtn);
     Store = [this](TFpom &form) { StoreForm(form); };
     resize(640, 640);
 }
@@ -346,6 +401,10 @@ TFpomFrame::TFpomFrame()
         FSumL, [liveMass] { return liveMass() > 0; }, QStringLiteral("Masa musi być większa niż 0"));
     AddRule(
         Contrahent, [this] { return Contrahent->Chosen != nullptr; }, QStringLiteral("Należy wybrać kontrahenta"));
+    PrintBtn = NewFpomPrintButton(
+        this, [this] { return Bean() ? Bean()->Id : 0; }, true);
+    AddBottomButton(PrintBtn);
+    FollowSavedState(PrintBtn);
     Store = [this](TFpom &form) { StoreForm(form); };
     resize(720, 640);
 }
@@ -398,6 +457,7 @@ void TFpomFrame::ShowBean(const TBeanPtr &bean)
     TBeanEditFrameOf<TFpom>::ShowBean(bean);
     const bool stored = form && form->Id > 0;
     FNumber->setPlaceholderText(stored ? QString() : QStringLiteral("{automatyczne}"));
+    PrintBtn->setEnabled(stored);
     SetFieldVisible(FComment, !Before2014());
     SetFieldVisible(FCompanyData, Before2014());
     ShowSums();

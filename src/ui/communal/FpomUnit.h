@@ -9,6 +9,7 @@
 #include "BeansTransfers.h"
 #include "PszokCollectParts.h"
 
+#include <functional>
 #include <memory>
 
 class QButtonGroup;
@@ -21,6 +22,12 @@ class TContrahentField;
 class TElementGrid;
 class TLookupEdit;
 class TProductWarehouseChoice;
+
+// "Drukuj" of the stored form or scrap document whose id `formId` answers (0:
+// none): with `menu` a drop-down of "Formularz przyjęcia metali" and
+// "Potwierdzenie przyjęcia odpadów", else "Drukuj..." printing the form; it
+// is disabled while it prints.
+QPushButton *NewFpomPrintButton(QWidget *parent, std::function<int()> formId, bool menu);
 
 class TFpomListFrame : public TBeanListFrameOf<TFpom>
 {
@@ -51,6 +58,7 @@ public:
     TContrahentField *Contrahent = nullptr;
     TElementGrid *WasteGrid = nullptr;
     QLabel *FSumL = nullptr;
+    QPushButton *PrintBtn = nullptr;
 
 private:
     void ShowSums();
@@ -77,6 +85,7 @@ public:
     QLineEdit *FDocNumber = nullptr;
     QLineEdit *FAddress1 = nullptr;
     QLineEdit *FAddress2 = nullptr;
+    QPushButton *PrintBtn = nullptr;
 
 private:
     void StoreForm(TFpom &form);
