@@ -22,8 +22,8 @@ protected:
         other = CachedWasteCodeList().back();
         card = CardOf(code);
         otherCard = CardOf(other);
-        contrahent =
-            Insert(S(R"(INSERT INTO "contrahent" ("id", "company_id", "code") VALUES ({id}, %1, 'KL'))").arg(CompanyId));
+        contrahent = Insert(
+            S(R"(INSERT INTO "contrahent" ("id", "company_id", "code") VALUES ({id}, %1, 'KL'))").arg(CompanyId));
     }
 
     TWasteCodePtr code, other;
