@@ -22,9 +22,9 @@ TEST(FpomTemplates, TheYearAndTheChoiceDecideTheTemplate)
         bool confirmation;
         const char *name;
     };
-    const TCase cases[] = {{2009, false, "fpom"},     {2013, false, "fpom"},     {2013, true, "fpom"},
-                           {2014, false, "fpom_14"},  {2014, true, "fpom_all"},  {2019, false, "fpom_14"},
-                           {2026, false, "fpom_14"},  {2026, true, "fpom_all"}};
+    const TCase cases[] = {{2009, false, "fpom"},    {2013, false, "fpom"},    {2013, true, "fpom"},
+                           {2014, false, "fpom_14"}, {2014, true, "fpom_all"}, {2019, false, "fpom_14"},
+                           {2026, false, "fpom_14"}, {2026, true, "fpom_all"}};
     for (const TCase &c : cases)
         EXPECT_EQ(FpomTemplateName(c.year, c.confirmation), QLatin1String(c.name)) << c.year << " " << c.confirmation;
 }
@@ -56,9 +56,10 @@ protected:
                                  .arg(year));
         const int card = KeoRow(S("KEO/1"), year);
         const auto entry = [&](int type, int exemptType, const QString &mass, const QString &origin) {
-            return EntryRow(card, type, S("%1-05-06").arg(year),
-                            S(R"(, "received_mass", "waste_value", "waste_origin", "collected_exempt_type", "fpom_id")"),
-                            S(", %1, 10.25, '%2', %3, %4").arg(mass, origin).arg(exemptType).arg(form));
+            return EntryRow(
+                card, type, S("%1-05-06").arg(year),
+                S(R"(, "received_mass", "waste_value", "waste_origin", "collected_exempt_type", "fpom_id")"),
+                S(", %1, 10.25, '%2', %3, %4").arg(mass, origin).arg(exemptType).arg(form));
         };
         entry(6, 0, S("0.0125"), S("puszki"));
         entry(2, 3, S("0.0200"), S("makulatura"));
@@ -81,11 +82,10 @@ TEST_F(FpomPrint, TheFormListsTheScrapAndTheConfirmationEveryItem)
 {
     const int form = Form(S("2024"), true);
     const QString text = Printed(form, false);
-    for (const QString &expected :
-         {S("FORMULARZ PRZYJĘCIA ODPADÓW METALI"), S("FPOM/3/2024"), S("Jan Nowak"), S("Lipowa 5/2"),
-          S("20-100 Lublin"), S("ABC123456"), S("gospodarstwo domowe"), S("puszki"), S("rury"), S("0,0125"),
-          S("0,0275"), S("Suma"), S("0,0400"), S("20,50"), S("Oświadczam, że odpad stanowi moją własność"),
-          S("Uwagi: bez uwag")})
+    for (const QString &expected : {S("FORMULARZ PRZYJĘCIA ODPADÓW METALI"), S("FPOM/3/2024"), S("Jan Nowak"),
+                                    S("Lipowa 5/2"), S("20-100 Lublin"), S("ABC123456"), S("gospodarstwo domowe"),
+                                    S("puszki"), S("rury"), S("0,0125"), S("0,0275"), S("Suma"), S("0,0400"),
+                                    S("20,50"), S("Oświadczam, że odpad stanowi moją własność"), S("Uwagi: bez uwag")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(S("makulatura"))) << "another raw material is no scrap";
     EXPECT_FALSE(text.contains(S("Anna Kowalska"))) << "the contractor is the person";
