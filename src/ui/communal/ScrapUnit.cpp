@@ -236,7 +236,8 @@ TScrapFrame::TScrapFrame()
 
     WasteGrid = AddElementGrid<TNewKeoElement>(
         QStringLiteral("Lista przyjętych odpadów"), &TScrap::elements,
-        {RowNumberColumn(QStringLiteral("Lp."), 30), TextColumn<TNewKeoElement>(QStringLiteral("Kod odpadu"), 135, ScrapCodeText),
+        {RowNumberColumn(QStringLiteral("Lp."), 30),
+         TextColumn<TNewKeoElement>(QStringLiteral("Kod odpadu"), 135, ScrapCodeText),
          TextColumn<TNewKeoElement>(QStringLiteral("Złom"), 50,
                                     [](const TNewKeoElement &item) {
                                         return IsScrapItem(item) ? QStringLiteral("Tak") : QStringLiteral("Nie");
@@ -270,7 +271,8 @@ TScrapFrame::TScrapFrame()
     FSumL = NewValueLabel(FieldsPanel);
     AddFieldRow(QStringLiteral("Suma:"), FSumL, false);
 
-    PrintBtn = NewFpomPrintButton(this, [this] { return Bean() ? Bean()->Id : 0; }, true);
+    PrintBtn = NewFpomPrintButton(
+        this, [this] { return Bean() ? Bean()->Id : 0; }, true);
     AddBottomButton(PrintBtn);
     FollowSavedState(PrintBtn);
 

@@ -53,7 +53,7 @@ TKeoElementFpom2Frame::TKeoElementFpom2Frame()
     FValue = AddValueRow(QStringLiteral("Wartość [zł]"));
     FContrahent = AddValueRow(QStringLiteral("Nazwa kontrahenta"));
     FSource = AddValueRow(QStringLiteral("Źródło pochodzenia odpadów"));
-    FWasteOrigin = AddValueRow(QStringLiteral("Rodzaj produktu, z którego\npowstały odpady"));
+    FWasteOrigin = AddValueRow(QStringLiteral("Rodzaj produktu, z którego powstały odpady"));
     FComment = AddValueRow(QStringLiteral("Komentarz"));
     FWarehouse = AddValueRow(QStringLiteral("Magazyn"));
     FProduct = AddValueRow(QStringLiteral("Towar"));
@@ -65,9 +65,9 @@ TKeoElementFpom2Frame::TKeoElementFpom2Frame()
     FPesel = AddValueRow(QStringLiteral("PESEL"));
     FDocumentNumber = AddValueRow(QStringLiteral("Nr dok. tożsamości"));
     FAddress = AddValueRow(QStringLiteral("Adres"));
-    FCompanyData = AddValueRow(QStringLiteral("Nazwa przedsiębiorstwa\nprzekazującego odpady"));
+    FCompanyData = AddValueRow(QStringLiteral("Nazwa przedsiębiorstwa przekazującego odpady"));
     FPersonSource = AddValueRow(QStringLiteral("Źródło pochodzenia odpadów"));
-    FPersonWasteOrigin = AddValueRow(QStringLiteral("Rodzaj produktu, z którego\npowstały odpady"));
+    FPersonWasteOrigin = AddValueRow(QStringLiteral("Rodzaj produktu, z którego powstały odpady"));
     for (QLabel *label : {FComment, FContrahent, FCompanyData, FAddress, FSource, FPersonSource})
         label->setWordWrap(true);
 
@@ -75,7 +75,7 @@ TKeoElementFpom2Frame::TKeoElementFpom2Frame()
     connect(PrintBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { Print(); }); });
     AddBottomButton(PrintBtn);
     SaveBeanBtn->hide();
-    resize(600, 560);
+    resize(680, 560);
 }
 
 void TKeoElementFpom2Frame::ShowBean(const TBeanPtr &bean)
@@ -89,8 +89,8 @@ void TKeoElementFpom2Frame::ShowBean(const TBeanPtr &bean)
         DataDao()->GetFpom(document);
     }
     const bool withContrahent = document->contrahent != nullptr;
-    for (QLabel *label : {FDate, FNumber, FMass, FValue, FContrahent, FSource, FWasteOrigin, FComment, FWarehouse,
-                          FProduct})
+    for (QLabel *label :
+         {FDate, FNumber, FMass, FValue, FContrahent, FSource, FWasteOrigin, FComment, FWarehouse, FProduct})
         SetFieldVisible(label, withContrahent);
     for (QLabel *label : {FPersonDate, FPersonMass, FPersonNumber, FSurname, FPesel, FDocumentNumber, FAddress,
                           FCompanyData, FPersonSource, FPersonWasteOrigin})
