@@ -76,7 +76,7 @@ public:
     QLineEdit *FWasteOrigin = nullptr;
     QDoubleSpinBox *FReceivedMass = nullptr; // kg
     QDoubleSpinBox *FWasteValue = nullptr;
-    QDoubleSpinBox *FUnitPrice = nullptr;   // a working value, never stored
+    QDoubleSpinBox *FUnitPrice = nullptr; // a working value, never stored
     QButtonGroup *FMaterial = nullptr;
 
 protected:
