@@ -2,6 +2,7 @@
 
 #include "AppErrors.h"
 #include "BeansCommunal.h"
+#include "PrintCarListReportUnit.h"
 #include "PrintCommunalCardReportUnit.h"
 #include "PrintCommunalReportUnit.h"
 #include "PrintFeeUseReportUnit.h"
@@ -57,6 +58,7 @@ void InstallPrintRoutines()
     routines.Pszok18 = &PrintPszok18Form;
     routines.PszokCollect = &PrintPszokCollectReceipt;
     routines.Fpom = &PrintFpomForm;
+    routines.CarList = &PrintCarList;
     routines.ZKep = &PrintZKepStatement;
     routines.ZKekos = &PrintZKekosStatement;
 }
