@@ -117,6 +117,51 @@ QPushButton *NewFpomPrintButton(QWidget *parent, std::function<int()> formId, bo
     return button;
 }
 
+template <typename Doc> void TReceiptDocumentFrameOf<Doc>::AddDateAndContrahent()
+{
+    FDate = NewDateEdit(this->FieldsPanel, [this] { this->CheckModified(); });
+    this->AddCustomField(
+        QStringLiteral("Data"), FDate, true,
+        [this](const TBean &bean) { SetDateEditValue(FDate, this->Of(bean).date.date()); },
+        [this](TBean &bean) { this->Of(bean).date = QDateTime(DateEditValue(FDate), QTime(0, 0)); },
+        [this](const TBean &bean) { return DateEditValue(FDate) != this->Of(bean).date.date(); });
+
+    this->BeginGroup(QStringLiteral("Kontrahent"));
+    Contrahent = new TContrahentField(this->FieldsPanel, QStringLiteral("Wybierz..."));
+    Contrahent->Changed = [this] { this->CheckModified(); };
+    this->AddCustomField(
+        QStringLiteral("Nazwa"), Contrahent, false,
+        [this](const TBean &bean) { Contrahent->Take(this->Of(bean).contrahent); },
+        [this](TBean &bean) { this->Of(bean).contrahent = Contrahent->Chosen; },
+        [this](const TBean &bean) { return Contrahent->ChosenId() != IdOf(this->Of(bean).contrahent); });
+    this->EndGroup();
+}
+
+template class TReceiptDocumentFrameOf<TFpom>;
+template class TReceiptDocumentFrameOf<TScrap>;
+
+QString FpomListMessage(int index, const QString &number)
+{
+    switch (index) {
+    case 0:
+        return QStringLiteral("Należy zaznaczyć formularz");
+    case 1:
+        return QStringLiteral("Czy na pewno usunąć formularz <sel>") + number + QStringLiteral("</sel>?");
+    case 2:
+        return QStringLiteral("Formularz został usunięty");
+    default:
+        return {};
+    }
+}
+
+QDateTime NewFpomDate()
+{
+    const TWorkingContext &context = WorkingContext();
+    if (!context.CurrentPeriod)
+        return {};
+    return DefaultEntryDate(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester), false, 0);
+}
+
 // ================================================================ list (11)
 
 TFpomListFrame::TFpomListFrame()
@@ -148,10 +193,8 @@ void TFpomListFrame::FetchBeans()
 
 void TFpomListFrame::BeforeAdd()
 {
-    const TWorkingContext &context = WorkingContext();
     auto form = std::make_shared<TFpom>();
-    if (context.CurrentPeriod)
-        form->date = DefaultEntryDate(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester), false, 0);
+    form->date = NewFpomDate();
     SelectedBean = form;
 }
 
@@ -169,18 +212,9 @@ void TFpomListFrame::DeleteBeanBtnClick()
 
 QString TFpomListFrame::GetListMessage(int index)
 {
-    switch (index) {
-    case 0:
-        return QStringLiteral("Należy zaznaczyć formularz");
-    case 1:
-        return QStringLiteral("Czy na pewno usunąć formularz <sel>") +
-               (SelectedBean ? static_cast<const TFpom &>(*SelectedBean).number.text() : QString()) +
-               QStringLiteral("</sel>?");
-    case 2:
-        return QStringLiteral("Formularz został usunięty");
-    default:
+    if (index < 0 || index > 2)
         return TBeanListFrameOf<TFpom>::GetListMessage(index);
-    }
+    return FpomListMessage(index, SelectedBean ? static_cast<const TFpom &>(*SelectedBean).number.text() : QString());
 }
 
 void TFpomListFrame::OpenEditor(const TBeanPtr &bean, bool replace)
@@ -328,22 +362,7 @@ TFpomFrame::TFpomFrame()
     AsWidget(FCompanyData)->setMaximumHeight(60);
     AsWidget(FComment)->setMaximumHeight(60);
     EndGroup();
-    FDate = NewDateEdit(FieldsPanel, [this] { CheckModified(); });
-    AddCustomField(
-        QStringLiteral("Data"), FDate, true,
-        [this](const TBean &bean) { SetDateEditValue(FDate, Of(bean).date.date()); },
-        [this](TBean &bean) { Of(bean).date = QDateTime(DateEditValue(FDate), QTime(0, 0)); },
-        [this](const TBean &bean) { return DateEditValue(FDate) != Of(bean).date.date(); });
-
-    BeginGroup(QStringLiteral("Kontrahent"));
-    Contrahent = new TContrahentField(FieldsPanel, QStringLiteral("Wybierz..."));
-    Contrahent->Changed = [this] { CheckModified(); };
-    AddCustomField(
-        QStringLiteral("Nazwa"), Contrahent, false,
-        [this](const TBean &bean) { Contrahent->Take(Of(bean).contrahent); },
-        [this](TBean &bean) { Of(bean).contrahent = Contrahent->Chosen; },
-        [this](const TBean &bean) { return Contrahent->ChosenId() != IdOf(Of(bean).contrahent); });
-    EndGroup();
+    AddDateAndContrahent();
 
     WasteGrid = AddElementGrid<TKeoElement>(
         QStringLiteral("Lista przyjętych odpadów"), &TFpom::elements,

@@ -29,6 +29,25 @@ class TProductWarehouseChoice;
 // is disabled while it prints.
 QPushButton *NewFpomPrintButton(QWidget *parent, std::function<int()> formId, bool menu);
 
+// The list messages of the forms and of the scrap documents; `number` names
+// the selected document.
+QString FpomListMessage(int index, const QString &number);
+// The date a new form or scrap document of the working period starts with.
+QDateTime NewFpomDate();
+
+// What a form and a scrap document share: the date and the contractor's group.
+template <typename Doc> class TReceiptDocumentFrameOf : public TBeanEditFrameOf<Doc>
+{
+public:
+    QDateEdit *FDate = nullptr;
+    TContrahentField *Contrahent = nullptr;
+
+protected:
+    TReceiptDocumentFrameOf() = default;
+    // "Data", then the group "Kontrahent" with "Nazwa".
+    void AddDateAndContrahent();
+};
+
 class TFpomListFrame : public TBeanListFrameOf<TFpom>
 {
 public:
@@ -42,7 +61,7 @@ public:
     void OpenEditor(const TBeanPtr &bean, bool replace) override;
 };
 
-class TFpomFrame : public TBeanEditFrameOf<TFpom>
+class TFpomFrame : public TReceiptDocumentFrameOf<TFpom>
 {
 public:
     TFpomFrame();
@@ -51,11 +70,9 @@ public:
     bool ConfirmSave() override;
 
     QLineEdit *FNumber = nullptr;
-    QDateEdit *FDate = nullptr;
     QLineEdit *FSource = nullptr;
     QPlainTextEdit *FComment = nullptr;
     QPlainTextEdit *FCompanyData = nullptr;
-    TContrahentField *Contrahent = nullptr;
     TElementGrid *WasteGrid = nullptr;
     QLabel *FSumL = nullptr;
     QPushButton *PrintBtn = nullptr;

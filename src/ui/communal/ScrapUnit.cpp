@@ -144,10 +144,8 @@ void TScrapListFrame::FetchBeans()
 
 void TScrapListFrame::BeforeAdd()
 {
-    const TWorkingContext &context = WorkingContext();
     auto scrap = std::make_shared<TScrap>();
-    if (context.CurrentPeriod)
-        scrap->date = DefaultEntryDate(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester), false, 0);
+    scrap->date = NewFpomDate();
     SelectedBean = scrap;
 }
 
@@ -189,18 +187,9 @@ void TScrapListFrame::DeleteBeanBtnClick()
 
 QString TScrapListFrame::GetListMessage(int index)
 {
-    switch (index) {
-    case 0:
-        return QStringLiteral("Należy zaznaczyć formularz");
-    case 1:
-        return QStringLiteral("Czy na pewno usunąć formularz <sel>") +
-               (SelectedBean ? static_cast<const TScrap &>(*SelectedBean).number.text() : QString()) +
-               QStringLiteral("</sel>?");
-    case 2:
-        return QStringLiteral("Formularz został usunięty");
-    default:
+    if (index < 0 || index > 2)
         return TBeanListFrameOf<TScrap>::GetListMessage(index);
-    }
+    return FpomListMessage(index, SelectedBean ? static_cast<const TScrap &>(*SelectedBean).number.text() : QString());
 }
 
 // ================================================================ document (66)
@@ -217,22 +206,7 @@ TScrapFrame::TScrapFrame()
     FComment = AddMemoField(QStringLiteral("Komentarz"), &TScrap::comment);
     AsWidget(FComment)->setMaximumHeight(60);
     EndGroup();
-    FDate = NewDateEdit(FieldsPanel, [this] { CheckModified(); });
-    AddCustomField(
-        QStringLiteral("Data"), FDate, true,
-        [this](const TBean &bean) { SetDateEditValue(FDate, Of(bean).date.date()); },
-        [this](TBean &bean) { Of(bean).date = QDateTime(DateEditValue(FDate), QTime(0, 0)); },
-        [this](const TBean &bean) { return DateEditValue(FDate) != Of(bean).date.date(); });
-
-    BeginGroup(QStringLiteral("Kontrahent"));
-    Contrahent = new TContrahentField(FieldsPanel, QStringLiteral("Wybierz..."));
-    Contrahent->Changed = [this] { CheckModified(); };
-    AddCustomField(
-        QStringLiteral("Nazwa"), Contrahent, false,
-        [this](const TBean &bean) { Contrahent->Take(Of(bean).contrahent); },
-        [this](TBean &bean) { Of(bean).contrahent = Contrahent->Chosen; },
-        [this](const TBean &bean) { return Contrahent->ChosenId() != IdOf(Of(bean).contrahent); });
-    EndGroup();
+    AddDateAndContrahent();
 
     WasteGrid = AddElementGrid<TNewKeoElement>(
         QStringLiteral("Lista przyjętych odpadów"), &TScrap::elements,
@@ -354,19 +328,7 @@ void TScrapFrame::SaveInBdoClick()
 
 void TScrapFrame::SaveLocalClick()
 {
-    for (const TBeanPtr &bean : WasteGrid->ShownElements())
-        if (static_cast<const TNewKeoElement &>(*bean).bdo_synchronized) {
-            MainServices().ShowInfo(QStringLiteral("Zapis lokalny nie jest dostępny dla wpisów już zapisanych w BDO"));
-            return;
-        }
-    m_saveLocally = true;
-    try {
-        SaveBeanBtnClick();
-    } catch (...) {
-        m_saveLocally = false;
-        throw;
-    }
-    m_saveLocally = false;
+    SaveBdoLinesLocally(WasteGrid->ShownElements(), m_saveLocally, [this] { SaveBeanBtnClick(); });
 }
 
 bool TScrapFrame::ConfirmSave()

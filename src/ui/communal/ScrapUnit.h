@@ -10,6 +10,7 @@
 #include "BeanListUnit.h"
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
+#include "FpomUnit.h"
 #include "PszokCollectParts.h"
 
 #include <set>
@@ -34,7 +35,7 @@ public:
     QString GetListMessage(int index) override;
 };
 
-class TScrapFrame : public TBeanEditFrameOf<TScrap>
+class TScrapFrame : public TReceiptDocumentFrameOf<TScrap>
 {
 public:
     TScrapFrame();
@@ -46,8 +47,6 @@ public:
     QLineEdit *FNumber = nullptr;
     QLineEdit *FSource = nullptr;
     QPlainTextEdit *FComment = nullptr;
-    QDateEdit *FDate = nullptr;
-    TContrahentField *Contrahent = nullptr;
     TElementGrid *WasteGrid = nullptr;
     QLabel *FSumL = nullptr;
     QPushButton *PrintBtn = nullptr;
