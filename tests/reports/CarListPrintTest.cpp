@@ -49,22 +49,23 @@ protected:
 
 TEST_F(CarListPrint, TheVehiclesOfTheRangeAndKindWithTheirOwnersInOrder)
 {
-    const int firm = Row(S("contrahent"),
-                         S(R"("company_id", "short_name", "longname", "street", "house_nr", "postal_code", "city", )"
-                           R"("kind", "deleted")"),
-                         S("%1, 'Auto', 'Auto-Części Sp. z o.o.', 'Długa', '7', '20-001', 'Lublin', 0, 0").arg(CompanyId));
+    const int firm =
+        Row(S("contrahent"),
+            S(R"("company_id", "short_name", "longname", "street", "house_nr", "postal_code", "city", )"
+              R"("kind", "deleted")"),
+            S("%1, 'Auto', 'Auto-Części Sp. z o.o.', 'Długa', '7', '20-001', 'Lublin', 0, 0").arg(CompanyId));
     const int first = Car(S("Z/1/2024"), S("2024-03-31"), true);
     Owner(first, 2, S("Jan Kowalski"), S("Polna 1, 21-500 Biała"));
     Owner(first, 1, QString(), QString(), firm);
     Car(S("Z/2/2024"), S("2024-03-01"), false);
-    Car(S("Z/3/2024"), S("2024-04-01"), true); // out of the range
+    Car(S("Z/3/2024"), S("2024-04-01"), true);       // out of the range
     Car(S("Z/4/2024"), S("2024-03-10"), true, true); // parts only
 
     const QString complete = Printed(true);
     for (const QString &expected :
-         {S("Lista wydanych zaświadczeń dla pojazdów kompletnych w okresie od 01.03.2024 do 31.03.2024"),
-          S("Z/1/2024"), S("Auto-Części Sp. z o.o., Długa 7 20-001 Lublin"), S("Jan Kowalski, Polna 1, 21-500 Biała"),
-          S("LU 1234A"), S("ZFA16900000123456"), S("2004"), S("0,8000"), S("0,8500")})
+         {S("Lista wydanych zaświadczeń dla pojazdów kompletnych w okresie od 01.03.2024 do 31.03.2024"), S("Z/1/2024"),
+          S("Auto-Części Sp. z o.o., Długa 7 20-001 Lublin"), S("Jan Kowalski, Polna 1, 21-500 Biała"), S("LU 1234A"),
+          S("ZFA16900000123456"), S("2004"), S("0,8000"), S("0,8500")})
         EXPECT_TRUE(complete.contains(expected)) << expected.toStdString() << "\n" << complete.toStdString();
     EXPECT_LT(complete.indexOf(S("Auto-Części")), complete.indexOf(S("Jan Kowalski"))) << "owners in their order";
     for (const QString &absent : {S("Z/2/2024"), S("Z/3/2024"), S("Z/4/2024")})
