@@ -461,29 +461,44 @@ namespace {
 
 // An entry made from a metal receipt opens in its view (142), showing its
 // document: a scrap document of a contractor, or a person-based form.
-TEST_F(KeoEntries, AMetalReceiptEntryShowsItsDocument)
+class KeoReceiptEntries : public KeoEntries
 {
-    Execute({S(R"(INSERT INTO "fpom" ("id", "number", "date", "department_id", "period_id", "mass", "waste_value", )"
-               R"("source", "comment", "contrahent_id", "deleted") VALUES (208701, '3/2017/FPOM', '2017-05-04', )"
-               R"(200003, 108, 0.0125, 4.62, 'gospodarstwo domowe', 'odebrane z placu', 300010, 0))"),
-             S(R"(INSERT INTO "fpom" ("id", "number", "date", "department_id", "period_id", "mass", "surname", )"
-               R"("pesel", "document_number", "address1", "address2", "company_data", "source", "waste_origin", )"
-               R"("deleted") VALUES (208702, '4/2017/FPOM', '2017-05-06', 200003, 108, 0.2, 'Nowak Anna', )"
-               R"('80010112345', 'ABC123456', 'ul. Polna 1', '62-020 Swarzędz', 'Zakład Usług Rolnych', )"
-               R"('rozbiórka', 'stare rury', 0))"),
-             S(R"(UPDATE "keo_element" SET "fpom_id"=208701, "received_mass"=0.0125, "waste_value"=4.62, )"
-               R"("waste_origin"='puszki' WHERE "id"=207407)"),
-             S(R"(UPDATE "keo_element" SET "fpom_id"=208702, "received_mass"=0.2 WHERE "id"=207403)")});
-    StartIn(2017);
-    TKeoFrame *card = OpenCard(207120);
-    ASSERT_NE(card, nullptr);
+protected:
+    TKeoElementFpom2Frame *OpenReceiptEntry(int entry)
+    {
+        Execute({S(R"(INSERT INTO "fpom" ("id", "number", "date", "department_id", "period_id", "mass", )"
+                   R"("waste_value", "source", "comment", "contrahent_id", "deleted") VALUES (208701, '3/2017/FPOM', )"
+                   R"('2017-05-04', 200003, 108, 0.0125, 4.62, 'gospodarstwo domowe', 'odebrane z placu', 300010, 0))"),
+                 S(R"(INSERT INTO "fpom" ("id", "number", "date", "department_id", "period_id", "mass", "surname", )"
+                   R"("pesel", "document_number", "address1", "address2", "company_data", "source", "waste_origin", )"
+                   R"("deleted") VALUES (208702, '4/2017/FPOM', '2017-05-06', 200003, 108, 0.2, 'Nowak Anna', )"
+                   R"('80010112345', 'ABC123456', 'ul. Polna 1', '62-020 Swarzędz', 'Zakład Usług Rolnych', )"
+                   R"('rozbiórka', 'stare rury', 0))"),
+                 S(R"(UPDATE "keo_element" SET "fpom_id"=208701, "received_mass"=0.0125, "waste_value"=4.62, )"
+                   R"("waste_origin"='puszki' WHERE "id"=207407)"),
+                 S(R"(UPDATE "keo_element" SET "fpom_id"=208702, "received_mass"=0.2 WHERE "id"=207403)")});
+        StartIn(2017);
+        TKeoFrame *card = OpenCard(207120);
+        EXPECT_NE(card, nullptr);
+        if (!card)
+            return nullptr;
+        ClickEntry(*card, entry);
+        card->EditKeoElementBtn->click();
+        auto *view = TopFrameAs<TKeoElementFpom2Frame>();
+        EXPECT_NE(view, nullptr);
+        if (view) {
+            EXPECT_EQ(view->CaptionLabel->text(), S("Przyjęcie odpadów metali"));
+            EXPECT_FALSE(view->SaveBeanBtn->isVisibleTo(view)) << "nothing is saved here";
+            EXPECT_TRUE(view->PrintBtn->isEnabled());
+        }
+        return view;
+    }
+};
 
-    ClickEntry(*card, 207407);
-    card->EditKeoElementBtn->click();
-    auto *view = TopFrameAs<TKeoElementFpom2Frame>();
+TEST_F(KeoReceiptEntries, AScrapDocumentOfAContractorShowsItsDataWithoutAWarehouseLine)
+{
+    TKeoElementFpom2Frame *view = OpenReceiptEntry(207407);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->CaptionLabel->text(), S("Przyjęcie odpadów metali"));
-    EXPECT_FALSE(view->SaveBeanBtn->isVisibleTo(view)) << "nothing is saved here";
     EXPECT_TRUE(view->FContrahent->isVisibleTo(view));
     EXPECT_FALSE(view->FSurname->isVisibleTo(view));
     EXPECT_EQ(view->FNumber->text(), S("3/2017/FPOM"));
@@ -495,13 +510,11 @@ TEST_F(KeoEntries, AMetalReceiptEntryShowsItsDocument)
     EXPECT_EQ(view->FComment->text(), S("odebrane z placu"));
     EXPECT_EQ(view->FWarehouse->text(), S("Brak")) << "no warehouse line";
     EXPECT_EQ(view->FProduct->text(), S("-"));
-    EXPECT_TRUE(view->PrintBtn->isEnabled());
-    view->CloseBeanBtn->click();
-    ASSERT_EQ(form->Navigator().TopFrame(), card);
+}
 
-    ClickEntry(*card, 207403);
-    card->EditKeoElementBtn->click();
-    view = TopFrameAs<TKeoElementFpom2Frame>();
+TEST_F(KeoReceiptEntries, APersonBasedFormShowsThePersonAndTheCompanyData)
+{
+    TKeoElementFpom2Frame *view = OpenReceiptEntry(207403);
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->FContrahent->isVisibleTo(view));
     EXPECT_TRUE(view->FSurname->isVisibleTo(view));
