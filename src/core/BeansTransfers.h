@@ -127,8 +127,24 @@ public:
 };
 TAVORIN_BEAN_TYPES(TFpom)
 
+// A scrap document of the periods from 2020: the same row of "fpom" as a
+// form, its items register entries of KEO cards that are also sent to BDO.
 class TScrap : public TBean
 {
+public:
+    TFixedText<20> number;
+    QDateTime date;
+    double mass = 0; // Mg
+    TFixedText<255> source;
+    TFixedText<255> waste_origin;
+    double waste_value = 0;
+    TFixedText<255> comment;
+    TContrahentPtr contrahent;
+    TDepartmentPtr department; // fixed at the insert, like the period
+    TPeriodPtr period;
+    TNewKeoElementList elements;
+
+    QString GetDisplayName() const override { return number; }
 };
 TAVORIN_BEAN_TYPES(TScrap)
 

@@ -6,6 +6,7 @@
 #include "PrintCommunalCardReportUnit.h"
 #include "PrintCommunalReportUnit.h"
 #include "PrintFeeUseReportUnit.h"
+#include "PrintFpomReportUnit.h"
 #include "PrintInvoiceReportUnit.h"
 #include "PrintKekosDoseReportUnit.h"
 #include "PrintKekosReportUnit.h"
@@ -57,6 +58,7 @@ void InstallPrintRoutines()
     routines.Pszok16 = &PrintPszok16Form;
     routines.Pszok18 = &PrintPszok18Form;
     routines.PszokCollect = &PrintPszokCollectReceipt;
+    routines.Fpom = &PrintFpomForm;
     routines.ZKep = &PrintZKepStatement;
     routines.Zodp = &PrintZodpCertificate;
     routines.CarList = &PrintCarList;

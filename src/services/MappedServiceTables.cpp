@@ -5,7 +5,7 @@ TMappedTables AllMappedTables()
     TMappedTables tables = DataMappedTables();
     AddMappedTables(tables, {BdoCompanyMappedTables, BdoKeoMappedTables, BdoKeokMappedTables, BdoKezMappedTables,
                              BdoKpoMappedTables, BdoKpokMappedTables, CompanyMappedTables, ContrahentMappedTables,
-                             KeoMappedTables, KezMappedTables, PszokCollectMappedTables, UserMappedTables,
-                             WasteReportMappedTables});
+                             KeoMappedTables, KezMappedTables, PszokCollectMappedTables, ScrapMappedTables,
+                             UserMappedTables, WasteReportMappedTables});
     return tables;
 }

@@ -18,5 +18,6 @@ TMappedTables ContrahentMappedTables();
 TMappedTables KeoMappedTables();
 TMappedTables KezMappedTables();
 TMappedTables PszokCollectMappedTables();
+TMappedTables ScrapMappedTables();
 TMappedTables UserMappedTables();
 TMappedTables WasteReportMappedTables();

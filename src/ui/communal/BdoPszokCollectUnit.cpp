@@ -265,19 +265,7 @@ void TBdoPszokCollectFrame::SaveInBdoClick()
 
 void TBdoPszokCollectFrame::SaveLocalClick()
 {
-    for (const TBeanPtr &bean : WasteGrid->ShownElements())
-        if (static_cast<const TNewKeoElement &>(*bean).bdo_synchronized) {
-            MainServices().ShowInfo(QStringLiteral("Zapis lokalny nie jest dostępny dla wpisów już zapisanych w BDO"));
-            return;
-        }
-    m_saveLocally = true;
-    try {
-        SaveBeanBtnClick();
-    } catch (...) {
-        m_saveLocally = false;
-        throw;
-    }
-    m_saveLocally = false;
+    SaveBdoLinesLocally(WasteGrid->ShownElements(), m_saveLocally, [this] { SaveBeanBtnClick(); });
 }
 
 bool TBdoPszokCollectFrame::ConfirmSave()

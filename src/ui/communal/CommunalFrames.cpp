@@ -35,6 +35,7 @@
 #include "PszokCollectListUnit.h"
 #include "PszokCollectUnit.h"
 #include "PszokReportListUnit.h"
+#include "ScrapUnit.h"
 #include "SoilUnit.h"
 
 QList<TAreaFrame> CommunalFrames()
@@ -44,6 +45,9 @@ QList<TAreaFrame> CommunalFrames()
         {fnFpomListFrame, [] { return new TFpomListFrame; }},
         {fnFpomFrame, [] { return new TFpomFrame; }},
         {fnFpomKeoElementFrame, [] { return new TFpomKeoElementFrame; }},
+        {fnScrapListFrame, [] { return new TScrapListFrame; }},
+        {fnScrapFrame, [] { return new TScrapFrame; }},
+        {fnScrapElementFrame, [] { return new TScrapElementFrame; }},
         {fnFPom13Frame, [] { return new TFPom13Frame; }},
         {fnCommuneInfoFrame, [] { return new TCommuneInfoFrame; }},
         {fnAgglomerationFrame, [] { return new TAgglomerationFrame; }},

@@ -18,8 +18,10 @@
 #include "GridUtils.h"
 #include "KpoEntryParts.h"
 #include "LookupEditUnit.h"
+#include "PrintReportUnit.h"
 #include "ProductChooserUnit.h"
 #include "ProgramUtils.h"
+#include "ReportParameterUnit.h"
 #include "WarehouseBFUnit.h"
 
 #include <QButtonGroup>
@@ -28,6 +30,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
@@ -80,6 +83,85 @@ bool PeriodBefore2014()
 
 } // namespace
 
+QPushButton *NewFpomPrintButton(QWidget *parent, std::function<int()> formId, bool menu)
+{
+    auto *button = new QPushButton(menu ? QStringLiteral("Drukuj") : QStringLiteral("Drukuj..."), parent);
+    const auto print = [button, formId](bool confirmation) {
+        RunButtonHandler([button, formId, confirmation] {
+            const int id = formId();
+            if (id <= 0)
+                return;
+            button->setEnabled(false);
+            TFPomReportParameter parameter;
+            parameter.FpomId = id;
+            parameter.All = confirmation;
+            try {
+                RunFpomReport(parameter);
+            } catch (...) {
+                button->setEnabled(true);
+                throw;
+            }
+            button->setEnabled(true);
+        });
+    };
+    if (!menu) {
+        QObject::connect(button, &QPushButton::clicked, button, [print] { print(false); });
+        return button;
+    }
+    auto *items = new QMenu(button);
+    QObject::connect(items->addAction(QStringLiteral("Formularz przyjęcia metali")), &QAction::triggered, button,
+                     [print] { print(false); });
+    QObject::connect(items->addAction(QStringLiteral("Potwierdzenie przyjęcia odpadów")), &QAction::triggered, button,
+                     [print] { print(true); });
+    button->setMenu(items);
+    return button;
+}
+
+template <typename Doc> void TReceiptDocumentFrameOf<Doc>::AddDateAndContrahent()
+{
+    FDate = NewDateEdit(this->FieldsPanel, [this] { this->CheckModified(); });
+    this->AddCustomField(
+        QStringLiteral("Data"), FDate, true,
+        [this](const TBean &bean) { SetDateEditValue(FDate, this->Of(bean).date.date()); },
+        [this](TBean &bean) { this->Of(bean).date = QDateTime(DateEditValue(FDate), QTime(0, 0)); },
+        [this](const TBean &bean) { return DateEditValue(FDate) != this->Of(bean).date.date(); });
+
+    this->BeginGroup(QStringLiteral("Kontrahent"));
+    Contrahent = new TContrahentField(this->FieldsPanel, QStringLiteral("Wybierz..."));
+    Contrahent->Changed = [this] { this->CheckModified(); };
+    this->AddCustomField(
+        QStringLiteral("Nazwa"), Contrahent, false,
+        [this](const TBean &bean) { Contrahent->Take(this->Of(bean).contrahent); },
+        [this](TBean &bean) { this->Of(bean).contrahent = Contrahent->Chosen; },
+        [this](const TBean &bean) { return Contrahent->ChosenId() != IdOf(this->Of(bean).contrahent); });
+    this->EndGroup();
+}
+
+template class TReceiptDocumentFrameOf<TFpom>;
+template class TReceiptDocumentFrameOf<TScrap>;
+
+QString FpomListMessage(int index, const QString &number)
+{
+    switch (index) {
+    case 0:
+        return QStringLiteral("Należy zaznaczyć formularz");
+    case 1:
+        return QStringLiteral("Czy na pewno usunąć formularz <sel>") + number + QStringLiteral("</sel>?");
+    case 2:
+        return QStringLiteral("Formularz został usunięty");
+    default:
+        return {};
+    }
+}
+
+QDateTime NewFpomDate()
+{
+    const TWorkingContext &context = WorkingContext();
+    if (!context.CurrentPeriod)
+        return {};
+    return DefaultEntryDate(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester), false, 0);
+}
+
 // ================================================================ list (11)
 
 TFpomListFrame::TFpomListFrame()
@@ -111,10 +193,8 @@ void TFpomListFrame::FetchBeans()
 
 void TFpomListFrame::BeforeAdd()
 {
-    const TWorkingContext &context = WorkingContext();
     auto form = std::make_shared<TFpom>();
-    if (context.CurrentPeriod)
-        form->date = DefaultEntryDate(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester), false, 0);
+    form->date = NewFpomDate();
     SelectedBean = form;
 }
 
@@ -132,18 +212,9 @@ void TFpomListFrame::DeleteBeanBtnClick()
 
 QString TFpomListFrame::GetListMessage(int index)
 {
-    switch (index) {
-    case 0:
-        return QStringLiteral("Należy zaznaczyć formularz");
-    case 1:
-        return QStringLiteral("Czy na pewno usunąć formularz <sel>") +
-               (SelectedBean ? static_cast<const TFpom &>(*SelectedBean).number.text() : QString()) +
-               QStringLiteral("</sel>?");
-    case 2:
-        return QStringLiteral("Formularz został usunięty");
-    default:
+    if (index < 0 || index > 2)
         return TBeanListFrameOf<TFpom>::GetListMessage(index);
-    }
+    return FpomListMessage(index, SelectedBean ? static_cast<const TFpom &>(*SelectedBean).number.text() : QString());
 }
 
 void TFpomListFrame::OpenEditor(const TBeanPtr &bean, bool replace)
@@ -151,6 +222,20 @@ void TFpomListFrame::OpenEditor(const TBeanPtr &bean, bool replace)
     const auto *form = dynamic_cast<const TFpom *>(bean.get());
     SetEditorPanel(form && form->Id > 0 && !form->contrahent ? fnFPom13Frame : fnFpomFrame);
     TBeanListFrameOf<TFpom>::OpenEditor(bean, replace);
+    // The two kinds open in different editors: stepping from one to the other
+    // would show a form in the wrong one, so a list holding both offers no
+    // record navigation.
+    bool withContrahent = false, withoutContrahent = false;
+    for (const auto &listed : Beans) {
+        const bool has = listed->contrahent != nullptr;
+        withContrahent = withContrahent || has;
+        withoutContrahent = withoutContrahent || !has;
+    }
+    auto *editor = dynamic_cast<TBeanEditFrame *>(MainServices().TopFrame());
+    if (editor && editor->EditExisting && withContrahent && withoutContrahent) {
+        editor->EditExisting = false;
+        MainServices().UpdateRecordNavigation();
+    }
 }
 
 // ================================================================ form of 2013 (135)
@@ -196,6 +281,10 @@ TFPom13Frame::TFPom13Frame()
     AddRule(
         FSurname, [this] { return !FSurname->text().trimmed().isEmpty(); },
         QStringLiteral("Należy podać imię i nazwisko"));
+    PrintBtn = NewFpomPrintButton(
+        this, [this] { return Bean() ? Bean()->Id : 0; }, false);
+    AddBottomButton(PrintBtn);
+    FollowSavedState(PrintBtn);
     Store = [this](TFpom &form) { StoreForm(form); };
     resize(640, 640);
 }
@@ -273,22 +362,7 @@ TFpomFrame::TFpomFrame()
     AsWidget(FCompanyData)->setMaximumHeight(60);
     AsWidget(FComment)->setMaximumHeight(60);
     EndGroup();
-    FDate = NewDateEdit(FieldsPanel, [this] { CheckModified(); });
-    AddCustomField(
-        QStringLiteral("Data"), FDate, true,
-        [this](const TBean &bean) { SetDateEditValue(FDate, Of(bean).date.date()); },
-        [this](TBean &bean) { Of(bean).date = QDateTime(DateEditValue(FDate), QTime(0, 0)); },
-        [this](const TBean &bean) { return DateEditValue(FDate) != Of(bean).date.date(); });
-
-    BeginGroup(QStringLiteral("Kontrahent"));
-    Contrahent = new TContrahentField(FieldsPanel, QStringLiteral("Wybierz..."));
-    Contrahent->Changed = [this] { CheckModified(); };
-    AddCustomField(
-        QStringLiteral("Nazwa"), Contrahent, false,
-        [this](const TBean &bean) { Contrahent->Take(Of(bean).contrahent); },
-        [this](TBean &bean) { Of(bean).contrahent = Contrahent->Chosen; },
-        [this](const TBean &bean) { return Contrahent->ChosenId() != IdOf(Of(bean).contrahent); });
-    EndGroup();
+    AddDateAndContrahent();
 
     WasteGrid = AddElementGrid<TKeoElement>(
         QStringLiteral("Lista przyjętych odpadów"), &TFpom::elements,
@@ -346,6 +420,10 @@ TFpomFrame::TFpomFrame()
         FSumL, [liveMass] { return liveMass() > 0; }, QStringLiteral("Masa musi być większa niż 0"));
     AddRule(
         Contrahent, [this] { return Contrahent->Chosen != nullptr; }, QStringLiteral("Należy wybrać kontrahenta"));
+    PrintBtn = NewFpomPrintButton(
+        this, [this] { return Bean() ? Bean()->Id : 0; }, true);
+    AddBottomButton(PrintBtn);
+    FollowSavedState(PrintBtn);
     Store = [this](TFpom &form) { StoreForm(form); };
     resize(720, 640);
 }
@@ -398,6 +476,7 @@ void TFpomFrame::ShowBean(const TBeanPtr &bean)
     TBeanEditFrameOf<TFpom>::ShowBean(bean);
     const bool stored = form && form->Id > 0;
     FNumber->setPlaceholderText(stored ? QString() : QStringLiteral("{automatyczne}"));
+    PrintBtn->setEnabled(stored);
     SetFieldVisible(FComment, !Before2014());
     SetFieldVisible(FCompanyData, Before2014());
     ShowSums();

@@ -9,6 +9,7 @@
 #include "BeansTransfers.h"
 #include "PszokCollectParts.h"
 
+#include <functional>
 #include <memory>
 
 class QButtonGroup;
@@ -21,6 +22,31 @@ class TContrahentField;
 class TElementGrid;
 class TLookupEdit;
 class TProductWarehouseChoice;
+
+// "Drukuj" of the stored form or scrap document whose id `formId` answers (0:
+// none): with `menu` a drop-down of "Formularz przyjęcia metali" and
+// "Potwierdzenie przyjęcia odpadów", else "Drukuj..." printing the form; it
+// is disabled while it prints.
+QPushButton *NewFpomPrintButton(QWidget *parent, std::function<int()> formId, bool menu);
+
+// The list messages of the forms and of the scrap documents; `number` names
+// the selected document.
+QString FpomListMessage(int index, const QString &number);
+// The date a new form or scrap document of the working period starts with.
+QDateTime NewFpomDate();
+
+// What a form and a scrap document share: the date and the contractor's group.
+template <typename Doc> class TReceiptDocumentFrameOf : public TBeanEditFrameOf<Doc>
+{
+public:
+    QDateEdit *FDate = nullptr;
+    TContrahentField *Contrahent = nullptr;
+
+protected:
+    TReceiptDocumentFrameOf() = default;
+    // "Data", then the group "Kontrahent" with "Nazwa".
+    void AddDateAndContrahent();
+};
 
 class TFpomListFrame : public TBeanListFrameOf<TFpom>
 {
@@ -35,7 +61,7 @@ public:
     void OpenEditor(const TBeanPtr &bean, bool replace) override;
 };
 
-class TFpomFrame : public TBeanEditFrameOf<TFpom>
+class TFpomFrame : public TReceiptDocumentFrameOf<TFpom>
 {
 public:
     TFpomFrame();
@@ -44,13 +70,12 @@ public:
     bool ConfirmSave() override;
 
     QLineEdit *FNumber = nullptr;
-    QDateEdit *FDate = nullptr;
     QLineEdit *FSource = nullptr;
     QPlainTextEdit *FComment = nullptr;
     QPlainTextEdit *FCompanyData = nullptr;
-    TContrahentField *Contrahent = nullptr;
     TElementGrid *WasteGrid = nullptr;
     QLabel *FSumL = nullptr;
+    QPushButton *PrintBtn = nullptr;
 
 private:
     void ShowSums();
@@ -77,6 +102,7 @@ public:
     QLineEdit *FDocNumber = nullptr;
     QLineEdit *FAddress1 = nullptr;
     QLineEdit *FAddress2 = nullptr;
+    QPushButton *PrintBtn = nullptr;
 
 private:
     void StoreForm(TFpom &form);

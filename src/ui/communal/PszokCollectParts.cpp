@@ -120,6 +120,23 @@ void ConnectPszokWasteCodeChooser(QPushButton *button, QWidget *owner, std::func
     });
 }
 
+void SaveBdoLinesLocally(const TBeanList &shown, bool &locally, const std::function<void()> &save)
+{
+    for (const TBeanPtr &bean : shown)
+        if (static_cast<const TNewKeoElement &>(*bean).bdo_synchronized) {
+            MainServices().ShowInfo(QStringLiteral("Zapis lokalny nie jest dostępny dla wpisów już zapisanych w BDO"));
+            return;
+        }
+    locally = true;
+    try {
+        save();
+    } catch (...) {
+        locally = false;
+        throw;
+    }
+    locally = false;
+}
+
 void FillPszokCardCombo(QComboBox *combo, const TKeoList &cards, int keptId, const QString &none)
 {
     combo->clear();

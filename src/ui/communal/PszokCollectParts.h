@@ -99,6 +99,10 @@ QString ReceivedLineText(const TKeoElement &line);
 // The line's own copy of its transfer card and warehouse line: a line edited
 // and cancelled leaves the document's as they were.
 TBeanPtr CloneReceivedLine(const TBean &bean);
+// "Zapisz lokalnie" of a document whose lines are entries sent to BDO
+// (TNewKeoElement): refused, and told, while a shown line is in BDO; else
+// `save` runs with `locally` set for its length.
+void SaveBdoLinesLocally(const TBeanList &shown, bool &locally, const std::function<void()> &save);
 // A mass as the receipts show it: four decimals, Polish separators.
 QString PszokMassText(double mass);
 

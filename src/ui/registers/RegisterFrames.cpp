@@ -12,6 +12,7 @@
 #include "KeoElementCommunalDepMoveInUnit.h"
 #include "KeoElementDepMoveInUnit.h"
 #include "KeoElementDepMoveOutUnit.h"
+#include "KeoElementFpom2Unit.h"
 #include "KeoElementKpoOrgUnit.h"
 #include "KeoElementKpoUnit.h"
 #include "KeoElementPlantProducedUnit.h"
@@ -70,6 +71,7 @@ QList<TAreaFrame> RegisterFrames()
         {fnKeoElementCommunalDepMoveInFrame, [] { return new TKeoElementCommunalDepMoveInFrame; }},
         {fnKeoElementDepMoveOutFrame, [] { return new TKeoElementDepMoveOutFrame; }},
         {fnKeoElementDepMoveInFrame, [] { return new TKeoElementDepMoveInFrame; }},
+        {fnKeoElementFpom2Frame, [] { return new TKeoElementFpom2Frame; }},
         // The vehicle register cards.
         {fnKepListFrame, [] { return new TKepListFrame; }},
         {fnCarListFrame, [] { return new TCarListFrame; }},

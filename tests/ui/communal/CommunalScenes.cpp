@@ -37,8 +37,8 @@
 #include "KeoCommunalDepZSEiEMoveOutUnit.h"
 #include "KeoCommunalKpoUnit.h"
 #include "KeoCommunalProcessingUnit.h"
-#include "KpoEntryParts.h"
 #include "KpoCarriersPart.h"
+#include "KpoEntryParts.h"
 #include "LookupEditUnit.h"
 #include "MainServicesUnit.h"
 #include "MainUnit.h"
@@ -48,6 +48,7 @@
 #include "PszokCollectUnit.h"
 #include "PszokReportListUnit.h"
 #include "Scenes.h"
+#include "ScrapUnit.h"
 #include "SoilUnit.h"
 #include "WarningDialogUnit.h"
 #include "WasteCodeChoiseUnit.h"
@@ -1021,6 +1022,75 @@ TAddScene fpomItem{QStringLiteral("fpom-item"), [](TMainForm &form) {
                        if (TFpomFrame *fpom = NewFpom(form))
                            NewFpomItem(form, *fpom, QStringLiteral("170402"), 12.5, 0.37);
                    }};
+
+// The scrap documents of "Zakład Poznań" in 2026, after the notice of the unit of mass; one
+// document of MPO Poznań stored.
+TScrapListFrame *OpenScraps(TMainForm &form)
+{
+    RunInWriteTransaction([] {
+        TFbQuery &q = *UpdateQuery();
+        q.SetSQL(QStringLiteral(R"(INSERT INTO "fpom" ("id", "number", "date", "department_id", "period_id", "mass", )"
+                                R"("waste_value", "source", "contrahent_id", "deleted") SELECT 950520, '1/2026/FPOM', )"
+                                R"('2026-03-04', 199999, "id", 0.0125, 4.62, 'gospodarstwo domowe', 300010, 0 FROM )"
+                                R"("period" WHERE "period_name"='2026' AND NOT EXISTS (SELECT 1 FROM "fpom" WHERE )"
+                                R"("id"=950520))"));
+        q.ExecSQL();
+    });
+    TContextComboBox *departments = form.Selectors()->DepartmentComboBox;
+    departments->Pick(departments->findText(QStringLiteral("Zakład Poznań")));
+    TContextComboBox *periods = form.Selectors()->PeriodComboBox;
+    periods->Pick(periods->findText(QStringLiteral("2026")));
+    TBaseFrame *opened = OpenFromMenu(form, QStringLiteral("Ewidencja"), QStringLiteral("Skup surowców od ludności"));
+    if (auto *notice = dynamic_cast<TWarningDialogFrame *>(opened)) {
+        notice->BackClick();
+        opened = form.Navigator().TopFrame();
+    }
+    return dynamic_cast<TScrapListFrame *>(opened);
+}
+
+// A new document's item of 15 01 01 on the card held in BDO, left open.
+TScrapElementFrame *NewScrapItem(TMainForm &form, TScrapFrame &scrap, double kg, double price)
+{
+    scrap.WasteGrid->AddBtn->click();
+    auto *item = dynamic_cast<TScrapElementFrame *>(form.Navigator().TopFrame());
+    if (!item)
+        return nullptr;
+    item->FSearchWastecode->ChooseFirstMatch(QStringLiteral("150101"));
+    item->FReceivedMass->setValue(kg);
+    item->FUnitPrice->setValue(price);
+    return item;
+}
+
+TScrapFrame *NewScrap(TMainForm &form)
+{
+    TScrapListFrame *list = OpenScraps(form);
+    if (!list)
+        return nullptr;
+    list->AddBeanBtn->click();
+    auto *scrap = dynamic_cast<TScrapFrame *>(form.Navigator().TopFrame());
+    if (!scrap)
+        return nullptr;
+    scrap->Contrahent->Search->ChooseFirstMatch(QStringLiteral("MPO"));
+    scrap->FSource->setText(QStringLiteral("Złom z gospodarstwa domowego"));
+    return scrap;
+}
+
+TAddScene scrapList{QStringLiteral("scrap-list"), [](TMainForm &form) { OpenScraps(form); }};
+
+TAddScene scrapDocument{QStringLiteral("scrap-document"), [](TMainForm &form) {
+                            TScrapFrame *scrap = NewScrap(form);
+                            if (!scrap)
+                                return;
+                            if (TScrapElementFrame *item = NewScrapItem(form, *scrap, 12.5, 0.37))
+                                item->SaveBeanBtn->click();
+                            if (TScrapElementFrame *item = NewScrapItem(form, *scrap, 40, 0.8))
+                                item->SaveBeanBtn->click();
+                        }};
+
+TAddScene scrapItem{QStringLiteral("scrap-item"), [](TMainForm &form) {
+                        if (TScrapFrame *scrap = NewScrap(form))
+                            NewScrapItem(form, *scrap, 12.5, 0.37);
+                    }};
 
 // A form of 2013 without a contractor (the person who handed the waste over), in its editor.
 TAddScene fpom2013{

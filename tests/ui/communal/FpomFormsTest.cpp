@@ -181,4 +181,50 @@ TEST_F(FpomForms, AFormOf2013TakesAKnownPersonAndPassesItsMassToItsEntry)
               S("0.5000|0.5000"));
 }
 
+// Forms with and without a contractor open in different editors: a list
+// holding both kinds offers no record navigation, a list of one kind does.
+TEST_F(FpomForms, AListMixingBothKindsOffersNoRecordNavigation)
+{
+    Execute({S(R"(INSERT INTO "fpom" ("id", "number", "date", "department_id", "period_id", "mass", "waste_value", )"
+               R"("contrahent_id", "deleted") VALUES (950511, 'F/1', '2013-03-05', 200003, 104, 0.1, 0, 300010, 0))"),
+             S(R"(INSERT INTO "fpom" ("id", "number", "date", "department_id", "period_id", "mass", "waste_value", )"
+               R"("contrahent_id", "deleted") VALUES (950512, 'F/2', '2013-03-06', 200003, 104, 0.1, 0, 300010, 0))")});
+    StartIn(2013);
+    const auto openForm = [this](int id) -> TBaseFrame * {
+        TBaseFrame *opened = OpenFromMenu(S("Ewidencja"), S("Skup surowców od ludności"));
+        if (auto *notice = dynamic_cast<TWarningDialogFrame *>(opened)) {
+            Click(notice->Back);
+            opened = form->Navigator().TopFrame();
+        }
+        auto *list = dynamic_cast<TFpomListFrame *>(opened);
+        if (!list)
+            return nullptr;
+        list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, id), 1);
+        Click(list->EditBeanBtn);
+        return form->Navigator().TopFrame();
+    };
+    auto *editor = dynamic_cast<TFpomFrame *>(openForm(950511));
+    ASSERT_NE(editor, nullptr) << LastMessage().toStdString();
+    EXPECT_TRUE(form->Navigator().NextBtn->isVisibleTo(form.get())) << "forms of one kind";
+    QTest::keyClick(form.get(), Qt::Key_PageDown);
+    EXPECT_EQ(TopFrameAs<TFpomFrame>(), editor);
+    EXPECT_EQ(editor->FNumber->text(), S("F/2"));
+    Click(editor->CloseBeanBtn);
+
+    Execute({S(R"(INSERT INTO "fpom" ("id", "number", "surname", "date", "department_id", "period_id", "mass", )"
+               R"("waste_value", "deleted") VALUES (950513, 'F/3', 'Nowak Anna', '2013-03-07', 200003, 104, 0.1, 0, )"
+               R"(0))")});
+    editor = dynamic_cast<TFpomFrame *>(openForm(950512));
+    ASSERT_NE(editor, nullptr) << LastMessage().toStdString();
+    EXPECT_FALSE(form->Navigator().NextBtn->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->Navigator().PreviousBtn->isVisibleTo(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_PageDown);
+    EXPECT_EQ(TopFrameAs<TFpomFrame>(), editor);
+    EXPECT_EQ(editor->FNumber->text(), S("F/2")) << "the form of a person is not shown in this editor";
+    Click(editor->CloseBeanBtn);
+    auto *person = dynamic_cast<TFPom13Frame *>(openForm(950513));
+    ASSERT_NE(person, nullptr);
+    EXPECT_FALSE(form->Navigator().NextBtn->isVisibleTo(form.get()));
+}
+
 } // namespace

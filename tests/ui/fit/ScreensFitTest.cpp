@@ -45,9 +45,12 @@
 #include "KeoCommunalProcessingElementUnit.h"
 #include "KeoCommunalProcessingUnit.h"
 #include "KeoCommunalReceivedKpoUnit.h"
+#include "KeoElementFpom2Unit.h"
+#include "KeoListUnit.h"
+#include "KeoUnit.h"
 #include "KepUnit.h"
-#include "KpoEntryParts.h"
 #include "KpoCarriersPart.h"
+#include "KpoEntryParts.h"
 #include "LookupEditUnit.h"
 #include "MainServicesUnit.h"
 #include "NavigationUnit.h"
@@ -57,6 +60,7 @@
 #include "PageMenuFrameUnit.h"
 #include "PszokCollectUnit.h"
 #include "PszokReportListUnit.h"
+#include "ScrapUnit.h"
 #include "ScreenFixture.h"
 #include "SoilUnit.h"
 #include "WarningDialogUnit.h"
@@ -1499,6 +1503,70 @@ TEST_F(FpomScreensFit, TheMetalReceiptFormsAndTheirItemEditorFitA1366By768Window
     auto *item = dynamic_cast<TFpomKeoElementFrame *>(form->Navigator().TopFrame());
     ASSERT_NE(item, nullptr);
     CheckEveryPage(*item, QStringLiteral("Przyjęty odpad"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The scrap documents of 2026 of "Zakład Poznań": the list, a new document and its item editor.
+TEST_F(FpomScreensFit, TheScrapDocumentsAndTheirItemEditorFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=199999\r\nPeriod=1000009\r\n"));
+    StartFitted();
+    TBaseFrame *opened = OpenFromMenu(QStringLiteral("Ewidencja"), QStringLiteral("Skup surowców od ludności"));
+    if (auto *notice = dynamic_cast<TWarningDialogFrame *>(opened)) {
+        notice->Back->click();
+        opened = form->Navigator().TopFrame();
+    }
+    auto *list = dynamic_cast<TScrapListFrame *>(opened);
+    ASSERT_NE(list, nullptr);
+    QStringList faults;
+    CheckEveryPage(*list, QStringLiteral("Skup surowców od ludności"), faults);
+    list->AddBeanBtn->click();
+    auto *scrap = dynamic_cast<TScrapFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(scrap, nullptr);
+    CheckEveryPage(*scrap, QStringLiteral("Skup surowców od ludności › formularz"), faults);
+    scrap->WasteGrid->AddBtn->click();
+    auto *item = dynamic_cast<TScrapElementFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(item, nullptr);
+    CheckEveryPage(*item, QStringLiteral("Przyjęty odpad"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The KEO entry of a metal receipt of 2017 of "Sortownia Swarzędz", opened from its card: the
+// document of a contractor, then a person's form.
+class FpomEntryScreensFit : public ScreensFit
+{
+};
+
+TEST_F(FpomEntryScreensFit, TheKeoEntryOfAMetalReceiptFitsA1366By768Window)
+{
+    Execute({QStringLiteral(R"(INSERT INTO "fpom" ("id", "number", "date", "department_id", "period_id", "mass", )"
+                            R"("waste_value", "source", "comment", "contrahent_id", "deleted") VALUES (950530, )"
+                            R"('3/2017/FPOM', '2017-05-04', 200003, 108, 0.0125, 4.62, 'gospodarstwo domowe', )"
+                            R"('odebrane z placu', 300010, 0))"),
+             QStringLiteral(R"(INSERT INTO "fpom" ("id", "number", "date", "department_id", "period_id", "mass", )"
+                            R"("surname", "address1", "address2", "company_data", "deleted") VALUES (950531, )"
+                            R"('4/2017/FPOM', '2017-05-06', 200003, 108, 0.2, 'Nowak Anna', 'ul. Polna 1', )"
+                            R"('62-020 Swarzędz', 'Zakład Usług Rolnych', 0))"),
+             QStringLiteral(R"(UPDATE "keo_element" SET "fpom_id"=950530 WHERE "id"=207407)"),
+             QStringLiteral(R"(UPDATE "keo_element" SET "fpom_id"=950531 WHERE "id"=207403)")});
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=108\r\n"));
+    StartFitted();
+    auto *list = dynamic_cast<TKeoListFrame *>(
+        OpenFromMenu(QStringLiteral("Ewidencja"), QStringLiteral("Karty ewidencji odpadów")));
+    ASSERT_NE(list, nullptr);
+    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, 207120), 1);
+    list->EditBeanBtn->click();
+    auto *card = dynamic_cast<TKeoFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(card, nullptr);
+    QStringList faults;
+    for (const int entry : {207407, 207403}) {
+        card->SelectEntryRow(GridRowOfId(*card->KeoElementListGrid, entry));
+        card->EditKeoElementBtn->click();
+        auto *view = dynamic_cast<TKeoElementFpom2Frame *>(form->Navigator().TopFrame());
+        ASSERT_NE(view, nullptr) << entry;
+        CheckEveryPage(*view, QStringLiteral("Przyjęcie odpadów metali %1").arg(entry), faults);
+        view->CloseBeanBtn->click();
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
 

@@ -11,6 +11,7 @@
 #include "DataUnit.h"
 #include "FramesUtils.h"
 #include "KeoElementCarUnit.h"
+#include "KeoElementFpom2Unit.h"
 #include "NavigationUnit.h"
 #include "WasteCodeChoiseUnit.h"
 
@@ -478,6 +479,80 @@ TEST_F(KeoEntries, ADeletedEntryTakesWhatHangsOnItAndLeavesTheGrid)
     EXPECT_TRUE(LastMessage().startsWith(S("Błąd zapisu danych: "))) << LastMessage().toStdString();
     EXPECT_EQ(Deleted(S("keo_element"), 208104), 0);
     EXPECT_GT(GridRowOfId(*card->KeoElementListGrid, 208104), 0);
+}
+
+} // namespace
+
+namespace {
+
+// An entry made from a metal receipt opens in its view (142), showing its
+// document: a scrap document of a contractor, or a person-based form.
+class KeoReceiptEntries : public KeoEntries
+{
+protected:
+    TKeoElementFpom2Frame *OpenReceiptEntry(int entry)
+    {
+        Execute({S(R"(INSERT INTO "fpom" ("id", "number", "date", "department_id", "period_id", "mass", )"
+                   R"("waste_value", "source", "comment", "contrahent_id", "deleted") VALUES (208701, '3/2017/FPOM', )"
+                   R"('2017-05-04', 200003, 108, 0.0125, 4.62, 'gospodarstwo domowe', 'odebrane z placu', 300010, 0))"),
+                 S(R"(INSERT INTO "fpom" ("id", "number", "date", "department_id", "period_id", "mass", "surname", )"
+                   R"("pesel", "document_number", "address1", "address2", "company_data", "source", "waste_origin", )"
+                   R"("deleted") VALUES (208702, '4/2017/FPOM', '2017-05-06', 200003, 108, 0.2, 'Nowak Anna', )"
+                   R"('80010112345', 'ABC123456', 'ul. Polna 1', '62-020 Swarzędz', 'Zakład Usług Rolnych', )"
+                   R"('rozbiórka', 'stare rury', 0))"),
+                 S(R"(UPDATE "keo_element" SET "fpom_id"=208701, "received_mass"=0.0125, "waste_value"=4.62, )"
+                   R"("waste_origin"='puszki' WHERE "id"=207407)"),
+                 S(R"(UPDATE "keo_element" SET "fpom_id"=208702, "received_mass"=0.2 WHERE "id"=207403)")});
+        StartIn(2017);
+        TKeoFrame *card = OpenCard(207120);
+        EXPECT_NE(card, nullptr);
+        if (!card)
+            return nullptr;
+        ClickEntry(*card, entry);
+        card->EditKeoElementBtn->click();
+        auto *view = TopFrameAs<TKeoElementFpom2Frame>();
+        EXPECT_NE(view, nullptr);
+        if (view) {
+            EXPECT_EQ(view->CaptionLabel->text(), S("Przyjęcie odpadów metali"));
+            EXPECT_FALSE(view->SaveBeanBtn->isVisibleTo(view)) << "nothing is saved here";
+            EXPECT_TRUE(view->PrintBtn->isEnabled());
+        }
+        return view;
+    }
+};
+
+TEST_F(KeoReceiptEntries, AScrapDocumentOfAContractorShowsItsDataWithoutAWarehouseLine)
+{
+    TKeoElementFpom2Frame *view = OpenReceiptEntry(207407);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->FContrahent->isVisibleTo(view));
+    EXPECT_FALSE(view->FSurname->isVisibleTo(view));
+    EXPECT_EQ(view->FNumber->text(), S("3/2017/FPOM"));
+    EXPECT_EQ(view->FMass->text(), S("0,0125"));
+    EXPECT_EQ(view->FValue->text(), S("4,62"));
+    EXPECT_TRUE(view->FContrahent->text().contains(S("MPO"))) << view->FContrahent->text().toStdString();
+    EXPECT_EQ(view->FSource->text(), S("gospodarstwo domowe"));
+    EXPECT_EQ(view->FWasteOrigin->text(), S("puszki"));
+    EXPECT_EQ(view->FComment->text(), S("odebrane z placu"));
+    EXPECT_EQ(view->FWarehouse->text(), S("Brak")) << "no warehouse line";
+    EXPECT_EQ(view->FProduct->text(), S("-"));
+}
+
+TEST_F(KeoReceiptEntries, APersonBasedFormShowsThePersonAndTheCompanyData)
+{
+    TKeoElementFpom2Frame *view = OpenReceiptEntry(207403);
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->FContrahent->isVisibleTo(view));
+    EXPECT_TRUE(view->FSurname->isVisibleTo(view));
+    EXPECT_EQ(view->FPersonNumber->text(), S("4/2017/FPOM"));
+    EXPECT_EQ(view->FPersonMass->text(), S("0,2000"));
+    EXPECT_EQ(view->FSurname->text(), S("Nowak Anna"));
+    EXPECT_EQ(view->FPesel->text(), S("80010112345"));
+    EXPECT_EQ(view->FDocumentNumber->text(), S("ABC123456"));
+    EXPECT_EQ(view->FAddress->text(), S("ul. Polna 1\n62-020 Swarzędz"));
+    EXPECT_EQ(view->FCompanyData->text(), S("Zakład Usług Rolnych"));
+    EXPECT_EQ(view->FPersonSource->text(), S("rozbiórka"));
+    EXPECT_EQ(view->FPersonWasteOrigin->text(), S("stare rury"));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "CarDismantlingUnit.h"
 #include "CarUnit.h"
 #include "ContextSelectorsUnit.h"
+#include "DataUtils.h"
+#include "FbQuery.h"
 #include "FrameNumbers.h"
 #include "GridUtils.h"
 #include "KeoListUnit.h"
@@ -208,5 +210,27 @@ TAddScene zkepShredder{QStringLiteral("zkep-shredder"), [](TMainForm &form) {
                            if (statement)
                                statement->PrintKepReportButtonClick();
                        }};
+
+// An entry of the sample card made from a scrap document of MPO Poznań, in its view.
+TAddScene keoEntryFpom{
+    QStringLiteral("keo-entry-fpom"), [](TMainForm &form) {
+        RunInWriteTransaction([] {
+            for (const char *row : {R"(INSERT INTO "fpom" ("id", "number", "date", "department_id", "period_id", )"
+                                    R"("mass", "waste_value", "source", "comment", "contrahent_id", "deleted") VALUES )"
+                                    R"((950540, '3/2017/FPOM', '2017-02-03', 200003, 108, 1.5, 620, )"
+                                    R"('gospodarstwo domowe', 'odebrane z placu', 300010, 0))",
+                                    R"(UPDATE "keo_element" SET "fpom_id"=950540, "waste_value"=620, )"
+                                    R"("waste_origin"='puszki' WHERE "id"=207407)"}) {
+                TFbQuery &q = *UpdateQuery();
+                q.SetSQL(QString::fromUtf8(row));
+                q.ExecSQL();
+            }
+        });
+        TKeoFrame *card = OpenSampleCard(form);
+        if (!card)
+            return;
+        card->SelectEntryRow(GridRowOfId(*card->KeoElementListGrid, 207407));
+        card->EditKeoElementBtn->click();
+    }};
 
 } // namespace
