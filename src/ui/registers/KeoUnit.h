@@ -38,6 +38,10 @@ TKeoPtr &EditedKeoCard();
 // with its text.
 void FilterKeoEntriesByKinds(TBeanGrid &grid, const QList<int> &kinds, int editedColumn = -1,
                              const QString &editedText = {});
+// The same for any grid of entries: `kindOf` tells a row's kind.
+void FilterGridRowsByKinds(TBeanGrid &grid, const QList<int> &kinds, int kindColumn,
+                           const std::function<int(const TBean &)> &kindOf, int editedColumn = -1,
+                           const QString &editedText = {});
 
 // The file the card's entries are exported to; empty when the user cancels.
 std::function<QString()> &KeoExportFileChooser();
