@@ -7,9 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-TKezseieBaseElementFrame::TKezseieBaseElementFrame(QWidget *parent) : TBeanEditFrame(parent)
-{
-}
+TKezseieBaseElementFrame::TKezseieBaseElementFrame(QWidget *parent) : TBeanEditFrame(parent) {}
 
 void TKezseieBaseElementFrame::PreviousBtnClick()
 {
@@ -41,7 +39,8 @@ void TKezseieBaseElementFrame::EquipmentEntrySaved(const TKezseieElementPtr &ent
     Saved = true;
     if (Hooks.EquipmentStored)
         Hooks.EquipmentStored(entry, added);
-    MainServices().ShowToast(added ? QStringLiteral("Pozycja została zapisana") : QStringLiteral("Zmiany zostały zapisane"));
+    MainServices().ShowToast(added ? QStringLiteral("Pozycja została zapisana")
+                                   : QStringLiteral("Zmiany zostały zapisane"));
 }
 
 void TKezseieBaseElementFrame::WasteEntrySaved(const TKezseieManagedPtr &entry, bool added)
@@ -49,7 +48,8 @@ void TKezseieBaseElementFrame::WasteEntrySaved(const TKezseieManagedPtr &entry, 
     Saved = true;
     if (Hooks.WasteStored)
         Hooks.WasteStored(entry, added);
-    MainServices().ShowToast(added ? QStringLiteral("Pozycja została zapisana") : QStringLiteral("Zmiany zostały zapisane"));
+    MainServices().ShowToast(added ? QStringLiteral("Pozycja została zapisana")
+                                   : QStringLiteral("Zmiany zostały zapisane"));
 }
 
 void TKezseieBaseElementFrame::MakeReadOnlyView()

@@ -119,8 +119,8 @@ void TKezseieManagedPartsFrame::ShowBean(const TBeanPtr &bean)
     if (entry && entry->type == kKezReusedEquipment)
         CaptionLabel->setText(QStringLiteral("Zużyty sprzęt przeznaczony do ponownego użycia"));
     else if (entry && entry->type == kKezReusedParts)
-        CaptionLabel->setText(QStringLiteral(
-            "Części składowe pochodzące ze zużytego sprzętu, przeznaczone do ponownego użycia"));
+        CaptionLabel->setText(
+            QStringLiteral("Części składowe pochodzące ze zużytego sprzętu, przeznaczone do ponownego użycia"));
     FDate->setText(entry ? DateCellText(entry->date) : QString());
     FMass->setText(entry ? FormatGridNumber(entry->parts_mass, 4) : QString());
     const TZseieElement *line = entry ? entry->zseie_element.get() : nullptr;

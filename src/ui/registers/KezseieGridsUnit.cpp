@@ -81,16 +81,15 @@ TColumnConfig KezseieMass(const QString &caption, int width, std::function<doubl
 
 TColumnConfig EquipmentMass(int pair, int width)
 {
-    return KezseieMass(QStringLiteral("masa [Mg]"), width,
-                       [pair](const TBean &bean) {
-                           const TKezseieElement &e = Equipment(bean);
-                           return EquipmentColumnPair(e) == pair ? e.mass : kNoKezseieMass;
-                       });
+    return KezseieMass(QStringLiteral("masa [Mg]"), width, [pair](const TBean &bean) {
+        const TKezseieElement &e = Equipment(bean);
+        return EquipmentColumnPair(e) == pair ? e.mass : kNoKezseieMass;
+    });
 }
 
 TColumnConfig EquipmentCard(int pair)
 {
-    return TextColumn<TKezseieElement>(QStringLiteral("nr KPO"), 95, [pair](const TKezseieElement &e) {
+    return TextColumn<TKezseieElement>(QStringLiteral("nr KPO"), 110, [pair](const TKezseieElement &e) {
         if (EquipmentColumnPair(e) != pair)
             return QString();
         if (e.type == kKezMovedIn)
@@ -200,7 +199,7 @@ void TKezseieEditFrame::BuildGrids()
     TColumnConfig number = RowNumberColumn(QStringLiteral("Lp."), 44);
     number.Alignment = Qt::AlignCenter;
     TColumnConfig equipmentDate =
-        DateColumn<TKezseieElement>(QStringLiteral("Data"), 72, [](const TKezseieElement &e) { return e.date; });
+        DateColumn<TKezseieElement>(QStringLiteral("Data"), 86, [](const TKezseieElement &e) { return e.date; });
     equipmentDate.Text = [](const TBean &bean) {
         const TKezseieElement &e = Equipment(bean);
         // Monthly receipts and transfers show their month.
@@ -213,7 +212,7 @@ void TKezseieEditFrame::BuildGrids()
     equipmentDate.Alignment = Qt::AlignCenter;
     EquipmentGrid->SetColumns({number, KeoDateRangeColumn(equipmentDate), EquipmentCard(0), EquipmentMass(0, 95),
                                EquipmentCard(1), EquipmentMass(1, 95), EquipmentCard(2), EquipmentMass(2, 95),
-                               EquipmentMass(3, 101)});
+                               EquipmentMass(3, 112)});
     EquipmentGrid->SetHeaderRows(2, 40);
     EquipmentGrid->SetHeaderCell(0, kzcNumber, QStringLiteral("Lp."), 2, 1);
     EquipmentGrid->SetHeaderCell(0, kzcDate, QStringLiteral("Data"), 2, 1);
@@ -224,7 +223,7 @@ void TKezseieEditFrame::BuildGrids()
     for (int column = kzcCollectorCard; column < kzcCount; ++column)
         EquipmentGrid->SetHeaderCell(1, column, EquipmentGrid->Model->Columns()[std::size_t(column)].Caption);
 
-    TColumnConfig wasteDate = DateColumn<TKezseieManaged>(QStringLiteral("Data"), 72,
+    TColumnConfig wasteDate = DateColumn<TKezseieManaged>(QStringLiteral("Data"), 86,
                                                           [](const TKezseieManaged &e) { return e.date.startOfDay(); });
     wasteDate.Text = [](const TBean &bean) {
         const TKezseieManaged &e = Waste(bean);
@@ -240,9 +239,9 @@ void TKezseieEditFrame::BuildGrids()
         TColumnConfig column = TextColumn<TKezseieManaged>(caption, 30, [kind](const TKezseieManaged &e) {
             if (e.type != kind)
                 return QString();
-            const TProcessingMethod *m = kind == kKezRecovery ? static_cast<const TProcessingMethod *>(
-                                                                    e.recycling_method.get())
-                                                              : e.disposal_method.get();
+            const TProcessingMethod *m = kind == kKezRecovery
+                                             ? static_cast<const TProcessingMethod *>(e.recycling_method.get())
+                                             : e.disposal_method.get();
             return m ? m->symbol.text() : QString();
         });
         column.Alignment = Qt::AlignCenter;
@@ -257,9 +256,9 @@ void TKezseieEditFrame::BuildGrids()
          WasteMass(QStringLiteral("masa [Mg]"), 88,
                    ofKind({kKezRecovery, kKezDisposal}, &TKezseieManaged::managed_mass)),
          method(QStringLiteral("R"), kKezRecovery), method(QStringLiteral("D"), kKezDisposal),
-         WasteMass(QStringLiteral("sprzęt do ponownego użycia [Mg]"), 88,
+         WasteMass(QStringLiteral("sprzęt do\nponownego\nużycia [Mg]"), 88,
                    ofKind({kKezReusedEquipment}, &TKezseieManaged::parts_mass)),
-         WasteMass(QStringLiteral("części do ponownego użycia [Mg]"), 88,
+         WasteMass(QStringLiteral("części do\nponownego\nużycia [Mg]"), 88,
                    ofKind({kKezReusedParts}, &TKezseieManaged::parts_mass)),
          WasteMass(QStringLiteral("masa [Mg]"), 88,
                    [](const TKezseieManaged &e) {
@@ -272,7 +271,7 @@ void TKezseieEditFrame::BuildGrids()
                  return e.kpo ? e.kpo->number.text() : QString();
              return e.type == kKezAbroad ? QStringLiteral("Wywóz poza RP") : QString();
          })});
-    WasteGrid->SetHeaderRows(2, 40);
+    WasteGrid->SetHeaderRows(2, 48);
     WasteGrid->SetHeaderCell(0, kzwNumber, QStringLiteral("Lp."), 2, 1);
     WasteGrid->SetHeaderCell(0, kzwDate, QStringLiteral("Data"), 2, 1);
     WasteGrid->SetHeaderCell(0, kzwWasteCode, QStringLiteral("Wytworzenie"), 1, 2);
@@ -444,8 +443,8 @@ void TKezseieEditFrame::FillWasteGrid()
 void TKezseieEditFrame::ApplyEquipmentFilter(int editedColumn, const QString &editedText)
 {
     FilterGridRowsByKinds(
-        *EquipmentGrid, EquipmentKindFilter.Ticked(), kzcNumber,
-        [](const TBean &bean) { return Equipment(bean).type; }, editedColumn, editedText);
+        *EquipmentGrid, EquipmentKindFilter.Ticked(), kzcNumber, [](const TBean &bean) { return Equipment(bean).type; },
+        editedColumn, editedText);
 }
 
 void TKezseieEditFrame::ApplyWasteFilter(int editedColumn, const QString &editedText)

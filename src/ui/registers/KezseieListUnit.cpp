@@ -121,8 +121,7 @@ void TKezseieListFrame::CreateCardForCode()
 
 void TKezseieListFrame::EditBeanBtnClick()
 {
-    const TKezseiePtr card =
-        SelectedId > 0 ? std::static_pointer_cast<TKezseie>(ListBeanWithId(SelectedId)) : nullptr;
+    const TKezseiePtr card = SelectedId > 0 ? std::static_pointer_cast<TKezseie>(ListBeanWithId(SelectedId)) : nullptr;
     if (!card) {
         MainServices().ShowInfo(GetListMessage(0));
         return;

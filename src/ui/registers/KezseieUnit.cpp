@@ -170,8 +170,10 @@ void TKezseieEditFrame::BuildPages()
 {
     KezseiePager = new QTabWidget(MainPanel);
     KezseiePager->setObjectName(QStringLiteral("KezseiePager"));
-    for (const char *caption : {"Zbieranie i przetwarzanie\nZSEIE", "Gospodarowanie odpadami\npowstałymi z ZSEiE",
-                                "Grupy i rodzaje ZSEiE"})
+    // Two lines of caption on the first two tabs.
+    KezseiePager->setStyleSheet(QStringLiteral("QTabBar::tab { min-height: 36px; }"));
+    for (const char *caption :
+         {"Zbieranie i przetwarzanie\nZSEIE", "Gospodarowanie odpadami\npowstałymi z ZSEiE", "Grupy i rodzaje ZSEiE"})
         KezseiePager->addTab(new QWidget(KezseiePager), QString::fromUtf8(caption));
     BuildGrids();
 
@@ -183,12 +185,12 @@ void TKezseieEditFrame::BuildPages()
         connect(b, &QPushButton::clicked, this, [this, handler] { RunButtonHandler(handler); });
         return b;
     };
-    ReceivedZseieBtn = button(QStringLiteral("Przyjęcie ZSEiE"), 120, EntryButtons,
-                              [this] { NewEquipmentEntry(kKezReceivedKpo); });
-    TransferredZseieBtn = button(QStringLiteral("Przekazanie ZSEiE"), 130, EntryButtons,
-                                 [this] { NewEquipmentEntry(kKezTransferred); });
-    ProcessingZseieBtn = button(QStringLiteral("Przetwarzanie ZSEiE"), 140, EntryButtons,
-                                [this] { NewEquipmentEntry(kKezProcessed); });
+    ReceivedZseieBtn =
+        button(QStringLiteral("Przyjęcie ZSEiE"), 120, EntryButtons, [this] { NewEquipmentEntry(kKezReceivedKpo); });
+    TransferredZseieBtn =
+        button(QStringLiteral("Przekazanie ZSEiE"), 130, EntryButtons, [this] { NewEquipmentEntry(kKezTransferred); });
+    ProcessingZseieBtn =
+        button(QStringLiteral("Przetwarzanie ZSEiE"), 140, EntryButtons, [this] { NewEquipmentEntry(kKezProcessed); });
     WasteProcessingBtn =
         button(QStringLiteral("Przetwarzanie"), 110, EntryButtons, [this] { NewWasteEntry(kKezRecovery); });
     WasteTransferBtn =

@@ -5,8 +5,8 @@
 #include "ComboUtils.h"
 #include "DataUnit.h"
 #include "MainServicesUnit.h"
-#include "PrintKepUnit.h"
 #include "PrintKeoUnit.h"
+#include "PrintKepUnit.h"
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
 

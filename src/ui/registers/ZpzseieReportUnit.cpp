@@ -47,7 +47,8 @@ TZpzseieReportFrame::TZpzseieReportFrame(QWidget *parent) : TBaseFrame(parent)
         panel.Generate = new QPushButton(QStringLiteral("Generuj"), panel.Frame);
         SetTag(panel.Generate, 1);
         panel.Generate->setGeometry(410, top + 36, 90, 30);
-        connect(panel.Generate, &QPushButton::clicked, this, [this, i] { RunButtonHandler([this, i] { GenerateClick(i); }); });
+        connect(panel.Generate, &QPushButton::clicked, this,
+                [this, i] { RunButtonHandler([this, i] { GenerateClick(i); }); });
     }
     resize(540, 350);
 }

@@ -10,6 +10,7 @@
 #include "BeansCompanies.h"
 #include "BeansStatistics.h"
 #include "BeansTransfers.h"
+#include "BusinessServices.h"
 #include "DataDao.h"
 #include "DocumentNumberUnit.h"
 #include "ExcelExportUnit.h"
@@ -24,7 +25,6 @@
 #include "PrintKezseieUnit.h"
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
-#include "BusinessServices.h"
 #include "WasteMovingBFUnit.h"
 #include "WorkbookModel.h"
 #include "ZpzseieReportUnit.h"
@@ -209,8 +209,8 @@ TEST_F(KezseieCards, CopyFromAnotherPeriodCountsTheCardsAndSkipsCodesPresent)
 {
     struct Case
     {
-        int copied;     // cards of 16 02 14 in 2018 with no card of the code in 2019
-        bool present;   // 2019 already has a card of the code
+        int copied;   // cards of 16 02 14 in 2018 with no card of the code in 2019
+        bool present; // 2019 already has a card of the code
         const char *message;
     };
     const Case cases[] = {{1, true, "Utworzono 0 kart ewidencji"},
@@ -267,21 +267,20 @@ TEST_F(KezseieCards, ActivityFlagsFollowTheSetting)
 {
     // A permit of the department for 2018: producing and recovering ticked;
     // its line of 16 02 14 produces and disposes.
-    Execute({S(R"(INSERT INTO "decision" ("id", "department_id", "sign", "produce", "collect", "recycle", )"
-               R"("dispose", "transport", "community", "kind", "deleted") VALUES (264011, %1, 'D/1', -1, 0, -1, 0, 0, )"
-               R"(0, 0, 0))")
-                 .arg(Gniezno),
-             S(R"(INSERT INTO "decision_to_period" ("decision_id", "period_id") VALUES (264011, %1))")
-                 .arg(PeriodId(2018)),
-             S(R"(INSERT INTO "decision_element" ("id", "decision_id", "wastecode_id", "pgo", "produced_count", )"
-               R"("collect", "recycled_count", "disposed_count", "deleted") SELECT 264012, 264011, "id", -1, 0, 0, 0, )"
-               R"(2, 0 FROM "wastecode" WHERE "code"='16 02 14')"),
-             S(R"(UPDATE "kezseie" SET "produce"=-1, "collect"=0, "recycle"=0, "dispose"=-1 WHERE "id"=%1)")
-                 .arg(FullCard),
-             // The empty card holds one disposal.
-             S(R"(INSERT INTO "kezseie_managed" ("id", "kezseie_id", "type", "date", "managed_mass", "deleted") )"
-               R"(VALUES (264699, %1, 7, '2018-03-01', 0.1, 0))")
-                 .arg(EmptyCard)});
+    Execute(
+        {S(R"(INSERT INTO "decision" ("id", "department_id", "sign", "produce", "collect", "recycle", )"
+           R"("dispose", "transport", "community", "kind", "deleted") VALUES (264011, %1, 'D/1', -1, 0, -1, 0, 0, )"
+           R"(0, 0, 0))")
+             .arg(Gniezno),
+         S(R"(INSERT INTO "decision_to_period" ("decision_id", "period_id") VALUES (264011, %1))").arg(PeriodId(2018)),
+         S(R"(INSERT INTO "decision_element" ("id", "decision_id", "wastecode_id", "pgo", "produced_count", )"
+           R"("collect", "recycled_count", "disposed_count", "deleted") SELECT 264012, 264011, "id", -1, 0, 0, 0, )"
+           R"(2, 0 FROM "wastecode" WHERE "code"='16 02 14')"),
+         S(R"(UPDATE "kezseie" SET "produce"=-1, "collect"=0, "recycle"=0, "dispose"=-1 WHERE "id"=%1)").arg(FullCard),
+         // The empty card holds one disposal.
+         S(R"(INSERT INTO "kezseie_managed" ("id", "kezseie_id", "type", "date", "managed_mass", "deleted") )"
+           R"(VALUES (264699, %1, 7, '2018-03-01', 0.1, 0))")
+             .arg(EmptyCard)});
     StartAt(2018);
     struct Case
     {
@@ -292,8 +291,10 @@ TEST_F(KezseieCards, ActivityFlagsFollowTheSetting)
     // Mode 2 takes the card's entries: received and moved-in equipment
     // collects, produced waste produces, processing and recovery recover,
     // disposal disposes.
-    const Case cases[] = {{0, FullCard, true, false, true, false},  {1, FullCard, true, false, false, true},
-                          {2, FullCard, true, true, true, true},    {2, EmptyCard, false, false, false, true},
+    const Case cases[] = {{0, FullCard, true, false, true, false},
+                          {1, FullCard, true, false, false, true},
+                          {2, FullCard, true, true, true, true},
+                          {2, EmptyCard, false, false, false, true},
                           {3, FullCard, true, false, false, true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " card " << c.card);
@@ -492,8 +493,9 @@ TEST_F(KezseieCards, DeletesTakeWhatHangsOnEachKindInOneWrite)
         {1, 264602,
          "Sprzęt do ponownego użycia wytworzony w wyniku przetwarzania można usuwać tylko w edycji przetwarzania", -1,
          0},
-        {1, 264603, "Części do ponownego użycia wytworzone w wyniku przetwarzania można usuwać tylko w edycji "
-                    "przetwarzania",
+        {1, 264603,
+         "Części do ponownego użycia wytworzone w wyniku przetwarzania można usuwać tylko w edycji "
+         "przetwarzania",
          -1, 0},
         {0, 264303, "Czy na pewno usunąć przekazanie ZSEiE?", mrNo, 0},
         {0, 264303, "Czy na pewno usunąć przekazanie ZSEiE?", mrYes, -1},
@@ -612,9 +614,8 @@ TEST_F(KezseieCards, EntriesMadeElsewhereAreShownAndNeverSaved)
     EXPECT_EQ(parts->CaptionLabel->text(), "Zużyty sprzęt przeznaczony do ponownego użycia");
     EXPECT_EQ(card->SelectedWaste->Id, 264602) << "the waste list moved, not the equipment list";
     QTest::mouseClick(parts->CloseBeanBtn, Qt::LeftButton);
-    EXPECT_EQ(Number(S(R"(SELECT COUNT(*) FROM "kezseie_managed" WHERE "kezseie_id"=%1 AND "deleted"=0)")
-                         .arg(FullCard)),
-              6);
+    EXPECT_EQ(
+        Number(S(R"(SELECT COUNT(*) FROM "kezseie_managed" WHERE "kezseie_id"=%1 AND "deleted"=0)").arg(FullCard)), 6);
 
     // Editors of issue-pending kinds open the "not available" panel; nothing breaks.
     ShowPage(*card, 0);
@@ -751,7 +752,6 @@ TEST_F(KezseieCards, PrintOptionsTakeTheYearAndThePersonChosen)
     EXPECT_EQ(printed->DateTo.date(), QDate(2018, 12, 31));
     EXPECT_TRUE(printed->MonthSum);
     EXPECT_EQ(TopFrameAs<TPrintKezseieFrame>(), nullptr);
-
 }
 
 // Before 2015 there are no kinds to print and the panel is shorter; the
