@@ -10,6 +10,7 @@
 #include "PrintKekosReportUnit.h"
 #include "PrintKeoReportUnit.h"
 #include "PrintKepReportUnit.h"
+#include "PrintKezseieReportUnit.h"
 #include "PrintKpoReportUnit.h"
 #include "PrintOplatyReportUnit.h"
 #include "PrintOzbReportUnit.h"
@@ -33,6 +34,7 @@ void InstallPrintRoutines()
     TPrintRoutines &routines = PrintRoutines();
     routines.Keo = &PrintKeoReport;
     routines.Kep = &PrintKepReport;
+    routines.Kezseie = &PrintKezseieReport;
     routines.Kekos = &PrintKekosCard;
     routines.KekosDose = &PrintSludgeDoseInformation;
     routines.Ozb = &PrintOzbQuarterReport;
