@@ -263,7 +263,8 @@ void PrintKezseieReport(TKeZseieReportParameter &parameter, IReportHost &host)
     report.SetVariable(QStringLiteral("from_date"), DateCellText(parameter.DateFrom));
     report.SetVariable(QStringLiteral("to_date"), DateCellText(parameter.DateTo));
     report.SetVariable(QStringLiteral("Person"), PersonText(parameter));
-    report.SetVariable(QStringLiteral("print_kinds"), parameter.PrintKinds ? QStringLiteral("-1") : QStringLiteral("0"));
+    report.SetVariable(QStringLiteral("print_kinds"),
+                       parameter.PrintKinds ? QStringLiteral("-1") : QStringLiteral("0"));
     report.SetVariable(QStringLiteral("monthly"), parameter.MonthSum ? -1 : 0);
     const QVariantMap values{{QStringLiteral("kezseie_id"), parameter.KezseieId},
                              {QStringLiteral("company_id"), context.CurrentCompany->Id},

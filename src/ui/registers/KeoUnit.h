@@ -49,6 +49,12 @@ std::function<QString()> &KeoExportFileChooser();
 using TKeoGridExporter = std::function<void(const std::vector<TExcelExportParameters> &sheets, const QString &file,
                                             const QString &templateName, bool openAfterExport)>;
 TKeoGridExporter &KeoGridExport();
+// The three pages of a KEZSEiE card (the register's and BDO's), as shown, into
+// the sheets "Zbieranie", "Gospodarowanie" and "Grupy i rodzaje ZSEiE" of the
+// template from row 3, the listed columns as values (the statistics' number
+// and masses); nothing without a file chosen.
+void ExportKezseiePages(const TBeanGrid &equipment, QList<int> equipmentValues, const TBeanGrid &waste,
+                        QList<int> wasteValues, const TBeanGrid &stats, const QString &templateName);
 
 // The entry buttons, in the order they are placed.
 enum TKeoEntryButton {

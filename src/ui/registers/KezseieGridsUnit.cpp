@@ -505,28 +505,10 @@ QString TKezseieEditFrame::CellText(const TBeanGrid &grid, int row, int column)
 
 void TKezseieEditFrame::ExportKezseieButtonClick()
 {
-    const QString file = KeoExportFileChooser()();
-    if (file.isEmpty())
-        return;
-    const TKeoGridExport equipment(*EquipmentGrid);
-    const TKeoGridExport waste(*WasteGrid);
-    const TKeoGridExport stats(*StatsGrid);
-    const auto sheet = [](const TExportGrid &grid, const char *name, QList<int> typed) {
-        TExcelExportParameters parameters;
-        parameters.Grid = &grid;
-        parameters.SheetName = QString::fromUtf8(name);
-        parameters.NumericColumns = std::move(typed);
-        parameters.FirstRow = 3;
-        parameters.FirstColumn = 1;
-        parameters.WithHeaderRows = false;
-        return parameters;
-    };
     // Numbers, dates and masses go in as values; card numbers, codes and symbols as text.
-    KeoGridExport()({sheet(equipment, "Zbieranie",
-                           {kzcNumber, kzcDate, kzcCollectorMass, kzcUserMass, kzcTransferMass, kzcProcessedMass}),
-                     sheet(waste, "Gospodarowanie",
-                           {kzwNumber, kzwDate, kzwProducedMass, kzwManagedMass, kzwReusedEquipment, kzwReusedParts,
-                            kzwTransferMass}),
-                     sheet(stats, "Grupy i rodzaje ZSEiE", {0, 3, 4, 5, 6})},
-                    file, QStringLiteral("kezseie.xls"), false);
+    ExportKezseiePages(
+        *EquipmentGrid, {kzcNumber, kzcDate, kzcCollectorMass, kzcUserMass, kzcTransferMass, kzcProcessedMass},
+        *WasteGrid,
+        {kzwNumber, kzwDate, kzwProducedMass, kzwManagedMass, kzwReusedEquipment, kzwReusedParts, kzwTransferMass},
+        *StatsGrid, QStringLiteral("kezseie.xls"));
 }

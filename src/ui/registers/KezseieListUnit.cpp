@@ -1,10 +1,10 @@
 #include "KezseieListUnit.h"
 
-#include "ApplicationSettingsUnit.h"
 #include "BeanGridUnit.h"
 #include "BeansCatalogues.h"
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
+#include "CardListCopy.h"
 #include "CommunalKeoRules.h"
 #include "ContextServicesUnit.h"
 #include "DataDao.h"
@@ -86,14 +86,7 @@ void TKezseieListFrame::AddBeanBtnClick()
 {
     NewCard = std::make_shared<TKezseie>();
     UnmarkGridRow(*BeanGrid, SelectedId, SelectedRow);
-    MainServices().OpenChildFrame(fnWasteCodeChoiseFrame);
-    ExcludedWasteCodes().clear();
-    if (!Settings().MultiKeo)
-        for (const TKezseiePtr &card : CachedList<TKezseie>(clkKezseieCards))
-            if (card->wastecode)
-                ExcludedWasteCodes().push_back(card->wastecode);
-    ExcludedWasteCodeText() = QStringLiteral("Karta z wybranym kodem już istnieje");
-    OnWasteCodeChosen() = [this] { RunButtonHandler([this] { CreateCardForCode(); }); };
+    OfferCardCodes<TKezseie>(clkKezseieCards, [this] { RunButtonHandler([this] { CreateCardForCode(); }); });
 }
 
 void TKezseieListFrame::CreateCardForCode()
@@ -165,23 +158,14 @@ void TKezseieListFrame::CopyFromPeriod()
         return;
     TKezseieList cards;
     DataDao()->GetKezseieCardsToCarryOver(*context.CurrentDepartment, *source, *context.CurrentPeriod, cards);
-    int count = 0;
     const auto refill = [this] {
         Beans = CachedList<TKezseie>(clkKezseieCards);
         FillGrid();
     };
+    int count = 0;
     try {
-        for (const TKezseiePtr &card : cards) {
-            card->Id = 0;
-            card->number = CarriedOverCardNumber(card->number.text(), source->period_name.text(),
-                                                 context.CurrentPeriod->period_name.text())
-                               .left(30);
-            card->department = context.CurrentDepartment;
-            card->period = context.CurrentPeriod;
-            DataDao()->SaveKezseie(card);
-            AppendBean(CachedList<TKezseie>(clkKezseieCards), card);
-            ++count;
-        }
+        count = CarryOverCards(cards, *source, clkKezseieCards, 30,
+                               [](const TKezseiePtr &card) { DataDao()->SaveKezseie(card); });
     } catch (...) {
         // The cards stored before the failure stay listed.
         refill();
