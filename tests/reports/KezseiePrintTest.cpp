@@ -73,7 +73,8 @@ protected:
                const QString &more = {}, const QString &moreValues = {})
     {
         Row(S("kezseie_managed"),
-            S(R"("kezseie_id", "type", "date", "wastecode_id", "%1", "deleted"%2)").arg(QLatin1String(massColumn), more),
+            S(R"("kezseie_id", "type", "date", "wastecode_id", "%1", "deleted"%2)")
+                .arg(QLatin1String(massColumn), more),
             S("%1, %2, '%3', %4, %5, 0%6")
                 .arg(card)
                 .arg(type)
@@ -90,7 +91,8 @@ protected:
         const int fromUser = Equipment(card, 2, S("2017-02-03"), S("0.75"), 1,
                                        Kpo(S("KPO/P/2"), S("2017-02-03"), S("0.75"), 9, true), S("KPO/P/2"));
         Line(fromUser, 90117, S("0.75"));
-        const int given = Equipment(card, 3, S("2017-02-20"), S("0.5"), 0, Kpo(S("KPO/T/3"), S("2017-02-20"), S("0.5"), 10));
+        const int given =
+            Equipment(card, 3, S("2017-02-20"), S("0.5"), 0, Kpo(S("KPO/T/3"), S("2017-02-20"), S("0.5"), 10));
         Line(given, 90116, S("0.5"));
         const int processed = Equipment(card, 4, S("2017-03-05"), S("0.6"), 0);
         Line(processed, 90116, S("0.6"));

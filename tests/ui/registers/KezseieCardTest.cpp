@@ -424,9 +424,15 @@ TEST_F(KezseieCards, StatisticsFollowTheRangeAndTheExportWritesThreeSheets)
     // Up to March: the receipts of February and March only.
     card->FStatsTo->setFocus();
     card->FStatsTo->setDate(QDate(2018, 3, 31));
-    const int before = stats.Model->ShownCount();
     QTest::mouseClick(card->ApplyStatsBtn, Qt::LeftButton);
-    EXPECT_LE(stats.Model->ShownCount(), before);
+    // The groups of 2018 have no kinds: each is a line of its own, "Rodzaj sprzętu" empty.
+    ASSERT_EQ(stats.Model->ShownCount(), 2);
+    EXPECT_TRUE(stats.Model->CellText(0, 1).startsWith(S("2. Ekrany"))) << stats.Model->CellText(0, 1).toStdString();
+    EXPECT_EQ(stats.Model->CellText(0, 2), QString());
+    EXPECT_EQ(stats.Model->CellText(0, 3), S("1,5000")) << "from a collector";
+    EXPECT_EQ(stats.Model->CellText(1, 1), S("3. Lampy"));
+    EXPECT_EQ(stats.Model->CellText(1, 4), S("0,7500")) << "from a user";
+    EXPECT_EQ(stats.Model->CellText(1, 3), QString()) << "nothing is shown as 0";
     double received = 0, processed = 0;
     for (const TKezseieStatsPtr &line : card->Stats) {
         received += line->mass1 + line->mass2;
