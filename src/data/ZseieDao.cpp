@@ -109,10 +109,20 @@ TWarehouseDocumentElementPtr ElementWithId(int id)
 }
 
 // The live entries of the card with a "type" in the list, as a count below 0.
+// The card's live entries: equipment received or moved in is collecting,
+// waste produced by processing is producing, processing and recovery are
+// recovering, disposal is disposing. (The flags once came from the waste
+// entries only, "produce" from a kind they never have.)
 constexpr const char *kActivityFromEntriesSql =
-    "SELECT -SUM(CASE WHEN \"type\"=4 THEN 1 ELSE 0 END) AS produce, "
-    "-SUM(CASE WHEN \"type\" IN (5,6,7) THEN 1 ELSE 0 END) AS collect, 0 AS recycle, 0 AS dispose "
-    "FROM \"kezseie_managed\" WHERE \"kezseie_id\"=:keo_id AND \"deleted\"=0";
+    "SELECT -(SELECT COUNT(*) FROM \"kezseie_managed\" WHERE \"kezseie_id\"=:keo_id AND \"deleted\"=0 AND "
+    "\"type\"=5) AS produce, "
+    "-(SELECT COUNT(*) FROM \"kezseie_collected\" WHERE \"kezseie_id\"=:keo_id AND \"deleted\"=0 AND "
+    "\"type\" IN (1,2,11)) AS collect, "
+    "-((SELECT COUNT(*) FROM \"kezseie_collected\" WHERE \"kezseie_id\"=:keo_id AND \"deleted\"=0 AND "
+    "\"type\"=4) + (SELECT COUNT(*) FROM \"kezseie_managed\" WHERE \"kezseie_id\"=:keo_id AND "
+    "\"deleted\"=0 AND \"type\"=6)) AS recycle, "
+    "-(SELECT COUNT(*) FROM \"kezseie_managed\" WHERE \"kezseie_id\"=:keo_id AND \"deleted\"=0 AND "
+    "\"type\"=7) AS dispose FROM RDB$DATABASE";
 constexpr const char *kActivityOfCardSql =
     "SELECT \"produce\", \"collect\", \"recycle\", \"dispose\" FROM \"kezseie\" WHERE \"id\"=:keo_id";
 
@@ -191,6 +201,27 @@ TMappedTables ZseieMappedTables()
 void TZseieDao::SaveKezseie(const TKezseiePtr &card)
 {
     RunInRunningOrOwnWrite([&] {
+        if (card->Id > 0 && card->activity_mode != 3) {
+            // The flags shown in modes 0 to 2 come from the permits or the
+            // entries: the card's stored flags stay as they are.
+            TKezseie kept = *card;
+            kept.collected_entries.clear();
+            kept.managed_entries.clear();
+            TFbQuery &q = *m_updateQuery;
+            q.SetSQL(QStringLiteral(
+                "SELECT \"produce\", \"collect\", \"recycle\", \"dispose\" FROM \"kezseie\" WHERE \"id\"=:id"));
+            q.ParamByName("id").SetInteger(card->Id);
+            q.Open();
+            if (!q.Eof()) {
+                kept.produce = q.FieldByName("produce").AsBoolean();
+                kept.collect = q.FieldByName("collect").AsBoolean();
+                kept.recycle = q.FieldByName("recycle").AsBoolean();
+                kept.dispose = q.FieldByName("dispose").AsBoolean();
+            }
+            q.Close();
+            UpdateBean(KezseieTable(), q, kept);
+            return;
+        }
         if (card->Id > 0) {
             UpdateBean(KezseieTable(), *m_updateQuery, *card);
             return;

@@ -12,6 +12,7 @@
 #include "PrintKekosReportUnit.h"
 #include "PrintKeoReportUnit.h"
 #include "PrintKepReportUnit.h"
+#include "PrintKezseieReportUnit.h"
 #include "PrintKpoReportUnit.h"
 #include "PrintOplatyReportUnit.h"
 #include "PrintOzbReportUnit.h"
@@ -36,6 +37,7 @@ void InstallPrintRoutines()
     TPrintRoutines &routines = PrintRoutines();
     routines.Keo = &PrintKeoReport;
     routines.Kep = &PrintKepReport;
+    routines.Kezseie = &PrintKezseieReport;
     routines.Kekos = &PrintKekosCard;
     routines.KekosDose = &PrintSludgeDoseInformation;
     routines.Ozb = &PrintOzbQuarterReport;

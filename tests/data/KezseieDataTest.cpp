@@ -270,8 +270,8 @@ TEST_F(KezseieData, TheCollectedListHasARowPerWeeeLineFrom2020)
 
 TEST_F(KezseieData, TheActivitiesFollowTheSetting)
 {
-    // Mode 0 reads the permits, 1 their lines of the card's code, 2 the waste
-    // entries, 3 the card's own flags; each gives other flags here.
+    // Mode 0 reads the permits, 1 their lines of the card's code, 2 the
+    // card's entries, 3 the card's own flags; each gives other flags here.
     const int card = CardRow("0, -1, -1, 0");
     const int permit = Insert(QStringLiteral("INSERT INTO \"decision\" (\"id\", \"deleted\", \"produce\", \"collect\", "
                                              "\"recycle\", \"dispose\", \"department_id\") VALUES ({id}, 0, -1, 0, 0, "
@@ -285,7 +285,7 @@ TEST_F(KezseieData, TheActivitiesFollowTheSetting)
                           "({id}, %1, 0, %2, -1, 0, 0, 2, 0)")
                .arg(permit)
                .arg(WasteCode()));
-    // Only a produced waste entry: no entry of type 4, so mode 2 never produces.
+    // Only a produced waste entry: mode 2 produces and nothing else.
     Insert(QStringLiteral("INSERT INTO \"kezseie_managed\" (\"id\", \"kezseie_id\", \"type\", \"deleted\") VALUES "
                           "({id}, %1, 5, 0)")
                .arg(card));
@@ -295,7 +295,7 @@ TEST_F(KezseieData, TheActivitiesFollowTheSetting)
         bool produce, collect, recycle, dispose;
     };
     for (const TCase &c : {TCase{0, true, false, false, true}, TCase{1, true, false, true, false},
-                           TCase{2, false, true, false, false}, TCase{3, false, true, true, false}}) {
+                           TCase{2, true, false, false, false}, TCase{3, false, true, true, false}}) {
         SCOPED_TRACE(c.mode);
         Dao().SetKeoActivityMode(c.mode);
         auto bean = Card(card);

@@ -870,26 +870,9 @@ void TBdoKezFrame::DeleteKeoElementBtnClick()
 
 void TBdoKezFrame::ExportButtonClick()
 {
-    const QString file = KeoExportFileChooser()();
-    if (file.isEmpty())
-        return;
-    const TKeoGridExport collected(*KezseieCollectedListGrid);
-    const TKeoGridExport managed(*KezseieManagedListGrid);
-    const TKeoGridExport stats(*StatsGrid);
-    const auto sheet = [](const TExportGrid &grid, const char *name, QList<int> typed) {
-        TExcelExportParameters parameters;
-        parameters.Grid = &grid;
-        parameters.SheetName = QString::fromUtf8(name);
-        parameters.NumericColumns = std::move(typed);
-        parameters.FirstRow = 3;
-        parameters.FirstColumn = 1;
-        parameters.WithHeaderRows = false;
-        return parameters;
-    };
     // Numbers, dates and masses go in as values.
-    KeoGridExport()(
-        {sheet(collected, "Zbieranie", {bzcNumber, bzcDate, bzcReceived, bzcGiven, bzcProcessed, bzcReuse, bzcParts}),
-         sheet(managed, "Gospodarowanie", {bzmNumber, bzmDate, bzmProduced, bzmGiven}),
-         sheet(stats, "Grupy i rodzaje ZSEiE", {0, 3, 4, 5, 6})},
-        file, QStringLiteral("bdo_kezseie.xls"), false);
+    ExportKezseiePages(*KezseieCollectedListGrid,
+                       {bzcNumber, bzcDate, bzcReceived, bzcGiven, bzcProcessed, bzcReuse, bzcParts},
+                       *KezseieManagedListGrid, {bzmNumber, bzmDate, bzmProduced, bzmGiven}, *StatsGrid,
+                       QStringLiteral("bdo_kezseie.xls"));
 }

@@ -32,16 +32,21 @@ void TKeoElementWasteMovingFrame::InitFrame()
     SaveBeanBtn->hide();
 }
 
+void TShipmentEntryLabels::Show(int entryId, double mass) const
+{
+    auto moving = std::make_shared<TWasteMoving>();
+    if (entryId > 0)
+        moving->Id = DataDao()->GetWasteMovingIdOfEntry(entryId);
+    if (moving->Id > 0)
+        DataDao()->GetWasteMoving(moving);
+    Date->setText(moving->Id > 0 ? DateCellText(moving->date) : QString());
+    Mass->setText(FormatGridNumber(mass, 4));
+    ShowBeanInLabel(Receiver, moving->Id > 0 ? moving->receiver.get() : nullptr);
+}
+
 void TKeoElementWasteMovingFrame::ShowBean(const TBeanPtr &bean)
 {
     const auto entry = std::static_pointer_cast<TKeoElement>(bean);
-    auto moving = std::make_shared<TWasteMoving>();
-    if (entry)
-        moving->Id = DataDao()->GetWasteMovingIdOfEntry(entry->Id);
-    if (moving->Id > 0)
-        DataDao()->GetWasteMoving(moving);
-    FDate->setText(moving->Id > 0 ? DateCellText(moving->date) : QString());
-    FMass->setText(entry ? FormatGridNumber(entry->given_mass, 4) : QString());
-    ShowBeanInLabel(FReceiver, moving->Id > 0 ? moving->receiver.get() : nullptr);
+    TShipmentEntryLabels{FDate, FMass, FReceiver}.Show(entry ? entry->Id : 0, entry ? entry->given_mass : 0);
     TBaseKeoElementFrame::ShowBean(bean);
 }

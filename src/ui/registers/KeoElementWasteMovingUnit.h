@@ -8,6 +8,17 @@
 
 class QLabel;
 
+// The date and receiver of the shipment holding an entry (KEO, KEP or
+// KEZSEiE) and the mass the shipment gave the entry; "-" for no receiver.
+struct TShipmentEntryLabels
+{
+    QLabel *Date = nullptr;
+    QLabel *Mass = nullptr;
+    QLabel *Receiver = nullptr;
+
+    void Show(int entryId, double mass) const;
+};
+
 class TKeoElementWasteMovingFrame : public TBaseKeoElementFrame
 {
 public:

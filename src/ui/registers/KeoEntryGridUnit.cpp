@@ -404,23 +404,29 @@ void TKeoFrame::FillEntryGrid()
     UpdateBalance();
 }
 
-void FilterKeoEntriesByKinds(TBeanGrid &grid, const QList<int> &kinds, int editedColumn, const QString &editedText)
+void FilterGridRowsByKinds(TBeanGrid &grid, const QList<int> &kinds, int kindColumn,
+                           const std::function<int(const TBean &)> &kindOf, int editedColumn, const QString &editedText)
 {
     BuildGridFilterFromRow(
         grid, editedColumn, {},
-        [&kinds](TGridFilter &filter, bool &active) {
+        [&](TGridFilter &filter, bool &active) {
             if (kinds.isEmpty())
                 return;
             TGridCondition condition;
             condition.Kind = TGridCondition::RowTest;
-            condition.Column = kecType;
-            condition.Test = [kinds](const TBean &bean) {
-                return kinds.contains(static_cast<const TKeoElement &>(bean).type);
-            };
+            condition.Column = kindColumn;
+            condition.Test = [kinds, kindOf](const TBean &bean) { return kinds.contains(kindOf(bean)); };
             filter.Conditions.push_back(condition);
             active = true;
         },
         grid.FilterEditorType, editedText);
+}
+
+void FilterKeoEntriesByKinds(TBeanGrid &grid, const QList<int> &kinds, int editedColumn, const QString &editedText)
+{
+    FilterGridRowsByKinds(
+        grid, kinds, kecType, [](const TBean &bean) { return static_cast<const TKeoElement &>(bean).type; },
+        editedColumn, editedText);
 }
 
 void TKeoFrame::ApplyEntryFilter(int editedColumn, const QString &editedText)

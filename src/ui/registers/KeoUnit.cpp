@@ -69,6 +69,31 @@ TKeoGridExporter &KeoGridExport()
     return exporter;
 }
 
+void ExportKezseiePages(const TBeanGrid &equipment, QList<int> equipmentValues, const TBeanGrid &waste,
+                        QList<int> wasteValues, const TBeanGrid &stats, const QString &templateName)
+{
+    const QString file = KeoExportFileChooser()();
+    if (file.isEmpty())
+        return;
+    const TKeoGridExport equipmentGrid(equipment);
+    const TKeoGridExport wasteGrid(waste);
+    const TKeoGridExport statsGrid(stats);
+    const auto sheet = [](const TExportGrid &grid, const char *name, QList<int> typed) {
+        TExcelExportParameters parameters;
+        parameters.Grid = &grid;
+        parameters.SheetName = QString::fromUtf8(name);
+        parameters.NumericColumns = std::move(typed);
+        parameters.FirstRow = 3;
+        parameters.FirstColumn = 1;
+        parameters.WithHeaderRows = false;
+        return parameters;
+    };
+    KeoGridExport()({sheet(equipmentGrid, "Zbieranie", std::move(equipmentValues)),
+                     sheet(wasteGrid, "Gospodarowanie", std::move(wasteValues)),
+                     sheet(statsGrid, "Grupy i rodzaje ZSEiE", {0, 3, 4, 5, 6})},
+                    file, templateName, false);
+}
+
 TKeoFrame::TKeoFrame(QWidget *parent) : TBeanEditFrame(parent)
 {
     // The editor base lays its fields out in a column; the card places its own.

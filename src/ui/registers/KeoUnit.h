@@ -38,6 +38,10 @@ TKeoPtr &EditedKeoCard();
 // with its text.
 void FilterKeoEntriesByKinds(TBeanGrid &grid, const QList<int> &kinds, int editedColumn = -1,
                              const QString &editedText = {});
+// The same for any grid of entries: `kindOf` tells a row's kind.
+void FilterGridRowsByKinds(TBeanGrid &grid, const QList<int> &kinds, int kindColumn,
+                           const std::function<int(const TBean &)> &kindOf, int editedColumn = -1,
+                           const QString &editedText = {});
 
 // The file the card's entries are exported to; empty when the user cancels.
 std::function<QString()> &KeoExportFileChooser();
@@ -45,6 +49,12 @@ std::function<QString()> &KeoExportFileChooser();
 using TKeoGridExporter = std::function<void(const std::vector<TExcelExportParameters> &sheets, const QString &file,
                                             const QString &templateName, bool openAfterExport)>;
 TKeoGridExporter &KeoGridExport();
+// The three pages of a KEZSEiE card (the register's and BDO's), as shown, into
+// the sheets "Zbieranie", "Gospodarowanie" and "Grupy i rodzaje ZSEiE" of the
+// template from row 3, the listed columns as values (the statistics' number
+// and masses); nothing without a file chosen.
+void ExportKezseiePages(const TBeanGrid &equipment, QList<int> equipmentValues, const TBeanGrid &waste,
+                        QList<int> wasteValues, const TBeanGrid &stats, const QString &templateName);
 
 // The entry buttons, in the order they are placed.
 enum TKeoEntryButton {

@@ -7,6 +7,7 @@
 #include "BeansRegisters.h"
 #include "ComboUtils.h"
 #include "DataUnit.h"
+#include "KeoElementWasteMovingUnit.h"
 #include "KeoElementWithKpoUnit.h"
 #include "KpoEntryParts.h"
 #include "ProgramUtils.h"
@@ -272,4 +273,26 @@ void TKepManagedProducedFrame::StoreInputs(TKepManaged &entry)
     } else if (entry.warehouse_element) {
         entry.warehouse_element->Deleted = true;
     }
+}
+
+// ================================================================ 408: waste shipped abroad
+
+TKepManagedWasteMovingFrame::TKepManagedWasteMovingFrame()
+{
+    SetDirectSave(true);
+    CaptionLabel->setText(QStringLiteral("Odpady wywiezione za granicę"));
+    for (auto [label, caption] : {std::pair{&FDate, "Data"}, {&FMass, "Masa [Mg]"}, {&FReceiver, "Odbiorca"}}) {
+        *label = NewValueLabel(FieldsPanel);
+        AddFieldRow(QString::fromUtf8(caption), *label, false);
+    }
+    SaveBeanBtn->hide();
+    resize(420, 220);
+}
+
+void TKepManagedWasteMovingFrame::ShowBean(const TBeanPtr &bean)
+{
+    const auto entry = std::dynamic_pointer_cast<TKepManaged>(bean);
+    TShipmentEntryLabels{FDate, FMass, FReceiver}.Show(entry ? entry->Id : 0, entry ? entry->given_mass : 0);
+    TBaseKepElementFrame<TKepManaged>::ShowBean(bean);
+    SaveBeanBtn->hide();
 }

@@ -94,3 +94,17 @@ private:
     void RefreshLabels();
     bool m_filling = false;
 };
+
+// Panel 408: an entry of waste shipped abroad (type 10), shown as its
+// shipment has it: the entry is changed only through the shipment.
+class TKepManagedWasteMovingFrame : public TBaseKepElementFrame<TKepManaged>
+{
+public:
+    TKepManagedWasteMovingFrame();
+
+    QLabel *FDate = nullptr;
+    QLabel *FMass = nullptr;
+    QLabel *FReceiver = nullptr;
+
+    void ShowBean(const TBeanPtr &bean) override;
+};

@@ -1,10 +1,10 @@
 #include "KepListUnit.h"
 
-#include "ApplicationSettingsUnit.h"
 #include "BeanGridUnit.h"
 #include "BeansCatalogues.h"
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
+#include "CardListCopy.h"
 #include "CommunalKeoRules.h"
 #include "ContextServicesUnit.h"
 #include "DataDao.h"
@@ -89,14 +89,7 @@ void TKepListFrame::AddBeanBtnClick()
     }
     NewCard = std::make_shared<TKep>();
     UnmarkGridRow(*BeanGrid, SelectedId, SelectedRow);
-    MainServices().OpenChildFrame(fnWasteCodeChoiseFrame);
-    ExcludedWasteCodes().clear();
-    if (!Settings().MultiKeo)
-        for (const TKepPtr &card : CachedList<TKep>(clkKepCards))
-            if (card->wastecode)
-                ExcludedWasteCodes().push_back(card->wastecode);
-    ExcludedWasteCodeText() = QStringLiteral("Karta z wybranym kodem już istnieje");
-    OnWasteCodeChosen() = [this] { RunButtonHandler([this] { AddCardForChosenCode(); }); };
+    OfferCardCodes<TKep>(clkKepCards, [this] { RunButtonHandler([this] { AddCardForChosenCode(); }); });
 }
 
 void TKepListFrame::AddCardForChosenCode()
@@ -173,22 +166,13 @@ void TKepListFrame::CopyFromPeriod()
         return;
     TKepList cards;
     DataDao()->GetKepCardsToCarryOver(*context.CurrentDepartment, *source, *context.CurrentPeriod, cards);
-    int count = 0;
     const auto refill = [this] {
         Beans = CachedList<TKep>(clkKepCards);
         FillGrid();
     };
+    int count = 0;
     try {
-        for (const TKepPtr &card : cards) {
-            card->Id = 0;
-            card->number = CarriedOverCardNumber(card->number.text(), source->period_name.text(),
-                                                 context.CurrentPeriod->period_name.text());
-            card->department = context.CurrentDepartment;
-            card->period = context.CurrentPeriod;
-            DataDao()->SaveKep(card);
-            AppendBean(CachedList<TKep>(clkKepCards), card);
-            ++count;
-        }
+        count = CarryOverCards(cards, *source, clkKepCards, 0, [](const TKepPtr &card) { DataDao()->SaveKep(card); });
     } catch (...) {
         // The cards stored before the failure stay listed.
         refill();

@@ -29,6 +29,9 @@
 #include "KepListUnit.h"
 #include "KepManagedKpoUnit.h"
 #include "KepUnit.h"
+#include "KezseieEntryViewsUnit.h"
+#include "KezseieListUnit.h"
+#include "KezseieUnit.h"
 #include "KpoAddUnit.h"
 #include "KpoEditMassUnit.h"
 #include "KpoListUnit.h"
@@ -38,8 +41,10 @@
 #include "MoveEvidenceUnit.h"
 #include "PrintKeoUnit.h"
 #include "PrintKepUnit.h"
+#include "PrintKezseieUnit.h"
 #include "ProductUnit.h"
 #include "ZkepReportUnit.h"
+#include "ZpzseieReportUnit.h"
 #include "ZseieEditUnit.h"
 
 QList<TAreaFrame> RegisterFrames()
@@ -93,9 +98,19 @@ QList<TAreaFrame> RegisterFrames()
         {fnKepManagedPartsFrame, [] { return new TKepManagedPartsFrame; }},
         {fnKepManagedKpoFrame, [] { return new TKepManagedKpoFrame; }},
         {fnKepManagedProducedFrame, [] { return new TKepManagedProducedFrame; }},
+        {fnKepManagedWasteMovingFrame, [] { return new TKepManagedWasteMovingFrame; }},
         {fnZkepReportFrame, [] { return new TZkepReportFrame; }},
         {fnZkepReportShredderFrame, [] { return new TZkepReportShredderFrame; }},
         {fnProductFrame, [] { return new TProductFrame; }},
+        // The local KEZSEiE cards, their entries made elsewhere, printing and reports.
+        {fnKezseieListFrame, [] { return new TKezseieListFrame; }},
+        {fnKezseieEditFrame, [] { return new TKezseieEditFrame; }},
+        {fnKezseieProducedFrame, [] { return new TKezseieProducedFrame; }},
+        {fnKezseieElementDepMoveInFrame, [] { return new TKezseieElementDepMoveInFrame; }},
+        {fnKezseieManagedPartsFrame, [] { return new TKezseieManagedPartsFrame; }},
+        {fnKezseieWasteMovingFrame, [] { return new TKezseieWasteMovingFrame; }},
+        {fnPrintKezseieFrame, [] { return new TPrintKezseieFrame; }},
+        {fnZpzseieReportFrame, [] { return new TZpzseieReportFrame; }},
         // The local transfer cards and the carrier's own cards.
         {fnKpoListFrame, [] { return new TKpoListFrame; }},
         {fnKpoFrame, [] { return new TKpoFrame; }},

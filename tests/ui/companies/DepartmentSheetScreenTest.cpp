@@ -70,7 +70,7 @@ TEST_F(DepartmentSheetScreens, AnExportedSheetIsImportedBackUnchanged)
     list->ExportBtn->click();
     EXPECT_EQ(opened, QStringList{file});
     list->ImportBtn->click();
-    EXPECT_EQ(messages, QStringList{S("4: Zapisano dane 5 oddziałów z pliku <sel>oddzialy.xlsx</sel>.")});
+    EXPECT_EQ(messages, QStringList{S("4: Zapisano dane 6 oddziałów z pliku <sel>oddzialy.xlsx</sel>.")});
     EXPECT_EQ(Departments(), before);
 
     // Exporting over the file asks first; "Nie" leaves it.

@@ -82,6 +82,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include "ContextSelectorsUnit.h"
+#include "KezseieUnit.h"
 
 namespace {
 
@@ -1687,5 +1689,53 @@ TEST_F(ScreensFit, TheVehicleDismantlingScreensFitA1366By768Window)
     ASSERT_NE(part, nullptr);
     part->ShowBean(std::make_shared<TWarehouseDocumentElement>());
     CheckEveryPage(*part, QStringLiteral("Wytworzone części"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+TEST_F(ScreensFit, TheLocalKezseieCardScreensFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=264001\r\nPeriod=1000001\r\n"));
+    StartFitted();
+    auto *list = dynamic_cast<TBeanListFrame *>(
+        OpenFromMenu(QStringLiteral("Zakład ZSEiE"), QStringLiteral("Karty ewidencji ZSEiE")));
+    ASSERT_NE(list, nullptr);
+    QStringList faults;
+    CheckEveryPage(*list, QStringLiteral("Karty ewidencji ZSEiE"), faults);
+    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, 264101), 1);
+    list->EditBeanBtn->click();
+    auto *card = dynamic_cast<TKezseieEditFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(card, nullptr);
+    CheckEveryPage(*card, QStringLiteral("KEZSEiE"), faults);
+    const struct
+    {
+        int page;
+        int id;
+        const char *name;
+    } entries[] = {{0, 264305, "KEZSEiE › Przesunięte z innego oddziału"},
+                   {1, 264601, "KEZSEiE › Odpad wytworzony"},
+                   {1, 264603, "KEZSEiE › Części do ponownego użycia"}};
+    for (const auto &entry : entries) {
+        card->KezseiePager->setCurrentIndex(entry.page);
+        if (entry.page == 0)
+            card->SelectEquipmentRow(GridRowOfId(*card->EquipmentGrid, entry.id));
+        else
+            card->SelectWasteRow(GridRowOfId(*card->WasteGrid, entry.id));
+        card->EditEntryBtn->click();
+        TBaseFrame *view = form->Navigator().TopFrame();
+        ASSERT_NE(view, card) << entry.name;
+        CheckEveryPage(*view, QString::fromUtf8(entry.name), faults);
+        form->CloseAllChildFrames();
+    }
+    card->PrintKezseieButton->click();
+    ASSERT_NE(form->Navigator().TopFrame(), card);
+    CheckEveryPage(*form->Navigator().TopFrame(), QStringLiteral("KEZSEiE › Opcje wydruku"), faults);
+    form->CloseAllChildFrames();
+    for (const char *year : {"2017", "2018"}) {
+        TContextComboBox *periods = form->Selectors()->PeriodComboBox;
+        periods->Pick(periods->findText(QString::fromUtf8(year)));
+        TBaseFrame *reports = OpenFromMenu(QStringLiteral("Zakład ZSEiE"), QStringLiteral("Sprawozdania"));
+        ASSERT_NE(reports, nullptr);
+        CheckEveryPage(*reports, QStringLiteral("Sprawozdania ZSEiE ") + QString::fromUtf8(year), faults);
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }

@@ -1,0 +1,195 @@
+// The local KEZSEiE card (panel 208) opening a card of 10 000 entries as its
+// list opens it: the card's content read (activity flags, equipment entries,
+// waste entries with their transfer cards), the screen reset (the cached
+// lists read again, both entry grids filled with their sum rows, the balance,
+// the stock and the statistics) and painted. The reference is the bare
+// client (RawClient.h) running the statements of the content load alone. By
+// the wall clock, the two in turns, the median of the rounds' ratios; the
+// program exits with 1 when the card opens in more than twice the reference.
+
+#include "BeanGridUnit.h"
+#include "BeansRegisters.h"
+#include "BenchBounds.h"
+#include "CardOpeningRounds.h"
+#include "DataDao.h"
+#include "DataUnit.h"
+#include "DbConnection.h"
+#include "IsqlScript.h"
+#include "KezseieUnit.h"
+#include "LocalTimeZone.h"
+#include "RawClient.h"
+#include "RegisterScreenContext.h"
+#include "TestDatabase.h"
+#include "TestDb.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kCompanyId = 199998;
+constexpr int kDepartmentId = 199999;
+constexpr int kCard = 7970501;
+constexpr int kEntries = 10000;
+constexpr double kOpenBound = 2.0;
+
+// A card of 16 02 14 of 2019 with 10 000 entries: half of them equipment
+// (received, transferred on a transfer card of its own, processed), half waste
+// (produced, recovered, transferred on a transfer card of its own).
+const char *const kFillBlock = R"SQL(  DECLARE code INTEGER;
+  DECLARE period INTEGER;
+  DECLARE n INTEGER = 0;
+  DECLARE kind INTEGER;
+  DECLARE kpo INTEGER;
+BEGIN
+  SELECT "id" FROM "wastecode" WHERE "code" = '16 02 14' INTO :code;
+  SELECT MIN("id") FROM "period" WHERE "period_name" = '2019' INTO :period;
+  INSERT INTO "kezseie" ("id", "number", "department_id", "period_id", "wastecode_id", "produce", "collect",
+    "recycle", "dispose", "deleted") VALUES (%1, 'ZS/1/2019', 199999, :period, :code, 0, -1, 0, 0, 0);
+  WHILE (n < %2) DO
+  BEGIN
+    kpo = NULL;
+    IF (MOD(:n, 2) = 0) THEN
+    BEGIN
+      kind = CASE MOD(:n, 6) WHEN 0 THEN 1 WHEN 2 THEN 3 ELSE 4 END;
+      IF (kind = 3) THEN
+      BEGIN
+        kpo = 7992000 + :n;
+        INSERT INTO "kpo" ("id", "number", "department_id", "period_id", "wastecode_id", "kpo_type",
+          "kpo_origin", "zseie", "mass", "monthly", "month", "date", "deleted")
+          VALUES (:kpo, 'KPO/' || :n, 199999, :period, :code, 0, 10, -1, 0.5, IIF(MOD(:n, 7) = 0, -1, 0),
+            IIF(MOD(:n, 7) = 0, 'marzec', ''), DATEADD(MOD(:n, 360) DAY TO TIMESTAMP '2019-01-01'), 0);
+      END
+      INSERT INTO "kezseie_collected" ("id", "kezseie_id", "type", "date", "mass", "zseie_type", "purpose",
+        "received_card", "kpo_id", "deleted")
+        VALUES (7972000 + :n, %1, :kind, DATEADD(MOD(:n, 360) DAY TO TIMESTAMP '2019-01-01'), 0.75,
+          MOD(:n, 4) / 2, 0, 'KPO/Z/' || :n, :kpo, 0);
+    END
+    ELSE
+    BEGIN
+      kind = CASE MOD(:n, 6) WHEN 1 THEN 5 WHEN 3 THEN 6 ELSE 10 END;
+      IF (kind = 10) THEN
+      BEGIN
+        kpo = 7992000 + :n;
+        INSERT INTO "kpo" ("id", "number", "department_id", "period_id", "wastecode_id", "kpo_type",
+          "kpo_origin", "zseie", "mass", "date", "deleted")
+          VALUES (:kpo, 'KPO/' || :n, 199999, :period, :code, 0, 11, -1, 0.25,
+            DATEADD(MOD(:n, 360) DAY TO TIMESTAMP '2019-01-01'), 0);
+      END
+      INSERT INTO "kezseie_managed" ("id", "kezseie_id", "type", "date", "wastecode_id", "produced_mass",
+        "managed_mass", "given_mass", "recycling_method_id", "kpo_id", "deleted")
+        VALUES (7982000 + :n, %1, :kind, DATEADD(MOD(:n, 360) DAY TO DATE '2019-01-01'), :code,
+          IIF(:kind = 5, 0.25, 0), IIF(:kind = 6, 0.125, 0), IIF(:kind = 10, 0.25, 0),
+          IIF(:kind = 6, 4104, NULL), :kpo, 0);
+    END
+    n = n + 1;
+  END
+END)SQL";
+
+const TDatabaseTemplate &Filled()
+{
+    static const TDatabaseTemplate source(QStringLiteral("bench-kezseie-card-1"), [](const QString &file) {
+        FillUpgradedCopy(file, ExecuteBlockScript(kFillBlock).arg(kCard).arg(kEntries));
+    });
+    return source;
+}
+
+// The statements of the card's content: its own row (the activity flags of
+// the card's mode), the equipment entries and the waste entries with their
+// transfer cards.
+QByteArray KezseieStatement(const char *sql)
+{
+    return QString::fromLatin1(sql).replace(QStringLiteral(":kezseie_id"), QString::number(kCard)).toUtf8();
+}
+
+const char *const kCardRowSql = R"(SELECT * FROM "kezseie" WHERE "id" = :kezseie_id)";
+const char *const kCollectedSql =
+    R"(SELECT kc.*, kpo."number", kpo."monthly", kpo."month", kpo."mass" FROM "kezseie_collected" kc )"
+    R"(LEFT JOIN "kpo" kpo ON kpo."id" = kc."kpo_id" WHERE kc."kezseie_id" = :kezseie_id AND kc."deleted" = 0 )"
+    R"(ORDER BY kc."date", kc."id")";
+const char *const kManagedSql =
+    R"(SELECT km.*, kpo."number", kpo."monthly", kpo."month", kpo."mass" FROM "kezseie_managed" km )"
+    R"(LEFT JOIN "kpo" kpo ON kpo."id" = km."kpo_id" WHERE km."kezseie_id" = :kezseie_id AND km."deleted" = 0 )"
+    R"(ORDER BY km."date", km."id")";
+
+// The program's layers and working context, and the card screen.
+struct TScreen
+{
+    TTestDb db{TDbMode::Embedded, Filled()};
+    TRegisterScreenContext context{kCompanyId, kDepartmentId, QStringLiteral("2019")};
+    std::unique_ptr<TKezseieEditFrame> frame;
+
+    TScreen()
+    {
+        // The card's own flags (activity mode 3), as the reference reads them.
+        DataDao()->SetKeoActivityMode(3);
+        frame = std::make_unique<TKezseieEditFrame>();
+        SetupFrame(*frame);
+        frame->resize(960, 900);
+    }
+
+    // The card as the list holds it before it opens it.
+    TKezseiePtr Card() const
+    {
+        TKezseieList cards;
+        DataDao()->GetKezseieCards(WorkingContext().CurrentDepartment, WorkingContext().CurrentPeriod, cards);
+        for (const TKezseiePtr &card : cards)
+            if (card->Id == kCard)
+                return card;
+        return nullptr;
+    }
+};
+
+std::unique_ptr<TScreen> g_screen;
+
+TScreen &Screen()
+{
+    return BenchScreen(g_screen);
+}
+
+void BM_OpenKezseieCard(benchmark::State &state)
+{
+    TScreen &screen = Screen();
+    const TKezseiePtr card = screen.Card();
+    if (!card) {
+        state.SkipWithError("the card is not listed");
+        return;
+    }
+    TDbConnection &connection = screen.db.Connection();
+    RunCardOpeningRounds(
+        state, *screen.frame,
+        [&] {
+            DataDao()->LoadKezseieActivities(card, true);
+            EditedKezseieCard() = card;
+            screen.frame->ResetFrame();
+        },
+        [&] { EditedKezseieCard() = nullptr; },
+        [&] {
+            benchmark::DoNotOptimize(FetchDecodedRows(connection, KezseieStatement(kCardRowSql)));
+            benchmark::DoNotOptimize(FetchDecodedValues(connection, KezseieStatement(kCollectedSql)));
+            benchmark::DoNotOptimize(FetchDecodedValues(connection, KezseieStatement(kManagedSql)));
+        });
+    if (int(card->collected_entries.size() + card->managed_entries.size()) != kEntries)
+        state.SkipWithError("the card's entries were not all read");
+    if (screen.frame->WasteGrid->Model->ShownCount() != int(card->managed_entries.size()))
+        state.SkipWithError("the waste grid does not show every entry");
+}
+
+BENCHMARK(BM_OpenKezseieCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    PinLocalTimeZone();
+    QApplication app(argc, argv);
+    PrepareTestEngine();
+    TBenchBounds bounds;
+    RunBenchmarks(argc, argv, bounds);
+    g_screen.reset();
+    bounds.CheckRatio("KEZSEiE card of 10 000 entries opened, against the bare read of its content [ratio]",
+                      "BM_OpenKezseieCard", kOpenBound);
+    return bounds.ExitCode();
+}

@@ -1,0 +1,80 @@
+// Pictures of the local KEZSEiE cards of "Zakład ZSEiE Gniezno" in 2018
+// (tests/fixtures/screens/74-kezseie-cards.sql) and of the ZSEiE reports.
+#include "BeanGridUnit.h"
+#include "ContextSelectorsUnit.h"
+#include "GridUtils.h"
+#include "KezseieListUnit.h"
+#include "KezseieUnit.h"
+#include "MainUnit.h"
+#include "MenuClicks.h"
+#include "Scenes.h"
+
+#include <QTabWidget>
+
+namespace {
+
+TKezseieListFrame *OpenKezseieListIn(TMainForm &form, const QString &year)
+{
+    TContextComboBox *departments = form.Selectors()->DepartmentComboBox;
+    departments->Pick(departments->findText(QStringLiteral("Zakład ZSEiE Gniezno")));
+    TContextComboBox *periods = form.Selectors()->PeriodComboBox;
+    periods->Pick(periods->findText(year));
+    return dynamic_cast<TKezseieListFrame *>(
+        OpenFromMenu(form, QStringLiteral("Zakład ZSEiE"), QStringLiteral("Karty ewidencji ZSEiE")));
+}
+
+TKezseieEditFrame *OpenSampleKezseieCard(TMainForm &form)
+{
+    TKezseieListFrame *list = OpenKezseieListIn(form, QStringLiteral("2018"));
+    if (!list)
+        return nullptr;
+    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, 264101), 1);
+    list->EditBeanBtnClick();
+    return dynamic_cast<TKezseieEditFrame *>(form.Navigator().TopFrame());
+}
+
+void ShowKezseiePage(TMainForm &form, int page)
+{
+    if (TKezseieEditFrame *card = OpenSampleKezseieCard(form))
+        card->KezseiePager->setCurrentIndex(page);
+}
+
+// An entry of the sample card opened by "Edytuj" on its page.
+void OpenSampleKezseieEntry(TMainForm &form, int page, int id)
+{
+    TKezseieEditFrame *card = OpenSampleKezseieCard(form);
+    if (!card)
+        return;
+    card->KezseiePager->setCurrentIndex(page);
+    if (page == 0)
+        card->SelectEquipmentRow(GridRowOfId(*card->EquipmentGrid, id));
+    else
+        card->SelectWasteRow(GridRowOfId(*card->WasteGrid, id));
+    card->EditEntryBtnClick();
+}
+
+TAddScene kezseieList{QStringLiteral("kezseie-list"),
+                      [](TMainForm &form) { OpenKezseieListIn(form, QStringLiteral("2018")); }};
+TAddScene kezseieCard{QStringLiteral("kezseie-card"), [](TMainForm &form) { ShowKezseiePage(form, 0); }};
+TAddScene kezseieWaste{QStringLiteral("kezseie-card-waste"), [](TMainForm &form) { ShowKezseiePage(form, 1); }};
+TAddScene kezseieStats{QStringLiteral("kezseie-card-stats"), [](TMainForm &form) { ShowKezseiePage(form, 2); }};
+TAddScene kezseieMovedIn{QStringLiteral("kezseie-entry-moved-in"),
+                         [](TMainForm &form) { OpenSampleKezseieEntry(form, 0, 264305); }};
+TAddScene kezseieProduced{QStringLiteral("kezseie-entry-produced"),
+                          [](TMainForm &form) { OpenSampleKezseieEntry(form, 1, 264601); }};
+TAddScene kezseieParts{QStringLiteral("kezseie-entry-parts"),
+                       [](TMainForm &form) { OpenSampleKezseieEntry(form, 1, 264603); }};
+TAddScene kezseiePrint{QStringLiteral("kezseie-print-options"), [](TMainForm &form) {
+                           if (TKezseieEditFrame *card = OpenSampleKezseieCard(form))
+                               card->PrintKezseieButtonClick();
+                       }};
+TAddScene zseieReports2017{QStringLiteral("zseie-reports-2017"), [](TMainForm &form) {
+                               OpenKezseieListIn(form, QStringLiteral("2017"));
+                               OpenFromMenu(form, QStringLiteral("Zakład ZSEiE"), QStringLiteral("Sprawozdania"));
+                           }};
+TAddScene zseieReports2018{QStringLiteral("zseie-reports-2018"), [](TMainForm &form) {
+                               OpenKezseieListIn(form, QStringLiteral("2018"));
+                               OpenFromMenu(form, QStringLiteral("Zakład ZSEiE"), QStringLiteral("Sprawozdania"));
+                           }};
+
+} // namespace
