@@ -6,6 +6,7 @@
 #include "PackCardExportUnit.h"
 #include "PackCardListUnit.h"
 #include "PackCardUnit.h"
+#include "PackDpoUnit.h"
 #include "PackFeeUnit.h"
 #include "PackRecycledUnit.h"
 #include "PackSettingsUnit.h"
@@ -28,6 +29,9 @@ QList<TAreaFrame> PackagingFrames()
         {fnPackCardProdPackFrame, [] { return new TPackCardProdPackFrame; }},
         {fnPackRecycledListFrame, [] { return new TPackRecycledListFrame; }},
         {fnPackRecycledFrame, [] { return new TPackRecycledFrame; }},
+        {fnPackDpoListFrame, [] { return new TPackDpoListFrame; }},
+        {fnPackDpoEditFrame, [] { return new TPackDpoEditFrame; }},
+        {fnPackDpoElementFrame, [] { return new TPackDpoElementFrame; }},
         {fnPackSettingsFrame, [] { return new TPackSettingsFrame; }},
         {fnPackAgreementFrame, [] { return new TPackAgreementFrame; }},
         {fnPackCampaignFrame, [] { return new TPackCampaignFrame; }},
