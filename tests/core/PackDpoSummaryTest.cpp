@@ -1,13 +1,12 @@
 // The section-2 tables of a received DPO/DPR document totalled from its lines.
-#include "BeansPackaging.h"
 #include "PackDpoSummary.h"
+#include "BeansPackaging.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TPackDpoElementPtr DpoLine(int packagingType, int recyclingType, double received, double recycled,
-                           bool deleted = false)
+TPackDpoElementPtr DpoLine(int packagingType, int recyclingType, double received, double recycled, bool deleted = false)
 {
     auto line = std::make_shared<TPackDpoElement>();
     line->packagingType = packagingType;
@@ -42,17 +41,34 @@ TEST(PackDpoSummary, EachRecyclingTypeFillsItsRowsAndTheSumColumns)
     };
     // A line received 100 kg and recycled 80.
     const TCase cases[] = {
-        {0, 0, {{0, {{0, 100}, {7, 100}}}, {1, {{0, 80}, {7, 80}}}, {3, {{0, 80}, {7, 80}}},
-                {7, {{0, 80}, {7, 80}}}, {8, {{0, 100}, {7, 100}}}}},
-        {1, 1, {{0, {{1, 100}, {7, 100}}}, {2, {{1, 80}, {7, 80}}}, {3, {{1, 80}, {7, 80}}},
-                {7, {{1, 80}, {7, 80}}}, {8, {{1, 100}, {7, 100}}}}},
+        {0,
+         0,
+         {{0, {{0, 100}, {7, 100}}},
+          {1, {{0, 80}, {7, 80}}},
+          {3, {{0, 80}, {7, 80}}},
+          {7, {{0, 80}, {7, 80}}},
+          {8, {{0, 100}, {7, 100}}}}},
+        {1,
+         1,
+         {{0, {{1, 100}, {7, 100}}},
+          {2, {{1, 80}, {7, 80}}},
+          {3, {{1, 80}, {7, 80}}},
+          {7, {{1, 80}, {7, 80}}},
+          {8, {{1, 100}, {7, 100}}}}},
         {2, 2, {{0, {{2, 100}, {7, 100}}}, {4, {{2, 80}, {7, 80}}}, {7, {{2, 80}, {7, 80}}}}},
-        {3, 3, {{0, {{3, 100}, {5, 100}, {7, 100}}}, {5, {{3, 80}, {5, 80}, {7, 80}}},
-                {7, {{3, 80}, {5, 80}, {7, 80}}}}},
-        {4, 4, {{0, {{4, 100}, {5, 100}, {7, 100}}}, {6, {{4, 80}, {5, 80}, {7, 80}}},
-                {7, {{4, 80}, {5, 80}, {7, 80}}}}},
-        {5, 0, {{0, {{6, 100}, {7, 100}}}, {1, {{6, 80}, {7, 80}}}, {3, {{6, 80}, {7, 80}}},
-                {7, {{6, 80}, {7, 80}}}, {8, {{6, 100}, {7, 100}}}}},
+        {3,
+         3,
+         {{0, {{3, 100}, {5, 100}, {7, 100}}}, {5, {{3, 80}, {5, 80}, {7, 80}}}, {7, {{3, 80}, {5, 80}, {7, 80}}}}},
+        {4,
+         4,
+         {{0, {{4, 100}, {5, 100}, {7, 100}}}, {6, {{4, 80}, {5, 80}, {7, 80}}}, {7, {{4, 80}, {5, 80}, {7, 80}}}}},
+        {5,
+         0,
+         {{0, {{6, 100}, {7, 100}}},
+          {1, {{6, 80}, {7, 80}}},
+          {3, {{6, 80}, {7, 80}}},
+          {7, {{6, 80}, {7, 80}}},
+          {8, {{6, 100}, {7, 100}}}}},
     };
     for (const TCase &c : cases) {
         const TPackDpoMatrix m = ComputePackDpoMatrix({DpoLine(c.packagingType, c.recyclingType, 100, 80)});
@@ -67,14 +83,14 @@ TEST(PackDpoSummary, EachRecyclingTypeFillsItsRowsAndTheSumColumns)
 TEST(PackDpoSummary, MetalsAndTheTotalRowAddUpAndDeletedLinesDropOut)
 {
     const TPackDpoMatrix m = ComputePackDpoMatrix({
-        DpoLine(3, 0, 10, 9),                // aluminium
-        DpoLine(4, 1, 20, 15),               // steel
-        DpoLine(4, 4, 30, 25),               // steel, other recovery
-        DpoLine(0, 0, 40, 40),               // glass
-        DpoLine(1, 2, 50, 50),               // plastics
-        DpoLine(2, 3, 60, 60),               // paper
-        DpoLine(5, 1, 70, 70),               // wood
-        DpoLine(1, 0, 500, 500, true),       // removed, not stored yet
+        DpoLine(3, 0, 10, 9),          // aluminium
+        DpoLine(4, 1, 20, 15),         // steel
+        DpoLine(4, 4, 30, 25),         // steel, other recovery
+        DpoLine(0, 0, 40, 40),         // glass
+        DpoLine(1, 2, 50, 50),         // plastics
+        DpoLine(2, 3, 60, 60),         // paper
+        DpoLine(5, 1, 70, 70),         // wood
+        DpoLine(1, 0, 500, 500, true), // removed, not stored yet
     });
     EXPECT_DOUBLE_EQ(m[0][5], 60);  // metals received
     EXPECT_DOUBLE_EQ(m[3][5], 24);  // metals recycled

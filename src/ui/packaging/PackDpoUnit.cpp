@@ -85,14 +85,14 @@ const TPackDpoCell kPackDpoHeader[] = {
      "Odpady poddane odzyskowi, w tym termicznemu przekształcaniu z odzyskiem energii, w wyniku"},
     {1, 3, 2, 1, "recyklingu materiału", "Recyklingu materiału"},
     {1, 4, 2, 1, "innych form recyklingu", "Innych form recyklingu"},
-    {1, 5, 2, 1, "łacznego recyklingu", "Łącznego recyklingu"},
+    {1, 5, 2, 1, "łącznego recyklingu", "Łącznego recyklingu"},
     {1, 6, 1, 2, "przekształcania", nullptr},
-    {2, 6, 1, 1, "we współspa- larniach ",
-     "Terminczego przekształcania odpadów we współspalarniach odpadów z odzyskiem energii"},
-    {2, 7, 1, 1, "w spalarniach", "Terminczego przekształcania odpadów w spalarniach odpadów z odzyskien energii"},
+    {2, 6, 1, 1, "we współspalarniach",
+     "Termicznego przekształcania odpadów we współspalarniach odpadów z odzyskiem energii"},
+    {2, 7, 1, 1, "w spalarniach", "Termicznego przekształcania odpadów w spalarniach odpadów z odzyskiem energii"},
     {1, 8, 2, 1, "innych sposobów odzysku", "Innych sposobów odzysku"},
     {1, 9, 2, 1, "łącznego odzysku",
-     "z odzyskiem energii\nŁącznego odzysku lub terminczego przekształcania odpadów w spalarniach i "
+     "z odzyskiem energii\nŁącznego odzysku lub termicznego przekształcania odpadów w spalarniach i "
      "współspalarniach odpadów"},
 };
 
@@ -102,7 +102,7 @@ const TPackDpoCell kPackDprHeader[] = {
     {0, 3, 1, 3, "Odpady poddane recyklingowi w wyniku", "Odpady poddane recyklingowi w wyniku"},
     {1, 3, 2, 1, "recyklingu materiału", "Recyklingu materiału"},
     {1, 4, 2, 1, "innych form recyklingu", "Innych form recyklingu"},
-    {1, 5, 2, 1, "łacznego recyklingu", "Recyklingu całkowitego"},
+    {1, 5, 2, 1, "łącznego recyklingu", "Recyklingu całkowitego"},
 };
 
 void PutPackDpoCell(QTableWidget *table, const TPackDpoCell &cell)
@@ -183,9 +183,8 @@ void TPackDpoListFrame::InitColumns()
     SetColumns({RowNumberColumn(QStringLiteral("Lp."), 30).Filter(edNone),
                 Text(QStringLiteral("Numer DPO/DPR"), 100, [](const TPackDpo &d) { return d.dpoNumber; }),
                 Date(QStringLiteral("Data"), 70, [](const TPackDpo &d) { return d.date; }),
-                Text(QStringLiteral("Kontrahent"), 110, [](const TPackDpo &d) {
-                    return d.contrahent ? d.contrahent->GetDisplayName() : QString();
-                })});
+                Text(QStringLiteral("Kontrahent"), 110,
+                     [](const TPackDpo &d) { return d.contrahent ? d.contrahent->GetDisplayName() : QString(); })});
 }
 
 void TPackDpoListFrame::FetchBeans()
@@ -306,7 +305,8 @@ TPackDpoEditFrame::TPackDpoEditFrame()
     });
     EndGroup();
     AddRule(
-        FContrahent, [this] { return !FContrahent->NameEdit->text().isEmpty(); }, QStringLiteral("Należy wybrać kontrahenta"));
+        FContrahent, [this] { return !FContrahent->NameEdit->text().isEmpty(); },
+        QStringLiteral("Należy wybrać kontrahenta"));
     Lines = AddElementGrid<TPackDpoElement>(
         QString(), &TPackDpo::elements,
         {RowNumberColumn(QStringLiteral("Lp."), 30),

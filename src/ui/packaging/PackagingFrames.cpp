@@ -10,6 +10,7 @@
 #include "PackFeeUnit.h"
 #include "PackRecycledUnit.h"
 #include "PackSettingsUnit.h"
+#include "PackStatisticsUnit.h"
 #include "ProductListUnit.h"
 
 QList<TAreaFrame> PackagingFrames()
@@ -32,6 +33,8 @@ QList<TAreaFrame> PackagingFrames()
         {fnPackDpoListFrame, [] { return new TPackDpoListFrame; }},
         {fnPackDpoEditFrame, [] { return new TPackDpoEditFrame; }},
         {fnPackDpoElementFrame, [] { return new TPackDpoElementFrame; }},
+        {fnPackStatisticsFrame, [] { return new TPackStatisticsFrame; }},
+        {fnPackStatsFrame, [] { return new TPackStatsFrame; }},
         {fnPackSettingsFrame, [] { return new TPackSettingsFrame; }},
         {fnPackAgreementFrame, [] { return new TPackAgreementFrame; }},
         {fnPackCampaignFrame, [] { return new TPackCampaignFrame; }},

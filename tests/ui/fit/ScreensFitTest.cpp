@@ -820,6 +820,11 @@ TEST_F(ScreensFit, ThePackagingScreensFitA1366By768Window)
     ASSERT_NE(dpoLine, document);
     CheckEveryPage(*dpoLine, QStringLiteral("Potwierdzenia odzysku › Dodaj › Dodaj"), faults);
     form->CloseAllChildFrames();
+    for (const QString &item : {QStringLiteral("Opłata produktowa"), QStringLiteral("Statystyki opakowań")}) {
+        TBaseFrame *statistics = OpenFromMenu(QStringLiteral("Opakowania"), item);
+        ASSERT_NE(statistics, nullptr);
+        CheckEveryPage(*statistics, item, faults);
+    }
     TBaseFrame *settings = OpenFromMenu(QStringLiteral("Opakowania"), QStringLiteral("Realizacja obowiązku"));
     ASSERT_NE(settings, nullptr);
     CheckEveryPage(*settings, QStringLiteral("Realizacja obowiązku"), faults);

@@ -128,7 +128,8 @@ TEST_F(PackDpoScreen, DocumentWithLinesTotalledStoredReopenedAndDeleted)
     AddLine(*editor, 2, 3, S("50"), S("40"));
     ASSERT_EQ(TopFrameAs<TPackDpoEditFrame>(), editor);
     EXPECT_EQ(ElementRows(*editor->Lines, {1, 2, 3}),
-              QStringList({S("ze stali 100 recyklingu materiału"), S("z papieru i tektury 50 przekształcania w spalarniach")}));
+              QStringList(
+                  {S("ze stali 100 recyklingu materiału"), S("z papieru i tektury 50 przekształcania w spalarniach")}));
     EXPECT_EQ(TableCell(editor->DpoTable, 11, 2), S("150"));
     EXPECT_EQ(TableCell(editor->DpoTable, 6, 7), S("40"));
     EXPECT_EQ(TableCell(editor->DprTable, 11, 2), S("100"));
