@@ -47,8 +47,7 @@ struct TPackAcrossSheet
     TExportTable table;
     int column = 0;
 
-    TPackAcrossSheet(const QStringList &labels, int kindColumns)
-        : table(1 + kindColumns, 0)
+    TPackAcrossSheet(const QStringList &labels, int kindColumns) : table(1 + kindColumns, 0)
     {
         for (const QString &label : labels)
             table.AddRow({label});
@@ -103,9 +102,9 @@ void ExportPackagingStatisticsSheet(const std::array<TPackStatsList, 3> &stats, 
                           QStringLiteral("Eksport produktów w opakowaniach [kg]"),
                           QStringLiteral("Podlega odliczeniu [kg]")});
         else
-            table.AddRow({QStringLiteral("Rodzaj opakowania"), i == 0 ? QStringLiteral("Wyprodukowane")
-                                                                       : QStringLiteral("Import"),
-                          QString(), QString(), QStringLiteral("Nie spełniających ograniczeń [kg]"),
+            table.AddRow({QStringLiteral("Rodzaj opakowania"),
+                          i == 0 ? QStringLiteral("Wyprodukowane") : QStringLiteral("Import"), QString(), QString(),
+                          QStringLiteral("Nie spełniających ograniczeń [kg]"),
                           QStringLiteral("Najwyższa suma zawartości [mg/kg]"),
                           QStringLiteral("Wykorzystane do pakowania produktów [kg]"),
                           i == 0 ? QStringLiteral("Zakup do pakowania produktów [kg]")
@@ -133,7 +132,8 @@ void ExportPackagingStatisticsSheet(const std::array<TPackStatsList, 3> &stats, 
         }
         sheets.push_back(PackSheet(table, QString::fromUtf8(kNames[i]), 1));
     }
-    ExportGridsToSpreadsheetSaying(sheets, fileName, QStringLiteral("statystyki_opakowan.xls"), true, kPackStatisticsSaved);
+    ExportGridsToSpreadsheetSaying(sheets, fileName, QStringLiteral("statystyki_opakowan.xls"), true,
+                                   kPackStatisticsSaved);
 }
 
 void ExportProductFeeSheet(const std::array<TPackProductElementList, 4> &products,
@@ -147,12 +147,11 @@ void ExportProductFeeSheet(const std::array<TPackProductElementList, 4> &product
     across.reserve(5);
     TExcelExportParametersList sheets;
     for (std::size_t kind = 0; kind < 4; ++kind) {
-        across.emplace_back(QStringList{QStringLiteral("Rodzaj opakowania"), QStringLiteral("Wprowadzonych [kg]"),
-                                        QStringLiteral("Kontakt z leczniczymi [kg]"),
-                                        QStringLiteral("Wyeksportowane [kg]"),
-                                        QStringLiteral("  w tym do odliczenia [kg]"),
-                                        QStringLiteral("Podlegające recyklingowi [kg]")},
-                            std::max<int>(kindColumns, int(products[kind].size())));
+        across.emplace_back(
+            QStringList{QStringLiteral("Rodzaj opakowania"), QStringLiteral("Wprowadzonych [kg]"),
+                        QStringLiteral("Kontakt z leczniczymi [kg]"), QStringLiteral("Wyeksportowane [kg]"),
+                        QStringLiteral("  w tym do odliczenia [kg]"), QStringLiteral("Podlegające recyklingowi [kg]")},
+            std::max<int>(kindColumns, int(products[kind].size())));
         TPackAcrossSheet &sheet = across.back();
         QList<int> shown;
         for (const TPackProductElementPtr &line : products[kind]) {
@@ -201,9 +200,8 @@ void ExportProductFeeSheet(const std::array<TPackProductElementList, 4> &product
     if (!statement.empty()) {
         // The company's figures stand once across the kinds' columns.
         const TPackOsop1Element &total = *statement.back();
-        const std::pair<int, double> companyRows[] = {{6, total.massR},      {7, total.recoveryMass},
-                                                      {8, total.toRecycle},  {9, total.level},
-                                                      {14, total.feeDue},    {16, total.totalFee}};
+        const std::pair<int, double> companyRows[] = {{6, total.massR}, {7, total.recoveryMass}, {8, total.toRecycle},
+                                                      {9, total.level}, {14, total.feeDue},      {16, total.totalFee}};
         for (const auto &[row, value] : companyRows) {
             fee.table.SetText(row, 1, PackSheetNumber(value));
             if (lines > 1)
@@ -211,7 +209,8 @@ void ExportProductFeeSheet(const std::array<TPackProductElementList, 4> &product
         }
     }
     for (std::size_t i = 0; i < across.size(); ++i)
-        sheets.push_back(PackSheet(across[i].table,
-                                   i < 4 ? QString::fromUtf8(kNames[i]) : QStringLiteral("Opłata produktowa"), 1));
-    ExportGridsToSpreadsheetSaying(sheets, fileName, QStringLiteral("oplata_produktowa.xls"), true, kPackStatisticsSaved);
+        sheets.push_back(
+            PackSheet(across[i].table, i < 4 ? QString::fromUtf8(kNames[i]) : QStringLiteral("Opłata produktowa"), 1));
+    ExportGridsToSpreadsheetSaying(sheets, fileName, QStringLiteral("oplata_produktowa.xls"), true,
+                                   kPackStatisticsSaved);
 }

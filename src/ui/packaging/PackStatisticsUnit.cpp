@@ -120,8 +120,8 @@ TPackStatisticsFrame::TPackStatisticsFrame(QWidget *parent) : TBaseFrame(parent)
     // Twenty-two rows within the page's 587 pixels.
     FeeGrid->verticalHeader()->setDefaultSectionSize(20);
     FeeExportBtn = new QPushButton(QStringLiteral("Eksport"), Pager->widget(4));
-    for (auto [header, grid, button, page] :
-         {std::tuple{ProductHeader, ProductGrid, ProductExportBtn, 0}, std::tuple{FeeHeader, FeeGrid, FeeExportBtn, 4}}) {
+    for (auto [header, grid, button, page] : {std::tuple{ProductHeader, ProductGrid, ProductExportBtn, 0},
+                                              std::tuple{FeeHeader, FeeGrid, FeeExportBtn, 4}}) {
         auto *pageLayout = static_cast<QVBoxLayout *>(Pager->widget(page)->layout());
         pageLayout->setContentsMargins(4, 4, 4, 4);
         pageLayout->setSpacing(2);
@@ -168,8 +168,8 @@ void TPackStatisticsFrame::ShowPage()
         ProductExportBtn->setVisible(!m_kinds.empty());
         TPackProductElementList products;
         ConnectedDao().GetPackProductElements(company, period, page, products);
-        static const char *const kLabels[] = {"Rodzaj opakowania",           "Wprowadzonych [kg]",
-                                              "Kontakt z leczniczymi [kg]",  "Wyeksportowane [kg]",
+        static const char *const kLabels[] = {"Rodzaj opakowania",          "Wprowadzonych [kg]",
+                                              "Kontakt z leczniczymi [kg]", "Wyeksportowane [kg]",
                                               "  w tym do odliczenia [kg]", "Podlegające recyklingowi [kg]"};
         SetPackColumns(ProductGrid, int(products.size()), kinds);
         ProductGrid->setRowCount(6);
@@ -190,30 +190,44 @@ void TPackStatisticsFrame::ShowPage()
     }
     TPackOsop1ElementList statement;
     ConnectedDao().GetPackOsop1Elements(company, period, statement);
-    static const char *const kLabels[] = {
-        "Rodzaj opakowania",          "Wprowadzonych [kg]",           "W tym wielomateriałowe [kg]",
-        "Kontakt z leczniczymi [kg]", "Niebezpieczne [kg]",           "Wyeksportowane [kg]",
-        "Podlegające odzyskowi [kg]", "Poddane odzyskowi [kg]",       "Wymagany odzysk [%]",
-        "Wykonany odzysk [%]",        "Podlegające recyklingowi [kg]", "Poddane recyklingowi [kg]",
-        "Wymagany recykling [%]",     "Wykonany recykling [%]",       "Podlegające recykl. ogółem [kg]",
-        "Poddane recykl ogółem [kg]", "Wymagany recykl. ogółem [%]",  "Wykonany recykl. ogółem [%]",
-        "Opłata odzysk [zł]",         "Opłata recykling [zł]",        "Opłata recykling ogółem [zł]",
-        "Opłata razem [zł]"};
+    static const char *const kLabels[] = {"Rodzaj opakowania",
+                                          "Wprowadzonych [kg]",
+                                          "W tym wielomateriałowe [kg]",
+                                          "Kontakt z leczniczymi [kg]",
+                                          "Niebezpieczne [kg]",
+                                          "Wyeksportowane [kg]",
+                                          "Podlegające odzyskowi [kg]",
+                                          "Poddane odzyskowi [kg]",
+                                          "Wymagany odzysk [%]",
+                                          "Wykonany odzysk [%]",
+                                          "Podlegające recyklingowi [kg]",
+                                          "Poddane recyklingowi [kg]",
+                                          "Wymagany recykling [%]",
+                                          "Wykonany recykling [%]",
+                                          "Podlegające recykl. ogółem [kg]",
+                                          "Poddane recykl ogółem [kg]",
+                                          "Wymagany recykl. ogółem [%]",
+                                          "Wykonany recykl. ogółem [%]",
+                                          "Opłata odzysk [zł]",
+                                          "Opłata recykling [zł]",
+                                          "Opłata recykling ogółem [zł]",
+                                          "Opłata razem [zł]"};
     const int lines = std::max(0, int(statement.size()) - 1);
     SetPackColumns(FeeGrid, lines, kinds);
     FeeGrid->setRowCount(22);
     for (int row = 0; row < 22; ++row)
         SetPackCell(FeeGrid, row, 0, QString::fromUtf8(kLabels[row]), Qt::AlignLeft);
-    const auto decimals = [](int row) { return row == 8 || row == 9 || row == 12 || row == 13 || (row >= 16 && row <= 20) ? 2 : 0; };
+    const auto decimals = [](int row) {
+        return row == 8 || row == 9 || row == 12 || row == 13 || (row >= 16 && row <= 20) ? 2 : 0;
+    };
     for (int i = 0; i < lines; ++i) {
         const TPackOsop1Element &line = *statement[std::size_t(i)];
         shownIds << line.cardTypeId;
         shownNames << line.name;
         SetPackCell(FeeGrid, 0, i + 1, line.name, Qt::AlignRight);
-        const std::pair<int, double> figures[] = {{1, line.mass},          {2, line.massW},      {3, line.massD},
-                                                  {4, line.massN},         {5, line.massE},      {10, line.massR},
-                                                  {11, line.recoveryMass}, {12, line.toRecycle}, {13, line.level},
-                                                  {19, line.feeDue}};
+        const std::pair<int, double> figures[] = {
+            {1, line.mass},   {2, line.massW},         {3, line.massD},      {4, line.massN},  {5, line.massE},
+            {10, line.massR}, {11, line.recoveryMass}, {12, line.toRecycle}, {13, line.level}, {19, line.feeDue}};
         for (const auto &[row, value] : figures)
             SetPackCell(FeeGrid, row, i + 1, PackFigure(value, decimals(row)), Qt::AlignRight);
     }
@@ -221,9 +235,9 @@ void TPackStatisticsFrame::ShowPage()
         // The company's figures: one cell across the materials.
         const TPackOsop1Element &total = *statement.back();
         const std::pair<int, double> company[] = {
-            {6, total.massR},        {7, total.recoveryMass},      {8, total.toRecycle}, {9, total.level},
-            {14, total.totalMassR},  {15, total.totalRecoveryMass}, {16, total.toRecycle2}, {17, total.level2},
-            {18, total.feeDue},      {20, total.feeDue2},          {21, total.totalFee}};
+            {6, total.massR},       {7, total.recoveryMass},       {8, total.toRecycle},   {9, total.level},
+            {14, total.totalMassR}, {15, total.totalRecoveryMass}, {16, total.toRecycle2}, {17, total.level2},
+            {18, total.feeDue},     {20, total.feeDue2},           {21, total.totalFee}};
         for (const auto &[row, value] : company) {
             SetPackCell(FeeGrid, row, 1, PackFigure(value, decimals(row)), Qt::AlignCenter);
             if (lines > 1)

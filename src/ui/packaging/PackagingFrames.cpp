@@ -9,6 +9,7 @@
 #include "PackDpoUnit.h"
 #include "PackFeeUnit.h"
 #include "PackRecycledUnit.h"
+#include "PackReportUnit.h"
 #include "PackSettingsUnit.h"
 #include "PackStatisticsUnit.h"
 #include "ProductListUnit.h"
@@ -35,6 +36,7 @@ QList<TAreaFrame> PackagingFrames()
         {fnPackDpoElementFrame, [] { return new TPackDpoElementFrame; }},
         {fnPackStatisticsFrame, [] { return new TPackStatisticsFrame; }},
         {fnPackStatsFrame, [] { return new TPackStatsFrame; }},
+        {fnPackReportFrame, [] { return new TPackReportFrame; }},
         {fnPackSettingsFrame, [] { return new TPackSettingsFrame; }},
         {fnPackAgreementFrame, [] { return new TPackAgreementFrame; }},
         {fnPackCampaignFrame, [] { return new TPackCampaignFrame; }},

@@ -820,7 +820,8 @@ TEST_F(ScreensFit, ThePackagingScreensFitA1366By768Window)
     ASSERT_NE(dpoLine, document);
     CheckEveryPage(*dpoLine, QStringLiteral("Potwierdzenia odzysku › Dodaj › Dodaj"), faults);
     form->CloseAllChildFrames();
-    for (const QString &item : {QStringLiteral("Opłata produktowa"), QStringLiteral("Statystyki opakowań")}) {
+    for (const QString &item :
+         {QStringLiteral("Opłata produktowa"), QStringLiteral("Statystyki opakowań"), QStringLiteral("Sprawozdania")}) {
         TBaseFrame *statistics = OpenFromMenu(QStringLiteral("Opakowania"), item);
         ASSERT_NE(statistics, nullptr);
         CheckEveryPage(*statistics, item, faults);

@@ -77,8 +77,8 @@ void ShowPackStatisticsYear(TMainForm &form)
 
 TAddScene packProductFee{QStringLiteral("pack-product-fee"), [](TMainForm &form) {
                              ShowPackStatisticsYear(form);
-                             auto *frame = dynamic_cast<TPackStatisticsFrame *>(OpenFromMenu(
-                                 form, QStringLiteral("Opakowania"), QStringLiteral("Opłata produktowa")));
+                             auto *frame = dynamic_cast<TPackStatisticsFrame *>(
+                                 OpenFromMenu(form, QStringLiteral("Opakowania"), QStringLiteral("Opłata produktowa")));
                              if (frame)
                                  frame->Pager->setCurrentIndex(4);
                          }};
@@ -87,5 +87,10 @@ TAddScene packStats{QStringLiteral("pack-stats"), [](TMainForm &form) {
                         ShowPackStatisticsYear(form);
                         OpenFromMenu(form, QStringLiteral("Opakowania"), QStringLiteral("Statystyki opakowań"));
                     }};
+
+TAddScene packReports{QStringLiteral("pack-reports"), [](TMainForm &form) {
+                          ShowPackStatisticsYear(form);
+                          OpenFromMenu(form, QStringLiteral("Opakowania"), QStringLiteral("Sprawozdania"));
+                      }};
 
 } // namespace
