@@ -135,18 +135,18 @@ void TPackReportFrame::PrintOsop1()
     const std::array<int, 4> &methods = m_settings->packTypes;
     if (year >= 2014 && std::all_of(methods.begin(), methods.end(), [](int method) { return method == 0; })) {
         MainServices().ShowInfo(QStringLiteral("Wybrano sposób rozliczenia przez organizację odzysku i porozumienia. "
-                                               "Aby wygenerować rapot należy zmienić ustawienia."));
+                                               "Aby wygenerować raport należy zmienić ustawienia."));
         return;
     }
     if (year < 2014 && methods[0] == 0) {
         MainServices().ShowInfo(QStringLiteral(
-            "Wybrano sposób rozliczenia przez organizację odzysku. Aby wygenerować rapot należy zmienić ustawienia."));
+            "Wybrano sposób rozliczenia przez organizację odzysku. Aby wygenerować raport należy zmienić ustawienia."));
         return;
     }
     if (year == 2014)
         MainServices().ShowInfo(
             QStringLiteral("Ze względu na brak aktów wykonawczych do obowiązujących przepisów opłata produktowa jest "
-                           "rozliczana w sposób idywidualny. Dane zawarte na obowiązującym <br> dotychczas formularzu "
+                           "rozliczana w sposób indywidualny. Dane zawarte na obowiązującym <br> dotychczas formularzu "
                            "OŚ-OP1 mogą nie być wystarczające.") +
             kPackSupportRequest);
     if (year == 2015)

@@ -84,11 +84,11 @@ TEST_F(PackReportScreen, Osop1RefusedWhileNothingIsSettledByTheCompany)
         bool printed;
     };
     const TCase cases[] = {
-        {2013, {0, 1, 1, 1}, "Wybrano sposób rozliczenia przez organizację odzysku. Aby wygenerować rapot należy "
+        {2013, {0, 1, 1, 1}, "Wybrano sposób rozliczenia przez organizację odzysku. Aby wygenerować raport należy "
                              "zmienić ustawienia.", false},
         {2012, {1, 0, 0, 0}, nullptr, true},
         {2014, {0, 0, 0, 0}, "Wybrano sposób rozliczenia przez organizację odzysku i porozumienia. Aby wygenerować "
-                             "rapot należy zmienić ustawienia.", false},
+                             "raport należy zmienić ustawienia.", false},
         {2014, {0, 0, 1, 0}, "Ze względu na brak aktów wykonawczych", true},
     };
     for (const TCase &c : cases) {
