@@ -59,6 +59,8 @@ TEST(SpreadsheetLayout, EveryTemplateTheScreensName)
         {"keo_komunalne.xls", 1, "Keo komunalne", 3},
         {"ozb.xls", 1, "Ewidencja nieczystości", 2},
         {"statystyki_opakowan.xls", 1, "Produkcja", 1},
+        {"ewidencja_opakowan.xls", 1, "Produkcja opakowań", 1},
+        {"ewidencja_opakowan.xls", 6, "Eksport produktów w opakowaniach", 1},
         {"statystyki_opakowan.xls", 2, "Import", 1},
         {"statystyki_opakowan.xls", 3, "Eksport", 1},
         {"oplata_produktowa.xls", 1, "Jednomateriałowe", 1},

@@ -85,7 +85,8 @@ TPackReportFrame::TPackReportFrame(QWidget *parent) : TBaseFrame(parent)
 
     const auto handle = [this](QPushButton *button, void (TPackReportFrame::*print)()) {
         connect(button, &QPushButton::clicked, this, [this, button, print] {
-            RunButtonHandler([this, button, print] { RunPackReportButton(button, [this, print] { (this->*print)(); }); });
+            RunButtonHandler(
+                [this, button, print] { RunPackReportButton(button, [this, print] { (this->*print)(); }); });
         });
     };
     handle(OpakBtn, &TPackReportFrame::PrintOpak);

@@ -84,11 +84,17 @@ TEST_F(PackReportScreen, Osop1RefusedWhileNothingIsSettledByTheCompany)
         bool printed;
     };
     const TCase cases[] = {
-        {2013, {0, 1, 1, 1}, "Wybrano sposób rozliczenia przez organizację odzysku. Aby wygenerować raport należy "
-                             "zmienić ustawienia.", false},
+        {2013,
+         {0, 1, 1, 1},
+         "Wybrano sposób rozliczenia przez organizację odzysku. Aby wygenerować raport należy "
+         "zmienić ustawienia.",
+         false},
         {2012, {1, 0, 0, 0}, nullptr, true},
-        {2014, {0, 0, 0, 0}, "Wybrano sposób rozliczenia przez organizację odzysku i porozumienia. Aby wygenerować "
-                             "raport należy zmienić ustawienia.", false},
+        {2014,
+         {0, 0, 0, 0},
+         "Wybrano sposób rozliczenia przez organizację odzysku i porozumienia. Aby wygenerować "
+         "raport należy zmienić ustawienia.",
+         false},
         {2014, {0, 0, 1, 0}, "Ze względu na brak aktów wykonawczych", true},
     };
     for (const TCase &c : cases) {
@@ -123,13 +129,14 @@ TEST_F(PackReportScreen, Osop1RefusedWhileNothingIsSettledByTheCompany)
 // below 1000 kg of products in packaging put into circulation.
 TEST_F(PackReportScreen, DeMinimisOfferedBelow1000KgAndThePersonHandedOver)
 {
-    Execute({S(R"(INSERT INTO "pack_card" ("id", "period_id", "department_id", "type", "pack_card_type_id", )"
-               R"("deleted") VALUES (880401, %1, %2, 0, 1, 0))")
-                 .arg(PeriodId(2019))
-                 .arg(Department),
-             S(R"(INSERT INTO "pack_card_element" ("id", "pack_card_id", "date", "type", "mass", "mass_single", )"
-               R"("mass_multi", "drug_pack", "pesticide", "reduction", "activity", "mass_unlimited", )"
-               R"("mass_element", "deleted") VALUES (880402, 880401, '2019-03-03', 3, 999, 0, 0, 0, 0, 0, 0, 0, 0, 0))")});
+    Execute(
+        {S(R"(INSERT INTO "pack_card" ("id", "period_id", "department_id", "type", "pack_card_type_id", )"
+           R"("deleted") VALUES (880401, %1, %2, 0, 1, 0))")
+             .arg(PeriodId(2019))
+             .arg(Department),
+         S(R"(INSERT INTO "pack_card_element" ("id", "pack_card_id", "date", "type", "mass", "mass_single", )"
+           R"("mass_multi", "drug_pack", "pesticide", "reduction", "activity", "mass_unlimited", )"
+           R"("mass_element", "deleted") VALUES (880402, 880401, '2019-03-03', 3, 999, 0, 0, 0, 0, 0, 0, 0, 0, 0))")});
     TPackReportFrame *frame = Open(2019);
     ASSERT_NE(frame, nullptr);
     EXPECT_FALSE(frame->OpakPanel->isVisible());
