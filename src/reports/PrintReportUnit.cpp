@@ -12,6 +12,7 @@
 #include "PrintKepReportUnit.h"
 #include "PrintKpoReportUnit.h"
 #include "PrintOplatyReportUnit.h"
+#include "PrintOsop1ReportUnit.h"
 #include "PrintOzbReportUnit.h"
 #include "PrintPszokCollectUnit.h"
 #include "PrintZKekosReportUnit.h"
@@ -36,6 +37,7 @@ void InstallPrintRoutines()
     routines.Kekos = &PrintKekosCard;
     routines.KekosDose = &PrintSludgeDoseInformation;
     routines.Ozb = &PrintOzbQuarterReport;
+    routines.Osop1 = &PrintOsop1Form;
     routines.Kpo = &PrintKpoCards;
     routines.KpoTransport = &PrintKpoTransportCards;
     routines.Charges = &PrintEnvironmentalFeesReport;
