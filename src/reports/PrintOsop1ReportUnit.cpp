@@ -33,8 +33,8 @@ QString Osop1ReportTemplate(int year)
 void BuildOsop1DataSets(const TPackOsop1ElementList &statement, TMemoryDataSet &rows, TMemoryDataSet &totals)
 {
     rows.AddField(QStringLiteral("name"), TReportFieldType::String, 100);
-    for (const char *field :
-         {"mass", "mass_multi", "mass_to_rec", "mass_rec", "mass_rec_all", "per_rec", "per_to_rec", "charge", "surplus"})
+    for (const char *field : {"mass", "mass_multi", "mass_to_rec", "mass_rec", "mass_rec_all", "per_rec", "per_to_rec",
+                              "charge", "surplus"})
         rows.AddField(QLatin1String(field), TReportFieldType::String, 20);
     for (const char *field : {"mass_to_rec", "mass_rec", "mass_rec_all", "per_rec", "per_to_rec", "per_rec_2",
                               "per_to_rec_2", "charge", "charge_2", "charge_all", "surplus"})
@@ -49,9 +49,8 @@ void BuildOsop1DataSets(const TPackOsop1ElementList &statement, TMemoryDataSet &
     }
     const TPackOsop1Element &t = *statement.back();
     totals.AppendRow({Osop1Number(t.massR), Osop1Number(t.recoveryMass), Osop1Number(t.recoveryMass + t.massSur),
-                      Osop1Number(t.level), Osop1Number(t.toRecycle), Osop1Number(t.level2),
-                      Osop1Number(t.toRecycle2), Osop1Number(t.feeDue), Osop1Number(t.feeDue2),
-                      Osop1Number(t.totalFee), Osop1Number(t.surplus)});
+                      Osop1Number(t.level), Osop1Number(t.toRecycle), Osop1Number(t.level2), Osop1Number(t.toRecycle2),
+                      Osop1Number(t.feeDue), Osop1Number(t.feeDue2), Osop1Number(t.totalFee), Osop1Number(t.surplus)});
 }
 
 void PrintOsop1Form(TOsop1ReportParameter &, IReportHost &host)

@@ -11,6 +11,7 @@
 #include "PrintKeoReportUnit.h"
 #include "PrintKepReportUnit.h"
 #include "PrintKpoReportUnit.h"
+#include "PrintOpakReportUnit.h"
 #include "PrintOplatyReportUnit.h"
 #include "PrintOsop1ReportUnit.h"
 #include "PrintOzbReportUnit.h"
@@ -38,6 +39,7 @@ void InstallPrintRoutines()
     routines.KekosDose = &PrintSludgeDoseInformation;
     routines.Ozb = &PrintOzbQuarterReport;
     routines.Osop1 = &PrintOsop1Form;
+    routines.Opak = &PrintOpakForm;
     routines.Kpo = &PrintKpoCards;
     routines.KpoTransport = &PrintKpoTransportCards;
     routines.Charges = &PrintEnvironmentalFeesReport;
