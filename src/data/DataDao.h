@@ -620,6 +620,10 @@ public:
     virtual void GetPackStats(int company, const TPeriodPtr &period, int statsKind, int cardKind,
                               TPackStatsList &result) = 0;
     virtual double GetProdIntroducedSum(int company, const TPeriodPtr &period) = 0;
+    virtual void GetProdStats1(int company, const TPeriodPtr &period, int cardKind, TProdStatsElementList &result) = 0;
+    virtual void GetProdStats2(int company, const TPeriodPtr &period, int cardKind, TProdStatsElementList &result) = 0;
+    virtual void GetProdStats3(int company, const TPeriodPtr &period, int packType, TProdStatsElementList &result) = 0;
+    virtual TProdStatsElementPtr GetProdStats4(int company, const TPeriodPtr &period, int packType) = 0;
     virtual TPackSettingsPtr GetPackSettings(int company, int period) = 0;
     virtual void SavePackSettings(const TPackSettingsPtr &settings) = 0;
 

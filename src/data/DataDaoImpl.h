@@ -487,6 +487,17 @@ public:
                     (int company, const TPeriodPtr &period, int statsKind, int cardKind, TPackStatsList &result),
                     company, period, statsKind, cardKind, result)
     TAVORIN_FORWARD(PackDao, double, GetProdIntroducedSum, (int company, const TPeriodPtr &period), company, period)
+    TAVORIN_FORWARD(PackDao, void, GetProdStats1,
+                    (int company, const TPeriodPtr &period, int cardKind, TProdStatsElementList &result), company,
+                    period, cardKind, result)
+    TAVORIN_FORWARD(PackDao, void, GetProdStats2,
+                    (int company, const TPeriodPtr &period, int cardKind, TProdStatsElementList &result), company,
+                    period, cardKind, result)
+    TAVORIN_FORWARD(PackDao, void, GetProdStats3,
+                    (int company, const TPeriodPtr &period, int packType, TProdStatsElementList &result), company,
+                    period, packType, result)
+    TAVORIN_FORWARD(PackDao, TProdStatsElementPtr, GetProdStats4, (int company, const TPeriodPtr &period, int packType),
+                    company, period, packType)
     TAVORIN_FORWARD(PackDao, TPackSettingsPtr, GetPackSettings, (int company, int period), company, period)
     TAVORIN_FORWARD(PackDao, void, SavePackSettings, (const TPackSettingsPtr &settings), settings)
     TAVORIN_FORWARD(ChargesDao, void, GetCauldronKindList, (TCauldronKindList & result), result)

@@ -44,8 +44,9 @@ struct TOpakSums
 
 TOpakFormRow OpakRow(const char *label, const TOpakSums &sums, bool withContent = true)
 {
-    return {QString::fromUtf8(label), sums.single / 1000, sums.multi / 1000, sums.mass / 1000, sums.overLimits / 1000,
-            withContent ? sums.content : 0, withContent};
+    return {
+        QString::fromUtf8(label),       sums.single / 1000, sums.multi / 1000, sums.mass / 1000, sums.overLimits / 1000,
+        withContent ? sums.content : 0, withContent};
 }
 
 // Form 1..3 -> the statistics of production, import, export.
@@ -80,11 +81,16 @@ std::vector<TOpakFormRow> BuildOpakFormRows(int form, int company, const TPeriod
     other.Add(multi);
     // The highest content of "Inne" is that of wood and of the multi-material cards together.
     other.content = single[6].content + multi.content;
-    return {OpakRow("Papier i tektura", single[4]), OpakRow("Tworzywa sztuczne", single[1]),
-            OpakRow("Szkło", single[5]),            OpakRow("Metale - ogółem", metals),
-            OpakRow(" w tym: Aluminium", single[2]), OpakRow(" Stal", single[3]),
-            OpakRow("Inne - ogółem", other),       OpakRow(" w tym: Drewno", single[6]),
-            OpakRow(" Wielomateriałowe", multi),    OpakRow("RAZEM", all, false)};
+    return {OpakRow("Papier i tektura", single[4]),
+            OpakRow("Tworzywa sztuczne", single[1]),
+            OpakRow("Szkło", single[5]),
+            OpakRow("Metale - ogółem", metals),
+            OpakRow(" w tym: Aluminium", single[2]),
+            OpakRow(" Stal", single[3]),
+            OpakRow("Inne - ogółem", other),
+            OpakRow(" w tym: Drewno", single[6]),
+            OpakRow(" Wielomateriałowe", multi),
+            OpakRow("RAZEM", all, false)};
 }
 
 void PrintOpakForm(TOpakReportParameter &parameter, IReportHost &host)
@@ -103,12 +109,13 @@ void PrintOpakForm(TOpakReportParameter &parameter, IReportHost &host)
     for (const char *field : {"mass_single", "mass_multi", "mass", "mass_unlimited", "mass_element"})
         rows->AddField(QLatin1String(field), TReportFieldType::String, 20);
     // A cell prints only when its mass is above 0, the content only when the line's mass is.
-    const auto mass = [](double value) { return value > 0 ? FormatFloat(QStringLiteral("#,##0.000"), value) : QString(); };
-    for (const TOpakFormRow &row :
-         BuildOpakFormRows(form, context.CurrentCompany->Id, context.CurrentPeriod))
-        rows->AppendRow({row.label, mass(row.single), mass(row.multi), mass(row.mass), mass(row.overLimits),
-                         row.withContent && row.mass > 0 ? FormatFloat(QStringLiteral("#,##0.00"), row.content)
-                                                         : QString()});
+    const auto mass = [](double value) {
+        return value > 0 ? FormatFloat(QStringLiteral("#,##0.000"), value) : QString();
+    };
+    for (const TOpakFormRow &row : BuildOpakFormRows(form, context.CurrentCompany->Id, context.CurrentPeriod))
+        rows->AppendRow(
+            {row.label, mass(row.single), mass(row.multi), mass(row.mass), mass(row.overLimits),
+             row.withContent && row.mass > 0 ? FormatFloat(QStringLiteral("#,##0.00"), row.content) : QString()});
     report.SetDataSet(QStringLiteral("Rows"), rows);
     const TCompany &company = *context.CurrentCompany;
     report.SetVariable(QStringLiteral("company_id"), company.Id);

@@ -11,6 +11,7 @@
 #include "PrintKeoReportUnit.h"
 #include "PrintKepReportUnit.h"
 #include "PrintKpoReportUnit.h"
+#include "PrintOpak2016ReportUnit.h"
 #include "PrintOpakReportUnit.h"
 #include "PrintOplatyReportUnit.h"
 #include "PrintOsop1ReportUnit.h"
@@ -40,6 +41,7 @@ void InstallPrintRoutines()
     routines.Ozb = &PrintOzbQuarterReport;
     routines.Osop1 = &PrintOsop1Form;
     routines.Opak = &PrintOpakForm;
+    routines.Opak2016 = &PrintOpak2016Form;
     routines.Kpo = &PrintKpoCards;
     routines.KpoTransport = &PrintKpoTransportCards;
     routines.Charges = &PrintEnvironmentalFeesReport;

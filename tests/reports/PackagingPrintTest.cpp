@@ -6,6 +6,7 @@
 #include "BeansPackaging.h"
 #include "DataUnit.h"
 #include "PreparedReport.h"
+#include "PrintOpak2016ReportUnit.h"
 #include "PrintOpakReportUnit.h"
 #include "PrintOsop1ReportUnit.h"
 #include "PrintReportUnit.h"
@@ -34,25 +35,25 @@ class Osop1Print : public CardPrintTest
 {
 protected:
     // A card of the year, kind and material with one entry of the type.
-    void CardEntry(int kind, int material, int type, double mass, double single, double content)
+    void CardEntry(int kind, int material, int type, double mass, double single, double content,
+                   const QString &year = QStringLiteral("2013"), int pesticide = 0)
     {
-        const int card = Row(QStringLiteral("pack_card"),
-                             QStringLiteral(R"("period_id", "department_id", "type", "pack_card_type_id", "deleted")"),
-                             QStringLiteral("%1, %2, %3, %4, 0")
-                                 .arg(PeriodIdOf(QStringLiteral("2013")))
-                                 .arg(DepartmentId)
-                                 .arg(kind)
-                                 .arg(material));
+        const int card =
+            Row(QStringLiteral("pack_card"),
+                QStringLiteral(R"("period_id", "department_id", "type", "pack_card_type_id", "deleted")"),
+                QStringLiteral("%1, %2, %3, %4, 0").arg(PeriodIdOf(year)).arg(DepartmentId).arg(kind).arg(material));
         Row(QStringLiteral("pack_card_element"),
             QStringLiteral(R"("pack_card_id", "date", "type", "mass", "mass_single", "mass_multi", "drug_pack", )"
                            R"("pesticide", "reduction", "activity", "mass_unlimited", "mass_element", "deleted")"),
-            QStringLiteral("%1, '2013-04-04', %2, %3, %4, %5, 0, 0, 0, 0, %6, 0, 0")
+            QStringLiteral("%1, '%7-04-04', %2, %3, %4, %5, 0, %8, 0, 0, %6, 0, 0")
                 .arg(card)
                 .arg(type)
                 .arg(mass)
                 .arg(single)
                 .arg(mass - single)
-                .arg(content));
+                .arg(content)
+                .arg(year)
+                .arg(pesticide));
     }
 };
 
@@ -138,4 +139,52 @@ TEST_F(Osop1Print, OpakFormLinesAndTheirPrintout)
     for (const char *text : {"WYTWORZONYCH OPAKOWAŃ", "za rok 2013", "Inne - ogółem", "0,500", "65,00"})
         EXPECT_TRUE(page.contains(S(text))) << text << "\n" << page.toStdString();
     KeepFirstPage(shown.back(), QStringLiteral("opak1"));
+}
+
+// Plant protection products (kinds 4 and 5) are settled as card kinds 2 and
+// 3; at "poziom 100%" every required level of a kind settled by the company
+// itself prints 100.
+TEST_F(Osop1Print, Report2016KindsFollowTheirCardKindsSettlement)
+{
+    UsePeriod(QStringLiteral("2022"));
+    Row(QStringLiteral("pack_settings"),
+        QStringLiteral(R"("company_id", "period_id", "rate_kind", "start_year", "pack_type_0", "pack_type_1", )"
+                       R"("pack_type_2", "pack_type_3", "surplus", "campaign_type")"),
+        QStringLiteral("%1, %2, 1, -1, 0, 0, 1, 0, 0, 0").arg(CompanyId).arg(PeriodIdOf(QStringLiteral("2022"))));
+    CardEntry(2, 1, 3, 500, 0, 0, QStringLiteral("2022"), -1);
+    CardEntry(3, 4, 3, 300, 0, 0, QStringLiteral("2022"), -1);
+    TOpakReportParameter parameter;
+    parameter.PersonId = 0;
+    const TOpak2016Data data = BuildOpak2016Data(parameter, CompanyId, Context().CurrentPeriod, nullptr);
+    ASSERT_EQ(data.rows.size(), 6u);
+    struct TCase
+    {
+        int kind;
+        const char *show, *obligation, *required;
+    };
+    const TCase cases[] = {
+        {2, "0", "", "100"}, // settled by the company, nothing put into circulation
+        {3, "0", "", ""},
+        {4, "1", "0,500", "100"},
+        {5, "1", "", ""}, // through an agreement: no levels of the regulation
+    };
+    for (const TCase &c : cases) {
+        const auto &row = data.rows[std::size_t(c.kind)];
+        EXPECT_EQ(row.value(S("show_type")), S(c.show)) << c.kind;
+        EXPECT_EQ(row.value(S("mass_to_rec_1")), S(c.obligation)) << c.kind;
+        EXPECT_EQ(row.value(S("required_recycled_all")), S(c.required)) << c.kind;
+    }
+    EXPECT_EQ(data.rows[5].value(S("mass_to_rec_4")), S("0,300"));
+    // Nothing recycled at 100 %: the kind's whole mass is charged.
+    ASSERT_FALSE(data.fees.empty());
+    EXPECT_EQ(data.fees[0].value(S("lp")), S("1"));
+    EXPECT_NE(data.fees.back().value(S("fee_all")), S("0"));
+
+    parameter.PersonId = 1;
+    RunOpak2016Report(parameter);
+    ASSERT_EQ(shown.size(), 1u) << messages.join(S("; ")).toStdString();
+    const QString page = shown.back().Dump();
+    for (const char *text : {"ROCZNE SPRAWOZDANIE O PRODUKTACH W OPAKOWANIACH", "ZA ROK 2018", "0,500", "Tabela 6."})
+        EXPECT_TRUE(page.contains(S(text))) << text << "\n" << page.toStdString();
+    KeepFirstPage(shown.back(), QStringLiteral("opak_18"));
 }
