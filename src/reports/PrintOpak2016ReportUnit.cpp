@@ -74,7 +74,8 @@ void Opak16AgreementLevels(QMap<QString, QString> &row, const TAgreementList &ag
     for (const TAgreementPtr &a : agreements) {
         if (!a || a->packType != kind)
             continue;
-        const QString family = prefix + (a->recyclingType == 0 ? QStringLiteral("recycled_") : QStringLiteral("salvaged_"));
+        const QString family =
+            prefix + (a->recyclingType == 0 ? QStringLiteral("recycled_") : QStringLiteral("salvaged_"));
         for (int i = 1; i <= 6 && i <= int(fees.size()); ++i)
             row[family + QString::number(fees[std::size_t(i - 1)]->Id)] = Opak16Level(Opak16AgreementValue(*a, i));
         row[family + QStringLiteral("8")] = Opak16Level(a->v7);
@@ -224,7 +225,7 @@ TOpak2016Data BuildOpak2016Data(const TOpakReportParameter &parameter, int compa
                 row[QStringLiteral("mass_recycled_all")] = Opak16Mass(recycledTotal);
             const TProdStatsElementPtr all = dao.GetProdStats4(company, period, k);
             recoveryTotal += Opak16WholeKg(settings->rateKind == 1 ? all->ownWasteMass + all->collectedWasteMass
-                                                                    : all->ownWasteMass) /
+                                                                   : all->ownWasteMass) /
                              1000;
             if (recoveryTotal > 0)
                 row[QStringLiteral("mass_salvaged_all")] = Opak16Mass(recoveryTotal);
@@ -265,7 +266,8 @@ TOpak2016Data BuildOpak2016Data(const TOpakReportParameter &parameter, int compa
                 Opak16Round2(s > 0 ? base / s * (s * requiredRecycling / 100 - recycledTotal) : 0);
             if (recyclingFee > 0)
                 recyclingFeeTotal += recyclingFee;
-            const double recoveryFee = Opak16Round2(s > 0 ? base / s * (s * requiredRecovery / 100 - recoveryTotal) : 0);
+            const double recoveryFee =
+                Opak16Round2(s > 0 ? base / s * (s * requiredRecovery / 100 - recoveryTotal) : 0);
             if (recoveryFee > 0)
                 recoveryFeeTotal += recoveryFee;
             for (const TPackCardTypePtr &c : fees)
@@ -317,7 +319,8 @@ void PrintOpak2016Form(TOpakReportParameter &parameter, IReportHost &host)
     for (const TPeriodPtr &period : CachedPeriodList())
         if (period && period->Id == previousId)
             previous = period;
-    const TOpak2016Data data = BuildOpak2016Data(parameter, context.CurrentCompany->Id, context.CurrentPeriod, previous);
+    const TOpak2016Data data =
+        BuildOpak2016Data(parameter, context.CurrentCompany->Id, context.CurrentPeriod, previous);
     host.GetDocExport().FreeDataSets();
     TReportFlow flow(host);
     TReport &report = flow.Report();
@@ -326,11 +329,12 @@ void PrintOpak2016Form(TOpakReportParameter &parameter, IReportHost &host)
     flow.SetDocTemplate(QStringLiteral("empty"));
     // Every field of the rows, written or not.
     QStringList fields{QStringLiteral("pack_type"), QStringLiteral("show_type")};
-    for (const char *family : {"mass_curr_all_", "mass_prev_all_", "mass_curr_to_rec_", "mass_prev_to_rec_",
-                               "mass_to_rec_", "mass_recycled_", "required_recycled_", "required_salvaged_",
-                               "reached_recycled_", "reached_salvaged_"})
-        for (const QString &suffix : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                                      QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("8"), QStringLiteral("all")})
+    for (const char *family :
+         {"mass_curr_all_", "mass_prev_all_", "mass_curr_to_rec_", "mass_prev_to_rec_", "mass_to_rec_",
+          "mass_recycled_", "required_recycled_", "required_salvaged_", "reached_recycled_", "reached_salvaged_"})
+        for (const QString &suffix :
+             {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+              QStringLiteral("6"), QStringLiteral("8"), QStringLiteral("all")})
             fields << QLatin1String(family) + suffix;
     fields << QStringLiteral("mass_salvaged_all");
     auto rows = host.CreateClientDataSet();
@@ -342,9 +346,12 @@ void PrintOpak2016Form(TOpakReportParameter &parameter, IReportHost &host)
             values << row.value(field);
         rows->AppendRow(values);
     }
-    const QStringList feeFields{QStringLiteral("lp"),          QStringLiteral("pack_type_name"),
-                                QStringLiteral("salvage_fee_all"), QStringLiteral("recycling_fee_all"),
-                                QStringLiteral("recycling_fee"), QStringLiteral("fee_all")};
+    const QStringList feeFields{QStringLiteral("lp"),
+                                QStringLiteral("pack_type_name"),
+                                QStringLiteral("salvage_fee_all"),
+                                QStringLiteral("recycling_fee_all"),
+                                QStringLiteral("recycling_fee"),
+                                QStringLiteral("fee_all")};
     auto fees = host.CreateClientDataSet();
     for (const QString &field : feeFields)
         fees->AddField(field, TReportFieldType::String, field == QStringLiteral("pack_type_name") ? 50 : 20);

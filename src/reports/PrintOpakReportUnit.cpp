@@ -1,4 +1,5 @@
 #include "PrintOpakReportUnit.h"
+#include "PrintOsop1ReportUnit.h"
 
 #include "AppErrors.h"
 #include "BeansCompanies.h"
@@ -117,17 +118,7 @@ void PrintOpakForm(TOpakReportParameter &parameter, IReportHost &host)
             {row.label, mass(row.single), mass(row.multi), mass(row.mass), mass(row.overLimits),
              row.withContent && row.mass > 0 ? FormatFloat(QStringLiteral("#,##0.00"), row.content) : QString()});
     report.SetDataSet(QStringLiteral("Rows"), rows);
-    const TCompany &company = *context.CurrentCompany;
-    report.SetVariable(QStringLiteral("company_id"), company.Id);
-    report.SetVariable(QStringLiteral("period_id"), context.CurrentPeriod->Id);
-    report.SetVariable(QStringLiteral("um"), company.voivodship ? company.voivodship->name.text() : QString());
-    report.SetVariable(QStringLiteral("period_name"), context.CurrentPeriod->period_name.text());
-    report.SetVariable(QStringLiteral("company_name"), company.longname.text());
-    report.SetVariable(QStringLiteral("company_address"),
-                       company.street.text() + QLatin1Char(' ') + company.house_nr.text() +
-                           (company.flat_nr.text().isEmpty() ? QString() : QLatin1Char('/') + company.flat_nr.text()) +
-                           QStringLiteral(", ") + company.postal_code.text() + QLatin1Char(' ') + company.city.text());
-    report.SetVariable(QStringLiteral("regon"), company.regon.text());
+    SetPackagingFormVariables(report, context);
     FillStandardReportVariables(report);
     flow.Output(QString(), false);
     flow.Finish();

@@ -25,6 +25,22 @@ QString Osop1Number(double value)
 
 } // namespace
 
+void SetPackagingFormVariables(TReport &report, const TWorkingContext &context)
+{
+    const TCompany &company = *context.CurrentCompany;
+    report.SetVariable(QStringLiteral("company_id"), company.Id);
+    report.SetVariable(QStringLiteral("period_id"), context.CurrentPeriod->Id);
+    report.SetVariable(QStringLiteral("um"), company.voivodship ? company.voivodship->name.text() : QString());
+    report.SetVariable(QStringLiteral("period_name"), context.CurrentPeriod->period_name.text());
+    report.SetVariable(QStringLiteral("company_name"), company.longname.text());
+    report.SetVariable(QStringLiteral("company_address"),
+                       company.street.text() + QLatin1Char(' ') + company.house_nr.text() +
+                           (company.flat_nr.text().isEmpty() ? QString() : QLatin1Char('/') + company.flat_nr.text()) +
+                           QStringLiteral(", ") + company.postal_code.text() + QLatin1Char(' ') + company.city.text());
+    report.SetVariable(QStringLiteral("nip"), company.nip.text());
+    report.SetVariable(QStringLiteral("regon"), company.regon.text());
+}
+
 QString Osop1ReportTemplate(int year)
 {
     return year > 2013 ? QStringLiteral("osop1_2014") : QStringLiteral("osop1");
@@ -64,8 +80,6 @@ void PrintOsop1Form(TOsop1ReportParameter &, IReportHost &host)
     TReport &report = flow.Report();
     flow.LoadTemplate(Osop1ReportTemplate(year));
     flow.SetDocTemplate(QStringLiteral("empty"));
-    report.SetVariable(QStringLiteral("company_id"), context.CurrentCompany->Id);
-    report.SetVariable(QStringLiteral("period_id"), context.CurrentPeriod->Id);
     TPackOsop1ElementList statement;
     ConnectedDao().GetPackOsop1Elements(context.CurrentCompany->Id, context.CurrentPeriod, statement);
     auto rows = host.CreateClientDataSet();
@@ -73,16 +87,7 @@ void PrintOsop1Form(TOsop1ReportParameter &, IReportHost &host)
     BuildOsop1DataSets(statement, *rows, *totals);
     report.SetDataSet(QStringLiteral("frxDBDataset1"), rows);
     report.SetDataSet(QStringLiteral("frxDBDataset2"), totals);
-    const TCompany &company = *context.CurrentCompany;
-    report.SetVariable(QStringLiteral("um"), company.voivodship ? company.voivodship->name.text() : QString());
-    report.SetVariable(QStringLiteral("period_name"), context.CurrentPeriod->period_name.text());
-    report.SetVariable(QStringLiteral("company_name"), company.longname.text());
-    report.SetVariable(QStringLiteral("company_address"),
-                       company.street.text() + QLatin1Char(' ') + company.house_nr.text() +
-                           (company.flat_nr.text().isEmpty() ? QString() : QLatin1Char('/') + company.flat_nr.text()) +
-                           QStringLiteral(", ") + company.postal_code.text() + QLatin1Char(' ') + company.city.text());
-    report.SetVariable(QStringLiteral("nip"), company.nip.text());
-    report.SetVariable(QStringLiteral("regon"), company.regon.text());
+    SetPackagingFormVariables(report, context);
     FillStandardReportVariables(report);
     flow.Output(QString(), false);
     flow.Finish();

@@ -6,6 +6,8 @@
 
 class IReportHost;
 class TMemoryDataSet;
+class TReport;
+struct TWorkingContext;
 class TOsop1ReportParameter;
 
 // The OS-OP1 report of the product fee due: "osop1" up to 2013,
@@ -18,3 +20,7 @@ QString Osop1ReportTemplate(int year);
 // element but the last) and one totals row from the last element; both
 // empty for an empty statement.
 void BuildOsop1DataSets(const TPackOsop1ElementList &statement, TMemoryDataSet &rows, TMemoryDataSet &totals);
+
+// The company and year of the packaging forms: "company_id", "period_id",
+// "um", "period_name", "company_name", "company_address", "nip", "regon".
+void SetPackagingFormVariables(TReport &report, const TWorkingContext &context);

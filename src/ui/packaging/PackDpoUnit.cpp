@@ -31,11 +31,6 @@ int PackDpoYear()
     return period ? PeriodYear(*period) : 0;
 }
 
-QString PackDpoCodeText(const QStringList &texts, int code)
-{
-    return code >= 0 && code < texts.size() ? texts.at(code) : QString();
-}
-
 // A drop-down of the line's codes; a line never confirmed shows none chosen.
 QComboBox *AddPackDpoCodeField(TBeanEditFrameOf<TPackDpoElement> &editor, const QString &caption,
                                int TPackDpoElement::*member, const QStringList &texts)
@@ -312,12 +307,12 @@ TPackDpoEditFrame::TPackDpoEditFrame()
         {RowNumberColumn(QStringLiteral("Lp."), 30),
          TextColumn<TPackDpoElement>(
              QStringLiteral("Opakowanie"), 120,
-             [](const TPackDpoElement &l) { return PackDpoCodeText(PackagingTypeTexts(), l.packagingType); }),
+             [](const TPackDpoElement &l) { return PackCodeText(PackagingTypeTexts(), l.packagingType); }),
          NumberColumn<TPackDpoElement>(QStringLiteral("Masa[kg]"), 90, 0,
                                        [](const TPackDpoElement &l) { return l.receivedMass; }),
          TextColumn<TPackDpoElement>(
              QStringLiteral("Sposób odzysku"), 209,
-             [](const TPackDpoElement &l) { return PackDpoCodeText(PackRecyclingTypeTexts(), l.recyclingType); })},
+             [](const TPackDpoElement &l) { return PackCodeText(PackRecyclingTypeTexts(), l.recyclingType); })},
         nullptr, fnPackDpoElementFrame);
     Lines->NoSelectionMessage = QStringLiteral("Należy zaznaczyć odpad na liście");
     Lines->DeletedMessage = QStringLiteral("Dane o odpadzie zostały usunięte");
