@@ -610,6 +610,20 @@ public:
     virtual void GetPackRecycledList(int department, const TPeriodPtr &period, TPackRecycledList &result) = 0;
     virtual void SavePackRecycled(const TPackRecycledPtr &record) = 0;
     virtual void DeletePackRecycled(int id) = 0;
+    virtual void GetPackDpos(int department, const TPeriodPtr &period, TPackDpoList &result) = 0;
+    virtual void GetPackDpoElements(TPackDpo &document) = 0;
+    virtual void SavePackDpo(const TPackDpoPtr &document) = 0;
+    virtual void DeletePackDpo(int id) = 0;
+    virtual void GetPackOsop1Elements(int company, const TPeriodPtr &period, TPackOsop1ElementList &result) = 0;
+    virtual void GetPackProductElements(int company, const TPeriodPtr &period, int cardKind,
+                                        TPackProductElementList &result) = 0;
+    virtual void GetPackStats(int company, const TPeriodPtr &period, int statsKind, int cardKind,
+                              TPackStatsList &result) = 0;
+    virtual double GetProdIntroducedSum(int company, const TPeriodPtr &period) = 0;
+    virtual void GetProdStats1(int company, const TPeriodPtr &period, int cardKind, TProdStatsElementList &result) = 0;
+    virtual void GetProdStats2(int company, const TPeriodPtr &period, int cardKind, TProdStatsElementList &result) = 0;
+    virtual void GetProdStats3(int company, const TPeriodPtr &period, int packType, TProdStatsElementList &result) = 0;
+    virtual TProdStatsElementPtr GetProdStats4(int company, const TPeriodPtr &period, int packType) = 0;
     virtual TPackSettingsPtr GetPackSettings(int company, int period) = 0;
     virtual void SavePackSettings(const TPackSettingsPtr &settings) = 0;
 

@@ -473,6 +473,31 @@ public:
                     (int department, const TPeriodPtr &period, TPackRecycledList &result), department, period, result)
     TAVORIN_FORWARD(PackDao, void, SavePackRecycled, (const TPackRecycledPtr &record), record)
     TAVORIN_FORWARD(PackDao, void, DeletePackRecycled, (int id), id)
+    TAVORIN_FORWARD(PackDao, void, GetPackDpos, (int department, const TPeriodPtr &period, TPackDpoList &result),
+                    department, period, result)
+    TAVORIN_FORWARD(PackDao, void, GetPackDpoElements, (TPackDpo & document), document)
+    TAVORIN_FORWARD(PackDao, void, SavePackDpo, (const TPackDpoPtr &document), document)
+    TAVORIN_FORWARD(PackDao, void, DeletePackDpo, (int id), id)
+    TAVORIN_FORWARD(PackDao, void, GetPackOsop1Elements,
+                    (int company, const TPeriodPtr &period, TPackOsop1ElementList &result), company, period, result)
+    TAVORIN_FORWARD(PackDao, void, GetPackProductElements,
+                    (int company, const TPeriodPtr &period, int cardKind, TPackProductElementList &result), company,
+                    period, cardKind, result)
+    TAVORIN_FORWARD(PackDao, void, GetPackStats,
+                    (int company, const TPeriodPtr &period, int statsKind, int cardKind, TPackStatsList &result),
+                    company, period, statsKind, cardKind, result)
+    TAVORIN_FORWARD(PackDao, double, GetProdIntroducedSum, (int company, const TPeriodPtr &period), company, period)
+    TAVORIN_FORWARD(PackDao, void, GetProdStats1,
+                    (int company, const TPeriodPtr &period, int cardKind, TProdStatsElementList &result), company,
+                    period, cardKind, result)
+    TAVORIN_FORWARD(PackDao, void, GetProdStats2,
+                    (int company, const TPeriodPtr &period, int cardKind, TProdStatsElementList &result), company,
+                    period, cardKind, result)
+    TAVORIN_FORWARD(PackDao, void, GetProdStats3,
+                    (int company, const TPeriodPtr &period, int packType, TProdStatsElementList &result), company,
+                    period, packType, result)
+    TAVORIN_FORWARD(PackDao, TProdStatsElementPtr, GetProdStats4, (int company, const TPeriodPtr &period, int packType),
+                    company, period, packType)
     TAVORIN_FORWARD(PackDao, TPackSettingsPtr, GetPackSettings, (int company, int period), company, period)
     TAVORIN_FORWARD(PackDao, void, SavePackSettings, (const TPackSettingsPtr &settings), settings)
     TAVORIN_FORWARD(ChargesDao, void, GetCauldronKindList, (TCauldronKindList & result), result)

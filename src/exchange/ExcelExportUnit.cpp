@@ -134,11 +134,14 @@ void FillWorkbookFromGrids(TWorkbookModel &model, const TWorkbookLayout &layout,
         sheet.Reserve(firstRow, firstRow + writtenRows - 1, firstColumn + visibleColumns - 1);
 
         int column = firstColumn;
+        // The sheet column of each grid column (0: hidden), for the grid's merged cells.
+        std::vector<int> sheetColumns(std::size_t(grid->ColumnCount()), 0);
         for (int j = 0; j < grid->ColumnCount(); ++j) {
             if (grid->IsColumnHidden(j)) {
                 sheet.DeleteColumn(column); // the template's column goes, the rest moves left
                 continue;
             }
+            sheetColumns[std::size_t(j)] = column;
             const bool typed = parameters.NumericColumns.contains(j);
             const int columnFormat = sheet.ColumnFormat(column);
             int row = firstRow;
@@ -169,6 +172,18 @@ void FillWorkbookFromGrids(TWorkbookModel &model, const TWorkbookLayout &layout,
             }
             ++column;
         }
+        // The grid's merged cells among the rows written stay merged.
+        const int skippedRows = parameters.WithHeaderRows ? 0 : fixedRows;
+        for (int l = skippedRows; parameters.KeepMerges && l < grid->RowCount(); ++l)
+            for (int j = 0; j < grid->ColumnCount(); ++j) {
+                const TCellRange range = grid->MergedRange(l, j);
+                if (range.firstRow != l || range.firstColumn != j || (range.lastRow == l && range.lastColumn == j) ||
+                    range.lastColumn >= grid->ColumnCount())
+                    continue;
+                const int first = sheetColumns[std::size_t(j)], last = sheetColumns[std::size_t(range.lastColumn)];
+                if (first > 0 && last >= first)
+                    sheet.Merge({firstRow + l - skippedRows, first, firstRow + range.lastRow - skippedRows, last});
+            }
         if (headerFromGrid) {
             // the template's captions beyond the grid's columns belong to another grid
             for (int r = firstRow - fixedRows; r < firstRow; ++r) {
@@ -192,6 +207,12 @@ TWorkbookModel BuildExportWorkbook(const TExcelExportParametersList &sheets, con
 void ExportGridsToSpreadsheet(const TExcelExportParametersList &sheets, const QString &fileName,
                               const QString &templateName, bool openAfterExport)
 {
+    ExportGridsToSpreadsheetSaying(sheets, fileName, templateName, openAfterExport, QString());
+}
+
+void ExportGridsToSpreadsheetSaying(const TExcelExportParametersList &sheets, const QString &fileName,
+                                    const QString &templateName, bool openAfterExport, const QString &doneMessage)
+{
     SLOWDOWN_PROBE("ExportGridsToSpreadsheet");
     TMainServices &services = MainServices();
     // A folder cannot be overwritten: no question whose "Tak" can only fail.
@@ -211,7 +232,7 @@ void ExportGridsToSpreadsheet(const TExcelExportParametersList &sheets, const QS
             QStringLiteral("Błąd przy zapisie pliku. Prawdopodobnie jest on otwarty. Dane nie zostały zapisane."));
         return;
     }
-    services.ShowToast(QStringLiteral("Eksport zakończony powodzeniem"));
+    services.ShowToast(doneMessage.isEmpty() ? QStringLiteral("Eksport zakończony powodzeniem") : doneMessage);
     if (openAfterExport) {
         const TSpreadsheetExportHooks &hooks = SpreadsheetExportHooks();
         if (hooks.OpenFile)

@@ -19,6 +19,9 @@ struct TExcelExportParameters
     int FirstRow = 0;            // sheet row of the first written grid row (from 1)
     int FirstColumn = 0;         // sheet column of the first written grid column (from 1)
     bool WithHeaderRows = false; // the grid's fixed rows are written too
+    // The grid's merged cells are merged in the sheet too (otherwise a merged
+    // cell's text repeats in every cell it covers).
+    bool KeepMerges = false;
 };
 
 // Record i goes to sheet i + 1 of the template.
@@ -36,10 +39,13 @@ TSpreadsheetExportHooks &SpreadsheetExportHooks();
 // (its layout description; the empty one when the name is empty or unknown)
 // and saves it as .xlsx under `fileName`: asks before overwriting an existing
 // file, reports a failed save and leaves the old file untouched then, reports
-// success, and opens the file when asked to. A table too large for a sheet
-// throws ESpreadsheetError before anything is written.
+// success (`doneMessage`, the general one when empty), and opens the file
+// when asked to. A table too large for a sheet throws ESpreadsheetError
+// before anything is written.
 void ExportGridsToSpreadsheet(const TExcelExportParametersList &sheets, const QString &fileName,
                               const QString &templateName, bool openAfterExport);
+void ExportGridsToSpreadsheetSaying(const TExcelExportParametersList &sheets, const QString &fileName,
+                                    const QString &templateName, bool openAfterExport, const QString &doneMessage);
 
 // The workbook the export saves: the template filled with the grids.
 TWorkbookModel BuildExportWorkbook(const TExcelExportParametersList &sheets, const QString &templateName);

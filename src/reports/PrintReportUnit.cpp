@@ -14,7 +14,10 @@
 #include "PrintKepReportUnit.h"
 #include "PrintKezseieReportUnit.h"
 #include "PrintKpoReportUnit.h"
+#include "PrintOpak2016ReportUnit.h"
+#include "PrintOpakReportUnit.h"
 #include "PrintOplatyReportUnit.h"
+#include "PrintOsop1ReportUnit.h"
 #include "PrintOzbReportUnit.h"
 #include "PrintPszokCollectUnit.h"
 #include "PrintZKekosReportUnit.h"
@@ -41,6 +44,9 @@ void InstallPrintRoutines()
     routines.Kekos = &PrintKekosCard;
     routines.KekosDose = &PrintSludgeDoseInformation;
     routines.Ozb = &PrintOzbQuarterReport;
+    routines.Osop1 = &PrintOsop1Form;
+    routines.Opak = &PrintOpakForm;
+    routines.Opak2016 = &PrintOpak2016Form;
     routines.Kpo = &PrintKpoCards;
     routines.KpoTransport = &PrintKpoTransportCards;
     routines.Charges = &PrintEnvironmentalFeesReport;

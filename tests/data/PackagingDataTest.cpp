@@ -776,3 +776,47 @@ TEST_F(PackYear, ProductStatisticsOfPesticidesAndRecovery)
     EXPECT_DOUBLE_EQ(all->ownWasteMass, 180);
     EXPECT_DOUBLE_EQ(all->collectedWasteMass, 40);
 }
+
+// The cards of every live department count; the year of the cards follows
+// the statement's year: the same year up to 2013, the year before from 2014
+// unless the settings count the same year.
+TEST_F(PackYear, TwoDepartmentsAddUpAndTheBasePeriodFollowsTheYear)
+{
+    const int second = DepartmentRow(CompanyId, 0);
+    Entry(Card(second, 2021, 0), 3, 500);
+    TPackOsop1ElementList statement;
+    Pack().GetPackOsop1Elements(CompanyId, Year(2022), statement);
+    ASSERT_EQ(statement.size(), 2u);
+    EXPECT_DOUBLE_EQ(statement[0]->massR, 850 + 500);
+    EXPECT_DOUBLE_EQ(statement[1]->massR, 850 + 500);
+    const TPackFeePtr rates = PlasticsRates();
+    EXPECT_DOUBLE_EQ(statement[0]->feeDue, std::max(0.0, (1350 * rates->recycled / 100 - 180) * rates->fee));
+
+    TPackSettingsPtr old = Pack().GetPackSettings(CompanyId, Year(2013)->Id);
+    old->packTypes = {1, 0, 0, 0};
+    Pack().SavePackSettings(old);
+    Entry(Card(DepartmentId, 2013, 0), 3, 300);
+    Entry(Card(second, 2013, 0), 3, 200);
+    Entry(Card(second, 2012, 0), 3, 9000);
+    Pack().GetPackOsop1Elements(CompanyId, Year(2013), statement);
+    ASSERT_EQ(statement.size(), 2u);
+    EXPECT_DOUBLE_EQ(statement[0]->mass, 500);
+    EXPECT_DOUBLE_EQ(statement[0]->massR, 500);
+    // Up to 2013 one overall level only.
+    EXPECT_DOUBLE_EQ(statement[1]->toRecycle2, 0);
+}
+
+// The total fee is whole złoty, a half going to the even neighbour.
+TEST(PackStatement, TotalFeeRoundsHalvesToEven)
+{
+    for (auto [lineFee, expected] : {std::pair{2.5, 2.0}, std::pair{3.5, 4.0}, std::pair{3.49, 3.0}}) {
+        auto line = std::make_shared<TPackOsop1Element>();
+        line->massR = 100;
+        line->toRecycle = 100;
+        line->fee = lineFee / 100;
+        ComputePackStatementLine(*line);
+        TPackOsop1Element total;
+        ComputePackStatementTotal(total, {line});
+        EXPECT_DOUBLE_EQ(total.totalFee, expected) << lineFee;
+    }
+}

@@ -134,7 +134,7 @@ void TPackCardExcelExportFrame::SaveAllBtnClick()
         // is not counted.
         const QFileInfo before(file);
         const QDateTime stamp = before.exists() ? before.lastModified() : QDateTime();
-        ExportPackagingCardSheet(*card, file);
+        ExportPackagingCardSheet(*card, file, false);
         const QFileInfo after(file);
         if (after.exists() && (!stamp.isValid() || after.lastModified() != stamp))
             ++written;

@@ -72,42 +72,93 @@ std::function<QString(const QString &)> &PackCardFileChooser()
     return chooser;
 }
 
-void ExportPackagingCardSheet(const TPackCard &card, const QString &fileName)
+void ExportPackagingCardSheet(const TPackCard &card, const QString &fileName, bool openAfterwards)
 {
-    TExportTable table(8, 2);
-    const std::array<QString, 6> labels = PackMassLabels(card.period ? PeriodYear(*card.period) : 0);
-    table.AddRow({QStringLiteral("Lp."), QStringLiteral("Data"), QStringLiteral("Opakowania [kg]"), QString(),
-                  QString(), QStringLiteral("Produkty w opakowaniach [kg]")});
-    table.AddRow({QString(), QString(), labels[0], labels[1], labels[2], labels[3], labels[4], labels[5]});
-    table.Merge({0, 0, 1, 0});
-    table.Merge({0, 1, 1, 1});
-    table.Merge({0, 2, 0, 4});
-    table.Merge({0, 5, 0, 7});
-    std::array<double, 8> sums{};
-    int number = 0;
+    // Entry type 1..6 -> its sheet, captions and columns.
+    struct TCardSheet
+    {
+        int type;
+        const char *name;
+        QStringList captions;
+    };
+    const QString date = QStringLiteral("Data"), single = QStringLiteral("Jednorazowe [kg]"),
+                  multi = QStringLiteral("Wielokrotnego użytku [kg]"), mass = QStringLiteral("Razem [kg]");
+    const TCardSheet layout[] = {
+        {1,
+         "Produkcja opakowań",
+         {date, single, multi, mass, QStringLiteral("Nie spełniających ograniczeń [kg]"),
+          QStringLiteral("Suma zawartości [mg/kg]")}},
+        {2,
+         "Import opakowań",
+         {date, single, multi, mass, QStringLiteral("Nie spełniających ograniczeń [kg]"),
+          QStringLiteral("Suma zawartości [mg/kg]")}},
+        {4, "Eksport opakowań", {date, single, multi, mass}},
+        {6,
+         "Pakowanie własnych produktów",
+         {date, QStringLiteral("Masa [kg]"), QStringLiteral("Pochodzenie"), QStringLiteral("Kontakt z leczniczymi")}},
+        {3,
+         "Import produktów w opakowaniach",
+         {date, QStringLiteral("Masa [kg]"), QStringLiteral("Kontakt z leczniczymi")}},
+        {5, "Eksport produktów w opakowaniach", {date, single, multi, mass, QStringLiteral("Podlega odliczeniu")}},
+    };
+    std::array<TExportTable, 6> tables;
+    for (std::size_t i = 0; i < 6; ++i) {
+        tables[i].SetColumnCount(int(layout[i].captions.size()));
+        tables[i].SetFixedRowCount(1);
+        tables[i].AddRow(layout[i].captions);
+    }
+    const auto number = [](double value) { return value > 0 ? FormatGridNumber(value, 1) : QString(); };
+    const auto yesNo = [](bool value) { return value ? QStringLiteral("Tak") : QStringLiteral("Nie"); };
+    static const char *const kOrigins[] = {"Własna produkcja", "Zakup w kraju", "Import"};
+    // The card's entries in its (date) order, each on the next free row of its type's sheet.
     for (const TPackCardElementPtr &entry : card.elements) {
-        QStringList cells{QString::number(++number), entry->date.date().toString(QStringLiteral("dd.MM.yyyy"))};
-        for (int column = 2; column <= 7; ++column) {
-            const double mass = PackEntryMassIn(*entry, column);
-            sums[std::size_t(column)] += mass;
-            cells << (mass > 0 ? FormatGridNumber(mass, 1) : QString());
+        const auto sheet = std::find_if(std::begin(layout), std::end(layout),
+                                        [&](const TCardSheet &s) { return s.type == entry->elementType; });
+        if (sheet == std::end(layout))
+            continue;
+        QStringList cells{entry->date.date().toString(QStringLiteral("dd.MM.yyyy"))};
+        switch (entry->elementType) {
+        case 1:
+        case 2:
+            // The mass over the limits is "mass_element", the content in mg/kg "mass_unlimited".
+            cells << number(entry->massSingle) << number(entry->massMulti) << number(entry->mass)
+                  << number(entry->massElement) << number(entry->massUnlimited);
+            break;
+        case 4:
+            cells << number(entry->massSingle) << number(entry->massMulti) << number(entry->mass);
+            break;
+        case 6:
+            cells << number(entry->mass)
+                  << (entry->activity >= 0 && entry->activity <= 2 ? QString::fromUtf8(kOrigins[entry->activity])
+                                                                   : QString())
+                  << yesNo(entry->drugPack);
+            break;
+        case 3:
+            cells << number(entry->mass) << yesNo(entry->drugPack);
+            break;
+        case 5:
+            cells << number(entry->massSingle) << number(entry->massMulti) << number(entry->mass)
+                  << yesNo(entry->reduction);
+            break;
+        default:
+            break;
         }
-        table.AddRow(cells);
+        tables[std::size_t(sheet - std::begin(layout))].AddRow(cells);
     }
-    if (number > 0) {
-        QStringList cells{QStringLiteral("Suma"), QString()};
-        for (int column = 2; column <= 7; ++column)
-            cells << (sums[std::size_t(column)] > 0 ? FormatGridNumber(sums[std::size_t(column)], 1) : QString());
-        table.AddRow(cells);
+    TExcelExportParametersList sheets;
+    for (std::size_t i = 0; i < 6; ++i) {
+        TExcelExportParameters sheet;
+        sheet.Grid = &tables[i];
+        sheet.SheetName = QString::fromUtf8(layout[i].name);
+        for (int c = 0; c < tables[i].ColumnCount(); ++c)
+            sheet.NumericColumns << c;
+        sheet.FirstRow = 1;
+        sheet.FirstColumn = 1;
+        sheet.WithHeaderRows = true;
+        sheets.push_back(sheet);
     }
-    TExcelExportParameters sheet;
-    sheet.Grid = &table;
-    sheet.SheetName = QStringLiteral("Karta ewidencji opakowania");
-    sheet.NumericColumns = {2, 3, 4, 5, 6, 7};
-    sheet.FirstRow = 1;
-    sheet.FirstColumn = 1;
-    sheet.WithHeaderRows = true;
-    ExportGridsToSpreadsheet({sheet}, fileName, QString(), false);
+    ExportGridsToSpreadsheetSaying(sheets, fileName, QStringLiteral("ewidencja_opakowan.xls"), openAfterwards,
+                                   QStringLiteral("Plik został utworzony"));
 }
 
 // ================================================================ card (86)
@@ -141,7 +192,7 @@ TPackCardFrame::TPackCardFrame()
             const TPackCardPtr card = PackCardInEditor();
             const QString file = card ? PackCardFileChooser()(QStringLiteral("karta_opakowania.xlsx")) : QString();
             if (!file.isEmpty())
-                ExportPackagingCardSheet(*card, file);
+                ExportPackagingCardSheet(*card, file, true);
         });
     });
     BackBtn = new QPushButton(QStringLiteral("Wróć"), MainPanel);

@@ -16,10 +16,11 @@ class QLabel;
 // chosen for the suggested name, empty when cancelled.
 std::function<QString(const QString &suggested)> &PackCardFileChooser();
 
-// Writes the card's entries as the card editor's grid shows them, with their
-// totals, into a workbook; an existing file is replaced only when the user
-// agrees.
-void ExportPackagingCardSheet(const TPackCard &card, const QString &fileName);
+// Writes the card's entries into a workbook, a sheet an entry type (1
+// production, 2 import, 3 export of packaging, 4 own packing, 5 import and
+// 6 export of products in packaging) from row 2; an existing file is
+// replaced only when the user agrees. Opens the file written when asked.
+void ExportPackagingCardSheet(const TPackCard &card, const QString &fileName, bool openAfterwards);
 
 // Main frame 86, "Karta ewidencji opakowania": the dated entries of the card
 // the card list made current, totalled by column under the rate and levels

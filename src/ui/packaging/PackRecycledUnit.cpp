@@ -45,13 +45,12 @@ const QStringList &PackKindTexts()
     return texts;
 }
 
-namespace {
-
-// The text of a code; empty for a code outside the list.
 QString PackCodeText(const QStringList &texts, int code)
 {
     return code >= 0 && code < texts.size() ? texts.at(code) : QString();
 }
+
+namespace {
 
 int PackRecycledYear()
 {

@@ -14,6 +14,8 @@ class QDoubleSpinBox;
 const QStringList &PackagingTypeTexts();     // "packaging_type" 0..5
 const QStringList &PackRecyclingTypeTexts(); // "recycling_type" 0..4
 const QStringList &PackKindTexts();          // "pack_type" 0..5
+// The text of a code; empty for a code outside the list.
+QString PackCodeText(const QStringList &texts, int code);
 
 // Frame 23, "Własny odzysk": the packaging waste the department put to
 // recovery itself in the period.

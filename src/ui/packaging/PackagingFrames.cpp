@@ -6,9 +6,12 @@
 #include "PackCardExportUnit.h"
 #include "PackCardListUnit.h"
 #include "PackCardUnit.h"
+#include "PackDpoUnit.h"
 #include "PackFeeUnit.h"
 #include "PackRecycledUnit.h"
+#include "PackReportUnit.h"
 #include "PackSettingsUnit.h"
+#include "PackStatisticsUnit.h"
 #include "ProductListUnit.h"
 
 QList<TAreaFrame> PackagingFrames()
@@ -28,6 +31,12 @@ QList<TAreaFrame> PackagingFrames()
         {fnPackCardProdPackFrame, [] { return new TPackCardProdPackFrame; }},
         {fnPackRecycledListFrame, [] { return new TPackRecycledListFrame; }},
         {fnPackRecycledFrame, [] { return new TPackRecycledFrame; }},
+        {fnPackDpoListFrame, [] { return new TPackDpoListFrame; }},
+        {fnPackDpoEditFrame, [] { return new TPackDpoEditFrame; }},
+        {fnPackDpoElementFrame, [] { return new TPackDpoElementFrame; }},
+        {fnPackStatisticsFrame, [] { return new TPackStatisticsFrame; }},
+        {fnPackStatsFrame, [] { return new TPackStatsFrame; }},
+        {fnPackReportFrame, [] { return new TPackReportFrame; }},
         {fnPackSettingsFrame, [] { return new TPackSettingsFrame; }},
         {fnPackAgreementFrame, [] { return new TPackAgreementFrame; }},
         {fnPackCampaignFrame, [] { return new TPackCampaignFrame; }},

@@ -55,6 +55,7 @@
 #include "MainServicesUnit.h"
 #include "NavigationUnit.h"
 #include "OzbUnit.h"
+#include "PackDpoUnit.h"
 #include "PackFeeUnit.h"
 #include "PackSettingsUnit.h"
 #include "PageMenuFrameUnit.h"
@@ -815,6 +816,25 @@ TEST_F(ScreensFit, ThePackagingScreensFitA1366By768Window)
     ASSERT_NE(editor, recovery);
     CheckEveryPage(*editor, QStringLiteral("Własny odzysk › Dodaj"), faults);
     form->CloseAllChildFrames();
+    auto *documents = dynamic_cast<TBeanListFrame *>(
+        OpenFromMenu(QStringLiteral("Opakowania"), QStringLiteral("Potwierdzenia odzysku")));
+    ASSERT_NE(documents, nullptr);
+    CheckEveryPage(*documents, QStringLiteral("Potwierdzenia odzysku"), faults);
+    documents->AddBeanBtn->click();
+    auto *document = dynamic_cast<TPackDpoEditFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(document, nullptr);
+    CheckEveryPage(*document, QStringLiteral("Potwierdzenia odzysku › Dodaj"), faults);
+    document->Lines->AddBtn->click();
+    TBaseFrame *dpoLine = form->Navigator().TopFrame();
+    ASSERT_NE(dpoLine, document);
+    CheckEveryPage(*dpoLine, QStringLiteral("Potwierdzenia odzysku › Dodaj › Dodaj"), faults);
+    form->CloseAllChildFrames();
+    for (const QString &item :
+         {QStringLiteral("Opłata produktowa"), QStringLiteral("Statystyki opakowań"), QStringLiteral("Sprawozdania")}) {
+        TBaseFrame *statistics = OpenFromMenu(QStringLiteral("Opakowania"), item);
+        ASSERT_NE(statistics, nullptr);
+        CheckEveryPage(*statistics, item, faults);
+    }
     TBaseFrame *settings = OpenFromMenu(QStringLiteral("Opakowania"), QStringLiteral("Realizacja obowiązku"));
     ASSERT_NE(settings, nullptr);
     CheckEveryPage(*settings, QStringLiteral("Realizacja obowiązku"), faults);

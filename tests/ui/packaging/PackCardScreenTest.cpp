@@ -2,8 +2,10 @@
 // into their editors, totalled by column in date order, edited and deleted.
 #include "../fees/FeeScreenFixture.h"
 
+#include "ExcelExportUnit.h"
 #include "PackCardListUnit.h"
 #include "PackCardUnit.h"
+#include "SpreadsheetReader.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -191,6 +193,25 @@ TEST_F(PackCardScreen, ExportWritesTheCardAndNeverReplacesAFileUnasked)
     TypeMass(exported->FSingle, S("12"));
     QTest::mouseClick(exported->SaveBeanBtn, Qt::LeftButton);
     QTest::mouseClick(exported->CloseBeanBtn, Qt::LeftButton);
+    // Two entries of packaging produced and one of products imported.
+    for (const char *single : {"30", "45"}) {
+        auto *produced = AddEntry<TPackCardProducedFrame>(*card, 1);
+        ASSERT_NE(produced, nullptr);
+        TypeMass(produced->FSingle, S(single));
+        QTest::mouseClick(produced->SaveBeanBtn, Qt::LeftButton);
+        QTest::mouseClick(produced->CloseBeanBtn, Qt::LeftButton);
+    }
+    auto *imported = AddEntry<TPackCardImportProdFrame>(*card, 3);
+    ASSERT_NE(imported, nullptr);
+    TypeMass(imported->FMass, S("7"));
+    QTest::mouseClick(imported->SaveBeanBtn, Qt::LeftButton);
+    QTest::mouseClick(imported->CloseBeanBtn, Qt::LeftButton);
+    QStringList opened;
+    const auto open = SpreadsheetExportHooks().OpenFile;
+    SpreadsheetExportHooks().OpenFile = [&opened](const QString &name) {
+        opened << name;
+        return true;
+    };
 
     QTemporaryDir folder;
     const QString file = folder.filePath(S("karta.xlsx"));
@@ -202,8 +223,31 @@ TEST_F(PackCardScreen, ExportWritesTheCardAndNeverReplacesAFileUnasked)
     };
     QTest::mouseClick(card->ExportBtn, Qt::LeftButton);
     EXPECT_EQ(offered, S("karta_opakowania.xlsx"));
-    EXPECT_EQ(Toasts().last(), S("Eksport zakończony powodzeniem"));
-    EXPECT_GT(QFileInfo(file).size(), 0);
+    EXPECT_EQ(Toasts().last(), S("Plik został utworzony"));
+    EXPECT_EQ(opened, QStringList{file});
+    {
+        // A sheet an entry type, each filled from row 2; a mass of 0 leaves its cell empty.
+        auto book = OpenSpreadsheet(file);
+        ASSERT_EQ(book->SheetCount(), 6);
+        const struct
+        {
+            int sheet;
+            QStringList rows; // columns 2 and 3 of rows 2 to 4
+        } sheets[] = {
+            {1, {S("30|"), S("45|"), S("|")}},
+            {3, {S("12|"), S("|"), S("|")}},
+            {5, {S("7|Nie"), S("|"), S("|")}},
+            {2, {S("|"), S("|"), S("|")}},
+        };
+        for (const auto &expected : sheets) {
+            book->SelectSheet(expected.sheet);
+            QStringList rows;
+            for (int row = 2; row <= 4; ++row)
+                rows << book->CellText(row, 2) + S("|") + book->CellText(row, 3);
+            EXPECT_EQ(rows, expected.rows) << "sheet " << expected.sheet;
+        }
+        EXPECT_EQ(book->SheetName(5), S("Import produktów w opakowaniach"));
+    }
 
     // Asked and refused: the file stays as it is.
     QFile other(file);
@@ -222,6 +266,7 @@ TEST_F(PackCardScreen, ExportWritesTheCardAndNeverReplacesAFileUnasked)
     QTest::mouseClick(card->ExportBtn, Qt::LeftButton);
     EXPECT_GT(QFileInfo(file).size(), 9);
     PackCardFileChooser() = chooser;
+    SpreadsheetExportHooks().OpenFile = open;
 }
 
 // The card follows its year: report codes under the labels up to 2016, and
