@@ -9,6 +9,7 @@
 #include "PackFeeUnit.h"
 #include "PackRecycledUnit.h"
 #include "PackSettingsUnit.h"
+#include "ProcessingSchemeUnit.h"
 #include "ProductListUnit.h"
 
 QList<TAreaFrame> PackagingFrames()
@@ -31,5 +32,8 @@ QList<TAreaFrame> PackagingFrames()
         {fnPackSettingsFrame, [] { return new TPackSettingsFrame; }},
         {fnPackAgreementFrame, [] { return new TPackAgreementFrame; }},
         {fnPackCampaignFrame, [] { return new TPackCampaignFrame; }},
+        {fnProcessingSchemeListFrame, [] { return new TProcessingSchemeListFrame; }},
+        {fnProcessingSchemeFrame, [] { return new TProcessingSchemeFrame; }},
+        {fnProcessingSchemeElementFrame, [] { return new TProcessingSchemeElementFrame; }},
     };
 }

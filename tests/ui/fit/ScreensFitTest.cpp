@@ -53,6 +53,7 @@
 #include "PackFeeUnit.h"
 #include "PackSettingsUnit.h"
 #include "PageMenuFrameUnit.h"
+#include "ProcessingSchemeUnit.h"
 #include "PszokCollectUnit.h"
 #include "PszokReportListUnit.h"
 #include "ScreenFixture.h"
@@ -821,6 +822,30 @@ TEST_F(ScreensFit, ThePackagingScreensFitA1366By768Window)
     TBaseFrame *campaign = form->Navigator().TopFrame();
     ASSERT_NE(campaign, settings);
     CheckEveryPage(*campaign, QStringLiteral("Realizacja obowiązku › Kampanie edukacyjne"), faults);
+    form->CloseAllChildFrames();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The processing scheme editor on both its pages, with the equipment group
+// shown, and the editor of one output, opened from "Schematy przetwarzania".
+TEST_F(ScreensFit, TheProcessingSchemeEditorAndItsOutputEditorFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
+    StartFitted();
+    QStringList faults;
+    auto *list =
+        dynamic_cast<TBeanListFrame *>(OpenFromMenu(QStringLiteral("Firma"), QStringLiteral("Schematy przetwarzania")));
+    ASSERT_NE(list, nullptr);
+    list->AddBeanBtn->click();
+    auto *editor = dynamic_cast<TProcessingSchemeFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(editor, nullptr);
+    editor->FSchemeType->setCurrentIndex(stZseie);
+    editor->SchemeTypeClicked();
+    CheckEveryPage(*editor, QStringLiteral("Schematy przetwarzania › Dodaj"), faults);
+    editor->AddOutputClick();
+    TBaseFrame *output = form->Navigator().TopFrame();
+    ASSERT_NE(output, editor);
+    CheckEveryPage(*output, QStringLiteral("Schematy przetwarzania › Dodaj › Wytworzone odpady › Dodaj"), faults);
     form->CloseAllChildFrames();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }

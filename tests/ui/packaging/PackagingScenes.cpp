@@ -1,12 +1,14 @@
 // The pictures of the packaging screens, in 2022, the last year of packaging
 // records (the scenes before these keep their own year).
 #include "BeanEditUnit.h"
+#include "BeanElementsUnit.h"
 #include "BeanListUnit.h"
 #include "ContextSelectorsUnit.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
 #include "NavigationUnit.h"
 #include "PackFeeUnit.h"
+#include "ProcessingSchemeUnit.h"
 #include "Scenes.h"
 
 #include <QTabBar>
@@ -47,5 +49,37 @@ TAddScene packCardChooser{QStringLiteral("pack-card-list"), [](TMainForm &form) 
                               if (list)
                                   list->AddBeanBtn->click();
                           }};
+
+TAddScene processingSchemeEditor{QStringLiteral("processing-scheme-editor"), [](TMainForm &form) {
+                                     form.CloseAllChildFrames();
+                                     auto *list = dynamic_cast<TBeanListFrame *>(OpenFromMenu(
+                                         form, QStringLiteral("Firma"), QStringLiteral("Schematy przetwarzania")));
+                                     if (list && list->ListBeanCount() > 0) {
+                                         list->BeanGridClickCell(1, 1);
+                                         list->EditBeanBtn->click();
+                                     }
+                                 }};
+
+TAddScene processingSchemeList{QStringLiteral("processing-scheme-list"), [](TMainForm &form) {
+                                   form.CloseAllChildFrames();
+                                   OpenFromMenu(form, QStringLiteral("Firma"),
+                                                QStringLiteral("Schematy przetwarzania"));
+                               }};
+
+TAddScene processingSchemeOutput{QStringLiteral("processing-scheme-output"), [](TMainForm &form) {
+                                     form.CloseAllChildFrames();
+                                     auto *list = dynamic_cast<TBeanListFrame *>(OpenFromMenu(
+                                         form, QStringLiteral("Firma"), QStringLiteral("Schematy przetwarzania")));
+                                     if (!list || list->ListBeanCount() == 0)
+                                         return;
+                                     list->BeanGridClickCell(1, 1);
+                                     list->EditBeanBtn->click();
+                                     auto *editor = dynamic_cast<TProcessingSchemeFrame *>(form.Navigator().TopFrame());
+                                     if (!editor || editor->Outputs->ShownElements().empty())
+                                         return;
+                                     editor->Pager->setCurrentIndex(1);
+                                     editor->Outputs->SelectElement(editor->Outputs->ShownElements().front());
+                                     editor->Outputs->EditElement();
+                                 }};
 
 } // namespace
