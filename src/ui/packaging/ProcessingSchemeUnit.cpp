@@ -79,20 +79,20 @@ TProcessingSchemeFrame::TProcessingSchemeFrame()
     ChooseProductBtn = product.Choose;
     FieldsLayout->addRow(ProductGB);
 
-    FProcessingType = NewRadioGroup(FieldsPanel, {QStringLiteral("odzysk"), QStringLiteral("unieszkodliwianie")},
-                                    [this] {
-                                        FillDecrees();
-                                        ApplyMethodTypeRule();
-                                        Changed();
-                                    });
+    FProcessingType =
+        NewRadioGroup(FieldsPanel, {QStringLiteral("odzysk"), QStringLiteral("unieszkodliwianie")}, [this] {
+            FillDecrees();
+            ApplyMethodTypeRule();
+            Changed();
+        });
     AddFieldRow(QStringLiteral("Rodzaj przetwarzania"), RadioGroupBox(FProcessingType), false);
-    FMethodType = NewRadioGroup(FieldsPanel, {QStringLiteral("w instalacji"), QStringLiteral("poza instalacją")},
-                                [this] {
-                                    if (MethodType() == 1)
-                                        FillDecrees();
-                                    ShowMethodLayout();
-                                    Changed();
-                                });
+    FMethodType =
+        NewRadioGroup(FieldsPanel, {QStringLiteral("w instalacji"), QStringLiteral("poza instalacją")}, [this] {
+            if (MethodType() == 1)
+                FillDecrees();
+            ShowMethodLayout();
+            Changed();
+        });
     AddFieldRow(QStringLiteral("Przetwarzanie"), RadioGroupBox(FMethodType), false);
     FPlant = new QComboBox(FieldsPanel);
     AddFieldRow(QStringLiteral("Instalacja"), FPlant, false);
@@ -166,7 +166,8 @@ TProcessingSchemeFrame::TProcessingSchemeFrame()
 
     connect(ChooseWasteCodeBtn, &QPushButton::clicked, this,
             [this] { RunButtonHandler([this] { ChooseWasteCodeBtnClick(); }); });
-    connect(ChooseZseieBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { ChooseZseieBtnClick(); }); });
+    connect(ChooseZseieBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { ChooseZseieBtnClick(); }); });
     connect(ChooseProductBtn, &QPushButton::clicked, this,
             [this] { RunButtonHandler([this] { ChooseProductBtnClick(); }); });
     connect(ClearProduct, &QToolButton::clicked, this, [this] {
@@ -178,8 +179,9 @@ TProcessingSchemeFrame::TProcessingSchemeFrame()
         RunButtonHandler([this, bean] { TakeProduct(std::static_pointer_cast<TProduct>(bean)); });
     };
 
-    AddRule(FName, [this] { return !TextEditText(FName).trimmed().isEmpty(); },
-            QStringLiteral("Należy wprowadzić nazwę schematu"));
+    AddRule(
+        FName, [this] { return !TextEditText(FName).trimmed().isEmpty(); },
+        QStringLiteral("Należy wprowadzić nazwę schematu"));
     Store = [](TProcessingScheme &scheme) {
         if (!SchemeEditorUserHas(&TUser::company_permission))
             throw EAppError(QStringLiteral("Nie masz uprawnień aby zapisywać schematy przetwarzania."));
@@ -300,9 +302,9 @@ void TProcessingSchemeFrame::FillDecrees()
 
 void TProcessingSchemeFrame::ApplyMethodTypeRule()
 {
-    const bool possible = ChosenCode && SchemeType() != stVehicles &&
-                          ChosenCode->CountVisibleRdDecrees(WorkingContext().CurrentPeriod.get(),
-                                                            ProcessingType() == 0) > 0;
+    const bool possible =
+        ChosenCode && SchemeType() != stVehicles &&
+        ChosenCode->CountVisibleRdDecrees(WorkingContext().CurrentPeriod.get(), ProcessingType() == 0) > 0;
     RadioGroupBox(FMethodType)->setEnabled(possible);
     if (!possible && MethodType() != 0)
         SetRadioGroupValue(FMethodType, 0);
@@ -588,9 +590,9 @@ bool TProcessingSchemeFrame::HasChanges()
         return true;
     if (MethodType() == 1)
         return IdOf(ChosenDecree().get()) != IdOf(scheme->decree.get());
-    const bool methodDiffers =
-        ProcessingType() == 0 ? IdOf(ChosenRecyclingMethod().get()) != IdOf(scheme->recycling_method.get())
-                              : IdOf(ChosenDisposalMethod().get()) != IdOf(scheme->disposal_method.get());
+    const bool methodDiffers = ProcessingType() == 0
+                                   ? IdOf(ChosenRecyclingMethod().get()) != IdOf(scheme->recycling_method.get())
+                                   : IdOf(ChosenDisposalMethod().get()) != IdOf(scheme->disposal_method.get());
     return methodDiffers || IdOf(ChosenPlant().get()) != IdOf(scheme->plant.get());
 }
 
@@ -620,9 +622,9 @@ void TProcessingSchemeListFrame::InitColumns()
                 Text(QStringLiteral("Kod odpadu"), 100,
                      [](const TProcessingScheme &s) { return s.wastecode ? s.wastecode->code.text() : QString(); })
                     .Order([](const QString &a, const QString &b) { return QString::compare(a, b); }),
-                Text(QStringLiteral("Instalacja"), 99,
-                     [](const TProcessingScheme &s) { return s.plant ? s.plant->shortname.text() : QString(); })
-                    .Filter(edCustom, [] { return FilterEditLinks().CheckList; })});
+                Text(QStringLiteral("Instalacja"), 99, [](const TProcessingScheme &s) {
+                    return s.plant ? s.plant->shortname.text() : QString();
+                }).Filter(edCustom, [] { return FilterEditLinks().CheckList; })});
 }
 
 void TProcessingSchemeListFrame::FetchBeans()

@@ -55,10 +55,7 @@ protected:
         QTest::mouseClick(list.EditBeanBtn, Qt::LeftButton);
         return TopFrameAs<TProcessingSchemeFrame>();
     }
-    QString LastMessage() const
-    {
-        return messages.isEmpty() ? QString() : messages.last().section(S(": "), 1);
-    }
+    QString LastMessage() const { return messages.isEmpty() ? QString() : messages.last().section(S(": "), 1); }
     static void Type(QLineEdit *edit, const QString &text)
     {
         QTest::mouseClick(edit, Qt::LeftButton);
