@@ -164,7 +164,8 @@ TKpoList TDpoDB::QuarterKpos(int contrahentId, int documentId, int quarter, bool
 {
     const TWorkingContext &context = WorkingContext();
     QString sql = QStringLiteral(
-        "SELECT k.\"id\", k.\"number\", k.\"date\", k.\"mass\" FROM \"kpo\" k WHERE k.\"deleted\"=0 AND k.\"kpo_type\"=1 AND k.\"receipt\"=-1 AND "
+        "SELECT k.\"id\", k.\"number\", k.\"date\", k.\"mass\" FROM \"kpo\" k WHERE k.\"deleted\"=0 AND "
+        "k.\"kpo_type\"=1 AND k.\"receipt\"=-1 AND "
         "k.\"contrahent_id\"=:contrahent_id AND k.\"department_id\"=:department_id AND "
         "k.\"period_id\"=:period_id AND EXTRACT(MONTH FROM k.\"date\") BETWEEN :first_month AND :last_month");
     if (uncovered)
@@ -174,24 +175,24 @@ TKpoList TDpoDB::QuarterKpos(int contrahentId, int documentId, int quarter, bool
     sql += QStringLiteral(" ORDER BY k.\"date\", k.\"id\"");
     TKpoList rows;
     {
-    TPooledQuery q;
-    q->SetSQL(sql);
-    q->ParamByName("contrahent_id").SetInteger(contrahentId);
-    q->ParamByName("department_id").SetInteger(context.CurrentDepartment ? context.CurrentDepartment->Id : 0);
-    q->ParamByName("period_id").SetInteger(context.CurrentPeriod ? context.CurrentPeriod->Id : 0);
-    q->ParamByName("first_month").SetInteger(3 * quarter + 1);
-    q->ParamByName("last_month").SetInteger(3 * quarter + 3);
-    if (uncovered)
-        q->ParamByName("dpo_id").SetInteger(documentId);
-    q->Open();
-    for (; !q->Eof(); q->Next()) {
-        auto card = std::make_shared<TKpo>();
-        card->Id = q->Fields(0).AsInteger();
-        card->number = q->Fields(1).AsString();
-        card->date = q->Fields(2).AsDateTime();
-        card->mass = q->Fields(3).AsDouble();
-        rows.push_back(card);
-    }
+        TPooledQuery q;
+        q->SetSQL(sql);
+        q->ParamByName("contrahent_id").SetInteger(contrahentId);
+        q->ParamByName("department_id").SetInteger(context.CurrentDepartment ? context.CurrentDepartment->Id : 0);
+        q->ParamByName("period_id").SetInteger(context.CurrentPeriod ? context.CurrentPeriod->Id : 0);
+        q->ParamByName("first_month").SetInteger(3 * quarter + 1);
+        q->ParamByName("last_month").SetInteger(3 * quarter + 3);
+        if (uncovered)
+            q->ParamByName("dpo_id").SetInteger(documentId);
+        q->Open();
+        for (; !q->Eof(); q->Next()) {
+            auto card = std::make_shared<TKpo>();
+            card->Id = q->Fields(0).AsInteger();
+            card->number = q->Fields(1).AsString();
+            card->date = q->Fields(2).AsDateTime();
+            card->mass = q->Fields(3).AsDouble();
+            rows.push_back(card);
+        }
     }
     // The period's cached cards stand for theirs (the lookup may reload).
     for (TKpoPtr &card : rows)

@@ -78,8 +78,8 @@ protected:
 TEST_F(DpoData, ADocumentIsStoredWithItsTotalsAndLinesAndUpdatedInPlace)
 {
     TDpoPtr document = Document(S("DPO/1/2024"), {Line(march, 2000), Line(april, 500)});
-    document->summary[0] = 1.5;  // "v_11"
-    document->summary[80] = 7;   // "v_99"
+    document->summary[0] = 1.5;   // "v_11"
+    document->summary[80] = 7;    // "v_99"
     document->summary[12] = 3.25; // row 2, column 4: "v_24"
     Facade().StoreDpo(document);
     ASSERT_GT(document->Id, 0);
@@ -113,8 +113,7 @@ TEST_F(DpoData, ADocumentIsStoredWithItsTotalsAndLinesAndUpdatedInPlace)
                                 .arg(document->Id)),
               S("1800 400"));
     EXPECT_EQ(db.Scalar(S(R"(SELECT COUNT(*) FROM "dpo_summary" WHERE "dpo_id"=%1)").arg(document->Id)), 1);
-    EXPECT_EQ(db.Scalar(S(R"(SELECT CAST("v_11" AS INTEGER) FROM "dpo_summary" WHERE "dpo_id"=%1)")
-                            .arg(document->Id)),
+    EXPECT_EQ(db.Scalar(S(R"(SELECT CAST("v_11" AS INTEGER) FROM "dpo_summary" WHERE "dpo_id"=%1)").arg(document->Id)),
               9);
     EXPECT_EQ(db.Scalar(S(R"(SELECT "dpo_type" FROM "dpo" WHERE "id"=%1)").arg(document->Id)), 0);
     EXPECT_EQ(read->elements.size(), 2u);

@@ -1,6 +1,7 @@
 #include "PackagingFrames.h"
 
 #include "BeanEditUnit.h"
+#include "DpoListUnit.h"
 #include "FrameNumbers.h"
 #include "PackAgreementUnit.h"
 #include "PackCardExportUnit.h"
@@ -32,6 +33,10 @@ QList<TAreaFrame> PackagingFrames()
         {fnPackSettingsFrame, [] { return new TPackSettingsFrame; }},
         {fnPackAgreementFrame, [] { return new TPackAgreementFrame; }},
         {fnPackCampaignFrame, [] { return new TPackCampaignFrame; }},
+        {fnDpoListMenuFrame, [] { return new TDpoListMenuFrame; }},
+        {fnDpoListFrame, [] { return new TDpoListFrame; }},
+        {fnDpoDocumentVersionFrame, [] { return new TDpoDocumentVersionFrame; }},
+        {fnDpoDocumentVersion2018Frame, [] { return new TDpoDocumentVersion2018Frame; }},
         {fnProcessingSchemeListFrame, [] { return new TProcessingSchemeListFrame; }},
         {fnProcessingSchemeFrame, [] { return new TProcessingSchemeFrame; }},
         {fnProcessingSchemeElementFrame, [] { return new TProcessingSchemeElementFrame; }},

@@ -25,6 +25,7 @@
 #include "ContractUnit.h"
 #include "DataUnit.h"
 #include "DialogCodes.h"
+#include "DpoListUnit.h"
 #include "FeeBigCauldronListUnit.h"
 #include "FeeMenuUnits.h"
 #include "FeeSubstanceListUnit.h"
@@ -846,6 +847,25 @@ TEST_F(ScreensFit, TheProcessingSchemeEditorAndItsOutputEditorFitA1366By768Windo
     TBaseFrame *output = form->Navigator().TopFrame();
     ASSERT_NE(output, editor);
     CheckEveryPage(*output, QStringLiteral("Schematy przetwarzania › Dodaj › Wytworzone odpady › Dodaj"), faults);
+    form->CloseAllChildFrames();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The DPO/DPR list of 2018 with the chooser of the half-year.
+TEST_F(ScreensFit, TheDpoListAndItsFormChooserFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
+    StartFitted();
+    QStringList faults;
+    auto *menu = dynamic_cast<TPageMenuFrame *>(OpenFromMenu(QStringLiteral("Ewidencja"), QStringLiteral("DPR/DPO")));
+    ASSERT_NE(menu, nullptr);
+    CheckEveryPage(*menu, QStringLiteral("DPR/DPO"), faults);
+    auto *list = dynamic_cast<TDpoListFrame *>(menu->PageFrame(0));
+    ASSERT_NE(list, nullptr);
+    list->AddDpoPackageBtn->click();
+    TBaseFrame *chooser = form->Navigator().TopFrame();
+    ASSERT_NE(chooser, menu);
+    CheckEveryPage(*chooser, QStringLiteral("DPR/DPO › Dodaj dla opakowań"), faults);
     form->CloseAllChildFrames();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }

@@ -4,6 +4,7 @@
 #include "BeanElementsUnit.h"
 #include "BeanListUnit.h"
 #include "ContextSelectorsUnit.h"
+#include "DpoListUnit.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
 #include "NavigationUnit.h"
@@ -81,5 +82,16 @@ TAddScene processingSchemeOutput{QStringLiteral("processing-scheme-output"), [](
                                      editor->Outputs->SelectElement(editor->Outputs->ShownElements().front());
                                      editor->Outputs->EditElement();
                                  }};
+
+TAddScene dpoListChooser{QStringLiteral("dpo-list-2018-chooser"), [](TMainForm &form) {
+                             TContextComboBox *periods = form.Selectors()->PeriodComboBox;
+                             if (periods->currentText() != QStringLiteral("2018"))
+                                 periods->Pick(periods->findText(QStringLiteral("2018")));
+                             form.CloseAllChildFrames();
+                             auto *menu = dynamic_cast<TPageMenuFrame *>(
+                                 OpenFromMenu(form, QStringLiteral("Ewidencja"), QStringLiteral("DPR/DPO")));
+                             if (auto *list = menu ? dynamic_cast<TDpoListFrame *>(menu->PageFrame(0)) : nullptr)
+                                 list->AddDpoPackageBtn->click();
+                         }};
 
 } // namespace
