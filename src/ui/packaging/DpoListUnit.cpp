@@ -227,7 +227,7 @@ TDpoDocumentVersionFrame::TDpoDocumentVersionFrame(bool halfYears) : m_halfYears
     if (!halfYears)
         RadioGroupBox(FVersion)->setToolTip(
             QStringLiteral("Według interpretacji Ministerstwa Środowiska dokument potwierdzający odzysk i recykling "
-                           "za odpady przyjęte w IV kwartale należy składać na formularzu obiwiązującym od 2015 r.\n"
+                           "za odpady przyjęte w IV kwartale należy składać na formularzu obowiązującym od 2015 r.\n"
                            "Przed wystawieniem dokumentu za powyższy okres należy skonsultować się z Urzędem "
                            "Marszałkowskim."));
     NextBtn = new QPushButton(QStringLiteral("Dalej..."), this);
