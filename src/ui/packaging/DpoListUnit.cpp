@@ -75,20 +75,19 @@ int TDpoListFrame::Year() const
 void TDpoListFrame::InitColumns()
 {
     SetCaption(QStringLiteral("Lista kart DPR/DPO w oddziale"));
-    SetColumns(
-        {RowNumberColumn(),
-         Date(QStringLiteral("Data"), 80, [](const TDpo &d) { return d.date; })
-             .Filter(edCustom, [] { return FilterEditLinks().DateFromTo; }),
-         Text(QStringLiteral("Kwartał"), 70, [](const TDpo &d) { return DpoQuarterText(d.quarter); })
-             .Filter(edCustom, [] { return FilterEditLinks().CheckList; }),
-         Text(QStringLiteral("Numer DPR"), 100, [](const TDpo &d) { return d.dpr_number.text(); })
-             .Order(&CardNumberOrder),
-         Text(QStringLiteral("Numer DPO"), 100, [](const TDpo &d) { return d.dpo_number.text(); })
-             .Order(&CardNumberOrder),
-         Text(QStringLiteral("Rodzaj"), 80, [](const TDpo &d) { return DpoKindText(d.dpo_type); })
-             .Filter(edCustom, [] { return FilterEditLinks().CheckList; }),
-         Text(QStringLiteral("Kontrahent"), 100,
-              [](const TDpo &d) { return d.contrahent ? d.contrahent->GetDisplayName() : QString(); })});
+    SetColumns({RowNumberColumn(),
+                Date(QStringLiteral("Data"), 80, [](const TDpo &d) { return d.date; })
+                    .Filter(edCustom, [] { return FilterEditLinks().DateFromTo; }),
+                Text(QStringLiteral("Kwartał"), 70, [](const TDpo &d) { return DpoQuarterText(d.quarter); })
+                    .Filter(edCustom, [] { return FilterEditLinks().CheckList; }),
+                Text(QStringLiteral("Numer DPR"), 100, [](const TDpo &d) { return d.dpr_number.text(); })
+                    .Order(&CardNumberOrder),
+                Text(QStringLiteral("Numer DPO"), 100, [](const TDpo &d) { return d.dpo_number.text(); })
+                    .Order(&CardNumberOrder),
+                Text(QStringLiteral("Rodzaj"), 80, [](const TDpo &d) { return DpoKindText(d.dpo_type); })
+                    .Filter(edCustom, [] { return FilterEditLinks().CheckList; }),
+                Text(QStringLiteral("Kontrahent"), 100,
+                     [](const TDpo &d) { return d.contrahent ? d.contrahent->GetDisplayName() : QString(); })});
 }
 
 void TDpoListFrame::FetchBeans()
@@ -152,8 +151,7 @@ QString TDpoListFrame::GetListMessage(int kind)
         const TDpoPtr document = Selected();
         QString number;
         if (document)
-            number = document->dpo_number.text().isEmpty() ? document->dpr_number.text()
-                                                           : document->dpo_number.text();
+            number = document->dpo_number.text().isEmpty() ? document->dpr_number.text() : document->dpo_number.text();
         return QStringLiteral("Czy na pewno usunąć DPO/DPR <sel>") + number + QStringLiteral("</sel>?");
     }
     default:
@@ -217,10 +215,10 @@ TDpoDocumentVersionFrame::TDpoDocumentVersionFrame(bool halfYears) : m_halfYears
 {
     SetDirectSave(true);
     CaptionLabel->setText(halfYears ? QStringLiteral("Nowy dokument DPO/DPR") : QStringLiteral("Nowy dokument"));
-    const QStringList items = halfYears ? QStringList{QStringLiteral("I lub II kwartał"),
-                                                      QStringLiteral("III lub IV kwartał")}
-                                        : QStringList{QStringLiteral("wzór obowiązujący do 2014 r."),
-                                                      QStringLiteral("wzór obowiązujący od 2015 r.")};
+    const QStringList items =
+        halfYears ? QStringList{QStringLiteral("I lub II kwartał"), QStringLiteral("III lub IV kwartał")}
+                  : QStringList{QStringLiteral("wzór obowiązujący do 2014 r."),
+                                QStringLiteral("wzór obowiązujący od 2015 r.")};
     FVersion = NewRadioGroup(FieldsPanel, items, [] {});
     AddFieldRow(halfYears ? QStringLiteral("Dokument za:") : QStringLiteral("Rodzaj formularza"),
                 RadioGroupBox(FVersion), false);

@@ -23,8 +23,14 @@ TEST(DpoForms, TheYearDecidesTheFormAndTheFormItsEditor)
         int version; // -1: the user chooses
         int panel;   // of that version, or of the product form
     } cases[] = {
-        {2013, 0, fnDpoFrame},    {2014, -1, 0},           {2015, 1, fnDpo15Frame}, {2017, 1, fnDpo15Frame},
-        {2018, -1, 0},            {2019, 3, fnDpo18Frame}, {2021, 3, fnDpo18Frame}, {2022, 3, fnDpoBdoFrame},
+        {2013, 0, fnDpoFrame},
+        {2014, -1, 0},
+        {2015, 1, fnDpo15Frame},
+        {2017, 1, fnDpo15Frame},
+        {2018, -1, 0},
+        {2019, 3, fnDpo18Frame},
+        {2021, 3, fnDpo18Frame},
+        {2022, 3, fnDpoBdoFrame},
         {2025, 3, fnDpoBdoFrame},
     };
     for (const auto &c : cases) {
