@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 // Beans: transfer cards and other documents.
 
 #include "BeanBase.h"
@@ -152,6 +154,64 @@ class TDpoToBeSet : public TBean
 {
 };
 TAVORIN_BEAN_TYPES(TDpoToBeSet)
+
+// One line of an issued DPO/DPR document: a waste taken with a transfer card.
+class TDpoElement : public TBean
+{
+public:
+    int dpo = 0; // the document's id: the document holds its lines
+    TWasteCodePtr wastecode;
+    TWasteCodePtr additional_wastecode;
+    int packaging_type = 0;
+    int recycling_type = 0;
+    TRecyclingMethodPtr recycling_method;
+    double received_mass = 0;
+    double recycled_mass = 0;
+    int type = 0;
+    TFixedText<100> kpo_number;
+    bool communal = false;
+    bool multimaterial = false;
+    TKpoPtr kpo;
+    TBdoKpoPtr bdo_kpo; // the BDO card's mirror row
+};
+
+// A received transfer card a DPO/DPR document may confirm; Id is the card's.
+class TKpoForDpoDO : public TBean
+{
+public:
+    TKpoPtr kpo;
+    bool available = false;    // offered in the editor's list
+    double confirmed_mass = 0; // "received_mass" already on other documents
+    double remaining_mass = 0; // filled by the editors
+};
+
+// A DPO (recovery) or DPR (recycling) document the department issues to a
+// waste holder for a quarter or a half-year.
+class TDpo : public TBean
+{
+public:
+    TFixedText<100> dpo_number;
+    TFixedText<100> dpr_number;
+    TDepartmentPtr department;
+    TPeriodPtr period;
+    TContrahentPtr contrahent;
+    TContrahentDepPtr contrahent_dep;
+    TContrahentPtr ripok;
+    TContrahentDepPtr ripok_dep;
+    TDecisionPtr decision;
+    TPersonPtr person;
+    int dpo_type = 0;         // 0 packaging, 1 products
+    int kind = 0;             // 0 DPO, 1 DPR
+    int document_version = 0; // the form: 0 up to 2014, 1 from 2015 (2018 first half), 2 products, 3 2018 second half
+    int quarter = 0;          // 0..3
+    bool communal = false;
+    QDate date;
+    // Nine rows of nine totals, row-major: "v_" + row + column.
+    std::array<double, 81> summary{};
+    TDpoElementList elements;
+
+    QString GetDisplayName() const override { return dpo_number; }
+};
 
 // A document confirming the disposal of infectious medical waste of one
 // producer, voivodship, issuer and month.

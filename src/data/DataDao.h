@@ -343,6 +343,8 @@ public:
     virtual void GetProcessingSchemeList(const TCompany &company, const TDepartment &department,
                                          TProcessingSchemeList &result) = 0;
     virtual void SaveProcessingScheme(const TProcessingSchemePtr &scheme) = 0;
+    // Empty when no live register entry applied the scheme, else the refusal.
+    virtual QString CanDeleteProcessingScheme(const TProcessingScheme &scheme) = 0;
     virtual void DeleteProcessingScheme(const TProcessingScheme &scheme) = 0;
     // Replaces the scheme's elements with the stored ones.
     virtual void GetProcessingSchemeElementList(TProcessingScheme &scheme) = 0;

@@ -254,6 +254,7 @@ public:
                     (const TCompany &company, const TDepartment &department, TProcessingSchemeList &result), company,
                     department, result)
     TAVORIN_FORWARD(General, void, SaveProcessingScheme, (const TProcessingSchemePtr &scheme), scheme)
+    TAVORIN_FORWARD(General, QString, CanDeleteProcessingScheme, (const TProcessingScheme &scheme), scheme)
     TAVORIN_FORWARD(General, void, DeleteProcessingScheme, (const TProcessingScheme &scheme), scheme)
     TAVORIN_FORWARD(General, void, GetProcessingSchemeElementList, (TProcessingScheme & scheme), scheme)
     TAVORIN_FORWARD(General, void, GetMatchingProcessingSchemeList,

@@ -203,6 +203,7 @@ public:
     void GetProcessingSchemeList(const TCompany &company, const TDepartment &department, TProcessingSchemeList &result);
     // The scheme, then each element in a write of its own.
     void SaveProcessingScheme(const TProcessingSchemePtr &scheme);
+    QString CanDeleteProcessingScheme(const TProcessingScheme &scheme);
     void DeleteProcessingScheme(const TProcessingScheme &scheme);
     void GetProcessingSchemeElementList(TProcessingScheme &scheme);
     // Without a department, the schemes whose installation serves the commune entry.

@@ -397,6 +397,33 @@ void TDataDaoImplIBX::StoreProcessingSchemeElement(const TProcessingScheme &sche
     element->Modified = false;
 }
 
+QString TDataDaoImplIBX::CanDeleteProcessingScheme(const TProcessingScheme &scheme)
+{
+    // The entries that applied the scheme keep pointing to it: a deleted
+    // scheme would leave them naming a scheme no list shows.
+    static const char *const uses[] = {
+        "SELECT COUNT(*) AS n FROM \"keo_element\" AS el INNER JOIN \"keo\" AS k ON el.\"keo_id\" = k.\"id\" "
+        "WHERE el.\"scheme_id\" = :scheme_id AND el.\"deleted\" = 0 AND k.\"deleted\" = 0",
+        "SELECT COUNT(*) AS n FROM \"kep_managed\" AS el INNER JOIN \"kep\" AS k ON el.\"kep_id\" = k.\"id\" "
+        "WHERE el.\"scheme_id\" = :scheme_id AND el.\"deleted\" = 0 AND k.\"deleted\" = 0",
+        "SELECT COUNT(*) AS n FROM \"kezseie_collected\" AS el INNER JOIN \"kezseie\" AS k ON el.\"kezseie_id\" = "
+        "k.\"id\" WHERE el.\"scheme_id\" = :scheme_id AND el.\"deleted\" = 0 AND k.\"deleted\" = 0",
+        "SELECT COUNT(*) AS n FROM \"kezseie_managed\" AS el INNER JOIN \"kezseie\" AS k ON el.\"kezseie_id\" = "
+        "k.\"id\" WHERE el.\"scheme_id\" = :scheme_id AND el.\"deleted\" = 0 AND k.\"deleted\" = 0",
+    };
+    TPooledQuery q;
+    for (const char *use : uses) {
+        q->SetSQL(QString::fromUtf8(use));
+        q->ParamByName("scheme_id").SetInteger(scheme.Id);
+        q->Open();
+        const bool used = q->FieldByName("n").AsInteger() > 0;
+        q->Close();
+        if (used)
+            return S("Nie można usunąć. Schemat <sel>") + scheme.name + S("</sel> został użyty w ewidencji.");
+    }
+    return {};
+}
+
 void TDataDaoImplIBX::DeleteProcessingScheme(const TProcessingScheme &scheme)
 {
     DeleteByFlag("processing_scheme", scheme.Id);

@@ -5,7 +5,7 @@ TMappedTables AllMappedTables()
     TMappedTables tables = DataMappedTables();
     AddMappedTables(tables, {BdoCompanyMappedTables, BdoKeoMappedTables, BdoKeokMappedTables, BdoKezMappedTables,
                              BdoKpoMappedTables, BdoKpokMappedTables, CompanyMappedTables, ContrahentMappedTables,
-                             KeoMappedTables, KezMappedTables, PszokCollectMappedTables, ScrapMappedTables,
-                             UserMappedTables, WasteReportMappedTables});
+                             DpoMappedTables, KeoMappedTables, KezMappedTables, PszokCollectMappedTables,
+                             ScrapMappedTables, UserMappedTables, WasteReportMappedTables});
     return tables;
 }

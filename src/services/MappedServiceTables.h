@@ -15,6 +15,7 @@ TMappedTables BdoKpoMappedTables();
 TMappedTables BdoKpokMappedTables();
 TMappedTables CompanyMappedTables();
 TMappedTables ContrahentMappedTables();
+TMappedTables DpoMappedTables();
 TMappedTables KeoMappedTables();
 TMappedTables KezMappedTables();
 TMappedTables PszokCollectMappedTables();

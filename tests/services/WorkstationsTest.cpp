@@ -1,8 +1,10 @@
 #include "AppErrors.h"
+#include "ApplicationSettingsUnit.h"
 #include "BdoCompanyDBUnit.h"
 #include "BdoKeoDBUnit.h"
 #include "BdoLinkDBUnit.h"
 #include "BeansBdo.h"
+#include "BeansCatalogues.h"
 #include "BeansCommunal.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
@@ -20,6 +22,7 @@
 #include "DataUtils.h"
 #include "DbConnection.h"
 #include "DecisionBFUnit.h"
+#include "DpoBFUnit.h"
 #include "FbQuery.h"
 #include "InvoiceSettingsDao.h"
 #include "KeoBFUnit.h"
@@ -1375,4 +1378,60 @@ TEST_F(TwoWorkstations, ACardDeletionRacingAnEntrysInsertionLeavesNoLiveEntry)
                              "usunięta na innym stanowisku. Odśwież listę kart.")
                   .arg(other));
     EXPECT_EQ(Text(live.arg(other)), QStringLiteral("0"));
+}
+
+// With one document per transfer card, a card the other workstation put on
+// its document after this one offered the card is refused at the save, and
+// nothing of the document is written.
+TEST_F(TwoWorkstations, ATransferCardTheOtherWorkstationConfirmedMeanwhileIsRefused)
+{
+    CreateSettings().KpoMassOnDpo = 0;
+    const qint64 contractor = first.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"contrahent\""));
+    const qint64 wastecode = first.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"wastecode\""));
+    const int card = Insert(QStringLiteral("INSERT INTO \"kpo\" (\"id\", \"number\", \"date\", \"contrahent_id\", "
+                                           "\"department_id\", \"period_id\", \"kpo_type\", \"receipt\", \"mass\", "
+                                           "\"deleted\") VALUES ({id}, 'KPO/7/2024', '2024-02-05', %1, %2, %3, 1, -1, "
+                                           "4, 0)")
+                                .arg(contractor)
+                                .arg(DepartmentId)
+                                .arg(WorkingContext().CurrentPeriod->Id));
+    const auto document = [&](const QString &number) {
+        auto dpo = std::make_shared<TDpo>();
+        dpo->dpo_number = number;
+        auto line = std::make_shared<TDpoElement>();
+        line->wastecode = std::make_shared<TWasteCode>();
+        line->wastecode->Id = int(wastecode);
+        line->recycling_method = std::make_shared<TRecyclingMethod>();
+        line->recycling_method->Id = 4103;
+        line->received_mass = 4000;
+        line->kpo_number = QStringLiteral("KPO/7/2024");
+        line->kpo = std::make_shared<TKpo>();
+        line->kpo->Id = card;
+        dpo->elements = {line};
+        return dpo;
+    };
+
+    // Both offer the card; the other workstation saves first.
+    At(first);
+    ASSERT_EQ(DpoBFInstance()->ListUncoveredQuarterKpo(int(contractor), 0, 0).size(), 1u);
+    At(second);
+    ASSERT_EQ(DpoBFInstance()->ListUncoveredQuarterKpo(int(contractor), 0, 0).size(), 1u);
+    DpoBFInstance()->StoreDpo(document(QStringLiteral("DPO/1/2024")));
+
+    At(first);
+    const TDpoPtr mine = document(QStringLiteral("DPO/2/2024"));
+    QString refusal;
+    try {
+        DpoBFInstance()->StoreDpo(mine);
+    } catch (const EAppError &error) {
+        refusal = error.Message();
+    }
+    EXPECT_TRUE(refusal.contains(
+        QStringLiteral("Karta przekazania odpadu <sel>KPO/7/2024</sel> została już ujęta w innym dokumencie DPO/DPR.")))
+        << refusal.toStdString();
+    EXPECT_EQ(Text(QStringLiteral("SELECT COUNT(*) FROM \"dpo\" WHERE \"dpo_number\"='DPO/2/2024'")),
+              QStringLiteral("0"));
+    EXPECT_EQ(Text(QStringLiteral("SELECT COUNT(*) FROM \"dpo_element\" WHERE \"kpo_id\"=%1").arg(card)),
+              QStringLiteral("1"));
+    CreateSettings();
 }

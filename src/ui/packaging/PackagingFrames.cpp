@@ -1,6 +1,7 @@
 #include "PackagingFrames.h"
 
 #include "BeanEditUnit.h"
+#include "DpoListUnit.h"
 #include "FrameNumbers.h"
 #include "PackAgreementUnit.h"
 #include "PackCardExportUnit.h"
@@ -12,6 +13,7 @@
 #include "PackReportUnit.h"
 #include "PackSettingsUnit.h"
 #include "PackStatisticsUnit.h"
+#include "ProcessingSchemeUnit.h"
 #include "ProductListUnit.h"
 
 QList<TAreaFrame> PackagingFrames()
@@ -40,5 +42,12 @@ QList<TAreaFrame> PackagingFrames()
         {fnPackSettingsFrame, [] { return new TPackSettingsFrame; }},
         {fnPackAgreementFrame, [] { return new TPackAgreementFrame; }},
         {fnPackCampaignFrame, [] { return new TPackCampaignFrame; }},
+        {fnDpoListMenuFrame, [] { return new TDpoListMenuFrame; }},
+        {fnDpoListFrame, [] { return new TDpoListFrame; }},
+        {fnDpoDocumentVersionFrame, [] { return new TDpoDocumentVersionFrame; }},
+        {fnDpoDocumentVersion2018Frame, [] { return new TDpoDocumentVersion2018Frame; }},
+        {fnProcessingSchemeListFrame, [] { return new TProcessingSchemeListFrame; }},
+        {fnProcessingSchemeFrame, [] { return new TProcessingSchemeFrame; }},
+        {fnProcessingSchemeElementFrame, [] { return new TProcessingSchemeElementFrame; }},
     };
 }

@@ -26,6 +26,7 @@
 #include "ContractUnit.h"
 #include "DataUnit.h"
 #include "DialogCodes.h"
+#include "DpoListUnit.h"
 #include "FeeBigCauldronListUnit.h"
 #include "FeeMenuUnits.h"
 #include "FeeSubstanceListUnit.h"
@@ -59,6 +60,7 @@
 #include "PackFeeUnit.h"
 #include "PackSettingsUnit.h"
 #include "PageMenuFrameUnit.h"
+#include "ProcessingSchemeUnit.h"
 #include "PszokCollectUnit.h"
 #include "PszokReportListUnit.h"
 #include "ScrapUnit.h"
@@ -69,6 +71,8 @@
 #include "WeightListUnit.h"
 #include "WeightUnit.h"
 
+#include "ContextSelectorsUnit.h"
+#include "KezseieUnit.h"
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -83,8 +87,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include "ContextSelectorsUnit.h"
-#include "KezseieUnit.h"
 
 namespace {
 
@@ -850,6 +852,49 @@ TEST_F(ScreensFit, ThePackagingScreensFitA1366By768Window)
     TBaseFrame *campaign = form->Navigator().TopFrame();
     ASSERT_NE(campaign, settings);
     CheckEveryPage(*campaign, QStringLiteral("Realizacja obowiązku › Kampanie edukacyjne"), faults);
+    form->CloseAllChildFrames();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The processing scheme editor on both its pages, with the equipment group
+// shown, and the editor of one output, opened from "Schematy przetwarzania".
+TEST_F(ScreensFit, TheProcessingSchemeEditorAndItsOutputEditorFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
+    StartFitted();
+    QStringList faults;
+    auto *list =
+        dynamic_cast<TBeanListFrame *>(OpenFromMenu(QStringLiteral("Firma"), QStringLiteral("Schematy przetwarzania")));
+    ASSERT_NE(list, nullptr);
+    list->AddBeanBtn->click();
+    auto *editor = dynamic_cast<TProcessingSchemeFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(editor, nullptr);
+    editor->FSchemeType->setCurrentIndex(stZseie);
+    editor->SchemeTypeClicked();
+    CheckEveryPage(*editor, QStringLiteral("Schematy przetwarzania › Dodaj"), faults);
+    editor->AddOutputClick();
+    TBaseFrame *output = form->Navigator().TopFrame();
+    ASSERT_NE(output, editor);
+    CheckEveryPage(*output, QStringLiteral("Schematy przetwarzania › Dodaj › Wytworzone odpady › Dodaj"), faults);
+    form->CloseAllChildFrames();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The DPO/DPR list of 2018 with the chooser of the half-year.
+TEST_F(ScreensFit, TheDpoListAndItsFormChooserFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
+    StartFitted();
+    QStringList faults;
+    auto *menu = dynamic_cast<TPageMenuFrame *>(OpenFromMenu(QStringLiteral("Ewidencja"), QStringLiteral("DPR/DPO")));
+    ASSERT_NE(menu, nullptr);
+    CheckEveryPage(*menu, QStringLiteral("DPR/DPO"), faults);
+    auto *list = dynamic_cast<TDpoListFrame *>(menu->PageFrame(0));
+    ASSERT_NE(list, nullptr);
+    list->AddDpoPackageBtn->click();
+    TBaseFrame *chooser = form->Navigator().TopFrame();
+    ASSERT_NE(chooser, menu);
+    CheckEveryPage(*chooser, QStringLiteral("DPR/DPO › Dodaj dla opakowań"), faults);
     form->CloseAllChildFrames();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
