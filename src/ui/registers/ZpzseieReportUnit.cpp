@@ -1,5 +1,6 @@
 #include "ZpzseieReportUnit.h"
 
+#include "BeanEditUnit.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "ComboUtils.h"
