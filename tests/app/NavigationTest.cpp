@@ -148,7 +148,7 @@ TEST_F(ShellTest, ChoosingTheShownPanelAgainDoesNothing)
 
 TEST_F(ShellTest, ChildPanelsStackOverTheMainPanel)
 {
-    UnavailablePanels({92, 112, 113});
+    UnavailablePanels({55, 92, 112, 113});
     form->SwitchMainPanel(55);
     TBaseFrame *main = Nav().TopFrame();
     Nav().OpenChildFrame(92);
