@@ -4,12 +4,13 @@
 -- when the report shows its collectors or the element carries processing
 -- information. The BDO form adds the
 -- installations' BDO numbers.
--- The lines are summed by their ids first: the engine then sorts the few
--- sums by their long texts, not every line.
+-- The lines are summed by their ids first, so the engine sorts the few sums
+-- by their texts, not every line; a code's texts follow from its id.
 SELECT COALESCE(cp."name", pl."name", g."plant_name", ct."longname") AS plant_name,
   TRIM(COALESCE(COALESCE(pd."street", ct."street"), '') || ' ' || COALESCE(COALESCE(pd."house_nr", ct."house_nr"), '') || ' ' ||
     COALESCE(COALESCE(pd."postal_code", ct."postal_code"), '') || ' ' || COALESCE(COALESCE(pd."city", ct."city"), '')) AS plant_address,
-  COALESCE(g."contrahent_plant_id", -g."plant_id", 0) AS plant_id, g."wastecode_id", w."code", w."description",
+  COALESCE(g."contrahent_plant_id", -g."plant_id", 0) AS plant_id, g."wastecode_id", MAX(w."code") AS "code",
+  MAX(w."description") AS "description",
   SUM(g."mass") AS "mass", COALESCE(rm."symbol", dm."symbol") AS processing_symbol,
   COALESCE(g."recycling_method_id", -g."disposal_method_id") AS processing_symbol_id,
   COALESCE(ct."bdo_number", '') AS "mpd", COALESCE(ct."bdo_number", '') AS plant_bdo
@@ -27,5 +28,5 @@ FROM (SELECT e."contrahent_plant_id", e."plant_id", e."plant_name", e."contrahen
   LEFT JOIN "department" pd ON pd."id" = pl."department_id"
   LEFT JOIN "recycling_method" rm ON rm."id" = g."recycling_method_id"
   LEFT JOIN "disposal_method" dm ON dm."id" = g."disposal_method_id"
-GROUP BY 1, 2, 3, 4, 5, 6, 8, 9, 10, 11
+GROUP BY 1, 2, 3, 4, 8, 9, 10, 11
 ORDER BY 4, 3, 9
