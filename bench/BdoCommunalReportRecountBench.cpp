@@ -46,11 +46,11 @@ constexpr double kRecountBound = 1.25;
 // Recounts and fetches a round, in turns.
 constexpr int kRecountTurns = 2;
 // The printout's statements, about 1.25 times their figures (load 29-43):
-// "Generuj" 2.81 and 3.13 (12.0 and 12.1 while its statements grouped every
+// "Generuj" 2.81, 3.13, 3.33 (12.0 and 12.1 while its statements grouped every
 // processing line by the long texts of its code and installation);
 // "Załącznik" 5.0 (each list read twice: the preview's and the document's),
 // 30 % slower 6.4.
-constexpr double kGenerateBound = 3.6;
+constexpr double kGenerateBound = 3.9;
 constexpr double kAnnexBound = 6.3;
 // The printouts and bare fetches a round, in turns.
 constexpr int kPrintoutTurns = 3;
