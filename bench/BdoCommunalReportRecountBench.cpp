@@ -45,12 +45,12 @@ constexpr int kCommune = 2860;
 constexpr double kRecountBound = 1.25;
 // Recounts and fetches a round, in turns.
 constexpr int kRecountTurns = 2;
-// The printout's statements, about 1.25 times their figures (load 29-35):
-// "Generuj" 12.0 and 12.1 (the form reads the 2 000 processing lines in
-// eight statements, grouped and sorted by the engine, the bare fetch once),
-// its statements 30 % slower 19.5; "Załącznik" 5.0 (each list read twice:
-// the preview's and the document's), 30 % slower 6.4.
-constexpr double kGenerateBound = 15.0;
+// The printout's statements, about 1.25 times their figures (load 29-43):
+// "Generuj" 2.81, 3.13, 3.33 (12.0 and 12.1 while its statements grouped every
+// processing line by the long texts of its code and installation);
+// "Załącznik" 5.0 (each list read twice: the preview's and the document's),
+// 30 % slower 6.4.
+constexpr double kGenerateBound = 3.9;
 constexpr double kAnnexBound = 6.3;
 // The printouts and bare fetches a round, in turns.
 constexpr int kPrintoutTurns = 3;

@@ -1,11 +1,15 @@
 -- The other waste a stored communal report handed over for recovery (not
 -- packaging, not construction waste), per code, with the collected mass of the code.
+-- Summed per code id first: the engine sorts a row per code by its long
+-- description, not every line.
 SELECT w."code", w."description",
   (SELECT COALESCE(SUM(v."collected_mass"), 0) FROM "communal_report_evidence" v
-     WHERE v."communal_report_id" = e."communal_report_id" AND v."wastecode_id" = e."wastecode_id" AND v."deleted" = 0) AS collected_mass,
-  SUM(e."mass") AS manage_mass
-FROM "communal_report_element" e
-  JOIN "wastecode" w ON w."id" = e."wastecode_id"
-WHERE e."communal_report_id" = :communal_report_id AND e."deleted" = 0 AND e."type" = 1 AND e."mass" > 0 AND e."package" <> -1 AND e."construction" <> -1 AND e."recycling_method_id" IS NOT NULL
-GROUP BY w."code", w."description", e."communal_report_id", e."wastecode_id"
+     WHERE v."communal_report_id" = :communal_report_id AND v."wastecode_id" = g."wastecode_id" AND v."deleted" + 0 = 0) AS collected_mass,
+  g.manage_mass
+FROM (SELECT e."wastecode_id", SUM(e."mass") AS manage_mass
+  FROM "communal_report_element" e
+    JOIN "wastecode" c ON c."id" = e."wastecode_id"
+  WHERE e."communal_report_id" = :communal_report_id AND e."deleted" + 0 = 0 AND e."type" = 1 AND e."mass" > 0 AND e."package" <> -1 AND e."construction" <> -1 AND e."recycling_method_id" IS NOT NULL
+  GROUP BY e."wastecode_id") g
+  JOIN "wastecode" w ON w."id" = g."wastecode_id"
 ORDER BY w."code"

@@ -224,6 +224,36 @@ TEST_F(CommunalReportPrintTest, TheBdoFormsDocumentTakesTheStatementsOfItsPrevie
     EXPECT_FALSE(doc.contains(QStringLiteral("16,000"))) << doc.toStdString();
 }
 
+// The BDO form lists what each installation took per code and method: the
+// lines of one installation, code and method in one row, another method in
+// a row of its own.
+TEST_F(CommunalReportPrintTest, TheBdoFormSumsTheLinesOfAnInstallationPerCodeAndMethod)
+{
+    const int report = StoredReport(-1);
+    const int contractor =
+        Row(QStringLiteral("contrahent"), QStringLiteral("\"company_id\", \"short_name\", \"longname\", \"deleted\""),
+            QStringLiteral("%1, 'ODZ', 'Odzysk Lubelski', 0").arg(CompanyId));
+    const struct
+    {
+        const char *mass;
+        const char *method; // the recovery's, else the disposal's
+    } lines[] = {{"1.25", "4103, NULL"}, {"0.5", "4103, NULL"}, {"0.25", "NULL, 4205"}};
+    for (const auto &line : lines)
+        Row(QStringLiteral("communal_report_element"),
+            QStringLiteral("\"communal_report_id\", \"contrahent_id\", \"wastecode_id\", \"mass\", \"manage_mass\", "
+                           "\"recycling_method_id\", \"disposal_method_id\", \"type\", \"bio\", \"package\", "
+                           "\"construction\", \"manage_type\", \"deleted\""),
+            QStringLiteral("%1, %2, 3722, %3, %3, %4, 1, 0, 0, 0, 1, 0")
+                .arg(report)
+                .arg(contractor)
+                .arg(QLatin1String(line.mass), QLatin1String(line.method)));
+    const QString text = Printed(&RunBdoOOKReport, report);
+    for (const char *shown : {"12,5000", "1,7500", "0,2500"})
+        EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << "\n" << text.toStdString();
+    for (const char *apart : {"1,2500", "0,5000", "2,0000"})
+        EXPECT_FALSE(text.contains(QLatin1String(apart))) << apart;
+}
+
 // The 2016 form of 2016 counts 0.52 of the mixed waste's sorting residues as
 // landfilled biodegradable waste; from 2017 only their fractions by their rates.
 TEST_F(CommunalReportPrintTest, The2016FormTakesTheLandfilledBiodegradableWasteByTheRuleOfItsYear)
