@@ -193,7 +193,7 @@ void FillBdoKpoCardSet(const std::vector<std::shared_ptr<TBdoKpo>> &cards, TMemo
         if (card.wastecode) {
             wasteCode = card.wastecode->code.text();
             wasteDescription = card.wastecode->description_2015.isEmpty() ? card.wastecode->description
-                                                                           : card.wastecode->description_2015;
+                                                                          : card.wastecode->description_2015;
         }
         const QString commune = card.commune ? QStringLiteral("Województwo: ") +
                                                    (card.voivodship ? card.voivodship->name.text() : QString()) +

@@ -105,11 +105,11 @@ TEST_F(BdoKpoPrint, PartiesFollowTheOwnRoleTransportAndReceiverType)
          S("Zakład w Terespolu"), S("Trans-Bus Sp. j."), S("Eko-Recykling S.A."), S("Sortownia w Chełmie")},
         {"own company sends and carries", 0, 0, 0, S("Zakład \"Odzysk\" Sp. z o.o."), S("Zakład w Terespolu"),
          S("Zakład \"Odzysk\" Sp. z o.o."), S("Eko-Recykling S.A."), S("Sortownia w Chełmie")},
-        {"own company sends, the receiver carries", 0, 1, 0, S("Zakład \"Odzysk\" Sp. z o.o."),
-         S("Zakład w Terespolu"), S("Eko-Recykling S.A."), S("Eko-Recykling S.A."), S("Sortownia w Chełmie")},
+        {"own company sends, the receiver carries", 0, 1, 0, S("Zakład \"Odzysk\" Sp. z o.o."), S("Zakład w Terespolu"),
+         S("Eko-Recykling S.A."), S("Eko-Recykling S.A."), S("Sortownia w Chełmie")},
         // The receiver's own block whatever the card's receiver type says.
-        {"own company receives, the sender carries", 2, 1, 0, S("Huta Szkła Lubartów"), S(""),
-         S("Huta Szkła Lubartów"), S("Zakład \"Odzysk\" Sp. z o.o."), S("Zakład w Terespolu")},
+        {"own company receives, the sender carries", 2, 1, 0, S("Huta Szkła Lubartów"), S(""), S("Huta Szkła Lubartów"),
+         S("Zakład \"Odzysk\" Sp. z o.o."), S("Zakład w Terespolu")},
         {"own company carries to its own department", 1, 0, 1, S("Huta Szkła Lubartów"), S(""),
          S("Zakład \"Odzysk\" Sp. z o.o."), S("Zakład \"Odzysk\" Sp. z o.o."), S("Zakład w Terespolu")},
     };
@@ -135,11 +135,12 @@ TEST_F(BdoKpoPrint, PartiesFollowTheOwnRoleTransportAndReceiverType)
 TEST_F(BdoKpoPrint, ACardPrintsTheDatesItHasSoFar)
 {
     const int planned = Card(S("KPO/P"), 0, 0, 0);
-    const int received = Card(S("KPO/R"), 0, 0, 0,
-                              S(R"(, "transport_date", "accepted_date", "acceptance_user", "transport_confiration_date", )"
-                                R"("comment", "additional_info")"),
-                              S(", '2024-05-07 06:05:00', '2024-05-07 13:40:00', 'Jan Kowalski', "
-                                "'2024-05-07 12:00:00', 'Masa ''po'' [ważeniu]', 'Brama nr 2'"));
+    const int received =
+        Card(S("KPO/R"), 0, 0, 0,
+             S(R"(, "transport_date", "accepted_date", "acceptance_user", "transport_confiration_date", )"
+               R"("comment", "additional_info")"),
+             S(", '2024-05-07 06:05:00', '2024-05-07 13:40:00', 'Jan Kowalski', "
+               "'2024-05-07 12:00:00', 'Masa ''po'' [ważeniu]', 'Brama nr 2'"));
     db.Execute(S(R"(UPDATE "bdo_kpo" SET "corrected_mass" = 1.1234 WHERE "id" = %1)").arg(received));
     Print({planned, received});
     ASSERT_EQ(shown.size(), 1u);
@@ -161,8 +162,9 @@ TEST_F(BdoKpoPrint, ACardPrintsTheDatesItHasSoFar)
 TEST_F(BdoKpoPrint, EveryCardOnAPageOfItsOwnInListOrderAndLongNamesGrowTheirCells)
 {
     // 170 characters with Polish letters.
-    QString longName = S("Przedsiębiorstwo Gospodarki Komunalnej i Mieszkaniowej „Żółć” Spółka z ograniczoną "
-                         "odpowiedzialnością Oddział Zagospodarowania i Unieszkodliwiania Odpadów w Łęcznej i Świdniku");
+    QString longName =
+        S("Przedsiębiorstwo Gospodarki Komunalnej i Mieszkaniowej „Żółć” Spółka z ograniczoną "
+          "odpowiedzialnością Oddział Zagospodarowania i Unieszkodliwiania Odpadów w Łęcznej i Świdniku");
     longName = longName.left(170);
     ASSERT_EQ(longName.size(), 170);
     const int longReceiver = Contractor(longName, "7130000000", "000099999");
