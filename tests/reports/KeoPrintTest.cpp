@@ -3,6 +3,7 @@
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
 #include "CardPrintFixture.h"
+#include "DataUnit.h"
 #include "DocExportUnit.h"
 #include "PrintKeoReportUnit.h"
 #include "PrintReportUnit.h"
@@ -450,6 +451,49 @@ TEST_F(KeoPrintTest, EachFormPrintsTheCardInThePreview)
         if (QString::fromLatin1(year) >= QLatin1String("2015"))
             EXPECT_TRUE(text.contains(QStringLiteral("Przywóz do RP")));
         KeepFirstPage(shown[0], KeoReportTemplateName(PeriodEra(*Context().CurrentPeriod)));
+    }
+}
+
+// Parts of the company's address it lacks leave no stray labels or commas.
+TEST_F(KeoPrintTest, AddressOfTheFormsOf2015OnPrintsOnlyThePartsThereAre)
+{
+    QString voivodship;
+    for (const auto &known : CachedVoivodshipList())
+        if (known->Id == VoivodshipLubelskie)
+            voivodship = known->name.text();
+    ASSERT_FALSE(voivodship.isEmpty());
+    const QString street = QStringLiteral("Lipowa 7/2");
+    const struct
+    {
+        const char *assignments;
+        QString address;
+    } cases[] = {
+        // no commune
+        {"\"phone\" = '81 111 22 33', \"email\" = 'biuro@odzysk.pl'",
+         QStringLiteral("woj. %1, 21-040 Świdnik, %2, tel. 81 111 22 33, e-mail: biuro@odzysk.pl")
+             .arg(voivodship, street)},
+        {"\"phone\" = NULL, \"email\" = ''", QStringLiteral("woj. %1, 21-040 Świdnik, %2").arg(voivodship, street)},
+        {"\"commune_id\" = 810, \"phone\" = '', \"email\" = NULL",
+         QStringLiteral("woj. %1, gmina Terespol, 21-040 Świdnik, %2").arg(voivodship, street)},
+        {"\"voivodship_id\" = NULL, \"street\" = NULL, \"email\" = 'biuro@odzysk.pl'",
+         QStringLiteral("gmina Terespol, 21-040 Świdnik, 7/2, e-mail: biuro@odzysk.pl")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.assignments);
+        db.Execute(
+            QStringLiteral("UPDATE \"company\" SET %1 WHERE \"id\" = 199998").arg(QString::fromUtf8(c.assignments)));
+        for (const char *year : {"2016", "2019", "2024"}) {
+            SCOPED_TRACE(year);
+            UsePeriod(QString::fromLatin1(year));
+            const int card = KeoRow(QStringLiteral("KEO/%1/A").arg(QLatin1String(year)), QString::fromLatin1(year));
+            shown.clear();
+            TKeoReportParameter parameter = KeoParameter({card});
+            RunKeoReport(parameter);
+            ASSERT_EQ(shown.size(), 1u);
+            const QStringList texts = ObjectTexts(shown[0], QStringLiteral("AddressMemo"));
+            ASSERT_FALSE(texts.isEmpty());
+            EXPECT_EQ(texts.first(), c.address);
+        }
     }
 }
 
