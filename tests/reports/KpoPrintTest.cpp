@@ -480,6 +480,32 @@ TEST_F(KpoPrintTest, LongNamesGrowTheirCellsOnEveryForm)
     }
 }
 
+// Every further carrier prints its own column only: the sender's and the
+// receiver's blocks, empty on its rows, are not repeated.
+TEST_F(KpoPrintTest, FurtherCarriersDoNotRepeatTheOtherBlocks)
+{
+    const struct
+    {
+        const char *year;
+        bool transport;
+    } forms[] = {{"2010", false}, {"2012", false}, {"2012", true}, {"2016", false}, {"2024", false}};
+    for (const auto &f : forms) {
+        SCOPED_TRACE(std::string(f.year) + (f.transport ? " transport" : ""));
+        UsePeriod(QString::fromLatin1(f.year));
+        const int card = KpoRow(0, 2, QStringLiteral(", \"contrahent_id\""), QStringLiteral(", %1").arg(contractor));
+        for (size_t i = 0; i < carriers.size(); ++i)
+            Carrier(card, carriers[i], QStringLiteral("K%1").arg(i + 1));
+        shown.clear();
+        TKpoReportParameter parameter = Parameter({card});
+        f.transport ? RunKpoTransportReport(parameter) : RunKpoReport(parameter);
+        ASSERT_EQ(shown.size(), 1u);
+        const qsizetype copies = ObjectTexts(shown[0], QStringLiteral("PartiesR1C0")).size();
+        EXPECT_GE(copies, 1);
+        EXPECT_EQ(ObjectTexts(shown[0], QStringLiteral("PartiesR1C2")).size(), copies);
+        EXPECT_EQ(ObjectTexts(shown[0], QStringLiteral("PartiesR1C1")).size(), copies * qsizetype(carriers.size()));
+    }
+}
+
 TEST_F(KpoPrintTest, DocExportOfOneCardHoldsItsDataSetsInOrder)
 {
     const int card = KpoRow(0, 2, QStringLiteral(", \"contrahent_id\", \"contrah_dep_id\""),
