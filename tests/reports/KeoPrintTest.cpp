@@ -497,6 +497,28 @@ TEST_F(KeoPrintTest, AddressOfTheFormsOf2015OnPrintsOnlyThePartsThereAre)
     }
 }
 
+// The form of 2011 to 2014 has the rows of its regulation: the PCB content
+// and the holder's own address with its voivodship, commune, phone and fax.
+TEST_F(KeoPrintTest, FormOf2011To2014HasThePcbRowAndTheHoldersAddress)
+{
+    db.Execute(
+        QStringLiteral("UPDATE \"company\" SET \"commune_id\" = 810, \"fax\" = '81 111 22 34' WHERE \"id\" = 199998"));
+    UsePeriod(QStringLiteral("2012"));
+    const int card = KeoRow(QStringLiteral("KEO/2012/A"), QStringLiteral("2012"));
+    TKeoReportParameter parameter = KeoParameter({card});
+    RunKeoReport(parameter);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(ObjectTexts(shown[0], QStringLiteral("PcbLabel")).value(0),
+              QStringLiteral("Procentowa zawartość PCB w odpadzie"));
+    EXPECT_EQ(ObjectTexts(shown[0], QStringLiteral("HolderMemo")).value(0),
+              QStringLiteral("Zakład \"Odzysk\" Sp. z o.o."));
+    const QString address = ObjectTexts(shown[0], QStringLiteral("HolderAddressMemo")).value(0);
+    EXPECT_TRUE(address.startsWith(QStringLiteral("woj. "))) << address.toStdString();
+    EXPECT_TRUE(address.endsWith(
+        QStringLiteral(", gmina Terespol, 21-040 Świdnik, Lipowa 7/2, tel. 81 111 22 33, fax 81 111 22 34")))
+        << address.toStdString();
+}
+
 } // namespace
 
 namespace {
