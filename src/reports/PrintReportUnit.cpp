@@ -2,6 +2,7 @@
 
 #include "AppErrors.h"
 #include "BeansCommunal.h"
+#include "PrintBdoKpoReportUnit.h"
 #include "PrintCarListReportUnit.h"
 #include "PrintCommunalCardReportUnit.h"
 #include "PrintCommunalReportUnit.h"
@@ -71,6 +72,7 @@ void InstallPrintRoutines()
     routines.Zodp = &PrintZodpCertificate;
     routines.CarList = &PrintCarList;
     routines.ZKekos = &PrintZKekosStatement;
+    routines.BdoKpo = &PrintBdoKpoCards;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
 #include "CardPrintFixture.h"
+#include "DataUnit.h"
 #include "DocExportUnit.h"
 #include "PrintKeoReportUnit.h"
 #include "PrintReportUnit.h"
@@ -451,6 +452,71 @@ TEST_F(KeoPrintTest, EachFormPrintsTheCardInThePreview)
             EXPECT_TRUE(text.contains(QStringLiteral("Przywóz do RP")));
         KeepFirstPage(shown[0], KeoReportTemplateName(PeriodEra(*Context().CurrentPeriod)));
     }
+}
+
+// Parts of the company's address it lacks leave no stray labels or commas.
+TEST_F(KeoPrintTest, AddressOfTheFormsOf2015OnPrintsOnlyThePartsThereAre)
+{
+    QString voivodship;
+    for (const auto &known : CachedVoivodshipList())
+        if (known->Id == VoivodshipLubelskie)
+            voivodship = known->name.text();
+    ASSERT_FALSE(voivodship.isEmpty());
+    const QString street = QStringLiteral("Lipowa 7/2");
+    const struct
+    {
+        const char *assignments;
+        QString address;
+    } cases[] = {
+        // no commune
+        {"\"phone\" = '81 111 22 33', \"email\" = 'biuro@odzysk.pl'",
+         QStringLiteral("woj. %1, 21-040 Świdnik, %2, tel. 81 111 22 33, e-mail: biuro@odzysk.pl")
+             .arg(voivodship, street)},
+        {"\"phone\" = NULL, \"email\" = ''", QStringLiteral("woj. %1, 21-040 Świdnik, %2").arg(voivodship, street)},
+        {"\"commune_id\" = 810, \"phone\" = '', \"email\" = NULL",
+         QStringLiteral("woj. %1, gmina Terespol, 21-040 Świdnik, %2").arg(voivodship, street)},
+        {"\"voivodship_id\" = NULL, \"street\" = NULL, \"email\" = 'biuro@odzysk.pl'",
+         QStringLiteral("gmina Terespol, 21-040 Świdnik, 7/2, e-mail: biuro@odzysk.pl")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.assignments);
+        db.Execute(
+            QStringLiteral("UPDATE \"company\" SET %1 WHERE \"id\" = 199998").arg(QString::fromUtf8(c.assignments)));
+        for (const char *year : {"2016", "2019", "2024"}) {
+            SCOPED_TRACE(year);
+            UsePeriod(QString::fromLatin1(year));
+            const int card = KeoRow(QStringLiteral("KEO/%1/A").arg(QLatin1String(year)), QString::fromLatin1(year));
+            shown.clear();
+            TKeoReportParameter parameter = KeoParameter({card});
+            RunKeoReport(parameter);
+            ASSERT_EQ(shown.size(), 1u);
+            const QStringList texts = ObjectTexts(shown[0], QStringLiteral("AddressMemo"));
+            ASSERT_FALSE(texts.isEmpty());
+            EXPECT_EQ(texts.first(), c.address);
+        }
+    }
+}
+
+// The form of 2011 to 2014 has the rows of its regulation: the PCB content
+// and the holder's own address with its voivodship, commune, phone and fax.
+TEST_F(KeoPrintTest, FormOf2011To2014HasThePcbRowAndTheHoldersAddress)
+{
+    db.Execute(
+        QStringLiteral("UPDATE \"company\" SET \"commune_id\" = 810, \"fax\" = '81 111 22 34' WHERE \"id\" = 199998"));
+    UsePeriod(QStringLiteral("2012"));
+    const int card = KeoRow(QStringLiteral("KEO/2012/A"), QStringLiteral("2012"));
+    TKeoReportParameter parameter = KeoParameter({card});
+    RunKeoReport(parameter);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(ObjectTexts(shown[0], QStringLiteral("PcbLabel")).value(0),
+              QStringLiteral("Procentowa zawartość PCB w odpadzie"));
+    EXPECT_EQ(ObjectTexts(shown[0], QStringLiteral("HolderMemo")).value(0),
+              QStringLiteral("Zakład \"Odzysk\" Sp. z o.o."));
+    const QString address = ObjectTexts(shown[0], QStringLiteral("HolderAddressMemo")).value(0);
+    EXPECT_TRUE(address.startsWith(QStringLiteral("woj. "))) << address.toStdString();
+    EXPECT_TRUE(address.endsWith(
+        QStringLiteral(", gmina Terespol, 21-040 Świdnik, Lipowa 7/2, tel. 81 111 22 33, fax 81 111 22 34")))
+        << address.toStdString();
 }
 
 } // namespace

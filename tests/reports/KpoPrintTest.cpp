@@ -7,6 +7,7 @@
 #include "PrintKpoReportUnit.h"
 #include "PrintReportUnit.h"
 #include "ReportEngine.h"
+#include "ReportTextLayout.h"
 
 #include <QFile>
 
@@ -432,6 +433,76 @@ TEST_F(KpoPrintTest, EachFormPrintsTheCardInThePreview)
         // the oldest form names no processing method
         EXPECT_EQ(text.contains(QStringLiteral("R5")), QLatin1String(f.form) != QLatin1String("kpo"));
         KeepFirstPage(shown[0], QString::fromLatin1(f.form));
+    }
+}
+
+// A three-line name grows its cell on every form: nothing under it (the
+// address) is covered on paper.
+TEST_F(KpoPrintTest, LongNamesGrowTheirCellsOnEveryForm)
+{
+    const QString longName =
+        QStringLiteral("Przedsiębiorstwo Gospodarki Komunalnej i Mieszkaniowej „Żółć” Spółka z ograniczoną "
+                       "odpowiedzialnością Oddział Zagospodarowania i Unieszkodliwiania Odpadów w Łęcznej i Świdniku")
+            .left(170);
+    ASSERT_EQ(longName.size(), 170);
+    for (const int id : {contractor, carriers[1]})
+        db.Execute(
+            QStringLiteral("UPDATE \"contrahent\" SET \"longname\" = '%1' WHERE \"id\" = %2").arg(longName).arg(id));
+    const struct
+    {
+        const char *year;
+        bool transport;
+    } forms[] = {{"2010", false}, {"2012", false}, {"2012", true}, {"2016", false}, {"2024", false}};
+    for (const auto &f : forms) {
+        SCOPED_TRACE(std::string(f.year) + (f.transport ? " transport" : ""));
+        UsePeriod(QString::fromLatin1(f.year));
+        const int card = KpoRow(0, 2, QStringLiteral(", \"contrahent_id\", \"contrah_dep_id\""),
+                                QStringLiteral(", %1, %2").arg(contractor).arg(contractorPlace));
+        Carrier(card, carriers[1], QStringLiteral("LB 77K01"));
+        shown.clear();
+        TKpoReportParameter parameter = Parameter({card});
+        f.transport ? RunKpoTransportReport(parameter) : RunKpoReport(parameter);
+        ASSERT_EQ(shown.size(), 1u);
+        const TPreparedPage &page = shown[0].Page(0);
+        int names = 0;
+        for (const TPreparedItem &name : page.items) {
+            if (name.kind != TObjectKind::Text || !name.text.contains(longName))
+                continue;
+            ++names;
+            EXPECT_GE(name.rect.height(), MeasureTextHeight(name, name.rect.width())) << name.name.toStdString();
+            for (const TPreparedItem &other : page.items)
+                if (&other != &name && other.kind == TObjectKind::Text && !other.text.isEmpty())
+                    // a shared edge may round into a hundredth of a millimetre
+                    EXPECT_FALSE(name.rect.adjusted(1, 1, -1, -1).intersects(other.rect))
+                        << name.name.toStdString() << " covers " << other.name.toStdString();
+        }
+        EXPECT_GE(names, 1) << shown[0].PageText(0).toStdString();
+    }
+}
+
+// Every further carrier prints its own column only: the sender's and the
+// receiver's blocks, empty on its rows, are not repeated.
+TEST_F(KpoPrintTest, FurtherCarriersDoNotRepeatTheOtherBlocks)
+{
+    const struct
+    {
+        const char *year;
+        bool transport;
+    } forms[] = {{"2010", false}, {"2012", false}, {"2012", true}, {"2016", false}, {"2024", false}};
+    for (const auto &f : forms) {
+        SCOPED_TRACE(std::string(f.year) + (f.transport ? " transport" : ""));
+        UsePeriod(QString::fromLatin1(f.year));
+        const int card = KpoRow(0, 2, QStringLiteral(", \"contrahent_id\""), QStringLiteral(", %1").arg(contractor));
+        for (size_t i = 0; i < carriers.size(); ++i)
+            Carrier(card, carriers[i], QStringLiteral("K%1").arg(i + 1));
+        shown.clear();
+        TKpoReportParameter parameter = Parameter({card});
+        f.transport ? RunKpoTransportReport(parameter) : RunKpoReport(parameter);
+        ASSERT_EQ(shown.size(), 1u);
+        const qsizetype copies = ObjectTexts(shown[0], QStringLiteral("PartiesR1C0")).size();
+        EXPECT_GE(copies, 1);
+        EXPECT_EQ(ObjectTexts(shown[0], QStringLiteral("PartiesR1C2")).size(), copies);
+        EXPECT_EQ(ObjectTexts(shown[0], QStringLiteral("PartiesR1C1")).size(), copies * qsizetype(carriers.size()));
     }
 }
 

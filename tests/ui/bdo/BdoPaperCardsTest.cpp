@@ -13,7 +13,9 @@
 #include "ContrahentListUnit.h"
 #include "DialogCodes.h"
 #include "PrintReportUnit.h"
+#include "ReportEngine.h"
 #include "ReportParameterUnit.h"
+#include "ReportPreview.h"
 #include "SpreadsheetReader.h"
 #include "WasteCodeChoiseUnit.h"
 
@@ -226,6 +228,30 @@ TEST_F(PaperCards, PrintingWithoutWasteCodeIsRefusedTickedCardsArePrinted)
     list->PrintSelectedBtn->click();
     EXPECT_EQ(printed, QStringList{S("P/1")});
     EXPECT_TRUE(list->PrintSelectedBtn->isEnabled());
+}
+
+// "Drukuj zaznaczone" prints the ticked cards, one page each, in the preview.
+TEST_F(PaperCards, TickedCardsPrintInThePreview)
+{
+    InsertKpo(707111, 0, 0, QString(), DaysFromNow(-1), 1.5, S("P/11"));
+    InsertKpo(707112, 0, 0, QString(), DaysFromNow(-1), 2.5, S("P/12"));
+    StartAsAdmin();
+    QStringList pages;
+    ReportPreviewHook = [&pages](TReport &report) {
+        for (int page = 0; page < report.Prepared().PageCount(); ++page)
+            pages << report.Prepared().PageText(page);
+    };
+    TBdoKpoIssuedListFrame *list = KpoList(0);
+    ASSERT_NE(list, nullptr);
+    Tick(*list, {707111, 707112});
+    messages.clear();
+    list->PrintSelectedBtn->click();
+    ReportPreviewHook = nullptr;
+    EXPECT_FALSE(Shown().contains(PrintoutNotAvailableText)) << Shown().join('\n').toStdString();
+    ASSERT_EQ(pages.size(), 2) << Shown().join('\n').toStdString();
+    for (const QString &page : pages)
+        EXPECT_TRUE(page.contains(S("KARTA PRZEKAZANIA ODPADÓW"))) << page.toStdString();
+    EXPECT_TRUE(pages[0].contains(S("P/11")) != pages[1].contains(S("P/11")));
 }
 
 TEST_F(PaperCards, ACardOnAKeoCardKeepsItsCodeAndIsRefusedByPuttingOnKeo)
