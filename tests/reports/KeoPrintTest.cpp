@@ -454,8 +454,8 @@ TEST_F(KeoPrintTest, EachFormPrintsTheCardInThePreview)
     }
 }
 
-// Parts of the company's address it lacks leave no stray labels or commas.
-TEST_F(KeoPrintTest, AddressOfTheFormsOf2015OnPrintsOnlyThePartsThereAre)
+// Address fields the company lacks leave no stray labels or commas.
+TEST_F(KeoPrintTest, AddressOfTheFormsOf2015OnPrintsOnlyTheFieldsThereAre)
 {
     QString voivodship;
     for (const auto &known : CachedVoivodshipList())
