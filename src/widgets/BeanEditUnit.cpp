@@ -16,11 +16,13 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -402,8 +404,8 @@ void TBeanEditFrame::SetFieldVisible(QWidget *control, bool visible)
 {
     QWidget *parent = control->parentWidget();
     if (auto *form = parent ? qobject_cast<QFormLayout *>(parent->layout()) : nullptr;
-        form && form->indexOf(control) >= 0) {
-        form->setRowVisible(control, visible);
+        form && (form->indexOf(control) >= 0 || IsFormRowHidden(form, control))) {
+        SetFormRowVisible(form, control, visible);
         return;
     }
     control->setVisible(visible);
@@ -686,6 +688,155 @@ QWidget *AsWidget(QPlainTextEdit *edit)
 QWidget *AsWidget(QComboBox *combo)
 {
     return combo;
+}
+
+namespace {
+
+// Qt 6.4's QFormLayout keeps the place a row had in its last layout once the row is hidden (by
+// setRowVisible or by hiding its widgets), and a form holding word-wrapped text then writes past
+// the end of its row table. So a hidden row is taken out of the form and put back at its place.
+class TFormRowKeeper : public QObject
+{
+public:
+    explicit TFormRowKeeper(QFormLayout *form) : QObject(form), m_form(form) {}
+
+    static TFormRowKeeper *Of(QFormLayout *form, bool create)
+    {
+        // Not findChild: without a meta-object of its own any child object would pass for a keeper.
+        for (QObject *child : form->children())
+            if (auto *keeper = dynamic_cast<TFormRowKeeper *>(child))
+                return keeper;
+        return create ? new TFormRowKeeper(form) : nullptr;
+    }
+
+    bool Holds(QWidget *widget) const { return Find(widget) >= 0; }
+
+    void Hide(QWidget *widget)
+    {
+        int row = -1;
+        QFormLayout::ItemRole role{};
+        m_form->getWidgetPosition(widget, &row, &role);
+        if (row < 0 || Holds(widget))
+            return;
+        LearnOrder();
+        THiddenRow hidden;
+        hidden.Key = RowKey(row);
+        hidden.Spanning = m_form->itemAt(row, QFormLayout::SpanningRole) != nullptr;
+        const QFormLayout::TakeRowResult taken = m_form->takeRow(row);
+        for (QLayoutItem *item : {taken.labelItem, taken.fieldItem}) {
+            if (!item)
+                continue;
+            QPointer<QWidget> &target = item == taken.labelItem ? hidden.Label : hidden.Field;
+            if (QLayout *layout = item->layout()) {
+                hidden.FieldLayout = layout;
+            } else if (QWidget *itemWidget = item->widget()) {
+                target = itemWidget;
+                itemWidget->hide();
+                delete item;
+            } else {
+                delete item;
+            }
+        }
+        if (hidden.FieldLayout)
+            SetLayoutWidgetsVisible(hidden.FieldLayout, false);
+        m_hidden.push_back(hidden);
+    }
+
+    void Show(QWidget *widget)
+    {
+        const qsizetype found = Find(widget);
+        if (found < 0)
+            return;
+        const THiddenRow hidden = m_hidden.takeAt(found);
+        const qsizetype place = m_order.indexOf(hidden.Key);
+        int row = 0;
+        for (; row < m_form->rowCount(); ++row)
+            if (place >= 0 && m_order.indexOf(RowKey(row)) > place)
+                break;
+        if (hidden.FieldLayout)
+            m_form->insertRow(row, hidden.Label, hidden.FieldLayout);
+        else if (hidden.Spanning || !hidden.Label)
+            m_form->insertRow(row, hidden.Field ? hidden.Field.data() : hidden.Label.data());
+        else
+            m_form->insertRow(row, hidden.Label, hidden.Field);
+        for (QWidget *shown : {hidden.Label.data(), hidden.Field.data()})
+            if (shown)
+                shown->show();
+        if (hidden.FieldLayout)
+            SetLayoutWidgetsVisible(hidden.FieldLayout, true);
+    }
+
+private:
+    struct THiddenRow
+    {
+        QWidget *Key = nullptr;
+        QPointer<QWidget> Label;
+        QPointer<QWidget> Field;
+        QLayout *FieldLayout = nullptr;
+        bool Spanning = false;
+    };
+
+    static void SetLayoutWidgetsVisible(QLayout *layout, bool visible)
+    {
+        for (int index = 0; index < layout->count(); ++index) {
+            QLayoutItem *item = layout->itemAt(index);
+            if (QWidget *itemWidget = item->widget())
+                itemWidget->setVisible(visible);
+            else if (QLayout *inner = item->layout())
+                SetLayoutWidgetsVisible(inner, visible);
+        }
+    }
+
+    qsizetype Find(QWidget *widget) const
+    {
+        for (qsizetype index = 0; index < m_hidden.size(); ++index)
+            if (m_hidden[index].Label == widget || m_hidden[index].Field == widget || m_hidden[index].Key == widget)
+                return index;
+        return -1;
+    }
+
+    QWidget *RowKey(int row) const
+    {
+        for (const auto role : {QFormLayout::FieldRole, QFormLayout::SpanningRole, QFormLayout::LabelRole})
+            if (QLayoutItem *item = m_form->itemAt(row, role); item && item->widget())
+                return item->widget();
+        return nullptr;
+    }
+
+    // The rows' order as built, rows added since placed after the row they follow.
+    void LearnOrder()
+    {
+        QWidget *previous = nullptr;
+        for (int row = 0; row < m_form->rowCount(); ++row) {
+            QWidget *key = RowKey(row);
+            if (key && !m_order.contains(key))
+                m_order.insert(previous ? m_order.indexOf(previous) + 1 : 0, key);
+            if (key)
+                previous = key;
+        }
+    }
+
+    QFormLayout *m_form;
+    QList<QWidget *> m_order;
+    QList<THiddenRow> m_hidden;
+};
+
+} // namespace
+
+void SetFormRowVisible(QFormLayout *form, QWidget *widget, bool visible)
+{
+    if (visible) {
+        if (TFormRowKeeper *keeper = TFormRowKeeper::Of(form, false))
+            keeper->Show(widget);
+        return;
+    }
+    TFormRowKeeper::Of(form, true)->Hide(widget);
+}
+
+bool IsFormRowHidden(QFormLayout *form, QWidget *widget)
+{
+    const TFormRowKeeper *keeper = TFormRowKeeper::Of(form, false);
+    return keeper && keeper->Holds(widget);
 }
 
 QLabel *NewValueLabel(QWidget *parent)

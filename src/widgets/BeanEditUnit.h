@@ -15,6 +15,7 @@
 
 #include "BaseFrameUnit.h"
 #include "BeanBase.h"
+#include "FormRows.h"
 
 #include <QCheckBox>
 #include <QDate>

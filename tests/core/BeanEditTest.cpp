@@ -8,6 +8,8 @@
 #include "SampleScreens.h"
 #include "TestText.h"
 
+#include <QApplication>
+#include <QFormLayout>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -296,4 +298,53 @@ TEST_F(BeanEditTest, PreviousAndNextFollowTheListsRows)
     editor.PreviousBtnClick();
     EXPECT_EQ(editor.CurrentBean->Id, 1);
     EXPECT_EQ(list.SelectedRow, 1);
+}
+
+// Rows hidden after the form was measured, then shown again: each comes back at its place beside
+// its caption, and nothing of a hidden row stays in the layout (Qt 6.4 wrote past its row table
+// for such rows in a form with wrapped text: the ctest entry "FormRowsUnderValgrind" runs this).
+TEST(FormRows, HiddenRowsComeBackAtTheirPlace)
+{
+    QWidget panel;
+    auto *form = new QFormLayout(&panel);
+    QList<QLabel *> captions;
+    QList<QLabel *> fields;
+    for (int row = 0; row < 6; ++row) {
+        auto *field = NewValueLabel(&panel);
+        field->setWordWrap(row % 2 == 1);
+        field->setText(row % 2 == 1 ? QString(S("Odpady przyjęte od osoby fizycznej ")).repeated(6) : S("12,5000"));
+        captions << new QLabel(S("Pole %1").arg(row), &panel);
+        fields << field;
+        form->addRow(captions.last(), field);
+    }
+    panel.resize(320, 700);
+    (void)form->sizeHint();
+    for (const int row : {0, 3, 4, 5})
+        SetFormRowVisible(form, fields[row], false);
+    panel.show();
+    form->activate();
+    for (const int row : {0, 3, 4, 5}) {
+        EXPECT_FALSE(fields[row]->isVisible()) << row;
+        EXPECT_FALSE(captions[row]->isVisible()) << row;
+        EXPECT_TRUE(IsFormRowHidden(form, fields[row])) << row;
+    }
+    EXPECT_EQ(form->rowCount(), 2);
+    EXPECT_LT(fields[1]->y(), fields[2]->y());
+
+    SetFormRowVisible(form, fields[4], true);
+    SetFormRowVisible(form, fields[0], true);
+    SetFormRowVisible(form, fields[0], true);
+    form->activate();
+    const QList<int> shown{0, 1, 2, 4};
+    ASSERT_EQ(form->rowCount(), shown.size());
+    for (int row = 0; row < shown.size(); ++row) {
+        const int built = shown[row];
+        EXPECT_EQ(form->itemAt(row, QFormLayout::FieldRole)->widget(), fields[built]) << row;
+        EXPECT_EQ(form->itemAt(row, QFormLayout::LabelRole)->widget(), captions[built]) << row;
+        EXPECT_TRUE(fields[built]->isVisible()) << built;
+        EXPECT_TRUE(captions[built]->isVisible()) << built;
+        if (row > 0)
+            EXPECT_GT(fields[built]->y(), fields[shown[row - 1]]->y()) << built;
+    }
+    EXPECT_FALSE(fields[3]->isVisible());
 }

@@ -4,6 +4,7 @@
 #include "BdoScreenUtils.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
+#include "FormRows.h"
 #include "MainServicesUnit.h"
 
 #include <QCheckBox>
@@ -121,7 +122,7 @@ template <typename T> void TBdoReviseFrameOf<T>::ShowBean(const TBeanPtr &bean)
         const QSignalBlocker massBlocker(FMass);
         FMass->setValue(card->mass);
     }
-    this->FieldsLayout->setRowVisible(FMass, ShowsMass());
+    SetFormRowVisible(this->FieldsLayout, FMass, ShowsMass());
     WasteCodeChosen(card->wastecode);
     FIsEx->setChecked(card->is_ex);
     FExDescription->setText(card->ex_description);

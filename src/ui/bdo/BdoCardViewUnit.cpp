@@ -9,6 +9,7 @@
 #include "BeansCompanies.h"
 #include "ComboUtils.h"
 #include "DataUnit.h"
+#include "FormRows.h"
 #include "MainServicesUnit.h"
 
 #include <QAction>
@@ -130,8 +131,8 @@ QButtonGroup *AddViewKinds(QGroupBox *group, const QStringList &captions)
 void TCardPartyBox::SetPlaceRowsVisible(bool visible)
 {
     auto *form = static_cast<QFormLayout *>(ContrahentPnl->layout());
-    form->setRowVisible(Mpd, visible);
-    form->setRowVisible(MpdAddress, visible);
+    SetFormRowVisible(form, Mpd, visible);
+    SetFormRowVisible(form, MpdAddress, visible);
 }
 
 QWidget *NewDateTimeRow(QWidget *parent, QDateEdit *&date, QTimeEdit *&time)

@@ -9,6 +9,7 @@
 #include "BusinessServices.h"
 #include "ComboUtils.h"
 #include "DataUnit.h"
+#include "FormRows.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "ZseieChoiseUnit.h"
@@ -109,7 +110,7 @@ void TBdoKpoPartFrame::ShowBean(const TBeanPtr &bean)
     // The group of equipment waste only: a part of other waste keeps none.
     const TBdoKpoPartPtr part = Bean();
     const bool equipment = part && part->bdo_kpo && part->bdo_kpo->wastecode && part->bdo_kpo->wastecode->zseie;
-    FieldsLayout->setRowVisible(ZseieGB, equipment);
+    SetFormRowVisible(FieldsLayout, ZseieGB, equipment);
 }
 
 void TBdoKpoPartFrame::ShowZseie()

@@ -8,6 +8,7 @@
 #include "BusinessServices.h"
 #include "ComboUtils.h"
 #include "DataUnit.h"
+#include "FormRows.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "MainThreadPump.h"
@@ -303,7 +304,7 @@ TSynchronizeKpokWithBdoFrame::TSynchronizeKpokWithBdoFrame()
     // One department's cards at a time, and no bar for it.
     DepartmentProgress->hide();
     if (auto *bars = qobject_cast<QFormLayout *>(ProgressGB->layout()))
-        bars->setRowVisible(DepartmentProgress, false);
+        SetFormRowVisible(bars, DepartmentProgress, false);
     LTransportDate->setText(QString());
 }
 

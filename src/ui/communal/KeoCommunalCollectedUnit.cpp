@@ -14,6 +14,7 @@
 #include "DataDao.h"
 #include "DataUnit.h"
 #include "DocumentNumberUnit.h"
+#include "FormRows.h"
 #include "KeoElementWithKpoUnit.h"
 #include "KpoEntryParts.h"
 #include "LookupEditUnit.h"
@@ -128,9 +129,9 @@ TKeoCommunalCollected2017Frame::TKeoCommunalCollected2017Frame(bool upTo2016) : 
 
     if (UpTo2016) {
         // Up to 2016: no contractor's department, own number or monthly card.
-        contrahentForm->setRowVisible(Contrahent->Department, false);
-        kpo->setRowVisible(FOwnNumber, false);
-        kpo->setRowVisible(FMonthly, false);
+        SetFormRowVisible(contrahentForm, Contrahent->Department, false);
+        SetFormRowVisible(kpo, FOwnNumber, false);
+        SetFormRowVisible(kpo, FMonthly, false);
     }
     PrintBtn = new QPushButton(QStringLiteral("Drukuj..."), this);
     AddBottomButton(PrintBtn);

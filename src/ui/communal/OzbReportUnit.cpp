@@ -5,6 +5,7 @@
 #include "BeansDictionaries.h"
 #include "ComboUtils.h"
 #include "DataUnit.h"
+#include "FormRows.h"
 #include "MainServicesUnit.h"
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
@@ -69,8 +70,8 @@ TOzbReportFrame::TOzbReportFrame(QWidget *parent) : TBaseFrame(parent)
 void TOzbReportFrame::ResetFrame()
 {
     const bool before2017 = OzbPeriodYear() <= 2016;
-    form()->setRowVisible(RadioGroupBox(FContractCount2), before2017);
-    form()->setRowVisible(RadioGroupBox(FContractCount2017), !before2017);
+    SetFormRowVisible(form(), RadioGroupBox(FContractCount2), before2017);
+    SetFormRowVisible(form(), RadioGroupBox(FContractCount2017), !before2017);
     ReloadCachedList(clkCommuneInfos);
     PopulateCommuneInfoCombo(CommunalComboBox2, false, {});
     const int chosen = FReportPersonOZB->currentIndex();

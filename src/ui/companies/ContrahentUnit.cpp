@@ -13,6 +13,7 @@
 #include "ContrahentListUnit.h"
 #include "ContrahentPlantUnit.h"
 #include "DataUnit.h"
+#include "FormRows.h"
 #include "FrameNumbers.h"
 #include "PersonElements.h"
 #include "ServicesDao.h"
@@ -326,7 +327,7 @@ void TContrahentFrame::ApplyKindVisibility()
     const int kind = std::max(0, RadioGroupValue(FKind));
     for (const auto &[field, kinds] : m_kindRows)
         if (auto *form = qobject_cast<QFormLayout *>(field->parentWidget()->layout()))
-            form->setRowVisible(field, kinds.contains(kind));
+            SetFormRowVisible(form, field, kinds.contains(kind));
 }
 
 QList<int> TContrahentFrame::TickedTypeIds() const

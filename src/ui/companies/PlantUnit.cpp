@@ -325,9 +325,7 @@ void TPlantFrame::ShowKindPanel()
     const bool processing = RadioGroupValue(FKind) != 1;
     for (QWidget *field : {AsWidget(FPlantType), AsWidget(FPlantType2011), AsWidget(FProcessingType),
                            static_cast<QWidget *>(FCapacity), static_cast<QWidget *>(FDecisionLimit)}) {
-        field->setVisible(processing);
-        if (QWidget *label = FieldsLayout->labelForField(field))
-            label->setVisible(processing);
+        SetFieldVisible(field, processing);
     }
     ShowCustomName();
 }

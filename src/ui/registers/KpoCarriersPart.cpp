@@ -8,6 +8,7 @@
 #include "ContrahentBFUnit.h"
 #include "ContrahentListUnit.h"
 #include "DataUnit.h"
+#include "FormRows.h"
 #include "KeoElementWithKpoUnit.h"
 #include "KpoEntryParts.h"
 #include "LookupEditUnit.h"
@@ -285,12 +286,13 @@ void TKpoTransportChoice::FTransportClick()
     if (kind != 2)
         FMoreTransport->setChecked(false);
     // Two carriers or more are a list: the box cannot be unticked then.
-    static_cast<QFormLayout *>(TransportGB->layout())->setRowVisible(FMoreTransport, kind == 2 && Carriers.size() < 2);
+    SetFormRowVisible(static_cast<QFormLayout *>(TransportGB->layout()), FMoreTransport,
+                      kind == 2 && Carriers.size() < 2);
     // The vehicles go with a single delivery, not with a month of them.
     for (QComboBox *combo : {FOwnCarNumber, FContrahentCarNumber, FForeignCarNumber}) {
         auto *form = qobject_cast<QFormLayout *>(combo->parentWidget()->layout());
         if (form)
-            form->setRowVisible(combo, vehicles);
+            SetFormRowVisible(form, combo, vehicles);
     }
     TransportGrid->setColumnHidden(2, !vehicles);
     TransportGrid->setColumnWidth(1, vehicles ? 101 : 184);

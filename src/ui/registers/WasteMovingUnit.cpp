@@ -14,6 +14,7 @@
 #include "DataDao.h"
 #include "DataUnit.h"
 #include "DocumentNumberUnit.h"
+#include "FormRows.h"
 #include "FrameNumbers.h"
 #include "KeoElementWithKpoUnit.h"
 #include "LookupEditUnit.h"
@@ -694,9 +695,9 @@ void TWasteMovingFrame::ApplyReceiverRules()
     const bool import = IsImport();
     Receiver->SetOwn(import);
     auto *form = static_cast<QFormLayout *>(Receiver->Group->layout());
-    form->setRowVisible(Receiver->FNameL, !import);
-    form->setRowVisible(Receiver->ChooseBtn->parentWidget(), !import);
-    form->setRowVisible(FPlant, import);
+    SetFormRowVisible(form, Receiver->FNameL, !import);
+    SetFormRowVisible(form, Receiver->ChooseBtn->parentWidget(), !import);
+    SetFormRowVisible(form, FPlant, import);
 }
 
 void TWasteMovingFrame::ApplyTransportRules()

@@ -70,7 +70,7 @@ TEST_F(KpoParts, ANewPartTakesTheMassLeftAndPartsAreChangedAndDeleted)
     auto *part = TopFrameAs<TBdoKpoPartFrame>();
     ASSERT_NE(part, nullptr);
     EXPECT_DOUBLE_EQ(part->FMass->value(), 1.0) << "3 Mg less the 2 Mg of the parts";
-    EXPECT_TRUE(part->FieldsLayout->isRowVisible(part->ZseieGB)) << "16 02 14 is equipment waste";
+    EXPECT_TRUE(part->ZseieGB->isVisibleTo(part)) << "16 02 14 is equipment waste";
     EXPECT_EQ(part->FCommune->currentText(), S("Brak"));
     ChooseInCombo(part->FCommune, S("Poznań (miejska)"));
     // The equipment groups are chosen with the stock of the card's waste code.
@@ -132,7 +132,7 @@ TEST_F(KpoParts, APartOfOtherWasteHasNoZseieGroup)
     part->mass = 1;
     auto *editor = OpenWithCard<TBdoKpoPartFrame>(fnBdoKpoPartFrame, part);
     ASSERT_NE(editor, nullptr);
-    EXPECT_FALSE(editor->FieldsLayout->isRowVisible(editor->ZseieGB)) << "15 01 01 is no equipment waste";
+    EXPECT_FALSE(editor->ZseieGB->isVisibleTo(editor)) << "15 01 01 is no equipment waste";
     editor->SaveBeanBtn->click();
     EXPECT_EQ(
         Text(S(R"(SELECT IIF("zseie_id" IS NULL, 'brak', 'jest') FROM "bdo_kpo_part" WHERE "bdo_kpo_id"=700101)")),

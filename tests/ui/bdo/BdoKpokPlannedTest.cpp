@@ -208,7 +208,7 @@ TEST_F(KpokPlanned, ARevisionMustChangeCodeOrMassAndABlankReasonWithdrawsNothing
     editor->ReviseKpoMenu->trigger();
     auto *revise = TopFrameAs<TBdoKpokReviseFrame>();
     ASSERT_NE(revise, nullptr);
-    EXPECT_TRUE(revise->FieldsLayout->isRowVisible(revise->FMass));
+    EXPECT_TRUE(revise->FMass->isVisibleTo(revise));
     revise->FIsEx->click();
     revise->FExDescription->setText(S("Odpady z targowiska"));
     revise->SaveBeanBtn->click();
@@ -255,7 +255,7 @@ TEST_F(KpokPlanned, AReceiveCardsRevisionSendsItsOwnMassAndARefusalKeepsThePanel
     editor->ReviseKpoMenu->trigger();
     auto *revise = TopFrameAs<TBdoKpokReviseFrame>();
     ASSERT_NE(revise, nullptr);
-    EXPECT_FALSE(revise->FieldsLayout->isRowVisible(revise->FMass)) << "a receive card's mass stays unseen";
+    EXPECT_FALSE(revise->FMass->isVisibleTo(revise)) << "a receive card's mass stays unseen";
     Look(revise->FSearchWastecode, S("200302"));
     messages.clear();
     revise->SaveBeanBtn->click();
