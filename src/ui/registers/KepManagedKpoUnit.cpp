@@ -44,16 +44,6 @@ QString KepKpoAutomatic()
     return QStringLiteral("{automatyczne}");
 }
 
-// A memo shows its scroll bar from `lines` lines of text on.
-void ScrollFromLines(QPlainTextEdit *memo, int lines)
-{
-    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, lines] {
-        memo->setVerticalScrollBarPolicy(memo->document()->lineCount() >= lines ? Qt::ScrollBarAlwaysOn
-                                                                                : Qt::ScrollBarAlwaysOff);
-    });
-    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-}
-
 } // namespace
 
 TKepManagedKpoFrame::TKepManagedKpoFrame()
@@ -128,7 +118,7 @@ void TKepManagedKpoFrame::BuildBasicPage()
     FieldsLayout->addRow(FReceipt);
     FComment = NewMemoEdit(FieldsPanel, 200, changed);
     FComment->setFixedHeight(52);
-    ScrollFromLines(FComment, 3);
+    ScrollMemoFromLines(FComment, 3);
     AddFieldRow(QStringLiteral("Uwagi"), FComment, false);
     FPrintComment = new QCheckBox(QStringLiteral("Drukuj na KPO"), FieldsPanel);
     BindFlagEdit(FPrintComment, changed);
@@ -163,7 +153,7 @@ void TKepManagedKpoFrame::BuildContrahentPage()
     Receiver = std::make_unique<TContrahentChoice>(FieldsPanel, FieldsLayout, [this] { ReceiverChosen(); });
     FDest = NewMemoEdit(FieldsPanel, 200, changed);
     FDest->setFixedHeight(52);
-    ScrollFromLines(FDest, 3);
+    ScrollMemoFromLines(FDest, 3);
     AddFieldRow(QStringLiteral("Miejsce przeznaczenia odpadów"), FDest, false);
     EndGroup();
     FCustomOwner =
@@ -172,7 +162,7 @@ void TKepManagedKpoFrame::BuildContrahentPage()
     FieldsLayout->addRow(FCustomOwner);
     FCustomOwnerAddress = NewMemoEdit(FieldsPanel, 200, changed);
     FCustomOwnerAddress->setFixedHeight(66);
-    ScrollFromLines(FCustomOwnerAddress, 4);
+    ScrollMemoFromLines(FCustomOwnerAddress, 4);
     FieldsLayout->addRow(FCustomOwnerAddress);
     connect(FCustomOwner, &QCheckBox::toggled, this,
             [this](bool checked) { SetFieldVisible(FCustomOwnerAddress, checked); });

@@ -29,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -545,6 +546,15 @@ void RemovePartialTransfer(std::vector<TKpoElementPtr> &elements, const TKpoElem
         std::erase(elements, element);
     else
         element->Deleted = true;
+}
+
+void ScrollMemoFromLines(QPlainTextEdit *memo, int lines)
+{
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, lines] {
+        memo->setVerticalScrollBarPolicy(memo->document()->lineCount() >= lines ? Qt::ScrollBarAlwaysOn
+                                                                                : Qt::ScrollBarAlwaysOff);
+    });
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 QToolButton *NewClearButton(QWidget *parent, const QString &hint)

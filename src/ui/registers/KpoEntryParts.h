@@ -21,6 +21,7 @@ class QDateEdit;
 class QFormLayout;
 class QGroupBox;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
@@ -31,6 +32,9 @@ class TLookupEdit;
 QStringList LiveCarNumbers(const std::vector<std::shared_ptr<TCarNumber>> &numbers);
 // A stored card printed alone ("Drukuj kartę"): `button` is disabled meanwhile.
 void PrintKpoCardAlone(const TKpoPtr &card, QPushButton *button);
+
+// A memo shows its scroll bar from `lines` lines of text on.
+void ScrollMemoFromLines(QPlainTextEdit *memo, int lines);
 
 // A small button with the clear icon and its hint, beside a chosen value.
 QToolButton *NewClearButton(QWidget *parent, const QString &hint);
