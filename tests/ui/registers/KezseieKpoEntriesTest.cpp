@@ -9,6 +9,7 @@
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
 #include "DocumentNumberUnit.h"
+#include "FrameNumbers.h"
 #include "KezseieKpoEntryUnits.h"
 #include "KpoCarriersPart.h"
 #include "KpoEntryParts.h"
@@ -282,6 +283,56 @@ TEST_F(KezseieKpoEntries, AReceiptMadeFromBdoCardPartsOpensWithEmptyPagesAndStor
                           R"(WHERE "id"=264310)")),
               S("0|1"));
     EXPECT_EQ(Committed(S(R"(SELECT COUNT(*) FROM "kpo")")), cards);
+}
+
+TEST_F(KezseieKpoEntries, From2020AReceiptHoldsOneGroupAndAMonthlyOneTakesItsMonthsDates)
+{
+    Execute({S(R"(INSERT INTO "kezseie" ("id", "number", "department_id", "period_id", "wastecode_id", "deleted") )"
+               R"(SELECT 264120, '1/2024/ZS', %1, %2, "id", 0 FROM "wastecode" WHERE "code"='16 02 14')")
+                 .arg(Gniezno)
+                 .arg(PeriodId(2024))});
+    StartAt(2024);
+    Settings().KpoPrintSignatureDate = true;
+    MainServices().OpenMainPanel(fnKezseieListFrame);
+    auto *list = TopFrameAs<TKezseieListFrame>();
+    ASSERT_NE(list, nullptr);
+    ClickRowOf(*list, 264120);
+    QTest::mouseClick(list->EditBeanBtn, Qt::LeftButton);
+    auto *card = TopFrameAs<TKezseieEditFrame>();
+    ASSERT_NE(card, nullptr);
+    auto *editor = NewEntry<TKezseieReceivedZseieFrame>(*card, card->ReceivedZseieBtn);
+    ASSERT_NE(editor, nullptr);
+    ShowTab(*editor, 2);
+    AddLine(*editor->Lines, S("1"), S("0,2"));
+    messages.clear();
+    QTest::mouseClick(editor->Lines->AddZseieElementBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Można dodać tylko jedną grupę ZSEiE"));
+    EXPECT_EQ(TopFrameAs<TKezseieReceivedZseieFrame>(), editor) << "no line editor";
+    QTableWidget *grid = editor->Lines->ZseieGrid;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 1)).center());
+    answers << mrYes;
+    QTest::mouseClick(editor->Lines->DeleteZseieElementBtn, Qt::LeftButton);
+    AddLine(*editor->Lines, S("2"), S("0,3"));
+    EXPECT_EQ(editor->Lines->ZseieGrid->rowCount(), 1) << "the group replaced";
+
+    // March of the 2024 period: its first day, its name, the date of issue its last day.
+    ShowTab(*editor, 0);
+    TypeInto(editor->FNumber, S("KPO/24/3"));
+    Tick(editor->FMonthly);
+    ChooseInCombo(editor->FMonth, S("marzec"));
+    EXPECT_EQ(DateEditValue(editor->FDate), QDate(2024, 3, 1));
+    EXPECT_EQ(DateEditValue(editor->FSignatureDate), QDate(2024, 3, 31));
+    EXPECT_EQ(Save(*editor), QString());
+    const int id = editor->EquipmentEntry->Id;
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Committed(S(R"(SELECT CAST("date" AS DATE) || '|' || "month" || '|' || CAST("mass" AS DECIMAL(18, 4)) )"
+                          R"(FROM "kezseie_collected" WHERE "id"=%1)")
+                            .arg(id)),
+              S("2024-03-01|marzec|0.3000"));
+    const int kpo = Committed(S(R"(SELECT "kpo_id" FROM "kezseie_collected" WHERE "id"=%1)").arg(id)).toInt();
+    EXPECT_EQ(KpoRow(kpo, S(R"(CAST("date" AS DATE) || '|' || CAST("signature_date" AS DATE) || '|' || "month" || )"
+                            R"('|' || "monthly")")),
+              S("2024-03-01|2024-03-31|marzec|-1"));
 }
 
 // ================================================================ 238: equipment transferred
