@@ -3,6 +3,7 @@
 #include "KezseieKpoEntryUnits.h"
 
 #include "ApplicationSettingsUnit.h"
+#include "BdoPlannedCardUnit.h"
 #include "BeanGridModel.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
@@ -10,7 +11,6 @@
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
 #include "BeansUtils.h"
-#include "BdoPlannedCardUnit.h"
 #include "ComboUtils.h"
 #include "DataDao.h"
 #include "DataUnit.h"
@@ -119,12 +119,7 @@ void TKezseieZseieKpoFrame::ShowEquipmentEntry(const TKezseieElementPtr &entry)
         ShowPages(*card, shown.date.date());
     } else {
         // Made from a BDO card's parts: the entry's own dates only.
-        FMonthly->setChecked(shown.monthly);
-        SetDateEditValue(FDate, shown.date.date());
-        SetDateEditValue(FSignatureDate, shown.date.date());
-        FMonth->setCurrentIndex(shown.date.isValid() ? shown.date.date().month() - 1 : 0);
-        FMonth->setVisible(shown.monthly);
-        FDate->setVisible(!shown.monthly);
+        Dates->Show(shown.monthly, shown.date.date(), shown.date.date());
     }
     EnablePages(shown.kpo != nullptr);
     FNumber->setText(shown.Id > 0 ? KezseieStoredCardNumber(shown) : QString());
@@ -208,9 +203,8 @@ TKezseieReceivedZseieFrame::TKezseieReceivedZseieFrame() : TKezseieZseieKpoFrame
     BuildBasicTop();
     FMass = NewValueLabel(FieldsPanel);
     AddFieldRow(QStringLiteral("Masa [Mg]"), FMass, false);
-    ZseieTypeRadioGroup =
-        NewRadioRow(FieldsPanel, {QStringLiteral("od innego zbierającego"), QStringLiteral("od użytkownika sprzętu")},
-                    changed);
+    ZseieTypeRadioGroup = NewRadioRow(
+        FieldsPanel, {QStringLiteral("od innego zbierającego"), QStringLiteral("od użytkownika sprzętu")}, changed);
     AddFieldRow(QStringLiteral("Przyjęte"), RadioRowWidget(ZseieTypeRadioGroup), false);
     FNoObligation = new QCheckBox(QStringLiteral("Zwolniony "), FieldsPanel);
     connect(FNoObligation, &QCheckBox::clicked, this, [this] { FNoObligationClick(); });

@@ -82,26 +82,15 @@ void TKezseieKpoEntryFrame::BuildBasicTop()
     BeginGroup(QString())->setObjectName(QStringLiteral("BasicDataGB"));
     FNumber = NewTextEdit(FieldsPanel, 100, changed);
     AddFieldRow(QStringLiteral("Numer karty"), FNumber, false);
-    auto *dateRow = new QWidget(FieldsPanel);
-    auto *row = new QHBoxLayout(dateRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    FDate = NewPeriodDateEdit(dateRow, [this] { FDateChange(); });
-    FMonth = new QComboBox(dateRow);
-    for (int month = 1; month <= 12; ++month)
-        FMonth->addItem(MonthNameOfNumber(month));
-    connect(FMonth, &QComboBox::activated, this, [this] { FMonthChange(); });
-    FMonthly = new QCheckBox(QStringLiteral("KPO miesięczne"), dateRow);
+    Dates = std::make_unique<TKpoCardDates>(FieldsPanel, changed);
+    FDate = Dates->FDate;
+    FMonth = Dates->FMonth;
+    FMonthly = Dates->FMonthly;
+    FSignatureDate = Dates->FSignatureDate;
     if (Side == ReceivedZseie)
         FMonthly->setToolTip(QStringLiteral("Opcja pozwala na tworzenie listy przyjmowanych odpadów"));
-    connect(FMonthly, &QCheckBox::clicked, this, [this] { FMonthlyClick(); });
-    row->addWidget(FDate);
-    row->addWidget(FMonth);
-    row->addSpacing(12);
-    row->addWidget(FMonthly);
-    row->addStretch(1);
-    AddFieldRow(Side == ReceivedZseie ? QStringLiteral("Data przyjęcia") : QStringLiteral("Data przekazania"), dateRow,
-                false);
-    FSignatureDate = NewPeriodDateEdit(FieldsPanel, changed);
+    AddFieldRow(Side == ReceivedZseie ? QStringLiteral("Data przyjęcia") : QStringLiteral("Data przekazania"),
+                Dates->DateRow, false);
     AddFieldRow(QStringLiteral("Data wystawienia"), FSignatureDate, false);
 }
 
@@ -173,8 +162,7 @@ TKpoPtr TKezseieKpoEntryFrame::Card() const
 
 int TKezseieKpoEntryFrame::Year() const
 {
-    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
-    return period ? PeriodYear(*period) : QDate::currentDate().year();
+    return TKpoCardDates::Year();
 }
 
 int TKezseieKpoEntryFrame::Era() const
@@ -185,17 +173,12 @@ int TKezseieKpoEntryFrame::Era() const
 
 bool TKezseieKpoEntryFrame::IsMonthly() const
 {
-    return FMonthly->isChecked();
-}
-
-QDate TKezseieKpoEntryFrame::MonthStart() const
-{
-    return KepMonthlyDates(Year(), FMonth->currentIndex() + 1).first;
+    return Dates->IsMonthly();
 }
 
 QDate TKezseieKpoEntryFrame::ShownDate() const
 {
-    return IsMonthly() ? MonthStart() : DateEditValue(FDate);
+    return Dates->ShownDate();
 }
 
 // ================================================================ showing
@@ -207,8 +190,7 @@ void TKezseieKpoEntryFrame::ResetFrame()
     const TContrahentList &contrahents = CachedList<TContrahent>(clkContrahents);
     Contrahent->Search->SetBeans(TBeanList(contrahents.begin(), contrahents.end()));
     Transport->FSearchTransport->ShareBeansOf(*Contrahent->Search);
-    LimitPickerToPeriod(FDate, 0);
-    LimitPickerToPeriod(FSignatureDate, 0);
+    Dates->LimitToPeriod();
     SetFieldVisible(FSignatureDate, Settings().KpoPrintSignatureDate);
     Transport->TransportSelectedId = -1;
     // Up to 2014 the destination and the DPO/DPR request, from 2015 the
@@ -245,13 +227,7 @@ void TKezseieKpoEntryFrame::ClearPages()
 void TKezseieKpoEntryFrame::ShowPages(const TKpo &card, const QDate &entryDate)
 {
     // 1. Dates.
-    FMonthly->setChecked(card.monthly);
-    SetDateEditValue(FDate, entryDate);
-    m_lastDate = entryDate;
-    SetDateEditValue(FSignatureDate, SignatureDateOf(card));
-    FMonth->setCurrentIndex(entryDate.isValid() ? entryDate.month() - 1 : 0);
-    FMonth->setVisible(card.monthly);
-    FDate->setVisible(!card.monthly);
+    Dates->Show(card.monthly, entryDate, SignatureDateOf(card));
     // 2.-3. Request, contractor, destination.
     FReceipt->setChecked(card.receipt);
     Contrahent->Show(card.contrahent, card.contrah_dep);
@@ -341,30 +317,6 @@ void TKezseieKpoEntryFrame::Changed()
     CheckModified();
     // Something not saved: "Drukuj..." prints the card as it was stored.
     ApplyGlowButtonTheme(PrintElementButton, HasChanges() ? 1 : 2);
-}
-
-void TKezseieKpoEntryFrame::FMonthlyClick()
-{
-    FMonth->setVisible(IsMonthly());
-    FDate->setVisible(!IsMonthly());
-    Changed();
-}
-
-void TKezseieKpoEntryFrame::FMonthChange()
-{
-    if (Filling || !IsMonthly())
-        return;
-    ShowMonthDates(FDate, FSignatureDate, MonthStart());
-    m_lastDate = DateEditValue(FDate);
-    Changed();
-}
-
-void TKezseieKpoEntryFrame::FDateChange()
-{
-    if (Filling)
-        return;
-    FollowChangedDate(FDate, FMonth, FSignatureDate, m_lastDate);
-    Changed();
 }
 
 void TKezseieKpoEntryFrame::ContrahentChosen()

@@ -30,6 +30,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 class TContrahentChoice;
+class TKpoCardDates;
 class TKpoTransportChoice;
 class TProductWarehouseChoice;
 class TZseieLinesPanel;
@@ -54,6 +55,8 @@ public:
     // ---------------------------------------------------------------- page "Dane podstawowe"
     QWidget *BasicPage = nullptr;
     QLineEdit *FNumber = nullptr;
+    std::unique_ptr<TKpoCardDates> Dates;
+    // The controls of `Dates`.
     QDateEdit *FDate = nullptr;
     QComboBox *FMonth = nullptr;
     QCheckBox *FMonthly = nullptr;
@@ -117,13 +120,6 @@ protected:
     bool Filling = false;
 
 private:
-    void FMonthlyClick();
-    void FMonthChange();
-    void FDateChange();
-    QDate MonthStart() const;
-
-    // The date shown before its last change (the date of issue follows it).
-    QDate m_lastDate;
     TContrahentPtr m_contrahent;
 };
 

@@ -170,21 +170,25 @@ TEST_F(KezseieKpoEntries, AReceiptIsNumberedOfKind10AndStoredWithItsCardAndLines
     ShowTab(*editor, 0);
     QTest::mouseClick(editor->ZseieTypeRadioGroup->button(1), Qt::LeftButton);
 
-    const QString expected = ProposeDocumentNumber(dkKpoReceipt, card->Card->wastecode, nullptr, QString(),
-                                                   DateEditValue(editor->FDate));
+    const QString expected =
+        ProposeDocumentNumber(dkKpoReceipt, card->Card->wastecode, nullptr, QString(), DateEditValue(editor->FDate));
     EXPECT_EQ(Save(*editor), QString());
     EXPECT_EQ(editor->FNumber->text(), expected);
     const int id = editor->EquipmentEntry->Id;
     ASSERT_GT(id, 0);
-    EXPECT_EQ(Committed(S(R"(SELECT "type" || '|' || CAST("mass" AS DECIMAL(18, 4)) || '|' || "received_card" || '|' || "zseie_type" )"
-                          R"(FROM "kezseie_collected" WHERE "id"=%1)")
-                            .arg(id)),
-              S("2|0.4000|%1|1").arg(expected.left(20)));
+    EXPECT_EQ(
+        Committed(
+            S(R"(SELECT "type" || '|' || CAST("mass" AS DECIMAL(18, 4)) || '|' || "received_card" || '|' || "zseie_type" )"
+              R"(FROM "kezseie_collected" WHERE "id"=%1)")
+                .arg(id)),
+        S("2|0.4000|%1|1").arg(expected.left(20)));
     const int kpo = Committed(S(R"(SELECT "kpo_id" FROM "kezseie_collected" WHERE "id"=%1)").arg(id)).toInt();
-    EXPECT_EQ(KpoRow(kpo, S(R"("number" || '|' || CAST("mass" AS DECIMAL(18, 4)) || '|' || "kpo_origin" || '|' || "no_obligation")")),
-              S("%1|0.4000|9|0").arg(expected));
-    EXPECT_EQ(Committed(S(R"(SELECT COUNT(*) FROM "zseie_element" WHERE "kezseie_collected_id"=%1)").arg(id)),
-              S("1"));
+    EXPECT_EQ(
+        KpoRow(
+            kpo,
+            S(R"("number" || '|' || CAST("mass" AS DECIMAL(18, 4)) || '|' || "kpo_origin" || '|' || "no_obligation")")),
+        S("%1|0.4000|9|0").arg(expected));
+    EXPECT_EQ(Committed(S(R"(SELECT COUNT(*) FROM "zseie_element" WHERE "kezseie_collected_id"=%1)").arg(id)), S("1"));
     EXPECT_TRUE(Toasts().contains(S("Pozycja została zapisana")));
     EXPECT_EQ(Cell(*card->EquipmentGrid, id, kzcUserCard), expected) << "the card lists the new entry";
     EXPECT_FALSE(editor->HasChanges()) << "the editor shows what was stored";
@@ -253,7 +257,8 @@ TEST_F(KezseieKpoEntries, AStoredReceiptShowsItsWholeCardNumberAndIsUnchangedUnt
     // A save keeps the whole number on the card.
     Tick(editor->FPrintComment);
     EXPECT_EQ(Save(*editor), QString());
-    EXPECT_EQ(KpoRow(264201, S(R"("number" || '|' || COALESCE("print_comment", 0))")), S("KPO/2018/ODBIÓR/000002/A|-1"));
+    EXPECT_EQ(KpoRow(264201, S(R"("number" || '|' || COALESCE("print_comment", 0))")),
+              S("KPO/2018/ODBIÓR/000002/A|-1"));
     EXPECT_EQ(Committed(S(R"(SELECT "received_card" FROM "kezseie_collected" WHERE "id"=%1)").arg(ReceivedKpo)),
               S("KPO/2018/ODBIÓR/0000"));
     EXPECT_TRUE(Toasts().contains(S("Zmiany zostały zapisane")));
@@ -377,10 +382,12 @@ TEST_F(KezseieKpoEntries, ATransferNeedsItsReceiverAndTakesAMonthlyCardsDatesAnd
     EXPECT_EQ(Save(*editor), QString());
     const int id = editor->EquipmentEntry->Id;
     ASSERT_GT(id, 0);
-    EXPECT_EQ(Committed(S(R"(SELECT CAST("date" AS DATE) || '|' || "monthly" || '|' || "month" || '|' )"
-                          R"(|| CAST("mass" AS DECIMAL(18, 4)) || '|' || "received_card" FROM "kezseie_collected" WHERE "id"=%1)")
-                            .arg(id)),
-              S("2018-03-01|-1|marzec|0.2500|%1").arg(expected.left(20)));
+    EXPECT_EQ(
+        Committed(
+            S(R"(SELECT CAST("date" AS DATE) || '|' || "monthly" || '|' || "month" || '|' )"
+              R"(|| CAST("mass" AS DECIMAL(18, 4)) || '|' || "received_card" FROM "kezseie_collected" WHERE "id"=%1)")
+                .arg(id)),
+        S("2018-03-01|-1|marzec|0.2500|%1").arg(expected.left(20)));
     const int kpo = Committed(S(R"(SELECT "kpo_id" FROM "kezseie_collected" WHERE "id"=%1)").arg(id)).toInt();
     EXPECT_EQ(KpoRow(kpo, S(R"(CAST("date" AS DATE) || '|' || CAST("signature_date" AS DATE) || '|' || "month" )"
                             R"(|| '|' || "contrahent_id" || '|' || "number" || '|' || "kpo_origin")")),
@@ -501,13 +508,14 @@ TEST_F(KezseieKpoEntries, ANewWasteTransferChecksInOrderAndAFailedWriteLeavesNot
     EXPECT_EQ(Save(*editor), QString());
     const int id = editor->WasteEntry->Id;
     ASSERT_GT(id, 0);
-    EXPECT_EQ(Committed(S(R"(SELECT "type" || '|' || CAST("given_mass" AS DECIMAL(18, 2)) || '|' || COALESCE("disposal_method_id", 0) )"
-                          R"(|| '|' || COALESCE("recycling_method_id", 0) FROM "kezseie_managed" WHERE "id"=%1)")
-                            .arg(id))
-                  .section(QLatin1Char('|'), 0, 1),
-              S("10|0.35"));
-    EXPECT_NE(Committed(S(R"(SELECT COALESCE("disposal_method_id", 0) FROM "kezseie_managed" WHERE "id"=%1)")
-                            .arg(id)),
+    EXPECT_EQ(
+        Committed(
+            S(R"(SELECT "type" || '|' || CAST("given_mass" AS DECIMAL(18, 2)) || '|' || COALESCE("disposal_method_id", 0) )"
+              R"(|| '|' || COALESCE("recycling_method_id", 0) FROM "kezseie_managed" WHERE "id"=%1)")
+                .arg(id))
+            .section(QLatin1Char('|'), 0, 1),
+        S("10|0.35"));
+    EXPECT_NE(Committed(S(R"(SELECT COALESCE("disposal_method_id", 0) FROM "kezseie_managed" WHERE "id"=%1)").arg(id)),
               S("0"));
     EXPECT_EQ(card->Card->managed_entries.size(), listed + 1);
 }
