@@ -112,7 +112,10 @@ TKeoElementDepMoveOutFrame::TKeoElementDepMoveOutFrame()
 
     Lines = std::make_unique<TZseieLinesPanel>(FieldsPanel, true);
     FieldsLayout->addRow(Lines->Panel);
-    Lines->Entry = [this] { return Bean(); };
+    Lines->EntryLines = [this]() -> TZseieElementList * {
+        const TKeoElementPtr entry = Bean();
+        return entry ? &entry->zseie_elements : nullptr;
+    };
     Lines->CanAdd = [this] {
         if (Department)
             return true;

@@ -44,16 +44,6 @@ QString KepKpoAutomatic()
     return QStringLiteral("{automatyczne}");
 }
 
-// A memo shows its scroll bar from `lines` lines of text on.
-void ScrollFromLines(QPlainTextEdit *memo, int lines)
-{
-    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, lines] {
-        memo->setVerticalScrollBarPolicy(memo->document()->lineCount() >= lines ? Qt::ScrollBarAlwaysOn
-                                                                                : Qt::ScrollBarAlwaysOff);
-    });
-    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-}
-
 } // namespace
 
 TKepManagedKpoFrame::TKepManagedKpoFrame()
@@ -83,25 +73,14 @@ void TKepManagedKpoFrame::BuildBasicPage()
     BasicPage = AddPage(QStringLiteral("Dane\npodstawowe"));
     FNumber = NewTextEdit(FieldsPanel, 100, changed);
     AddFieldRow(QStringLiteral("Numer karty"), FNumber, false);
-    auto *dateRow = new QWidget(FieldsPanel);
-    auto *row = new QHBoxLayout(dateRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    FDate = NewPeriodDateEdit(dateRow, [this] { FDateChange(); });
-    FMonth = new QComboBox(dateRow);
-    for (int month = 1; month <= 12; ++month)
-        FMonth->addItem(MonthNameOfNumber(month));
-    connect(FMonth, &QComboBox::activated, this, [this] { FMonthChange(); });
-    FMonthly = new QCheckBox(QStringLiteral("KPO miesięczne"), dateRow);
-    connect(FMonthly, &QCheckBox::clicked, this, [this] { FMonthlyClick(); });
-    row->addWidget(FDate);
-    row->addWidget(FMonth);
-    row->addSpacing(12);
-    row->addWidget(FMonthly);
-    row->addStretch(1);
-    AddFieldRow(QStringLiteral("Data przekazania"), dateRow, false);
+    Dates = std::make_unique<TKpoCardDates>(FieldsPanel, changed);
+    FDate = Dates->FDate;
+    FMonth = Dates->FMonth;
+    FMonthly = Dates->FMonthly;
+    FSignatureDate = Dates->FSignatureDate;
+    AddFieldRow(QStringLiteral("Data przekazania"), Dates->DateRow, false);
     FMass = NewMassEdit(FieldsPanel, 4, changed);
     AddFieldRow(QStringLiteral("Masa [Mg]"), FMass, false);
-    FSignatureDate = NewPeriodDateEdit(FieldsPanel, changed);
     AddFieldRow(QStringLiteral("Data wystawienia"), FSignatureDate, false);
 
     FProcessingType =
@@ -128,7 +107,7 @@ void TKepManagedKpoFrame::BuildBasicPage()
     FieldsLayout->addRow(FReceipt);
     FComment = NewMemoEdit(FieldsPanel, 200, changed);
     FComment->setFixedHeight(52);
-    ScrollFromLines(FComment, 3);
+    ScrollMemoFromLines(FComment, 3);
     AddFieldRow(QStringLiteral("Uwagi"), FComment, false);
     FPrintComment = new QCheckBox(QStringLiteral("Drukuj na KPO"), FieldsPanel);
     BindFlagEdit(FPrintComment, changed);
@@ -163,7 +142,7 @@ void TKepManagedKpoFrame::BuildContrahentPage()
     Receiver = std::make_unique<TContrahentChoice>(FieldsPanel, FieldsLayout, [this] { ReceiverChosen(); });
     FDest = NewMemoEdit(FieldsPanel, 200, changed);
     FDest->setFixedHeight(52);
-    ScrollFromLines(FDest, 3);
+    ScrollMemoFromLines(FDest, 3);
     AddFieldRow(QStringLiteral("Miejsce przeznaczenia odpadów"), FDest, false);
     EndGroup();
     FCustomOwner =
@@ -172,7 +151,7 @@ void TKepManagedKpoFrame::BuildContrahentPage()
     FieldsLayout->addRow(FCustomOwner);
     FCustomOwnerAddress = NewMemoEdit(FieldsPanel, 200, changed);
     FCustomOwnerAddress->setFixedHeight(66);
-    ScrollFromLines(FCustomOwnerAddress, 4);
+    ScrollMemoFromLines(FCustomOwnerAddress, 4);
     FieldsLayout->addRow(FCustomOwnerAddress);
     connect(FCustomOwner, &QCheckBox::toggled, this,
             [this](bool checked) { SetFieldVisible(FCustomOwnerAddress, checked); });
@@ -191,8 +170,7 @@ const TKpo &TKepManagedKpoFrame::Card() const
 
 int TKepManagedKpoFrame::Year() const
 {
-    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
-    return period ? PeriodYear(*period) : QDate::currentDate().year();
+    return TKpoCardDates::Year();
 }
 
 int TKepManagedKpoFrame::Era() const
@@ -203,17 +181,12 @@ int TKepManagedKpoFrame::Era() const
 
 bool TKepManagedKpoFrame::IsMonthly() const
 {
-    return FMonthly->isChecked();
-}
-
-QDate TKepManagedKpoFrame::MonthStart() const
-{
-    return KepMonthlyDates(Year(), FMonth->currentIndex() + 1).first;
+    return Dates->IsMonthly();
 }
 
 QDate TKepManagedKpoFrame::ShownDate() const
 {
-    return IsMonthly() ? MonthStart() : DateEditValue(FDate);
+    return Dates->ShownDate();
 }
 
 TRecyclingMethodPtr TKepManagedKpoFrame::ChosenRecyclingMethod() const
@@ -242,8 +215,7 @@ void TKepManagedKpoFrame::ResetFrame()
     Receiver->Search->SetBeans(TBeanList(contrahents.begin(), contrahents.end()));
     Transport->FSearchTransport->ShareBeansOf(*Receiver->Search);
     Stock->SetWasteCode(nullptr);
-    LimitPickerToPeriod(FDate, 0);
-    LimitPickerToPeriod(FSignatureDate, 0);
+    Dates->LimitToPeriod();
     SetFieldVisible(FSignatureDate, Settings().KpoPrintSignatureDate);
     Transport->TransportSelectedId = -1;
     const QString year = QString::number(Year());
@@ -294,13 +266,7 @@ void TKepManagedKpoFrame::ShowBean(const TBeanPtr &bean)
         if (entry->Id <= 0)
             Pager->setCurrentIndex(0);
         FWasteCodeTop->setText(entry->wastecode ? entry->wastecode->GetDisplayName() : QStringLiteral("-"));
-        FMonthly->setChecked(card.monthly);
-        FMonth->setCurrentIndex(card.date.isValid() ? card.date.date().month() - 1 : 0);
-        SetDateEditValue(FDate, card.date.date());
-        m_lastDate = DateEditValue(FDate);
-        SetDateEditValue(FSignatureDate, SignatureDateOf(card));
-        FMonth->setVisible(card.monthly);
-        FDate->setVisible(!card.monthly);
+        Dates->Show(card.monthly, card.date.date(), SignatureDateOf(card));
         // 5. A new entry's number is given at the save.
         FNumber->setText(entry->Id > 0 ? card.number.text() : QString());
         FNumber->setPlaceholderText(entry->Id > 0 ? QString() : KepKpoAutomatic());
@@ -366,29 +332,6 @@ void TKepManagedKpoFrame::Changed()
     CheckModified();
     // Something not saved: "Drukuj" prints the card as it was stored.
     ApplyGlowButtonTheme(PrintBtn, HasChanges() ? 1 : 2);
-}
-
-void TKepManagedKpoFrame::FMonthlyClick()
-{
-    FMonth->setVisible(IsMonthly());
-    FDate->setVisible(!IsMonthly());
-    Changed();
-}
-
-void TKepManagedKpoFrame::FMonthChange()
-{
-    if (m_filling || !IsMonthly())
-        return;
-    ShowMonthDates(FDate, FSignatureDate, MonthStart());
-    Changed();
-}
-
-void TKepManagedKpoFrame::FDateChange()
-{
-    if (m_filling)
-        return;
-    FollowChangedDate(FDate, FMonth, FSignatureDate, m_lastDate);
-    Changed();
 }
 
 void TKepManagedKpoFrame::FProcessingTypeClick()

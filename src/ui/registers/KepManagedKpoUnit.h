@@ -23,6 +23,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 class TContrahentChoice;
+class TKpoCardDates;
 class TKpoTransportChoice;
 class TProductWarehouseChoice;
 
@@ -36,6 +37,8 @@ public:
     QWidget *BasicPage = nullptr;
     QLabel *FWasteCodeTop = nullptr;
     QLineEdit *FNumber = nullptr;
+    std::unique_ptr<TKpoCardDates> Dates;
+    // The controls of `Dates`.
     QDateEdit *FDate = nullptr;
     QComboBox *FMonth = nullptr;
     QCheckBox *FMonthly = nullptr;
@@ -80,9 +83,6 @@ protected:
 private:
     void BuildBasicPage();
     void BuildContrahentPage();
-    void FMonthlyClick();
-    void FMonthChange();
-    void FDateChange();
     void FProcessingTypeClick();
     void ReceiverChosen();
     void RefreshCodeLabels();
@@ -90,8 +90,6 @@ private:
     bool IsMonthly() const;
     int Year() const;
     int Era() const;
-    // The first day of the month chosen, in the period's year.
-    QDate MonthStart() const;
     // The transfer date as it will be stored.
     QDate ShownDate() const;
     TRecyclingMethodPtr ChosenRecyclingMethod() const;
@@ -99,8 +97,6 @@ private:
     const TKpo &Card() const;
     static int ShownProcessingType(const TKepManaged &entry);
 
-    // The date shown before its last change (the date of issue follows it).
-    QDate m_lastDate;
     // The receiver shown (a choice of another one refills what follows it).
     TContrahentPtr m_receiver;
     bool m_filling = false;

@@ -94,6 +94,9 @@ TColumnConfig EquipmentCard(int pair)
             return QString();
         if (e.type == kKezMovedIn)
             return e.department ? e.department->name.text() : QString();
+        // The entry keeps 20 characters of its card's number; the card keeps it whole.
+        if (e.kpo && !e.kpo->number.text().isEmpty())
+            return e.kpo->number.text();
         return e.received_card.text();
     });
 }

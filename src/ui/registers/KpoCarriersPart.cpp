@@ -339,6 +339,8 @@ void TKpoTransportChoice::FillCarrierGrid()
         TransportGrid->setCellWidget(row, 2, vehicle);
     }
     SelectEntryGridRow(TransportGrid, TransportSelectedId);
+    // Two carriers or more stay a list: the box cannot be unticked.
+    FMoreTransport->setEnabled(Carriers.size() < 2);
 }
 
 void TKpoTransportChoice::CarrierVehicleEdited(int row, const QString &text)

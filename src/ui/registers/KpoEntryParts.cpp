@@ -11,6 +11,7 @@
 #include "ContrahentBFUnit.h"
 #include "ContrahentListUnit.h"
 #include "DataUnit.h"
+#include "KeoElementWithKpoUnit.h"
 #include "LookupEditUnit.h"
 #include "MainServicesUnit.h"
 #include "PrintReportUnit.h"
@@ -29,6 +30,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -454,6 +456,93 @@ void FollowChangedDate(QDateEdit *date, QComboBox *month, QDateEdit *signatureDa
     lastDate = shown;
 }
 
+TKpoCardDates::TKpoCardDates(QWidget *parent, std::function<void()> changed) : m_changed(std::move(changed))
+{
+    DateRow = new QWidget(parent);
+    auto *row = new QHBoxLayout(DateRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    FDate = NewPeriodDateEdit(DateRow, [this] { FDateChange(); });
+    FMonth = new QComboBox(DateRow);
+    for (int month = 1; month <= 12; ++month)
+        FMonth->addItem(MonthNameOfNumber(month));
+    QObject::connect(FMonth, &QComboBox::activated, DateRow, [this] { FMonthChange(); });
+    FMonthly = new QCheckBox(QStringLiteral("KPO miesięczne"), DateRow);
+    QObject::connect(FMonthly, &QCheckBox::clicked, DateRow, [this] { FMonthlyClick(); });
+    row->addWidget(FDate);
+    row->addWidget(FMonth);
+    row->addSpacing(12);
+    row->addWidget(FMonthly);
+    row->addStretch(1);
+    FSignatureDate = NewPeriodDateEdit(parent, [this] {
+        if (!Filling)
+            m_changed();
+    });
+}
+
+int TKpoCardDates::Year()
+{
+    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
+    return period ? PeriodYear(*period) : QDate::currentDate().year();
+}
+
+bool TKpoCardDates::IsMonthly() const
+{
+    return FMonthly->isChecked();
+}
+
+QDate TKpoCardDates::MonthStart() const
+{
+    return QDate(Year(), FMonth->currentIndex() + 1, 1);
+}
+
+QDate TKpoCardDates::ShownDate() const
+{
+    return IsMonthly() ? MonthStart() : DateEditValue(FDate);
+}
+
+void TKpoCardDates::LimitToPeriod()
+{
+    LimitPickerToPeriod(FDate, 0);
+    LimitPickerToPeriod(FSignatureDate, 0);
+}
+
+void TKpoCardDates::Show(bool monthly, const QDate &date, const QDate &signatureDate)
+{
+    const bool filling = std::exchange(Filling, true);
+    FMonthly->setChecked(monthly);
+    SetDateEditValue(FDate, date);
+    m_lastDate = DateEditValue(FDate);
+    SetDateEditValue(FSignatureDate, signatureDate);
+    FMonth->setCurrentIndex(date.isValid() ? date.month() - 1 : 0);
+    FMonth->setVisible(monthly);
+    FDate->setVisible(!monthly);
+    Filling = filling;
+}
+
+void TKpoCardDates::FMonthlyClick()
+{
+    FMonth->setVisible(IsMonthly());
+    FDate->setVisible(!IsMonthly());
+    m_changed();
+}
+
+void TKpoCardDates::FMonthChange()
+{
+    if (Filling || !IsMonthly())
+        return;
+    ShowMonthDates(FDate, FSignatureDate, MonthStart());
+    m_lastDate = DateEditValue(FDate);
+    m_changed();
+}
+
+void TKpoCardDates::FDateChange()
+{
+    if (Filling)
+        return;
+    FollowChangedDate(FDate, FMonth, FSignatureDate, m_lastDate);
+    m_changed();
+}
+
 TPartialTransferRows AddPartialTransferRows(QWidget *parent, QFormLayout *form, const std::vector<int> &widths,
                                             int &selectedId, const std::function<void()> &add,
                                             const std::function<void()> &edit, const std::function<void()> &remove)
@@ -545,6 +634,15 @@ void RemovePartialTransfer(std::vector<TKpoElementPtr> &elements, const TKpoElem
         std::erase(elements, element);
     else
         element->Deleted = true;
+}
+
+void ScrollMemoFromLines(QPlainTextEdit *memo, int lines)
+{
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, lines] {
+        memo->setVerticalScrollBarPolicy(memo->document()->lineCount() >= lines ? Qt::ScrollBarAlwaysOn
+                                                                                : Qt::ScrollBarAlwaysOff);
+    });
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 QToolButton *NewClearButton(QWidget *parent, const QString &hint)

@@ -21,6 +21,7 @@ class QDateEdit;
 class QFormLayout;
 class QGroupBox;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
@@ -31,6 +32,9 @@ class TLookupEdit;
 QStringList LiveCarNumbers(const std::vector<std::shared_ptr<TCarNumber>> &numbers);
 // A stored card printed alone ("Drukuj kartę"): `button` is disabled meanwhile.
 void PrintKpoCardAlone(const TKpoPtr &card, QPushButton *button);
+
+// A memo shows its scroll bar from `lines` lines of text on.
+void ScrollMemoFromLines(QPlainTextEdit *memo, int lines);
 
 // A small button with the clear icon and its hint, beside a chosen value.
 QToolButton *NewClearButton(QWidget *parent, const QString &hint);
@@ -179,6 +183,48 @@ void ShowMonthDates(QDateEdit *date, QDateEdit *signatureDate, const QDate &mont
 // The date changed: the month follows it, and the date of issue while it
 // held the date shown before (which `lastDate` keeps).
 void FollowChangedDate(QDateEdit *date, QComboBox *month, QDateEdit *signatureDate, QDate &lastDate);
+
+// The dates of a transfer card an entry's editor shows: the date or, for a
+// monthly card ("KPO miesięczne"), its month in the period's year, and the
+// date of issue, which follows the date while the two are one day.
+class TKpoCardDates
+{
+public:
+    // The date row (date, month, "KPO miesięczne") and the date of issue on
+    // `parent`; the owner places `DateRow` and `FSignatureDate`. `changed`
+    // runs after each change the user makes.
+    TKpoCardDates(QWidget *parent, std::function<void()> changed);
+
+    QWidget *DateRow = nullptr;
+    QDateEdit *FDate = nullptr;
+    QComboBox *FMonth = nullptr;
+    QCheckBox *FMonthly = nullptr;
+    QDateEdit *FSignatureDate = nullptr;
+
+    // The boxes are being filled: their signals change nothing.
+    bool Filling = false;
+
+    // The current period's year (today's without one).
+    static int Year();
+    bool IsMonthly() const;
+    // The first day of the month chosen, in the period's year.
+    QDate MonthStart() const;
+    // The date as it will be stored.
+    QDate ShownDate() const;
+    // Both pickers limited to the period.
+    void LimitToPeriod();
+    // A card's (or an entry's) dates shown; the month follows the date.
+    void Show(bool monthly, const QDate &date, const QDate &signatureDate);
+
+private:
+    void FMonthlyClick();
+    void FMonthChange();
+    void FDateChange();
+
+    std::function<void()> m_changed;
+    // The date shown before its last change.
+    QDate m_lastDate;
+};
 
 // The partial transfers of a monthly card as rows of `form` on `parent`: the
 // grid ("Lp.", "Data", "Masa [Mg]" of those widths), "Suma:" and "Dodaj",

@@ -30,6 +30,7 @@
 #include "KepManagedKpoUnit.h"
 #include "KepUnit.h"
 #include "KezseieEntryViewsUnit.h"
+#include "KezseieKpoEntryUnits.h"
 #include "KezseieListUnit.h"
 #include "KezseieUnit.h"
 #include "KpoAddUnit.h"
@@ -106,6 +107,9 @@ QList<TAreaFrame> RegisterFrames()
         {fnKezseieListFrame, [] { return new TKezseieListFrame; }},
         {fnKezseieEditFrame, [] { return new TKezseieEditFrame; }},
         {fnKezseieProducedFrame, [] { return new TKezseieProducedFrame; }},
+        {fnKezseieReceivedZseieFrame, [] { return new TKezseieReceivedZseieFrame; }},
+        {fnKezseieKpoZseieFrame, [] { return new TKezseieKpoZseieFrame; }},
+        {fnKezseieManagedKpoFrame, [] { return new TKezseieManagedKpoFrame; }},
         {fnKezseieElementDepMoveInFrame, [] { return new TKezseieElementDepMoveInFrame; }},
         {fnKezseieManagedPartsFrame, [] { return new TKezseieManagedPartsFrame; }},
         {fnKezseieWasteMovingFrame, [] { return new TKezseieWasteMovingFrame; }},

@@ -103,8 +103,8 @@ TZseieLinesPanel::TZseieLinesPanel(QWidget *parent, bool moved) : m_moved(moved)
 TZseieElementList TZseieLinesPanel::LiveLines() const
 {
     TZseieElementList live;
-    if (const TKeoElementPtr entry = Entry ? Entry() : nullptr)
-        for (const TZseieElementPtr &line : entry->zseie_elements)
+    if (const TZseieElementList *lines = EntryLines ? EntryLines() : nullptr)
+        for (const TZseieElementPtr &line : *lines)
             if (!line->Deleted)
                 live.push_back(line);
     return live;
@@ -186,8 +186,8 @@ void TZseieLinesPanel::EditClick()
 void TZseieLinesPanel::DeleteClick()
 {
     const TZseieElementPtr line = SelectedLine();
-    const TKeoElementPtr entry = Entry ? Entry() : nullptr;
-    if (!line || !entry) {
+    TZseieElementList *lines = EntryLines ? EntryLines() : nullptr;
+    if (!line || !lines) {
         MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycję na liście"));
         return;
     }
@@ -196,7 +196,7 @@ void TZseieLinesPanel::DeleteClick()
     MainServices().ShowToast(QStringLiteral("Pozycja została usunięta"));
     // A line added since the last save goes; a stored one waits for the save flagged deleted.
     if (line->Id < 0)
-        std::erase(entry->zseie_elements, line);
+        std::erase(*lines, line);
     else
         line->Deleted = true;
     SelectedId = -1;
@@ -239,12 +239,12 @@ void TZseieLinesPanel::OpenEditor(const TZseieElementPtr &line)
 
 void TZseieLinesPanel::LineSaved(const TZseieElementPtr &line)
 {
-    const TKeoElementPtr entry = Entry ? Entry() : nullptr;
-    if (!line || !entry)
+    TZseieElementList *lines = EntryLines ? EntryLines() : nullptr;
+    if (!line || !lines)
         return;
     if (line->Id == 0) {
-        line->Id = NextTempBeanId(entry->zseie_elements);
-        entry->zseie_elements.push_back(line);
+        line->Id = NextTempBeanId(*lines);
+        lines->push_back(line);
     }
     SelectLine(line->Id);
     if (Changed)
@@ -260,7 +260,10 @@ TZseieEntryPage::TZseieEntryPage(TKeoElementWithKpoFrame &editor, const QString 
     editor.FieldsLayout->addRow(Lines->Panel);
     FZSEiEBilans = NewValueLabel(editor.FieldsPanel);
     editor.FieldsLayout->addRow(QStringLiteral("Suma:"), FZSEiEBilans);
-    Lines->Entry = [this] { return m_editor.Bean(); };
+    Lines->EntryLines = [this]() -> TZseieElementList * {
+        const TKeoElementPtr entry = m_editor.Bean();
+        return entry ? &entry->zseie_elements : nullptr;
+    };
     Lines->Prepare = [this](TZseieEditFrame &lineEditor) {
         const TKeoElementPtr entry = m_editor.Bean();
         const TKeo *card = entry ? entry->keo.get() : nullptr;

@@ -45,8 +45,8 @@ public:
 
     // The line chosen in the grid (-1: none).
     int SelectedId = -1;
-    // The entry whose lines are listed (its editor's copy).
-    std::function<TKeoElementPtr()> Entry;
+    // The lines of the entry listed (its editor's copy); nil for none.
+    std::function<TZseieElementList *()> EntryLines;
     // False refuses "Dodaj" (after its own message).
     std::function<bool()> CanAdd;
     // The line editor's settings before it shows a line.

@@ -1778,7 +1778,10 @@ TEST_F(ScreensFit, TheLocalKezseieCardScreensFitA1366By768Window)
         const char *name;
     } entries[] = {{0, 264305, "KEZSEiE › Przesunięte z innego oddziału"},
                    {1, 264601, "KEZSEiE › Odpad wytworzony"},
-                   {1, 264603, "KEZSEiE › Części do ponownego użycia"}};
+                   {1, 264603, "KEZSEiE › Części do ponownego użycia"},
+                   {0, 264302, "KEZSEiE › Przyjęcie ZSEiE"},
+                   {0, 264303, "KEZSEiE › Przekazanie ZSEiE"},
+                   {1, 264606, "KEZSEiE › Odpady przekazane"}};
     for (const auto &entry : entries) {
         card->KezseiePager->setCurrentIndex(entry.page);
         if (entry.page == 0)

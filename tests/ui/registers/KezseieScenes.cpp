@@ -1,5 +1,6 @@
 // Pictures of the local KEZSEiE cards of "Zakład ZSEiE Gniezno" in 2018
 // (tests/fixtures/screens/74-kezseie-cards.sql) and of the ZSEiE reports.
+#include "BeanEditUnit.h"
 #include "BeanGridUnit.h"
 #include "ContextSelectorsUnit.h"
 #include "GridUtils.h"
@@ -64,6 +65,28 @@ TAddScene kezseieProduced{QStringLiteral("kezseie-entry-produced"),
                           [](TMainForm &form) { OpenSampleKezseieEntry(form, 1, 264601); }};
 TAddScene kezseieParts{QStringLiteral("kezseie-entry-parts"),
                        [](TMainForm &form) { OpenSampleKezseieEntry(form, 1, 264603); }};
+// An entry with a transfer card on the page given.
+void OpenSampleKezseieKpoEntry(TMainForm &form, int page, int id, int entryPage)
+{
+    OpenSampleKezseieEntry(form, page, id);
+    if (auto *editor = dynamic_cast<TBeanEditFrame *>(form.Navigator().TopFrame()); editor && editor->Pager)
+        editor->Pager->setCurrentIndex(entryPage);
+}
+
+TAddScene kezseieReceived{QStringLiteral("kezseie-entry-received"),
+                          [](TMainForm &form) { OpenSampleKezseieKpoEntry(form, 0, 264302, 0); }};
+TAddScene kezseieReceivedTransport{QStringLiteral("kezseie-entry-received-transport"),
+                                   [](TMainForm &form) { OpenSampleKezseieKpoEntry(form, 0, 264302, 1); }};
+TAddScene kezseieReceivedLines{QStringLiteral("kezseie-entry-received-lines"),
+                               [](TMainForm &form) { OpenSampleKezseieKpoEntry(form, 0, 264302, 2); }};
+TAddScene kezseieTransferred{QStringLiteral("kezseie-entry-transferred"),
+                             [](TMainForm &form) { OpenSampleKezseieKpoEntry(form, 0, 264303, 0); }};
+TAddScene kezseieTransferredLines{QStringLiteral("kezseie-entry-transferred-lines"),
+                                  [](TMainForm &form) { OpenSampleKezseieKpoEntry(form, 0, 264303, 2); }};
+TAddScene kezseieWasteTransferred{QStringLiteral("kezseie-entry-waste-transferred"),
+                                  [](TMainForm &form) { OpenSampleKezseieKpoEntry(form, 1, 264606, 0); }};
+TAddScene kezseieWasteTransferredTransport{QStringLiteral("kezseie-entry-waste-transferred-transport"),
+                                           [](TMainForm &form) { OpenSampleKezseieKpoEntry(form, 1, 264606, 1); }};
 TAddScene kezseiePrint{QStringLiteral("kezseie-print-options"), [](TMainForm &form) {
                            if (TKezseieEditFrame *card = OpenSampleKezseieCard(form))
                                card->PrintKezseieButtonClick();

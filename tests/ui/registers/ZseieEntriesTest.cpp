@@ -165,7 +165,7 @@ TEST_F(ZseieEntries, EachOwnerGivesTheLineItsCaptionAndTheOriginsOfItsWarehouseL
         ASSERT_EQ(form->Navigator().TopFrame(), owner) << LastMessage().toStdString();
         ASSERT_EQ(lines->Rows(),
                   QStringList{c.targetOrigin ? S("2.|0,5000|Magazyn ZSEiE|Magazyn Września") : S("2.|0,5000")});
-        const TZseieElementPtr line = lines->Entry()->zseie_elements.back();
+        const TZseieElementPtr line = lines->EntryLines()->back();
         EXPECT_LT(line->Id, 0) << "a new line waits for the entry's save with a temporary id";
         ASSERT_NE(line->warehouse_element, nullptr);
         EXPECT_EQ(line->warehouse_element->origin, c.sourceOrigin);
