@@ -31,6 +31,7 @@
 #include "KepUnit.h"
 #include "KezseieEntryViewsUnit.h"
 #include "KezseieListUnit.h"
+#include "KezseieProcessingUnits.h"
 #include "KezseieUnit.h"
 #include "KpoAddUnit.h"
 #include "KpoEditMassUnit.h"
@@ -109,6 +110,10 @@ QList<TAreaFrame> RegisterFrames()
         {fnKezseieElementDepMoveInFrame, [] { return new TKezseieElementDepMoveInFrame; }},
         {fnKezseieManagedPartsFrame, [] { return new TKezseieManagedPartsFrame; }},
         {fnKezseieWasteMovingFrame, [] { return new TKezseieWasteMovingFrame; }},
+        {fnKezseieProcessingZseieFrame, [] { return new TKezseieProcessingZseieFrame; }},
+        {fnKezseieProcessingZseieElementFrame, [] { return new TKezseieProcessingZseieElementFrame; }},
+        {fnKeZseieProcessingZseieProductFrame, [] { return new TKeZseieProcessingZseieProductFrame; }},
+        {fnKezseieProcessingFrame, [] { return new TKezseieProcessingFrame; }},
         {fnPrintKezseieFrame, [] { return new TPrintKezseieFrame; }},
         {fnZpzseieReportFrame, [] { return new TZpzseieReportFrame; }},
         // The local transfer cards and the carrier's own cards.
