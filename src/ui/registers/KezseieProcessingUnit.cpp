@@ -96,10 +96,11 @@ TKezseieProcessingFrame::TKezseieProcessingFrame()
             Changed();
         });
     AddFieldRow(QStringLiteral("Rodzaj przetwarzania"), RadioGroupBox(FProcessingType), false);
-    FMethodType = NewRadioGroup(FieldsPanel, {QStringLiteral("w instalacji"), QStringLiteral("poza instalacją")}, [this] {
-        FMethodTypeClick();
-        Changed();
-    });
+    FMethodType =
+        NewRadioGroup(FieldsPanel, {QStringLiteral("w instalacji"), QStringLiteral("poza instalacją")}, [this] {
+            FMethodTypeClick();
+            Changed();
+        });
     AddFieldRow(QStringLiteral("Przetwarzanie"), RadioGroupBox(FMethodType), false);
     FPlant = new QComboBox(FieldsPanel);
     FPlant->setObjectName(QStringLiteral("FPlant"));
@@ -168,22 +169,22 @@ TKezseieProcessingFrame::TKezseieProcessingFrame()
     hint->setWordWrap(true);
     FieldsLayout->addRow(hint);
     ProducedGrid = new TElementGrid(
-        FieldsPanel,
-        {RowNumberColumn(QStringLiteral("Lp."), 30),
-         TextColumn<TKeoElement>(QStringLiteral("Kod odpadu"), 100,
-                                 [](const TKeoElement &e) { return e.WasteCode ? e.WasteCode->code.text() : QString(); }),
-         TextColumn<TKeoElement>(QStringLiteral("Zawartość [%]"), 120,
-                                 [this](const TKeoElement &e) {
-                                     return BatchShareText(e.produced_mass, NumberEditValue(FMass));
-                                 })
-             .Align(Qt::AlignRight | Qt::AlignVCenter),
-         NumberColumn<TKeoElement>(QStringLiteral("Masa [Mg]"), 100, 4,
-                                   [](const TKeoElement &e) { return e.produced_mass; }),
-         TextColumn<TKeoElement>(QStringLiteral("Karta ewidencji"), 129, [](const TKeoElement &e) {
-             if (e.NeedsNewCard)
-                 return QStringLiteral("Zostanie utworzona");
-             return e.keo ? e.keo->number.text() : QString();
-         })});
+        FieldsPanel, {RowNumberColumn(QStringLiteral("Lp."), 30),
+                      TextColumn<TKeoElement>(
+                          QStringLiteral("Kod odpadu"), 100,
+                          [](const TKeoElement &e) { return e.WasteCode ? e.WasteCode->code.text() : QString(); }),
+                      TextColumn<TKeoElement>(QStringLiteral("Zawartość [%]"), 120,
+                                              [this](const TKeoElement &e) {
+                                                  return BatchShareText(e.produced_mass, NumberEditValue(FMass));
+                                              })
+                          .Align(Qt::AlignRight | Qt::AlignVCenter),
+                      NumberColumn<TKeoElement>(QStringLiteral("Masa [Mg]"), 100, 4,
+                                                [](const TKeoElement &e) { return e.produced_mass; }),
+                      TextColumn<TKeoElement>(QStringLiteral("Karta ewidencji"), 129, [](const TKeoElement &e) {
+                          if (e.NeedsNewCard)
+                              return QStringLiteral("Zostanie utworzona");
+                          return e.keo ? e.keo->number.text() : QString();
+                      })});
     ProducedGrid->setObjectName(QStringLiteral("ProducedGrid"));
     FieldsLayout->addRow(ProducedGrid);
     FProducedSum = NewValueLabel(FieldsPanel);
@@ -272,8 +273,8 @@ void TKezseieProcessingFrame::Changed()
 void TKezseieProcessingFrame::SelectMethods(const TRecyclingMethod *recycling, const TDisposalMethod *disposal,
                                             const TPlant *plant)
 {
-    SelectProcessMethods({FRecycledMethod, FDisposedMethod, FPlant, &Plants}, ProcessingType(), MethodType(),
-                         recycling, disposal, plant);
+    SelectProcessMethods({FRecycledMethod, FDisposedMethod, FPlant, &Plants}, ProcessingType(), MethodType(), recycling,
+                         disposal, plant);
 }
 
 void TKezseieProcessingFrame::FillDecrees(const TDecree *current)
@@ -294,8 +295,8 @@ void TKezseieProcessingFrame::ShowCode()
     SetFieldVisible(FDryMass, WasteCode && WasteCode->dry_mass);
     for (QComboBox *combo : {FRecycledMethod, FDisposedMethod, FDecree})
         combo->setEnabled(WasteCode != nullptr);
-    const bool outside = WasteCode && WasteCode->CountVisibleRdDecrees(WorkingContext().CurrentPeriod.get(),
-                                                                       ProcessingType() == 1) > 0;
+    const bool outside =
+        WasteCode && WasteCode->CountVisibleRdDecrees(WorkingContext().CurrentPeriod.get(), ProcessingType() == 1) > 0;
     RadioGroupBox(FMethodType)->setEnabled(outside);
     if (!outside && MethodType() != 0) {
         SetRadioGroupValue(FMethodType, 0);
@@ -472,9 +473,8 @@ bool TKezseieProcessingFrame::HasChanges()
         return true;
     if (MethodType() == 0) {
         const bool recovery = ProcessingType() == 0;
-        const int method =
-            recovery ? IdOf(ComboBean(FRecycledMethod, CachedRecyclingMethodList()).get())
-                     : IdOf(ComboBean(FDisposedMethod, CachedDisposalMethodList()).get());
+        const int method = recovery ? IdOf(ComboBean(FRecycledMethod, CachedRecyclingMethodList()).get())
+                                    : IdOf(ComboBean(FDisposedMethod, CachedDisposalMethodList()).get());
         const int stored = recovery ? IdOf(entry->recycling_method.get()) : IdOf(entry->disposal_method.get());
         if (method != stored || IdOf(ChosenPlant().get()) != IdOf(entry->plant.get()))
             return true;
@@ -518,9 +518,8 @@ bool TKezseieProcessingFrame::ValidateInput()
     TBatchProcess process;
     process.ProcessingType = ProcessingType();
     process.MethodType = MethodType();
-    process.MethodChosen = ProcessingType() == 0
-                               ? ComboBean(FRecycledMethod, CachedRecyclingMethodList()) != nullptr
-                               : ComboBean(FDisposedMethod, CachedDisposalMethodList()) != nullptr;
+    process.MethodChosen = ProcessingType() == 0 ? ComboBean(FRecycledMethod, CachedRecyclingMethodList()) != nullptr
+                                                 : ComboBean(FDisposedMethod, CachedDisposalMethodList()) != nullptr;
     process.DecreeChosen = ChosenDecree() != nullptr;
     process.PlantChosen = ChosenPlant() != nullptr;
     if (const QString refusal = BatchProcessRefusal(process); !refusal.isEmpty())

@@ -102,10 +102,11 @@ TKezseieProcessingZseieFrame::TKezseieProcessingZseieFrame()
     FPartNr = NewTextEdit(FieldsPanel, 20, changed);
     FPartNr->setObjectName(QStringLiteral("FPartNr"));
     AddFieldRow(QStringLiteral("Nr partii"), FPartNr, false);
-    FMethodType = NewRadioGroup(FieldsPanel, {QStringLiteral("w instalacji"), QStringLiteral("poza instalacją")}, [this] {
-        FMethodTypeClick();
-        Changed();
-    });
+    FMethodType =
+        NewRadioGroup(FieldsPanel, {QStringLiteral("w instalacji"), QStringLiteral("poza instalacją")}, [this] {
+            FMethodTypeClick();
+            Changed();
+        });
     AddFieldRow(QStringLiteral("Przetwarzanie"), RadioGroupBox(FMethodType), false);
     FPlant = new QComboBox(FieldsPanel);
     FPlant->setObjectName(QStringLiteral("FPlant"));
@@ -185,20 +186,16 @@ TKezseieProcessingZseieFrame::TKezseieProcessingZseieFrame()
     producedHint->setWordWrap(true);
     FieldsLayout->addRow(producedHint);
     ProducedGrid = new TElementGrid(
-        FieldsPanel,
-        {RowNumberColumn(QStringLiteral("Lp."), 29),
-         TextColumn<TKezseieManaged>(
-             QStringLiteral("Kod odpadu"), 100,
-             [](const TKezseieManaged &e) { return e.wastecode ? e.wastecode->code.text() : QString(); }),
-         NumberColumn<TKezseieManaged>(QStringLiteral("Masa [Mg]"), 95, 4,
-                                       [](const TKezseieManaged &e) { return e.produced_mass; }),
-         TextColumn<TKezseieManaged>(QStringLiteral("% partii"), 95,
-                                     [this](const TKezseieManaged &e) {
-                                         const double remaining = RemainingMass();
-                                         return remaining > 0 ? BatchShareText(e.produced_mass, remaining)
-                                                              : QStringLiteral("-");
-                                     })
-             .Align(Qt::AlignRight | Qt::AlignVCenter)});
+        FieldsPanel, {RowNumberColumn(QStringLiteral("Lp."), 29),
+                      TextColumn<TKezseieManaged>(
+                          QStringLiteral("Kod odpadu"), 100,
+                          [](const TKezseieManaged &e) { return e.wastecode ? e.wastecode->code.text() : QString(); }),
+                      NumberColumn<TKezseieManaged>(QStringLiteral("Masa [Mg]"), 95, 4,
+                                                    [](const TKezseieManaged &e) { return e.produced_mass; }),
+                      TextColumn<TKezseieManaged>(QStringLiteral("% partii"), 95, [this](const TKezseieManaged &e) {
+                          const double remaining = RemainingMass();
+                          return remaining > 0 ? BatchShareText(e.produced_mass, remaining) : QStringLiteral("-");
+                      }).Align(Qt::AlignRight | Qt::AlignVCenter)});
     ProducedGrid->setObjectName(QStringLiteral("ProducedGrid"));
     FieldsLayout->addRow(ProducedGrid);
     FProducedSum = NewValueLabel(FieldsPanel);
@@ -245,10 +242,9 @@ TKezseieProcessingZseieFrame::TKezseieProcessingZseieFrame()
          TextColumn<TWarehouseDocumentElement>(
              QStringLiteral("Nazwa"), 90,
              [](const TWarehouseDocumentElement &l) { return l.product ? l.product->name.text() : QString(); }),
-         TextColumn<TWarehouseDocumentElement>(QStringLiteral("Zawartość [%]"), 100,
-                                               [this](const TWarehouseDocumentElement &l) {
-                                                   return BatchShareText(l.mass, NumberEditValue(FMass));
-                                               })
+         TextColumn<TWarehouseDocumentElement>(
+             QStringLiteral("Zawartość [%]"), 100,
+             [this](const TWarehouseDocumentElement &l) { return BatchShareText(l.mass, NumberEditValue(FMass)); })
              .Align(Qt::AlignRight | Qt::AlignVCenter),
          NumberColumn<TWarehouseDocumentElement>(QStringLiteral("Masa [Mg]"), 119, 4,
                                                  [](const TWarehouseDocumentElement &l) { return l.mass; })});
@@ -400,7 +396,8 @@ void TKezseieProcessingZseieFrame::ShowBean(const TBeanPtr &bean)
 
     const bool hasDecrees = code && code->CountVisibleRdDecrees(context.CurrentPeriod.get(), false) > 0;
     RadioGroupBox(FMethodType)->setEnabled(hasDecrees);
-    SetRadioGroupValue(FMethodType, entry->method_type == 1 ? 1 : 0);
+    // Without entries outside installations the place is fixed: in an installation.
+    SetRadioGroupValue(FMethodType, entry->method_type == 1 && hasDecrees ? 1 : 0);
     SetRadioGroupValue(FZseieType, entry->zseie_type == 1 ? 1 : 0);
     FRecycledMethod->setCurrentIndex(-1);
     FPlant->setCurrentIndex(-1);

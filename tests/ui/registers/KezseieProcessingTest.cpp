@@ -17,7 +17,6 @@
 #include "ProductChooserUnit.h"
 #include "ZseieChoiseUnit.h"
 
-#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
@@ -51,11 +50,6 @@ protected:
         spin->selectAll();
         QTest::keyClicks(spin, text);
         QTest::keyClick(spin, Qt::Key_Tab);
-    }
-    static void ClickRadio(QButtonGroup *group, int index)
-    {
-        QAbstractButton *button = group->buttons().at(index);
-        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
     }
     static void ShowTab(TBeanEditFrame &editor, int page)
     {
@@ -94,10 +88,7 @@ protected:
             texts << TKezseieEditFrame::CellText(*grid.Grid, row, column);
         return texts;
     }
-    static void Select(TElementGrid &grid, int row)
-    {
-        grid.SelectElement(grid.ShownElements().at(row));
-    }
+    static void Select(TElementGrid &grid, int row) { grid.SelectElement(grid.ShownElements().at(row)); }
     QString Stored(const QString &sql) { return CommittedText(sql); }
 };
 
@@ -113,12 +104,9 @@ TEST(ZseieProcessingMasses, PartsAndEquipmentNeverExceedTheProcessedMass)
     };
     using M = TZseieProcessingMasses;
     const Case cases[] = {
-        {M{10, 1, 1}, TZseieMassInput::Processed, M{10, 1, 1}},
-        {M{-3, 0, 0}, TZseieMassInput::Processed, M{0, 0, 0}},
-        {M{1.5, 1, 1}, TZseieMassInput::Processed, M{2, 1, 1}},
-        {M{10, 12, 1}, TZseieMassInput::Parts, M{10, 9, 1}},
-        {M{10, -1, 1}, TZseieMassInput::Parts, M{10, 0, 1}},
-        {M{10, 4, 7}, TZseieMassInput::Equipment, M{10, 4, 6}},
+        {M{10, 1, 1}, TZseieMassInput::Processed, M{10, 1, 1}},  {M{-3, 0, 0}, TZseieMassInput::Processed, M{0, 0, 0}},
+        {M{1.5, 1, 1}, TZseieMassInput::Processed, M{2, 1, 1}},  {M{10, 12, 1}, TZseieMassInput::Parts, M{10, 9, 1}},
+        {M{10, -1, 1}, TZseieMassInput::Parts, M{10, 0, 1}},     {M{10, 4, 7}, TZseieMassInput::Equipment, M{10, 4, 6}},
         {M{10, 4, -2}, TZseieMassInput::Equipment, M{10, 4, 0}},
     };
     for (const Case &c : cases) {
@@ -170,9 +158,8 @@ TEST_F(KezseieProcessing, ASchemeSharesTheMassLeftAfterTheReuseAndTheSaveStoresI
                        R"("id") m)")
                          .arg(id)),
               "5:4.8000 5:3.2000 8:1.0000 9:1.0000");
-    EXPECT_EQ(Number(S(R"(SELECT COUNT(*) FROM "kezseie_managed" WHERE "kezseie_id"=%1 AND "deleted"=0)")
-                         .arg(FullCard)),
-              10)
+    EXPECT_EQ(
+        Number(S(R"(SELECT COUNT(*) FROM "kezseie_managed" WHERE "kezseie_id"=%1 AND "deleted"=0)").arg(FullCard)), 10)
         << "6 stored before, two produced, the equipment and the parts";
     EXPECT_EQ(card->WasteGrid->Model->ShownCount(), 10) << "the card's waste list read again";
     EXPECT_NE(editor->FCaption->text(), "16 02 14") << "the group's symbol after the save";
@@ -259,7 +246,9 @@ TEST_F(KezseieProcessing, TheChecksOfAStoredProcessingRunInOrderOverTheWasteShow
     EXPECT_EQ(editor->GoodsGrid->ShownElements().size(), 1u);
     EXPECT_EQ(Column(*editor->ProducedGrid, 2), QStringList({S("0,4000")}));
 
-    ClickRadio(editor->FMethodType, 0);
+    // Stored outside installations, but 16 02 14 has no such entries: in an installation.
+    EXPECT_FALSE(RadioGroupBox(editor->FMethodType)->isEnabled());
+    EXPECT_EQ(editor->MethodType(), 0);
     SetDateEditValue(editor->FDate, QDate(2018, 5, 25));
     struct Step
     {
@@ -267,9 +256,8 @@ TEST_F(KezseieProcessing, TheChecksOfAStoredProcessingRunInOrderOverTheWasteShow
         const char *message;
     };
     const Step steps[] = {
-        {[] {},
-         "Data wytworzenia odpadu (<sel>20.05.2018</sel>) nie może być wcześniejsza od daty przetwarzania "
-         "(<sel>25.05.2018</sel>)"},
+        {[] {}, "Data wytworzenia odpadu (<sel>20.05.2018</sel>) nie może być wcześniejsza od daty przetwarzania "
+                "(<sel>25.05.2018</sel>)"},
         // The waste removed: the date check no longer sees it.
         {[&] {
              ShowTab(*editor, 1);
