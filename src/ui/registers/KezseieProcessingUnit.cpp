@@ -122,20 +122,7 @@ TKezseieProcessingFrame::TKezseieProcessingFrame()
     for (QComboBox *combo : {FPlant, FRecycledMethod, FDisposedMethod, FDecree})
         connect(combo, &QComboBox::activated, this, changed);
     NextColumn();
-    auto *schemeBox = new QGroupBox(QStringLiteral("Schemat przetwarzania"), FieldsPanel);
-    auto *schemeRow = new QHBoxLayout(schemeBox);
-    FScheme = new QComboBox(schemeBox);
-    FScheme->setObjectName(QStringLiteral("FScheme"));
-    UseSchemeBtn = new QPushButton(QStringLiteral("Zastosuj"), schemeBox);
-    UseSchemeBtn->setObjectName(QStringLiteral("UseSchemeBtn"));
-    schemeBox->setToolTip(
-        QStringLiteral("Schemat przetwarzania można zdefiniować w zakładce Firma -> Schemat przetwarzania. Stosowanie "
-                       "schematu nie jest wymagane. Wszystkie dane przetwarzania (proces, instalację, wytworzone "
-                       "odpady) można wprowadzić bez użycia schematu."));
-    schemeRow->addWidget(FScheme, 1);
-    schemeRow->addWidget(UseSchemeBtn);
-    FieldsLayout->addRow(schemeBox);
-    connect(FScheme, &QComboBox::activated, this, [this] { ApplyGlowButtonTheme(UseSchemeBtn, 2); });
+    FieldsLayout->addRow(NewKezseieSchemeBox(FieldsPanel, FScheme, UseSchemeBtn));
     connect(UseSchemeBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { UseSchemeBtnClick(); }); });
     const TWasteCodeBox code = NewWasteCodeBox(FieldsPanel, QStringLiteral("Wybierz"));
     FWastecodeL = code.Name;
@@ -161,13 +148,7 @@ TKezseieProcessingFrame::TKezseieProcessingFrame()
 
     AddPage(QStringLiteral("Wytworzone\nodpady"));
     Pager->setTabToolTip(Pager->count() - 1, QStringLiteral("Wytworzone odpady"));
-    auto *hint = new QLabel(
-        QStringLiteral("W tym miejscu można dodać odpad do wybranego schematu przetwarzania lub ustalić wytworzone "
-                       "odpady bez użycia schematu przetwarzania. Jeśli odzysk jest całkowity, to lista wytworzonych "
-                       "odpadów może być pusta."),
-        FieldsPanel);
-    hint->setWordWrap(true);
-    FieldsLayout->addRow(hint);
+    FieldsLayout->addRow(NewKezseieProducedHint(FieldsPanel));
     ProducedGrid = new TElementGrid(
         FieldsPanel, {RowNumberColumn(QStringLiteral("Lp."), 30),
                       TextColumn<TKeoElement>(
@@ -190,9 +171,7 @@ TKezseieProcessingFrame::TKezseieProcessingFrame()
     FProducedSum = NewValueLabel(FieldsPanel);
     FProducedSum->setObjectName(QStringLiteral("FProducedSum"));
     AddFieldRow(QStringLiteral("Suma:"), FProducedSum, false);
-    ProducedGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć pozycję na liście");
-    ProducedGrid->DeleteQuestion = [](const TBean &) { return QStringLiteral("Czy na pewno usunąć?"); };
-    ProducedGrid->DeletedMessage = QStringLiteral("Pozycja została usunięta");
+    WordKezseieElementGrid(ProducedGrid);
     ProducedGrid->Grid->Model->CellHint = [](const TBean &bean, int column) {
         const auto &entry = static_cast<const TKeoElement &>(bean);
         return column == 1 && entry.WasteCode ? entry.WasteCode->DescriptionForPeriod() : QString();

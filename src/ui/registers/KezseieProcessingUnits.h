@@ -31,6 +31,15 @@ class TCoupledDryMassFields;
 class TElementGrid;
 class TProductWarehouseChoice;
 
+// The box "Schemat przetwarzania" of a processing: the scheme and "Zastosuj",
+// which the choice of another scheme highlights.
+QGroupBox *NewKezseieSchemeBox(QWidget *parent, QComboBox *&scheme, QPushButton *&apply);
+// The hint over a processing's produced waste.
+QLabel *NewKezseieProducedHint(QWidget *parent);
+// "Należy zaznaczyć pozycję na liście", "Czy na pewno usunąć?" and
+// "Pozycja została usunięta" of a processing's list.
+void WordKezseieElementGrid(TElementGrid *grid);
+
 class TKezseieProcessingZseieFrame : public TKezseieBaseElementFrame
 {
 public:

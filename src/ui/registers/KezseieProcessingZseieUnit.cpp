@@ -42,21 +42,6 @@ using BeanEditDetail::IdOf;
 
 namespace {
 
-const QString kZseieNoLine = QStringLiteral("Należy zaznaczyć pozycję na liście");
-
-const QString kZseieProducedHint =
-    QStringLiteral("W tym miejscu można dodać odpad do wybranego schematu przetwarzania lub ustalić wytworzone "
-                   "odpady bez użycia schematu przetwarzania. Jeśli odzysk jest całkowity, to lista wytworzonych "
-                   "odpadów może być pusta.");
-
-// The lists' "Dodaj", "Edytuj" and "Usuń" as every processing editor words them.
-void WordZseieElementGrid(TElementGrid *grid)
-{
-    grid->NoSelectionMessage = kZseieNoLine;
-    grid->DeleteQuestion = [](const TBean &) { return QStringLiteral("Czy na pewno usunąć?"); };
-    grid->DeletedMessage = QStringLiteral("Pozycja została usunięta");
-}
-
 template <typename T> std::vector<std::shared_ptr<T>> ZseieShownOf(const TElementGrid &grid)
 {
     std::vector<std::shared_ptr<T>> beans;
@@ -77,6 +62,45 @@ TKezseieManagedPtr ReuseEntryCopy(const TKezseieManagedPtr &stored)
 }
 
 } // namespace
+
+// ================================================================ shared by 171 and 242
+
+QGroupBox *NewKezseieSchemeBox(QWidget *parent, QComboBox *&scheme, QPushButton *&apply)
+{
+    auto *box = new QGroupBox(QStringLiteral("Schemat przetwarzania"), parent);
+    auto *row = new QHBoxLayout(box);
+    scheme = new QComboBox(box);
+    scheme->setObjectName(QStringLiteral("FScheme"));
+    apply = new QPushButton(QStringLiteral("Zastosuj"), box);
+    apply->setObjectName(QStringLiteral("UseSchemeBtn"));
+    box->setToolTip(
+        QStringLiteral("Schemat przetwarzania można zdefiniować w zakładce Firma -> Schemat przetwarzania. Stosowanie "
+                       "schematu nie jest wymagane. Wszystkie dane przetwarzania (proces, instalację, wytworzone "
+                       "odpady) można wprowadzić bez użycia schematu."));
+    row->addWidget(scheme, 1);
+    row->addWidget(apply);
+    QPushButton *button = apply;
+    QObject::connect(scheme, &QComboBox::activated, button, [button] { ApplyGlowButtonTheme(button, 2); });
+    return box;
+}
+
+QLabel *NewKezseieProducedHint(QWidget *parent)
+{
+    auto *hint = new QLabel(
+        QStringLiteral("W tym miejscu można dodać odpad do wybranego schematu przetwarzania lub ustalić wytworzone "
+                       "odpady bez użycia schematu przetwarzania. Jeśli odzysk jest całkowity, to lista wytworzonych "
+                       "odpadów może być pusta."),
+        parent);
+    hint->setWordWrap(true);
+    return hint;
+}
+
+void WordKezseieElementGrid(TElementGrid *grid)
+{
+    grid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć pozycję na liście");
+    grid->DeleteQuestion = [](const TBean &) { return QStringLiteral("Czy na pewno usunąć?"); };
+    grid->DeletedMessage = QStringLiteral("Pozycja została usunięta");
+}
 
 // ================================================================ 171
 
@@ -123,20 +147,7 @@ TKezseieProcessingZseieFrame::TKezseieProcessingZseieFrame()
         FieldsPanel, {QStringLiteral("z gospodarstw domowych"), QStringLiteral("od innych użytkowników")}, changed);
     AddFieldRow(QStringLiteral("Pochodzenie"), RadioGroupBox(FZseieType), false);
     NextColumn();
-    auto *schemeBox = new QGroupBox(QStringLiteral("Schemat przetwarzania"), FieldsPanel);
-    auto *schemeRow = new QHBoxLayout(schemeBox);
-    FScheme = new QComboBox(schemeBox);
-    FScheme->setObjectName(QStringLiteral("FScheme"));
-    UseSchemeBtn = new QPushButton(QStringLiteral("Zastosuj"), schemeBox);
-    UseSchemeBtn->setObjectName(QStringLiteral("UseSchemeBtn"));
-    schemeBox->setToolTip(
-        QStringLiteral("Schemat przetwarzania można zdefiniować w zakładce Firma -> Schemat przetwarzania. Stosowanie "
-                       "schematu nie jest wymagane. Wszystkie dane przetwarzania (proces, instalację, wytworzone "
-                       "odpady) można wprowadzić bez użycia schematu."));
-    schemeRow->addWidget(FScheme, 1);
-    schemeRow->addWidget(UseSchemeBtn);
-    FieldsLayout->addRow(schemeBox);
-    connect(FScheme, &QComboBox::activated, this, [this] { ApplyGlowButtonTheme(UseSchemeBtn, 2); });
+    FieldsLayout->addRow(NewKezseieSchemeBox(FieldsPanel, FScheme, UseSchemeBtn));
     connect(UseSchemeBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { UseSchemeBtnClick(); }); });
 
     ZseieGB = new QGroupBox(QStringLiteral("ZSEiE"), FieldsPanel);
@@ -182,9 +193,7 @@ TKezseieProcessingZseieFrame::TKezseieProcessingZseieFrame()
     EndGroup();
 
     AddPage(QStringLiteral("Wytworzone\nodpady"));
-    auto *producedHint = new QLabel(kZseieProducedHint, FieldsPanel);
-    producedHint->setWordWrap(true);
-    FieldsLayout->addRow(producedHint);
+    FieldsLayout->addRow(NewKezseieProducedHint(FieldsPanel));
     ProducedGrid = new TElementGrid(
         FieldsPanel, {RowNumberColumn(QStringLiteral("Lp."), 29),
                       TextColumn<TKezseieManaged>(
@@ -201,7 +210,7 @@ TKezseieProcessingZseieFrame::TKezseieProcessingZseieFrame()
     FProducedSum = NewValueLabel(FieldsPanel);
     FProducedSum->setObjectName(QStringLiteral("FProducedSum"));
     AddFieldRow(QStringLiteral("Suma:"), FProducedSum, false);
-    WordZseieElementGrid(ProducedGrid);
+    WordKezseieElementGrid(ProducedGrid);
     ProducedGrid->Grid->Model->CellHint = [](const TBean &bean, int column) {
         const auto &entry = static_cast<const TKezseieManaged &>(bean);
         return column == 1 && entry.wastecode ? entry.wastecode->DescriptionForPeriod() : QString();
@@ -253,7 +262,7 @@ TKezseieProcessingZseieFrame::TKezseieProcessingZseieFrame()
     FGoodsSum = NewValueLabel(FieldsPanel);
     FGoodsSum->setObjectName(QStringLiteral("FGoodsSum"));
     AddFieldRow(QStringLiteral("Suma:"), FGoodsSum, false);
-    WordZseieElementGrid(GoodsGrid);
+    WordKezseieElementGrid(GoodsGrid);
     GoodsGrid->Clone = [](const TBean &bean) -> TBeanPtr {
         return std::make_shared<TWarehouseDocumentElement>(static_cast<const TWarehouseDocumentElement &>(bean));
     };
