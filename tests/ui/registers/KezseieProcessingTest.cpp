@@ -339,3 +339,43 @@ TEST_F(KezseieProcessing, ASchemeOfTwoOutputsOfOneCodeMakesOneKeoCard)
                          .arg(Recovery)),
               "5.0000|6");
 }
+
+// "Przetwarzanie" on the waste page: a new entry asks for its code first;
+// a disposal is stored as kind 7 with the D method and a batch of its own.
+TEST_F(KezseieProcessing, ANewDisposalIsStoredAsKindSeven)
+{
+    TKezseieEditFrame *card = Card();
+    ASSERT_NE(card, nullptr);
+    ShowPage(*card, 1);
+    QTest::mouseClick(card->WasteProcessingBtn, Qt::LeftButton);
+    auto *editor = TopFrameAs<TKezseieProcessingFrame>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FCaption->text(), "-");
+    EXPECT_FALSE(editor->FRecycledMethod->isEnabled()) << "no method without a code";
+    messages.clear();
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), "Wybierz kod odpadu");
+    QTest::mouseClick(editor->ChooseWasteCodeBtn, Qt::LeftButton);
+    ChooseCode(S("19 12 02"));
+    ASSERT_EQ(TopFrameAs<TKezseieProcessingFrame>(), editor);
+    EXPECT_EQ(editor->FCaption->text(), "19 12 02");
+    QTest::mouseClick(editor->FProcessingType->button(1), Qt::LeftButton, {},
+                      QPoint(8, editor->FProcessingType->button(1)->height() / 2));
+    EXPECT_EQ(editor->LMethod->text(), "Metoda D");
+    EXPECT_TRUE(editor->FDisposedMethod->isVisibleTo(editor));
+    EXPECT_FALSE(editor->FRecycledMethod->isVisibleTo(editor));
+    TypeMass(editor->FMass, S("2"));
+    const int method = editor->FDisposedMethod->findText(S("D"), Qt::MatchStartsWith);
+    ASSERT_GE(method, 0);
+    ChooseInCombo(editor->FDisposedMethod, editor->FDisposedMethod->itemText(method));
+    ChooseInCombo(editor->FPlant, editor->FPlant->itemText(0));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    ASSERT_TRUE(editor->WasteEntry && editor->WasteEntry->Id > 0) << LastMessage().toStdString();
+    EXPECT_EQ(
+        Stored(S(R"(SELECT "type" || '|' || CAST("managed_mass" AS NUMERIC(9,4)) || '|' || )"
+                 R"(TRIM(IIF("disposal_method_id" IS NULL, 'none', 'D')) || '|' || IIF("part_nr_id" IS NULL, 'none', )"
+                 R"('batch') FROM "kezseie_managed" WHERE "id"=%1)")
+                   .arg(editor->WasteEntry->Id)),
+        "7|2.0000|D|batch");
+    EXPECT_GT(GridRowOfId(*card->WasteGrid, editor->WasteEntry->Id), 0) << "the card lists it";
+}
