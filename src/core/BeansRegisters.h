@@ -545,6 +545,8 @@ public:
     double parts_mass = 0;
     double percent = 0;
     double dry_percent = 0;
+    // Kept in memory only: produced waste (5) and processing (6, 7).
+    double dry_mass = 0;
     TWasteCodePtr wastecode;
     TPartNrPtr part_nr;
     TKpoPtr kpo;

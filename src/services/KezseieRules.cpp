@@ -5,8 +5,12 @@
 #include "BeansTransfers.h"
 #include "DataUtils.h"
 #include "FrameNumbers.h"
+#include "KeoDBUnit.h"
 #include "KepRules.h"
 #include "ServicesDao.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -152,4 +156,46 @@ void DeleteKezseieWasteEntry(const TKezseieManaged &entry)
                 DeleteKpoOf(entry.kpo);
         },
         TWriteStart::InsideGuard);
+}
+
+void KeepZseieMassesInRange(TZseieProcessingMasses &masses, TZseieMassInput changed)
+{
+    double &changedMass = changed == TZseieMassInput::Parts       ? masses.Parts
+                          : changed == TZseieMassInput::Equipment ? masses.Equipment
+                                                                  : masses.Processed;
+    changedMass = std::max(0.0, changedMass);
+    if (changed == TZseieMassInput::Parts)
+        masses.Parts = std::min(masses.Parts, std::max(0.0, masses.Processed - masses.Equipment));
+    else if (changed == TZseieMassInput::Equipment)
+        masses.Equipment = std::min(masses.Equipment, std::max(0.0, masses.Processed - masses.Parts));
+    masses.Processed = std::max(masses.Processed, masses.Parts + masses.Equipment);
+}
+
+void StoreKezseieWasteProcessing(const TKezseieManagedPtr &entry, const TKeoList &newCards)
+{
+    RunInWriteTransaction(
+        [&] {
+            TDataDao &dao = ConnectedDao();
+            for (const TKeoPtr &card : newCards)
+                TKeoDB().StoreKeo(card);
+            TKeoElementList kept;
+            for (const TKeoElementPtr &produced : entry->keo_entries) {
+                if (produced->Deleted && produced->Id > 0)
+                    dao.DeleteKeoElement(produced->Id);
+                else if (!produced->Deleted)
+                    kept.push_back(produced);
+            }
+            // New entries are inserted: the temporary ids go.
+            for (const TKeoElementPtr &produced : kept)
+                produced->Id = std::max(0, produced->Id);
+            const TKeoElementList all = std::exchange(entry->keo_entries, kept);
+            try {
+                dao.SaveKezseieManaged(entry);
+            } catch (...) {
+                entry->keo_entries = all;
+                throw;
+            }
+        },
+        TWriteStart::InsideGuard);
+    std::erase_if(entry->keo_entries, [](const TKeoElementPtr &produced) { return produced->Deleted; });
 }

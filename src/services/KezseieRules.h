@@ -38,3 +38,25 @@ void DeleteKezseieEquipmentEntry(const TKezseieElement &entry);
 // A waste entry, one write: kinds 6 and 7 with the KEO entries they
 // produced, kind 10 with its transfer card.
 void DeleteKezseieWasteEntry(const TKezseieManaged &entry);
+
+// The masses of a ZSEiE processing: the equipment processed and what of it
+// is set aside for reuse as parts and as whole equipment; the remaining mass
+// is what the produced waste shares.
+struct TZseieProcessingMasses
+{
+    double Processed = 0;
+    double Parts = 0;
+    double Equipment = 0;
+
+    double Remaining() const { return Processed - Parts - Equipment; }
+};
+enum class TZseieMassInput { Processed, Parts, Equipment };
+// The masses after the user changed one: none below 0, and parts and
+// equipment together never above the processed mass (the one changed gives
+// way, the processed mass rises to them).
+void KeepZseieMassesInRange(TZseieProcessingMasses &masses, TZseieMassInput changed);
+
+// Stores a recovery or disposal of the card's waste in one write: the new
+// KEO cards its produced entries need, the produced entries removed, then
+// the entry with the others (each on its card).
+void StoreKezseieWasteProcessing(const TKezseieManagedPtr &entry, const TKeoList &newCards);

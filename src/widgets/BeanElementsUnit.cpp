@@ -203,3 +203,30 @@ void PrepareElementEditor(TBeanEditFrame &editor, std::function<void()> confirme
     editor.UpdateButtonCaptions();
     editor.OnSaved = std::move(confirmed);
 }
+
+void OpenElementEditor(TElementGrid *grid, TBeanEditFrame *editor, int elementFrame, const TBeanPtr &element,
+                       std::function<void()> confirmed)
+{
+    if (editor)
+        PrepareElementEditor(*editor, std::move(confirmed));
+    MainServices().OpenChildFrame(elementFrame);
+    if (!editor) {
+        editor = dynamic_cast<TBeanEditFrame *>(MainServices().TopFrame());
+        if (!editor)
+            return;
+        PrepareElementEditor(*editor, std::move(confirmed));
+    }
+    // An element of the document: "<<" and ">>" walk the grid's elements.
+    editor->ListFrame = nullptr;
+    editor->EditExisting = grid->HoldsElement(element);
+    editor->StepOwnerRecord = [grid, editor](int key) -> TBeanPtr {
+        TBeanPtr next = grid->StepSelection(key);
+        if (next)
+            editor->OnSaved = grid->ElementConfirmed(next);
+        return next;
+    };
+    if (grid->PrepareEditor)
+        grid->PrepareEditor(*editor);
+    editor->ShowBean(element);
+    MainServices().UpdateRecordNavigation();
+}

@@ -90,6 +90,10 @@ private:
 
 // Confirm mode ("Zatwierdź", "Anuluj"); `confirmed` runs after a confirmation.
 void PrepareElementEditor(TBeanEditFrame &editor, std::function<void()> confirmed);
+// The grid's element in its editor: `editor`, else the one the main window
+// opens as `elementFrame`; "<<" and ">>" walk the grid's elements.
+void OpenElementEditor(TElementGrid *grid, TBeanEditFrame *editor, int elementFrame, const TBeanPtr &element,
+                       std::function<void()> confirmed);
 
 template <typename T>
 template <typename E>
@@ -104,29 +108,7 @@ TElementGrid *TBeanEditFrameOf<T>::AddElementGrid(const QString &caption, std::v
     grid->Clone = [](const TBean &bean) -> TBeanPtr { return std::make_shared<E>(static_cast<const E &>(bean)); };
     // Without an editor given, the one the main window opens as `elementFrame` edits.
     grid->OpenEditor = [grid, elementEditor, elementFrame](const TBeanPtr &element, std::function<void()> confirmed) {
-        TBeanEditFrameOf<E> *editor = elementEditor;
-        if (editor)
-            PrepareElementEditor(*editor, std::move(confirmed));
-        MainServices().OpenChildFrame(elementFrame);
-        if (!editor) {
-            editor = dynamic_cast<TBeanEditFrameOf<E> *>(MainServices().TopFrame());
-            if (!editor)
-                return;
-            PrepareElementEditor(*editor, std::move(confirmed));
-        }
-        // An element of the document: "<<" and ">>" walk the grid's elements.
-        editor->ListFrame = nullptr;
-        editor->EditExisting = grid->HoldsElement(element);
-        editor->StepOwnerRecord = [grid, editor](int key) -> TBeanPtr {
-            TBeanPtr next = grid->StepSelection(key);
-            if (next)
-                editor->OnSaved = grid->ElementConfirmed(next);
-            return next;
-        };
-        if (grid->PrepareEditor)
-            grid->PrepareEditor(*editor);
-        editor->ShowBean(element);
-        MainServices().UpdateRecordNavigation();
+        OpenElementEditor(grid, elementEditor, elementFrame, element, std::move(confirmed));
     };
     Fields.push_back({grid,
                       [grid, member](const TBean &bean) {

@@ -23,12 +23,11 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using BeanEditDetail::IdOf;
 
 namespace {
-
-constexpr int ProductKind = 2;
 
 QString ShortDate(const QDate &date)
 {
@@ -89,7 +88,7 @@ void TKeoElementProcessingProducedProductFrame::ShowBean(const TBeanPtr &bean)
     m_filling = true;
     TBeanList products;
     for (const TProductPtr &product : CachedList<TProduct>(clkProducts))
-        if (product->product_type == ProductKind)
+        if (std::ranges::count(ProductKinds, product->product_type) > 0)
             products.push_back(product);
     FSearchProduct->SetBeans(products);
     SetNumberEditValue(FMass, line->mass);
@@ -112,15 +111,15 @@ void TKeoElementProcessingProducedProductFrame::Changed()
 
 void TKeoElementProcessingProducedProductFrame::ChooseProductBtnClick()
 {
-    OpenProductChooserOfType(ProductKind, [this](const TProductPtr &product) { ProductChosen(product); });
+    OpenProductChooserOfType(ChooserKind, [this](const TProductPtr &product) { ProductChosen(product); });
 }
 
 void TKeoElementProcessingProducedProductFrame::ProductChosen(const TProductPtr &product)
 {
     if (!product)
         return;
-    if (product->product_type != ProductKind) {
-        MainServices().ShowInfo(QStringLiteral("Wybierz towar, który jest produktem."));
+    if (std::ranges::count(ProductKinds, product->product_type) == 0) {
+        MainServices().ShowInfo(OtherKindRefusal);
         return;
     }
     MainServices().CloseChildFrame();
@@ -155,6 +154,8 @@ bool TKeoElementProcessingProducedProductFrame::ValidateInput()
         MainServices().ShowInfo(message);
         return false;
     };
+    if (ProductFirst && !Product)
+        return refuse(QStringLiteral("Należy wybrać towar"));
     if (!Warehouse)
         return refuse(QStringLiteral("Należy wybrać magazyn"));
     if (!Product)
@@ -174,4 +175,14 @@ void TKeoElementProcessingProducedProductFrame::SaveBean()
     line.date = DateEditValue(FDate);
     line.product = Product;
     TBeanEditFrameOf<TWarehouseDocumentElement>::SaveBean();
+}
+
+// ================================================================ 283: goods of a ZSEiE processing
+
+TKeZseieProcessingZseieProductFrame::TKeZseieProcessingZseieProductFrame()
+{
+    ProductKinds = {4, 5};
+    ChooserKind = 255;
+    OtherKindRefusal = QStringLiteral("Wybierz towar, który jest częścią lub sprzętem ZSEiE.");
+    ProductFirst = true;
 }

@@ -17,6 +17,9 @@ struct TKezseieEntryHooks
     // A stored entry: added when it had no id before the save.
     std::function<void(const TKezseieElementPtr &entry, bool added)> EquipmentStored;
     std::function<void(const TKezseieManagedPtr &entry, bool added)> WasteStored;
+    // Waste entries were added or removed besides the one reported: the
+    // card reads its waste list again.
+    std::function<void()> WasteListChanged;
     // A key code: 40 next, 38 previous.
     std::function<void(quint16 key)> Navigate;
 };

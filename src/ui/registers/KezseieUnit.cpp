@@ -47,13 +47,6 @@ bool IsKezseieNumberFree(const QString &number, int cardId)
     return true;
 }
 
-QDateTime NewKezseieEntryDate(const TKezseie &card)
-{
-    const TPeriodPtr &period = card.period ? card.period : WorkingContext().CurrentPeriod;
-    return period ? DefaultEntryDate(PeriodSpanOf(*period, WorkingContext().CurrentSemester), false, 0)
-                  : QDateTime::currentDateTime();
-}
-
 // A new local transfer card of a ZSEiE entry.
 TKpoPtr NewKezseieKpo(const TKezseie &card, int kpoType, int origin, const QDateTime &date, bool withCode)
 {
@@ -70,6 +63,13 @@ TKpoPtr NewKezseieKpo(const TKezseie &card, int kpoType, int origin, const QDate
 }
 
 } // namespace
+
+QDateTime NewKezseieEntryDate(const TKezseie &card)
+{
+    const TPeriodPtr &period = card.period ? card.period : WorkingContext().CurrentPeriod;
+    return period ? DefaultEntryDate(PeriodSpanOf(*period, WorkingContext().CurrentSemester), false, 0)
+                  : QDateTime::currentDateTime();
+}
 
 TKezseiePtr &EditedKezseieCard()
 {
@@ -502,6 +502,7 @@ void TKezseieEditFrame::OpenEntryEditor(int frame, bool equipment)
         editor->Hooks.WasteStored = [this](const TKezseieManagedPtr &entry, bool added) {
             WasteEntryStored(entry, added);
         };
+        editor->Hooks.WasteListChanged = [this] { ReloadWasteEntries(); };
         editor->Hooks.Navigate = [this, equipment](quint16 key) {
             if (equipment)
                 NavigateEquipmentEntry(key);
@@ -609,6 +610,18 @@ void TKezseieEditFrame::ReloadWasteGrid()
         box->setChecked(value);
     SelectedWaste.reset();
     FillWasteGrid();
+}
+
+void TKezseieEditFrame::ReloadWasteEntries()
+{
+    if (!Card)
+        return;
+    TKezseieManagedList managed;
+    DataDao()->GetKezseieManagedList(Card, managed);
+    for (const TKezseieManagedPtr &entry : managed)
+        entry->kezseie.ListIn(Card);
+    Card->managed_entries = std::move(managed);
+    ReloadWasteGrid();
 }
 
 void TKezseieEditFrame::DeleteEntryBtnClick()

@@ -30,6 +30,8 @@ class TBeanGrid;
 TKezseiePtr &EditedKezseieCard();
 // Makes the card the edited one and shows panel 208.
 void OpenKezseieCard(const TKezseiePtr &card);
+// The date a new entry of the card starts with.
+QDateTime NewKezseieEntryDate(const TKezseie &card);
 
 // The columns of the equipment grid, of the waste grid.
 enum TKezseieEquipmentColumn {
@@ -148,6 +150,8 @@ public:
     // from and the entry of the row replaces the editor.
     void NavigateEquipmentEntry(quint16 key);
     void NavigateWasteEntry(quint16 key);
+    // The waste list read again (a processing added or removed its waste).
+    void ReloadWasteEntries();
 
     // ---------------------------------------------------------------- grids (KezseieGridsUnit.cpp)
     void FillEquipmentGrid();

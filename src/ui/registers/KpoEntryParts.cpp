@@ -151,6 +151,8 @@ TProductWarehouseChoice::TProductWarehouseChoice(QWidget *parent, std::function<
         WarehouseBF().LoadProduct(*product);
         TakeCodeOf(product);
         SetProduct(product);
+        if (ProductTaken)
+            ProductTaken(product);
         m_changed();
     };
     QObject::connect(FWarehouse, &QComboBox::activated, FWarehouse, [this] {
@@ -202,6 +204,10 @@ void TProductWarehouseChoice::ChooseProduct(const TProductPtr &product)
 {
     if (!product)
         return;
+    if (const QString refusal = Refusal ? Refusal(*product) : QString(); !refusal.isEmpty()) {
+        MainServices().ShowInfo(refusal);
+        return;
+    }
     if (AnyCode && !product->wastecode) {
         MainServices().ShowInfo(QStringLiteral("Wybierz produkt, dla którego określono kod odpadu"));
         return;
@@ -214,6 +220,8 @@ void TProductWarehouseChoice::ChooseProduct(const TProductPtr &product)
     WarehouseBF().LoadProduct(*product);
     TakeCodeOf(product);
     SetProduct(product);
+    if (ProductTaken)
+        ProductTaken(product);
     m_changed();
 }
 

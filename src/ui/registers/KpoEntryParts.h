@@ -93,6 +93,10 @@ public:
     // Any product of the company with a waste code may be chosen, and the
     // code follows the product chosen (the vehicle card's entries).
     bool AnyCode = false;
+    // A refusal of a product chosen, asked before the code is (empty: none).
+    std::function<QString(const TProduct &)> Refusal;
+    // A product taken from the chooser or the search box.
+    std::function<void(const TProductPtr &)> ProductTaken;
 
     // The card's code: the search box offers its products (with AnyCode every
     // product of kind 1 with a code).

@@ -32,6 +32,7 @@
 #include "KezseieEntryViewsUnit.h"
 #include "KezseieKpoEntryUnits.h"
 #include "KezseieListUnit.h"
+#include "KezseieProcessingUnits.h"
 #include "KezseieUnit.h"
 #include "KpoAddUnit.h"
 #include "KpoEditMassUnit.h"
@@ -113,6 +114,10 @@ QList<TAreaFrame> RegisterFrames()
         {fnKezseieElementDepMoveInFrame, [] { return new TKezseieElementDepMoveInFrame; }},
         {fnKezseieManagedPartsFrame, [] { return new TKezseieManagedPartsFrame; }},
         {fnKezseieWasteMovingFrame, [] { return new TKezseieWasteMovingFrame; }},
+        {fnKezseieProcessingZseieFrame, [] { return new TKezseieProcessingZseieFrame; }},
+        {fnKezseieProcessingZseieElementFrame, [] { return new TKezseieProcessingZseieElementFrame; }},
+        {fnKeZseieProcessingZseieProductFrame, [] { return new TKeZseieProcessingZseieProductFrame; }},
+        {fnKezseieProcessingFrame, [] { return new TKezseieProcessingFrame; }},
         {fnPrintKezseieFrame, [] { return new TPrintKezseieFrame; }},
         {fnZpzseieReportFrame, [] { return new TZpzseieReportFrame; }},
         // The local transfer cards and the carrier's own cards.

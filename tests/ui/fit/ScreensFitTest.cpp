@@ -72,6 +72,7 @@
 #include "WeightUnit.h"
 
 #include "ContextSelectorsUnit.h"
+#include "KezseieProcessingUnits.h"
 #include "KezseieUnit.h"
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -1781,7 +1782,9 @@ TEST_F(ScreensFit, TheLocalKezseieCardScreensFitA1366By768Window)
                    {1, 264603, "KEZSEiE › Części do ponownego użycia"},
                    {0, 264302, "KEZSEiE › Przyjęcie ZSEiE"},
                    {0, 264303, "KEZSEiE › Przekazanie ZSEiE"},
-                   {1, 264606, "KEZSEiE › Odpady przekazane"}};
+                   {1, 264606, "KEZSEiE › Odpady przekazane"},
+                   {0, 264304, "KEZSEiE › Przetwarzanie ZSEiE"},
+                   {1, 264604, "KEZSEiE › Przetworzenie odpadów"}};
     for (const auto &entry : entries) {
         card->KezseiePager->setCurrentIndex(entry.page);
         if (entry.page == 0)
@@ -1792,6 +1795,16 @@ TEST_F(ScreensFit, TheLocalKezseieCardScreensFitA1366By768Window)
         TBaseFrame *view = form->Navigator().TopFrame();
         ASSERT_NE(view, card) << entry.name;
         CheckEveryPage(*view, QString::fromUtf8(entry.name), faults);
+        // The processing's line editors: a produced waste and a good.
+        if (auto *processing = dynamic_cast<TKezseieProcessingZseieFrame *>(view))
+            for (TElementGrid *grid : {processing->ProducedGrid, processing->GoodsGrid}) {
+                grid->SelectElement(grid->ShownElements().front());
+                grid->EditElement();
+                ASSERT_NE(form->Navigator().TopFrame(), view) << entry.name;
+                CheckEveryPage(*form->Navigator().TopFrame(),
+                               QString::fromUtf8(entry.name) + QStringLiteral(" › pozycja"), faults);
+                form->Navigator().CloseChildFrame();
+            }
         form->CloseAllChildFrames();
     }
     card->PrintKezseieButton->click();

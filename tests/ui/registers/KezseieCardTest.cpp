@@ -46,10 +46,6 @@ namespace {
 class KezseieCards : public KezseieScreenTest
 {
 protected:
-    static QString Sum(const TBeanGrid &grid, int column)
-    {
-        return TKezseieEditFrame::CellText(grid, grid.Model->ShownCount(), column);
-    }
     static void Tick(const TKezseieKindFilter &filter, const QString &item)
     {
         for (const auto &[action, kinds] : filter.Items)

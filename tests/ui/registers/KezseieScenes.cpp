@@ -1,10 +1,12 @@
 // Pictures of the local KEZSEiE cards of "Zakład ZSEiE Gniezno" in 2018
 // (tests/fixtures/screens/74-kezseie-cards.sql) and of the ZSEiE reports.
 #include "BeanEditUnit.h"
+#include "BeanElementsUnit.h"
 #include "BeanGridUnit.h"
 #include "ContextSelectorsUnit.h"
 #include "GridUtils.h"
 #include "KezseieListUnit.h"
+#include "KezseieProcessingUnits.h"
 #include "KezseieUnit.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
@@ -87,6 +89,32 @@ TAddScene kezseieWasteTransferred{QStringLiteral("kezseie-entry-waste-transferre
                                   [](TMainForm &form) { OpenSampleKezseieKpoEntry(form, 1, 264606, 0); }};
 TAddScene kezseieWasteTransferredTransport{QStringLiteral("kezseie-entry-waste-transferred-transport"),
                                            [](TMainForm &form) { OpenSampleKezseieKpoEntry(form, 1, 264606, 1); }};
+TAddScene kezseieProcessing{QStringLiteral("kezseie-entry-processing"),
+                            [](TMainForm &form) { OpenSampleKezseieEntry(form, 0, 264304); }};
+// A page of the stored processing and, with `open`, the editor of its first line.
+void ShowSampleProcessingPage(TMainForm &form, int page, bool open)
+{
+    OpenSampleKezseieEntry(form, 0, 264304);
+    auto *editor = dynamic_cast<TKezseieProcessingZseieFrame *>(form.Navigator().TopFrame());
+    if (!editor)
+        return;
+    editor->Pager->setCurrentIndex(page);
+    TElementGrid *grid = page == 1 ? editor->ProducedGrid : editor->GoodsGrid;
+    if (open && !grid->ShownElements().empty()) {
+        grid->SelectElement(grid->ShownElements().front());
+        grid->EditElement();
+    }
+}
+TAddScene kezseieProcessingProduced{QStringLiteral("kezseie-entry-processing-produced"),
+                                    [](TMainForm &form) { ShowSampleProcessingPage(form, 1, false); }};
+TAddScene kezseieProcessingReuse{QStringLiteral("kezseie-entry-processing-reuse"),
+                                 [](TMainForm &form) { ShowSampleProcessingPage(form, 2, false); }};
+TAddScene kezseieProcessingWaste{QStringLiteral("kezseie-entry-processing-waste"),
+                                 [](TMainForm &form) { ShowSampleProcessingPage(form, 1, true); }};
+TAddScene kezseieProcessingGoods{QStringLiteral("kezseie-entry-processing-goods"),
+                                 [](TMainForm &form) { ShowSampleProcessingPage(form, 2, true); }};
+TAddScene kezseieRecovery{QStringLiteral("kezseie-entry-recovery"),
+                          [](TMainForm &form) { OpenSampleKezseieEntry(form, 1, 264604); }};
 TAddScene kezseiePrint{QStringLiteral("kezseie-print-options"), [](TMainForm &form) {
                            if (TKezseieEditFrame *card = OpenSampleKezseieCard(form))
                                card->PrintKezseieButtonClick();

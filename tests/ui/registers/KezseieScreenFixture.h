@@ -5,6 +5,7 @@
 // menu, a card opened from the list, its pages and rows clicked.
 #include "KeoScreenFixture.h"
 
+#include "BeanGridUnit.h"
 #include "KezseieListUnit.h"
 #include "KezseieUnit.h"
 
@@ -63,5 +64,9 @@ protected:
     {
         const int row = GridRowOfId(grid, id);
         return row > 0 ? TKezseieEditFrame::CellText(grid, row - 1, column) : S("(no row)");
+    }
+    static QString Sum(const TBeanGrid &grid, int column)
+    {
+        return TKezseieEditFrame::CellText(grid, grid.Model->ShownCount(), column);
     }
 };

@@ -30,6 +30,8 @@ protected:
     // The equipment of the ZSEiE moves' sample department, and its one product of no equipment group.
     static inline const QList<int> SampleEquipment{261021, 261022, 261023, 261024, 261026};
     static constexpr int Casings = 261025;
+    // A part of ZSEiE taken into the KEZSEiE sample department's store.
+    static constexpr int Compressor = 265041;
 
     // A category of the lamps of the catalogue from 2018 (the groups alone are not chosen).
     void StartWithLampCategory()
@@ -101,7 +103,8 @@ TEST_F(Products, TheMenusListShowsEveryProductAndDeletesOnlyUnusedOnes)
     EXPECT_TRUE(list->ChoseProductBtn->isHidden());
     EXPECT_TRUE(list->BackBtn->isHidden());
     // The company's products; the codes' own hidden products are not listed.
-    QList<int> every = QList<int>{Granulate, Scrap, Paper, Lamps, 216105, Foil, 219022, Casings} + SampleEquipment;
+    QList<int> every =
+        QList<int>{Granulate, Scrap, Paper, Lamps, 216105, Foil, 219022, Casings, Compressor} + SampleEquipment;
     std::sort(every.begin(), every.end());
     EXPECT_EQ(Rows(*list), every);
     const TBeanGridModel &model = *list->BeanGrid->Model;
@@ -188,7 +191,7 @@ TEST_F(Products, TheChoosersCriteriaPresetItsFiltersUntilTheMenuShowsTheList)
     ProductChooserFilter().only_scrap = true;
     TProductListFrame *list = OpenList();
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(Rows(*list).size(), 7 + SampleEquipment.size() + 1);
+    EXPECT_EQ(Rows(*list).size(), 7 + SampleEquipment.size() + 2);
     EXPECT_FALSE(ProductChooserFilter().only_scrap);
     EXPECT_FALSE(ProductChooserFilter().only_material);
 }
