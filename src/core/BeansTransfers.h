@@ -201,7 +201,7 @@ public:
     TDecisionPtr decision;
     TPersonPtr person;
     int dpo_type = 0;         // 0 packaging, 1 products
-    int kind = 0;             // 0 DPO, 1 DPR
+    int kind = 0;             // 1 DPO, 2 DPR, 0 none chosen (the 2018 form chooses)
     int document_version = 0; // the form: 0 up to 2014, 1 from 2015 (2018 first half), 2 products, 3 2018 second half
     int quarter = 0;          // 0..3
     bool communal = false;

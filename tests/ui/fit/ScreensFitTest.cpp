@@ -26,6 +26,7 @@
 #include "ContractUnit.h"
 #include "DataUnit.h"
 #include "DialogCodes.h"
+#include "Dpo18Unit.h"
 #include "DpoListUnit.h"
 #include "FeeBigCauldronListUnit.h"
 #include "FeeMenuUnits.h"
@@ -896,6 +897,49 @@ TEST_F(ScreensFit, TheDpoListAndItsFormChooserFitA1366By768Window)
     ASSERT_NE(chooser, menu);
     CheckEveryPage(*chooser, QStringLiteral("DPR/DPO › Dodaj dla opakowań"), faults);
     form->CloseAllChildFrames();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The DPO/DPR editors of the 2018 form (both kinds) and of the 2015 form with
+// their line editors, opened from the DPO/DPR list of 2018.
+TEST_F(ScreensFit, TheDpoFormEditorsAndTheirLineEditorsFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
+    StartFitted();
+    QStringList faults;
+    for (int half : {1, 0}) {
+        auto *menu =
+            dynamic_cast<TPageMenuFrame *>(OpenFromMenu(QStringLiteral("Ewidencja"), QStringLiteral("DPR/DPO")));
+        ASSERT_NE(menu, nullptr);
+        auto *list = dynamic_cast<TDpoListFrame *>(menu->PageFrame(0));
+        ASSERT_NE(list, nullptr);
+        list->AddDpoPackageBtn->click();
+        auto *chooser = dynamic_cast<TDpoDocumentVersionFrame *>(form->Navigator().TopFrame());
+        ASSERT_NE(chooser, nullptr);
+        chooser->FVersion->button(half)->click();
+        chooser->NextBtn->click();
+        auto *editor = dynamic_cast<TDpoPackageDocumentFrame *>(form->Navigator().TopFrame());
+        ASSERT_NE(editor, nullptr);
+        const QString where =
+            half ? QStringLiteral("DPR/DPO › III lub IV kwartał") : QStringLiteral("DPR/DPO › I lub II kwartał");
+        if (editor->FKind)
+            for (int kind : {0, 1}) {
+                editor->FKind->button(kind)->click();
+                CheckEveryPage(*editor, where, faults);
+            }
+        else
+            CheckEveryPage(*editor, where, faults);
+        editor->DpoElementGrid->AddBtn->click();
+        auto *codes = dynamic_cast<TWasteCodeChoiseFrame *>(form->Navigator().TopFrame());
+        ASSERT_NE(codes, nullptr);
+        codes->WasteCodeFilter->setText(QStringLiteral("15 01 01"));
+        codes->SelectWasteCodeButtonClick();
+        TBaseFrame *line = form->Navigator().TopFrame();
+        ASSERT_NE(line, codes);
+        ASSERT_NE(line, editor);
+        CheckEveryPage(*line, where + QStringLiteral(" › Dodaj"), faults);
+        form->CloseAllChildFrames();
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
 

@@ -1,0 +1,999 @@
+#include "Dpo18Unit.h"
+
+#include "Dpo15Unit.h"
+
+#include "ApplicationSettingsUnit.h"
+#include "BeanElementsUnit.h"
+#include "BeanGridUnit.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansUtils.h"
+#include "BusinessServices.h"
+#include "ComboUtils.h"
+#include "ContrahentBFUnit.h"
+#include "ContrahentListUnit.h"
+#include "DataUnit.h"
+#include "DocumentNumberUnit.h"
+#include "DpoBFUnit.h"
+#include "DpoFormRules.h"
+#include "FrameNumbers.h"
+#include "LookupEditUnit.h"
+#include "MainServicesUnit.h"
+#include "PrintReportUnit.h"
+#include "ProgramUtils.h"
+#include "ReportParameterUnit.h"
+#include "WasteCodeChoiseUnit.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+
+const QStringList &Dpo18PackagingTexts()
+{
+    static const QStringList texts{
+        QStringLiteral("tworzywo sztuczne"), QStringLiteral("aluminium"),   QStringLiteral("stali oraz pozostałe metale"),
+        QStringLiteral("papier i tektura"),  QStringLiteral("szkło"),       QStringLiteral("drewno"),
+        QStringLiteral("wielomateriałowe"),  QStringLiteral("pozostałe")};
+    return texts;
+}
+
+const QStringList &Dpo18RecoveryTexts()
+{
+    static const QStringList texts{QStringLiteral("recyklingu materiału"), QStringLiteral("innych form recyklingu"),
+                                   QStringLiteral("przekształcania we współspalarniach"),
+                                   QStringLiteral("przekształcania w spalarniach"),
+                                   QStringLiteral("innych sposobów odzysku")};
+    return texts;
+}
+
+QString Dpo18Year()
+{
+    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
+    return period ? QString::number(PeriodYear(*period)) : QString();
+}
+
+TContrahentDepList Dpo18Places(const TContrahentPtr &contrahent)
+{
+    TContrahentDepList places;
+    if (contrahent)
+        for (const TContrahentDepPtr &place : contrahent->departments)
+            if (place && !place->Deleted)
+                places.push_back(place);
+    return places;
+}
+
+TContrahentPtr Dpo18FullContrahent(const TContrahentPtr &contrahent)
+{
+    if (contrahent && contrahent->Id != 0)
+        ServiceInstance<TContrahentBF>()->LoadContrahent(contrahent);
+    return contrahent;
+}
+
+int Dpo18BeanId(const TBean *bean)
+{
+    return bean ? bean->Id : 0;
+}
+
+// The clear button put beside a chooser's name.
+QToolButton *AddDpo18ClearButton(TChooserEdit *chooser, const QString &hint)
+{
+    auto *button = new QToolButton(chooser);
+    button->setText(QStringLiteral("X"));
+    button->setToolTip(hint);
+    if (auto *row = qobject_cast<QHBoxLayout *>(chooser->layout()))
+        row->addWidget(button);
+    button->hide();
+    return button;
+}
+
+// A summary grid of the form: four header rows, then the nine packaging kinds and "Razem".
+QTableWidget *NewDpo18SummaryGrid(QWidget *parent, bool dpr)
+{
+    const QList<int> widths = dpr ? QList<int>{160, 90, 120, 120} : QList<int>{160, 90, 120, 120, 120};
+    auto *table = new QTableWidget(13, int(widths.size()), parent);
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setWordWrap(true);
+    const auto put = [table](int row, int column, const QString &text, int rows = 1, int columns = 1) {
+        auto *item = new QTableWidgetItem(text);
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setFlags(Qt::ItemIsEnabled);
+        table->setItem(row, column, item);
+        if (rows > 1 || columns > 1)
+            table->setSpan(row, column, rows, columns);
+    };
+    const int kinds = int(widths.size()) - 2;
+    put(0, 0, QStringLiteral("Rodzaj opakowania"), 3);
+    put(0, 1, dpr ? QStringLiteral("Przyjęte do recyklingu") : QStringLiteral("Przyjęte do odzysku"), 2);
+    put(0, 2, QStringLiteral("Odpady opakowaniowe przyjęte do"), 1, kinds);
+    const QStringList kindCaptions =
+        dpr ? QStringList{QStringLiteral("recyklingu materiału"), QStringLiteral("innych metod recyklingu")}
+            : QStringList{QStringLiteral("termicznego przekształcania we współspalarniach"),
+                          QStringLiteral("termicznego przekształcania w spalarniach"),
+                          QStringLiteral("innego procesu odzysku")};
+    for (int i = 0; i < kinds; ++i)
+        put(1, 2 + i, kindCaptions[i]);
+    put(2, 1, QStringLiteral("[Mg]"), 1, kinds + 1);
+    for (int c = 0; c < widths.size(); ++c)
+        put(3, c, QString::number(c + 1));
+    const QStringList rows{QStringLiteral("tworzywo sztuczne"), QStringLiteral("aluminium"), QStringLiteral("stal"),
+                           QStringLiteral("papier i tektura"),  QStringLiteral("szkło"),     QStringLiteral("drewno"),
+                           QStringLiteral("wielomateriałowe"),  QStringLiteral("pozostałe"), QStringLiteral("Razem")};
+    for (int r = 0; r < rows.size(); ++r)
+        put(4 + r, 0, rows[r]);
+    for (int c = 0; c < widths.size(); ++c)
+        table->setColumnWidth(c, widths[c]);
+    table->setRowHeight(1, dpr ? 45 : 58);
+    int width = 2, height = 2;
+    for (int w : widths)
+        width += w;
+    for (int r = 0; r < 13; ++r)
+        height += table->rowHeight(r);
+    table->setFixedSize(width, height);
+    return table;
+}
+
+// Grid row i + 3 shows, column by column, the matrix rows given for packaging kind i.
+void FillDpo18SummaryGrid(QTableWidget *table, const TDpoMatrix &m, const QList<int> &matrixRows)
+{
+    for (int i = 1; i <= 9; ++i)
+        for (int c = 0; c < matrixRows.size(); ++c) {
+            const double value = DpoCell(m, matrixRows[c], i);
+            auto *item = new QTableWidgetItem(value > 0 ? QLocale().toString(value, 'f', 3) : QString());
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table->setItem(i + 3, c + 1, item);
+        }
+}
+
+
+// The 2015 form's grids: four header rows, fifteen packaging rows (the
+// multi-material ones shown while they hold something).
+QTableWidget *NewDpo15SummaryGrid(QWidget *parent, bool dpr)
+{
+    const QList<int> widths =
+        dpr ? QList<int>{49, 160, 80, 80, 80, 110} : QList<int>{49, 160, 80, 0, 0, 0, 95, 100, 75, 75};
+    auto *table = new QTableWidget(19, int(widths.size()), parent);
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setWordWrap(true);
+    const auto put = [table](int row, int column, const QString &text, int rows = 1, int columns = 1) {
+        auto *item = new QTableWidgetItem(text);
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setFlags(Qt::ItemIsEnabled);
+        table->setItem(row, column, item);
+        if (rows > 1 || columns > 1)
+            table->setSpan(row, column, rows, columns);
+    };
+    put(0, 0, QStringLiteral("Rodzaj opakowania"), 3, 2);
+    put(3, 0, QStringLiteral("1"), 1, 2);
+    if (dpr) {
+        put(0, 2, QStringLiteral("Przyjęte do recyklingu"), 3);
+        put(0, 3, QStringLiteral("Odpady poddane recyklingowi w wyniku"), 1, 3);
+        put(1, 3, QStringLiteral("recyklingu materiału"), 2);
+        put(1, 4, QStringLiteral("innych form recyklingu"), 2);
+        put(1, 5, QStringLiteral("recyklingu całkowitego"), 2);
+        for (int c = 2; c <= 5; ++c)
+            put(3, c, QString::number(c));
+    } else {
+        put(0, 2, QStringLiteral("Przyjęte do odzysku"), 3);
+        put(0, 6, QStringLiteral("Odpady poddane odzyskowi w wyniku"), 1, 4);
+        put(1, 6, QStringLiteral("przekształcania"), 1, 2);
+        put(2, 6, QStringLiteral("we współspalarniach"));
+        put(2, 7, QStringLiteral("w spalarniach"));
+        put(1, 8, QStringLiteral("innych sposobów odzysku"), 2);
+        put(1, 9, QStringLiteral("łącznego odzysku"), 2);
+        put(3, 2, QStringLiteral("2"));
+        for (int c = 6; c <= 9; ++c)
+            put(3, c, QString::number(c - 3));
+    }
+    put(4, 0, QStringLiteral("Tworzywa sztuczne"), 1, 2);
+    put(5, 0, QStringLiteral("Metal"), 3);
+    put(5, 1, QStringLiteral("Aluminium"));
+    put(6, 1, QStringLiteral("Stal"));
+    put(7, 1, QStringLiteral("Razem"));
+    const QStringList rows{QStringLiteral("Papier i tektura"),
+                           QStringLiteral("Szkło"),
+                           QStringLiteral("Drewno"),
+                           QStringLiteral("Wielomateriałowe - tworzywa"),
+                           QStringLiteral("Wielomateriałowe - aluminium"),
+                           QStringLiteral("Wielomateriałowe - stal"),
+                           QStringLiteral("Wielomateriałowe - papier"),
+                           QStringLiteral("Wielomateriałowe - szkło"),
+                           QStringLiteral("Wielomateriałowe - drewno"),
+                           QStringLiteral("Pozostałe"),
+                           QStringLiteral("Razem")};
+    for (int r = 0; r < rows.size(); ++r)
+        put(8 + r, 0, rows[r], 1, 2);
+    for (int c = 0; c < widths.size(); ++c) {
+        table->setColumnWidth(c, widths[c]);
+        table->setColumnHidden(c, widths[c] == 0);
+    }
+    table->setRowHeight(2, 43);
+    int width = 2, height = 2;
+    for (int w : widths)
+        width += w;
+    for (int r = 0; r < 19; ++r)
+        height += table->rowHeight(r);
+    table->setFixedSize(width, height);
+    return table;
+}
+
+// Grid column 2 + i shows matrix row rows[i] (grid column 1 + row on the DPO
+// grid); the materials go to their grid rows, the multi-material ones to
+// theirs, shown while the first value column holds something.
+void FillDpo15SummaryGrid(QTableWidget *table, const TDpo15Summary &s, const QList<int> &matrixRows)
+{
+    static const int mainRows[] = {9, 4, 8, 5, 6, 7, 10, 18, 17};
+    static const int multiRows[] = {15, 11, 14, 12, 13, 16};
+    const bool dpo = matrixRows.size() == 8;
+    const auto put = [table](int row, int column, double value) {
+        auto *item = new QTableWidgetItem(value > 0 ? QLocale().toString(value, 'f', 0) : QString());
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        table->setItem(row, column, item);
+    };
+    for (int i = 0; i < matrixRows.size(); ++i) {
+        const int column = dpo ? matrixRows[i] + 1 : 2 + i;
+        for (int c = 1; c <= 9; ++c)
+            put(mainRows[c - 1], column, DpoCell(s.main, matrixRows[i], c));
+        for (int c = 1; c <= 6; ++c)
+            put(multiRows[c - 1], column, s.Multi(matrixRows[i], c));
+    }
+    for (int row = 11; row <= 16; ++row) {
+        QTableWidgetItem *first = table->item(row, 2);
+        table->setRowHidden(row, !first || first->text().isEmpty());
+    }
+}
+
+} // namespace
+
+// ================================================================ line editor (394)
+
+TDpoElementPackage2018Frame::TDpoElementPackage2018Frame()
+{
+    using T = TDpoElement;
+    CaptionLabel->setText(QStringLiteral("Odpad opakowaniowy"));
+    AddLabelField(QStringLiteral("Kod odpadu:"),
+                  [](const T &line) { return line.wastecode ? line.wastecode->GetDisplayName() : QString(); });
+    FRecieivedMass = AddNumberField(QStringLiteral("Masa przyjętych [Mg]"), &T::received_mass, 4);
+    FRecieivedMass->setMinimum(0);
+
+    FPackagingTypeCB = NewReferenceCombo(FieldsPanel, [this] { CheckModified(); });
+    FPackagingTypeCB->addItems(Dpo18PackagingTexts());
+    AddCustomField(
+        QStringLiteral("Rodzaj opakowania"), FPackagingTypeCB, false,
+        [this](const TBean &b) { FPackagingTypeCB->setCurrentIndex(Of(b).packaging_type); },
+        [this](TBean &b) { Of(b).packaging_type = FPackagingTypeCB->currentIndex(); },
+        [this](const TBean &b) { return Of(b).packaging_type != FPackagingTypeCB->currentIndex(); });
+
+    // The items hold their recovery kind: a DPR lists the first two, a DPO the other three.
+    FRecyclingTypeCB = NewReferenceCombo(FieldsPanel, [this] { CheckModified(); });
+    const auto chosenKind = [this] {
+        return FRecyclingTypeCB->currentIndex() < 0 ? -1 : FRecyclingTypeCB->currentData().toInt();
+    };
+    AddCustomField(
+        QStringLiteral("Poddany odzyskowi w wyniku"), FRecyclingTypeCB, false,
+        [this](const TBean &b) { FRecyclingTypeCB->setCurrentIndex(FRecyclingTypeCB->findData(Of(b).recycling_type)); },
+        [chosenKind](TBean &b) { Of(b).recycling_type = chosenKind(); },
+        [chosenKind](const TBean &b) { return Of(b).recycling_type != chosenKind(); });
+
+    RMethodCB = NewReferenceCombo(FieldsPanel, [this] { CheckModified(); });
+    const auto chosenMethod = [this] { return ComboBean(RMethodCB, CachedRecyclingMethodList()); };
+    AddCustomField(
+        QStringLiteral("Metoda odzysku"), RMethodCB, false,
+        [this](const TBean &b) {
+            const TRecyclingMethodList &methods = CachedRecyclingMethodList();
+            int position = -1;
+            for (int i = 0; Of(b).recycling_method && i < int(methods.size()); ++i)
+                if (methods[i]->Id == Of(b).recycling_method->Id)
+                    position = i;
+            RMethodCB->setCurrentIndex(ComboIndexOfListPosition(RMethodCB, position));
+        },
+        [chosenMethod](TBean &b) { Of(b).recycling_method = chosenMethod(); },
+        [chosenMethod](const TBean &b) {
+            return Dpo18BeanId(chosenMethod().get()) != Dpo18BeanId(Of(b).recycling_method.get());
+        });
+
+    FKpoNumber = AddTextField(QStringLiteral("Numer KPO"), &T::kpo_number);
+
+    WastecodeGB = BeginGroup(QStringLiteral("Kod odpadu z podgrupy 15 01"));
+    auto *sourceRow = new QWidget(FieldsPanel);
+    auto *sourceLayout = new QHBoxLayout(sourceRow);
+    sourceLayout->setContentsMargins(0, 0, 0, 0);
+    FAdditionalCodeL = NewValueLabel(sourceRow);
+    ChooseWasteCodeBtn = new QPushButton(QStringLiteral("Wybierz"), sourceRow);
+    ClearWasteCodeBtn = new QToolButton(sourceRow);
+    ClearWasteCodeBtn->setText(QStringLiteral("X"));
+    ClearWasteCodeBtn->setToolTip(QStringLiteral("Wyczyść kod odpadu"));
+    sourceLayout->addWidget(FAdditionalCodeL, 1);
+    sourceLayout->addWidget(ChooseWasteCodeBtn);
+    sourceLayout->addWidget(ClearWasteCodeBtn);
+    connect(ChooseWasteCodeBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { ChooseWasteCodeBtnClick(); }); });
+    // An emptied source code must be chosen again before the line is confirmed.
+    connect(ClearWasteCodeBtn, &QToolButton::clicked, this, [this] {
+        m_source = nullptr;
+        ShowSourceCode();
+        CheckModified();
+    });
+    AddCustomField(
+        QStringLiteral("Kod odpadu"), sourceRow, false,
+        [this](const TBean &b) {
+            m_source = Of(b).additional_wastecode;
+            ShowSourceCode();
+        },
+        [this](TBean &b) { Of(b).additional_wastecode = m_source; },
+        [this](const TBean &b) { return Dpo18BeanId(m_source.get()) != Dpo18BeanId(Of(b).additional_wastecode.get()); });
+    EndGroup();
+
+    AddRule(
+        ChooseWasteCodeBtn, [this] { return WastecodeGB->isHidden() || m_source != nullptr; },
+        QStringLiteral("Należy podać kod odpadu z grupy 15 01, z jakiego został wytworzony."));
+    AddRule(
+        FRecieivedMass, [this] { return NumberEditValue(FRecieivedMass) > 0; },
+        QStringLiteral("Należy podać masę przyjętych odpadów"));
+    AddRule(
+        RMethodCB, [this] { return RMethodCB->currentIndex() >= 0; }, QStringLiteral("Należy wybrać metodę odzysku"));
+    AddRule(
+        FPackagingTypeCB, [this] { return FPackagingTypeCB->currentIndex() >= 0; },
+        QStringLiteral("Należy wybrać rodzaj opakowania"));
+    AddRule(
+        FRecyclingTypeCB, [this] { return FRecyclingTypeCB->currentIndex() >= 0; },
+        QStringLiteral("Należy wybrać sposób odzysku"));
+    resize(640, 420);
+}
+
+void TDpoElementPackage2018Frame::FillChoices()
+{
+    // A DPR confirms recycling (kinds 0 and 1), a DPO the other recovery (2 to 4).
+    FRecyclingTypeCB->clear();
+    const QStringList &kinds = Dpo18RecoveryTexts();
+    for (int kind = 0; kind < kinds.size(); ++kind)
+        if ((DocumentKind == 2 && kind < 2) || (DocumentKind == 1 && kind >= 2))
+            FRecyclingTypeCB->addItem(kinds[kind], kind);
+    FRecyclingTypeCB->setCurrentIndex(-1);
+    FitComboDropDownHeight(FRecyclingTypeCB);
+
+    // The catalogue's first method (R1) belongs to a DPO; the entries 10 to 15 are never listed.
+    PopulateRecyclingMethodCombo(RMethodCB, Dpo18Year(), false);
+    for (int index = RMethodCB->count() - 1; index >= 0; --index) {
+        const int position = RMethodCB->itemData(index, ComboListPositionRole).toInt();
+        if ((position >= 9 && position <= 14) || (position == 0 && DocumentKind != 1))
+            RMethodCB->removeItem(index);
+    }
+    RMethodCB->setCurrentIndex(-1);
+    FitComboDropDownHeight(RMethodCB);
+    FitComboDropDownHeight(FPackagingTypeCB);
+}
+
+void TDpoElementPackage2018Frame::ShowSourceCode()
+{
+    ShowBeanInLabel(FAdditionalCodeL, m_source.get());
+    ClearWasteCodeBtn->setVisible(m_source != nullptr);
+}
+
+void TDpoElementPackage2018Frame::ShowBean(const TBeanPtr &bean)
+{
+    FillChoices();
+    const auto line = std::static_pointer_cast<TDpoElement>(bean);
+    // Waste of group 19 names the packaging code it came from.
+    WastecodeGB->setVisible(line && line->wastecode && line->wastecode->code.text().startsWith(QLatin1String("19")));
+    TBeanEditFrameOf<TDpoElement>::ShowBean(bean);
+}
+
+void TDpoElementPackage2018Frame::ChooseWasteCodeBtnClick()
+{
+    ExcludedWasteCodes().clear();
+    OnWasteCodeChosen() = [this] {
+        const TWasteCodePtr picked = ChosenWasteCode();
+        if (!picked || picked->level < 2)
+            return;
+        if (!picked->code.text().startsWith(QLatin1String("15 01"))) {
+            MainServices().ShowInfo(
+                QStringLiteral("W przypadku odpadu o kodzie z grupy 19 należy podać kod odpadu, z jakiego został on "
+                               "wytworzony (kod z grupy 15 01 odpadów opakowaniowych)"));
+            return;
+        }
+        ChosenWasteCode() = nullptr;
+        m_source = picked;
+        ShowSourceCode();
+        MainServices().CloseChildFrame();
+        CheckModified();
+    };
+    MainServices().OpenChildFrame(fnWasteCodeChoiseFrame);
+}
+
+// ================================================================ document editor (393)
+
+TDpoPackageDocumentFrame::TDpoPackageDocumentFrame(bool form2015) : Form2015(form2015)
+{
+    using T = TDpo;
+    SetDirectSave(true);
+    KeepOpen = true;
+    CaptionLabel->setText(QStringLiteral("Dokument potwierdzający odzysk i recykling"));
+    SavedMessage = QStringLiteral("Dokument DPO został zapisany");
+    Store = [form2015](TDpo &document) {
+        const TWorkingContext &context = WorkingContext();
+        document.department = context.CurrentDepartment;
+        document.period = context.CurrentPeriod;
+        document.summary = form2015 ? Dpo15Summary(document.elements).main : Dpo18Summary(document.elements);
+        auto stored = std::make_shared<TDpo>(document);
+        DpoBFInstance()->StoreDpo(stored);
+        DpoBFInstance()->LoadDpo(*stored);
+        document = *stored;
+    };
+
+    AddPage(QStringLiteral("Dane"));
+    BeginColumns();
+    // The 2015 form writes neither the kind nor the household origin of the document.
+    if (!form2015) {
+        FKind = NewRadioGroup(FieldsPanel, {QStringLiteral("DPO"), QStringLiteral("DPR")}, [this] {
+            CheckModified();
+            ApplyKind();
+        });
+        AddCustomField(
+            QStringLiteral("Dokument:"), RadioGroupBox(FKind), false,
+            [this](const TBean &b) { SetRadioGroupValue(FKind, Of(b).kind - 1); },
+            [this](TBean &b) { Of(b).kind = DocumentKind(); },
+            [this](const TBean &b) { return Of(b).kind != DocumentKind(); });
+    }
+    FDpoNumber = AddTextField(QStringLiteral("Numer DPO"), &T::dpo_number);
+    FDprNumber = AddTextField(QStringLiteral("Numer DPR"), &T::dpr_number);
+    FDate = AddDateField(QStringLiteral("Data wystawienia"), &T::date);
+    AddDateClearButton(FDate, QStringLiteral("Wyczyść datę"));
+    FDecision = AddReferenceField<TDecision>(QStringLiteral("Decyzja na odzysk"), &T::decision,
+                                             [] { return CachedList<TDecision>(clkDecisions); });
+    FPerson = NewReferenceCombo(FieldsPanel, [this] { CheckModified(); });
+    auto persons = std::make_shared<TPersonList>();
+    AddCustomField(
+        QStringLiteral("Osoba sporządzająca"), FPerson, false,
+        [this, persons](const TBean &b) {
+            *persons = PopulateCompanyPersonCombo(FPerson, Of(b).person.get());
+            // The only person of the company (else of the department) prepares a document without one.
+            if (!Of(b).person && FPerson->count() == 1)
+                FPerson->setCurrentIndex(0);
+        },
+        [this, persons](TBean &b) { Of(b).person = ComboBean(FPerson, *persons); },
+        [this, persons](const TBean &b) {
+            return Dpo18BeanId(ComboBean(FPerson, *persons).get()) != Dpo18BeanId(Of(b).person.get());
+        });
+    FQuarter = form2015 ? AddRadioField(QStringLiteral("Dokument za:"), &T::quarter,
+                                        {QStringLiteral("I kwartał"), QStringLiteral("II kwartał"),
+                                         QStringLiteral("III kwartał"), QStringLiteral("IV kwartał")})
+                        : AddRadioField(QStringLiteral("Kwartał"), &T::quarter,
+                                        {QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"),
+                                         QStringLiteral("IV")});
+    connect(FQuarter, &QButtonGroup::idClicked, this, [this] {
+        LoadKpoOffers();
+        CheckModified();
+    });
+    if (!form2015)
+        FCommunal = AddFlagField(QStringLiteral("Pochodzenie z gospodarstw domowych"), &T::communal);
+    NextColumn();
+
+    // The three parties: each a chooser, a search box and a clear button.
+    const auto party = [this](TChooserEdit *&edit, TLookupEdit *&search, QToolButton *&clear,
+                              std::function<void(const TContrahentPtr &)> take) {
+        edit = NewChooserEdit(FieldsPanel);
+        edit->OnChoose = [this, take] {
+            if (m_searched) {
+                take(Dpo18FullContrahent(std::exchange(m_searched, nullptr)));
+                return;
+            }
+            OpenContrahentChooser([take](TContrahentPtr chosen) {
+                if (chosen)
+                    take(Dpo18FullContrahent(chosen));
+            });
+        };
+        clear = AddDpo18ClearButton(edit, QString());
+    };
+    BeginGroup(QStringLiteral("Wprowadzający lub O.O."));
+    party(FContrahent, FSearchContrahent, ClearContrahentBtn, [this](const TContrahentPtr &c) { TakeContrahent(c); });
+    AddCustomField(
+        QStringLiteral("Nazwa"), FContrahent, false,
+        [this](const TBean &b) {
+            m_contrahent = Dpo18FullContrahent(Of(b).contrahent);
+            ShowChosenBean(FContrahent, m_contrahent.get());
+            ClearContrahentBtn->setVisible(m_contrahent != nullptr);
+        },
+        [this](TBean &b) { Of(b).contrahent = m_contrahent; },
+        [this](const TBean &b) { return Dpo18BeanId(m_contrahent.get()) != Dpo18BeanId(Of(b).contrahent.get()); });
+    FSearchContrahent = AddChooserSearchRow(*this, *FContrahent, [this](const TBeanPtr &bean) {
+        m_searched = std::static_pointer_cast<TContrahent>(bean);
+    });
+    if (!form2015)
+        FContrahentDep = AddReferenceField<TContrahentDep>(QStringLiteral("Oddział"), &T::contrahent_dep,
+                                                           [this] { return Dpo18Places(m_contrahent); },
+                                                           TFirstItem::NieWybrano);
+    EndGroup();
+    BeginGroup(QStringLiteral("Wnioskujący"));
+    party(FRipok, FSearchRipok, ClearRipokBtn, [this](const TContrahentPtr &c) { TakeRipok(c); });
+    AddCustomField(
+        QStringLiteral("Nazwa"), FRipok, false,
+        [this](const TBean &b) {
+            m_ripok = Dpo18FullContrahent(Of(b).ripok);
+            ShowChosenBean(FRipok, m_ripok.get());
+            ClearRipokBtn->setVisible(m_ripok != nullptr);
+        },
+        [this](TBean &b) { Of(b).ripok = m_ripok; },
+        [this](const TBean &b) { return Dpo18BeanId(m_ripok.get()) != Dpo18BeanId(Of(b).ripok.get()); });
+    FSearchRipok = AddChooserSearchRow(*this, *FRipok, [this](const TBeanPtr &bean) {
+        m_searched = std::static_pointer_cast<TContrahent>(bean);
+    });
+    if (!form2015)
+        FRipokDep = AddReferenceField<TContrahentDep>(QStringLiteral("Oddział"), &T::ripok_dep,
+                                                      [this] { return Dpo18Places(m_ripok); }, TFirstItem::NieWybrano);
+    EndGroup();
+    BeginGroup(QStringLiteral("Pokaż przyjęcia od"));
+    party(FReceivedFrom, FSearchReceivedFrom, ClearReceivedFromBtn,
+          [this](const TContrahentPtr &c) { TakeReceivedFrom(c); });
+    AddFieldRow(QStringLiteral("Nazwa"), FReceivedFrom, false);
+    FSearchReceivedFrom = AddChooserSearchRow(*this, *FReceivedFrom, [this](const TBeanPtr &bean) {
+        m_searched = std::static_pointer_cast<TContrahent>(bean);
+    });
+    EndGroup();
+    EndGroup();
+    connect(ClearContrahentBtn, &QToolButton::clicked, this, [this] { ClearContrahent(); });
+    connect(ClearRipokBtn, &QToolButton::clicked, this, [this] { ClearRipok(); });
+    connect(ClearReceivedFromBtn, &QToolButton::clicked, this, [this] { ClearReceivedFrom(); });
+
+    BeginColumns();
+    KpoAvaiableGrid = new TBeanGrid(FieldsPanel);
+    KpoAvaiableGrid->SetColumns(
+        {RowNumberColumn(QStringLiteral("Lp."), 30),
+         DateColumn<TKpoForDpoDO>(QStringLiteral("Data"), 72,
+                                  [](const TKpoForDpoDO &o) { return o.kpo ? o.kpo->date.date() : QDate(); }),
+         TextColumn<TKpoForDpoDO>(QStringLiteral("Kod"), 65,
+                                  [](const TKpoForDpoDO &o) {
+                                      return o.kpo && o.kpo->wastecode ? o.kpo->wastecode->GetDisplayName() : QString();
+                                  }),
+         NumberColumn<TKpoForDpoDO>(form2015 ? QStringLiteral("Masa [kg]") : QStringLiteral("Masa [Mg]"), 68,
+                                    form2015 ? 0 : 3,
+                                    [form2015](const TKpoForDpoDO &o) {
+                                        return Settings().KpoMassOnDpo == 0
+                                                   ? (o.kpo ? o.kpo->mass : 0.0) * (form2015 ? 1000 : 1)
+                                                   : o.remaining_mass;
+                                    }),
+         TextColumn<TKpoForDpoDO>(QStringLiteral("Numer KPO"), 119,
+                                  [](const TKpoForDpoDO &o) { return o.kpo ? o.kpo->number.text() : QString(); }),
+         FlagColumn<TKpoForDpoDO>(QString(), 19, [](const TKpoForDpoDO &o) { return o.Selected; })});
+    KpoAvaiableGrid->setMinimumSize(400, 180);
+    AddCustomField(
+        QStringLiteral("Przyjęte do odzysku"), KpoAvaiableGrid, false, [](const TBean &) {}, [](TBean &) {},
+        [](const TBean &) { return false; });
+    // A click in the last column ticks the card; the header's box ticks or clears all.
+    connect(KpoAvaiableGrid, &TBeanGrid::CellClicked, this, [this](int row, int column) {
+        if (column != 5 || row < 0 || row >= KpoAvaiableGrid->Model->rowCount())
+            return;
+        if (TBean *offer = KpoAvaiableGrid->Model->ShownBean(row)) {
+            offer->Selected = !offer->Selected;
+            KpoAvaiableGrid->Model->RefreshColumn(column);
+        }
+    });
+    KpoAvaiableGrid->Header->CheckBoxes.insert(5, false);
+    connect(KpoAvaiableGrid, &TBeanGrid::HeaderClicked, this, [this](int column) {
+        if (column != 5)
+            return;
+        TGridHeader &header = *KpoAvaiableGrid->Header;
+        const bool ticked = !header.CheckBoxes.value(column);
+        header.CheckBoxes.insert(column, ticked);
+        header.update();
+        for (const TKpoForDpoDOPtr &offer : Offers)
+            if (offer->available)
+                offer->Selected = ticked;
+        KpoAvaiableGrid->Model->RefreshColumn(column);
+    });
+    AddToListBtn = new QPushButton(QStringLiteral("Przenieś na dokument"), FieldsPanel);
+    connect(AddToListBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { AddToListBtnClick(); }); });
+    AddFieldRow(QString(), AddToListBtn, false);
+    NextColumn();
+    TColumnConfigArray lineColumns{
+        RowNumberColumn(QStringLiteral("Lp."), 30),
+        TextColumn<TDpoElement>(
+            QStringLiteral("Kod odpadu"), 65,
+            [](const TDpoElement &l) { return l.wastecode ? l.wastecode->GetDisplayName() : QString(); }),
+        NumberColumn<TDpoElement>(form2015 ? QStringLiteral("Masa [kg]") : QStringLiteral("Masa [Mg]"), 60,
+                                  form2015 ? 0 : 4, [](const TDpoElement &l) { return l.received_mass; }),
+        TextColumn<TDpoElement>(QStringLiteral("R"), 35, [](const TDpoElement &l) {
+            return l.recycling_method ? l.recycling_method->symbol.text() : QStringLiteral("-");
+        })};
+    if (form2015)
+        lineColumns.push_back(
+            FlagColumn<TDpoElement>(QStringLiteral("Gosp. dom."), 45, [](const TDpoElement &l) { return l.communal; }));
+    lineColumns.push_back(TextColumn<TDpoElement>(QStringLiteral("Numer KPO"), 128,
+                                                  [](const TDpoElement &l) { return l.kpo_number.text(); }));
+    DpoElementGrid =
+        AddElementGrid<TDpoElement>(QStringLiteral("Poddane odzyskowi"), &T::elements, std::move(lineColumns), nullptr,
+                                    form2015 ? fnDpoElementPackageFrame : fnDpoElementPackage2018Frame);
+    DpoElementGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć pozycję na liście");
+    DpoElementGrid->DeleteQuestion = [](const TBean &) { return QStringLiteral("Czy na pewno chcesz usunąć odpad?"); };
+    DpoElementGrid->DeletedMessage = QStringLiteral("Odpad został usunięty");
+    DpoElementGrid->OnChanged = [this] { LinesChanged(); };
+    DpoElementGrid->PrepareEditor = [this](TBeanEditFrame &editor) {
+        if (auto *lineEditor = dynamic_cast<TDpoElementPackage2018Frame *>(&editor))
+            lineEditor->DocumentKind = DocumentKind();
+        if (auto *lineEditor = dynamic_cast<TDpoElementPackageFrame *>(&editor))
+            lineEditor->DocumentVersion = 1;
+    };
+    QObject::disconnect(DpoElementGrid->AddBtn, nullptr, nullptr, nullptr);
+    connect(DpoElementGrid->AddBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { AddPackageElementBtnClick(); }); });
+    EndGroup();
+
+    AddPage(QStringLiteral("DPO - Dział 2."));
+    DpoSummaryGrid = form2015 ? NewDpo15SummaryGrid(FieldsPanel, false) : NewDpo18SummaryGrid(FieldsPanel, false);
+    AddFieldRow(QString(), DpoSummaryGrid, false);
+    AddPage(QStringLiteral("DPR - Dział 2."));
+    DprSummaryGrid = form2015 ? NewDpo15SummaryGrid(FieldsPanel, true) : NewDpo18SummaryGrid(FieldsPanel, true);
+    AddFieldRow(QString(), DprSummaryGrid, false);
+
+    PrintDprBtn = new QPushButton(QStringLiteral("Drukuj DPR..."), this);
+    PrintDpoBtn = new QPushButton(QStringLiteral("Drukuj DPO..."), this);
+    for (QPushButton *button : {PrintDprBtn, PrintDpoBtn}) {
+        AddBottomButton(button);
+        FollowSavedState(button);
+    }
+    connect(PrintDpoBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { Print(false); }); });
+    connect(PrintDprBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { Print(true); }); });
+    resize(1180, 700);
+}
+
+int TDpoPackageDocumentFrame::DocumentKind() const
+{
+    const int choice = FKind ? RadioGroupValue(FKind) : -1;
+    return choice < 0 ? 0 : choice + 1;
+}
+
+TDpoElementList TDpoPackageDocumentFrame::ShownLines() const
+{
+    TDpoElementList lines;
+    for (const TBeanPtr &line : DpoElementGrid->ShownElements())
+        lines.push_back(std::static_pointer_cast<TDpoElement>(line));
+    return lines;
+}
+
+void TDpoPackageDocumentFrame::ResetFrame()
+{
+    TBeanEditFrameOf<TDpo>::ResetFrame();
+    ReloadCachedList(clkDecisions);
+}
+
+void TDpoPackageDocumentFrame::ShowBean(const TBeanPtr &bean)
+{
+    const auto document = std::static_pointer_cast<TDpo>(bean);
+    if (document && document->Id > 0)
+        DpoBFInstance()->LoadDpo(*document);
+    const TBeanList contrahents = [] {
+        const TContrahentList &cached = CachedList<TContrahent>(clkContrahents);
+        return TBeanList(cached.begin(), cached.end());
+    }();
+    for (TLookupEdit *search : {FSearchContrahent, FSearchRipok, FSearchReceivedFrom})
+        search->SetBeans(contrahents);
+    const bool stored = document && document->Id != 0;
+    for (QLineEdit *number : {FDpoNumber, FDprNumber})
+        number->setPlaceholderText(stored ? QString() : QStringLiteral("{automatyczne}"));
+    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
+    // The 2018 form starts in the third quarter of 2018, when the 2015 form ends.
+    const int year = period ? PeriodYear(*period) : 0;
+    FQuarter->button(0)->setEnabled(Form2015 || year > 2018);
+    FQuarter->button(1)->setEnabled(Form2015 || year > 2018);
+    FQuarter->button(2)->setEnabled(!Form2015 || year < 2018);
+    FQuarter->button(3)->setEnabled(!Form2015 || year < 2018);
+    m_receivedFrom = nullptr;
+    m_searched = nullptr;
+    TBeanEditFrameOf<TDpo>::ShowBean(bean);
+    // A new document of a department with one decision takes it.
+    if (document && document->Id == 0 && !document->decision && CachedList<TDecision>(clkDecisions).size() == 1)
+        FDecision->setCurrentIndex(ComboIndexOfListPosition(FDecision, 0));
+    ShowChosenBean(FReceivedFrom, nullptr);
+    ClearReceivedFromBtn->hide();
+    KpoAvaiableGrid->Header->CheckBoxes.insert(5, false);
+    LoadKpoOffers();
+    PrintDpoBtn->setEnabled(document && document->Id > 0);
+    PrintDprBtn->setEnabled(document && document->Id > 0);
+    ApplyKind();
+    if (Pager && (!stored || !Pager->isTabVisible(Pager->currentIndex())))
+        Pager->setCurrentIndex(0);
+    CheckModified();
+}
+
+void TDpoPackageDocumentFrame::ApplyKind()
+{
+    // A 2015 document is both at once.
+    const int kind = DocumentKind();
+    const bool dpo = Form2015 || kind == 1;
+    const bool dpr = Form2015 || kind == 2;
+    SetFieldVisible(FDpoNumber, dpo);
+    SetFieldVisible(FDprNumber, dpr);
+    PrintDpoBtn->setVisible(dpo);
+    PrintDprBtn->setVisible(dpr);
+    if (Pager) {
+        Pager->setTabVisible(1, dpo);
+        Pager->setTabVisible(2, dpr);
+    }
+    ShowSummaries();
+}
+
+void TDpoPackageDocumentFrame::ShowSummaries()
+{
+    if (Form2015) {
+        const TDpo15Summary s = Dpo15Summary(ShownLines());
+        FillDpo15SummaryGrid(DpoSummaryGrid, s, {1, 2, 3, 4, 5, 6, 7, 8});
+        FillDpo15SummaryGrid(DprSummaryGrid, s, {9, 2, 3, 4});
+        return;
+    }
+    const TDpoMatrix m = Dpo18Summary(ShownLines());
+    FillDpo18SummaryGrid(DpoSummaryGrid, m, {7, 3, 4, 5});
+    FillDpo18SummaryGrid(DprSummaryGrid, m, {6, 1, 2});
+}
+
+void TDpoPackageDocumentFrame::LinesChanged()
+{
+    ShowSummaries();
+    UpdateKpoOffers();
+    FillKpoOfferGrid();
+    CheckModified();
+}
+
+// ---------------------------------------------------------------- parties
+
+void TDpoPackageDocumentFrame::TakeContrahent(const TContrahentPtr &contrahent)
+{
+    const TContrahentDepPtr place = FContrahentDep ? ComboBean(FContrahentDep, Dpo18Places(m_contrahent)) : nullptr;
+    m_contrahent = contrahent;
+    ShowChosenBean(FContrahent, m_contrahent.get());
+    ClearContrahentBtn->setVisible(m_contrahent != nullptr);
+    if (!m_receivedFrom)
+        TakeReceivedFrom(contrahent);
+    // The department kept when the new contractor has it.
+    const TContrahentDepList places = Dpo18Places(m_contrahent);
+    if (FContrahentDep)
+        FillReferenceCombo(FContrahentDep, TFirstItem::NieWybrano, TBeanList(places.begin(), places.end()),
+                           Dpo18BeanId(place.get()));
+    CheckModified();
+}
+
+void TDpoPackageDocumentFrame::TakeRipok(const TContrahentPtr &contrahent)
+{
+    const TContrahentDepPtr place = FRipokDep ? ComboBean(FRipokDep, Dpo18Places(m_ripok)) : nullptr;
+    m_ripok = contrahent;
+    ShowChosenBean(FRipok, m_ripok.get());
+    ClearRipokBtn->setVisible(m_ripok != nullptr);
+    const TContrahentDepList places = Dpo18Places(m_ripok);
+    if (FRipokDep)
+        FillReferenceCombo(FRipokDep, TFirstItem::NieWybrano, TBeanList(places.begin(), places.end()),
+                           Dpo18BeanId(place.get()));
+    CheckModified();
+}
+
+void TDpoPackageDocumentFrame::TakeReceivedFrom(const TContrahentPtr &contrahent)
+{
+    m_receivedFrom = contrahent;
+    ShowChosenBean(FReceivedFrom, m_receivedFrom.get());
+    ClearReceivedFromBtn->setVisible(m_receivedFrom != nullptr);
+    LoadKpoOffers();
+    CheckModified();
+}
+
+void TDpoPackageDocumentFrame::ClearContrahent()
+{
+    m_contrahent = nullptr;
+    ShowChosenBean(FContrahent, nullptr);
+    ClearContrahentBtn->hide();
+    if (FContrahentDep)
+        FillReferenceCombo(FContrahentDep, TFirstItem::NieWybrano, {}, 0);
+    LoadKpoOffers();
+    CheckModified();
+}
+
+void TDpoPackageDocumentFrame::ClearRipok()
+{
+    m_ripok = nullptr;
+    ShowChosenBean(FRipok, nullptr);
+    ClearRipokBtn->hide();
+    if (FRipokDep)
+        FillReferenceCombo(FRipokDep, TFirstItem::NieWybrano, {}, 0);
+    CheckModified();
+}
+
+void TDpoPackageDocumentFrame::ClearReceivedFrom()
+{
+    m_receivedFrom = nullptr;
+    ShowChosenBean(FReceivedFrom, nullptr);
+    ClearReceivedFromBtn->hide();
+    LoadKpoOffers();
+    CheckModified();
+}
+
+// ---------------------------------------------------------------- offers and lines
+
+void TDpoPackageDocumentFrame::LoadKpoOffers()
+{
+    Offers.clear();
+    const int quarter = RadioGroupValue(FQuarter);
+    const TDpoPtr document = Bean();
+    if (m_receivedFrom && quarter >= 0)
+        Offers = DpoBFInstance()->OfferedQuarterKpo(m_receivedFrom->Id, document ? document->Id : 0, quarter);
+    UpdateKpoOffers();
+    FillKpoOfferGrid();
+}
+
+void TDpoPackageDocumentFrame::UpdateKpoOffers()
+{
+    // With "KpoMassOnDpo" 0 a card goes onto one document; with 1 its mass may be split.
+    const bool split = Settings().KpoMassOnDpo != 0;
+    const double scale = Form2015 ? 1000 : 1;
+    for (const TKpoForDpoDOPtr &offer : Offers) {
+        offer->available = true;
+        offer->remaining_mass = (offer->kpo ? offer->kpo->mass * scale : 0) - offer->confirmed_mass;
+    }
+    for (const TDpoElementPtr &line : ShownLines()) {
+        if (!line->kpo)
+            continue;
+        for (const TKpoForDpoDOPtr &offer : Offers)
+            if (offer->kpo && offer->kpo->Id == line->kpo->Id) {
+                if (split)
+                    offer->remaining_mass -= line->received_mass;
+                else
+                    offer->available = false;
+            }
+    }
+}
+
+void TDpoPackageDocumentFrame::FillKpoOfferGrid()
+{
+    std::vector<TBean *> shown;
+    for (const TKpoForDpoDOPtr &offer : Offers)
+        if (offer->available)
+            shown.push_back(offer.get());
+    KpoAvaiableGrid->Model->SetBeans(std::move(shown));
+    KpoAvaiableGrid->UpdateStrips();
+}
+
+void TDpoPackageDocumentFrame::AddToListBtnClick()
+{
+    if (!Form2015 && DocumentKind() == 0) {
+        MainServices().ShowInfo(QStringLiteral("Należy wybrać rodzaj dokumentu"));
+        return;
+    }
+    const bool split = Settings().KpoMassOnDpo != 0;
+    const TDpoPtr document = Bean();
+    bool added = false;
+    for (const TKpoForDpoDOPtr &offer : Offers) {
+        if (!offer->Selected || !offer->available)
+            continue;
+        offer->Selected = false;
+        if (!offer->kpo || (split && offer->remaining_mass <= 0))
+            continue;
+        auto line = std::make_shared<TDpoElement>();
+        line->Id = NextTempBeanId(DpoElementGrid->Elements);
+        line->dpo = document ? document->Id : 0;
+        line->kpo = offer->kpo;
+        line->wastecode = offer->kpo->wastecode;
+        line->packaging_type = -1;
+        line->recycling_type = -1;
+        line->received_mass = split ? offer->remaining_mass : offer->kpo->mass * (Form2015 ? 1000 : 1);
+        line->recycled_mass = line->received_mass;
+        line->type = 0;
+        line->kpo_number = offer->kpo->number.text();
+        line->Modified = true;
+        DpoElementGrid->Elements.push_back(line);
+        added = true;
+    }
+    if (added)
+        DpoElementGrid->Changed = true;
+    DpoElementGrid->Refill();
+    UpdateKpoOffers();
+    FillKpoOfferGrid();
+    CheckModified();
+}
+
+void TDpoPackageDocumentFrame::AddPackageElementBtnClick()
+{
+    if (!Form2015 && DocumentKind() == 0) {
+        MainServices().ShowInfo(QStringLiteral("Należy wybrać rodzaj dokumentu"));
+        return;
+    }
+    ExcludedWasteCodes().clear();
+    OnWasteCodeChosen() = [this] {
+        const TWasteCodePtr picked = ChosenWasteCode();
+        // A chapter or a group is no line's code: the chooser stays.
+        if (!picked || picked->level < 2)
+            return;
+        // The 2015 form has no source code for waste of group 19.
+        if (Form2015 && picked->code.text().startsWith(QLatin1String("19"))) {
+            MainServices().ShowInfo(
+                QStringLiteral("W przypadku odpadu o kodzie z grupy 19 należy podać kod odpadu, z jakiego został on "
+                               "wytworzony (kod z grupy 15 01 odpadów opakowaniowych)"));
+            return;
+        }
+        ChosenWasteCode() = nullptr;
+        auto line = std::make_shared<TDpoElement>();
+        line->wastecode = picked;
+        line->type = 0;
+        line->packaging_type = Form2015 ? 0 : -1;
+        line->recycling_type = Form2015 ? 0 : -1;
+        line->dpo = Bean() ? Bean()->Id : 0;
+        MainServices().CloseChildFrame();
+        DpoElementGrid->AddElement(line);
+    };
+    MainServices().OpenChildFrame(fnWasteCodeChoiseFrame);
+}
+
+// ---------------------------------------------------------------- save and print
+
+bool TDpoPackageDocumentFrame::HasChanges()
+{
+    const TDpoPtr document = Bean();
+    return TBeanEditFrameOf<TDpo>::HasChanges() || !document || document->Id == 0;
+}
+
+bool TDpoPackageDocumentFrame::ValidateInput()
+{
+    if (!TBeanEditFrameOf<TDpo>::ValidateInput() || !Bean())
+        return false;
+    TDpo shown = *Bean();
+    StoreFields(shown);
+    const QString refusal = Form2015 ? Dpo15Refusal(shown) : Dpo18Refusal(shown);
+    if (refusal.isEmpty())
+        return true;
+    MainServices().ShowInfo(refusal);
+    return false;
+}
+
+void TDpoPackageDocumentFrame::SaveBean()
+{
+    // A new document takes one number for the kinds of its lines; a number typed stays.
+    const TDpoPtr document = Bean();
+    if (document && document->Id == 0) {
+        const TDpoNumbersNeeded needed = DpoNumbersNeeded(ShownLines());
+        const bool dpo = needed.dpo && FDpoNumber->text().isEmpty();
+        const bool dpr = needed.dpr && FDprNumber->text().isEmpty();
+        if (dpo || dpr) {
+            const QString number = TakeDocumentNumber(dkDpo, nullptr);
+            if (dpo)
+                FDpoNumber->setText(number);
+            if (dpr)
+                FDprNumber->setText(number);
+        }
+    }
+    TBeanEditFrameOf<TDpo>::SaveBean();
+    FDpoNumber->setPlaceholderText(QString());
+    FDprNumber->setPlaceholderText(QString());
+    PrintDpoBtn->setEnabled(true);
+    PrintDprBtn->setEnabled(true);
+    ShowSummaries();
+    LoadKpoOffers();
+}
+
+void TDpoPackageDocumentFrame::Print(bool dpr)
+{
+    QPushButton *button = dpr ? PrintDprBtn : PrintDpoBtn;
+    button->setEnabled(false);
+    TDpoReportParameter parameter;
+    parameter.Dpo = ListBean ? ListBean : Bean();
+    try {
+        dpr ? RunDprReport(parameter) : RunDpoReport(parameter);
+    } catch (...) {
+        button->setEnabled(true);
+        throw;
+    }
+    button->setEnabled(true);
+}
