@@ -1,5 +1,7 @@
 #include "DpoFormRules.h"
 
+#include "BeansCatalogues.h"
+
 TDpoMatrix Dpo18Summary(const TDpoElementList &lines)
 {
     TDpoMatrix m{};
@@ -132,7 +134,8 @@ TDpo15Summary Dpo15Summary(const TDpoElementList &lines)
     }
     for (int column = 1; column <= 9; ++column) {
         DpoCell(s.main, 4, column) = DpoCell(s.main, 2, column) + DpoCell(s.main, 3, column);
-        DpoCell(s.main, 8, column) = DpoCell(s.main, 5, column) + DpoCell(s.main, 6, column) + DpoCell(s.main, 7, column);
+        DpoCell(s.main, 8, column) =
+            DpoCell(s.main, 5, column) + DpoCell(s.main, 6, column) + DpoCell(s.main, 7, column);
     }
     CompleteDpoOldFormColumns(s.main, &s);
     return s;
@@ -177,5 +180,44 @@ QString Dpo15Refusal(const TDpo &document)
             if (line && !line->Deleted && !line->communal)
                 return QStringLiteral("W przypadku wystawiania dokumentu dla wnioskującego odpady poddane odzyskowi "
                                       "muszą być oznaczone jako pochodzące z gospodarstw domowych.");
+    return {};
+}
+
+bool IsRecyclingMethod(const TRecyclingMethod *method)
+{
+    if (!method)
+        return false;
+    const QString symbol = method->symbol.text().trimmed().toUpper();
+    static const QStringList recycling{QStringLiteral("R2"), QStringLiteral("R3"), QStringLiteral("R4"),
+                                       QStringLiteral("R5"), QStringLiteral("R6"), QStringLiteral("R7"),
+                                       QStringLiteral("R8"), QStringLiteral("R9")};
+    return recycling.contains(symbol);
+}
+
+TDpoNumbersNeeded DpoProductNumbersNeeded(const TDpoElementList &lines)
+{
+    TDpoNumbersNeeded needed;
+    for (const TDpoElementPtr &line : lines) {
+        if (!line || line->Deleted)
+            continue;
+        needed.dpo = true;
+        if (line->type == 1 && IsRecyclingMethod(line->recycling_method.get()))
+            needed.dpr = true;
+    }
+    return needed;
+}
+
+QString DpoProductRefusal(const TDpo &document)
+{
+    for (const TDpoElementPtr &line : document.elements)
+        if (line && !line->Deleted && !line->recycling_method)
+            return QStringLiteral("Uzupełnij metodę odzysku w pozycji dotyczącej kodu odpadu ") +
+                   (line->wastecode ? line->wastecode->code.text() : QString());
+    if (!document.contrahent)
+        return QStringLiteral("Należy wybrać kontrahenta");
+    if (document.quarter < 0 || document.quarter > 3)
+        return QStringLiteral("Należy wybrać kwartał");
+    if (!document.person)
+        return QStringLiteral("Należy wybrać osobę sporządzającą");
     return {};
 }

@@ -65,3 +65,13 @@ TDpoMatrix DpoOldSummary(const TDpoElementList &lines);
 
 // The first reason a document of the 2015 form cannot be stored; empty when it can.
 QString Dpo15Refusal(const TDpo &document);
+
+// Whether a recovery method counts as recycling on the product form: the
+// methods R2 to R9, told by their symbol (not by catalogue ids, which
+// another catalogue load numbers otherwise).
+bool IsRecyclingMethod(const TRecyclingMethod *method);
+// The numbers a new document of the product form needs: a DPO number for
+// any line, a DPR number for a line recycled.
+TDpoNumbersNeeded DpoProductNumbersNeeded(const TDpoElementList &lines);
+// The first reason a document of the product form cannot be stored; empty when it can.
+QString DpoProductRefusal(const TDpo &document);

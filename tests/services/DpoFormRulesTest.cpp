@@ -1,8 +1,8 @@
 // The table of totals of the 2018 DPO/DPR form, the numbers a new document
 // needs and the order in which a save is refused.
+#include "DpoFormRules.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
-#include "DpoFormRules.h"
 #include "TestText.h"
 
 #include <gtest/gtest.h>
@@ -26,21 +26,21 @@ TDpoElementPtr Dpo18Line(int packaging, int recovery, double mass, bool deleted 
 TEST(Dpo18Summary, EachLineCountsInItsKindItsClassAndTheTotal)
 {
     const TDpoMatrix m = Dpo18Summary({
-        Dpo18Line(0, 0, 1.5),       // plastics, material recycling
-        Dpo18Line(0, 1, 0.25),      // plastics, other recycling
-        Dpo18Line(4, 3, 2),         // glass, incineration
-        Dpo18Line(7, 4, 0.125),     // other packaging, other recovery
-        Dpo18Line(-1, 0, 10),       // no packaging kind: nothing
-        Dpo18Line(1, -1, 10),       // no recovery kind: nothing
-        Dpo18Line(1, 2, 10, true),  // removed: nothing
+        Dpo18Line(0, 0, 1.5),      // plastics, material recycling
+        Dpo18Line(0, 1, 0.25),     // plastics, other recycling
+        Dpo18Line(4, 3, 2),        // glass, incineration
+        Dpo18Line(7, 4, 0.125),    // other packaging, other recovery
+        Dpo18Line(-1, 0, 10),      // no packaging kind: nothing
+        Dpo18Line(1, -1, 10),      // no recovery kind: nothing
+        Dpo18Line(1, 2, 10, true), // removed: nothing
     });
     const struct
     {
         int row, column;
         double mass;
     } cells[] = {
-        {1, 1, 1.5}, {2, 1, 0.25}, {6, 1, 1.75}, {4, 5, 2}, {5, 8, 0.125}, {7, 5, 2},   {7, 8, 0.125},
-        {1, 9, 1.5}, {6, 9, 1.75}, {7, 9, 2.125}, {3, 2, 0}, {6, 2, 0},  {8, 9, 0},   {9, 9, 0},
+        {1, 1, 1.5}, {2, 1, 0.25}, {6, 1, 1.75},  {4, 5, 2}, {5, 8, 0.125}, {7, 5, 2}, {7, 8, 0.125},
+        {1, 9, 1.5}, {6, 9, 1.75}, {7, 9, 2.125}, {3, 2, 0}, {6, 2, 0},     {8, 9, 0}, {9, 9, 0},
     };
     for (const auto &cell : cells)
         EXPECT_DOUBLE_EQ(DpoCell(m, cell.row, cell.column), cell.mass) << cell.row << "," << cell.column;
@@ -65,8 +65,8 @@ TEST(DpoNumbers, ANewDocumentNeedsTheNumbersOfItsLinesClasses)
         std::vector<int> kinds; // recovery kind of each line; 9 a removed DPO line
         bool dpo, dpr;
     } cases[] = {
-        {{}, false, false},     {{2, 3, 4}, true, false}, {{0, 1}, false, true},
-        {{0, 4}, true, true},   {{-1}, false, true},     {{0, 9}, false, true},
+        {{}, false, false},   {{2, 3, 4}, true, false}, {{0, 1}, false, true},
+        {{0, 4}, true, true}, {{-1}, false, true},      {{0, 9}, false, true},
     };
     for (const auto &c : cases) {
         TDpoElementList lines;
@@ -106,9 +106,11 @@ TEST(Dpo18Refusal, TheFirstFailedRuleIsTold)
          },
          "Należy uzupełnić metodę recyklingu w pozycjach dokumentu"},
         {[](TDpo &d) { d.kind = 2; }, "Należy wybrać rodzaj recyklingu w pozycjach dokumentu"},
-        {[](TDpo &d) { d.elements.push_back(Dpo18Line(0, 0, 1)); }, "Należy wybrać rodzaj odzysku w pozycjach dokumentu"},
+        {[](TDpo &d) { d.elements.push_back(Dpo18Line(0, 0, 1)); },
+         "Należy wybrać rodzaj odzysku w pozycjach dokumentu"},
         // A line without recovery kind counts for a DPR.
-        {[](TDpo &d) { d.elements.push_back(Dpo18Line(0, -1, 1)); }, "Należy wybrać rodzaj odzysku w pozycjach dokumentu"},
+        {[](TDpo &d) { d.elements.push_back(Dpo18Line(0, -1, 1)); },
+         "Należy wybrać rodzaj odzysku w pozycjach dokumentu"},
         {[](TDpo &d) { d.elements.push_back(Dpo18Line(0, 0, 1, true)); }, ""},
         {[](TDpo &d) { d.contrahent = nullptr; }, "Należy wybrać wprowadzającego lub wnioskującego"},
         {[&](TDpo &d) {

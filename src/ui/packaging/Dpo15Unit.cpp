@@ -15,9 +15,12 @@ namespace {
 
 const QStringList &DpoOldPackagingTexts()
 {
-    static const QStringList texts{QStringLiteral("ze szkła"),    QStringLiteral("z tworzyw sztucznych"),
-                                   QStringLiteral("z papieru i tektury"), QStringLiteral("z aluminium"),
-                                   QStringLiteral("ze stali"),    QStringLiteral("z drewna"),
+    static const QStringList texts{QStringLiteral("ze szkła"),
+                                   QStringLiteral("z tworzyw sztucznych"),
+                                   QStringLiteral("z papieru i tektury"),
+                                   QStringLiteral("z aluminium"),
+                                   QStringLiteral("ze stali"),
+                                   QStringLiteral("z drewna"),
                                    QStringLiteral("pozostałe")};
     return texts;
 }
@@ -150,20 +153,9 @@ void TDpoElementPackageFrame::ShowBean(const TBeanPtr &bean)
     resize(640, form2015 ? 330 : 260);
     // The method first: the recovery kinds listed follow it. The entries 10
     // to 15 of the catalogue are listed only as the line's own method.
-    const int own = line ? DpoOldMethodPosition(line->recycling_method) : -1;
     {
         const QSignalBlocker blocker(RMethodCB);
-        PopulateRecyclingMethodCombo(RMethodCB, WorkingContext().CurrentPeriod
-                                                    ? QString::number(PeriodYear(*WorkingContext().CurrentPeriod))
-                                                    : QString(),
-                                     false);
-        for (int index = RMethodCB->count() - 1; index >= 0; --index) {
-            const int position = RMethodCB->itemData(index, ComboListPositionRole).toInt();
-            if (position >= 9 && position <= 14 && position != own)
-                RMethodCB->removeItem(index);
-        }
-        RMethodCB->setCurrentIndex(ComboIndexOfListPosition(RMethodCB, own));
-        FitComboDropDownHeight(RMethodCB);
+        PopulateDpoLineMethodCombo(RMethodCB, line ? line->recycling_method : nullptr);
     }
     {
         const QSignalBlocker blocker(FMultiMaterial);
@@ -175,4 +167,51 @@ void TDpoElementPackageFrame::ShowBean(const TBeanPtr &bean)
     // A kind unlisted for a multi-material line shows none chosen.
     if (line && FPackagingTypeCB->findData(line->packaging_type) < 0)
         FPackagingTypeCB->setCurrentIndex(-1);
+}
+
+void PopulateDpoLineMethodCombo(QComboBox *combo, const TRecyclingMethodPtr &own)
+{
+    const int ownPosition = DpoOldMethodPosition(own);
+    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
+    PopulateRecyclingMethodCombo(combo, period ? QString::number(PeriodYear(*period)) : QString(), false);
+    for (int index = combo->count() - 1; index >= 0; --index) {
+        const int position = combo->itemData(index, ComboListPositionRole).toInt();
+        if (position >= 9 && position <= 14 && position != ownPosition)
+            combo->removeItem(index);
+    }
+    combo->setCurrentIndex(ComboIndexOfListPosition(combo, ownPosition));
+    FitComboDropDownHeight(combo);
+}
+
+// ================================================================ product line editor (116)
+
+TDpoElementProductFrame::TDpoElementProductFrame()
+{
+    using T = TDpoElement;
+    CaptionLabel->setText(QStringLiteral("Odpad poużytkowy"));
+    AddLabelField(QStringLiteral("Kod odpadu:"),
+                  [](const T &line) { return line.wastecode ? line.wastecode->GetDisplayName() : QString(); });
+    FRecieivedMass = AddNumberField(QStringLiteral("Masa przyjętych [kg]"), &T::received_mass, 0);
+    FRecieivedMass->setMinimum(0);
+    RMethodCB = NewReferenceCombo(FieldsPanel, [this] { CheckModified(); });
+    const auto chosenMethod = [this] { return ComboBean(RMethodCB, CachedRecyclingMethodList()); };
+    AddCustomField(
+        QStringLiteral("Metoda odzysku"), RMethodCB, false,
+        [this](const TBean &b) { PopulateDpoLineMethodCombo(RMethodCB, Of(b).recycling_method); },
+        [chosenMethod](TBean &b) { Of(b).recycling_method = chosenMethod(); },
+        [chosenMethod](const TBean &b) {
+            const TRecyclingMethodPtr method = chosenMethod();
+            return (method ? method->Id : 0) != (Of(b).recycling_method ? Of(b).recycling_method->Id : 0);
+        });
+    AddRule(
+        FRecieivedMass, [this] { return NumberEditValue(FRecieivedMass) > 0; },
+        QStringLiteral("Należy podać masę przyjętych odpadów"));
+    AddRule(
+        RMethodCB, [this] { return RMethodCB->currentIndex() >= 0; }, QStringLiteral("Należy wybrać metodę odzysku"));
+    resize(640, 200);
+}
+
+void TDpoElementProductFrame::ShowBean(const TBeanPtr &bean)
+{
+    TBeanEditFrameOf<TDpoElement>::ShowBean(bean);
 }

@@ -38,3 +38,20 @@ private:
     void ListRecoveryKinds(int kept, bool keepListed);
     QLabel *m_packagingLabel = nullptr;
 };
+
+// "Odpad poużytkowy" (panel 116): one post-use product line, its mass in kg
+// and its recovery method.
+class TDpoElementProductFrame : public TBeanEditFrameOf<TDpoElement>
+{
+public:
+    TDpoElementProductFrame();
+
+    QDoubleSpinBox *FRecieivedMass = nullptr;
+    QComboBox *RMethodCB = nullptr;
+
+    void ShowBean(const TBeanPtr &bean) override;
+};
+
+// The recovery methods of the period's year without the 10th to 15th
+// entries of the catalogue (but the given one's own); the given one chosen.
+void PopulateDpoLineMethodCombo(QComboBox *combo, const TRecyclingMethodPtr &own);

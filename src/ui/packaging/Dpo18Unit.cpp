@@ -45,8 +45,8 @@ namespace {
 const QStringList &Dpo18PackagingTexts()
 {
     static const QStringList texts{
-        QStringLiteral("tworzywo sztuczne"), QStringLiteral("aluminium"),   QStringLiteral("stali oraz pozostałe metale"),
-        QStringLiteral("papier i tektura"),  QStringLiteral("szkło"),       QStringLiteral("drewno"),
+        QStringLiteral("tworzywo sztuczne"), QStringLiteral("aluminium"), QStringLiteral("stali oraz pozostałe metale"),
+        QStringLiteral("papier i tektura"),  QStringLiteral("szkło"),     QStringLiteral("drewno"),
         QStringLiteral("wielomateriałowe"),  QStringLiteral("pozostałe")};
     return texts;
 }
@@ -161,7 +161,6 @@ void FillDpo18SummaryGrid(QTableWidget *table, const TDpoMatrix &m, const QList<
         }
 }
 
-
 // The 2015 form's grids: four header rows, fifteen packaging rows (the
 // multi-material ones shown while they hold something).
 QTableWidget *NewDpo15SummaryGrid(QWidget *parent, bool dpr)
@@ -262,6 +261,80 @@ void FillDpo15SummaryGrid(QTableWidget *table, const TDpo15Summary &s, const QLi
     }
 }
 
+// The older form's grids: glass, plastics, paper, the metals, wood and the
+// total, whole kilograms.
+QTableWidget *NewDpoOldSummaryGrid(QWidget *parent, bool dpr)
+{
+    const QList<int> widths =
+        dpr ? QList<int>{49, 80, 80, 80, 80, 110} : QList<int>{49, 80, 80, 80, 80, 80, 95, 100, 75, 75};
+    auto *table = new QTableWidget(12, int(widths.size()), parent);
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setWordWrap(true);
+    const auto put = [table](int row, int column, const QString &text, int rows = 1, int columns = 1) {
+        auto *item = new QTableWidgetItem(text);
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setFlags(Qt::ItemIsEnabled);
+        table->setItem(row, column, item);
+        if (rows > 1 || columns > 1)
+            table->setSpan(row, column, rows, columns);
+    };
+    put(0, 0, QStringLiteral("Rodzaj opakowania"), 3, 2);
+    put(3, 0, QStringLiteral("1"), 1, 2);
+    put(0, 2, dpr ? QStringLiteral("Przyjęte do recyklingu") : QStringLiteral("Przyjęte do odzysku"), 3);
+    put(0, 3,
+        dpr ? QStringLiteral("Odpady poddane recyklingowi w wyniku")
+            : QStringLiteral("Odpady poddane odzyskowi w wyniku"),
+        1, dpr ? 3 : 7);
+    put(1, 3, QStringLiteral("recyklingu materiału"), 2);
+    put(1, 4, QStringLiteral("innych form recyklingu"), 2);
+    put(1, 5, QStringLiteral("łącznego recyklingu"), 2);
+    if (!dpr) {
+        put(1, 6, QStringLiteral("przekształcania"), 1, 2);
+        put(2, 6, QStringLiteral("we współspalarniach"));
+        put(2, 7, QStringLiteral("w spalarniach"));
+        put(1, 8, QStringLiteral("innych sposobów odzysku"), 2);
+        put(1, 9, QStringLiteral("łącznego odzysku"), 2);
+    }
+    for (int c = 2; c < widths.size(); ++c)
+        put(3, c, QString::number(c));
+    put(4, 0, QStringLiteral("Szkło gospodarcze"), 1, 2);
+    put(5, 0, QStringLiteral("Tworzywa sztuczne"), 1, 2);
+    put(6, 0, QStringLiteral("Papier i tektura"), 1, 2);
+    put(7, 0, QStringLiteral("Metal"), 3);
+    put(7, 1, QStringLiteral("Aluminium"));
+    put(8, 1, QStringLiteral("Stal"));
+    put(9, 1, QStringLiteral("Razem"));
+    put(10, 0, QStringLiteral("Drewno"), 1, 2);
+    put(11, 0, QStringLiteral("Razem"), 1, 2);
+    for (int c = 0; c < widths.size(); ++c)
+        table->setColumnWidth(c, widths[c]);
+    table->setRowHeight(2, 43);
+    int width = 2, height = 2;
+    for (int w : widths)
+        width += w;
+    for (int r = 0; r < 12; ++r)
+        height += table->rowHeight(r);
+    table->setFixedSize(width, height);
+    return table;
+}
+
+// The DPO grid shows matrix row r in grid column r + 1, the DPR grid rows
+// 9, 2, 3, 4 in columns 2 to 5; the columns 1 to 8 of the matrix in grid rows 4 to 11.
+void FillDpoOldSummaryGrid(QTableWidget *table, const TDpoMatrix &m, const QList<int> &matrixRows)
+{
+    const bool dpo = matrixRows.size() == 8;
+    for (int i = 0; i < matrixRows.size(); ++i)
+        for (int c = 1; c <= 8; ++c) {
+            const double value = DpoCell(m, matrixRows[i], c);
+            auto *item = new QTableWidgetItem(value > 0 ? QLocale().toString(value, 'f', 0) : QString());
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table->setItem(3 + c, dpo ? matrixRows[i] + 1 : 2 + i, item);
+        }
+}
+
 } // namespace
 
 // ================================================================ line editor (394)
@@ -340,7 +413,9 @@ TDpoElementPackage2018Frame::TDpoElementPackage2018Frame()
             ShowSourceCode();
         },
         [this](TBean &b) { Of(b).additional_wastecode = m_source; },
-        [this](const TBean &b) { return Dpo18BeanId(m_source.get()) != Dpo18BeanId(Of(b).additional_wastecode.get()); });
+        [this](const TBean &b) {
+            return Dpo18BeanId(m_source.get()) != Dpo18BeanId(Of(b).additional_wastecode.get());
+        });
     EndGroup();
 
     AddRule(
@@ -420,20 +495,23 @@ void TDpoElementPackage2018Frame::ChooseWasteCodeBtnClick()
     MainServices().OpenChildFrame(fnWasteCodeChoiseFrame);
 }
 
-// ================================================================ document editor (393)
+// ================================================================ document editors (100, 284, 244, 393)
 
-TDpoPackageDocumentFrame::TDpoPackageDocumentFrame(bool form2015) : Form2015(form2015)
+TDpoDocumentFrame::TDpoDocumentFrame(int form) : Form(form)
 {
     using T = TDpo;
+    const bool old = form == 0, form2015 = form == 1, products = form == 2, form2018 = form == 3;
     SetDirectSave(true);
     KeepOpen = true;
     CaptionLabel->setText(QStringLiteral("Dokument potwierdzający odzysk i recykling"));
     SavedMessage = QStringLiteral("Dokument DPO został zapisany");
-    Store = [form2015](TDpo &document) {
+    Store = [form](TDpo &document) {
         const TWorkingContext &context = WorkingContext();
         document.department = context.CurrentDepartment;
         document.period = context.CurrentPeriod;
-        document.summary = form2015 ? Dpo15Summary(document.elements).main : Dpo18Summary(document.elements);
+        document.summary = form == 3   ? Dpo18Summary(document.elements)
+                           : form == 0 ? DpoOldSummary(document.elements)
+                                       : Dpo15Summary(document.elements).main;
         auto stored = std::make_shared<TDpo>(document);
         DpoBFInstance()->StoreDpo(stored);
         DpoBFInstance()->LoadDpo(*stored);
@@ -442,8 +520,8 @@ TDpoPackageDocumentFrame::TDpoPackageDocumentFrame(bool form2015) : Form2015(for
 
     AddPage(QStringLiteral("Dane"));
     BeginColumns();
-    // The 2015 form writes neither the kind nor the household origin of the document.
-    if (!form2015) {
+    // Only the 2018 form writes the kind and the household origin of the document.
+    if (form2018) {
         FKind = NewRadioGroup(FieldsPanel, {QStringLiteral("DPO"), QStringLiteral("DPR")}, [this] {
             CheckModified();
             ApplyKind();
@@ -456,40 +534,44 @@ TDpoPackageDocumentFrame::TDpoPackageDocumentFrame(bool form2015) : Form2015(for
     }
     FDpoNumber = AddTextField(QStringLiteral("Numer DPO"), &T::dpo_number);
     FDprNumber = AddTextField(QStringLiteral("Numer DPR"), &T::dpr_number);
-    FDate = AddDateField(QStringLiteral("Data wystawienia"), &T::date);
-    AddDateClearButton(FDate, QStringLiteral("Wyczyść datę"));
+    if (!old) {
+        FDate = AddDateField(products ? QStringLiteral("Data") : QStringLiteral("Data wystawienia"), &T::date);
+        AddDateClearButton(FDate, QStringLiteral("Wyczyść datę"));
+    }
     FDecision = AddReferenceField<TDecision>(QStringLiteral("Decyzja na odzysk"), &T::decision,
                                              [] { return CachedList<TDecision>(clkDecisions); });
-    FPerson = NewReferenceCombo(FieldsPanel, [this] { CheckModified(); });
-    auto persons = std::make_shared<TPersonList>();
-    AddCustomField(
-        QStringLiteral("Osoba sporządzająca"), FPerson, false,
-        [this, persons](const TBean &b) {
-            *persons = PopulateCompanyPersonCombo(FPerson, Of(b).person.get());
-            // The only person of the company (else of the department) prepares a document without one.
-            if (!Of(b).person && FPerson->count() == 1)
-                FPerson->setCurrentIndex(0);
-        },
-        [this, persons](TBean &b) { Of(b).person = ComboBean(FPerson, *persons); },
-        [this, persons](const TBean &b) {
-            return Dpo18BeanId(ComboBean(FPerson, *persons).get()) != Dpo18BeanId(Of(b).person.get());
+    if (!old) {
+        FPerson = NewReferenceCombo(FieldsPanel, [this] { CheckModified(); });
+        auto persons = std::make_shared<TPersonList>();
+        AddCustomField(
+            QStringLiteral("Osoba sporządzająca"), FPerson, false,
+            [this, persons](const TBean &b) {
+                *persons = PopulateCompanyPersonCombo(FPerson, Of(b).person.get());
+                // The only person of the company (else of the department) prepares a document without one.
+                if (!Of(b).person && FPerson->count() == 1)
+                    FPerson->setCurrentIndex(0);
+            },
+            [this, persons](TBean &b) { Of(b).person = ComboBean(FPerson, *persons); },
+            [this, persons](const TBean &b) {
+                return Dpo18BeanId(ComboBean(FPerson, *persons).get()) != Dpo18BeanId(Of(b).person.get());
+            });
+        FQuarter = form2018 ? AddRadioField(QStringLiteral("Kwartał"), &T::quarter,
+                                            {QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"),
+                                             QStringLiteral("IV")})
+                            : AddRadioField(QStringLiteral("Dokument za:"), &T::quarter,
+                                            {QStringLiteral("I kwartał"), QStringLiteral("II kwartał"),
+                                             QStringLiteral("III kwartał"), QStringLiteral("IV kwartał")});
+        connect(FQuarter, &QButtonGroup::idClicked, this, [this] {
+            LoadKpoOffers();
+            CheckModified();
         });
-    FQuarter = form2015 ? AddRadioField(QStringLiteral("Dokument za:"), &T::quarter,
-                                        {QStringLiteral("I kwartał"), QStringLiteral("II kwartał"),
-                                         QStringLiteral("III kwartał"), QStringLiteral("IV kwartał")})
-                        : AddRadioField(QStringLiteral("Kwartał"), &T::quarter,
-                                        {QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"),
-                                         QStringLiteral("IV")});
-    connect(FQuarter, &QButtonGroup::idClicked, this, [this] {
-        LoadKpoOffers();
-        CheckModified();
-    });
-    if (!form2015)
+    }
+    if (form2018)
         FCommunal = AddFlagField(QStringLiteral("Pochodzenie z gospodarstw domowych"), &T::communal);
     NextColumn();
 
-    // The three parties: each a chooser, a search box and a clear button.
-    const auto party = [this](TChooserEdit *&edit, TLookupEdit *&search, QToolButton *&clear,
+    // The parties: each a chooser, a search box and a clear button.
+    const auto party = [this](TChooserEdit *&edit, QToolButton *&clear,
                               std::function<void(const TContrahentPtr &)> take) {
         edit = NewChooserEdit(FieldsPanel);
         edit->OnChoose = [this, take] {
@@ -504,145 +586,198 @@ TDpoPackageDocumentFrame::TDpoPackageDocumentFrame(bool form2015) : Form2015(for
         };
         clear = AddDpo18ClearButton(edit, QString());
     };
-    BeginGroup(QStringLiteral("Wprowadzający lub O.O."));
-    party(FContrahent, FSearchContrahent, ClearContrahentBtn, [this](const TContrahentPtr &c) { TakeContrahent(c); });
+    const auto search = [this](TChooserEdit *edit) {
+        return AddChooserSearchRow(
+            *this, *edit, [this](const TBeanPtr &bean) { m_searched = std::static_pointer_cast<TContrahent>(bean); });
+    };
+    BeginGroup(old ? QStringLiteral("Kontrahent") : QStringLiteral("Wprowadzający lub O.O."));
+    party(FContrahent, ClearContrahentBtn, [this](const TContrahentPtr &c) { TakeContrahent(c); });
     AddCustomField(
         QStringLiteral("Nazwa"), FContrahent, false,
         [this](const TBean &b) {
             m_contrahent = Dpo18FullContrahent(Of(b).contrahent);
             ShowChosenBean(FContrahent, m_contrahent.get());
-            ClearContrahentBtn->setVisible(m_contrahent != nullptr);
+            ClearContrahentBtn->setVisible(Form != 0 && m_contrahent != nullptr);
         },
         [this](TBean &b) { Of(b).contrahent = m_contrahent; },
         [this](const TBean &b) { return Dpo18BeanId(m_contrahent.get()) != Dpo18BeanId(Of(b).contrahent.get()); });
-    FSearchContrahent = AddChooserSearchRow(*this, *FContrahent, [this](const TBeanPtr &bean) {
-        m_searched = std::static_pointer_cast<TContrahent>(bean);
-    });
-    if (!form2015)
-        FContrahentDep = AddReferenceField<TContrahentDep>(QStringLiteral("Oddział"), &T::contrahent_dep,
-                                                           [this] { return Dpo18Places(m_contrahent); },
-                                                           TFirstItem::NieWybrano);
+    FSearchContrahent = search(FContrahent);
+    if (form2018)
+        FContrahentDep = AddReferenceField<TContrahentDep>(
+            QStringLiteral("Oddział"), &T::contrahent_dep, [this] { return Dpo18Places(m_contrahent); },
+            TFirstItem::NieWybrano);
     EndGroup();
-    BeginGroup(QStringLiteral("Wnioskujący"));
-    party(FRipok, FSearchRipok, ClearRipokBtn, [this](const TContrahentPtr &c) { TakeRipok(c); });
-    AddCustomField(
-        QStringLiteral("Nazwa"), FRipok, false,
-        [this](const TBean &b) {
-            m_ripok = Dpo18FullContrahent(Of(b).ripok);
-            ShowChosenBean(FRipok, m_ripok.get());
-            ClearRipokBtn->setVisible(m_ripok != nullptr);
-        },
-        [this](TBean &b) { Of(b).ripok = m_ripok; },
-        [this](const TBean &b) { return Dpo18BeanId(m_ripok.get()) != Dpo18BeanId(Of(b).ripok.get()); });
-    FSearchRipok = AddChooserSearchRow(*this, *FRipok, [this](const TBeanPtr &bean) {
-        m_searched = std::static_pointer_cast<TContrahent>(bean);
-    });
-    if (!form2015)
-        FRipokDep = AddReferenceField<TContrahentDep>(QStringLiteral("Oddział"), &T::ripok_dep,
-                                                      [this] { return Dpo18Places(m_ripok); }, TFirstItem::NieWybrano);
-    EndGroup();
-    BeginGroup(QStringLiteral("Pokaż przyjęcia od"));
-    party(FReceivedFrom, FSearchReceivedFrom, ClearReceivedFromBtn,
-          [this](const TContrahentPtr &c) { TakeReceivedFrom(c); });
-    AddFieldRow(QStringLiteral("Nazwa"), FReceivedFrom, false);
-    FSearchReceivedFrom = AddChooserSearchRow(*this, *FReceivedFrom, [this](const TBeanPtr &bean) {
-        m_searched = std::static_pointer_cast<TContrahent>(bean);
-    });
-    EndGroup();
+    if (form2015 || form2018) {
+        BeginGroup(QStringLiteral("Wnioskujący"));
+        party(FRipok, ClearRipokBtn, [this](const TContrahentPtr &c) { TakeRipok(c); });
+        AddCustomField(
+            QStringLiteral("Nazwa"), FRipok, false,
+            [this](const TBean &b) {
+                m_ripok = Dpo18FullContrahent(Of(b).ripok);
+                ShowChosenBean(FRipok, m_ripok.get());
+                ClearRipokBtn->setVisible(m_ripok != nullptr);
+            },
+            [this](TBean &b) { Of(b).ripok = m_ripok; },
+            [this](const TBean &b) { return Dpo18BeanId(m_ripok.get()) != Dpo18BeanId(Of(b).ripok.get()); });
+        FSearchRipok = search(FRipok);
+        if (form2018)
+            FRipokDep = AddReferenceField<TContrahentDep>(
+                QStringLiteral("Oddział"), &T::ripok_dep, [this] { return Dpo18Places(m_ripok); },
+                TFirstItem::NieWybrano);
+        EndGroup();
+        BeginGroup(QStringLiteral("Pokaż przyjęcia od"));
+        party(FReceivedFrom, ClearReceivedFromBtn, [this](const TContrahentPtr &c) { TakeReceivedFrom(c); });
+        AddFieldRow(QStringLiteral("Nazwa"), FReceivedFrom, false);
+        FSearchReceivedFrom = search(FReceivedFrom);
+        EndGroup();
+        connect(ClearRipokBtn, &QToolButton::clicked, this, [this] { ClearRipok(); });
+        connect(ClearReceivedFromBtn, &QToolButton::clicked, this, [this] { ClearReceivedFrom(); });
+    }
     EndGroup();
     connect(ClearContrahentBtn, &QToolButton::clicked, this, [this] { ClearContrahent(); });
-    connect(ClearRipokBtn, &QToolButton::clicked, this, [this] { ClearRipok(); });
-    connect(ClearReceivedFromBtn, &QToolButton::clicked, this, [this] { ClearReceivedFrom(); });
+    if (old)
+        AddRule(
+            FContrahent, [this] { return m_contrahent != nullptr; }, QStringLiteral("Należy wybrać kontrahenta"));
 
+    // In kg on the older forms: the cards' masses (Mg) times 1000.
+    const double scale = form2018 ? 1 : 1000;
     BeginColumns();
-    KpoAvaiableGrid = new TBeanGrid(FieldsPanel);
-    KpoAvaiableGrid->SetColumns(
-        {RowNumberColumn(QStringLiteral("Lp."), 30),
-         DateColumn<TKpoForDpoDO>(QStringLiteral("Data"), 72,
-                                  [](const TKpoForDpoDO &o) { return o.kpo ? o.kpo->date.date() : QDate(); }),
-         TextColumn<TKpoForDpoDO>(QStringLiteral("Kod"), 65,
-                                  [](const TKpoForDpoDO &o) {
-                                      return o.kpo && o.kpo->wastecode ? o.kpo->wastecode->GetDisplayName() : QString();
-                                  }),
-         NumberColumn<TKpoForDpoDO>(form2015 ? QStringLiteral("Masa [kg]") : QStringLiteral("Masa [Mg]"), 68,
-                                    form2015 ? 0 : 3,
-                                    [form2015](const TKpoForDpoDO &o) {
-                                        return Settings().KpoMassOnDpo == 0
-                                                   ? (o.kpo ? o.kpo->mass : 0.0) * (form2015 ? 1000 : 1)
-                                                   : o.remaining_mass;
-                                    }),
-         TextColumn<TKpoForDpoDO>(QStringLiteral("Numer KPO"), 119,
-                                  [](const TKpoForDpoDO &o) { return o.kpo ? o.kpo->number.text() : QString(); }),
-         FlagColumn<TKpoForDpoDO>(QString(), 19, [](const TKpoForDpoDO &o) { return o.Selected; })});
-    KpoAvaiableGrid->setMinimumSize(400, 180);
-    AddCustomField(
-        QStringLiteral("Przyjęte do odzysku"), KpoAvaiableGrid, false, [](const TBean &) {}, [](TBean &) {},
-        [](const TBean &) { return false; });
-    // A click in the last column ticks the card; the header's box ticks or clears all.
-    connect(KpoAvaiableGrid, &TBeanGrid::CellClicked, this, [this](int row, int column) {
-        if (column != 5 || row < 0 || row >= KpoAvaiableGrid->Model->rowCount())
-            return;
-        if (TBean *offer = KpoAvaiableGrid->Model->ShownBean(row)) {
-            offer->Selected = !offer->Selected;
+    if (!old) {
+        KpoAvaiableGrid = new TBeanGrid(FieldsPanel);
+        KpoAvaiableGrid->SetColumns(
+            {RowNumberColumn(QStringLiteral("Lp."), 30),
+             TextColumn<TKpoForDpoDO>(QStringLiteral("Data"), 72,
+                                      [](const TKpoForDpoDO &o) {
+                                          if (!o.kpo)
+                                              return QString();
+                                          return o.kpo->monthly
+                                                     ? o.kpo->month.text()
+                                                     : QLocale().toString(o.kpo->date.date(), QLocale::ShortFormat);
+                                      }),
+             TextColumn<TKpoForDpoDO>(products ? QStringLiteral("Kod odpadu") : QStringLiteral("Kod"), 65,
+                                      [](const TKpoForDpoDO &o) {
+                                          return o.kpo && o.kpo->wastecode ? o.kpo->wastecode->GetDisplayName()
+                                                                           : QString();
+                                      }),
+             NumberColumn<TKpoForDpoDO>(form2018 ? QStringLiteral("Masa [Mg]") : QStringLiteral("Masa [kg]"), 68,
+                                        form2018 ? 3 : 0,
+                                        [products, scale](const TKpoForDpoDO &o) {
+                                            return products || Settings().KpoMassOnDpo == 0
+                                                       ? (o.kpo ? o.kpo->mass : 0.0) * scale
+                                                       : o.remaining_mass;
+                                        }),
+             TextColumn<TKpoForDpoDO>(QStringLiteral("Numer KPO"), 119,
+                                      [](const TKpoForDpoDO &o) { return o.kpo ? o.kpo->number.text() : QString(); }),
+             FlagColumn<TKpoForDpoDO>(QString(), 19, [](const TKpoForDpoDO &o) { return o.Selected; })});
+        KpoAvaiableGrid->setMinimumSize(400, 180);
+        AddCustomField(
+            QStringLiteral("Przyjęte do odzysku"), KpoAvaiableGrid, false, [](const TBean &) {}, [](TBean &) {},
+            [](const TBean &) { return false; });
+        // A click in the last column ticks the card; the header's box ticks or clears all.
+        connect(KpoAvaiableGrid, &TBeanGrid::CellClicked, this, [this](int row, int column) {
+            if (column != 5 || row < 0 || row >= KpoAvaiableGrid->Model->rowCount())
+                return;
+            if (TBean *offer = KpoAvaiableGrid->Model->ShownBean(row)) {
+                offer->Selected = !offer->Selected;
+                KpoAvaiableGrid->Model->RefreshColumn(column);
+            }
+        });
+        KpoAvaiableGrid->Header->CheckBoxes.insert(5, false);
+        connect(KpoAvaiableGrid, &TBeanGrid::HeaderClicked, this, [this](int column) {
+            if (column != 5)
+                return;
+            TGridHeader &header = *KpoAvaiableGrid->Header;
+            const bool ticked = !header.CheckBoxes.value(column);
+            header.CheckBoxes.insert(column, ticked);
+            header.update();
+            for (const TKpoForDpoDOPtr &offer : Offers)
+                if (offer->available)
+                    offer->Selected = ticked;
             KpoAvaiableGrid->Model->RefreshColumn(column);
-        }
-    });
-    KpoAvaiableGrid->Header->CheckBoxes.insert(5, false);
-    connect(KpoAvaiableGrid, &TBeanGrid::HeaderClicked, this, [this](int column) {
-        if (column != 5)
-            return;
-        TGridHeader &header = *KpoAvaiableGrid->Header;
-        const bool ticked = !header.CheckBoxes.value(column);
-        header.CheckBoxes.insert(column, ticked);
-        header.update();
-        for (const TKpoForDpoDOPtr &offer : Offers)
-            if (offer->available)
-                offer->Selected = ticked;
-        KpoAvaiableGrid->Model->RefreshColumn(column);
-    });
-    AddToListBtn = new QPushButton(QStringLiteral("Przenieś na dokument"), FieldsPanel);
-    connect(AddToListBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { AddToListBtnClick(); }); });
-    AddFieldRow(QString(), AddToListBtn, false);
-    NextColumn();
+        });
+        AddToListBtn = new QPushButton(QStringLiteral("Przenieś na dokument"), FieldsPanel);
+        connect(AddToListBtn, &QPushButton::clicked, this,
+                [this] { RunButtonHandler([this] { AddToListBtnClick(); }); });
+        AddFieldRow(QString(), AddToListBtn, false);
+        NextColumn();
+    }
+    const int massDecimals = form2018 ? 4 : 0;
     TColumnConfigArray lineColumns{
         RowNumberColumn(QStringLiteral("Lp."), 30),
         TextColumn<TDpoElement>(
-            QStringLiteral("Kod odpadu"), 65,
+            QStringLiteral("Kod odpadu"),
+            products ? 102
+            : old    ? 90
+                     : 65,
             [](const TDpoElement &l) { return l.wastecode ? l.wastecode->GetDisplayName() : QString(); }),
-        NumberColumn<TDpoElement>(form2015 ? QStringLiteral("Masa [kg]") : QStringLiteral("Masa [Mg]"), 60,
-                                  form2015 ? 0 : 4, [](const TDpoElement &l) { return l.received_mass; }),
-        TextColumn<TDpoElement>(QStringLiteral("R"), 35, [](const TDpoElement &l) {
+        NumberColumn<TDpoElement>(form2018 ? QStringLiteral("Masa [Mg]") : QStringLiteral("Masa [kg]"),
+                                  products ? 90 : 60, massDecimals,
+                                  [](const TDpoElement &l) { return l.received_mass; }),
+        TextColumn<TDpoElement>(QStringLiteral("R"), old ? 59 : 35, [](const TDpoElement &l) {
             return l.recycling_method ? l.recycling_method->symbol.text() : QStringLiteral("-");
         })};
     if (form2015)
         lineColumns.push_back(
             FlagColumn<TDpoElement>(QStringLiteral("Gosp. dom."), 45, [](const TDpoElement &l) { return l.communal; }));
-    lineColumns.push_back(TextColumn<TDpoElement>(QStringLiteral("Numer KPO"), 128,
-                                                  [](const TDpoElement &l) { return l.kpo_number.text(); }));
-    DpoElementGrid =
-        AddElementGrid<TDpoElement>(QStringLiteral("Poddane odzyskowi"), &T::elements, std::move(lineColumns), nullptr,
-                                    form2015 ? fnDpoElementPackageFrame : fnDpoElementPackage2018Frame);
+    if (form2015 || form2018)
+        lineColumns.push_back(TextColumn<TDpoElement>(QStringLiteral("Numer KPO"), 128,
+                                                      [](const TDpoElement &l) { return l.kpo_number.text(); }));
+    DpoElementGrid = AddElementGrid<TDpoElement>(QStringLiteral("Poddane odzyskowi"), &T::elements,
+                                                 std::move(lineColumns), nullptr, fnDpoElementPackageFrame);
     DpoElementGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć pozycję na liście");
     DpoElementGrid->DeleteQuestion = [](const TBean &) { return QStringLiteral("Czy na pewno chcesz usunąć odpad?"); };
     DpoElementGrid->DeletedMessage = QStringLiteral("Odpad został usunięty");
     DpoElementGrid->OnChanged = [this] { LinesChanged(); };
-    DpoElementGrid->PrepareEditor = [this](TBeanEditFrame &editor) {
-        if (auto *lineEditor = dynamic_cast<TDpoElementPackage2018Frame *>(&editor))
+    // Each line opens in the editor of its form and type.
+    DpoElementGrid->OpenEditor = [this](const TBeanPtr &element, std::function<void()> confirmed) {
+        const auto &line = static_cast<const TDpoElement &>(*element);
+        MainServices().OpenChildFrame(line.type == 1 ? fnDpoElementProductFrame
+                                      : Form == 3    ? fnDpoElementPackage2018Frame
+                                                     : fnDpoElementPackageFrame);
+        auto *editor = dynamic_cast<TBeanEditFrameOf<TDpoElement> *>(MainServices().TopFrame());
+        if (!editor)
+            return;
+        PrepareElementEditor(*editor, std::move(confirmed));
+        editor->ListFrame = nullptr;
+        editor->EditExisting = DpoElementGrid->HoldsElement(element);
+        editor->StepOwnerRecord = [this, editor](int key) -> TBeanPtr {
+            TBeanPtr next = DpoElementGrid->StepSelection(key);
+            if (next)
+                editor->OnSaved = DpoElementGrid->ElementConfirmed(next);
+            return next;
+        };
+        if (auto *lineEditor = dynamic_cast<TDpoElementPackage2018Frame *>(editor))
             lineEditor->DocumentKind = DocumentKind();
-        if (auto *lineEditor = dynamic_cast<TDpoElementPackageFrame *>(&editor))
-            lineEditor->DocumentVersion = 1;
+        if (auto *lineEditor = dynamic_cast<TDpoElementPackageFrame *>(editor))
+            lineEditor->DocumentVersion = Form;
+        editor->ShowBean(element);
+        MainServices().UpdateRecordNavigation();
     };
     QObject::disconnect(DpoElementGrid->AddBtn, nullptr, nullptr, nullptr);
     connect(DpoElementGrid->AddBtn, &QPushButton::clicked, this,
-            [this] { RunButtonHandler([this] { AddPackageElementBtnClick(); }); });
+            [this] { RunButtonHandler([this] { AddElementBtnClick(Form == 2 ? 1 : 0); }); });
+    if (old) {
+        DpoElementGrid->AddBtn->setText(QStringLiteral("Dodaj odpad opakowaniowy"));
+        AddProductElementBtn = new QPushButton(QStringLiteral("Dodaj odpad poużytkowy"), DpoElementGrid);
+        if (auto *buttons = qobject_cast<QBoxLayout *>(DpoElementGrid->layout()->itemAt(1)->layout()))
+            buttons->insertWidget(1, AddProductElementBtn);
+        connect(AddProductElementBtn, &QPushButton::clicked, this,
+                [this] { RunButtonHandler([this] { AddElementBtnClick(1); }); });
+    }
     EndGroup();
 
-    AddPage(QStringLiteral("DPO - Dział 2."));
-    DpoSummaryGrid = form2015 ? NewDpo15SummaryGrid(FieldsPanel, false) : NewDpo18SummaryGrid(FieldsPanel, false);
-    AddFieldRow(QString(), DpoSummaryGrid, false);
-    AddPage(QStringLiteral("DPR - Dział 2."));
-    DprSummaryGrid = form2015 ? NewDpo15SummaryGrid(FieldsPanel, true) : NewDpo18SummaryGrid(FieldsPanel, true);
-    AddFieldRow(QString(), DprSummaryGrid, false);
+    if (!products) {
+        AddPage(QStringLiteral("DPO - Dział 2."));
+        DpoSummaryGrid = form2018   ? NewDpo18SummaryGrid(FieldsPanel, false)
+                         : form2015 ? NewDpo15SummaryGrid(FieldsPanel, false)
+                                    : NewDpoOldSummaryGrid(FieldsPanel, false);
+        AddFieldRow(QString(), DpoSummaryGrid, false);
+        AddPage(QStringLiteral("DPR - Dział 2."));
+        DprSummaryGrid = form2018   ? NewDpo18SummaryGrid(FieldsPanel, true)
+                         : form2015 ? NewDpo15SummaryGrid(FieldsPanel, true)
+                                    : NewDpoOldSummaryGrid(FieldsPanel, true);
+        AddFieldRow(QString(), DprSummaryGrid, false);
+    }
 
     PrintDprBtn = new QPushButton(QStringLiteral("Drukuj DPR..."), this);
     PrintDpoBtn = new QPushButton(QStringLiteral("Drukuj DPO..."), this);
@@ -652,16 +787,16 @@ TDpoPackageDocumentFrame::TDpoPackageDocumentFrame(bool form2015) : Form2015(for
     }
     connect(PrintDpoBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { Print(false); }); });
     connect(PrintDprBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { Print(true); }); });
-    resize(1180, 700);
+    resize(old ? 900 : 1180, 700);
 }
 
-int TDpoPackageDocumentFrame::DocumentKind() const
+int TDpoDocumentFrame::DocumentKind() const
 {
     const int choice = FKind ? RadioGroupValue(FKind) : -1;
     return choice < 0 ? 0 : choice + 1;
 }
 
-TDpoElementList TDpoPackageDocumentFrame::ShownLines() const
+TDpoElementList TDpoDocumentFrame::ShownLines() const
 {
     TDpoElementList lines;
     for (const TBeanPtr &line : DpoElementGrid->ShownElements())
@@ -669,13 +804,13 @@ TDpoElementList TDpoPackageDocumentFrame::ShownLines() const
     return lines;
 }
 
-void TDpoPackageDocumentFrame::ResetFrame()
+void TDpoDocumentFrame::ResetFrame()
 {
     TBeanEditFrameOf<TDpo>::ResetFrame();
     ReloadCachedList(clkDecisions);
 }
 
-void TDpoPackageDocumentFrame::ShowBean(const TBeanPtr &bean)
+void TDpoDocumentFrame::ShowBean(const TBeanPtr &bean)
 {
     const auto document = std::static_pointer_cast<TDpo>(bean);
     if (document && document->Id > 0)
@@ -685,26 +820,33 @@ void TDpoPackageDocumentFrame::ShowBean(const TBeanPtr &bean)
         return TBeanList(cached.begin(), cached.end());
     }();
     for (TLookupEdit *search : {FSearchContrahent, FSearchRipok, FSearchReceivedFrom})
-        search->SetBeans(contrahents);
+        if (search)
+            search->SetBeans(contrahents);
     const bool stored = document && document->Id != 0;
+    // The older form's numbers are typed only.
     for (QLineEdit *number : {FDpoNumber, FDprNumber})
-        number->setPlaceholderText(stored ? QString() : QStringLiteral("{automatyczne}"));
-    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
-    // The 2018 form starts in the third quarter of 2018, when the 2015 form ends.
-    const int year = period ? PeriodYear(*period) : 0;
-    FQuarter->button(0)->setEnabled(Form2015 || year > 2018);
-    FQuarter->button(1)->setEnabled(Form2015 || year > 2018);
-    FQuarter->button(2)->setEnabled(!Form2015 || year < 2018);
-    FQuarter->button(3)->setEnabled(!Form2015 || year < 2018);
+        number->setPlaceholderText(stored || Form == 0 ? QString() : QStringLiteral("{automatyczne}"));
+    if (FQuarter) {
+        // The 2018 form starts in the third quarter of 2018, when the 2015 form ends.
+        const TPeriodPtr &period = WorkingContext().CurrentPeriod;
+        const int year = period ? PeriodYear(*period) : 0;
+        FQuarter->button(0)->setEnabled(Form != 3 || year > 2018);
+        FQuarter->button(1)->setEnabled(Form != 3 || year > 2018);
+        FQuarter->button(2)->setEnabled(Form != 1 || year < 2018);
+        FQuarter->button(3)->setEnabled(Form != 1 || year < 2018);
+    }
     m_receivedFrom = nullptr;
     m_searched = nullptr;
     TBeanEditFrameOf<TDpo>::ShowBean(bean);
     // A new document of a department with one decision takes it.
     if (document && document->Id == 0 && !document->decision && CachedList<TDecision>(clkDecisions).size() == 1)
         FDecision->setCurrentIndex(ComboIndexOfListPosition(FDecision, 0));
-    ShowChosenBean(FReceivedFrom, nullptr);
-    ClearReceivedFromBtn->hide();
-    KpoAvaiableGrid->Header->CheckBoxes.insert(5, false);
+    if (FReceivedFrom) {
+        ShowChosenBean(FReceivedFrom, nullptr);
+        ClearReceivedFromBtn->hide();
+    }
+    if (KpoAvaiableGrid)
+        KpoAvaiableGrid->Header->CheckBoxes.insert(5, false);
     LoadKpoOffers();
     PrintDpoBtn->setEnabled(document && document->Id > 0);
     PrintDprBtn->setEnabled(document && document->Id > 0);
@@ -714,37 +856,43 @@ void TDpoPackageDocumentFrame::ShowBean(const TBeanPtr &bean)
     CheckModified();
 }
 
-void TDpoPackageDocumentFrame::ApplyKind()
+void TDpoDocumentFrame::ApplyKind()
 {
-    // A 2015 document is both at once.
+    // A document of the older forms is both at once.
     const int kind = DocumentKind();
-    const bool dpo = Form2015 || kind == 1;
-    const bool dpr = Form2015 || kind == 2;
+    const bool dpo = Form != 3 || kind == 1;
+    const bool dpr = Form != 3 || kind == 2;
     SetFieldVisible(FDpoNumber, dpo);
     SetFieldVisible(FDprNumber, dpr);
     PrintDpoBtn->setVisible(dpo);
     PrintDprBtn->setVisible(dpr);
-    if (Pager) {
+    if (Pager && Pager->count() == 3) {
         Pager->setTabVisible(1, dpo);
         Pager->setTabVisible(2, dpr);
     }
     ShowSummaries();
 }
 
-void TDpoPackageDocumentFrame::ShowSummaries()
+void TDpoDocumentFrame::ShowSummaries()
 {
-    if (Form2015) {
+    if (!DpoSummaryGrid)
+        return;
+    if (Form == 1) {
         const TDpo15Summary s = Dpo15Summary(ShownLines());
         FillDpo15SummaryGrid(DpoSummaryGrid, s, {1, 2, 3, 4, 5, 6, 7, 8});
         FillDpo15SummaryGrid(DprSummaryGrid, s, {9, 2, 3, 4});
-        return;
+    } else if (Form == 0) {
+        const TDpoMatrix m = DpoOldSummary(ShownLines());
+        FillDpoOldSummaryGrid(DpoSummaryGrid, m, {1, 2, 3, 4, 5, 6, 7, 8});
+        FillDpoOldSummaryGrid(DprSummaryGrid, m, {9, 2, 3, 4});
+    } else {
+        const TDpoMatrix m = Dpo18Summary(ShownLines());
+        FillDpo18SummaryGrid(DpoSummaryGrid, m, {7, 3, 4, 5});
+        FillDpo18SummaryGrid(DprSummaryGrid, m, {6, 1, 2});
     }
-    const TDpoMatrix m = Dpo18Summary(ShownLines());
-    FillDpo18SummaryGrid(DpoSummaryGrid, m, {7, 3, 4, 5});
-    FillDpo18SummaryGrid(DprSummaryGrid, m, {6, 1, 2});
 }
 
-void TDpoPackageDocumentFrame::LinesChanged()
+void TDpoDocumentFrame::LinesChanged()
 {
     ShowSummaries();
     UpdateKpoOffers();
@@ -754,13 +902,16 @@ void TDpoPackageDocumentFrame::LinesChanged()
 
 // ---------------------------------------------------------------- parties
 
-void TDpoPackageDocumentFrame::TakeContrahent(const TContrahentPtr &contrahent)
+void TDpoDocumentFrame::TakeContrahent(const TContrahentPtr &contrahent)
 {
     const TContrahentDepPtr place = FContrahentDep ? ComboBean(FContrahentDep, Dpo18Places(m_contrahent)) : nullptr;
     m_contrahent = contrahent;
     ShowChosenBean(FContrahent, m_contrahent.get());
-    ClearContrahentBtn->setVisible(m_contrahent != nullptr);
-    if (!m_receivedFrom)
+    ClearContrahentBtn->setVisible(Form != 0 && m_contrahent != nullptr);
+    // The product form offers the contractor's own cards.
+    if (Form == 2)
+        LoadKpoOffers();
+    else if (FReceivedFrom && !m_receivedFrom)
         TakeReceivedFrom(contrahent);
     // The department kept when the new contractor has it.
     const TContrahentDepList places = Dpo18Places(m_contrahent);
@@ -770,7 +921,7 @@ void TDpoPackageDocumentFrame::TakeContrahent(const TContrahentPtr &contrahent)
     CheckModified();
 }
 
-void TDpoPackageDocumentFrame::TakeRipok(const TContrahentPtr &contrahent)
+void TDpoDocumentFrame::TakeRipok(const TContrahentPtr &contrahent)
 {
     const TContrahentDepPtr place = FRipokDep ? ComboBean(FRipokDep, Dpo18Places(m_ripok)) : nullptr;
     m_ripok = contrahent;
@@ -783,7 +934,7 @@ void TDpoPackageDocumentFrame::TakeRipok(const TContrahentPtr &contrahent)
     CheckModified();
 }
 
-void TDpoPackageDocumentFrame::TakeReceivedFrom(const TContrahentPtr &contrahent)
+void TDpoDocumentFrame::TakeReceivedFrom(const TContrahentPtr &contrahent)
 {
     m_receivedFrom = contrahent;
     ShowChosenBean(FReceivedFrom, m_receivedFrom.get());
@@ -792,18 +943,20 @@ void TDpoPackageDocumentFrame::TakeReceivedFrom(const TContrahentPtr &contrahent
     CheckModified();
 }
 
-void TDpoPackageDocumentFrame::ClearContrahent()
+void TDpoDocumentFrame::ClearContrahent()
 {
     m_contrahent = nullptr;
     ShowChosenBean(FContrahent, nullptr);
     ClearContrahentBtn->hide();
     if (FContrahentDep)
         FillReferenceCombo(FContrahentDep, TFirstItem::NieWybrano, {}, 0);
-    LoadKpoOffers();
+    // The product form's offers stay as they are.
+    if (Form != 2)
+        LoadKpoOffers();
     CheckModified();
 }
 
-void TDpoPackageDocumentFrame::ClearRipok()
+void TDpoDocumentFrame::ClearRipok()
 {
     m_ripok = nullptr;
     ShowChosenBean(FRipok, nullptr);
@@ -813,7 +966,7 @@ void TDpoPackageDocumentFrame::ClearRipok()
     CheckModified();
 }
 
-void TDpoPackageDocumentFrame::ClearReceivedFrom()
+void TDpoDocumentFrame::ClearReceivedFrom()
 {
     m_receivedFrom = nullptr;
     ShowChosenBean(FReceivedFrom, nullptr);
@@ -824,22 +977,38 @@ void TDpoPackageDocumentFrame::ClearReceivedFrom()
 
 // ---------------------------------------------------------------- offers and lines
 
-void TDpoPackageDocumentFrame::LoadKpoOffers()
+void TDpoDocumentFrame::LoadKpoOffers()
 {
     Offers.clear();
+    if (!KpoAvaiableGrid)
+        return;
     const int quarter = RadioGroupValue(FQuarter);
     const TDpoPtr document = Bean();
-    if (m_receivedFrom && quarter >= 0)
-        Offers = DpoBFInstance()->OfferedQuarterKpo(m_receivedFrom->Id, document ? document->Id : 0, quarter);
+    const int documentId = document ? document->Id : 0;
+    if (Form == 2) {
+        // The contractor's cards no other live document holds.
+        if (m_contrahent && quarter >= 0)
+            for (const TKpoPtr &card :
+                 DpoBFInstance()->ListUncoveredQuarterKpo(m_contrahent->Id, documentId, quarter)) {
+                auto offer = std::make_shared<TKpoForDpoDO>();
+                offer->Id = card->Id;
+                offer->kpo = card;
+                offer->available = true;
+                Offers.push_back(offer);
+            }
+    } else if (m_receivedFrom && quarter >= 0) {
+        Offers = DpoBFInstance()->OfferedQuarterKpo(m_receivedFrom->Id, documentId, quarter);
+    }
     UpdateKpoOffers();
     FillKpoOfferGrid();
 }
 
-void TDpoPackageDocumentFrame::UpdateKpoOffers()
+void TDpoDocumentFrame::UpdateKpoOffers()
 {
-    // With "KpoMassOnDpo" 0 a card goes onto one document; with 1 its mass may be split.
-    const bool split = Settings().KpoMassOnDpo != 0;
-    const double scale = Form2015 ? 1000 : 1;
+    // With "KpoMassOnDpo" 0 a card goes onto one document; with 1 its mass may be
+    // split. A product card goes onto one line.
+    const bool split = Form != 2 && Settings().KpoMassOnDpo != 0;
+    const double scale = Form == 3 ? 1 : 1000;
     for (const TKpoForDpoDOPtr &offer : Offers) {
         offer->available = true;
         offer->remaining_mass = (offer->kpo ? offer->kpo->mass * scale : 0) - offer->confirmed_mass;
@@ -857,8 +1026,10 @@ void TDpoPackageDocumentFrame::UpdateKpoOffers()
     }
 }
 
-void TDpoPackageDocumentFrame::FillKpoOfferGrid()
+void TDpoDocumentFrame::FillKpoOfferGrid()
 {
+    if (!KpoAvaiableGrid)
+        return;
     std::vector<TBean *> shown;
     for (const TKpoForDpoDOPtr &offer : Offers)
         if (offer->available)
@@ -867,13 +1038,15 @@ void TDpoPackageDocumentFrame::FillKpoOfferGrid()
     KpoAvaiableGrid->UpdateStrips();
 }
 
-void TDpoPackageDocumentFrame::AddToListBtnClick()
+void TDpoDocumentFrame::AddToListBtnClick()
 {
-    if (!Form2015 && DocumentKind() == 0) {
+    if (Form == 3 && DocumentKind() == 0) {
         MainServices().ShowInfo(QStringLiteral("Należy wybrać rodzaj dokumentu"));
         return;
     }
-    const bool split = Settings().KpoMassOnDpo != 0;
+    const bool products = Form == 2;
+    const bool split = !products && Settings().KpoMassOnDpo != 0;
+    const double scale = Form == 3 ? 1 : 1000;
     const TDpoPtr document = Bean();
     bool added = false;
     for (const TKpoForDpoDOPtr &offer : Offers) {
@@ -889,10 +1062,12 @@ void TDpoPackageDocumentFrame::AddToListBtnClick()
         line->wastecode = offer->kpo->wastecode;
         line->packaging_type = -1;
         line->recycling_type = -1;
-        line->received_mass = split ? offer->remaining_mass : offer->kpo->mass * (Form2015 ? 1000 : 1);
-        line->recycled_mass = line->received_mass;
-        line->type = 0;
-        line->kpo_number = offer->kpo->number.text();
+        line->received_mass = split ? offer->remaining_mass : offer->kpo->mass * scale;
+        // A product line keeps no recovered mass and no card number of its own.
+        line->recycled_mass = products ? 0 : line->received_mass;
+        line->type = products ? 1 : 0;
+        if (!products)
+            line->kpo_number = offer->kpo->number.text();
         line->Modified = true;
         DpoElementGrid->Elements.push_back(line);
         added = true;
@@ -905,20 +1080,20 @@ void TDpoPackageDocumentFrame::AddToListBtnClick()
     CheckModified();
 }
 
-void TDpoPackageDocumentFrame::AddPackageElementBtnClick()
+void TDpoDocumentFrame::AddElementBtnClick(int type)
 {
-    if (!Form2015 && DocumentKind() == 0) {
+    if (Form == 3 && DocumentKind() == 0) {
         MainServices().ShowInfo(QStringLiteral("Należy wybrać rodzaj dokumentu"));
         return;
     }
     ExcludedWasteCodes().clear();
-    OnWasteCodeChosen() = [this] {
+    OnWasteCodeChosen() = [this, type] {
         const TWasteCodePtr picked = ChosenWasteCode();
         // A chapter or a group is no line's code: the chooser stays.
         if (!picked || picked->level < 2)
             return;
         // The 2015 form has no source code for waste of group 19.
-        if (Form2015 && picked->code.text().startsWith(QLatin1String("19"))) {
+        if (Form == 1 && picked->code.text().startsWith(QLatin1String("19"))) {
             MainServices().ShowInfo(
                 QStringLiteral("W przypadku odpadu o kodzie z grupy 19 należy podać kod odpadu, z jakiego został on "
                                "wytworzony (kod z grupy 15 01 odpadów opakowaniowych)"));
@@ -927,9 +1102,11 @@ void TDpoPackageDocumentFrame::AddPackageElementBtnClick()
         ChosenWasteCode() = nullptr;
         auto line = std::make_shared<TDpoElement>();
         line->wastecode = picked;
-        line->type = 0;
-        line->packaging_type = Form2015 ? 0 : -1;
-        line->recycling_type = Form2015 ? 0 : -1;
+        line->type = type;
+        // The older forms start a packaging line at glass and material recycling.
+        const bool oldPackaging = type == 0 && (Form == 0 || Form == 1);
+        line->packaging_type = oldPackaging ? 0 : -1;
+        line->recycling_type = oldPackaging ? 0 : -1;
         line->dpo = Bean() ? Bean()->Id : 0;
         MainServices().CloseChildFrame();
         DpoElementGrid->AddElement(line);
@@ -939,31 +1116,36 @@ void TDpoPackageDocumentFrame::AddPackageElementBtnClick()
 
 // ---------------------------------------------------------------- save and print
 
-bool TDpoPackageDocumentFrame::HasChanges()
+bool TDpoDocumentFrame::HasChanges()
 {
     const TDpoPtr document = Bean();
     return TBeanEditFrameOf<TDpo>::HasChanges() || !document || document->Id == 0;
 }
 
-bool TDpoPackageDocumentFrame::ValidateInput()
+bool TDpoDocumentFrame::ValidateInput()
 {
     if (!TBeanEditFrameOf<TDpo>::ValidateInput() || !Bean())
         return false;
+    if (Form == 0)
+        return true;
     TDpo shown = *Bean();
     StoreFields(shown);
-    const QString refusal = Form2015 ? Dpo15Refusal(shown) : Dpo18Refusal(shown);
+    const QString refusal = Form == 3   ? Dpo18Refusal(shown)
+                            : Form == 1 ? Dpo15Refusal(shown)
+                                        : DpoProductRefusal(shown);
     if (refusal.isEmpty())
         return true;
     MainServices().ShowInfo(refusal);
     return false;
 }
 
-void TDpoPackageDocumentFrame::SaveBean()
+void TDpoDocumentFrame::SaveBean()
 {
     // A new document takes one number for the kinds of its lines; a number typed stays.
     const TDpoPtr document = Bean();
-    if (document && document->Id == 0) {
-        const TDpoNumbersNeeded needed = DpoNumbersNeeded(ShownLines());
+    if (document && document->Id == 0 && Form != 0) {
+        const TDpoElementList lines = ShownLines();
+        const TDpoNumbersNeeded needed = Form == 2 ? DpoProductNumbersNeeded(lines) : DpoNumbersNeeded(lines);
         const bool dpo = needed.dpo && FDpoNumber->text().isEmpty();
         const bool dpr = needed.dpr && FDprNumber->text().isEmpty();
         if (dpo || dpr) {
@@ -983,7 +1165,7 @@ void TDpoPackageDocumentFrame::SaveBean()
     LoadKpoOffers();
 }
 
-void TDpoPackageDocumentFrame::Print(bool dpr)
+void TDpoDocumentFrame::Print(bool dpr)
 {
     QPushButton *button = dpr ? PrintDprBtn : PrintDpoBtn;
     button->setEnabled(false);

@@ -1,10 +1,10 @@
 #pragma once
 
-// The DPO/DPR documents of packaging waste of the 2018 form (panel 393) and
-// the 2015 form (284), and the 2018 form's line editor (394). A 2018 document
-// either confirms recovery (DPO) or recycling (DPR), in Mg; a 2015 document
-// confirms both at once, in kg. Their lines are the packaging waste taken
-// over, mostly one a received transfer card of the quarter.
+// The DPO/DPR documents the department issues, of the forms before the BDO
+// era, and the 2018 form's line editor (394). A 2018 document either
+// confirms recovery (DPO) or recycling (DPR), in Mg; the older documents
+// confirm both at once, in kg. Their lines are the waste taken over, mostly
+// one a received transfer card of the quarter.
 
 #include "BeanEditUnit.h"
 #include "BeansTransfers.h"
@@ -51,13 +51,16 @@ private:
     TWasteCodePtr m_source;
 };
 
-// "Dokument potwierdzający odzysk i recykling" of the packaging forms.
-class TDpoPackageDocumentFrame : public TBeanEditFrameOf<TDpo>
+// "Dokument potwierdzający odzysk i recykling" of every form before the BDO
+// era, by its form version: 0 the older form (both numbers typed, no cards
+// offered), 1 the 2015 packaging form, 2 the 2015 product form (lines of
+// post-use products), 3 the 2018 form.
+class TDpoDocumentFrame : public TBeanEditFrameOf<TDpo>
 {
 public:
-    explicit TDpoPackageDocumentFrame(bool form2015);
+    explicit TDpoDocumentFrame(int form);
 
-    const bool Form2015;
+    const int Form;
 
     QButtonGroup *FKind = nullptr;
     QLineEdit *FDpoNumber = nullptr;
@@ -81,12 +84,14 @@ public:
     TBeanGrid *KpoAvaiableGrid = nullptr;
     QPushButton *AddToListBtn = nullptr;
     TElementGrid *DpoElementGrid = nullptr;
+    QPushButton *AddProductElementBtn = nullptr;
     QTableWidget *DpoSummaryGrid = nullptr;
     QTableWidget *DprSummaryGrid = nullptr;
     QPushButton *PrintDpoBtn = nullptr;
     QPushButton *PrintDprBtn = nullptr;
 
-    // The offers of the received-from contractor's cards in the quarter.
+    // The cards offered: of the received-from contractor in the quarter (of
+    // the contractor on the product form).
     TKpoForDpoDOList Offers;
 
     void ResetFrame() override;
@@ -97,7 +102,8 @@ public:
 
     int DocumentKind() const;
     void AddToListBtnClick();
-    void AddPackageElementBtnClick();
+    // "Dodaj": a waste code chosen makes a line of the type (0 packaging, 1 product).
+    void AddElementBtnClick(int type);
 
 private:
     void ApplyKind();
@@ -121,16 +127,31 @@ private:
     TContrahentPtr m_searched;
 };
 
-// The 2018 form: one kind a document, masses in Mg.
-class TDpo18Frame : public TDpoPackageDocumentFrame
+// The older form (panel 100): up to 2014, kg, packaging and product lines.
+class TDpoFrame : public TDpoDocumentFrame
 {
 public:
-    TDpo18Frame() : TDpoPackageDocumentFrame(false) {}
+    TDpoFrame() : TDpoDocumentFrame(0) {}
 };
 
-// The 2015 form: both numbers, masses in kg, household origin a line's.
-class TDpo15Frame : public TDpoPackageDocumentFrame
+// The 2015 packaging form (284): both numbers, kg, household origin a line's.
+class TDpo15Frame : public TDpoDocumentFrame
 {
 public:
-    TDpo15Frame() : TDpoPackageDocumentFrame(true) {}
+    TDpo15Frame() : TDpoDocumentFrame(1) {}
+};
+
+// The 2015 product form (244): lines of post-use products from the
+// contractor's cards, kg.
+class TDpo15ProdFrame : public TDpoDocumentFrame
+{
+public:
+    TDpo15ProdFrame() : TDpoDocumentFrame(2) {}
+};
+
+// The 2018 form (393): one kind a document, masses in Mg.
+class TDpo18Frame : public TDpoDocumentFrame
+{
+public:
+    TDpo18Frame() : TDpoDocumentFrame(3) {}
 };

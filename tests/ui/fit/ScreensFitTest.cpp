@@ -918,7 +918,7 @@ TEST_F(ScreensFit, TheDpoFormEditorsAndTheirLineEditorsFitA1366By768Window)
         ASSERT_NE(chooser, nullptr);
         chooser->FVersion->button(half)->click();
         chooser->NextBtn->click();
-        auto *editor = dynamic_cast<TDpoPackageDocumentFrame *>(form->Navigator().TopFrame());
+        auto *editor = dynamic_cast<TDpoDocumentFrame *>(form->Navigator().TopFrame());
         ASSERT_NE(editor, nullptr);
         const QString where =
             half ? QStringLiteral("DPR/DPO › III lub IV kwartał") : QStringLiteral("DPR/DPO › I lub II kwartał");
