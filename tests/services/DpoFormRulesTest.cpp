@@ -158,22 +158,22 @@ TDpoElementPtr Dpo15Line(int packaging, int recovery, double received, double re
 TEST(Dpo15Summary, SingleAndMultiMaterialLinesInTheirRowsAndTheTotal)
 {
     const TDpo15Summary s = Dpo15Summary({
-        Dpo15Line(3, 0, 100, 90),       // aluminium, material recycling
-        Dpo15Line(4, 4, 50, 40),        // steel, other recovery
-        Dpo15Line(3, 2, 30, 25, true),  // multi-material, mostly aluminium, co-incineration
-        Dpo15Line(6, 1, 10, 8),         // other packaging, other recycling
-        Dpo15Line(6, 1, 10, 8, true),   // "other" is no predominant material: nothing
+        Dpo15Line(3, 0, 100, 90),      // aluminium, material recycling
+        Dpo15Line(4, 4, 50, 40),       // steel, other recovery
+        Dpo15Line(3, 2, 30, 25, true), // multi-material, mostly aluminium, co-incineration
+        Dpo15Line(6, 1, 10, 8),        // other packaging, other recycling
+        Dpo15Line(6, 1, 10, 8, true),  // "other" is no predominant material: nothing
     });
     const struct
     {
         int row, column;
         double mass;
     } cells[] = {
-        {2, 4, 90}, {9, 4, 100}, {4, 4, 90},  {1, 4, 0},   // aluminium recycled
-        {7, 5, 40}, {1, 5, 50},  {8, 5, 40},  {9, 5, 0},   // steel recovered
-        {2, 6, 90}, {7, 6, 40},  {1, 6, 50},               // metals
-        {3, 9, 8},  {9, 9, 10},                            // other packaging
-        {1, 8, 80}, {9, 8, 110}, {5, 8, 25},  {8, 8, 65},  // the total, multi-material included
+        {2, 4, 90}, {9, 4, 100}, {4, 4, 90}, {1, 4, 0},  // aluminium recycled
+        {7, 5, 40}, {1, 5, 50},  {8, 5, 40}, {9, 5, 0},  // steel recovered
+        {2, 6, 90}, {7, 6, 40},  {1, 6, 50},             // metals
+        {3, 9, 8},  {9, 9, 10},                          // other packaging
+        {1, 8, 80}, {9, 8, 110}, {5, 8, 25}, {8, 8, 65}, // the total, multi-material included
     };
     for (const auto &cell : cells)
         EXPECT_DOUBLE_EQ(DpoCell(s.main, cell.row, cell.column), cell.mass) << cell.row << "," << cell.column;
@@ -237,7 +237,8 @@ TEST(DpoProductForm, ADprNumberOnlyForARecyclingMethodToldByItsSymbol)
     {
         const char *symbol;
         bool recycling;
-    } methods[] = {{"R1", false}, {"R2", true}, {"R3", true}, {" r9", true}, {"R10", false}, {"R11", false}, {"", false}};
+    } methods[] = {{"R1", false},  {"R2", true},   {"R3", true}, {" r9", true},
+                   {"R10", false}, {"R11", false}, {"", false}};
     for (const auto &m : methods) {
         auto method = std::make_shared<TRecyclingMethod>();
         // The id says nothing: another catalogue load numbers the methods otherwise.

@@ -25,11 +25,13 @@
 #include "ReportParameterUnit.h"
 #include "WasteCodeChoiseUnit.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -98,6 +100,19 @@ QToolButton *AddDpo18ClearButton(TChooserEdit *chooser, const QString &hint)
         row->addWidget(button);
     button->hide();
     return button;
+}
+
+// The group's buttons in rows of `columns`, to keep the page low.
+void LayDpoRadioButtons(QButtonGroup *group, int columns)
+{
+    QWidget *box = RadioGroupBox(group);
+    delete box->layout();
+    auto *grid = new QGridLayout(box);
+    grid->setContentsMargins(6, 2, 6, 2);
+    grid->setVerticalSpacing(2);
+    const QList<QAbstractButton *> buttons = group->buttons();
+    for (int i = 0; i < buttons.size(); ++i)
+        grid->addWidget(buttons[i], i / columns, i % columns);
 }
 
 // A summary grid of the form: four header rows, then the nine packaging kinds and "Razem".
@@ -531,6 +546,7 @@ TDpoDocumentFrame::TDpoDocumentFrame(int form) : Form(form)
             [this](const TBean &b) { SetRadioGroupValue(FKind, Of(b).kind - 1); },
             [this](TBean &b) { Of(b).kind = DocumentKind(); },
             [this](const TBean &b) { return Of(b).kind != DocumentKind(); });
+        LayDpoRadioButtons(FKind, 2);
     }
     FDpoNumber = AddTextField(QStringLiteral("Numer DPO"), &T::dpo_number);
     FDprNumber = AddTextField(QStringLiteral("Numer DPR"), &T::dpr_number);
@@ -561,6 +577,7 @@ TDpoDocumentFrame::TDpoDocumentFrame(int form) : Form(form)
                             : AddRadioField(QStringLiteral("Dokument za:"), &T::quarter,
                                             {QStringLiteral("I kwartał"), QStringLiteral("II kwartał"),
                                              QStringLiteral("III kwartał"), QStringLiteral("IV kwartał")});
+        LayDpoRadioButtons(FQuarter, form2018 ? 4 : 2);
         connect(FQuarter, &QButtonGroup::idClicked, this, [this] {
             LoadKpoOffers();
             CheckModified();
@@ -669,7 +686,7 @@ TDpoDocumentFrame::TDpoDocumentFrame(int form) : Form(form)
              TextColumn<TKpoForDpoDO>(QStringLiteral("Numer KPO"), 119,
                                       [](const TKpoForDpoDO &o) { return o.kpo ? o.kpo->number.text() : QString(); }),
              FlagColumn<TKpoForDpoDO>(QString(), 19, [](const TKpoForDpoDO &o) { return o.Selected; })});
-        KpoAvaiableGrid->setMinimumSize(400, 180);
+        KpoAvaiableGrid->setMinimumSize(400, 150);
         AddCustomField(
             QStringLiteral("Przyjęte do odzysku"), KpoAvaiableGrid, false, [](const TBean &) {}, [](TBean &) {},
             [](const TBean &) { return false; });
@@ -787,7 +804,7 @@ TDpoDocumentFrame::TDpoDocumentFrame(int form) : Form(form)
     }
     connect(PrintDpoBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { Print(false); }); });
     connect(PrintDprBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { Print(true); }); });
-    resize(old ? 900 : 1180, 700);
+    resize(old ? 900 : 1180, 640);
 }
 
 int TDpoDocumentFrame::DocumentKind() const

@@ -943,6 +943,44 @@ TEST_F(ScreensFit, TheDpoFormEditorsAndTheirLineEditorsFitA1366By768Window)
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
 
+// The DPO/DPR editors of the older form (2013) and of the product form (2017)
+// with their line editors.
+TEST_F(ScreensFit, TheOlderAndProductDpoEditorsFitA1366By768Window)
+{
+    QStringList faults;
+    for (const auto &[period, products] : {std::pair{104, false}, std::pair{108, true}}) {
+        WriteSettings(
+            QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=%1\r\n").arg(period));
+        StartFitted();
+        auto *menu =
+            dynamic_cast<TPageMenuFrame *>(OpenFromMenu(QStringLiteral("Ewidencja"), QStringLiteral("DPR/DPO")));
+        ASSERT_NE(menu, nullptr);
+        auto *list = dynamic_cast<TDpoListFrame *>(menu->PageFrame(0));
+        ASSERT_NE(list, nullptr);
+        (products ? list->AddDpoProductBtn : list->AddDpoPackageBtn)->click();
+        auto *editor = dynamic_cast<TDpoDocumentFrame *>(form->Navigator().TopFrame());
+        ASSERT_NE(editor, nullptr);
+        const QString where = QStringLiteral("DPR/DPO %1").arg(period);
+        CheckEveryPage(*editor, where, faults);
+        for (QPushButton *add : {editor->DpoElementGrid->AddBtn, editor->AddProductElementBtn}) {
+            if (!add)
+                continue;
+            add->click();
+            auto *codes = dynamic_cast<TWasteCodeChoiseFrame *>(form->Navigator().TopFrame());
+            ASSERT_NE(codes, nullptr);
+            codes->WasteCodeFilter->setText(QStringLiteral("15 01 01"));
+            codes->SelectWasteCodeButtonClick();
+            TBaseFrame *line = form->Navigator().TopFrame();
+            ASSERT_NE(line, codes);
+            CheckEveryPage(*line, where + QStringLiteral(" › ") + add->text(), faults);
+            form->Navigator().CloseChildFrame();
+        }
+        form->CloseAllChildFrames();
+        Stop();
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
 // The boiler, vehicle and tank editors, the boiler kind chooser and the
 // editors of fuel-use entries, the farm editor and the poultry kind chooser,
 // which open from the lists of "Kotły (ryczałt)", "Pojazdy", "Przeładunek

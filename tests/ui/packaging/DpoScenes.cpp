@@ -27,7 +27,8 @@ TDpoDocumentFrame *OpenNewDpoOfYear(TMainForm &form, const QString &year)
         periods->Pick(periods->findText(year));
     form.resize(1366, 698);
     form.CloseAllChildFrames();
-    auto *menu = dynamic_cast<TDpoListMenuFrame *>(OpenFromMenu(form, QStringLiteral("Ewidencja"), QStringLiteral("DPR/DPO")));
+    auto *menu =
+        dynamic_cast<TDpoListMenuFrame *>(OpenFromMenu(form, QStringLiteral("Ewidencja"), QStringLiteral("DPR/DPO")));
     auto *list = menu ? dynamic_cast<TDpoListFrame *>(menu->MadePageFrame(0)) : nullptr;
     if (!list)
         return nullptr;
@@ -36,8 +37,8 @@ TDpoDocumentFrame *OpenNewDpoOfYear(TMainForm &form, const QString &year)
 }
 
 // A line added with "Dodaj": the code chosen, the kinds and the method picked.
-void AddDpoSceneLine(TMainForm &form, TDpoDocumentFrame &editor, const QString &code, int packaging,
-                     int recovery, double mass)
+void AddDpoSceneLine(TMainForm &form, TDpoDocumentFrame &editor, const QString &code, int packaging, int recovery,
+                     double mass)
 {
     editor.DpoElementGrid->AddBtn->click();
     auto *codes = dynamic_cast<TWasteCodeChoiseFrame *>(form.Navigator().TopFrame());

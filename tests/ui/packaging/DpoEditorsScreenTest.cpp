@@ -1,13 +1,16 @@
-// "Ewidencja" -> "DPR/DPO" in 2019 in "Sortownia Swarzędz": a DPO of the 2018
-// form made from the received transfer cards of a quarter, its lines given
+// "Ewidencja" -> "DPR/DPO" in "Sortownia Swarzędz": a DPO of the 2018 form
+// (2019) made from the received transfer cards of a quarter, its lines given
 // their kinds in the line editor, totalled and numbered at the save; a DPR
-// line of group 19 that needs the packaging code it came from.
+// line of group 19 that needs the packaging code it came from; a document of
+// the 2015 form and one of the product form (2017) in kilograms; one of the
+// older form (2013) with a packaging and a product line.
 #include "../fees/FeeScreenFixture.h"
 
 #include "../UserInput.h"
 #include "BeansCatalogues.h"
 #include "ComboUtils.h"
 #include "DataUnit.h"
+#include "Dpo15Unit.h"
 #include "Dpo18Unit.h"
 #include "DpoBFUnit.h"
 #include "DpoListUnit.h"
@@ -27,11 +30,11 @@
 
 namespace {
 
-class Dpo18Screen : public FeeScreenTest
+class DpoEditorsScreen : public FeeScreenTest
 {
 protected:
     // Received cards of "MPO Poznań" in the third quarter of 2019.
-    void AddReceivedCard(int id, const char *date, const char *code, const char *mass)
+    void AddReceivedCard(int id, const char *date, const char *code, const char *mass, int year = 2019)
     {
         Execute({S(R"(INSERT INTO "kpo" ("id", "number", "department_id", "period_id", "wastecode_id", "kpo_type", )"
                    R"("kpo_origin", "contrahent_id", "mass", "date", "signature_date", "transport_type", "receipt", )"
@@ -39,10 +42,10 @@ protected:
                    R"(FROM "wastecode" WHERE "code"='%6')")
                      .arg(id)
                      .arg(Department)
-                     .arg(PeriodId(2019))
+                     .arg(PeriodId(year))
                      .arg(S(mass), S(date), S(code))});
     }
-    TDpo18Frame *OpenNewDocument()
+    template <class Editor = TDpo18Frame> Editor *OpenNewDocument(bool products = false)
     {
         auto *menu = dynamic_cast<TDpoListMenuFrame *>(OpenFromMenu(S("Ewidencja"), S("DPR/DPO")));
         EXPECT_NE(menu, nullptr);
@@ -50,8 +53,8 @@ protected:
         EXPECT_NE(list, nullptr);
         if (!list)
             return nullptr;
-        QTest::mouseClick(list->AddDpoPackageBtn, Qt::LeftButton);
-        return TopFrameAs<TDpo18Frame>();
+        QTest::mouseClick(products ? list->AddDpoProductBtn : list->AddDpoPackageBtn, Qt::LeftButton);
+        return TopFrameAs<Editor>();
     }
     static void ClickRadio(QButtonGroup *group, int index)
     {
@@ -64,15 +67,16 @@ protected:
         spin->selectAll();
         QTest::keyClicks(spin, text);
     }
-    static QStringList OfferRows(const TDpo18Frame &editor)
+    static QStringList OfferRows(const TDpoDocumentFrame &editor, int massColumn = 0)
     {
         QStringList rows;
         const TBeanGridModel &model = *editor.KpoAvaiableGrid->Model;
         for (int row = 0; row < model.ShownCount(); ++row)
-            rows << model.CellText(row, 2) + S(" ") + model.CellText(row, 4);
+            rows << model.CellText(row, 2) + S(" ") + (massColumn ? model.CellText(row, 3) + S(" ") : QString()) +
+                        model.CellText(row, 4);
         return rows;
     }
-    static void ClickOfferTick(TDpo18Frame &editor, int row)
+    static void ClickOfferTick(TDpoDocumentFrame &editor, int row)
     {
         QTableView *view = editor.KpoAvaiableGrid->View;
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
@@ -99,7 +103,7 @@ protected:
 
 } // namespace
 
-TEST_F(Dpo18Screen, DpoFromTheQuartersCardsTotalledAndNumbered)
+TEST_F(DpoEditorsScreen, DpoFromTheQuartersCardsTotalledAndNumbered)
 {
     AddReceivedCard(283011, "2019-07-10", "15 01 02", "1.5");
     AddReceivedCard(283012, "2019-08-20", "15 01 01", "0.75");
@@ -217,7 +221,7 @@ TEST_F(Dpo18Screen, DpoFromTheQuartersCardsTotalledAndNumbered)
     form->CloseAllChildFrames();
 }
 
-TEST_F(Dpo18Screen, ADprLineOfGroup19NamesItsPackagingCode)
+TEST_F(DpoEditorsScreen, ADprLineOfGroup19NamesItsPackagingCode)
 {
     StartIn(2019);
     TDpo18Frame *editor = OpenNewDocument();
@@ -269,5 +273,190 @@ TEST_F(Dpo18Screen, ADprLineOfGroup19NamesItsPackagingCode)
     EXPECT_EQ(SummaryCell(editor->DprSummaryGrid, 5, 1), S("2,000"));
     EXPECT_EQ(SummaryCell(editor->DprSummaryGrid, 5, 2), S("2,000"));
     EXPECT_EQ(SummaryCell(editor->DprSummaryGrid, 12, 3), QString());
+    form->CloseAllChildFrames();
+}
+
+TEST_F(DpoEditorsScreen, The2015FormInKilogramsWithAMultiMaterialLine)
+{
+    AddReceivedCard(283021, "2017-07-10", "15 01 02", "1.5", 2017);
+    StartIn(2017);
+    auto *editor = OpenNewDocument<TDpo15Frame>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FKind, nullptr);
+    EXPECT_TRUE(editor->FDpoNumber->isVisibleTo(editor));
+    EXPECT_TRUE(editor->FDprNumber->isVisibleTo(editor));
+    EXPECT_TRUE(editor->Pager->isTabVisible(1));
+    EXPECT_TRUE(editor->Pager->isTabVisible(2));
+    EXPECT_TRUE(editor->FQuarter->button(3)->isEnabled());
+    ClickRadio(editor->FQuarter, 2);
+    ChooseInLookup(editor->FSearchContrahent, S("MPO Poz"), S("MPO Poznań"), TListChoice::DownReturn);
+    EXPECT_EQ(OfferRows(*editor, 3), QStringList({S("15 01 02 1500 KPO/283021")}));
+    ClickOfferTick(*editor, 0);
+    QTest::mouseClick(editor->AddToListBtn, Qt::LeftButton);
+    EXPECT_EQ(ElementRows(*editor->DpoElementGrid, {1, 2, 3, 5}), QStringList({S("15 01 02 1500 - KPO/283021")}));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Uzupełnij dane w pozycji dotyczącej KPO KPO/283021"));
+
+    // Waste of group 19 has no line on this form.
+    QTest::mouseClick(editor->DpoElementGrid->AddBtn, Qt::LeftButton);
+    ChooseCode(S("19 12 04"));
+    EXPECT_EQ(LastMessage(), S("W przypadku odpadu o kodzie z grupy 19 należy podać kod odpadu, z jakiego został on "
+                               "wytworzony (kod z grupy 15 01 odpadów opakowaniowych)"));
+    ChooseCode(S("15 01 05"));
+    auto *line = TopFrameAs<TDpoElementPackageFrame>();
+    ASSERT_NE(line, nullptr);
+    // A new line starts at glass and material recycling; the 2015 fields show.
+    EXPECT_EQ(line->FPackagingTypeCB->currentText(), S("ze szkła"));
+    EXPECT_EQ(line->FRecyclingTypeCB->currentText(), S("recyklingu materiału"));
+    EXPECT_TRUE(line->FKpoNumber->isVisibleTo(line));
+    EXPECT_EQ(line->FPackagingTypeCB->count(), 7);
+    TypeMass(line->FRecieivedMass, S("300"));
+    TypeMass(line->FRecycledMass, S("250"));
+    PickItem(line->RMethodCB, 3);
+    QTest::mouseClick(line->FMultiMaterial, Qt::LeftButton, {}, QPoint(6, line->FMultiMaterial->height() / 2));
+    // Multi-material: the predominant material, "pozostałe" gone.
+    EXPECT_EQ(line->FPackagingTypeCB->count(), 6);
+    PickItem(line->FPackagingTypeCB, 3);
+    PickItem(line->FRecyclingTypeCB, 0);
+    QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Należy podać numer KPO"));
+    Type(line->FKpoNumber, S("KPO/55/2017"));
+    QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TDpo15Frame>(), editor);
+
+    // The card's line: no kinds yet; burnt with energy recovery.
+    ClickElement(*editor->DpoElementGrid, 5, S("KPO/283021"));
+    QTest::mouseClick(editor->DpoElementGrid->EditBtn, Qt::LeftButton);
+    line = TopFrameAs<TDpoElementPackageFrame>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->FPackagingTypeCB->currentIndex(), -1);
+    EXPECT_EQ(line->FKpoNumber->text(), S("KPO/283021"));
+    PickItem(line->RMethodCB, 0);
+    PickItem(line->FPackagingTypeCB, 1);
+    EXPECT_EQ(line->FRecyclingTypeCB->count(), 3);
+    PickItem(line->FRecyclingTypeCB, 1);
+    QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TDpo15Frame>(), editor);
+    // Plastics incinerated (row 4) and the aluminium-led multi-material row (12), recycled.
+    EXPECT_EQ(SummaryCell(editor->DpoSummaryGrid, 4, 2), S("1500"));
+    EXPECT_EQ(SummaryCell(editor->DpoSummaryGrid, 4, 7), S("1500"));
+    EXPECT_TRUE(editor->DpoSummaryGrid->isRowHidden(12));
+    EXPECT_EQ(SummaryCell(editor->DprSummaryGrid, 12, 2), S("300"));
+    EXPECT_FALSE(editor->DprSummaryGrid->isRowHidden(12));
+    EXPECT_TRUE(editor->DprSummaryGrid->isRowHidden(11));
+    EXPECT_EQ(SummaryCell(editor->DprSummaryGrid, 5, 2), QString());
+    EXPECT_EQ(SummaryCell(editor->DprSummaryGrid, 18, 2), S("300"));
+
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(Toasts().last(), S("Dokument DPO został zapisany"));
+    // Lines of both classes: one number in both.
+    EXPECT_FALSE(editor->FDpoNumber->text().isEmpty());
+    EXPECT_EQ(editor->FDprNumber->text(), editor->FDpoNumber->text());
+    const int id = editor->Bean()->Id;
+    EXPECT_EQ(CommittedText(S(R"(SELECT LIST(CAST("received_mass" AS INTEGER) || '/' || "multimaterial", ' ') FROM )"
+                              R"((SELECT * FROM "dpo_element" WHERE "dpo_id"=%1 ORDER BY "received_mass"))")
+                                .arg(id)),
+              S("300/-1 1500/0"));
+    form->CloseAllChildFrames();
+}
+
+TEST_F(DpoEditorsScreen, AProductDocumentCountsACardInKilogramsAndNumbersByTheMethod)
+{
+    AddReceivedCard(283031, "2017-02-14", "15 01 02", "1.25", 2017);
+    StartIn(2017);
+    auto *editor = OpenNewDocument<TDpo15ProdFrame>(true);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Pager->count(), 1);
+    ChooseInLookup(editor->FSearchContrahent, S("MPO Poz"), S("MPO Poznań"), TListChoice::DownReturn);
+    EXPECT_EQ(OfferRows(*editor, 3), QStringList({S("15 01 02 1250 KPO/283031")}));
+    ClickOfferTick(*editor, 0);
+    QTest::mouseClick(editor->AddToListBtn, Qt::LeftButton);
+    EXPECT_EQ(ElementRows(*editor->DpoElementGrid, {1, 2, 3}), QStringList({S("15 01 02 1250 -")}));
+    EXPECT_TRUE(OfferRows(*editor).isEmpty());
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Uzupełnij metodę odzysku w pozycji dotyczącej kodu odpadu 15 01 02"));
+
+    ClickElement(*editor->DpoElementGrid, 1, S("15 01 02"));
+    QTest::mouseClick(editor->DpoElementGrid->EditBtn, Qt::LeftButton);
+    auto *line = TopFrameAs<TDpoElementProductFrame>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->CaptionLabel->text(), S("Odpad poużytkowy"));
+    PickItem(line->RMethodCB, 0);
+    QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TDpo15ProdFrame>(), editor);
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(Toasts().last(), S("Dokument DPO został zapisany"));
+    // R1 recovers energy: a DPO number only.
+    EXPECT_FALSE(editor->FDpoNumber->text().isEmpty());
+    EXPECT_TRUE(editor->FDprNumber->text().isEmpty());
+    EXPECT_EQ(CommittedText(S(R"(SELECT d."dpo_type" || '|' || d."document_version" || '|' || e."type" || '|' || )"
+                              R"(CAST(e."received_mass" AS INTEGER) || '|' || e."kpo_id" FROM "dpo" d JOIN )"
+                              R"("dpo_element" e ON e."dpo_id"=d."id" WHERE d."id"=%1)")
+                                .arg(editor->Bean()->Id)),
+              S("1|2|1|1250|283031"));
+
+    // Removed, the card is offered again.
+    ClickElement(*editor->DpoElementGrid, 1, S("15 01 02"));
+    answers << mrYes;
+    QTest::mouseClick(editor->DpoElementGrid->DeleteBtn, Qt::LeftButton);
+    EXPECT_EQ(OfferRows(*editor), QStringList({S("15 01 02 KPO/283031")}));
+    form->CloseAllChildFrames();
+}
+
+TEST_F(DpoEditorsScreen, TheOlderFormHoldsPackagingAndProductLines)
+{
+    StartIn(2013);
+    auto *editor = OpenNewDocument<TDpoFrame>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->KpoAvaiableGrid, nullptr);
+    EXPECT_EQ(editor->FQuarter, nullptr);
+    EXPECT_TRUE(editor->FDpoNumber->placeholderText().isEmpty());
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Należy wybrać kontrahenta"));
+
+    QTest::mouseClick(editor->DpoElementGrid->AddBtn, Qt::LeftButton);
+    ChooseCode(S("15 01 07"));
+    auto *line = TopFrameAs<TDpoElementPackageFrame>();
+    ASSERT_NE(line, nullptr);
+    // The older form asks no card number, origin or multi-material.
+    EXPECT_FALSE(line->FKpoNumber->isVisibleTo(line));
+    EXPECT_FALSE(line->FMultiMaterial->isVisibleTo(line));
+    EXPECT_EQ(line->FPackagingTypeCB->count(), 6);
+    TypeMass(line->FRecieivedMass, S("100"));
+    TypeMass(line->FRecycledMass, S("80"));
+    // R1 (passed on the way) is no recycling: material recycling is cleared.
+    PickItem(line->RMethodCB, 4);
+    EXPECT_EQ(line->FRecyclingTypeCB->currentIndex(), -1);
+    PickItem(line->FRecyclingTypeCB, 0);
+    EXPECT_EQ(line->FRecyclingTypeCB->currentText(), S("recyklingu materiału"));
+    QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TDpoFrame>(), editor);
+
+    QTest::mouseClick(editor->AddProductElementBtn, Qt::LeftButton);
+    ChooseCode(S("16 01 03"));
+    auto *product = TopFrameAs<TDpoElementProductFrame>();
+    ASSERT_NE(product, nullptr);
+    QTest::mouseClick(product->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Należy podać masę przyjętych odpadów"));
+    TypeMass(product->FRecieivedMass, S("500"));
+    PickItem(product->RMethodCB, 2);
+    QTest::mouseClick(product->SaveBeanBtn, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TDpoFrame>(), editor);
+    EXPECT_EQ(ElementRows(*editor->DpoElementGrid, {1, 2}), QStringList({S("15 01 07 100"), S("16 01 03 500")}));
+    // Glass recycled; the product line adds nothing.
+    EXPECT_EQ(SummaryCell(editor->DpoSummaryGrid, 4, 2), S("100"));
+    EXPECT_EQ(SummaryCell(editor->DpoSummaryGrid, 4, 3), S("80"));
+    EXPECT_EQ(SummaryCell(editor->DpoSummaryGrid, 11, 9), S("80"));
+    EXPECT_EQ(SummaryCell(editor->DprSummaryGrid, 4, 2), S("100"));
+
+    ChooseInLookup(editor->FSearchContrahent, S("MPO Poz"), S("MPO Poznań"), TListChoice::DownReturn);
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(Toasts().last(), S("Dokument DPO został zapisany"));
+    // No number is given on this form.
+    EXPECT_EQ(CommittedText(S(R"(SELECT "dpo_number" || '|' || "dpr_number" || '|' || "document_version" || '|' || )"
+                              R"((SELECT CAST("v_11" AS INTEGER) || '/' || CAST("v_81" AS INTEGER) FROM )"
+                              R"("dpo_summary" WHERE "dpo_id"=%1) FROM "dpo" WHERE "id"=%1)")
+                                .arg(editor->Bean()->Id)),
+              S("||0|100/80"));
     form->CloseAllChildFrames();
 }
