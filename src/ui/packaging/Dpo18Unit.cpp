@@ -181,7 +181,7 @@ void FillDpo18SummaryGrid(QTableWidget *table, const TDpoMatrix &m, const QList<
 QTableWidget *NewDpo15SummaryGrid(QWidget *parent, bool dpr)
 {
     const QList<int> widths =
-        dpr ? QList<int>{49, 160, 80, 80, 80, 110} : QList<int>{49, 160, 80, 0, 0, 0, 95, 100, 75, 75};
+        dpr ? QList<int>{49, 160, 80, 80, 80, 110} : QList<int>{49, 160, 80, 0, 0, 0, 130, 100, 75, 75};
     auto *table = new QTableWidget(19, int(widths.size()), parent);
     table->horizontalHeader()->hide();
     table->verticalHeader()->hide();
@@ -585,7 +585,6 @@ TDpoDocumentFrame::TDpoDocumentFrame(int form) : Form(form)
     }
     if (form2018)
         FCommunal = AddFlagField(QStringLiteral("Pochodzenie z gospodarstw domowych"), &T::communal);
-    NextColumn();
 
     // The parties: each a chooser, a search box and a clear button.
     const auto party = [this](TChooserEdit *&edit, QToolButton *&clear,
@@ -607,6 +606,16 @@ TDpoDocumentFrame::TDpoDocumentFrame(int form) : Form(form)
         return AddChooserSearchRow(
             *this, *edit, [this](const TBeanPtr &bean) { m_searched = std::static_pointer_cast<TContrahent>(bean); });
     };
+    // The filter of the cards offered stands under the document's fields.
+    if (form2015 || form2018) {
+        BeginGroup(QStringLiteral("Pokaż przyjęcia od"));
+        party(FReceivedFrom, ClearReceivedFromBtn, [this](const TContrahentPtr &c) { TakeReceivedFrom(c); });
+        AddFieldRow(QStringLiteral("Nazwa"), FReceivedFrom, false);
+        FSearchReceivedFrom = search(FReceivedFrom);
+        EndGroup();
+        connect(ClearReceivedFromBtn, &QToolButton::clicked, this, [this] { ClearReceivedFrom(); });
+    }
+    NextColumn();
     BeginGroup(old ? QStringLiteral("Kontrahent") : QStringLiteral("Wprowadzający lub O.O."));
     party(FContrahent, ClearContrahentBtn, [this](const TContrahentPtr &c) { TakeContrahent(c); });
     AddCustomField(
@@ -642,13 +651,7 @@ TDpoDocumentFrame::TDpoDocumentFrame(int form) : Form(form)
                 QStringLiteral("Oddział"), &T::ripok_dep, [this] { return Dpo18Places(m_ripok); },
                 TFirstItem::NieWybrano);
         EndGroup();
-        BeginGroup(QStringLiteral("Pokaż przyjęcia od"));
-        party(FReceivedFrom, ClearReceivedFromBtn, [this](const TContrahentPtr &c) { TakeReceivedFrom(c); });
-        AddFieldRow(QStringLiteral("Nazwa"), FReceivedFrom, false);
-        FSearchReceivedFrom = search(FReceivedFrom);
-        EndGroup();
         connect(ClearRipokBtn, &QToolButton::clicked, this, [this] { ClearRipok(); });
-        connect(ClearReceivedFromBtn, &QToolButton::clicked, this, [this] { ClearReceivedFrom(); });
     }
     EndGroup();
     connect(ClearContrahentBtn, &QToolButton::clicked, this, [this] { ClearContrahent(); });
@@ -686,7 +689,7 @@ TDpoDocumentFrame::TDpoDocumentFrame(int form) : Form(form)
              TextColumn<TKpoForDpoDO>(QStringLiteral("Numer KPO"), 119,
                                       [](const TKpoForDpoDO &o) { return o.kpo ? o.kpo->number.text() : QString(); }),
              FlagColumn<TKpoForDpoDO>(QString(), 19, [](const TKpoForDpoDO &o) { return o.Selected; })});
-        KpoAvaiableGrid->setMinimumSize(400, 150);
+        KpoAvaiableGrid->setMinimumSize(400, 130);
         AddCustomField(
             QStringLiteral("Przyjęte do odzysku"), KpoAvaiableGrid, false, [](const TBean &) {}, [](TBean &) {},
             [](const TBean &) { return false; });
@@ -804,7 +807,7 @@ TDpoDocumentFrame::TDpoDocumentFrame(int form) : Form(form)
     }
     connect(PrintDpoBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { Print(false); }); });
     connect(PrintDprBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { Print(true); }); });
-    resize(old ? 900 : 1180, 640);
+    resize(old ? 900 : 1180, 580);
 }
 
 int TDpoDocumentFrame::DocumentKind() const
