@@ -2,6 +2,28 @@
 
 #include "BeansCatalogues.h"
 
+namespace {
+
+TDpoElementPtr DpoLineWithoutMethod(const TDpo &document)
+{
+    for (const TDpoElementPtr &line : document.elements)
+        if (line && !line->Deleted && !line->recycling_method)
+            return line;
+    return nullptr;
+}
+
+// The quarter and the preparing person, which every form with them needs.
+QString DpoQuarterAndPersonRefusal(const TDpo &document)
+{
+    if (document.quarter < 0 || document.quarter > 3)
+        return QStringLiteral("Należy wybrać kwartał");
+    if (!document.person)
+        return QStringLiteral("Należy wybrać osobę sporządzającą");
+    return {};
+}
+
+} // namespace
+
 TDpoMatrix Dpo18Summary(const TDpoElementList &lines)
 {
     TDpoMatrix m{};
@@ -56,10 +78,8 @@ QString Dpo18Refusal(const TDpo &document)
         return QStringLiteral("Należy wybrać rodzaj odzysku w pozycjach dokumentu");
     if (!document.contrahent && !document.ripok)
         return QStringLiteral("Należy wybrać wprowadzającego lub wnioskującego");
-    if (document.quarter < 0 || document.quarter > 3)
-        return QStringLiteral("Należy wybrać kwartał");
-    if (!document.person)
-        return QStringLiteral("Należy wybrać osobę sporządzającą");
+    if (QString refusal = DpoQuarterAndPersonRefusal(document); !refusal.isEmpty())
+        return refusal;
     if (document.communal && !document.ripok)
         return QStringLiteral("W przypadku wystawiania dokumentu za opakowania pochodzące z gospodarstw domowych "
                               "należy wybrać wnioskującego.");
@@ -165,16 +185,13 @@ TDpoMatrix DpoOldSummary(const TDpoElementList &lines)
 
 QString Dpo15Refusal(const TDpo &document)
 {
-    for (const TDpoElementPtr &line : document.elements)
-        if (line && !line->Deleted && !line->recycling_method)
-            return QStringLiteral("Uzupełnij dane w pozycji dotyczącej KPO ") +
-                   (line->kpo ? line->kpo->number.text() : QString());
+    if (const TDpoElementPtr line = DpoLineWithoutMethod(document))
+        return QStringLiteral("Uzupełnij dane w pozycji dotyczącej KPO ") +
+               (line->kpo ? line->kpo->number.text() : QString());
     if (!document.contrahent && !document.ripok)
         return QStringLiteral("Należy wybrać wprowadzającego lub wnioskującego");
-    if (document.quarter < 0 || document.quarter > 3)
-        return QStringLiteral("Należy wybrać kwartał");
-    if (!document.person)
-        return QStringLiteral("Należy wybrać osobę sporządzającą");
+    if (QString refusal = DpoQuarterAndPersonRefusal(document); !refusal.isEmpty())
+        return refusal;
     if (!document.contrahent)
         for (const TDpoElementPtr &line : document.elements)
             if (line && !line->Deleted && !line->communal)
@@ -209,15 +226,10 @@ TDpoNumbersNeeded DpoProductNumbersNeeded(const TDpoElementList &lines)
 
 QString DpoProductRefusal(const TDpo &document)
 {
-    for (const TDpoElementPtr &line : document.elements)
-        if (line && !line->Deleted && !line->recycling_method)
-            return QStringLiteral("Uzupełnij metodę odzysku w pozycji dotyczącej kodu odpadu ") +
-                   (line->wastecode ? line->wastecode->code.text() : QString());
+    if (const TDpoElementPtr line = DpoLineWithoutMethod(document))
+        return QStringLiteral("Uzupełnij metodę odzysku w pozycji dotyczącej kodu odpadu ") +
+               (line->wastecode ? line->wastecode->code.text() : QString());
     if (!document.contrahent)
         return QStringLiteral("Należy wybrać kontrahenta");
-    if (document.quarter < 0 || document.quarter > 3)
-        return QStringLiteral("Należy wybrać kwartał");
-    if (!document.person)
-        return QStringLiteral("Należy wybrać osobę sporządzającą");
-    return {};
+    return DpoQuarterAndPersonRefusal(document);
 }
