@@ -168,7 +168,7 @@ public:
     double received_mass = 0;
     double recycled_mass = 0;
     int type = 0;
-    TFixedText<100> kpo_number;
+    TFixedText<255> kpo_number; // the column's width: the numbers of several cards
     bool communal = false;
     bool multimaterial = false;
     TKpoPtr kpo;
