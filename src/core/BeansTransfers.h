@@ -168,7 +168,7 @@ public:
     double received_mass = 0;
     double recycled_mass = 0;
     int type = 0;
-    TFixedText<100> kpo_number;
+    TFixedText<255> kpo_number; // the column's width: the numbers of several cards
     bool communal = false;
     bool multimaterial = false;
     TKpoPtr kpo;
@@ -201,7 +201,7 @@ public:
     TDecisionPtr decision;
     TPersonPtr person;
     int dpo_type = 0;         // 0 packaging, 1 products
-    int kind = 0;             // 0 DPO, 1 DPR
+    int kind = 0;             // 1 DPO, 2 DPR, 0 none chosen (the 2018 form chooses)
     int document_version = 0; // the form: 0 up to 2014, 1 from 2015 (2018 first half), 2 products, 3 2018 second half
     int quarter = 0;          // 0..3
     bool communal = false;

@@ -164,7 +164,8 @@ TKpoList TDpoDB::QuarterKpos(int contrahentId, int documentId, int quarter, bool
 {
     const TWorkingContext &context = WorkingContext();
     QString sql = QStringLiteral(
-        "SELECT k.\"id\", k.\"number\", k.\"date\", k.\"mass\" FROM \"kpo\" k WHERE k.\"deleted\"=0 AND "
+        "SELECT k.\"id\", k.\"number\", k.\"date\", k.\"mass\", k.\"wastecode_id\" FROM \"kpo\" k WHERE "
+        "k.\"deleted\"=0 AND "
         "k.\"kpo_type\"=1 AND k.\"receipt\"=-1 AND "
         "k.\"contrahent_id\"=:contrahent_id AND k.\"department_id\"=:department_id AND "
         "k.\"period_id\"=:period_id AND EXTRACT(MONTH FROM k.\"date\") BETWEEN :first_month AND :last_month");
@@ -191,6 +192,7 @@ TKpoList TDpoDB::QuarterKpos(int contrahentId, int documentId, int quarter, bool
             card->number = q->Fields(1).AsString();
             card->date = q->Fields(2).AsDateTime();
             card->mass = q->Fields(3).AsDouble();
+            card->wastecode = CachedWasteCode(q->Fields(4).AsInteger());
             rows.push_back(card);
         }
     }
@@ -214,8 +216,10 @@ TKpoForDpoDOList TDpoDB::CollectUncoveredQuarterKpo(int contrahentId, int docume
     TKpoForDpoDOList result;
     for (const TKpoPtr &card : QuarterKpos(contrahentId, documentId, quarter, true)) {
         auto offer = std::make_shared<TKpoForDpoDO>();
+        offer->Id = card->Id;
         offer->kpo = card;
         offer->confirmed_mass = SumKpoMassOnOtherDpos(card->Id, documentId);
+        offer->available = true;
         result.push_back(offer);
     }
     return result;

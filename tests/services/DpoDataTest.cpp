@@ -177,3 +177,23 @@ TEST_F(DpoData, WithOneDocumentPerCardASecondDocumentOfTheCardIsRefusedWhole)
 }
 
 } // namespace
+
+TEST_F(DpoData, ALineKeepsTheWholeNumbersOfItsCards)
+{
+    // Several cards' numbers on one line, longer than a single number.
+    QStringList numbers;
+    for (int i = 0; i < 11; ++i)
+        numbers << S("KPO/%1/2024/000123456").arg(i);
+    const QString joined = numbers.join(S(", "));
+    ASSERT_GT(joined.size(), 200);
+    ASSERT_LE(joined.size(), 255);
+    TDpoElementPtr line = Line(march, 1);
+    line->kpo_number = joined;
+    TDpoPtr document = Document(S("DPO/7/2024"), {line});
+    Facade().StoreDpo(document);
+    TDpo read;
+    read.Id = document->Id;
+    Facade().LoadDpo(read);
+    ASSERT_EQ(read.elements.size(), 1u);
+    EXPECT_EQ(read.elements.front()->kpo_number.text(), joined);
+}

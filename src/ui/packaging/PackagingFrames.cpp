@@ -1,6 +1,8 @@
 #include "PackagingFrames.h"
 
 #include "BeanEditUnit.h"
+#include "Dpo15Unit.h"
+#include "Dpo18Unit.h"
 #include "DpoListUnit.h"
 #include "FrameNumbers.h"
 #include "PackAgreementUnit.h"
@@ -46,6 +48,13 @@ QList<TAreaFrame> PackagingFrames()
         {fnDpoListFrame, [] { return new TDpoListFrame; }},
         {fnDpoDocumentVersionFrame, [] { return new TDpoDocumentVersionFrame; }},
         {fnDpoDocumentVersion2018Frame, [] { return new TDpoDocumentVersion2018Frame; }},
+        {fnDpo18Frame, [] { return new TDpo18Frame; }},
+        {fnDpo15Frame, [] { return new TDpo15Frame; }},
+        {fnDpoFrame, [] { return new TDpoFrame; }},
+        {fnDpo15ProdFrame, [] { return new TDpo15ProdFrame; }},
+        {fnDpoElementProductFrame, [] { return new TDpoElementProductFrame; }},
+        {fnDpoElementPackageFrame, [] { return new TDpoElementPackageFrame; }},
+        {fnDpoElementPackage2018Frame, [] { return new TDpoElementPackage2018Frame; }},
         {fnProcessingSchemeListFrame, [] { return new TProcessingSchemeListFrame; }},
         {fnProcessingSchemeFrame, [] { return new TProcessingSchemeFrame; }},
         {fnProcessingSchemeElementFrame, [] { return new TProcessingSchemeElementFrame; }},

@@ -26,6 +26,7 @@
 #include "ContractUnit.h"
 #include "DataUnit.h"
 #include "DialogCodes.h"
+#include "Dpo18Unit.h"
 #include "DpoListUnit.h"
 #include "FeeBigCauldronListUnit.h"
 #include "FeeMenuUnits.h"
@@ -897,6 +898,87 @@ TEST_F(ScreensFit, TheDpoListAndItsFormChooserFitA1366By768Window)
     ASSERT_NE(chooser, menu);
     CheckEveryPage(*chooser, QStringLiteral("DPR/DPO › Dodaj dla opakowań"), faults);
     form->CloseAllChildFrames();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The DPO/DPR editors of the 2018 form (both kinds) and of the 2015 form with
+// their line editors, opened from the DPO/DPR list of 2018.
+TEST_F(ScreensFit, TheDpoFormEditorsAndTheirLineEditorsFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
+    StartFitted();
+    QStringList faults;
+    for (int half : {1, 0}) {
+        auto *menu =
+            dynamic_cast<TPageMenuFrame *>(OpenFromMenu(QStringLiteral("Ewidencja"), QStringLiteral("DPR/DPO")));
+        ASSERT_NE(menu, nullptr);
+        auto *list = dynamic_cast<TDpoListFrame *>(menu->PageFrame(0));
+        ASSERT_NE(list, nullptr);
+        list->AddDpoPackageBtn->click();
+        auto *chooser = dynamic_cast<TDpoDocumentVersionFrame *>(form->Navigator().TopFrame());
+        ASSERT_NE(chooser, nullptr);
+        chooser->FVersion->button(half)->click();
+        chooser->NextBtn->click();
+        auto *editor = dynamic_cast<TDpoDocumentFrame *>(form->Navigator().TopFrame());
+        ASSERT_NE(editor, nullptr);
+        const QString where =
+            half ? QStringLiteral("DPR/DPO › III lub IV kwartał") : QStringLiteral("DPR/DPO › I lub II kwartał");
+        if (editor->FKind)
+            for (int kind : {0, 1}) {
+                editor->FKind->button(kind)->click();
+                CheckEveryPage(*editor, where, faults);
+            }
+        else
+            CheckEveryPage(*editor, where, faults);
+        editor->DpoElementGrid->AddBtn->click();
+        auto *codes = dynamic_cast<TWasteCodeChoiseFrame *>(form->Navigator().TopFrame());
+        ASSERT_NE(codes, nullptr);
+        codes->WasteCodeFilter->setText(QStringLiteral("15 01 01"));
+        codes->SelectWasteCodeButtonClick();
+        TBaseFrame *line = form->Navigator().TopFrame();
+        ASSERT_NE(line, codes);
+        ASSERT_NE(line, editor);
+        CheckEveryPage(*line, where + QStringLiteral(" › Dodaj"), faults);
+        form->CloseAllChildFrames();
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The DPO/DPR editors of the older form (2013) and of the product form (2017)
+// with their line editors.
+TEST_F(ScreensFit, TheOlderAndProductDpoEditorsFitA1366By768Window)
+{
+    QStringList faults;
+    for (const auto &[period, products] : {std::pair{104, false}, std::pair{108, true}}) {
+        WriteSettings(
+            QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=%1\r\n").arg(period));
+        StartFitted();
+        auto *menu =
+            dynamic_cast<TPageMenuFrame *>(OpenFromMenu(QStringLiteral("Ewidencja"), QStringLiteral("DPR/DPO")));
+        ASSERT_NE(menu, nullptr);
+        auto *list = dynamic_cast<TDpoListFrame *>(menu->PageFrame(0));
+        ASSERT_NE(list, nullptr);
+        (products ? list->AddDpoProductBtn : list->AddDpoPackageBtn)->click();
+        auto *editor = dynamic_cast<TDpoDocumentFrame *>(form->Navigator().TopFrame());
+        ASSERT_NE(editor, nullptr);
+        const QString where = QStringLiteral("DPR/DPO %1").arg(period);
+        CheckEveryPage(*editor, where, faults);
+        for (QPushButton *add : {editor->DpoElementGrid->AddBtn, editor->AddProductElementBtn}) {
+            if (!add)
+                continue;
+            add->click();
+            auto *codes = dynamic_cast<TWasteCodeChoiseFrame *>(form->Navigator().TopFrame());
+            ASSERT_NE(codes, nullptr);
+            codes->WasteCodeFilter->setText(QStringLiteral("15 01 01"));
+            codes->SelectWasteCodeButtonClick();
+            TBaseFrame *line = form->Navigator().TopFrame();
+            ASSERT_NE(line, codes);
+            CheckEveryPage(*line, where + QStringLiteral(" › ") + add->text(), faults);
+            form->Navigator().CloseChildFrame();
+        }
+        form->CloseAllChildFrames();
+        Stop();
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
 
