@@ -1,7 +1,9 @@
 #include "PackagingFrames.h"
 
 #include "BeanEditUnit.h"
+#include "DpoBdoUnit.h"
 #include "DpoListUnit.h"
+#include "DpoToBeSetListUnit.h"
 #include "FrameNumbers.h"
 #include "PackAgreementUnit.h"
 #include "PackCardExportUnit.h"
@@ -44,6 +46,9 @@ QList<TAreaFrame> PackagingFrames()
         {fnPackCampaignFrame, [] { return new TPackCampaignFrame; }},
         {fnDpoListMenuFrame, [] { return new TDpoListMenuFrame; }},
         {fnDpoListFrame, [] { return new TDpoListFrame; }},
+        {fnDpoToBeSetListFrame, [] { return new TDpoToBeSetListFrame; }},
+        {fnDpoBdoFrame, [] { return new TDpoBdoFrame; }},
+        {fnDpoBdoElementFrame, [] { return new TDpoBdoElementFrame; }},
         {fnDpoDocumentVersionFrame, [] { return new TDpoDocumentVersionFrame; }},
         {fnDpoDocumentVersion2018Frame, [] { return new TDpoDocumentVersion2018Frame; }},
         {fnProcessingSchemeListFrame, [] { return new TProcessingSchemeListFrame; }},
