@@ -241,11 +241,23 @@ TKpoForDpoDOList TDpoDB::CollectQuarterKpo(int contrahentId, int documentId, int
 
 double TDpoDB::SumKpoMassOnOtherDpos(int kpoId, int documentId)
 {
+    return SumMassOnOtherDpos(QLatin1String("kpo_id"), kpoId, documentId);
+}
+
+double TDpoDB::SumBdoKpoMassOnOtherDpos(int bdoKpoId, int documentId)
+{
+    return SumMassOnOtherDpos(QLatin1String("bdo_kpo_id"), bdoKpoId, documentId);
+}
+
+// `link`: the line's column naming the card ("kpo_id" or "bdo_kpo_id"), never outside text.
+double TDpoDB::SumMassOnOtherDpos(QLatin1String link, int cardId, int documentId)
+{
     TPooledQuery q;
     q->SetSQL(QStringLiteral("SELECT SUM(de.\"received_mass\") AS s FROM \"dpo_element\" de JOIN \"dpo\" d ON "
-                             "d.\"id\"=de.\"dpo_id\" WHERE de.\"kpo_id\"=:kpo_id AND de.\"deleted\"=0 AND "
-                             "d.\"deleted\"=0 AND d.\"id\"<>:dpo_id"));
-    q->ParamByName("kpo_id").SetInteger(kpoId);
+                             "d.\"id\"=de.\"dpo_id\" WHERE de.\"%1\"=:card_id AND de.\"deleted\"=0 AND "
+                             "d.\"deleted\"=0 AND d.\"id\"<>:dpo_id")
+                  .arg(link));
+    q->ParamByName("card_id").SetInteger(cardId);
     q->ParamByName("dpo_id").SetInteger(documentId);
     q->Open();
     return q->Eof() ? 0 : q->FieldByName("s").AsDouble();
@@ -253,26 +265,23 @@ double TDpoDB::SumKpoMassOnOtherDpos(int kpoId, int documentId)
 
 int TDpoDB::OtherDpoOfKpo(int kpoId, int documentId)
 {
-    // On the write's own query: it sees what other workstations committed.
-    TFbQuery &q = *UpdateQuery();
-    q.SetSQL(QStringLiteral("SELECT FIRST 1 d.\"id\" FROM \"dpo_element\" de JOIN \"dpo\" d ON d.\"id\"=de.\"dpo_id\" "
-                            "WHERE de.\"kpo_id\"=:kpo_id AND de.\"deleted\"=0 AND d.\"deleted\"=0 AND "
-                            "d.\"id\"<>:dpo_id"));
-    q.ParamByName("kpo_id").SetInteger(kpoId);
-    q.ParamByName("dpo_id").SetInteger(documentId);
-    q.ExecSQL();
-    const int id = q.Eof() ? 0 : q.Fields(0).AsInteger();
-    q.Close();
-    return id;
+    return OtherDpoOfCard(QLatin1String("kpo_id"), kpoId, documentId);
 }
 
 int TDpoDB::OtherDpoOfBdoKpo(int bdoKpoId, int documentId)
 {
+    return OtherDpoOfCard(QLatin1String("bdo_kpo_id"), bdoKpoId, documentId);
+}
+
+int TDpoDB::OtherDpoOfCard(QLatin1String link, int cardId, int documentId)
+{
+    // On the write's own query: it sees what other workstations committed.
     TFbQuery &q = *UpdateQuery();
     q.SetSQL(QStringLiteral("SELECT FIRST 1 d.\"id\" FROM \"dpo_element\" de JOIN \"dpo\" d ON d.\"id\"=de.\"dpo_id\" "
-                            "WHERE de.\"bdo_kpo_id\"=:bdo_kpo_id AND de.\"deleted\"=0 AND d.\"deleted\"=0 AND "
-                            "d.\"id\"<>:dpo_id"));
-    q.ParamByName("bdo_kpo_id").SetInteger(bdoKpoId);
+                            "WHERE de.\"%1\"=:card_id AND de.\"deleted\"=0 AND d.\"deleted\"=0 AND "
+                            "d.\"id\"<>:dpo_id")
+                 .arg(link));
+    q.ParamByName("card_id").SetInteger(cardId);
     q.ParamByName("dpo_id").SetInteger(documentId);
     q.ExecSQL();
     const int id = q.Eof() ? 0 : q.Fields(0).AsInteger();
@@ -337,18 +346,6 @@ TKpoForDpoDOList TDpoDB::CollectUncoveredQuarterBdoKpo(int senderId, int documen
 TKpoForDpoDOList TDpoDB::CollectQuarterBdoKpo(int senderId, int documentId, int quarter)
 {
     return QuarterBdoKpos(senderId, documentId, quarter, false);
-}
-
-double TDpoDB::SumBdoKpoMassOnOtherDpos(int bdoKpoId, int documentId)
-{
-    TPooledQuery q;
-    q->SetSQL(QStringLiteral("SELECT SUM(de.\"received_mass\") AS s FROM \"dpo_element\" de JOIN \"dpo\" d ON "
-                             "d.\"id\"=de.\"dpo_id\" WHERE de.\"bdo_kpo_id\"=:bdo_kpo_id AND de.\"deleted\"=0 AND "
-                             "d.\"deleted\"=0 AND d.\"id\"<>:dpo_id"));
-    q->ParamByName("bdo_kpo_id").SetInteger(bdoKpoId);
-    q->ParamByName("dpo_id").SetInteger(documentId);
-    q->Open();
-    return q->Eof() ? 0 : q->FieldByName("s").AsDouble();
 }
 
 TDpoToBeSetList TDpoDB::FindDpoToBeIssued()

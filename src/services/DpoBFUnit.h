@@ -48,6 +48,8 @@ public:
     TDpoToBeSetList FindDpoToBeIssued();
 
 private:
+    double SumMassOnOtherDpos(QLatin1String link, int cardId, int documentId);
+    int OtherDpoOfCard(QLatin1String link, int cardId, int documentId);
     TKpoList QuarterKpos(int contrahentId, int documentId, int quarter, bool uncovered);
     TKpoForDpoDOList QuarterBdoKpos(int senderId, int documentId, int quarter, bool uncovered);
     TDpoToBeSetList FindDpoToBeIssuedFrom(bool bdoCards);

@@ -15,6 +15,7 @@
 #include "GridUtils.h"
 #include "TestText.h"
 #include "UserInput.h"
+#include "WasteCodeChoiseUnit.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -36,8 +37,8 @@ TEST(DpoToBeSetForms, TheRowsFormFollowsYearAndQuarter)
         bool products;
         int version, panel;
     } cases[] = {
-        {2015, 3, false, 1, fnDpo15Frame},   {2017, 0, false, 1, fnDpo15Frame}, {2018, 1, false, 1, fnDpo15Frame},
-        {2018, 2, false, 3, fnDpo18Frame},   {2019, 0, false, 3, fnDpo18Frame}, {2022, 0, false, 3, fnDpoBdoFrame},
+        {2015, 3, false, 1, fnDpo15Frame},    {2017, 0, false, 1, fnDpo15Frame},    {2018, 1, false, 1, fnDpo15Frame},
+        {2018, 2, false, 3, fnDpo18Frame},    {2019, 0, false, 3, fnDpo18Frame},    {2022, 0, false, 3, fnDpoBdoFrame},
         {2017, 2, true, 2, fnDpo15ProdFrame}, {2019, 3, true, 2, fnDpo15ProdFrame},
     };
     for (const auto &c : cases) {
@@ -63,18 +64,35 @@ protected:
     void StartIn(const QString &year, const QString &options = {})
     {
         const QString period = Text(S(R"(SELECT "id" FROM "period" WHERE "period_name"='%1')").arg(year));
-        WriteSettings(S("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=%1\r\n").arg(period) +
-                      options);
+        WriteSettings(S("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=%1\r\n").arg(period) + options);
         Start();
     }
     void AddBdoCards()
     {
-        Execute({S(kDpoBdoCards).arg(290101).arg(S("KPO/2023/101")).arg(4).arg(S("15 01 02")).arg(1.5).arg(
-                     S("2023-04-12 08:00:00")).arg(300010),
-                 S(kDpoBdoCards).arg(290102).arg(S("KPO/2023/102")).arg(7).arg(S("15 01 01")).arg(0.75).arg(
-                     S("2023-06-30 08:00:00")).arg(300010),
-                 S(kDpoBdoCards).arg(290103).arg(S("KPO/2023/103")).arg(4).arg(S("15 01 07")).arg(3).arg(
-                     S("2023-07-03 08:00:00")).arg(300015)});
+        Execute({S(kDpoBdoCards)
+                     .arg(290101)
+                     .arg(S("KPO/2023/101"))
+                     .arg(4)
+                     .arg(S("15 01 02"))
+                     .arg(1.5)
+                     .arg(S("2023-04-12 08:00:00"))
+                     .arg(300010),
+                 S(kDpoBdoCards)
+                     .arg(290102)
+                     .arg(S("KPO/2023/102"))
+                     .arg(7)
+                     .arg(S("15 01 01"))
+                     .arg(0.75)
+                     .arg(S("2023-06-30 08:00:00"))
+                     .arg(300010),
+                 S(kDpoBdoCards)
+                     .arg(290103)
+                     .arg(S("KPO/2023/103"))
+                     .arg(4)
+                     .arg(S("15 01 07"))
+                     .arg(3)
+                     .arg(S("2023-07-03 08:00:00"))
+                     .arg(300015)});
     }
     TDpoToBeSetListFrame *OpenToIssue()
     {
@@ -197,11 +215,12 @@ TEST_F(DpoToIssueScreen, ARowOfTheBdoEraBecomesADocumentAndLeavesTheList)
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
     EXPECT_EQ(LastToast(), S("Dokument DPO został zapisany"));
     const QString id = CommittedText(S(R"(SELECT MAX("id") FROM "dpo")"));
-    EXPECT_EQ(CommittedText(S(R"(SELECT "kind" || '|' || "quarter" || '|' || "contrahent_id" || '|' || "document_version" )"
-                              R"(|| '|' || IIF("dpo_number" > '', 'N', '-') || '|' || IIF("dpr_number" > '', 'N', '-') )"
-                              R"(FROM "dpo" WHERE "id"=%1)")
-                                .arg(id)),
-              S("1|1|300010|3|N|-"));
+    EXPECT_EQ(
+        CommittedText(S(R"(SELECT "kind" || '|' || "quarter" || '|' || "contrahent_id" || '|' || "document_version" )"
+                        R"(|| '|' || IIF("dpo_number" > '', 'N', '-') || '|' || IIF("dpr_number" > '', 'N', '-') )"
+                        R"(FROM "dpo" WHERE "id"=%1)")
+                          .arg(id)),
+        S("1|1|300010|3|N|-"));
     EXPECT_EQ(CommittedText(S(R"(SELECT "bdo_kpo_id" || '|' || CAST("received_mass" AS NUMERIC(9,3)) || '|' || )"
                               R"("packaging_type" || '|' || "recycling_type" FROM "dpo_element" WHERE "dpo_id"=%1)")
                                 .arg(id)),
@@ -268,10 +287,8 @@ TEST_F(DpoToIssueScreen, EachYearOpensTheEditorOfItsForm)
         bool products;
         int panel;
     } cases[] = {
-        {"2017", 0, false, fnDpo15Frame},
-        {"2017", 0, true, fnDpo15ProdFrame},
-        {"2018", 0, false, fnDpo15Frame},
-        {"2018", 2, false, fnDpo18Frame},
+        {"2017", 0, false, fnDpo15Frame}, {"2017", 0, true, fnDpo15ProdFrame},
+        {"2018", 0, false, fnDpo15Frame}, {"2018", 2, false, fnDpo18Frame},
         {"2020", -1, false, 0},
     };
     for (const auto &c : cases) {
@@ -301,4 +318,66 @@ TEST_F(DpoToIssueScreen, EachYearOpensTheEditorOfItsForm)
         Stop();
         Execute({S(R"(DELETE FROM "kpo" WHERE "number"='KPO/L/1')")});
     }
+}
+
+TEST_F(DpoToIssueScreen, AWasteOfGroup19NamesThePackagingItWasMadeFrom)
+{
+    Execute({S(kDpoBdoCards)
+                 .arg(290104)
+                 .arg(S("KPO/2023/104"))
+                 .arg(4)
+                 .arg(S("19 12 04"))
+                 .arg(2)
+                 .arg(S("2023-02-10 08:00:00"))
+                 .arg(300011)});
+    StartIn(S("2023"));
+    TDpoToBeSetListFrame *list = OpenToIssue();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(Rows(*list), QStringList{S("I|EKO-SORT|1|2,0000")});
+    ClickRow(list->BeanGrid, 0);
+    QTest::mouseClick(list->AddDpoPackageBtn, Qt::LeftButton);
+    auto *editor = TopFrameAs<TDpoBdoFrame>();
+    ASSERT_NE(editor, nullptr);
+    ClickRadio(editor->FKind, 0);
+    ClickCell(editor->OfferedGrid, 0, 5);
+    QTest::mouseClick(editor->MoveToDocumentBtn, Qt::LeftButton);
+    ClickRow(editor->Lines->Grid, 0);
+    QTest::mouseClick(editor->Lines->EditBtn, Qt::LeftButton);
+    auto *line = TopFrameAs<TDpoBdoElementFrame>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->FAdditionalGroup->isVisibleTo(line));
+    CompleteLine(S("R3"), S("tworzywo sztuczne"), S("innych sposobów odzysku"));
+    EXPECT_EQ(LastMessage(), S("Należy podać kod odpadu z grupy 15 01, z jakiego został wytworzony."));
+    ASSERT_EQ(TopFrameAs<TDpoBdoElementFrame>(), line);
+
+    // A code outside 15 01 is refused and the chooser stays; one of 15 01 is taken.
+    const auto choose = [this](const QString &code) {
+        auto *chooser = TopFrameAs<TWasteCodeChoiseFrame>();
+        ASSERT_NE(chooser, nullptr);
+        // The code typed whole into the filter, as a paste does.
+        chooser->WasteCodeFilter->setText(code);
+        QTest::mouseClick(chooser->SelectWasteCodeButton, Qt::LeftButton);
+    };
+    QTest::mouseClick(line->ChooseAdditionalBtn, Qt::LeftButton);
+    choose(S("17 01 01"));
+    EXPECT_TRUE(LastMessage().startsWith(S("W przypadku odpadu o kodzie z grupy 19"))) << LastMessage().toStdString();
+    EXPECT_NE(TopFrameAs<TWasteCodeChoiseFrame>(), nullptr);
+    choose(S("15 01 02"));
+    ASSERT_EQ(TopFrameAs<TDpoBdoElementFrame>(), line);
+    EXPECT_TRUE(line->FAdditionalCode->text().startsWith(S("15 01 02"))) << line->FAdditionalCode->text().toStdString();
+    QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TDpoBdoFrame>(), editor);
+
+    // A line added by its code has its own KPO number to type.
+    QTest::mouseClick(editor->Lines->AddBtn, Qt::LeftButton);
+    choose(S("15 01 01"));
+    line = TopFrameAs<TDpoBdoElementFrame>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->FKpoNumber->isReadOnly());
+    EXPECT_FALSE(line->FAdditionalGroup->isVisibleTo(line));
+    QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Należy podać masę przyjętych odpadów"));
+    QTest::mouseClick(line->CloseBeanBtn, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TDpoBdoFrame>(), editor);
+    EXPECT_EQ(editor->Lines->ShownElements().size(), 1u);
 }
