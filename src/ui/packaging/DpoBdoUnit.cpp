@@ -2,10 +2,10 @@
 
 #include "ApplicationSettingsUnit.h"
 #include "BeanElementsUnit.h"
-#include "BusinessServices.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
+#include "BusinessServices.h"
 #include "ComboUtils.h"
 #include "ContrahentBFUnit.h"
 #include "ContrahentListUnit.h"
@@ -40,10 +40,10 @@ namespace {
 
 const QStringList &DpoBdoPackagingTexts()
 {
-    static const QStringList texts{QStringLiteral("tworzywo sztuczne"), QStringLiteral("aluminium"),
-                                   QStringLiteral("stali oraz pozostałe metale"), QStringLiteral("papier i tektura"),
-                                   QStringLiteral("szkło"), QStringLiteral("drewno"),
-                                   QStringLiteral("wielomateriałowe"), QStringLiteral("pozostałe")};
+    static const QStringList texts{
+        QStringLiteral("tworzywo sztuczne"), QStringLiteral("aluminium"), QStringLiteral("stali oraz pozostałe metale"),
+        QStringLiteral("papier i tektura"),  QStringLiteral("szkło"),     QStringLiteral("drewno"),
+        QStringLiteral("wielomateriałowe"),  QStringLiteral("pozostałe")};
     return texts;
 }
 
@@ -86,8 +86,9 @@ struct TDpoBdoCell
     const char *text;
 };
 
-const char *const kDpoBdoRowCaptions[] = {"tworzywo sztuczne", "aluminium", "stal",      "papier i tektura", "szkło",
-                                          "drewno",            "wielomateriałowe", "pozostałe", "Razem"};
+const char *const kDpoBdoRowCaptions[] = {"tworzywo sztuczne", "aluminium", "stal",
+                                          "papier i tektura",  "szkło",     "drewno",
+                                          "wielomateriałowe",  "pozostałe", "Razem"};
 
 const TDpoBdoCell kDpoBdoDpoHeader[] = {
     {0, 0, 3, 1, "Rodzaj opakowania"},
@@ -240,7 +241,8 @@ TDpoBdoElementFrame::TDpoBdoElementFrame()
                 combo->setCurrentIndex(DpoBdoItemOf(combo, static_cast<const TDpoElement &>(bean).*member));
             },
             [combo, member](TBean &bean) {
-                static_cast<TDpoElement &>(bean).*member = combo->currentIndex() < 0 ? -1 : combo->currentData().toInt();
+                static_cast<TDpoElement &>(bean).*member =
+                    combo->currentIndex() < 0 ? -1 : combo->currentData().toInt();
             },
             [combo, member](const TBean &bean) {
                 const int shown = combo->currentIndex() < 0 ? -1 : combo->currentData().toInt();
@@ -248,11 +250,11 @@ TDpoBdoElementFrame::TDpoBdoElementFrame()
             });
         return combo;
     };
-    FPackagingType = codeCombo(QStringLiteral("Rodzaj opakowania"), &TDpoElement::packaging_type,
-                               DpoBdoPackagingTexts());
+    FPackagingType =
+        codeCombo(QStringLiteral("Rodzaj opakowania"), &TDpoElement::packaging_type, DpoBdoPackagingTexts());
     FitComboDropDownHeight(FPackagingType);
-    FRecyclingType = codeCombo(QStringLiteral("Poddany odzyskowi w wyniku"), &TDpoElement::recycling_type,
-                               DpoBdoRecyclingTexts());
+    FRecyclingType =
+        codeCombo(QStringLiteral("Poddany odzyskowi w wyniku"), &TDpoElement::recycling_type, DpoBdoRecyclingTexts());
 
     FAdditionalGroup = BeginGroup(QStringLiteral("Kod odpadu z podgrupy 15 01"));
     auto *row = new QWidget(FieldsPanel);
@@ -324,8 +326,7 @@ void TDpoBdoElementFrame::ShowBean(const TBeanPtr &bean)
         return;
     // The number of a BDO card is BDO's.
     FKpoNumber->setReadOnly(line->bdo_kpo != nullptr);
-    SetFieldVisible(FAdditionalGroup,
-                    line->wastecode && line->wastecode->code.text().startsWith(QStringLiteral("19")));
+    SetFieldVisible(FAdditionalGroup, line->wastecode && line->wastecode->code.text().startsWith(QStringLiteral("19")));
 }
 
 void TDpoBdoElementFrame::ChooseAdditionalBtnClick()
@@ -522,13 +523,16 @@ TDpoBdoFrame::TDpoBdoFrame()
     Lines = AddElementGrid<TDpoElement>(
         QString(), &TDpo::elements,
         {RowNumberColumn(QStringLiteral("Lp."), 30),
-         TextColumn<TDpoElement>(QStringLiteral("Kod odpadu"), 65,
-                                 [](const TDpoElement &l) { return l.wastecode ? l.wastecode->code.text() : QString(); }),
-         TextColumn<TDpoElement>(QStringLiteral("Masa [Mg]"), 60,
-                                 [](const TDpoElement &l) { return DpoBdoMassText(RoundHalfUp(3, l.received_mass), 4); }),
+         TextColumn<TDpoElement>(
+             QStringLiteral("Kod odpadu"), 65,
+             [](const TDpoElement &l) { return l.wastecode ? l.wastecode->code.text() : QString(); }),
+         TextColumn<TDpoElement>(
+             QStringLiteral("Masa [Mg]"), 60,
+             [](const TDpoElement &l) { return DpoBdoMassText(RoundHalfUp(3, l.received_mass), 4); }),
          TextColumn<TDpoElement>(QStringLiteral("R"), 35,
                                  [](const TDpoElement &l) {
-                                     return l.recycling_method ? l.recycling_method->symbol.text() : QStringLiteral("-");
+                                     return l.recycling_method ? l.recycling_method->symbol.text()
+                                                               : QStringLiteral("-");
                                  }),
          TextColumn<TDpoElement>(QStringLiteral("Numer KPO"), 168,
                                  [](const TDpoElement &l) { return l.kpo_number.text(); })},
@@ -578,7 +582,8 @@ TDpoBdoFrame::TDpoBdoFrame()
         Lines,
         [this] {
             const TDpoElementList lines = ShownLines();
-            return std::all_of(lines.begin(), lines.end(), [](const auto &l) { return l->recycling_method != nullptr; });
+            return std::all_of(lines.begin(), lines.end(),
+                               [](const auto &l) { return l->recycling_method != nullptr; });
         },
         QStringLiteral("Należy uzupełnić metodę recyklingu w pozycjach dokumentu"));
     AddRule(
@@ -772,7 +777,8 @@ void TDpoBdoFrame::ShowOffered()
             put(2, card.wastecode ? card.wastecode->code.text() : QString(), Qt::AlignLeft | Qt::AlignVCenter);
         if (card.wastecode && WorkingContext().CurrentPeriod)
             code->setToolTip(card.wastecode->DescriptionForPeriod(WorkingContext().CurrentPeriod.get()));
-        put(3, DpoBdoMassText(split ? offer.remaining_mass : card.corrected_mass, 3), Qt::AlignRight | Qt::AlignVCenter);
+        put(3, DpoBdoMassText(split ? offer.remaining_mass : card.corrected_mass, 3),
+            Qt::AlignRight | Qt::AlignVCenter);
         put(4, card.number.text(), Qt::AlignLeft | Qt::AlignVCenter)->setToolTip(card.number.text());
         QTableWidgetItem *tick = put(5, QString(), Qt::AlignCenter);
         tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
@@ -892,8 +898,10 @@ void TDpoBdoFrame::SaveBean()
     if (document && document->Id == 0) {
         // One number of kind 14 for each number the lines need and the user left empty.
         const TDpoElementList lines = ShownLines();
-        const bool needDpo = std::any_of(lines.begin(), lines.end(), [](const auto &l) { return l->recycling_type > 1; });
-        const bool needDpr = std::any_of(lines.begin(), lines.end(), [](const auto &l) { return l->recycling_type < 2; });
+        const bool needDpo =
+            std::any_of(lines.begin(), lines.end(), [](const auto &l) { return l->recycling_type > 1; });
+        const bool needDpr =
+            std::any_of(lines.begin(), lines.end(), [](const auto &l) { return l->recycling_type < 2; });
         QList<QLineEdit *> empty;
         if (needDpo && FDpoNumber->text().trimmed().isEmpty())
             empty << FDpoNumber;

@@ -53,15 +53,16 @@ TDpoToBeSetListFrame::TDpoToBeSetListFrame()
 void TDpoToBeSetListFrame::InitColumns()
 {
     SetCaption(QStringLiteral("Dokumenty DPR/DPO do wystawienia"));
-    SetColumns({RowNumberColumn(QStringLiteral("Lp."), 29).Filter(edNone),
-                Text(QStringLiteral("Kwartał"), 70, [](const TDpoToBeSet &r) { return DpoToBeSetQuarterText(r.quarter); })
-                    .Filter(edCustom, [] { return FilterEditLinks().CheckList; }),
-                Text(QStringLiteral("Kontrahent"), 100,
-                     [](const TDpoToBeSet &r) { return r.contrahent ? r.contrahent->GetDisplayName() : QString(); }),
-                Number(QStringLiteral("Liczba KPO"), 80, 0, [](const TDpoToBeSet &r) { return double(r.kpo_count); }),
-                Number(QStringLiteral("Masa [Mg]"), 90, 4,
-                       [](const TDpoToBeSet &r) { return r.kpo_mass - r.dpo_mass; })
-                    .Filter(edCustom, [] { return FilterEditLinks().NumberFromTo; })});
+    SetColumns(
+        {RowNumberColumn(QStringLiteral("Lp."), 29).Filter(edNone),
+         Text(QStringLiteral("Kwartał"), 70, [](const TDpoToBeSet &r) { return DpoToBeSetQuarterText(r.quarter); })
+             .Filter(edCustom, [] { return FilterEditLinks().CheckList; }),
+         Text(QStringLiteral("Kontrahent"), 100,
+              [](const TDpoToBeSet &r) { return r.contrahent ? r.contrahent->GetDisplayName() : QString(); }),
+         Number(QStringLiteral("Liczba KPO"), 80, 0, [](const TDpoToBeSet &r) { return double(r.kpo_count); }),
+         Number(QStringLiteral("Masa [Mg]"), 90, 4, [](const TDpoToBeSet &r) {
+             return r.kpo_mass - r.dpo_mass;
+         }).Filter(edCustom, [] { return FilterEditLinks().NumberFromTo; })});
 }
 
 void TDpoToBeSetListFrame::FetchBeans()
