@@ -430,6 +430,10 @@ TDpoBdoFrame::TDpoBdoFrame()
         [this](const TBean &bean) { return Kind() != static_cast<const TDpo &>(bean).kind; });
     FQuarter = AddRadioField(QStringLiteral("Kwartał"), &TDpo::quarter,
                              {QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"), QStringLiteral("IV")});
+    // The choices side by side: the grids below need the height.
+    for (QButtonGroup *group : {FKind, FQuarter})
+        if (auto *layout = qobject_cast<QBoxLayout *>(RadioGroupBox(group)->layout()))
+            layout->setDirection(QBoxLayout::LeftToRight);
     connect(FQuarter, &QButtonGroup::idClicked, this, [this] {
         if (!m_showing)
             RunButtonHandler([this] { ComputeOffered(); });
@@ -504,11 +508,13 @@ TDpoBdoFrame::TDpoBdoFrame()
     OfferedGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     OfferedGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     OfferedGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    const int offeredWidths[] = {30, 72, 65, 68, 119, 19, 0};
+    OfferedGrid->setWordWrap(false);
+    OfferedGrid->setTextElideMode(Qt::ElideRight);
+    const int offeredWidths[] = {30, 80, 70, 72, 170, 24, 0};
     for (int c = 0; c < 7; ++c)
         OfferedGrid->setColumnWidth(c, offeredWidths[c]);
     OfferedGrid->setColumnHidden(6, true);
-    OfferedGrid->setMinimumSize(400, 220);
+    OfferedGrid->setMinimumSize(470, 220);
     offeredLayout->addWidget(OfferedGrid, 1);
     MoveToDocumentBtn = new QPushButton(QStringLiteral("Przenieś na dokument"), offeredPanel);
     offeredLayout->addWidget(MoveToDocumentBtn, 0, Qt::AlignLeft);
