@@ -236,6 +236,26 @@ TEST_F(DpoToIssueScreen, ARowOfTheBdoEraBecomesADocumentAndLeavesTheList)
     // Back on the list the quarter shows only the card left.
     QTest::mouseClick(editor->CloseBeanBtn, Qt::LeftButton);
     EXPECT_EQ(Rows(*list), (QStringList{S("II|MPO Poznań|1|0,7500"), S("III|Huta Szkła Gniezno|1|3,0000")}));
+
+    // "Wystawione" opens the stored document in this editor again, unchanged.
+    auto *menu = TopFrameAs<TDpoListMenuFrame>();
+    ASSERT_NE(menu, nullptr);
+    QTabBar *tabs = menu->MenuPager->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    auto *issued = dynamic_cast<TDpoListFrame *>(menu->MadePageFrame(0));
+    ASSERT_NE(issued, nullptr);
+    const int row = GridRowOfId(*issued->BeanGrid, id.toInt());
+    ASSERT_GT(row, 0);
+    ClickRow(issued->BeanGrid, row - 1);
+    QTest::mouseClick(issued->EditBeanBtn, Qt::LeftButton);
+    editor = TopFrameAs<TDpoBdoFrame>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(RadioGroupValue(editor->FKind), 0);
+    EXPECT_EQ(editor->Lines->ShownElements().size(), 1u);
+    EXPECT_EQ(IdOf(editor->Contrahent.Chosen), 300010);
+    EXPECT_TRUE(editor->PrintDpoBtn->isEnabled());
+    EXPECT_EQ(editor->SaveButtonStyle(), 1);
+    EXPECT_FALSE(editor->FDpoNumber->text().isEmpty());
 }
 
 TEST_F(DpoToIssueScreen, SplitCardsStayListedWithWhatIsLeft)
