@@ -194,8 +194,16 @@ TEST_F(DpoToIssueScreen, ARowOfTheBdoEraBecomesADocumentAndLeavesTheList)
     EXPECT_FALSE(editor->FDprNumber->isVisibleTo(editor));
     QTest::mouseClick(editor->MoveToDocumentBtn, Qt::LeftButton);
     ASSERT_EQ(editor->Lines->ShownElements().size(), 1u);
-    // One document a card: the card moved is no longer offered.
+    // One document a card: the card moved is no longer offered, until its line goes.
     EXPECT_EQ(OfferedNumbers(*editor), QStringList{S("KPO/2023/102 0,750")});
+    ClickRow(editor->Lines->Grid, 0);
+    answers = {mrYes};
+    QTest::mouseClick(editor->Lines->DeleteBtn, Qt::LeftButton);
+    EXPECT_TRUE(editor->Lines->ShownElements().empty());
+    EXPECT_EQ(OfferedNumbers(*editor), (QStringList{S("KPO/2023/101 1,500"), S("KPO/2023/102 0,750")}));
+    ClickCell(editor->OfferedGrid, 0, 5);
+    QTest::mouseClick(editor->MoveToDocumentBtn, Qt::LeftButton);
+    ASSERT_EQ(editor->Lines->ShownElements().size(), 1u);
 
     // A line from a card has no method yet, then no kind of recovery.
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
