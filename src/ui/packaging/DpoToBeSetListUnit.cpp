@@ -95,18 +95,12 @@ void TDpoToBeSetListFrame::PlaceButtons()
 
 QStringList TDpoToBeSetListFrame::GetBalloonTitles(const TBean &bean)
 {
-    const auto &row = static_cast<const TDpoToBeSet &>(bean);
-    QStringList titles(2);
-    titles << (row.contrahent ? row.contrahent->GetDisplayName() : QString());
-    return titles;
+    return DpoContrahentBalloon(static_cast<const TDpoToBeSet &>(bean).contrahent.get(), 2, true);
 }
 
 QStringList TDpoToBeSetListFrame::GetBalloonTexts(const TBean &bean)
 {
-    const auto &row = static_cast<const TDpoToBeSet &>(bean);
-    QStringList texts(2);
-    texts << (row.contrahent ? row.contrahent->GetDescription() : QString());
-    return texts;
+    return DpoContrahentBalloon(static_cast<const TDpoToBeSet &>(bean).contrahent.get(), 2, false);
 }
 
 QString TDpoToBeSetListFrame::GetListMessage(int kind)
