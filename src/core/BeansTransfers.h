@@ -150,8 +150,16 @@ public:
 };
 TAVORIN_BEAN_TYPES(TScrap)
 
+// A quarter and contractor whose received transfer cards DPO/DPR documents
+// do not cover yet; Id is the running number of the row.
 class TDpoToBeSet : public TBean
 {
+public:
+    int quarter = 0; // 0..3
+    TContrahentPtr contrahent;
+    int kpo_count = 0;
+    double kpo_mass = 0; // Mg
+    double dpo_mass = 0; // Mg, what the documents confirm of those cards
 };
 TAVORIN_BEAN_TYPES(TDpoToBeSet)
 
@@ -180,6 +188,7 @@ class TKpoForDpoDO : public TBean
 {
 public:
     TKpoPtr kpo;
+    TBdoKpoPtr bdo_kpo;        // a BDO card (from 2022) in place of the local one
     bool available = false;    // offered in the editor's list
     double confirmed_mass = 0; // "received_mass" already on other documents
     double remaining_mass = 0; // filled by the editors
@@ -209,6 +218,8 @@ public:
     // Nine rows of nine totals, row-major: "v_" + row + column.
     std::array<double, 81> summary{};
     TDpoElementList elements;
+    // In memory only: the contractor whose received cards the editor offers.
+    TContrahentPtr received_from;
 
     QString GetDisplayName() const override { return dpo_number; }
 };

@@ -11,7 +11,11 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "MappedServiceTables.h"
+#include "ProgramUtils.h"
 #include "ServicesDao.h"
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -241,11 +245,23 @@ TKpoForDpoDOList TDpoDB::CollectQuarterKpo(int contrahentId, int documentId, int
 
 double TDpoDB::SumKpoMassOnOtherDpos(int kpoId, int documentId)
 {
+    return SumMassOnOtherDpos(QLatin1String("kpo_id"), kpoId, documentId);
+}
+
+double TDpoDB::SumBdoKpoMassOnOtherDpos(int bdoKpoId, int documentId)
+{
+    return SumMassOnOtherDpos(QLatin1String("bdo_kpo_id"), bdoKpoId, documentId);
+}
+
+// `link`: the line's column naming the card ("kpo_id" or "bdo_kpo_id"), never outside text.
+double TDpoDB::SumMassOnOtherDpos(QLatin1String link, int cardId, int documentId)
+{
     TPooledQuery q;
     q->SetSQL(QStringLiteral("SELECT SUM(de.\"received_mass\") AS s FROM \"dpo_element\" de JOIN \"dpo\" d ON "
-                             "d.\"id\"=de.\"dpo_id\" WHERE de.\"kpo_id\"=:kpo_id AND de.\"deleted\"=0 AND "
-                             "d.\"deleted\"=0 AND d.\"id\"<>:dpo_id"));
-    q->ParamByName("kpo_id").SetInteger(kpoId);
+                             "d.\"id\"=de.\"dpo_id\" WHERE de.\"%1\"=:card_id AND de.\"deleted\"=0 AND "
+                             "d.\"deleted\"=0 AND d.\"id\"<>:dpo_id")
+                  .arg(link));
+    q->ParamByName("card_id").SetInteger(cardId);
     q->ParamByName("dpo_id").SetInteger(documentId);
     q->Open();
     return q->Eof() ? 0 : q->FieldByName("s").AsDouble();
@@ -253,17 +269,169 @@ double TDpoDB::SumKpoMassOnOtherDpos(int kpoId, int documentId)
 
 int TDpoDB::OtherDpoOfKpo(int kpoId, int documentId)
 {
+    return OtherDpoOfCard(QLatin1String("kpo_id"), kpoId, documentId);
+}
+
+int TDpoDB::OtherDpoOfBdoKpo(int bdoKpoId, int documentId)
+{
+    return OtherDpoOfCard(QLatin1String("bdo_kpo_id"), bdoKpoId, documentId);
+}
+
+int TDpoDB::OtherDpoOfCard(QLatin1String link, int cardId, int documentId)
+{
     // On the write's own query: it sees what other workstations committed.
     TFbQuery &q = *UpdateQuery();
     q.SetSQL(QStringLiteral("SELECT FIRST 1 d.\"id\" FROM \"dpo_element\" de JOIN \"dpo\" d ON d.\"id\"=de.\"dpo_id\" "
-                            "WHERE de.\"kpo_id\"=:kpo_id AND de.\"deleted\"=0 AND d.\"deleted\"=0 AND "
-                            "d.\"id\"<>:dpo_id"));
-    q.ParamByName("kpo_id").SetInteger(kpoId);
+                            "WHERE de.\"%1\"=:card_id AND de.\"deleted\"=0 AND d.\"deleted\"=0 AND "
+                            "d.\"id\"<>:dpo_id")
+                 .arg(link));
+    q.ParamByName("card_id").SetInteger(cardId);
     q.ParamByName("dpo_id").SetInteger(documentId);
     q.ExecSQL();
     const int id = q.Eof() ? 0 : q.Fields(0).AsInteger();
     q.Close();
     return id;
+}
+
+TKpoForDpoDOList TDpoDB::QuarterBdoKpos(int senderId, int documentId, int quarter, bool uncovered)
+{
+    const TWorkingContext &context = WorkingContext();
+    QString sql = QStringLiteral(
+        "SELECT k.\"id\", k.\"number\", k.\"transport_date\", k.\"wastecode_id\", k.\"corrected_mass\", "
+        "(SELECT SUM(de.\"received_mass\") FROM \"dpo_element\" de JOIN \"dpo\" d ON d.\"id\"=de.\"dpo_id\" "
+        "WHERE de.\"bdo_kpo_id\"=k.\"id\" AND de.\"deleted\"=0 AND d.\"deleted\"=0 AND d.\"id\"<>:dpo_id) AS c "
+        "FROM \"bdo_kpo\" k WHERE k.\"deleted\"=0 AND k.\"role\"=2 AND k.\"status\" IN (4, 7) AND "
+        "k.\"issue_dpr\"<>0 AND k.\"sender_id\"=:sender_id AND k.\"department_id\"=:department_id AND "
+        "k.\"period_id\"=:period_id AND EXTRACT(MONTH FROM k.\"transport_date\") BETWEEN :first_month AND "
+        ":last_month");
+    if (uncovered)
+        sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM \"dpo_element\" de JOIN \"dpo\" d ON "
+                              "d.\"id\"=de.\"dpo_id\" WHERE de.\"bdo_kpo_id\"=k.\"id\" AND de.\"deleted\"=0 AND "
+                              "d.\"deleted\"=0 AND d.\"id\"<>:dpo_id)");
+    sql += QStringLiteral(" ORDER BY k.\"transport_date\", k.\"id\"");
+    TKpoForDpoDOList rows;
+    std::vector<int> codes;
+    {
+        TPooledQuery q;
+        q->SetSQL(sql);
+        q->ParamByName("sender_id").SetInteger(senderId);
+        q->ParamByName("department_id").SetInteger(IdOf(context.CurrentDepartment));
+        q->ParamByName("period_id").SetInteger(IdOf(context.CurrentPeriod));
+        q->ParamByName("first_month").SetInteger(3 * quarter + 1);
+        q->ParamByName("last_month").SetInteger(3 * quarter + 3);
+        q->ParamByName("dpo_id").SetInteger(documentId);
+        q->Open();
+        for (; !q->Eof(); q->Next()) {
+            auto card = std::make_shared<TBdoKpo>();
+            card->Id = q->Fields(0).AsInteger();
+            card->number = q->Fields(1).AsString();
+            card->transport_date = q->Fields(2).AsDateTime();
+            codes.push_back(q->Fields(3).AsInteger());
+            card->corrected_mass = q->Fields(4).AsDouble();
+            auto offer = std::make_shared<TKpoForDpoDO>();
+            offer->Id = card->Id;
+            offer->bdo_kpo = card;
+            offer->confirmed_mass = q->Fields(5).AsDouble();
+            offer->available = true;
+            rows.push_back(offer);
+        }
+    }
+    // The lookups run after the read: a lookup may reload.
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i]->bdo_kpo->wastecode = codes[i] ? CachedWasteCode(codes[i]) : nullptr;
+    return rows;
+}
+
+TKpoForDpoDOList TDpoDB::CollectUncoveredQuarterBdoKpo(int senderId, int documentId, int quarter)
+{
+    return QuarterBdoKpos(senderId, documentId, quarter, true);
+}
+
+TKpoForDpoDOList TDpoDB::CollectQuarterBdoKpo(int senderId, int documentId, int quarter)
+{
+    return QuarterBdoKpos(senderId, documentId, quarter, false);
+}
+
+TDpoToBeSetList TDpoDB::FindDpoToBeIssued()
+{
+    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
+    const int year = period ? PeriodYear(*period) : 0;
+    if (year >= 2015 && year <= 2019)
+        return FindDpoToBeIssuedFrom(false);
+    if (year >= 2022)
+        return FindDpoToBeIssuedFrom(true);
+    return {};
+}
+
+TDpoToBeSetList TDpoDB::FindDpoToBeIssuedFrom(bool bdoCards)
+{
+    const TWorkingContext &context = WorkingContext();
+    // Per card: its contractor, month, mass and what the department's live
+    // documents confirm of it in Mg (the forms before 2018 hold kg), NULL
+    // when no live line names it.
+    const QString sql =
+        bdoCards
+            ? QStringLiteral("SELECT k.\"sender_id\", EXTRACT(MONTH FROM k.\"transport_date\"), k.\"corrected_mass\", "
+                             "(SELECT SUM(de.\"received_mass\") FROM \"dpo_element\" de JOIN \"dpo\" d ON "
+                             "d.\"id\"=de.\"dpo_id\" WHERE de.\"bdo_kpo_id\"=k.\"id\" AND de.\"deleted\"=0 AND "
+                             "d.\"deleted\"=0 AND d.\"department_id\"=:department_id) FROM \"bdo_kpo\" k WHERE "
+                             "k.\"deleted\"=0 AND k.\"role\"=2 AND k.\"status\" IN (4, 7) AND k.\"issue_dpr\"<>0 AND "
+                             "k.\"sender_id\" IS NOT NULL AND k.\"department_id\"=:department_id AND "
+                             "k.\"period_id\"=:period_id")
+            : QStringLiteral(
+                  "SELECT k.\"contrahent_id\", EXTRACT(MONTH FROM k.\"date\"), k.\"mass\", "
+                  "(SELECT SUM(IIF(d.\"document_version\"=3, de.\"received_mass\", de.\"received_mass\" * 0.001)) "
+                  "FROM \"dpo_element\" de JOIN \"dpo\" d ON d.\"id\"=de.\"dpo_id\" WHERE "
+                  "de.\"kpo_id\"=k.\"id\" AND de.\"deleted\"=0 AND d.\"deleted\"=0 AND "
+                  "d.\"department_id\"=:department_id) FROM \"kpo\" k WHERE k.\"deleted\"=0 AND "
+                  "k.\"kpo_type\"=1 AND k.\"receipt\"=-1 AND k.\"contrahent_id\" IS NOT NULL AND "
+                  "k.\"department_id\"=:department_id AND k.\"period_id\"=:period_id");
+    struct Group
+    {
+        int count = 0;
+        double kpoMass = 0, dpoMass = 0;
+        bool confirmed = false;
+    };
+    std::map<std::pair<int, int>, Group> groups; // by quarter, then contractor
+    const bool oneDocumentPerCard = Settings().KpoMassOnDpo == 0;
+    {
+        TPooledQuery q;
+        q->SetSQL(sql);
+        q->ParamByName("department_id").SetInteger(IdOf(context.CurrentDepartment));
+        q->ParamByName("period_id").SetInteger(IdOf(context.CurrentPeriod));
+        q->Open();
+        for (; !q->Eof(); q->Next()) {
+            const bool confirmed = !q->Fields(3).IsNull();
+            if (oneDocumentPerCard && confirmed)
+                continue;
+            const int month = q->Fields(1).AsInteger();
+            Group &group = groups[{std::clamp((month - 1) / 3, 0, 3), q->Fields(0).AsInteger()}];
+            ++group.count;
+            group.kpoMass += q->Fields(2).AsDouble();
+            group.dpoMass += q->Fields(3).AsDouble();
+            group.confirmed = group.confirmed || confirmed;
+        }
+    }
+    TDpoToBeSetList rows;
+    for (const auto &[key, group] : groups) {
+        // Masses compared to the gram: kg lines taken as Mg leave a rounding rest.
+        if (group.confirmed && RoundHalfUp(6, group.kpoMass - group.dpoMass) <= 0)
+            continue;
+        auto row = std::make_shared<TDpoToBeSet>();
+        row->Id = int(rows.size()) + 1;
+        row->quarter = key.first;
+        row->contrahent = ConnectedDao().LookupContrahent(key.second);
+        // A contractor outside the cached list still names its cards.
+        if (!row->contrahent) {
+            row->contrahent = std::make_shared<TContrahent>();
+            row->contrahent->Id = key.second;
+        }
+        row->kpo_count = group.count;
+        row->kpo_mass = group.kpoMass;
+        row->dpo_mass = group.dpoMass;
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 // ================================================================ writes
@@ -276,6 +444,9 @@ void TDpoDB::StoreDpo(const TDpoPtr &document)
                 const QString number =
                     line->kpo_number.text().isEmpty() ? line->kpo->number.text() : line->kpo_number.text();
                 throw EAppError(QStringLiteral("Karta przekazania odpadu <sel>") + number +
+                                QStringLiteral("</sel> została już ujęta w innym dokumencie DPO/DPR."));
+            } else if (!line->Deleted && line->bdo_kpo && OtherDpoOfBdoKpo(line->bdo_kpo->Id, document->Id) != 0) {
+                throw EAppError(QStringLiteral("Karta przekazania odpadu <sel>") + line->kpo_number.text() +
                                 QStringLiteral("</sel> została już ujęta w innym dokumencie DPO/DPR."));
             }
     TFbQuery &q = *UpdateQuery();
@@ -350,6 +521,12 @@ void TDpoDB::DeleteDpo(int id)
     q.SetSQL(QStringLiteral("UPDATE \"dpo\" SET \"deleted\"=-1 WHERE \"id\"=:id"));
     q.ParamByName("id").SetInteger(id);
     q.ExecSQL();
+}
+
+TKpoForDpoDOList TDpoBF::OfferedQuarterBdoKpo(int senderId, int documentId, int quarter)
+{
+    return Settings().KpoMassOnDpo == 0 ? m_db.CollectUncoveredQuarterBdoKpo(senderId, documentId, quarter)
+                                        : m_db.CollectQuarterBdoKpo(senderId, documentId, quarter);
 }
 
 TKpoForDpoDOList TDpoBF::OfferedQuarterKpo(int contrahentId, int documentId, int quarter)

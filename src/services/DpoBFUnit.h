@@ -32,9 +32,27 @@ public:
     double SumKpoMassOnOtherDpos(int kpoId, int documentId);
     // The id of a live document other than `documentId` with a live line of the card; 0 when none.
     int OtherDpoOfKpo(int kpoId, int documentId);
+    int OtherDpoOfBdoKpo(int bdoKpoId, int documentId);
+
+    // The BDO cards the department received in the quarter from the sender
+    // (statuses 4 and 7, a DPO/DPR asked for), by transport date, each with
+    // what the other documents confirm; "Uncovered" leaves out the cards a
+    // live line of another live document names.
+    TKpoForDpoDOList CollectUncoveredQuarterBdoKpo(int senderId, int documentId, int quarter);
+    TKpoForDpoDOList CollectQuarterBdoKpo(int senderId, int documentId, int quarter);
+    double SumBdoKpoMassOnOtherDpos(int bdoKpoId, int documentId);
+
+    // The quarters and contractors of the working period whose received cards
+    // the documents do not cover yet: local cards 2015-2019, BDO cards from
+    // 2022, none in the other years.
+    TDpoToBeSetList FindDpoToBeIssued();
 
 private:
+    double SumMassOnOtherDpos(QLatin1String link, int cardId, int documentId);
+    int OtherDpoOfCard(QLatin1String link, int cardId, int documentId);
     TKpoList QuarterKpos(int contrahentId, int documentId, int quarter, bool uncovered);
+    TKpoForDpoDOList QuarterBdoKpos(int senderId, int documentId, int quarter, bool uncovered);
+    TDpoToBeSetList FindDpoToBeIssuedFrom(bool bdoCards);
     void StoreSummary(const TDpo &document, bool inserting);
     void StoreDpoElement(const TDpoElementPtr &element);
 };
@@ -56,6 +74,10 @@ public:
         Write([&] { m_db.DeleteDpo(id); });
     }
     double SumKpoMassOnOtherDpos(int kpoId, int documentId) { return m_db.SumKpoMassOnOtherDpos(kpoId, documentId); }
+    double SumBdoKpoMassOnOtherDpos(int bdoKpoId, int documentId)
+    {
+        return m_db.SumBdoKpoMassOnOtherDpos(bdoKpoId, documentId);
+    }
     TKpoList ListUncoveredQuarterKpo(int contrahentId, int documentId, int quarter)
     {
         return m_db.ListUncoveredQuarterKpo(contrahentId, documentId, quarter);
@@ -63,6 +85,8 @@ public:
     // The cards a document of the quarter offers: with "KpoMassOnDpo" 0 those
     // no other document took, else all with their confirmed masses.
     TKpoForDpoDOList OfferedQuarterKpo(int contrahentId, int documentId, int quarter);
+    TKpoForDpoDOList OfferedQuarterBdoKpo(int senderId, int documentId, int quarter);
+    TDpoToBeSetList FindDpoToBeIssued() { return m_db.FindDpoToBeIssued(); }
 
 private:
     TDpoDB m_db;

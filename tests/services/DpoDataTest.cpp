@@ -2,6 +2,7 @@
 
 #include "AppErrors.h"
 #include "ApplicationSettingsUnit.h"
+#include "BeansBdo.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
@@ -174,6 +175,183 @@ TEST_F(DpoData, WithOneDocumentPerCardASecondDocumentOfTheCardIsRefusedWhole)
     second->Id = 0;
     Facade().StoreDpo(second);
     EXPECT_GT(second->Id, 0);
+}
+
+// BDO cards the department received, as the mirror holds them.
+class DpoBdoData : public DpoData
+{
+protected:
+    DpoBdoData()
+    {
+        contractor = Contractor();
+        other = Contractor();
+    }
+    int Contractor()
+    {
+        return Insert(S(R"(INSERT INTO "contrahent" ("id", "company_id", "code", "deleted") VALUES ({id}, %1, 'K', 0))")
+                          .arg(CompanyId));
+    }
+    struct TBdoCardRow
+    {
+        const char *transport; // date and time
+        double corrected;
+        int role = 2;
+        int status = 4;
+        int issueDpr = -1;
+        int deleted = 0;
+    };
+    int BdoCard(const TBdoCardRow &row, int sender = 0)
+    {
+        return Insert(S(R"(INSERT INTO "bdo_kpo" ("id", "company_id", "department_id", "period_id", "role", "number", )"
+                        R"("status", "wastecode_id", "mass", "corrected_mass", "transport_date", "sender_id", )"
+                        R"("issue_dpr", "is_ex", "commited", "service_produced", "deleted") VALUES ({id}, %1, %2, %3, )"
+                        R"(%4, 'KPO/B/{id}', %5, %6, %7, %7, '%8', %9, %10, 0, 0, 0, %11))")
+                          .arg(CompanyId)
+                          .arg(DepartmentId)
+                          .arg(Context().CurrentPeriod->Id)
+                          .arg(row.role)
+                          .arg(row.status)
+                          .arg(code->Id)
+                          .arg(row.corrected)
+                          .arg(QLatin1String(row.transport))
+                          .arg(sender ? sender : contractor)
+                          .arg(row.issueDpr)
+                          .arg(row.deleted));
+    }
+    TDpoElementPtr BdoLine(int card, double received)
+    {
+        TDpoElementPtr line = Line(0, received);
+        line->kpo = nullptr;
+        line->kpo_number = S("KPO/B/%1").arg(card);
+        line->bdo_kpo = std::make_shared<TBdoKpo>();
+        line->bdo_kpo->Id = card;
+        return line;
+    }
+    std::vector<int> BdoOfferIds(int documentId, int quarter)
+    {
+        std::vector<int> ids;
+        for (const TKpoForDpoDOPtr &offer : Facade().OfferedQuarterBdoKpo(contractor, documentId, quarter))
+            ids.push_back(offer->Id);
+        return ids;
+    }
+    void UsePeriod(const QString &year)
+    {
+        TPeriodList periods;
+        Dao().LoadPeriods(periods);
+        for (const auto &period : periods)
+            if (period->period_name == year)
+                Context().CurrentPeriod = period;
+        ASSERT_EQ(Context().CurrentPeriod->period_name, year);
+    }
+    // "quarter|contractor|count|kpo mass|dpo mass" a row, masses to the gram.
+    QStringList ToBeIssued()
+    {
+        QStringList rows;
+        for (const TDpoToBeSetPtr &row : Facade().FindDpoToBeIssued())
+            rows << S("%1|%2|%3|%4|%5")
+                        .arg(row->quarter)
+                        .arg(row->contrahent ? row->contrahent->Id : 0)
+                        .arg(row->kpo_count)
+                        .arg(row->kpo_mass, 0, 'f', 3)
+                        .arg(row->dpo_mass, 0, 'f', 3);
+        return rows;
+    }
+    int other = 0;
+};
+
+TEST_F(DpoBdoData, TheQuarterOffersTheReceivedCardsWhoseSenderAskedForTheDocument)
+{
+    const int offered = BdoCard({"2024-02-03 10:00:00", 1.5});
+    const int accepted = BdoCard({"2024-03-31 23:00:00", 0.75, 2, 7});
+    const int later = BdoCard({"2024-04-02 08:00:00", 2});
+    // Each of these differs from an offered card in one thing.
+    BdoCard({"2024-02-04 10:00:00", 1, 0});            // sent, not received
+    BdoCard({"2024-02-05 10:00:00", 1, 2, 5});         // not confirmed yet
+    BdoCard({"2024-02-06 10:00:00", 1, 2, 4, 0});      // no DPO/DPR asked for
+    BdoCard({"2024-02-07 10:00:00", 1, 2, 4, -1, -1}); // deleted
+    BdoCard({"2024-02-08 10:00:00", 1}, other);        // another sender
+    EXPECT_EQ(BdoOfferIds(0, 0), (std::vector<int>{offered, accepted}));
+    EXPECT_EQ(BdoOfferIds(0, 1), std::vector<int>{later});
+
+    // With one document a card, a card on a document leaves the other documents' offers.
+    CreateSettings().KpoMassOnDpo = 0;
+    TDpoPtr first = Document(S("DPO/1/2024"), {BdoLine(offered, 1)});
+    first->document_version = 3;
+    Facade().StoreDpo(first);
+    EXPECT_EQ(BdoOfferIds(0, 0), std::vector<int>{accepted});
+    EXPECT_EQ(BdoOfferIds(first->Id, 0), (std::vector<int>{offered, accepted}));
+    // With split cards every card stays, with what the others confirm (Mg, as stored).
+    CreateSettings().KpoMassOnDpo = 1;
+    const TKpoForDpoDOList all = Facade().OfferedQuarterBdoKpo(contractor, 0, 0);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_DOUBLE_EQ(all[0]->confirmed_mass, 1);
+    EXPECT_DOUBLE_EQ(all[0]->bdo_kpo->corrected_mass, 1.5);
+    EXPECT_EQ(all[0]->bdo_kpo->number.text(), S("KPO/B/%1").arg(offered));
+    EXPECT_EQ(all[0]->bdo_kpo->transport_date.date(), QDate(2024, 2, 3));
+    ASSERT_NE(all[0]->bdo_kpo->wastecode, nullptr);
+    EXPECT_EQ(all[0]->bdo_kpo->wastecode->Id, code->Id);
+    EXPECT_DOUBLE_EQ(Facade().SumBdoKpoMassOnOtherDpos(offered, first->Id), 0);
+
+    // A second document of that card is refused whole with one document a card.
+    CreateSettings().KpoMassOnDpo = 0;
+    TDpoPtr second = Document(S("DPO/2/2024"), {BdoLine(later, 2), BdoLine(offered, 0.5)});
+    const QString error = ErrorOf([&] { Facade().StoreDpo(second); });
+    EXPECT_TRUE(error.contains(S("KPO/B/%1").arg(offered))) << error.toStdString();
+    EXPECT_EQ(db.Scalar(S(R"(SELECT COUNT(*) FROM "dpo_element" WHERE "bdo_kpo_id"=%1)").arg(later)), 0);
+}
+
+TEST_F(DpoBdoData, YearsWithoutDocumentsToIssue)
+{
+    for (const char *year : {"2014", "2020", "2021"}) {
+        UsePeriod(QLatin1String(year));
+        Card(S("%1-03-12").arg(QLatin1String(year)), 5);
+        BdoCard({"2021-03-12 10:00:00", 5});
+        EXPECT_TRUE(ToBeIssued().isEmpty()) << year;
+    }
+}
+
+TEST_F(DpoBdoData, LocalCardsToIssueCountTheOlderFormsInKilograms)
+{
+    UsePeriod(S("2017"));
+    const int first = Card(S("2017-01-10"), 2);
+    const int second = Card(S("2017-02-10"), 1.25);
+    Card(S("2017-11-30"), 4);
+    TDpoPtr kilograms = Document(S("DPO/1/2017"), {Line(first, 2000), Line(second, 250)});
+    kilograms->document_version = 1;
+    Facade().StoreDpo(kilograms);
+    // One form in Mg: its lines count as they stand.
+    TDpoPtr tonnes = Document(S("DPO/2/2017"), {Line(second, 0.5)});
+    tonnes->document_version = 3;
+    Facade().StoreDpo(tonnes);
+    const QString who = QString::number(contractor);
+    EXPECT_EQ(ToBeIssued(), (QStringList{S("0|%1|2|3.250|2.750").arg(who), S("3|%1|1|4.000|0.000").arg(who)}));
+    // With one document a card only the cards no document names count.
+    CreateSettings().KpoMassOnDpo = 0;
+    EXPECT_EQ(ToBeIssued(), QStringList{S("3|%1|1|4.000|0.000").arg(who)});
+    // The last 0.5 Mg confirmed: the quarter is covered and leaves the list.
+    CreateSettings().KpoMassOnDpo = 1;
+    tonnes->elements.push_back(Line(second, 0.5));
+    tonnes->elements.back()->Id = -1;
+    Facade().StoreDpo(tonnes);
+    EXPECT_EQ(ToBeIssued(), QStringList{S("3|%1|1|4.000|0.000").arg(who)});
+}
+
+TEST_F(DpoBdoData, BdoCardsToIssueGoByTransportDateAndSender)
+{
+    const int covered = BdoCard({"2024-05-10 10:00:00", 1.2});
+    BdoCard({"2024-06-30 22:00:00", 0.8});
+    BdoCard({"2024-07-01 06:00:00", 3});
+    BdoCard({"2024-07-02 06:00:00", 3, 2, 5}); // not confirmed yet
+    TDpoPtr document = Document(S("DPO/1/2024"), {BdoLine(covered, 0.7)});
+    document->document_version = 3;
+    Facade().StoreDpo(document);
+    const QString who = QString::number(contractor);
+    // Split cards: the quarter shows what is left; a deleted document frees its card.
+    EXPECT_EQ(ToBeIssued(), (QStringList{S("1|%1|2|2.000|0.700").arg(who), S("2|%1|1|3.000|0.000").arg(who)}));
+    CreateSettings().KpoMassOnDpo = 0;
+    EXPECT_EQ(ToBeIssued(), (QStringList{S("1|%1|1|0.800|0.000").arg(who), S("2|%1|1|3.000|0.000").arg(who)}));
+    Facade().DeleteDpo(document->Id);
+    EXPECT_EQ(ToBeIssued(), (QStringList{S("1|%1|2|2.000|0.000").arg(who), S("2|%1|1|3.000|0.000").arg(who)}));
 }
 
 } // namespace

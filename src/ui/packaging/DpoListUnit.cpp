@@ -126,20 +126,21 @@ void TDpoListFrame::PlaceButtons()
     DeleteBeanBtn->setGeometry(left, recent ? 180 : 140, width, DeleteBeanBtn->height());
 }
 
+QStringList DpoContrahentBalloon(const TContrahent *contrahent, int column, bool title)
+{
+    QStringList texts(column);
+    texts << (!contrahent ? QString() : title ? contrahent->GetDisplayName() : contrahent->GetDescription());
+    return texts;
+}
+
 QStringList TDpoListFrame::GetBalloonTitles(const TBean &bean)
 {
-    const auto &document = static_cast<const TDpo &>(bean);
-    QStringList titles(6);
-    titles << (document.contrahent ? document.contrahent->GetDisplayName() : QString());
-    return titles;
+    return DpoContrahentBalloon(static_cast<const TDpo &>(bean).contrahent.get(), 6, true);
 }
 
 QStringList TDpoListFrame::GetBalloonTexts(const TBean &bean)
 {
-    const auto &document = static_cast<const TDpo &>(bean);
-    QStringList texts(6);
-    texts << (document.contrahent ? document.contrahent->GetDescription() : QString());
-    return texts;
+    return DpoContrahentBalloon(static_cast<const TDpo &>(bean).contrahent.get(), 6, false);
 }
 
 QString TDpoListFrame::GetListMessage(int kind)

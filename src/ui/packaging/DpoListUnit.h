@@ -16,6 +16,8 @@ class QButtonGroup;
 int DpoPackageFormVersion(int year);
 // The editor panel of a document of the form version in a period of the year.
 int DpoEditorPanel(int version, int year);
+// The balloon of a list's contractor column: the name as title, else the description.
+QStringList DpoContrahentBalloon(const TContrahent *contrahent, int column, bool title);
 
 class TDpoListFrame : public TBeanListFrameOf<TDpo>
 {

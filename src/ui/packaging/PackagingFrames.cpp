@@ -3,7 +3,9 @@
 #include "BeanEditUnit.h"
 #include "Dpo15Unit.h"
 #include "Dpo18Unit.h"
+#include "DpoBdoUnit.h"
 #include "DpoListUnit.h"
+#include "DpoToBeSetListUnit.h"
 #include "FrameNumbers.h"
 #include "PackAgreementUnit.h"
 #include "PackCardExportUnit.h"
@@ -46,6 +48,9 @@ QList<TAreaFrame> PackagingFrames()
         {fnPackCampaignFrame, [] { return new TPackCampaignFrame; }},
         {fnDpoListMenuFrame, [] { return new TDpoListMenuFrame; }},
         {fnDpoListFrame, [] { return new TDpoListFrame; }},
+        {fnDpoToBeSetListFrame, [] { return new TDpoToBeSetListFrame; }},
+        {fnDpoBdoFrame, [] { return new TDpoBdoFrame; }},
+        {fnDpoBdoElementFrame, [] { return new TDpoBdoElementFrame; }},
         {fnDpoDocumentVersionFrame, [] { return new TDpoDocumentVersionFrame; }},
         {fnDpoDocumentVersion2018Frame, [] { return new TDpoDocumentVersion2018Frame; }},
         {fnDpo18Frame, [] { return new TDpo18Frame; }},

@@ -89,6 +89,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include "DpoBdoUnit.h"
+#include "DpoToBeSetListUnit.h"
 
 namespace {
 
@@ -1900,5 +1902,44 @@ TEST_F(ScreensFit, TheLocalKezseieCardScreensFitA1366By768Window)
         ASSERT_NE(reports, nullptr);
         CheckEveryPage(*reports, QStringLiteral("Sprawozdania ZSEiE ") + QString::fromUtf8(year), faults);
     }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+TEST_F(ScreensFit, TheDpoToIssueListAndTheBdoEraEditorFitA1366By768Window)
+{
+    Execute({QStringLiteral(
+        R"(INSERT INTO "bdo_kpo" ("id", "company_id", "department_id", "period_id", "role", "number", "status", )"
+        R"("wastecode_id", "mass", "corrected_mass", "transport_date", "sender_id", "issue_dpr", "is_ex", "commited", )"
+        R"("service_produced", "deleted") VALUES (290201, 199998, 200003, 1000006, 2, 'KPO/00012345/2023/201', 4, )"
+        R"((SELECT "id" FROM "wastecode" WHERE "code"='19 12 04'), 1.25, 1.25, '2023-05-12 08:00:00', 300010, -1, 0, )"
+        R"(0, 0, 0))")});
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000006\r\n"));
+    StartFitted();
+    QStringList faults;
+    auto *menu = dynamic_cast<TPageMenuFrame *>(OpenFromMenu(QStringLiteral("Ewidencja"), QStringLiteral("DPR/DPO")));
+    ASSERT_NE(menu, nullptr);
+    menu->MenuPager->setCurrentIndex(1);
+    auto *list = dynamic_cast<TDpoToBeSetListFrame *>(menu->MadePageFrame(1));
+    ASSERT_NE(list, nullptr);
+    CheckEveryPage(*menu, QStringLiteral("DPR/DPO › Do wystawienia"), faults);
+    ASSERT_EQ(list->BeanGrid->Model->ShownCount(), 1);
+    list->BeanGridClickCell(1, 1);
+    list->AddDpoPackageBtn->click();
+    auto *editor = dynamic_cast<TDpoBdoFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(editor, nullptr);
+    for (const int kind : {1, 0}) {
+        editor->FKind->button(kind)->click();
+        CheckEveryPage(*editor, QStringLiteral("DPR/DPO › Do wystawienia › Dodaj dla opakowań"), faults);
+    }
+    editor->OfferedGridClick(0, 5);
+    editor->MoveToDocumentBtnClick();
+    ASSERT_EQ(editor->Lines->ShownElements().size(), 1u);
+    editor->Lines->SelectElement(editor->Lines->ShownElements().front());
+    editor->Lines->EditElement();
+    auto *line = dynamic_cast<TDpoBdoElementFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->FAdditionalGroup->isVisibleTo(line));
+    CheckEveryPage(*line, QStringLiteral("DPR/DPO › Do wystawienia › Dodaj dla opakowań › Edytuj"), faults);
+    form->CloseAllChildFrames();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
