@@ -17,14 +17,13 @@ QVariant BdoWasteValue(const TReportDataSet &data, int row, const char *field)
 std::shared_ptr<TMemoryDataSet> BdoWasteSectionRows(IReportHost &host, const TReportDataSet &found, bool sectionXi)
 {
     auto rows = host.CreateClientDataSet();
-    const QStringList texts = sectionXi ? QStringList{QStringLiteral("longname"), QStringLiteral("bdo_number"),
-                                                      QStringLiteral("commune"), QStringLiteral("dep_xi_bdo"),
-                                                      QStringLiteral("code"), QStringLiteral("bdo_id"),
-                                                      QStringLiteral("installation_text"),
-                                                      QStringLiteral("status_text")}
-                                        : QStringList{QStringLiteral("longname"), QStringLiteral("bdo_number"),
-                                                      QStringLiteral("code"), QStringLiteral("bdo_id"),
-                                                      QStringLiteral("stream_text"), QStringLiteral("status_text")};
+    const QStringList texts =
+        sectionXi
+            ? QStringList{QStringLiteral("longname"),          QStringLiteral("bdo_number"), QStringLiteral("commune"),
+                          QStringLiteral("dep_xi_bdo"),        QStringLiteral("code"),       QStringLiteral("bdo_id"),
+                          QStringLiteral("installation_text"), QStringLiteral("status_text")}
+            : QStringList{QStringLiteral("longname"), QStringLiteral("bdo_number"),  QStringLiteral("code"),
+                          QStringLiteral("bdo_id"),   QStringLiteral("stream_text"), QStringLiteral("status_text")};
     rows->AddField(QStringLiteral("id"), TReportFieldType::Integer);
     rows->AddField(QStringLiteral("lp"), TReportFieldType::Integer);
     rows->AddField(QStringLiteral("mass"), TReportFieldType::Float);

@@ -38,8 +38,8 @@ QString WasteMovingCarrierAddress(const TReportDataSet &carriers, int row)
            WasteMovingText(carriers, row, "city");
 }
 
-const char *const WasteMovingCarrierFields[] = {"name",  "address", "contact_person",    "phone",
-                                                "fax",   "email",   "means_of_transport"};
+const char *const WasteMovingCarrierFields[] = {"name", "address", "contact_person",    "phone",
+                                                "fax",  "email",   "means_of_transport"};
 const int WasteMovingCarrierSizes[] = {200, 136, 101, 40, 40, 60, 15};
 
 QVariantMap WasteMovingValues(const TWasteMovingReportParameter &parameter)
@@ -92,10 +92,10 @@ TWasteMovingAnnexData PrepareWasteMovingDocData(const TWasteMovingReportParamete
     for (int n = 1; n <= 3; ++n)
         for (int f = 0; f < 7; ++f)
             carriers->AddField(QStringLiteral("%1_%2").arg(QLatin1String(WasteMovingCarrierFields[f])).arg(n),
-                              TReportFieldType::String, WasteMovingCarrierSizes[f]);
+                               TReportFieldType::String, WasteMovingCarrierSizes[f]);
     for (int f = 0; f < 7; ++f)
         additional->AddField(QLatin1String(WasteMovingCarrierFields[f]), TReportFieldType::String,
-                            WasteMovingCarrierSizes[f]);
+                             WasteMovingCarrierSizes[f]);
     QVariantMap firstThree;
     for (int r = 0; r < found->RecordCount(); ++r) {
         const QString fields[] = {

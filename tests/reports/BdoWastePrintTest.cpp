@@ -16,9 +16,13 @@ TEST(BdoWasteReportTexts, TheStateAndStreamTextsOfTheForm)
         int status, rowId;
         const char *xi, *xii;
     };
-    const TCase cases[] = {{0, 7, "Do wysłania", "Do wysłania"}, {0, 0, "", ""},       {1, 7, "", ""},
-                           {2, 7, "OK", "OK"},                   {3, 7, "Błąd wysyłania", "Błąd wysyłania"},
-                           {5, 7, "Usunięty w BDO", ""},         {8, 7, "", ""}};
+    const TCase cases[] = {{0, 7, "Do wysłania", "Do wysłania"},
+                           {0, 0, "", ""},
+                           {1, 7, "", ""},
+                           {2, 7, "OK", "OK"},
+                           {3, 7, "Błąd wysyłania", "Błąd wysyłania"},
+                           {5, 7, "Usunięty w BDO", ""},
+                           {8, 7, "", ""}};
     for (const TCase &c : cases) {
         EXPECT_EQ(BdoWasteReportStatusText(c.status, c.rowId, true), QString::fromUtf8(c.xi)) << c.status;
         EXPECT_EQ(BdoWasteReportStatusText(c.status, c.rowId, false), QString::fromUtf8(c.xii)) << c.status;
@@ -79,8 +83,8 @@ TEST_F(BdoWastePrint, TheLiveEntriesOfBothSectionsWithTheirStates)
     Produced(xi, "15 01 04", 1, 5, "3");
     Produced(xi, "15 01 05", 0, 2, "9", -1); // removed
     Produced(SectionXi(-1), "15 01 06", 0, 2, "9");
-    const int xii = Row(S("bdo_wr_section_xii_department"), S(R"("report_department_id", "deleted")"),
-                        S("%1, 0").arg(place));
+    const int xii =
+        Row(S("bdo_wr_section_xii_department"), S(R"("report_department_id", "deleted")"), S("%1, 0").arg(place));
     for (const auto &[stream, status] : {std::pair{2, 5}, {0, 2}, {1, 0}})
         Row(S("bdo_wr_section_xii_collected"),
             S(R"("section_xii_department_id", "wastecode_id", "stream_type", "mass", "entry_status", "deleted")"),

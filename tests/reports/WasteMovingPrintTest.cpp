@@ -17,7 +17,7 @@ TEST(WasteMovingAnnexRules, MeansOfTransportInTheFormsOrderAndTheCatalogueLines)
     EXPECT_EQ(WasteMovingTransportMeans(true, false, true, false, false), S("R S "));
     EXPECT_EQ(WasteMovingTransportMeans(true, true, true, true, true), S("R T S A W "));
     EXPECT_EQ(WasteMovingTransportMeans(false, false, false, false, false), QString());
-    const std::pair<const char *, int> lines[] = {{"B", 1}, {" b ", 1}, {"OECD", 2}, {"IIIA", 3},
+    const std::pair<const char *, int> lines[] = {{"B", 1},    {" b ", 1}, {"OECD", 2}, {"IIIA", 3},
                                                   {"IIIB", 4}, {"4", 4},   {"A", 0},    {"", 0}};
     for (const auto &[catalog, line] : lines)
         EXPECT_EQ(WasteMovingCatalogLine(QLatin1String(catalog)), line) << catalog;
@@ -39,10 +39,9 @@ protected:
     }
     int Person(int firm, const QString &name, const QString &surname)
     {
-        return Row(S("person"), S(R"("name", "surname", "phone", "fax", "email", "contrahent_id", "deleted")"),
-                   S("'%1', '%2', '58 100 20 30', '58 100 20 31', 'biuro@firma.pl', %3, 0")
-                       .arg(name, surname)
-                       .arg(firm));
+        return Row(
+            S("person"), S(R"("name", "surname", "phone", "fax", "email", "contrahent_id", "deleted")"),
+            S("'%1', '%2', '58 100 20 30', '58 100 20 31', 'biuro@firma.pl', %3, 0").arg(name, surname).arg(firm));
     }
     // An export to a foreign importer with this many carriers (the first by
     // road and sea), of the catalogue list given, with two live lines and a
@@ -107,16 +106,33 @@ TEST_F(WasteMovingPrint, FiveCarriersPrintThreeOnTheFormAndTwoOnTheirOwnPage)
     ASSERT_EQ(shown.size(), 1u) << messages.join(S("\n")).toStdString();
     ASSERT_EQ(shown[0].PageCount(), 2);
     const QString form = shown[0].PageText(0).simplified();
-    for (const QString &expected :
-         {S("ZAŁĄCZNIK VII"), S("Informacja o przesyłce"), S("1. Osoba, która zorganizowała przemieszczenie"),
-          S("Zakład \"Odzysk\" Sp. z o.o."), S("Lipowa 7/2 21-040 Świdnik"), S("2. Importer/odbiorca"),
-          S("REMONDIS Recycling GmbH"), S("Hafenstraße 9, 20457 Hamburg"), S("Klaus Becker"),
-          S("Tony (Mg): 12,5000"), S("m³: 3,2500"), S("14.06.2024"), S("5.a) Pierwszy przewoźnik"),
-          S("Przewoźnik 1 Sp. z o.o."), S("Portowa 3/4 80-001 Gdańsk"), S("Kierowca Nr1"),
-          S("Środki transportu: R S "), S("Przewoźnik 3 Sp. z o.o."), S("Środki transportu: R "),
-          S("R-kod / D-kod: R4"), S("Złom miedziany"), S("Załącznik IX do Konwencji bazylejskiej: B1010"),
-          S("Wykaz odpadów WE: 17 04 01, 17 04 05"), S("Wywozu/wysyłki: Polska"), S("Tranzytu: Czechy"),
-          S("Przywozu/przeznaczenia: Niemcy"), S("Strona 1")})
+    for (const QString &expected : {S("ZAŁĄCZNIK VII"),
+                                    S("Informacja o przesyłce"),
+                                    S("1. Osoba, która zorganizowała przemieszczenie"),
+                                    S("Zakład \"Odzysk\" Sp. z o.o."),
+                                    S("Lipowa 7/2 21-040 Świdnik"),
+                                    S("2. Importer/odbiorca"),
+                                    S("REMONDIS Recycling GmbH"),
+                                    S("Hafenstraße 9, 20457 Hamburg"),
+                                    S("Klaus Becker"),
+                                    S("Tony (Mg): 12,5000"),
+                                    S("m³: 3,2500"),
+                                    S("14.06.2024"),
+                                    S("5.a) Pierwszy przewoźnik"),
+                                    S("Przewoźnik 1 Sp. z o.o."),
+                                    S("Portowa 3/4 80-001 Gdańsk"),
+                                    S("Kierowca Nr1"),
+                                    S("Środki transportu: R S "),
+                                    S("Przewoźnik 3 Sp. z o.o."),
+                                    S("Środki transportu: R "),
+                                    S("R-kod / D-kod: R4"),
+                                    S("Złom miedziany"),
+                                    S("Załącznik IX do Konwencji bazylejskiej: B1010"),
+                                    S("Wykaz odpadów WE: 17 04 01, 17 04 05"),
+                                    S("Wywozu/wysyłki: Polska"),
+                                    S("Tranzytu: Czechy"),
+                                    S("Przywozu/przeznaczenia: Niemcy"),
+                                    S("Strona 1")})
         EXPECT_TRUE(form.contains(expected)) << expected.toStdString() << "\n" << form.toStdString();
     for (const QString &absent : {S("Przewoźnik 4"), S("17 04 11"), S("OECD (jeżeli inny niż (i)): B1010")})
         EXPECT_FALSE(form.contains(absent)) << absent.toStdString();
@@ -193,7 +209,8 @@ protected:
         const QString parent = t.section(QLatin1Char('_'), 0, 0);
         const int card = Row(parent, S(R"("department_id", "period_id", "wastecode_id", "deleted")"),
                              S("%1, %2, 3727, 0").arg(dep).arg(period));
-        Row(t, S(R"("%1_id", "type", "kpo_id", "deleted")").arg(parent), S("%1, %2, %3, 0").arg(card).arg(type).arg(kpo));
+        Row(t, S(R"("%1_id", "type", "kpo_id", "deleted")").arg(parent),
+            S("%1, %2, %3, 0").arg(card).arg(type).arg(kpo));
     }
     QString Printed(int scope)
     {
@@ -216,13 +233,13 @@ TEST_F(ContractorStatisticsPrint, EachEntryKindCountsAsTakenOverOrHandedOver)
         const char *taken, *given; // what the contractor's one row prints; null: no row
     };
     const TCase cases[] = {
-        {"keo_element", 9, "1,2500", "0,0000"},        {"keo_element", 12, "1,2500", "0,0000"},
-        {"keo_element", 7, "0,0000", "1,2500"},        {"keo_element", 8, "0,0000", "1,2500"},
-        {"keo_element", 13, "0,0000", "1,2500"},       {"keo_element", 1, nullptr, nullptr},
-        {"kekos_element", 2, "0,0000", "1,2500"},      {"kezseie_collected", 2, "1,2500", "0,0000"},
-        {"kezseie_collected", 3, "0,0000", "1,2500"},  {"kezseie_collected", 1, nullptr, nullptr},
-        {"kezseie_managed", 10, "0,0000", "1,2500"},   {"kezseie_managed", 5, nullptr, nullptr},
-        {"kep_managed", 8, "0,0000", "1,2500"},        {"kep_managed", 6, nullptr, nullptr},
+        {"keo_element", 9, "1,2500", "0,0000"},       {"keo_element", 12, "1,2500", "0,0000"},
+        {"keo_element", 7, "0,0000", "1,2500"},       {"keo_element", 8, "0,0000", "1,2500"},
+        {"keo_element", 13, "0,0000", "1,2500"},      {"keo_element", 1, nullptr, nullptr},
+        {"kekos_element", 2, "0,0000", "1,2500"},     {"kezseie_collected", 2, "1,2500", "0,0000"},
+        {"kezseie_collected", 3, "0,0000", "1,2500"}, {"kezseie_collected", 1, nullptr, nullptr},
+        {"kezseie_managed", 10, "0,0000", "1,2500"},  {"kezseie_managed", 5, nullptr, nullptr},
+        {"kep_managed", 8, "0,0000", "1,2500"},       {"kep_managed", 6, nullptr, nullptr},
     };
     int n = 0;
     for (const TCase &c : cases) {
@@ -255,18 +272,18 @@ TEST_F(ContractorStatisticsPrint, EachEntryKindCountsAsTakenOverOrHandedOver)
 
 TEST_F(ContractorStatisticsPrint, SumsPerCodeAndContractorWithinTheRangeAndTheScope)
 {
-    const int firm = Row(S("contrahent"),
-                         S(R"("company_id", "short_name", "longname", "street", "house_nr", "flat_nr", "postal_code", )"
-                           R"("city", "voivodship_id", "kind", "deleted")"),
-                         S("%1, 'E', 'Eko-Trans Sp. z o.o.', 'Zielona', '5', '1', '20-300', 'Lublin', 2, 0, 0")
-                             .arg(CompanyId));
-    const int other = Row(S("department"), S(R"("name", "company_id", "deleted")"),
-                          S("'Magazyn B', %1, 0").arg(CompanyId));
+    const int firm =
+        Row(S("contrahent"),
+            S(R"("company_id", "short_name", "longname", "street", "house_nr", "flat_nr", "postal_code", )"
+              R"("city", "voivodship_id", "kind", "deleted")"),
+            S("%1, 'E', 'Eko-Trans Sp. z o.o.', 'Zielona', '5', '1', '20-300', 'Lublin', 2, 0, 0").arg(CompanyId));
+    const int other =
+        Row(S("department"), S(R"("name", "company_id", "deleted")"), S("'Magazyn B', %1, 0").arg(CompanyId));
     Entry("keo_element", 8, Card(S("2024-05-01"), firm, S("1.5")));
     Entry("keo_element", 8, Card(S("2024-05-31 18:00"), firm, S("2.25"))); // the last day to its end
     Entry("keo_element", 9, Card(S("2024-05-15"), firm, S("0.5")));
     Entry("keo_element", 9, Card(S("2024-05-20"), firm, S("4"), "20 01 01"));
-    Entry("keo_element", 8, Card(S("2024-06-01"), firm, S("100")));        // after the range
+    Entry("keo_element", 8, Card(S("2024-06-01"), firm, S("100")));       // after the range
     Entry("keo_element", 8, Card(S("2024-05-12"), firm, S("10")), other); // another department
     const int removed = Card(S("2024-05-12"), firm, S("1000"));
     Entry("keo_element", 8, removed);
@@ -282,7 +299,7 @@ TEST_F(ContractorStatisticsPrint, SumsPerCodeAndContractorWithinTheRangeAndTheSc
     EXPECT_EQ(ObjectTexts(shown[0], S("FTaken")), QStringList{S("4,5000")});
     for (const QString &expected : {S("w oddziale "), S("Lubelskie"), S("Lublin"), S("20-300"), S("Zielona")})
         EXPECT_TRUE(department.contains(expected, Qt::CaseInsensitive)) << expected.toStdString() << "\n"
-                                                                       << department.toStdString();
+                                                                        << department.toStdString();
     KeepFirstPage(shown[0], S("contrahent_statistics"));
 
     Printed(0);
