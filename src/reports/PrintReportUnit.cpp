@@ -3,6 +3,7 @@
 #include "AppErrors.h"
 #include "BeansCommunal.h"
 #include "PrintBdoKpoReportUnit.h"
+#include "PrintBdoWasteReportUnit.h"
 #include "PrintCarListReportUnit.h"
 #include "PrintCommunalCardReportUnit.h"
 #include "PrintCommunalReportUnit.h"
@@ -21,6 +22,7 @@
 #include "PrintOsop1ReportUnit.h"
 #include "PrintOzbReportUnit.h"
 #include "PrintPszokCollectUnit.h"
+#include "PrintWasteMovingReportUnit.h"
 #include "PrintZKekosReportUnit.h"
 #include "PrintZkepReportUnit.h"
 #include "PrintZodpReportUnit.h"
@@ -73,6 +75,9 @@ void InstallPrintRoutines()
     routines.CarList = &PrintCarList;
     routines.ZKekos = &PrintZKekosStatement;
     routines.BdoKpo = &PrintBdoKpoCards;
+    routines.WasteMoving = &PrintWasteMovingAnnex;
+    routines.ContrahentStatistics = &PrintContractorStatistics;
+    routines.BdoWaste = &PrintBdoWasteReportForm;
 }
 
 namespace {

@@ -642,8 +642,12 @@ TEST_F(KeoPrintTest, DocExportUpTo2014HoldsItsFourDataSets)
     EXPECT_EQ(host.GetDocExport().Template, QStringLiteral("keo_11.rtf"));
     ASSERT_EQ(host.GetDocExport().DataSets.size(), 4u);
     const QString rtf = ExportDoc(host, folder.Path());
-    ExpectInOrder(rtf, {QStringLiteral("KEO/DOC/2012"), QStringLiteral("2012"), QStringLiteral("Terespol"),
-                        QStringLiteral("01.02.2012"), QStringLiteral("4,25")});
+    // The form's rows of its regulation: the PCB content, the holder, the holder's own address.
+    ExpectInOrder(rtf, {QStringLiteral("KEO/DOC/2012"), QStringLiteral("2012"),
+                        QStringLiteral("Procentowa zawarto\\u347?\\u263? PCB w odpadzie"),
+                        QStringLiteral("Posiadacz odpad"), QStringLiteral("Adres posiadacza odpad\\u243?w"),
+                        QStringLiteral("21-040 \\u346?widnik, Lipowa 7/2, tel. 81 111 22 33"),
+                        QStringLiteral("Terespol"), QStringLiteral("01.02.2012"), QStringLiteral("4,25")});
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -532,3 +532,61 @@ TEST_F(KpoPrintTest, DocExportOfOneCardHoldsItsDataSetsInOrder)
 }
 
 } // namespace
+
+namespace {
+
+// Six carriers on one card: every form stacks them in the carriers' column,
+// one below the other in their order, each once a copy, beside one sender's
+// and one receiver's block a copy; the pages are the layout's own (a copy
+// grows with its carriers and may go on over a page; the old forms of
+// 2008-2010 print two copies).
+TEST_F(KpoPrintTest, SixCarriersStackInTheirColumnOnThePagesOfTheLayout)
+{
+    for (const char *name : {"Czwarty", "Piąty", "Szósty"})
+        carriers.push_back(Row(QStringLiteral("contrahent"),
+                               QStringLiteral("\"company_id\", \"short_name\", \"longname\", \"kind\", \"deleted\""),
+                               QStringLiteral("199998, 'X', '%1 Przewóz Sp. j.', 0, 0").arg(QString::fromUtf8(name))));
+    const struct
+    {
+        const char *year;
+        bool transport;
+        int printType, pages, copies;
+    } cases[] = {{"2010", false, 1, 2, 2}, {"2012", false, 1, 1, 1}, {"2012", true, 1, 1, 1},
+                 {"2016", false, 1, 2, 1}, {"2024", false, 1, 1, 1}, {"2024", false, 2, 2, 2},
+                 {"2016", false, 2, 4, 2}, {"2012", false, 0, 2, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.year) + (c.transport ? " transport" : "") + " type " + std::to_string(c.printType));
+        Settings().KpoPrintType = c.printType;
+        UsePeriod(QString::fromLatin1(c.year));
+        const int card = KpoRow(0, 2, QStringLiteral(", \"contrahent_id\""), QStringLiteral(", %1").arg(contractor));
+        for (size_t i = 0; i < carriers.size(); ++i)
+            Carrier(card, carriers[i], QStringLiteral("K%1").arg(i + 1));
+        shown.clear();
+        TKpoReportParameter parameter = Parameter({card});
+        c.transport ? RunKpoTransportReport(parameter) : RunKpoReport(parameter);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].PageCount(), c.pages);
+        EXPECT_EQ(ObjectTexts(shown[0], QStringLiteral("PartiesR1C0")).size(), c.copies);
+        EXPECT_EQ(ObjectTexts(shown[0], QStringLiteral("PartiesR1C2")).size(), c.copies);
+        // The carriers' name cells of the first copy: one column, in order, each below the last.
+        std::vector<QRect> cells;
+        QStringList names;
+        for (const TPreparedPage &page : shown[0].Pages())
+            for (const TPreparedItem &item : page.items)
+                if (item.name == QStringLiteral("PartiesR0C1") && cells.size() < carriers.size()) {
+                    if (!cells.empty() && item.rect.top() <= cells.back().top())
+                        break; // the next page or copy
+                    cells.push_back(item.rect);
+                    names << item.text.section(QLatin1Char('\n'), 0, 0).trimmed();
+                }
+        ASSERT_EQ(cells.size(), carriers.size()) << names.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(names.first().startsWith(QStringLiteral("Trans-Bus")))
+            << names.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(names.last().startsWith(QStringLiteral("Szósty"))) << names.join(QLatin1Char('|')).toStdString();
+        for (const QRect &cell : cells)
+            EXPECT_EQ(cell.left(), cells.front().left());
+        EXPECT_EQ(ObjectTexts(shown[0], QStringLiteral("PartiesR1C1")).size(), c.copies * qsizetype(carriers.size()));
+    }
+}
+
+} // namespace

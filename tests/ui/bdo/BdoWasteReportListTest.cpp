@@ -7,6 +7,8 @@
 
 #include "BaseProgressUnit.h"
 #include "PrintReportUnit.h"
+#include "ReportEngine.h"
+#include "ReportPreview.h"
 
 namespace {
 
@@ -78,9 +80,14 @@ TEST_F(BdoWasteReportList, TheListStandsOnTheReportMenusBdoPageWithTheYearsRepor
     EXPECT_EQ(editor->SaveBeanBtn->text(), S("Zapisz w BDO"));
     EXPECT_TRUE(Shown().isEmpty()) << Shown().join(S("\n")).toStdString();
 
-    // The printout comes with the printouts: until then the program says so.
+    // "Wydruk" shows the report's working copy in the preview.
+    QString printed;
+    ReportPreviewHook = [&printed](TReport &report) { printed = report.Prepared().PageText(0); };
     editor->PrintBtn->click();
-    EXPECT_EQ(Shown(), QStringList{PrintoutNotAvailableText});
+    ReportPreviewHook = nullptr;
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join(S("\n")).toStdString();
+    EXPECT_TRUE(printed.contains(S("Sprawozdanie nr: ") + BdoWasteReportRows::ReportNumber)) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(S("Dział XII - Zbieranie odpadów"))) << printed.toStdString();
 }
 
 // BDO's answer to a new report, by its operation code: made (stored with

@@ -8,6 +8,8 @@
 #include "PrintReportUnit.h"
 #include "ProductChooserUnit.h"
 #include "ProductListUnit.h"
+#include "ReportEngine.h"
+#include "ReportPreview.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -216,11 +218,14 @@ TEST_F(ShipmentScreens, OneFirmCarriesAloneAndTheWasteNameKeepsItsLineBreak)
     TWasteMovingFrame *editor = OpenShipment();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->FCaption->text(), S("ZAL/1/2022"));
-    // "Drukuj..." hands the stored shipment to its printout; until that is
-    // built the user is told so.
+    // "Drukuj..." shows the stored shipment's annex in the preview.
     ASSERT_TRUE(editor->PrintBtn->isEnabled());
+    QString annex;
+    ReportPreviewHook = [&annex](TReport &report) { annex = report.Prepared().PageText(0); };
     editor->PrintBtn->click();
-    EXPECT_EQ(LastMessage(), S("Ten wydruk nie jest jeszcze dostępny."));
+    ReportPreviewHook = nullptr;
+    EXPECT_TRUE(annex.contains(S("ZAŁĄCZNIK VII"))) << LastMessage().toStdString();
+    EXPECT_TRUE(annex.contains(S("ZAL/1/2022")) || annex.contains(S("REMONDIS"))) << annex.toStdString();
     const auto printout = PrintRoutines().WasteMoving;
     int printed = 0;
     PrintRoutines().WasteMoving = [&](TWasteMovingReportParameter &parameter, IReportHost &) {
