@@ -112,6 +112,91 @@ TEST_F(Osop1Print, TheFormOfTheYearWithTheKindsAndTheFee)
     KeepFirstPage(shown.back(), QStringLiteral("osop1_2014"));
 }
 
+// Table 2 adds the received documents and the own records of the company's
+// live departments of the year, each query's sums rounded to whole kg; the
+// metals' "razem" is their own query, the heading line prints no masses.
+TEST_F(Osop1Print, Table2TheRecoveryByMethodOfDocumentsAndOwnRecords)
+{
+    UsePeriod(QStringLiteral("2014"));
+    const int year = PeriodIdOf(QStringLiteral("2014"));
+    const int other = DepartmentRow();
+    const int gone = DepartmentRow(CompanyId, -1);
+    const auto document = [&](int department, int period, int deleted = 0) {
+        return Row(QStringLiteral("pack_dpo"),
+                   QStringLiteral(R"("dpo_number", "date", "origin", "deleted", "department_id", "period_id")"),
+                   QStringLiteral("'D', '2014-05-05', 0, %1, %2, %3").arg(deleted).arg(department).arg(period));
+    };
+    const auto line = [&](int dpo, int packaging, int method, double received, double recycled, int deleted = 0) {
+        Row(QStringLiteral("pack_dpo_element"),
+            QStringLiteral(R"("pack_dpo_id", "received_mass", "recycled_mass", "recycling_type", "packaging_type", )"
+                           R"("pack_type", "deleted")"),
+            QStringLiteral("%1, %2, %3, %4, %5, 0, %6")
+                .arg(dpo)
+                .arg(received)
+                .arg(recycled)
+                .arg(method)
+                .arg(packaging)
+                .arg(deleted));
+    };
+    const auto record = [&](int department, int packaging, int method, double recycled, int period) {
+        Row(QStringLiteral("pack_recycling"),
+            QStringLiteral(R"("date", "recycled_mass", "recycling_type", "packaging_type", "pack_type", "origin", )"
+                           R"("period_id", "department_id", "deleted")"),
+            QStringLiteral("'2014-06-06', %1, %2, %3, 0, 0, %4, %5, 0")
+                .arg(recycled)
+                .arg(method)
+                .arg(packaging)
+                .arg(period)
+                .arg(department));
+    };
+    const int dpo = document(DepartmentId, year);
+    line(dpo, 0, 0, 100.4, 80.4);  // glass, material recycling
+    line(dpo, 0, 2, 50, 40);       // glass, co-incineration
+    line(dpo, 3, 1, 30, 20);       // aluminium, other recycling
+    line(dpo, 4, 4, 10.6, 10.6);   // steel, other recovery
+    line(dpo, 0, 0, 999, 999, -1); // a removed line
+    line(document(other, year), 1, 3, 7, 6);
+    line(document(gone, year), 1, 0, 500, 500);
+    line(document(DepartmentId, year, -1), 1, 0, 500, 500);
+    line(document(DepartmentId, PeriodIdOf(QStringLiteral("2013"))), 1, 0, 500, 500);
+    record(DepartmentId, 0, 1, 5, year);
+    record(other, 4, 0, 3, year);
+    record(gone, 4, 0, 300, year);
+    record(DepartmentId, 4, 0, 300, PeriodIdOf(QStringLiteral("2013")));
+
+    QStringList lines;
+    for (const TOsop1MethodRow &row : BuildOsop1MethodRows(host, CompanyId, year)) {
+        QStringList cells{row.label.trimmed()};
+        for (double mass : row.masses)
+            cells << (row.heading ? S("-") : QString::number(mass));
+        lines << cells.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(lines, (QStringList{
+                         S("Opakowania ze szkła gospodarczego, poza ampułkami|155|80|5|85|40|0|0|125"),
+                         S("Opakowania z tworzyw sztucznych|7|0|0|0|0|6|0|6"),
+                         S("Opakowania z papieru i tektury|0|0|0|0|0|0|0|0"),
+                         S("Opakowania z metali:|-|-|-|-|-|-|-|-"),
+                         S("opakowania z aluminium|30|0|20|20|0|0|0|20"),
+                         S("opakowania ze stali, w tym blachy stalowej|14|3|0|3|0|0|11|14"),
+                         S("razem|44|3|20|23|0|0|11|34"),
+                         S("Opakowania z drewna|0|0|0|0|0|0|0|0"),
+                         S("Razem|206|83|25|108|40|6|11|165"),
+                     }));
+
+    Row(QStringLiteral("report_person"),
+        QStringLiteral(
+            R"("department_id", "report_name", "report_surname", "report_phone", "report_email", "deleted")"),
+        QStringLiteral("%1, 'Anna', 'Nowak', '81 555 12 12', 'anna@firma.pl', 0").arg(DepartmentId));
+    TOsop1ReportParameter parameter;
+    RunOsop1Report(parameter);
+    ASSERT_EQ(shown.size(), 1u) << messages.join(S("; ")).toStdString();
+    EXPECT_EQ(ObjectTexts(shown.back(), S("Person")), QStringList{S("Anna Nowak, 81 555 12 12, anna@firma.pl")});
+    EXPECT_EQ(ObjectTexts(shown.back(), S("Table2Mass7")).join(QLatin1Char('|')), S("125|6|0||20|14|34|0|165"));
+
+    EXPECT_EQ(Osop1PreparerText(S("Anna"), S(""), S(""), S("a@b.pl")), S("Anna, a@b.pl"));
+    EXPECT_EQ(Osop1PreparerText(S(""), S(""), S(""), S("")), S(""));
+}
+
 // "Inne" adds wood and every multi-material card, its highest content the
 // two maxima together; "RAZEM" prints no content.
 TEST_F(Osop1Print, OpakFormLinesAndTheirPrintout)
