@@ -7,6 +7,7 @@
 #include "CardReportUtils.h"
 #include "DataUnit.h"
 #include "DocExportUnit.h"
+#include "ProgramUtils.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportHostUnit.h"
 #include "ServicesDao.h"
@@ -76,12 +77,17 @@ QString Osop1PreparerText(const QString &name, const QString &surname, const QSt
     return parts.join(QStringLiteral(", "));
 }
 
+QString PackagingMarshalVoivodship(const TCompany &company)
+{
+    return company.voivodship ? VoivodshipGenitiveName(company.voivodship->Id) : QString();
+}
+
 void SetPackagingFormVariables(TReport &report, const TWorkingContext &context)
 {
     const TCompany &company = *context.CurrentCompany;
     report.SetVariable(QStringLiteral("company_id"), company.Id);
     report.SetVariable(QStringLiteral("period_id"), context.CurrentPeriod->Id);
-    report.SetVariable(QStringLiteral("um"), company.voivodship ? company.voivodship->name.text() : QString());
+    report.SetVariable(QStringLiteral("um"), PackagingMarshalVoivodship(company));
     report.SetVariable(QStringLiteral("period_name"), context.CurrentPeriod->period_name.text());
     report.SetVariable(QStringLiteral("company_name"), company.longname.text());
     report.SetVariable(QStringLiteral("company_address"),
@@ -170,7 +176,7 @@ void PrintOsop1Form(TOsop1ReportParameter &, IReportHost &host)
     FillStandardReportVariables(report);
     auto um = host.CreateClientDataSet();
     um->AddField(QStringLiteral("um"), TReportFieldType::String, 30);
-    um->AppendRow({context.CurrentCompany->voivodship ? context.CurrentCompany->voivodship->name.text() : QString()});
+    um->AppendRow({PackagingMarshalVoivodship(*context.CurrentCompany)});
     const auto unopened = [&](const char *resource) {
         return BoundResourceQuery(host, QLatin1String(resource), ids, false);
     };

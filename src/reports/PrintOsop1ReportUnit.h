@@ -7,6 +7,7 @@
 #include <vector>
 
 class IReportHost;
+class TCompany;
 class TMemoryDataSet;
 class TReport;
 struct TWorkingContext;
@@ -37,6 +38,10 @@ std::vector<TOsop1MethodRow> BuildOsop1MethodRows(IReportHost &host, int company
 // "name surname, phone, email" of the person who prepares the report, the
 // parts that are filled.
 QString Osop1PreparerText(const QString &name, const QString &surname, const QString &phone, const QString &email);
+
+// The voivodship of the marshal the company reports to, in the genitive
+// ("lubelskiego"); empty when the company has none.
+QString PackagingMarshalVoivodship(const TCompany &company);
 
 // The company and year of the packaging forms: "company_id", "period_id",
 // "um", "period_name", "company_name", "company_address", "nip", "regon".

@@ -3,6 +3,8 @@
 // the packaging mass forms OPAK-1 to OPAK-3, on a test database.
 #include "CardPrintFixture.h"
 
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
 #include "BeansPackaging.h"
 #include "DataUnit.h"
 #include "PreparedReport.h"
@@ -272,4 +274,175 @@ TEST_F(Osop1Print, Report2016KindsFollowTheirCardKindsSettlement)
     for (const char *text : {"ROCZNE SPRAWOZDANIE O PRODUKTACH W OPAKOWANIACH", "ZA ROK 2018", "0,500", "Tabela 6."})
         EXPECT_TRUE(page.contains(S(text))) << text << "\n" << page.toStdString();
     KeepFirstPage(shown.back(), QStringLiteral("opak_18"));
+}
+
+// Tables 1 to 3 of the yearly report: a line a material as the form lists
+// them, the metals together, "Inne" the cards of material 8, the
+// multi-material cards their own line; a total of 0.4 kg prints 0,001 Mg.
+TEST_F(Osop1Print, Report2016PackagingTablesByMaterial)
+{
+    const QString y2016 = QStringLiteral("2016");
+    UsePeriod(y2016);
+    CardEntry(0, 1, 1, 0.4, 0.4, 0, y2016);    // plastics, produced
+    CardEntry(0, 2, 1, 1500, 1000, 12, y2016); // aluminium
+    CardEntry(2, 3, 1, 500, 500, 30, y2016);   // steel, a dangerous-goods card
+    CardEntry(1, 4, 1, 200, 200, 7, y2016);    // a multi-material card
+    CardEntry(0, 8, 1, 100, 100, 0, y2016);    // "Inne"
+    CardEntry(0, 1, 4, 300, 300, 0, y2016);    // taken abroad
+    CardEntry(0, 5, 5, 250, 0, 0, y2016);      // products taken abroad
+    CardEntry(0, 1, 1, 900, 900, 0);           // another year
+    TMemoryDataSet rows;
+    FillOpak2016PackagingRows(host, CompanyId, PeriodIdOf(y2016), 2016, rows);
+    const QStringList fields{S("tab"),  S("label"),          S("mass_single"), S("mass_multi"),
+                             S("mass"), S("mass_unlimited"), S("mass_element")};
+    const QStringList all = RowsText(rows, fields);
+    EXPECT_EQ(all.mid(0, 11), (QStringList{
+                                  S("1|Tworzywa sztuczne|0,001||0,001||0,00"),
+                                  S("1|Metale - ogółem|1,500|0,500|2,000||30,00"),
+                                  S("1|w tym:|||||"),
+                                  S("1|aluminium|1,000|0,500|1,500||12,00"),
+                                  S("1|stal|0,500||0,500||30,00"),
+                                  S("1|Papier i tektura|||||"),
+                                  S("1|Szkło|||||"),
+                                  S("1|Drewno|||||"),
+                                  S("1|Inne - ogółem|0,100||0,100||0,00"),
+                                  S("1|w tym: wielomateriałowe|0,200||0,200||7,00"),
+                                  S("1|Razem:|1,800|0,500|2,300||30,00"),
+                              }));
+    EXPECT_EQ(all.mid(11, 11).filter(S("|0,")), QStringList{});
+    EXPECT_EQ(all.mid(22).filter(S("|0,")),
+              (QStringList{S("3|Tworzywa sztuczne|0,300||0,300||0,00"), S("3|Szkło||0,250|0,250||0,00"),
+                           S("3|Razem:|0,300|0,250|0,550||0,00")}));
+
+    TMemoryDataSet rows2018;
+    FillOpak2016PackagingRows(host, CompanyId, PeriodIdOf(y2016), 2018, rows2018);
+    EXPECT_EQ(RowText(rows2018, 4, {S("label"), S("mass")}),
+              S("stal, w tym blacha stalowa, oraz pozostałe metale|0,500"));
+}
+
+// Table 5 adds the received documents and the own records; "inne – ogółem"
+// and the multi-material line are the same; from 2018 the first column is
+// the recovery other than recycling.
+TEST_F(Osop1Print, Report2016RecoveryByMethodAndCampaigns)
+{
+    const QString y2016 = QStringLiteral("2016");
+    UsePeriod(y2016);
+    const int year = PeriodIdOf(y2016);
+    const int dpo = Row(QStringLiteral("pack_dpo"),
+                        QStringLiteral(R"("dpo_number", "date", "origin", "deleted", "department_id", "period_id")"),
+                        QStringLiteral("'D', '2016-05-05', 0, 0, %1, %2").arg(DepartmentId).arg(year));
+    const auto line = [&](int packaging, int kind, int method, double received, double recycled) {
+        Row(QStringLiteral("pack_dpo_element"),
+            QStringLiteral(R"("pack_dpo_id", "received_mass", "recycled_mass", "recycling_type", "packaging_type", )"
+                           R"("pack_type", "deleted")"),
+            QStringLiteral("%1, %2, %3, %4, %5, %6, 0")
+                .arg(dpo)
+                .arg(received)
+                .arg(recycled)
+                .arg(method)
+                .arg(packaging)
+                .arg(kind));
+    };
+    line(1, 0, 0, 1000, 800.4); // plastics, material recycling
+    line(3, 2, 2, 100, 100);    // aluminium of dangerous goods, co-incineration
+    line(4, 4, 4, 50, 50);      // steel of plant protection products, other recovery
+    line(2, 1, 1, 70, 60);      // multi-material
+    Row(QStringLiteral("pack_recycling"),
+        QStringLiteral(R"("date", "recycled_mass", "recycling_type", "packaging_type", "pack_type", "origin", )"
+                       R"("period_id", "department_id", "deleted")"),
+        QStringLiteral("'2016-06-06', 20, 3, 0, 0, 0, %1, %2, 0").arg(year).arg(DepartmentId));
+    const QStringList fields{S("label"), S("mass0"), S("mass1"), S("mass2"), S("mass3"),
+                             S("mass4"), S("mass5"), S("mass6"), S("mass7")};
+    TMemoryDataSet rows;
+    FillOpak2016MethodRows(host, CompanyId, year, 2016, rows);
+    EXPECT_EQ(RowsText(rows, fields), (QStringList{
+                                          S("opakowania z tworzyw sztucznych|1,000|0,800||0,800||||0,800"),
+                                          S("opakowania z metali – ogółem|0,150||||0,100||0,050|0,150"),
+                                          S("w tym: aluminium|0,100||||0,100|||0,100"),
+                                          S("stal|0,050||||||0,050|0,050"),
+                                          S("opakowania z papieru i tektury||||||||"),
+                                          S("opakowania ze szkła|0,020|||||0,020||0,020"),
+                                          S("opakowania z drewna||||||||"),
+                                          S("inne – ogółem|0,070||0,060|0,060||||0,060"),
+                                          S("w tym: wielomateriałowe|0,070||0,060|0,060||||0,060"),
+                                          S("Razem:|1,240|0,800|0,060|0,860|0,100|0,020|0,050|1,030"),
+                                      }));
+    TMemoryDataSet rows2018;
+    FillOpak2016MethodRows(host, CompanyId, year, 2018, rows2018);
+    // Recycled, not otherwise recovered: nothing in the first column of 2018.
+    EXPECT_EQ(RowText(rows2018, 8, {S("label"), S("mass0")}), S("pozostałe opakowania|"));
+    EXPECT_EQ(RowText(rows2018, 9, {S("label"), S("mass0"), S("mass7")}), S("Razem:|0,170|1,030"));
+
+    // Table 7.1: one empty line without campaigns; amounts only for a campaign the company runs itself.
+    const QStringList campaignFields{S("lp"),         S("minimum_money"), S("own_money"),
+                                     S("nfos_money"), S("description"),   S("organization")};
+    TMemoryDataSet none;
+    FillOpak2016CampaignRows(host, CompanyId, year, none);
+    EXPECT_EQ(RowsText(none, campaignFields), QStringList{S("|||||")});
+    const auto settings = [&](const QString &period, int campaignType) {
+        const int id = Row(QStringLiteral("pack_settings"),
+                           QStringLiteral(R"("company_id", "period_id", "rate_kind", "start_year", "pack_type_0", )"
+                                          R"("pack_type_1", "pack_type_2", "pack_type_3", "surplus", "campaign_type")"),
+                           QStringLiteral("%1, %2, 0, -1, 0, 0, 0, 0, 0, %3")
+                               .arg(CompanyId)
+                               .arg(PeriodIdOf(period))
+                               .arg(campaignType));
+        Row(QStringLiteral("pack_campaign"),
+            QStringLiteral(R"("pack_settings_id", "minimum_money", "own_money", "nfos_money", "description", )"
+                           R"("organization", "deleted")"),
+            QStringLiteral("%1, 1500, 1200.5, 300, 'Ulotki', 'Eko-Odzysk', 0").arg(id));
+        Row(QStringLiteral("pack_campaign"), QStringLiteral(R"("pack_settings_id", "minimum_money", "deleted")"),
+            QStringLiteral("%1, 9, -1").arg(id));
+    };
+    settings(y2016, 1);
+    settings(QStringLiteral("2017"), 0);
+    TMemoryDataSet own, through;
+    FillOpak2016CampaignRows(host, CompanyId, year, own);
+    FillOpak2016CampaignRows(host, CompanyId, PeriodIdOf(QStringLiteral("2017")), through);
+    EXPECT_EQ(RowsText(own, campaignFields), QStringList{S("1|1\u00a0500,00|1\u00a0200,50|300,00|Ulotki|Eko-Odzysk")});
+    EXPECT_EQ(RowsText(through, campaignFields), QStringList{S("1|||||Eko-Odzysk")});
+
+    EXPECT_EQ(Opak2016QueryName(2017, 3), S("SQL_OPAK16_3"));
+    EXPECT_EQ(Opak2016QueryName(2018, 3), S("SQL_OPAK18_3"));
+    EXPECT_EQ(Opak2016QueryName(2018, 2), S("SQL_OPAK16_2"));
+}
+
+// The form of 2016: the company's kinds ticked, table 4.3 once a kind of
+// dangerous goods, only the plant protection products' band ticked.
+TEST_F(Osop1Print, Report2016PrintsItsSectionsAndTables)
+{
+    const QString y2016 = QStringLiteral("2016");
+    UsePeriod(y2016);
+    // The company as the program holds it: with its voivodship.
+    auto voivodship = std::make_shared<TVoivodship>();
+    voivodship->Id = VoivodshipLubelskie;
+    Context().CurrentCompany->voivodship = voivodship;
+    db.Execute(QStringLiteral(R"(UPDATE "company" SET "pack_producer" = -1, "prod_exporter" = -1 WHERE "id" = %1)")
+                   .arg(CompanyId));
+    CardEntry(2, 1, 3, 500, 0, 0, y2016);
+    CardEntry(2, 1, 3, 300, 0, 0, y2016, -1);
+    CardEntry(0, 1, 1, 0.4, 0.4, 0, y2016);
+    const int person =
+        Row(QStringLiteral("person"), QStringLiteral(R"("name", "surname", "phone", "email", "company_id", "deleted")"),
+            QStringLiteral("'Jan', 'Kowalski', '81 111 22 33', 'jan@firma.pl', %1, 0").arg(CompanyId));
+    TOpakReportParameter parameter;
+    parameter.PersonId = person;
+    RunOpak2016Report(parameter);
+    ASSERT_EQ(shown.size(), 1u) << messages.join(S("; ")).toStdString();
+    const TPreparedReport &document = shown.back();
+    EXPECT_EQ(ObjectTexts(document, S("Subtitle")),
+              QStringList{S("I O GOSPODAROWANIU ODPADAMI OPAKOWANIOWYMI ZA ROK 2015 I ZA ROK 2016")});
+    EXPECT_EQ(ObjectTexts(document, S("ProducerBox")) + ObjectTexts(document, S("ImporterBox")) +
+                  ObjectTexts(document, S("ProdExporterBox")) + ObjectTexts(document, S("OrganisationBox")),
+              (QStringList{S("x"), S("-"), S("x"), S("-")}));
+    EXPECT_EQ(ObjectTexts(document, S("PersonSurname")), QStringList{S("Kowalski")});
+    EXPECT_EQ(ObjectTexts(document, S("Addressee")), QStringList{S("MARSZAŁEK WOJEWÓDZTWA LUBELSKIEGO")});
+    EXPECT_EQ(ObjectTexts(document, S("Kinds43Box")), (QStringList{S("-"), S("x")}));
+    EXPECT_EQ(ObjectTexts(document, S("Kinds41Title")), QStringList{});
+    EXPECT_EQ(ObjectTexts(document, S("Tab1Cell3")).first(), S("0,001"));
+    const QString text = document.Dump();
+    for (const char *title : {"Tabela 1. Masa wytworzonych", "Tabela 3. Masa wywiezionych", "Tabela 5. Informacje",
+                              "Tabela 6. Informacja", "Tabela 7.1. Informacja"})
+        EXPECT_TRUE(text.contains(S(title))) << title;
+    KeepFirstPage(document, QStringLiteral("opak_16"));
 }
