@@ -40,7 +40,7 @@ std::vector<TOsop1MethodRow> BuildOsop1MethodRows(IReportHost &host, int company
 QString Osop1PreparerText(const QString &name, const QString &surname, const QString &phone, const QString &email);
 
 // The voivodship of the marshal the company reports to, in the genitive
-// ("lubelskiego"); empty when the company has none.
+// ("Lubelskiego"); empty when the company has none.
 QString PackagingMarshalVoivodship(const TCompany &company);
 
 // The company and year of the packaging forms: "company_id", "period_id",

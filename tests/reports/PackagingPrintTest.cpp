@@ -36,6 +36,14 @@ TPackOsop1ElementPtr Osop1Element(const QString &name, double massR, double reco
 class Osop1Print : public CardPrintTest
 {
 protected:
+    // The company as the program holds it: with its voivodship, the marshal's.
+    Osop1Print()
+    {
+        auto voivodship = std::make_shared<TVoivodship>();
+        voivodship->Id = VoivodshipLubelskie;
+        Context().CurrentCompany->voivodship = voivodship;
+    }
+
     // A card of the year, kind and material with one entry of the type.
     void CardEntry(int kind, int material, int type, double mass, double single, double content,
                    const QString &year = QStringLiteral("2013"), int pesticide = 0)
@@ -226,6 +234,49 @@ TEST_F(Osop1Print, OpakFormLinesAndTheirPrintout)
     for (const char *text : {"WYTWORZONYCH OPAKOWAŃ", "za rok 2013", "Inne - ogółem", "0,500", "65,00"})
         EXPECT_TRUE(page.contains(S(text))) << text << "\n" << page.toStdString();
     KeepFirstPage(shown.back(), QStringLiteral("opak1"));
+
+    // Form 2 the packaging brought from abroad, form 3 that taken abroad (entry types 4 and 5).
+    CardEntry(0, 5, 4, 120, 120, 0);
+    CardEntry(0, 5, 5, 80, 0, 0);
+    struct TFormCase
+    {
+        int form;
+        const char *title, *glass;
+    };
+    for (const TFormCase &c : {TFormCase{2, "PRZYWIEZIONYCH Z ZAGRANICY OPAKOWAŃ", ""},
+                               TFormCase{3, "WYWIEZIONYCH ZA ZAGRANICĘ OPAKOWAŃ", "0,120|0,080|0,200"}}) {
+        parameter.FormNumber = c.form;
+        RunOpakReport(parameter);
+        ASSERT_EQ(shown.size(), std::size_t(c.form)) << messages.join(S("; ")).toStdString();
+        const TPreparedReport &document = shown.back();
+        EXPECT_EQ(ObjectTexts(document, S("TitleText")),
+                  QStringList{S("FORMULARZ SPRAWOZDANIA O MASIE ") + S(c.title)});
+        const QStringList glass{ObjectTexts(document, S("Row1")).value(2), ObjectTexts(document, S("Row2")).value(2),
+                                ObjectTexts(document, S("Row3")).value(2)};
+        EXPECT_EQ(glass.join(QLatin1Char('|')), c.glass[0] ? S(c.glass) : S("||")) << c.form;
+        KeepFirstPage(document, QStringLiteral("opak%1").arg(c.form));
+    }
+}
+
+// The form up to 2013: one required and one reached recycling column, and
+// table 2.
+TEST_F(Osop1Print, TheFormOf2013)
+{
+    UsePeriod(QStringLiteral("2013"));
+    Row(QStringLiteral("pack_settings"),
+        QStringLiteral(R"("company_id", "period_id", "rate_kind", "start_year", "pack_type_0", "pack_type_1", )"
+                       R"("pack_type_2", "pack_type_3", "surplus", "campaign_type")"),
+        QStringLiteral("%1, %2, 0, 0, 1, 0, 0, 0, 0, 0").arg(CompanyId).arg(PeriodIdOf(QStringLiteral("2013"))));
+    CardEntry(0, 1, 3, 2500, 2500, 0);
+    CardEntry(0, 4, 3, 1200, 1200, 0);
+    TOsop1ReportParameter parameter;
+    RunOsop1Report(parameter);
+    ASSERT_EQ(shown.size(), 1u) << messages.join(S("; ")).toStdString();
+    const QString page = shown.back().Dump();
+    for (const char *text : {"za 2013 rok", "Tabela 2. Rodzaj oraz masa", "2500", "1200", "Województwa Lubelskiego"})
+        EXPECT_TRUE(page.contains(S(text))) << text << "\n" << page.toStdString();
+    EXPECT_FALSE(page.contains(S("recyklingu ogółem w %")));
+    KeepFirstPage(shown.back(), QStringLiteral("osop1"));
 }
 
 // Plant protection products (kinds 4 and 5) are settled as card kinds 2 and
@@ -413,10 +464,6 @@ TEST_F(Osop1Print, Report2016PrintsItsSectionsAndTables)
 {
     const QString y2016 = QStringLiteral("2016");
     UsePeriod(y2016);
-    // The company as the program holds it: with its voivodship.
-    auto voivodship = std::make_shared<TVoivodship>();
-    voivodship->Id = VoivodshipLubelskie;
-    Context().CurrentCompany->voivodship = voivodship;
     db.Execute(QStringLiteral(R"(UPDATE "company" SET "pack_producer" = -1, "prod_exporter" = -1 WHERE "id" = %1)")
                    .arg(CompanyId));
     CardEntry(2, 1, 3, 500, 0, 0, y2016);
