@@ -1,5 +1,6 @@
 -- The received DPO documents of the company (:company_id) and year
--- (:period_id), lines of one packaging type (:packaging_type).
+-- (:period_id): one packaging type (:packaging_type 0 glass, 1 plastics,
+-- 2 paper, 3 aluminium, 4 steel, 5 wood), 34 the metals or 100 all.
 -- mass0 what was handed over for recovery, mass1 to mass7 the recovered mass
 -- by method: material recycling (0), other recycling (1), all recycling, the
 -- two energy recoveries (2, 3), other recovery (4) and all; in kg, rounded.
@@ -14,4 +15,7 @@ SELECT ROUND(COALESCE(SUM(e."received_mass"), 0), 0) AS "mass0",
 FROM "pack_dpo_element" e
   JOIN "pack_dpo" p ON p."id" = e."pack_dpo_id" AND p."deleted" = 0 AND p."period_id" = :period_id
   JOIN "department" d ON d."id" = p."department_id" AND d."company_id" = :company_id AND d."deleted" = 0
-WHERE e."deleted" = 0 AND e."packaging_type" = :packaging_type
+WHERE e."deleted" = 0
+  AND (e."packaging_type" = CAST(:packaging_type AS INTEGER)
+    OR (CAST(:packaging_type AS INTEGER) = 34 AND e."packaging_type" IN (3, 4))
+    OR CAST(:packaging_type AS INTEGER) = 100)

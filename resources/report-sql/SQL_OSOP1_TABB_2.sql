@@ -1,5 +1,6 @@
--- The own recovery records of the company (:company_id) and year (:period_id)
--- of one packaging type (:packaging_type).
+-- The own recovery records of the company (:company_id) and year
+-- (:period_id): one packaging type (:packaging_type 0 glass, 1 plastics,
+-- 2 paper, 3 aluminium, 4 steel, 5 wood), 34 the metals or 100 all.
 -- mass0 what was handed over for recovery, mass1 to mass7 the recovered mass
 -- by method: material recycling (0), other recycling (1), all recycling, the
 -- two energy recoveries (2, 3), other recovery (4) and all; in kg, rounded.
@@ -13,4 +14,7 @@ SELECT ROUND(COALESCE(SUM(e."recycled_mass"), 0), 0) AS "mass0",
   ROUND(COALESCE(SUM(e."recycled_mass"), 0), 0) AS "mass7"
 FROM "pack_recycling" e
   JOIN "department" d ON d."id" = e."department_id" AND d."company_id" = :company_id AND d."deleted" = 0
-WHERE e."deleted" = 0 AND e."period_id" = :period_id AND e."packaging_type" = :packaging_type
+WHERE e."deleted" = 0 AND e."period_id" = :period_id
+  AND (e."packaging_type" = CAST(:packaging_type AS INTEGER)
+    OR (CAST(:packaging_type AS INTEGER) = 34 AND e."packaging_type" IN (3, 4))
+    OR CAST(:packaging_type AS INTEGER) = 100)

@@ -102,8 +102,7 @@ QVariantMap Opak16Ids(int company, int period)
 
 QString Opak2016QueryName(int year, int number)
 {
-    const bool shared = number == 2 || number == 5;
-    return QStringLiteral("SQL_OPAK%1_%2").arg(year < 2018 || shared ? 16 : 18).arg(number);
+    return QStringLiteral("SQL_OPAK%1_%2").arg(year >= 2018 && number == 1 ? 18 : 16).arg(number);
 }
 
 void FillOpak2016PackagingRows(IReportHost &host, int company, int period, int year, TMemoryDataSet &rows)
@@ -179,6 +178,7 @@ void FillOpak2016MethodRows(IReportHost &host, int company, int period, int year
                                                               {"pozostałe opakowania", 99},
                                                               {"Razem:", 100}};
     QVariantMap values = Opak16Ids(company, period);
+    values.insert(QStringLiteral("year"), year);
     for (const auto &[label, packType] : lines) {
         values.insert(QStringLiteral("pack_type"), packType);
         std::array<double, 8> masses{};
@@ -505,6 +505,7 @@ void PrintOpak2016Form(TOpakReportParameter &parameter, IReportHost &host)
     const int period = context.CurrentPeriod->Id;
     QVariantMap ids = Opak16Ids(company.Id, period);
     ids.insert(QStringLiteral("person_id"), parameter.PersonId);
+    ids.insert(QStringLiteral("year"), year);
     const auto head = BoundResourceQuery(host, Opak2016QueryName(year, 1), ids);
     report.SetDataSet(QStringLiteral("Head"), head);
     auto packaging = host.CreateClientDataSet();

@@ -23,9 +23,8 @@ struct TOpak2016Data
 TOpak2016Data BuildOpak2016Data(const TOpakReportParameter &parameter, int company, const TPeriodPtr &period,
                                 const TPeriodPtr &previous);
 
-// The report's queries: "SQL_OPAK16_" + number before 2018, else
-// "SQL_OPAK18_" + number (the card entries, 2, and the campaigns, 5, are the
-// same in both forms).
+// The report's queries: "SQL_OPAK16_" + number, the company's head of 2018
+// on "SQL_OPAK18_1" (the others take the year where the forms differ).
 QString Opak2016QueryName(int year, int number);
 
 // Tables 1 to 3 ("tab" 1 produced, 2 brought from abroad, 3 taken abroad), a

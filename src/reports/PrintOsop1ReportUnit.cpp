@@ -41,7 +41,8 @@ void AddOsop1MethodMasses(IReportHost &host, const QString &resource, const QVar
 std::vector<TOsop1MethodRow> BuildOsop1MethodRows(IReportHost &host, int company, int period)
 {
     const QVariantMap values{{QStringLiteral("company_id"), company}, {QStringLiteral("period_id"), period}};
-    // Packaging types: 0 glass, 1 plastics, 2 paper, 3 aluminium, 4 steel, 5 wood.
+    // Packaging types: 0 glass, 1 plastics, 2 paper, 3 aluminium, 4 steel,
+    // 5 wood; 34 the metals, 100 all.
     const auto ofType = [&](const char *label, int type) {
         TOsop1MethodRow row{QString::fromUtf8(label)};
         QVariantMap typed = values;
@@ -50,21 +51,15 @@ std::vector<TOsop1MethodRow> BuildOsop1MethodRows(IReportHost &host, int company
         AddOsop1MethodMasses(host, QStringLiteral("SQL_OSOP1_TABB_2"), typed, row);
         return row;
     };
-    const auto summed = [&](const char *label, const char *documents, const char *records) {
-        TOsop1MethodRow row{QString::fromUtf8(label)};
-        AddOsop1MethodMasses(host, QLatin1String(documents), values, row);
-        AddOsop1MethodMasses(host, QLatin1String(records), values, row);
-        return row;
-    };
     return {ofType("Opakowania ze szkła gospodarczego, poza ampułkami", 0),
             ofType("Opakowania z tworzyw sztucznych", 1),
             ofType("Opakowania z papieru i tektury", 2),
             TOsop1MethodRow{QStringLiteral("Opakowania z metali:"), true},
             ofType("   opakowania z aluminium", 3),
             ofType("   opakowania ze stali, w tym blachy stalowej", 4),
-            summed("   razem", "SQL_OSOP1_TABB_3", "SQL_OSOP1_TABB_4"),
+            ofType("   razem", 34),
             ofType("Opakowania z drewna", 5),
-            summed("Razem", "SQL_OSOP1_TABB_5", "SQL_OSOP1_TABB_6")};
+            ofType("Razem", 100)};
 }
 
 QString Osop1PreparerText(const QString &name, const QString &surname, const QString &phone, const QString &email)
@@ -180,9 +175,7 @@ void PrintOsop1Form(TOsop1ReportParameter &, IReportHost &host)
     const auto unopened = [&](const char *resource) {
         return BoundResourceQuery(host, QLatin1String(resource), ids, false);
     };
-    SetDocDataSets(host, {header, rows, totals, unopened("SQL_OSOP1_TABB_1"), unopened("SQL_OSOP1_TABB_2"),
-                          unopened("SQL_OSOP1_TABB_3"), unopened("SQL_OSOP1_TABB_4"), unopened("SQL_OSOP1_TABB_5"),
-                          unopened("SQL_OSOP1_TABB_6"), um});
+    SetDocDataSets(host, {header, rows, totals, unopened("SQL_OSOP1_TABB_1"), unopened("SQL_OSOP1_TABB_2"), um});
     flow.Output(QString(), false);
     flow.Finish();
 }

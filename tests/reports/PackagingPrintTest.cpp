@@ -453,9 +453,9 @@ TEST_F(Osop1Print, Report2016RecoveryByMethodAndCampaigns)
     EXPECT_EQ(RowsText(own, campaignFields), QStringList{S("1|1\u00a0500,00|1\u00a0200,50|300,00|Ulotki|Eko-Odzysk")});
     EXPECT_EQ(RowsText(through, campaignFields), QStringList{S("1|||||Eko-Odzysk")});
 
-    EXPECT_EQ(Opak2016QueryName(2017, 3), S("SQL_OPAK16_3"));
-    EXPECT_EQ(Opak2016QueryName(2018, 3), S("SQL_OPAK18_3"));
-    EXPECT_EQ(Opak2016QueryName(2018, 2), S("SQL_OPAK16_2"));
+    EXPECT_EQ(Opak2016QueryName(2017, 1), S("SQL_OPAK16_1"));
+    EXPECT_EQ(Opak2016QueryName(2018, 1), S("SQL_OPAK18_1"));
+    EXPECT_EQ(Opak2016QueryName(2018, 3), S("SQL_OPAK16_3"));
 }
 
 // The form of 2016: the company's kinds ticked, table 4.3 once a kind of
