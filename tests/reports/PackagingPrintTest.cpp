@@ -44,6 +44,52 @@ protected:
         Context().CurrentCompany->voivodship = voivodship;
     }
 
+    // The packaging settings of the company and year: "rate_kind", "start_year",
+    // "pack_type_0" to "pack_type_3", "surplus", "campaign_type" in that order.
+    int Settings(const QString &year, const QString &values)
+    {
+        return Row(QStringLiteral("pack_settings"),
+                   QStringLiteral(R"("company_id", "period_id", "rate_kind", "start_year", "pack_type_0", )"
+                                  R"("pack_type_1", "pack_type_2", "pack_type_3", "surplus", "campaign_type")"),
+                   QStringLiteral("%1, %2, ").arg(CompanyId).arg(PeriodIdOf(year)) + values);
+    }
+
+    // A received document of the department and year (period id).
+    int Dpo(int department, int period, int deleted = 0)
+    {
+        return Row(QStringLiteral("pack_dpo"),
+                   QStringLiteral(R"("dpo_number", "date", "origin", "deleted", "department_id", "period_id")"),
+                   QStringLiteral("'D', '2014-05-05', 0, %1, %2, %3").arg(deleted).arg(department).arg(period));
+    }
+    // A line of the document: packaging type, kind ("pack_type"), recovery method.
+    void DpoLine(int dpo, int packaging, int kind, int method, double received, double recycled, int deleted = 0)
+    {
+        Row(QStringLiteral("pack_dpo_element"),
+            QStringLiteral(R"("pack_dpo_id", "received_mass", "recycled_mass", "recycling_type", "packaging_type", )"
+                           R"("pack_type", "deleted")"),
+            QStringLiteral("%1, %2, %3, %4, %5, %6, %7")
+                .arg(dpo)
+                .arg(received)
+                .arg(recycled)
+                .arg(method)
+                .arg(packaging)
+                .arg(kind)
+                .arg(deleted));
+    }
+    // An own recovery record of the department and year (period id), of kind 0.
+    void Recovery(int department, int packaging, int method, double recycled, int period)
+    {
+        Row(QStringLiteral("pack_recycling"),
+            QStringLiteral(R"("date", "recycled_mass", "recycling_type", "packaging_type", "pack_type", "origin", )"
+                           R"("period_id", "department_id", "deleted")"),
+            QStringLiteral("'2014-06-06', %1, %2, %3, 0, 0, %4, %5, 0")
+                .arg(recycled)
+                .arg(method)
+                .arg(packaging)
+                .arg(period)
+                .arg(department));
+    }
+
     // A card of the year, kind and material with one entry of the type.
     void CardEntry(int kind, int material, int type, double mass, double single, double content,
                    const QString &year = QStringLiteral("2013"), int pesticide = 0)
@@ -101,10 +147,7 @@ TEST_F(Osop1Print, KindRowsAndTheTotalsRow)
 TEST_F(Osop1Print, TheFormOfTheYearWithTheKindsAndTheFee)
 {
     UsePeriod(QStringLiteral("2022"));
-    Row(QStringLiteral("pack_settings"),
-        QStringLiteral(R"("company_id", "period_id", "rate_kind", "start_year", "pack_type_0", "pack_type_1", )"
-                       R"("pack_type_2", "pack_type_3", "surplus", "campaign_type")"),
-        QStringLiteral("%1, %2, 0, -1, 1, 0, 0, 0, 0, 0").arg(CompanyId).arg(PeriodIdOf(QStringLiteral("2022"))));
+    Settings(QStringLiteral("2022"), QStringLiteral("0, -1, 1, 0, 0, 0, 0, 0"));
     const int card = Row(QStringLiteral("pack_card"),
                          QStringLiteral(R"("period_id", "department_id", "type", "pack_card_type_id", "deleted")"),
                          QStringLiteral("%1, %2, 0, 1, 0").arg(PeriodIdOf(QStringLiteral("2022"))).arg(DepartmentId));
@@ -131,48 +174,20 @@ TEST_F(Osop1Print, Table2TheRecoveryByMethodOfDocumentsAndOwnRecords)
     const int year = PeriodIdOf(QStringLiteral("2014"));
     const int other = DepartmentRow();
     const int gone = DepartmentRow(CompanyId, -1);
-    const auto document = [&](int department, int period, int deleted = 0) {
-        return Row(QStringLiteral("pack_dpo"),
-                   QStringLiteral(R"("dpo_number", "date", "origin", "deleted", "department_id", "period_id")"),
-                   QStringLiteral("'D', '2014-05-05', 0, %1, %2, %3").arg(deleted).arg(department).arg(period));
-    };
-    const auto line = [&](int dpo, int packaging, int method, double received, double recycled, int deleted = 0) {
-        Row(QStringLiteral("pack_dpo_element"),
-            QStringLiteral(R"("pack_dpo_id", "received_mass", "recycled_mass", "recycling_type", "packaging_type", )"
-                           R"("pack_type", "deleted")"),
-            QStringLiteral("%1, %2, %3, %4, %5, 0, %6")
-                .arg(dpo)
-                .arg(received)
-                .arg(recycled)
-                .arg(method)
-                .arg(packaging)
-                .arg(deleted));
-    };
-    const auto record = [&](int department, int packaging, int method, double recycled, int period) {
-        Row(QStringLiteral("pack_recycling"),
-            QStringLiteral(R"("date", "recycled_mass", "recycling_type", "packaging_type", "pack_type", "origin", )"
-                           R"("period_id", "department_id", "deleted")"),
-            QStringLiteral("'2014-06-06', %1, %2, %3, 0, 0, %4, %5, 0")
-                .arg(recycled)
-                .arg(method)
-                .arg(packaging)
-                .arg(period)
-                .arg(department));
-    };
-    const int dpo = document(DepartmentId, year);
-    line(dpo, 0, 0, 100.4, 80.4);  // glass, material recycling
-    line(dpo, 0, 2, 50, 40);       // glass, co-incineration
-    line(dpo, 3, 1, 30, 20);       // aluminium, other recycling
-    line(dpo, 4, 4, 10.6, 10.6);   // steel, other recovery
-    line(dpo, 0, 0, 999, 999, -1); // a removed line
-    line(document(other, year), 1, 3, 7, 6);
-    line(document(gone, year), 1, 0, 500, 500);
-    line(document(DepartmentId, year, -1), 1, 0, 500, 500);
-    line(document(DepartmentId, PeriodIdOf(QStringLiteral("2013"))), 1, 0, 500, 500);
-    record(DepartmentId, 0, 1, 5, year);
-    record(other, 4, 0, 3, year);
-    record(gone, 4, 0, 300, year);
-    record(DepartmentId, 4, 0, 300, PeriodIdOf(QStringLiteral("2013")));
+    const int dpo = Dpo(DepartmentId, year);
+    DpoLine(dpo, 0, 0, 0, 100.4, 80.4);  // glass, material recycling
+    DpoLine(dpo, 0, 0, 2, 50, 40);       // glass, co-incineration
+    DpoLine(dpo, 3, 0, 1, 30, 20);       // aluminium, other recycling
+    DpoLine(dpo, 4, 0, 4, 10.6, 10.6);   // steel, other recovery
+    DpoLine(dpo, 0, 0, 0, 999, 999, -1); // a removed line
+    DpoLine(Dpo(other, year), 1, 0, 3, 7, 6);
+    DpoLine(Dpo(gone, year), 1, 0, 0, 500, 500);
+    DpoLine(Dpo(DepartmentId, year, -1), 1, 0, 0, 500, 500);
+    DpoLine(Dpo(DepartmentId, PeriodIdOf(QStringLiteral("2013"))), 1, 0, 0, 500, 500);
+    Recovery(DepartmentId, 0, 1, 5, year);
+    Recovery(other, 4, 0, 3, year);
+    Recovery(gone, 4, 0, 300, year);
+    Recovery(DepartmentId, 4, 0, 300, PeriodIdOf(QStringLiteral("2013")));
 
     QStringList lines;
     for (const TOsop1MethodRow &row : BuildOsop1MethodRows(host, CompanyId, year)) {
@@ -263,10 +278,7 @@ TEST_F(Osop1Print, OpakFormLinesAndTheirPrintout)
 TEST_F(Osop1Print, TheFormOf2013)
 {
     UsePeriod(QStringLiteral("2013"));
-    Row(QStringLiteral("pack_settings"),
-        QStringLiteral(R"("company_id", "period_id", "rate_kind", "start_year", "pack_type_0", "pack_type_1", )"
-                       R"("pack_type_2", "pack_type_3", "surplus", "campaign_type")"),
-        QStringLiteral("%1, %2, 0, 0, 1, 0, 0, 0, 0, 0").arg(CompanyId).arg(PeriodIdOf(QStringLiteral("2013"))));
+    Settings(QStringLiteral("2013"), QStringLiteral("0, 0, 1, 0, 0, 0, 0, 0"));
     CardEntry(0, 1, 3, 2500, 2500, 0);
     CardEntry(0, 4, 3, 1200, 1200, 0);
     TOsop1ReportParameter parameter;
@@ -285,10 +297,7 @@ TEST_F(Osop1Print, TheFormOf2013)
 TEST_F(Osop1Print, Report2016KindsFollowTheirCardKindsSettlement)
 {
     UsePeriod(QStringLiteral("2022"));
-    Row(QStringLiteral("pack_settings"),
-        QStringLiteral(R"("company_id", "period_id", "rate_kind", "start_year", "pack_type_0", "pack_type_1", )"
-                       R"("pack_type_2", "pack_type_3", "surplus", "campaign_type")"),
-        QStringLiteral("%1, %2, 1, -1, 0, 0, 1, 0, 0, 0").arg(CompanyId).arg(PeriodIdOf(QStringLiteral("2022"))));
+    Settings(QStringLiteral("2022"), QStringLiteral("1, -1, 0, 0, 1, 0, 0, 0"));
     CardEntry(2, 1, 3, 500, 0, 0, QStringLiteral("2022"), -1);
     CardEntry(3, 4, 3, 300, 0, 0, QStringLiteral("2022"), -1);
     TOpakReportParameter parameter;
@@ -379,29 +388,12 @@ TEST_F(Osop1Print, Report2016RecoveryByMethodAndCampaigns)
     const QString y2016 = QStringLiteral("2016");
     UsePeriod(y2016);
     const int year = PeriodIdOf(y2016);
-    const int dpo = Row(QStringLiteral("pack_dpo"),
-                        QStringLiteral(R"("dpo_number", "date", "origin", "deleted", "department_id", "period_id")"),
-                        QStringLiteral("'D', '2016-05-05', 0, 0, %1, %2").arg(DepartmentId).arg(year));
-    const auto line = [&](int packaging, int kind, int method, double received, double recycled) {
-        Row(QStringLiteral("pack_dpo_element"),
-            QStringLiteral(R"("pack_dpo_id", "received_mass", "recycled_mass", "recycling_type", "packaging_type", )"
-                           R"("pack_type", "deleted")"),
-            QStringLiteral("%1, %2, %3, %4, %5, %6, 0")
-                .arg(dpo)
-                .arg(received)
-                .arg(recycled)
-                .arg(method)
-                .arg(packaging)
-                .arg(kind));
-    };
-    line(1, 0, 0, 1000, 800.4); // plastics, material recycling
-    line(3, 2, 2, 100, 100);    // aluminium of dangerous goods, co-incineration
-    line(4, 4, 4, 50, 50);      // steel of plant protection products, other recovery
-    line(2, 1, 1, 70, 60);      // multi-material
-    Row(QStringLiteral("pack_recycling"),
-        QStringLiteral(R"("date", "recycled_mass", "recycling_type", "packaging_type", "pack_type", "origin", )"
-                       R"("period_id", "department_id", "deleted")"),
-        QStringLiteral("'2016-06-06', 20, 3, 0, 0, 0, %1, %2, 0").arg(year).arg(DepartmentId));
+    const int dpo = Dpo(DepartmentId, year);
+    DpoLine(dpo, 1, 0, 0, 1000, 800.4); // plastics, material recycling
+    DpoLine(dpo, 3, 2, 2, 100, 100);    // aluminium of dangerous goods, co-incineration
+    DpoLine(dpo, 4, 4, 4, 50, 50);      // steel of plant protection products, other recovery
+    DpoLine(dpo, 2, 1, 1, 70, 60);      // multi-material
+    Recovery(DepartmentId, 0, 3, 20, year);
     const QStringList fields{S("label"), S("mass0"), S("mass1"), S("mass2"), S("mass3"),
                              S("mass4"), S("mass5"), S("mass6"), S("mass7")};
     TMemoryDataSet rows;
@@ -431,13 +423,7 @@ TEST_F(Osop1Print, Report2016RecoveryByMethodAndCampaigns)
     FillOpak2016CampaignRows(host, CompanyId, year, none);
     EXPECT_EQ(RowsText(none, campaignFields), QStringList{S("|||||")});
     const auto settings = [&](const QString &period, int campaignType) {
-        const int id = Row(QStringLiteral("pack_settings"),
-                           QStringLiteral(R"("company_id", "period_id", "rate_kind", "start_year", "pack_type_0", )"
-                                          R"("pack_type_1", "pack_type_2", "pack_type_3", "surplus", "campaign_type")"),
-                           QStringLiteral("%1, %2, 0, -1, 0, 0, 0, 0, 0, %3")
-                               .arg(CompanyId)
-                               .arg(PeriodIdOf(period))
-                               .arg(campaignType));
+        const int id = Settings(period, QStringLiteral("0, -1, 0, 0, 0, 0, 0, %1").arg(campaignType));
         Row(QStringLiteral("pack_campaign"),
             QStringLiteral(R"("pack_settings_id", "minimum_money", "own_money", "nfos_money", "description", )"
                            R"("organization", "deleted")"),
