@@ -4,14 +4,17 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansPackaging.h"
+#include "CardReportUtils.h"
 #include "DataUnit.h"
 #include "DocExportUnit.h"
+#include "PrintOsop1ReportUnit.h"
 #include "ReportFormat.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportHostUnit.h"
 #include "ReportParameterUnit.h"
 #include "ServicesDao.h"
 
+#include <QDate>
 #include <array>
 #include <cmath>
 
@@ -83,7 +86,135 @@ void Opak16AgreementLevels(QMap<QString, QString> &row, const TAgreementList &ag
     }
 }
 
+// A mass of the tables from the queries: three decimals, empty unless above 0.
+QString Opak16CellMass(const QVariant &value)
+{
+    const double mass = value.toDouble();
+    return mass > 0 ? Opak16Mass(mass) : QString();
+}
+
+QVariantMap Opak16Ids(int company, int period)
+{
+    return {{QStringLiteral("company_id"), company}, {QStringLiteral("period_id"), period}};
+}
+
 } // namespace
+
+QString Opak2016QueryName(int year, int number)
+{
+    return QStringLiteral("SQL_OPAK%1_%2").arg(year >= 2018 && number == 1 ? 18 : 16).arg(number);
+}
+
+void FillOpak2016PackagingRows(IReportHost &host, int company, int period, int year, TMemoryDataSet &rows)
+{
+    rows.AddField(QStringLiteral("tab"), TReportFieldType::String, 10);
+    rows.AddField(QStringLiteral("label"), TReportFieldType::String, 60);
+    for (const char *field : {"mass_single", "mass_multi", "mass", "mass_unlimited", "mass_element"})
+        rows.AddField(QLatin1String(field), TReportFieldType::String, 20);
+    // "card_type": a material of the single-material cards, 23 the metals,
+    // 8 the cards of "Inne", 7 the multi-material cards, 100 all; 0 a heading.
+    const std::pair<const char *, int> lines[] = {
+        {"Tworzywa sztuczne", 1},
+        {"Metale - ogółem", 23},
+        {"w tym:", 0},
+        {"aluminium", 2},
+        {year < 2018 ? "stal" : "stal, w tym blacha stalowa, oraz pozostałe metale", 3},
+        {"Papier i tektura", 4},
+        {"Szkło", 5},
+        {"Drewno", 6},
+        {"Inne - ogółem", 8},
+        {"w tym: wielomateriałowe", 7},
+        {"Razem:", 100},
+    };
+    QVariantMap values = Opak16Ids(company, period);
+    for (int tab = 1; tab <= 3; ++tab) {
+        values.insert(QStringLiteral("osop"), tab);
+        for (const auto &[label, cardType] : lines) {
+            QVariantList row{QString::number(tab), QString::fromUtf8(label)};
+            if (cardType == 0) {
+                rows.AppendRow(row);
+                continue;
+            }
+            values.insert(QStringLiteral("card_type"), cardType);
+            const auto query = BoundResourceQuery(host, Opak2016QueryName(year, 2), values);
+            query->First();
+            const auto field = [&](const char *name) { return query->FieldValue(QLatin1String(name)); };
+            row << Opak16CellMass(field("mass_single")) << Opak16CellMass(field("mass_multi"))
+                << Opak16CellMass(field("mass")) << Opak16CellMass(field("mass_unlimited"))
+                << (field("mass").toDouble() > 0 ? Opak16Level(field("mass_element").toDouble()) : QString());
+            rows.AppendRow(row);
+        }
+    }
+}
+
+void FillOpak2016MethodRows(IReportHost &host, int company, int period, int year, TMemoryDataSet &rows)
+{
+    rows.AddField(QStringLiteral("label"), TReportFieldType::String, 60);
+    for (int i = 0; i < 8; ++i)
+        rows.AddField(QStringLiteral("mass%1").arg(i), TReportFieldType::String, 20);
+    // "pack_type": a packaging type of the single-material kinds (0 glass,
+    // 1 plastics, 2 paper, 3 aluminium, 4 steel, 5 wood), 34 the metals, 90
+    // and 99 the multi-material kinds, 100 all.
+    using TLine = std::pair<const char *, int>;
+    const std::vector<TLine> lines = year < 2018
+                                         ? std::vector<TLine>{{"opakowania z tworzyw sztucznych", 1},
+                                                              {"opakowania z metali – ogółem", 34},
+                                                              {"w tym: aluminium", 3},
+                                                              {"stal", 4},
+                                                              {"opakowania z papieru i tektury", 2},
+                                                              {"opakowania ze szkła", 0},
+                                                              {"opakowania z drewna", 5},
+                                                              {"inne – ogółem", 99},
+                                                              {"w tym: wielomateriałowe", 90},
+                                                              {"Razem:", 100}}
+                                         : std::vector<TLine>{{"opakowania z tworzyw sztucznych", 1},
+                                                              {"opakowania z metali", 34},
+                                                              {"w tym: aluminium", 3},
+                                                              {"stal, w tym blacha stalowa, oraz pozostałe metale", 4},
+                                                              {"opakowania z papieru i tektury", 2},
+                                                              {"opakowania ze szkła", 0},
+                                                              {"opakowania z drewna", 5},
+                                                              {"opakowania wielomateriałowe", 90},
+                                                              {"pozostałe opakowania", 99},
+                                                              {"Razem:", 100}};
+    QVariantMap values = Opak16Ids(company, period);
+    values.insert(QStringLiteral("year"), year);
+    for (const auto &[label, packType] : lines) {
+        values.insert(QStringLiteral("pack_type"), packType);
+        std::array<double, 8> masses{};
+        for (int number : {3, 4}) {
+            const auto query = BoundResourceQuery(host, Opak2016QueryName(year, number), values);
+            query->First();
+            for (std::size_t i = 0; i < masses.size(); ++i)
+                masses[i] += query->FieldValue(QStringLiteral("mass%1").arg(i)).toDouble();
+        }
+        QVariantList row{QString::fromUtf8(label)};
+        for (double mass : masses)
+            row << Opak16CellMass(mass);
+        rows.AppendRow(row);
+    }
+}
+
+void FillOpak2016CampaignRows(IReportHost &host, int company, int period, TMemoryDataSet &rows)
+{
+    for (const char *field : {"lp", "minimum_money", "own_money", "nfos_money"})
+        rows.AddField(QLatin1String(field), TReportFieldType::String, 20);
+    rows.AddField(QStringLiteral("description"), TReportFieldType::String, 255);
+    rows.AddField(QStringLiteral("organization"), TReportFieldType::String, 255);
+    const auto query = BoundResourceQuery(host, Opak2016QueryName(0, 5), Opak16Ids(company, period));
+    const auto money = [](const QVariant &value) { return FormatFloat(QStringLiteral("#,##0.00"), value.toDouble()); };
+    int lp = 0;
+    for (query->First(); !query->Eof(); query->Next()) {
+        const auto field = [&](const char *name) { return query->FieldValue(QLatin1String(name)); };
+        // Through a recovery organisation only the organisation is named.
+        const bool own = field("campaign_type").toInt() == 1;
+        rows.AppendRow({QString::number(++lp), own ? money(field("minimum_money")) : QString(),
+                        own ? money(field("own_money")) : QString(), own ? money(field("nfos_money")) : QString(),
+                        own ? field("description").toString() : QString(), field("organization").toString()});
+    }
+    if (lp == 0)
+        rows.AppendRow({});
+}
 
 TOpak2016Data BuildOpak2016Data(const TOpakReportParameter &parameter, int company, const TPeriodPtr &period,
                                 const TPeriodPtr &previous)
@@ -367,11 +498,33 @@ void PrintOpak2016Form(TOpakReportParameter &parameter, IReportHost &host)
     report.SetVariable(QStringLiteral("company_id"), company.Id);
     report.SetVariable(QStringLiteral("period_id"), context.CurrentPeriod->Id);
     report.SetVariable(QStringLiteral("person_id"), parameter.PersonId);
-    report.SetVariable(QStringLiteral("um"),
-                       company.voivodship ? company.voivodship->name.text().toUpper() : QString());
+    report.SetVariable(QStringLiteral("um"), PackagingMarshalVoivodship(company).toUpper());
     report.SetVariable(QStringLiteral("period_name"), context.CurrentPeriod->period_name.text());
     report.SetVariable(QStringLiteral("company_name"), company.longname.text());
+    report.SetVariable(QStringLiteral("report_date"), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    const int period = context.CurrentPeriod->Id;
+    QVariantMap ids = Opak16Ids(company.Id, period);
+    ids.insert(QStringLiteral("person_id"), parameter.PersonId);
+    ids.insert(QStringLiteral("year"), year);
+    const auto head = BoundResourceQuery(host, Opak2016QueryName(year, 1), ids);
+    report.SetDataSet(QStringLiteral("Head"), head);
+    auto packaging = host.CreateClientDataSet();
+    FillOpak2016PackagingRows(host, company.Id, period, year, *packaging);
+    report.SetDataSet(QStringLiteral("Packaging"), packaging);
+    auto methods = host.CreateClientDataSet();
+    FillOpak2016MethodRows(host, company.Id, period, year, *methods);
+    report.SetDataSet(QStringLiteral("Methods"), methods);
+    auto campaigns = host.CreateClientDataSet();
+    FillOpak2016CampaignRows(host, company.Id, period, *campaigns);
+    report.SetDataSet(QStringLiteral("Campaigns"), campaigns);
     FillStandardReportVariables(report);
+    auto um = host.CreateClientDataSet();
+    um->AddField(QStringLiteral("um"), TReportFieldType::String, 30);
+    um->AppendRow({PackagingMarshalVoivodship(company).toUpper()});
+    const auto query = [&](int number, bool open) {
+        return BoundResourceQuery(host, Opak2016QueryName(year, number), ids, open);
+    };
+    SetDocDataSets(host, {um, rows, fees, head, query(2, false), query(3, false), query(4, false), query(5, true)});
     flow.Output(QString(), false);
     flow.Finish();
 }

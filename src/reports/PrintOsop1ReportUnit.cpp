@@ -4,8 +4,10 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansPackaging.h"
+#include "CardReportUtils.h"
 #include "DataUnit.h"
 #include "DocExportUnit.h"
+#include "ProgramUtils.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportHostUnit.h"
 #include "ServicesDao.h"
@@ -23,14 +25,64 @@ QString Osop1Number(double value)
     return plain.toString(value, 'g', 15);
 }
 
+// The masses of one query of table 2 added to the line.
+void AddOsop1MethodMasses(IReportHost &host, const QString &resource, const QVariantMap &values, TOsop1MethodRow &row)
+{
+    const auto query = BoundResourceQuery(host, resource, values);
+    if (query->RecordCount() == 0)
+        return;
+    query->First();
+    for (std::size_t i = 0; i < row.masses.size(); ++i)
+        row.masses[i] += query->FieldValue(QStringLiteral("mass%1").arg(i)).toDouble();
+}
+
 } // namespace
+
+std::vector<TOsop1MethodRow> BuildOsop1MethodRows(IReportHost &host, int company, int period)
+{
+    const QVariantMap values{{QStringLiteral("company_id"), company}, {QStringLiteral("period_id"), period}};
+    // Packaging types: 0 glass, 1 plastics, 2 paper, 3 aluminium, 4 steel,
+    // 5 wood; 34 the metals, 100 all.
+    const auto ofType = [&](const char *label, int type) {
+        TOsop1MethodRow row{QString::fromUtf8(label)};
+        QVariantMap typed = values;
+        typed.insert(QStringLiteral("packaging_type"), type);
+        AddOsop1MethodMasses(host, QStringLiteral("SQL_OSOP1_TABB_1"), typed, row);
+        AddOsop1MethodMasses(host, QStringLiteral("SQL_OSOP1_TABB_2"), typed, row);
+        return row;
+    };
+    return {ofType("Opakowania ze szkła gospodarczego, poza ampułkami", 0),
+            ofType("Opakowania z tworzyw sztucznych", 1),
+            ofType("Opakowania z papieru i tektury", 2),
+            TOsop1MethodRow{QStringLiteral("Opakowania z metali:"), true},
+            ofType("   opakowania z aluminium", 3),
+            ofType("   opakowania ze stali, w tym blachy stalowej", 4),
+            ofType("   razem", 34),
+            ofType("Opakowania z drewna", 5),
+            ofType("Razem", 100)};
+}
+
+QString Osop1PreparerText(const QString &name, const QString &surname, const QString &phone, const QString &email)
+{
+    QStringList parts;
+    const QString person = (name.trimmed() + QLatin1Char(' ') + surname.trimmed()).trimmed();
+    for (const QString &part : {person, phone.trimmed(), email.trimmed()})
+        if (!part.isEmpty())
+            parts << part;
+    return parts.join(QStringLiteral(", "));
+}
+
+QString PackagingMarshalVoivodship(const TCompany &company)
+{
+    return company.voivodship ? VoivodshipGenitiveName(company.voivodship->Id) : QString();
+}
 
 void SetPackagingFormVariables(TReport &report, const TWorkingContext &context)
 {
     const TCompany &company = *context.CurrentCompany;
     report.SetVariable(QStringLiteral("company_id"), company.Id);
     report.SetVariable(QStringLiteral("period_id"), context.CurrentPeriod->Id);
-    report.SetVariable(QStringLiteral("um"), company.voivodship ? company.voivodship->name.text() : QString());
+    report.SetVariable(QStringLiteral("um"), PackagingMarshalVoivodship(company));
     report.SetVariable(QStringLiteral("period_name"), context.CurrentPeriod->period_name.text());
     report.SetVariable(QStringLiteral("company_name"), company.longname.text());
     report.SetVariable(QStringLiteral("company_address"),
@@ -87,8 +139,43 @@ void PrintOsop1Form(TOsop1ReportParameter &, IReportHost &host)
     BuildOsop1DataSets(statement, *rows, *totals);
     report.SetDataSet(QStringLiteral("frxDBDataset1"), rows);
     report.SetDataSet(QStringLiteral("frxDBDataset2"), totals);
+    const int company = context.CurrentCompany->Id;
+    const int period = context.CurrentPeriod->Id;
+    auto methods = host.CreateClientDataSet();
+    methods->AddField(QStringLiteral("label"), TReportFieldType::String, 100);
+    for (int i = 0; i < 8; ++i)
+        methods->AddField(QStringLiteral("mass%1").arg(i), TReportFieldType::String, 20);
+    for (const TOsop1MethodRow &row : BuildOsop1MethodRows(host, company, period)) {
+        QVariantList values{row.label};
+        for (double mass : row.masses)
+            values << (row.heading ? QString() : Osop1Number(mass));
+        methods->AppendRow(values);
+    }
+    report.SetDataSet(QStringLiteral("Methods"), methods);
+    // The settings of the supplied database keep no person: the department's
+    // report person prepares the report.
+    const QVariantMap ids{
+        {QStringLiteral("company_id"), company},
+        {QStringLiteral("period_id"), period},
+        {QStringLiteral("department_id"), context.CurrentDepartment ? context.CurrentDepartment->Id : 0}};
+    const auto header = BoundResourceQuery(host, QStringLiteral("SQL_OSOP1_HEADER"), ids);
+    QString preparer;
+    if (header->RecordCount() > 0) {
+        header->First();
+        const auto field = [&](const char *name) { return header->FieldValue(QLatin1String(name)).toString(); };
+        preparer = Osop1PreparerText(field("report_name"), field("report_surname"), field("report_phone"),
+                                     field("report_email"));
+    }
     SetPackagingFormVariables(report, context);
+    report.SetVariable(QStringLiteral("preparer"), preparer);
     FillStandardReportVariables(report);
+    auto um = host.CreateClientDataSet();
+    um->AddField(QStringLiteral("um"), TReportFieldType::String, 30);
+    um->AppendRow({PackagingMarshalVoivodship(*context.CurrentCompany)});
+    const auto unopened = [&](const char *resource) {
+        return BoundResourceQuery(host, QLatin1String(resource), ids, false);
+    };
+    SetDocDataSets(host, {header, rows, totals, unopened("SQL_OSOP1_TABB_1"), unopened("SQL_OSOP1_TABB_2"), um});
     flow.Output(QString(), false);
     flow.Finish();
 }
