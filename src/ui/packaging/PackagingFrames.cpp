@@ -2,6 +2,8 @@
 
 #include "BeanEditUnit.h"
 #include "DpoListUnit.h"
+#include "DpuListUnit.h"
+#include "DpuUnit.h"
 #include "FrameNumbers.h"
 #include "PackAgreementUnit.h"
 #include "PackCardExportUnit.h"
@@ -46,6 +48,14 @@ QList<TAreaFrame> PackagingFrames()
         {fnDpoListFrame, [] { return new TDpoListFrame; }},
         {fnDpoDocumentVersionFrame, [] { return new TDpoDocumentVersionFrame; }},
         {fnDpoDocumentVersion2018Frame, [] { return new TDpoDocumentVersion2018Frame; }},
+        {fnDpuListMenuFrame, [] { return new TDpuListMenuFrame; }},
+        {fnDpuListFrame, [] { return new TDpuListFrame; }},
+        {fnDpuPDFExportFrame, [] { return new TDpuPDFExportFrame; }},
+        {fnDpuToBeSetListFrame, [] { return new TDpuToBeSetListFrame; }},
+        {fnDpuToBeSetSzpitalListFrame, [] { return new TDpuToBeSetSzpitalListFrame; }},
+        {fnDpuToBeSetSzpitalAdditionalDataFrame, [] { return new TDpuToBeSetSzpitalAdditionalDataFrame; }},
+        {fnDpuFrame, [] { return new TDpuFrame; }},
+        {fnDpuElementFrame, [] { return new TDpuElementFrame; }},
         {fnProcessingSchemeListFrame, [] { return new TProcessingSchemeListFrame; }},
         {fnProcessingSchemeFrame, [] { return new TProcessingSchemeFrame; }},
         {fnProcessingSchemeElementFrame, [] { return new TProcessingSchemeElementFrame; }},
