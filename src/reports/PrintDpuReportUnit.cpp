@@ -16,12 +16,12 @@
 
 namespace {
 
-const char *const kDpuAddressFields[] = {"longname", "regon",   "v_name",  "c_name",   "city",    "phone",
-                                         "fax",      "email",   "street",  "house_nr", "flat_nr", "postal_code"};
+const char *const kDpuAddressFields[] = {"longname", "regon", "v_name", "c_name",   "city",    "phone",
+                                         "fax",      "email", "street", "house_nr", "flat_nr", "postal_code"};
 const char *const kDpuDisposerExtra[] = {"bdo_number",   "report_name", "report_surname",
                                          "report_phone", "report_fax",  "report_email"};
-const char *const kDpuLineFields[] = {"code",          "description", "bag_date", "kpo_number", "kpo_date",
-                                      "disposal_date", "v_name",      "c_name",   "city",       "street",
+const char *const kDpuLineFields[] = {"code",          "description", "bag_date",   "kpo_number", "kpo_date",
+                                      "disposal_date", "v_name",      "c_name",     "city",       "street",
                                       "house_nr",      "flat_nr",     "postal_code"};
 
 QString DpuQueryText(const TReportDataSet &data, int row, const QString &field)
@@ -35,15 +35,16 @@ QString DpuQueryText(const TReportDataSet &data, int row, const QString &field)
 std::shared_ptr<TMemoryDataSet> DpuDocumentSet(IReportHost &host, const TDpu &document, int userId)
 {
     const TWorkingContext &context = WorkingContext();
-    const QVariantMap values{{QStringLiteral("dpu_id"), document.Id},
-                             {QStringLiteral("department_id"), context.CurrentDepartment ? context.CurrentDepartment->Id : 0},
-                             {QStringLiteral("user_id"), userId}};
+    const QVariantMap values{
+        {QStringLiteral("dpu_id"), document.Id},
+        {QStringLiteral("department_id"), context.CurrentDepartment ? context.CurrentDepartment->Id : 0},
+        {QStringLiteral("user_id"), userId}};
     const auto head = BoundResourceQuery(host, QStringLiteral("SQL_DPU1"), values);
     const auto producer = BoundResourceQuery(host, QStringLiteral("SQL_DPU2"), values);
     const auto own = BoundResourceQuery(host, QStringLiteral("SQL_DPU5"), values);
     const bool collectorIssues = document.dpu_type != 0;
-    const auto other = BoundResourceQuery(host, collectorIssues ? QStringLiteral("SQL_DPU3") : QStringLiteral("SQL_DPU4"),
-                                          values);
+    const auto other =
+        BoundResourceQuery(host, collectorIssues ? QStringLiteral("SQL_DPU3") : QStringLiteral("SQL_DPU4"), values);
     // The collector and the disposer, by who issues the document.
     TReportQuery &collector = collectorIssues ? *own : *other;
     TReportQuery &disposer = collectorIssues ? *other : *own;

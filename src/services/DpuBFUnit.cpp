@@ -180,8 +180,8 @@ void TDpuBF::DeleteDpu(int id)
 }
 
 TDpuBF::TBulkResult TDpuBF::CreateAndSaveDpus(const TDpuToBeSetccSzpitalList &rows, const QDate &date,
-                                               const TPersonPtr &person,
-                                               const std::function<void(const TDpuToBeSetccSzpitalPtr &)> &stored)
+                                              const TPersonPtr &person,
+                                              const std::function<void(const TDpuToBeSetccSzpitalPtr &)> &stored)
 {
     const TWorkingContext &context = WorkingContext();
     const int year = context.CurrentPeriod ? PeriodYear(*context.CurrentPeriod) : 0;

@@ -72,9 +72,9 @@ TEST(DpuDateWindows, TheDocumentChecksEachLineAgainstItsMonth)
     removed->Deleted = true;
     TDpuElementPtr second = DpuRuleLine(QDate(2024, 5, 1), QDate(2024, 5, 2), QDate(2024, 5, 3), 0);
     second->kpo_number = S("KPO/8");
-    EXPECT_EQ(DpuLinesFault({removed, DpuRuleLine(QDate(2024, 5, 1), QDate(2024, 5, 2), QDate(2024, 5, 3)), second},
-                            5, 2024),
-              S("Masa odpadów w przyjęciu o numerze KPO: KPO/8 nie może być równa zero"));
+    EXPECT_EQ(
+        DpuLinesFault({removed, DpuRuleLine(QDate(2024, 5, 1), QDate(2024, 5, 2), QDate(2024, 5, 3)), second}, 5, 2024),
+        S("Masa odpadów w przyjęciu o numerze KPO: KPO/8 nie może być równa zero"));
 }
 
 TEST(DpuDateWindows, TheLineEditorChecksTheDatesAgainstTheKpoMonth)
@@ -109,8 +109,8 @@ TEST(DpuTexts, NounsAndPdfNames)
         int count;
         const char *documents;
         const char *cards;
-    } cases[] = {{1, "dokument", "kartę"},   {2, "dokumenty", "karty"}, {3, "dokumenty", "karty"},
-                 {4, "dokumenty", "karty"},  {5, "dokumentów", "kart"}, {12, "dokumentów", "kart"},
+    } cases[] = {{1, "dokument", "kartę"},  {2, "dokumenty", "karty"}, {3, "dokumenty", "karty"},
+                 {4, "dokumenty", "karty"}, {5, "dokumentów", "kart"}, {12, "dokumentów", "kart"},
                  {0, "dokumentów", "kart"}};
     for (const auto &c : cases) {
         EXPECT_EQ(DpuDocumentsNoun(c.count), QString::fromUtf8(c.documents)) << c.count;
@@ -211,11 +211,11 @@ protected:
     int Contractor(const QString &name, int voivodshipId)
     {
         const int id = Insert(S(R"(INSERT INTO "contrahent" ("id", "company_id", "short_name", "longname", "code", )"
-                        R"("voivodship_id") VALUES ({id}, %1, '%2', '%2', '%3', %4))")
-                          .arg(CompanyId)
-                          .arg(name)
-                          .arg(name.left(5))
-                          .arg(voivodshipId));
+                                R"("voivodship_id") VALUES ({id}, %1, '%2', '%2', '%3', %4))")
+                                  .arg(CompanyId)
+                                  .arg(name)
+                                  .arg(name.left(5))
+                                  .arg(voivodshipId));
         names[id] = name;
         return id;
     }
@@ -259,15 +259,14 @@ protected:
         return v;
     }
     // The cards offered to a document (:documentId) of the month.
-    std::vector<int> Offered(int type, int month, int collectorId, int producerId, int voivodshipId,
-                             int documentId = 0)
+    std::vector<int> Offered(int type, int month, int collectorId, int producerId, int voivodshipId, int documentId = 0)
     {
         TDpu document;
         document.Id = documentId;
         TAvaiableDpuElementList candidates;
         ConnectedDao().GetDpuElementsFromKeo(type, month, document, nullptr,
-                                             collectorId ? Contrahent(collectorId) : nullptr,
-                                             Voivodship(voivodshipId), Contrahent(producerId), candidates);
+                                             collectorId ? Contrahent(collectorId) : nullptr, Voivodship(voivodshipId),
+                                             Contrahent(producerId), candidates);
         std::vector<int> ids;
         for (const auto &candidate : candidates)
             ids.push_back(candidate->kpo ? candidate->kpo->Id : 0);
@@ -341,13 +340,13 @@ TEST_F(DpuData, CandidatesFollowTheIssuerTheCollectorAndTheMonth)
         int voivodship;
         std::vector<int> offered;
     } cases[] = {
-        {0, 0, producer, voivodship, {direct}},                    // the incinerator, no collector
-        {1, 0, producer, voivodship, {direct}},                    // the collector issues
+        {0, 0, producer, voivodship, {direct}},                        // the incinerator, no collector
+        {1, 0, producer, voivodship, {direct}},                        // the collector issues
         {0, collector, producer, voivodship, {viaCollector, monthly}}, // through the collector
-        {1, collector, producer, voivodship, {direct}},            // a collector's document ignores it
-        {0, 0, producer, otherVoivodship, {}},                     // the producer's location elsewhere
-        {0, collector, otherProducer, voivodship, {monthly}},      // the other producer's transfer
-        {0, 0, collector, otherVoivodship, {}},                    // what came through it is not its own
+        {1, collector, producer, voivodship, {direct}},                // a collector's document ignores it
+        {0, 0, producer, otherVoivodship, {}},                         // the producer's location elsewhere
+        {0, collector, otherProducer, voivodship, {monthly}},          // the other producer's transfer
+        {0, 0, collector, otherVoivodship, {}},                        // what came through it is not its own
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.type * 100 + (c.collector ? 10 : 0) + (c.voivodship == voivodship ? 1 : 0));
@@ -397,7 +396,8 @@ TEST_F(DpuData, ADocumentIsStoredWithItsLinesInOneWrite)
     auto good = DpuRuleLine(QDate(2024, 3, 1), QDate(2024, 3, 2), QDate(2024, 3, 3));
     document->elements = {good, bad};
     EXPECT_THROW(DpuBF().StoreDpu(document), EAppError);
-    EXPECT_EQ(db.ScalarText(S(R"(SELECT "dpu_number" FROM "dpu" WHERE "id"=%1)").arg(document->Id)), S("DPU/%1").arg(card));
+    EXPECT_EQ(db.ScalarText(S(R"(SELECT "dpu_number" FROM "dpu" WHERE "id"=%1)").arg(document->Id)),
+              S("DPU/%1").arg(card));
     EXPECT_EQ(db.Scalar(S(R"(SELECT COUNT(*) FROM "dpu_element" WHERE "dpu_id"=%1)").arg(document->Id)), 1);
     EXPECT_EQ(good->Id, 0);
 }
@@ -449,9 +449,9 @@ TEST_F(DpuData, AFailureInTheMiddleKeepsTheDocumentsStoredBeforeIt)
     TDpuToBeSetccSzpitalList rows{row(producer, S("KPO/1")), row(otherProducer, S("KPO/\u6f22")),
                                   row(collector, S("KPO/3"))};
     int heard = 0;
-    EXPECT_THROW(DpuBF().CreateAndSaveDpus(rows, QDate(2024, 4, 2), nullptr,
-                                           [&](const TDpuToBeSetccSzpitalPtr &) { ++heard; }),
-                 EAppError);
+    EXPECT_THROW(
+        DpuBF().CreateAndSaveDpus(rows, QDate(2024, 4, 2), nullptr, [&](const TDpuToBeSetccSzpitalPtr &) { ++heard; }),
+        EAppError);
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(db.ScalarText(S(R"(SELECT LIST("producer_id", ' ') FROM "dpu")")), QString::number(producer));
     EXPECT_EQ(db.Scalar(S(R"(SELECT COUNT(*) FROM "dpu_element")")), 1);

@@ -13,8 +13,8 @@
 #include "DpuBFUnit.h"
 #include "FrameNumbers.h"
 #include "NumberFromToEditLinkUnit.h"
-#include "ProgramUtils.h"
 #include "PrintReportUnit.h"
+#include "ProgramUtils.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportParameterUnit.h"
 #include "ServicesDao.h"
@@ -164,8 +164,8 @@ QString TDpuListFrame::GetListMessage(int kind)
     case 0:
         return QStringLiteral("Należy zaznaczyć dokument na liście");
     case 1:
-        return QStringLiteral("Czy na pewno usunąć DPU <sel>") + (Selected() ? Selected()->dpu_number.text() : QString()) +
-               QStringLiteral("</sel>?");
+        return QStringLiteral("Czy na pewno usunąć DPU <sel>") +
+               (Selected() ? Selected()->dpu_number.text() : QString()) + QStringLiteral("</sel>?");
     default:
         return QStringLiteral("Dokument został usunięty");
     }
@@ -385,19 +385,20 @@ void TDpuToBeSetListFrame::InitColumns()
     SetTopExtraHeight(50);
     TColumnConfig lp = RowNumberColumn(QStringLiteral("Lp."), 29);
     lp.Alignment = Qt::AlignCenter;
-    SetColumns({lp,
-                Text(QStringLiteral("Wytwórca"), 100, [](const TDpuToBeSet &r) { return DpuProducerShortName(r.producer); }),
-                Text(QStringLiteral("Województwo"), 135,
-                     [](const TDpuToBeSet &r) { return r.voivodship ? r.voivodship->name.text() : QString(); })
-                    .Filter(edCustom, [] { return FilterEditLinks().CheckList; }),
-                Text(QStringLiteral("Miesiąc"), 90, [](const TDpuToBeSet &r) { return MonthNameOfNumber(r.month); })
-                    .Order(&MonthNameOrder)
-                    .Filter(edCustom, [] { return FilterEditLinks().CheckList; }),
-                Number(QStringLiteral("Liczba KPO"), 80, 0, [](const TDpuToBeSet &r) { return double(r.kpo_count); }),
-                Number(QStringLiteral("Masa [Mg]"), 90, 4, [](const TDpuToBeSet &r) { return r.mass; })
-                    .Filter(edCustom, [] { return FilterEditLinks().NumberFromTo; }),
-                Text(QStringLiteral("Zbierający"), 100,
-                     [](const TDpuToBeSet &r) { return DpuProducerShortName(r.collector); })});
+    SetColumns(
+        {lp,
+         Text(QStringLiteral("Wytwórca"), 100, [](const TDpuToBeSet &r) { return DpuProducerShortName(r.producer); }),
+         Text(QStringLiteral("Województwo"), 135,
+              [](const TDpuToBeSet &r) { return r.voivodship ? r.voivodship->name.text() : QString(); })
+             .Filter(edCustom, [] { return FilterEditLinks().CheckList; }),
+         Text(QStringLiteral("Miesiąc"), 90, [](const TDpuToBeSet &r) { return MonthNameOfNumber(r.month); })
+             .Order(&MonthNameOrder)
+             .Filter(edCustom, [] { return FilterEditLinks().CheckList; }),
+         Number(QStringLiteral("Liczba KPO"), 80, 0, [](const TDpuToBeSet &r) { return double(r.kpo_count); }),
+         Number(QStringLiteral("Masa [Mg]"), 90, 4, [](const TDpuToBeSet &r) { return r.mass; })
+             .Filter(edCustom, [] { return FilterEditLinks().NumberFromTo; }),
+         Text(QStringLiteral("Zbierający"), 100,
+              [](const TDpuToBeSet &r) { return DpuProducerShortName(r.collector); })});
 }
 
 void TDpuToBeSetListFrame::ResetFrame()
@@ -498,16 +499,16 @@ void TDpuToBeSetSzpitalListFrame::InitColumns()
     SetTopExtraHeight(50);
     TColumnConfig lp = RowNumberColumn(QStringLiteral("Lp."), 29);
     lp.Alignment = Qt::AlignCenter;
-    SetColumns({lp,
-                Text(QStringLiteral("Wytwórca"), 100,
-                     [](const TDpuToBeSetccSzpital &r) { return DpuProducerShortName(r.producer); }),
-                Text(QStringLiteral("Województwo"), 135,
-                     [](const TDpuToBeSetccSzpital &r) { return r.voivodship ? r.voivodship->name.text() : QString(); })
-                    .Filter(edCustom, [] { return FilterEditLinks().CheckList; }),
-                Text(QStringLiteral("Miesiąc"), 90,
-                     [](const TDpuToBeSetccSzpital &r) { return MonthNameOfNumber(r.month); })
-                    .Order(&MonthNameOrder)
-                    .Filter(edCustom, [] { return FilterEditLinks().CheckList; })});
+    SetColumns(
+        {lp,
+         Text(QStringLiteral("Wytwórca"), 100,
+              [](const TDpuToBeSetccSzpital &r) { return DpuProducerShortName(r.producer); }),
+         Text(QStringLiteral("Województwo"), 135,
+              [](const TDpuToBeSetccSzpital &r) { return r.voivodship ? r.voivodship->name.text() : QString(); })
+             .Filter(edCustom, [] { return FilterEditLinks().CheckList; }),
+         Text(QStringLiteral("Miesiąc"), 90, [](const TDpuToBeSetccSzpital &r) { return MonthNameOfNumber(r.month); })
+             .Order(&MonthNameOrder)
+             .Filter(edCustom, [] { return FilterEditLinks().CheckList; })});
 }
 
 void TDpuToBeSetSzpitalListFrame::ResetFrame()
@@ -563,9 +564,9 @@ void TDpuToBeSetSzpitalListFrame::CreateAndSaveDpus()
     const TDpuBulkIssueState &state = DpuBulkIssueState();
     TDpuBF::TBulkResult result;
     try {
-        result = DpuBF().CreateAndSaveDpus(ticked, state.Date, state.Person, [this](const TDpuToBeSetccSzpitalPtr &row) {
-            DeleteFromBeanList(Beans, row);
-        });
+        result =
+            DpuBF().CreateAndSaveDpus(ticked, state.Date, state.Person,
+                                      [this](const TDpuToBeSetccSzpitalPtr &row) { DeleteFromBeanList(Beans, row); });
     } catch (...) {
         // The documents stored before the failure stay: the list shows what is left.
         Search();
@@ -627,10 +628,10 @@ TDpuToBeSetSzpitalAdditionalDataFrame::TDpuToBeSetSzpitalAdditionalDataFrame()
     buttons->addWidget(BackBtn);
     layout->addLayout(buttons);
     layout->addSpacing(30);
-    connect(NextBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { SetAdditionalDataBtnClick(); }); });
+    connect(NextBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { SetAdditionalDataBtnClick(); }); });
     connect(BackBtn, &QPushButton::clicked, this, [] { RunButtonHandler([] { MainServices().CloseChildFrame(); }); });
-    connect(closeIcon, &QToolButton::clicked, this,
-            [] { RunButtonHandler([] { MainServices().CloseChildFrame(); }); });
+    connect(closeIcon, &QToolButton::clicked, this, [] { RunButtonHandler([] { MainServices().CloseChildFrame(); }); });
     resize(420, 220);
 }
 

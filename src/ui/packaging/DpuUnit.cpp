@@ -109,6 +109,8 @@ void SelectComboData(QComboBox *combo, int position)
 
 TDpuFrame::TDpuFrame()
 {
+    // The combos signal while they are filled here.
+    m_loading = true;
     SetDirectSave(true);
     KeepOpen = true;
     CaptionLabel->setText(QStringLiteral("Dokument DPU"));
@@ -240,8 +242,9 @@ TDpuFrame::TDpuFrame()
     rowLayout->setContentsMargins(0, 0, 0, 0);
     auto *left = new QGroupBox(QStringLiteral("Przyjęte do unieszkodliwienia"), row);
     auto *leftLayout = new QVBoxLayout(left);
-    CandidateGrid = NewDpuTable(left, {QStringLiteral("Lp."), QStringLiteral("Data z KPO"), QStringLiteral("Kod odpadu"),
-                                       QStringLiteral("Nr KPO"), QStringLiteral("☐")},
+    CandidateGrid = NewDpuTable(left,
+                                {QStringLiteral("Lp."), QStringLiteral("Data z KPO"), QStringLiteral("Kod odpadu"),
+                                 QStringLiteral("Nr KPO"), QStringLiteral("☐")},
                                 {30, 79, 85, 95, 20});
     CandidateGrid->setObjectName(QStringLiteral("CandidateGrid"));
     leftLayout->addWidget(CandidateGrid);
@@ -250,8 +253,9 @@ TDpuFrame::TDpuFrame()
     leftLayout->addWidget(MoveBtn);
     auto *right = new QGroupBox(QStringLiteral("Unieszkodliwione"), row);
     auto *rightLayout = new QVBoxLayout(right);
-    LineGrid = NewDpuTable(right, {QStringLiteral("Lp."), QStringLiteral("Data z KPO"), QStringLiteral("Kod odpadu"),
-                                   QStringLiteral("Nr KPO"), QStringLiteral("Źródło")},
+    LineGrid = NewDpuTable(right,
+                           {QStringLiteral("Lp."), QStringLiteral("Data z KPO"), QStringLiteral("Kod odpadu"),
+                            QStringLiteral("Nr KPO"), QStringLiteral("Źródło")},
                            {30, 79, 90, 110, 0});
     LineGrid->setObjectName(QStringLiteral("LineGrid"));
     rightLayout->addWidget(LineGrid);
@@ -301,6 +305,7 @@ TDpuFrame::TDpuFrame()
     AddBottomButton(PrintBtn);
     FollowSavedState(PrintBtn);
     connect(PrintBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { PrintBtnClick(); }); });
+    m_loading = false;
 }
 
 void TDpuFrame::ResetFrame()
@@ -451,9 +456,8 @@ void TDpuFrame::ShowBean(const TBeanPtr &bean)
     if (document->Id == 0 && !own) {
         const TWorkingContext &context = WorkingContext();
         TPersonList live;
-        for (const TPersonList *list :
-             {context.CurrentCompany ? &context.CurrentCompany->persons : nullptr,
-              context.CurrentDepartment ? &context.CurrentDepartment->persons : nullptr})
+        for (const TPersonList *list : {context.CurrentCompany ? &context.CurrentCompany->persons : nullptr,
+                                        context.CurrentDepartment ? &context.CurrentDepartment->persons : nullptr})
             if (list)
                 for (const TPersonPtr &p : *list)
                     if (!p->Deleted)
@@ -482,8 +486,7 @@ void TDpuFrame::ReloadCandidates()
         return;
     ServiceInstance<TContrahentBF>()->LoadContrahent(producer);
     ConnectedDao().GetDpuElementsFromKeo(Issuer(), Month(), *Bean(), Issuer() == 0 ? ChosenCollectorDep() : nullptr,
-                                         Issuer() == 0 ? Collector->Chosen : nullptr, voivodship, producer,
-                                         Candidates);
+                                         Issuer() == 0 ? Collector->Chosen : nullptr, voivodship, producer, Candidates);
 }
 
 void TDpuFrame::RefreshGrids()
@@ -575,9 +578,9 @@ void TDpuFrame::MoveCandidatesBtnClick()
         candidate->selected = false;
         if (candidate->kpo && !candidate->kpo->Loaded)
             ConnectedDao().GetKpo(candidate->kpo);
-        TDpuElementList made = candidate->kpo ? DpuLinesOfCandidate(*candidate, *candidate->kpo, producerId,
-                                                                      Settings().DpuSplitMonthlyKpo)
-                                              : TDpuElementList{};
+        TDpuElementList made =
+            candidate->kpo ? DpuLinesOfCandidate(*candidate, *candidate->kpo, producerId, Settings().DpuSplitMonthlyKpo)
+                           : TDpuElementList{};
         for (TDpuElementPtr &line : made) {
             line->Id = NextTempBeanId(Lines);
             line->dpu = document;
@@ -948,9 +951,8 @@ TDpuElementFrame::TDpuElementFrame()
     connect(FDisposalDate, &QDateEdit::dateChanged, this, [this, sync](const QDate &d) {
         sync([&] { FDisposalMonth->setCurrentIndex(DisposalItemOf(d, m_year)); });
     });
-    connect(FDisposalMonth, &QComboBox::activated, this, [this, sync](int item) {
-        sync([&] { SetDateEditValue(FDisposalDate, DisposalDateOf(item, m_year)); });
-    });
+    connect(FDisposalMonth, &QComboBox::activated, this,
+            [this, sync](int item) { sync([&] { SetDateEditValue(FDisposalDate, DisposalDateOf(item, m_year)); }); });
 
     // The three dates: the monthly mark, the picker's date and its month's name.
     struct TDateMembers
@@ -964,44 +966,45 @@ TDpuElementFrame::TDpuElementFrame()
         int Kind; // 0 bag, 1 KPO, 2 disposal
     };
     const TDateMembers dates[] = {
-        {FBagMonthly, FBagDate, FBagMonth, &TDpuElement::bag_monthly, &TDpuElement::bag_date, &TDpuElement::bag_month, 0},
-        {FKpoMonthly, FKpoDate, FKpoMonth, &TDpuElement::kpo_monthly, &TDpuElement::kpo_date, &TDpuElement::kpo_month, 1},
-        {FDisposalMonthly, FDisposalDate, FDisposalMonth, &TDpuElement::disposal_monthly,
-         &TDpuElement::disposal_date, &TDpuElement::disposal_month, 2},
+        {FBagMonthly, FBagDate, FBagMonth, &TDpuElement::bag_monthly, &TDpuElement::bag_date, &TDpuElement::bag_month,
+         0},
+        {FKpoMonthly, FKpoDate, FKpoMonth, &TDpuElement::kpo_monthly, &TDpuElement::kpo_date, &TDpuElement::kpo_month,
+         1},
+        {FDisposalMonthly, FDisposalDate, FDisposalMonth, &TDpuElement::disposal_monthly, &TDpuElement::disposal_date,
+         &TDpuElement::disposal_month, 2},
     };
     for (const TDateMembers &m : dates) {
-        Fields.push_back(
-            {m.Picker,
-             [this, m](const TBean &bean) {
-                 const auto &line = static_cast<const TDpuElement &>(bean);
-                 m_syncing = true;
-                 m.Monthly->setChecked(line.*m.Flag);
-                 SetDateEditValue(m.Picker, line.*m.Date);
-                 const QDate date = line.*m.Date;
-                 m.Combo->setCurrentIndex(m.Kind == 0   ? BagItemOf(date, m_year)
-                                          : m.Kind == 1 ? (date.isValid() ? date.month() - 1 : 0)
-                                                        : DisposalItemOf(date, m_year));
-                 m_syncing = false;
-             },
-             [m](TBean &bean) {
-                 auto &line = static_cast<TDpuElement &>(bean);
-                 const QDate date = DateEditValue(m.Picker);
-                 line.*m.Flag = m.Monthly->isChecked();
-                 line.*m.Date = date;
-                 line.*m.Name = MonthNameOfDate(date);
-             },
-             [this, m](const TBean &bean) {
-                 const auto &line = static_cast<const TDpuElement &>(bean);
-                 if (m.Monthly->isChecked() != line.*m.Flag)
-                     return true;
-                 const QDate stored = line.*m.Date;
-                 if (!m.Monthly->isChecked())
-                     return DateEditValue(m.Picker) != stored;
-                 const int item = m.Kind == 0   ? BagItemOf(stored, m_year)
-                                  : m.Kind == 1 ? (stored.isValid() ? stored.month() - 1 : 0)
-                                                : DisposalItemOf(stored, m_year);
-                 return m.Combo->currentIndex() != item;
-             }});
+        Fields.push_back({m.Picker,
+                          [this, m](const TBean &bean) {
+                              const auto &line = static_cast<const TDpuElement &>(bean);
+                              m_syncing = true;
+                              m.Monthly->setChecked(line.*m.Flag);
+                              SetDateEditValue(m.Picker, line.*m.Date);
+                              const QDate date = line.*m.Date;
+                              m.Combo->setCurrentIndex(m.Kind == 0   ? BagItemOf(date, m_year)
+                                                       : m.Kind == 1 ? (date.isValid() ? date.month() - 1 : 0)
+                                                                     : DisposalItemOf(date, m_year));
+                              m_syncing = false;
+                          },
+                          [m](TBean &bean) {
+                              auto &line = static_cast<TDpuElement &>(bean);
+                              const QDate date = DateEditValue(m.Picker);
+                              line.*m.Flag = m.Monthly->isChecked();
+                              line.*m.Date = date;
+                              line.*m.Name = MonthNameOfDate(date);
+                          },
+                          [this, m](const TBean &bean) {
+                              const auto &line = static_cast<const TDpuElement &>(bean);
+                              if (m.Monthly->isChecked() != line.*m.Flag)
+                                  return true;
+                              const QDate stored = line.*m.Date;
+                              if (!m.Monthly->isChecked())
+                                  return DateEditValue(m.Picker) != stored;
+                              const int item = m.Kind == 0   ? BagItemOf(stored, m_year)
+                                               : m.Kind == 1 ? (stored.isValid() ? stored.month() - 1 : 0)
+                                                             : DisposalItemOf(stored, m_year);
+                              return m.Combo->currentIndex() != item;
+                          }});
     }
 }
 

@@ -14,10 +14,10 @@
 #include "UserInput.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,17 +33,17 @@ protected:
     {
         ScreenTest::SetUp();
         for (const char *name : {"Szpital Miejski", "Szpital Wojewódzki", "Przychodnia Zdrowie", "Klinika Daleka"})
-            Execute({S(R"(INSERT INTO "contrahent" ("id", "company_id", "short_name", "longname", "code", "kind", )"
-                       R"("voivodship_id", "city", "deleted") VALUES (%1, 199998, '%2', '%2', '%3', 0, 7, 'Poznań', 0))")
-                         .arg(++m_contractor)
-                         .arg(QString::fromUtf8(name))
-                         .arg(m_contractor % 100000)});
+            Execute(
+                {S(R"(INSERT INTO "contrahent" ("id", "company_id", "short_name", "longname", "code", "kind", )"
+                   R"("voivodship_id", "city", "deleted") VALUES (%1, 199998, '%2', '%2', '%3', 0, 7, 'Poznań', 0))")
+                     .arg(++m_contractor)
+                     .arg(QString::fromUtf8(name))
+                     .arg(m_contractor % 100000)});
     }
     void StartIn()
     {
-        WriteSettings(S("[DefaultCDP]\r\nCompany=199998\r\nDepartment=%1\r\nPeriod=%2\r\n")
-                          .arg(kDpuDepartment)
-                          .arg(kDpuPeriod));
+        WriteSettings(
+            S("[DefaultCDP]\r\nCompany=199998\r\nDepartment=%1\r\nPeriod=%2\r\n").arg(kDpuDepartment).arg(kDpuPeriod));
         Start();
     }
     // A card of the producer (700001 and on) received for disposal on the day.
@@ -90,7 +90,7 @@ TEST_F(DpuScreens, ADocumentTakesTheMonthsCardsOfTheProducer)
 {
     const int producer = kFirstContractor;
     Card(producer, S("2017-03-06"), 0.25);
-    Card(producer, S("2017-04-03"), 0.5); // another month
+    Card(producer, S("2017-04-03"), 0.5);     // another month
     Card(producer + 1, S("2017-03-07"), 0.5); // another producer
     StartIn();
     TDpuListMenuFrame *menu = OpenMenu(0);
@@ -219,7 +219,7 @@ TEST_F(DpuScreens, TheHospitalListIssuesTheTickedRowsAndListsTheRefusedOnes)
                     {kFirstContractor + 1, "2017-04-02"},
                     {kFirstContractor + 2, "2017-03-31"},
                     {kFirstContractor + 3, "2017-05-02"}}; // disposed of too late for March
-    int entry = 720000;
+    int entry = 760000;
     for (const auto &receipt : receipts) {
         const int card = Card(receipt.producer, S("2017-03-10"), 0.5);
         Execute({S(R"(UPDATE "kpo" SET "dpu_bag_date"='2017-03-01' WHERE "id"=%1)").arg(card),
@@ -229,7 +229,7 @@ TEST_F(DpuScreens, TheHospitalListIssuesTheTickedRowsAndListsTheRefusedOnes)
                      .arg(QString::fromLatin1(receipt.processed)),
                  S(R"(INSERT INTO "keo_element" ("id", "keo_id", "type", "connected_type", "date", "kpo_id", )"
                    R"("cfsg_processing_element_id", "deleted") VALUES (%1, 710001, 9, 0, '2017-03-10', %2, %3, 0))")
-                     .arg(entry + 100)
+                     .arg(entry + 500)
                      .arg(card)
                      .arg(entry)});
     }
@@ -265,20 +265,21 @@ TEST_F(DpuScreens, TheHospitalListIssuesTheTickedRowsAndListsTheRefusedOnes)
     EXPECT_EQ(IdOf(list->Beans[0]->producer), kFirstContractor + 3);
 }
 
-TEST_F(DpuScreens, TheListDeletesAndSavesTicketedDocumentsAsPdfFiles)
+TEST_F(DpuScreens, TheListSavesTickedDocumentsAsPdfFilesAndDeletes)
 {
-    Execute({S(R"(INSERT INTO "dpu" ("id", "dpu_number", "dpu_type", "date", "producer_id", "month", "department_id", )"
-               R"("period_id", "voivodship_id", "person_id", "deleted") VALUES (730001, '12/2017', 0, '2017-03-31', %1, 3, )"
-               R"(%2, %3, 7, 200011, 0))")
-                 .arg(kFirstContractor)
-                 .arg(kDpuDepartment)
-                 .arg(kDpuPeriod),
-             S(R"(INSERT INTO "dpu" ("id", "dpu_number", "dpu_type", "date", "producer_id", "month", "department_id", )"
-               R"("period_id", "voivodship_id", "person_id", "deleted") VALUES (730002, '13/2017', 0, '2017-04-30', %1, 4, )"
-               R"(%2, %3, 7, 200011, 0))")
-                 .arg(kFirstContractor + 1)
-                 .arg(kDpuDepartment)
-                 .arg(kDpuPeriod)});
+    Execute(
+        {S(R"(INSERT INTO "dpu" ("id", "dpu_number", "dpu_type", "date", "producer_id", "month", "department_id", )"
+           R"("period_id", "voivodship_id", "person_id", "deleted") VALUES (730001, '12/2017', 0, '2017-03-31', %1, 3, )"
+           R"(%2, %3, 7, 200011, 0))")
+             .arg(kFirstContractor)
+             .arg(kDpuDepartment)
+             .arg(kDpuPeriod),
+         S(R"(INSERT INTO "dpu" ("id", "dpu_number", "dpu_type", "date", "producer_id", "month", "department_id", )"
+           R"("period_id", "voivodship_id", "person_id", "deleted") VALUES (730002, '13/2017', 0, '2017-04-30', %1, 4, )"
+           R"(%2, %3, 7, 200011, 0))")
+             .arg(kFirstContractor + 1)
+             .arg(kDpuDepartment)
+             .arg(kDpuPeriod)});
     StartIn();
     TDpuListMenuFrame *menu = OpenMenu(0);
     ASSERT_NE(menu, nullptr);
@@ -310,8 +311,7 @@ TEST_F(DpuScreens, TheListDeletesAndSavesTicketedDocumentsAsPdfFiles)
     list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, 730001), 1);
     answers << mrYes;
     QTest::mouseClick(list->DeleteBeanBtn, Qt::LeftButton);
-    EXPECT_TRUE(messages.contains(S("3: Czy na pewno usunąć DPU <sel>12/2017</sel>?")) ||
-                messages.size() >= 3)
+    EXPECT_TRUE(messages.contains(S("3: Czy na pewno usunąć DPU <sel>12/2017</sel>?")))
         << messages.join(S(" | ")).toStdString();
     EXPECT_EQ(Committed(S(R"(SELECT "deleted" FROM "dpu" WHERE "id"=730001)")), S("-1"));
     EXPECT_EQ(list->Beans.size(), 1u);
