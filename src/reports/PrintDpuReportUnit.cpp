@@ -42,7 +42,8 @@ std::shared_ptr<TMemoryDataSet> DpuDocumentSet(IReportHost &host, const TDpu &do
     const auto head = BoundResourceQuery(host, QStringLiteral("SQL_DPU1"), values);
     const auto producer = BoundResourceQuery(host, QStringLiteral("SQL_DPU2"), values);
     const auto own = BoundResourceQuery(host, QStringLiteral("SQL_DPU5"), values);
-    const bool collectorIssues = document.dpu_type != 0;
+    // The issuer as stored: a list's row may not carry it.
+    const bool collectorIssues = DpuQueryText(*head, 0, QStringLiteral("dpu_type")).toInt() != 0;
     const auto other =
         BoundResourceQuery(host, collectorIssues ? QStringLiteral("SQL_DPU3") : QStringLiteral("SQL_DPU4"), values);
     // The collector and the disposer, by who issues the document.

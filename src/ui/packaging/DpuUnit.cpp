@@ -305,6 +305,10 @@ TDpuFrame::TDpuFrame()
     AddBottomButton(PrintBtn);
     FollowSavedState(PrintBtn);
     connect(PrintBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { PrintBtnClick(); }); });
+    for (TContrahentField *field : {Producer, Collector, Recycler}) {
+        field->Choose->setMinimumWidth(field->Choose->sizeHint().width());
+        field->Search->setMinimumWidth(120);
+    }
     m_loading = false;
 }
 
@@ -861,6 +865,7 @@ TDpuDateRow NewDpuDateRow(QWidget *parent, const char *name, std::function<void(
     row.Picker->setObjectName(QStringLiteral("F%1Date").arg(QLatin1String(name)));
     row.Combo->setObjectName(QStringLiteral("F%1Month").arg(QLatin1String(name)));
     row.Combo->hide();
+    row.Monthly->setMinimumWidth(row.Monthly->sizeHint().width() + 4);
     QObject::connect(row.Monthly, &QCheckBox::toggled, parent, [row, changed](bool on) {
         row.Picker->setVisible(!on);
         row.Combo->setVisible(on);

@@ -27,6 +27,8 @@
 #include "DataUnit.h"
 #include "DialogCodes.h"
 #include "DpoListUnit.h"
+#include "DpuListUnit.h"
+#include "DpuUnit.h"
 #include "FeeBigCauldronListUnit.h"
 #include "FeeMenuUnits.h"
 #include "FeeSubstanceListUnit.h"
@@ -895,6 +897,42 @@ TEST_F(ScreensFit, TheDpoListAndItsFormChooserFitA1366By768Window)
     TBaseFrame *chooser = form->Navigator().TopFrame();
     ASSERT_NE(chooser, menu);
     CheckEveryPage(*chooser, QStringLiteral("DPR/DPO › Dodaj dla opakowań"), faults);
+    form->CloseAllChildFrames();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The DPU pages of 2017, the document editor with its line editor, the
+// print list and the bulk issue's additional data.
+TEST_F(ScreensFit, TheDpuScreensFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=108\r\n"));
+    StartFitted();
+    QStringList faults;
+    auto *menu = dynamic_cast<TPageMenuFrame *>(OpenFromMenu(QStringLiteral("Ewidencja"), QStringLiteral("DPU")));
+    ASSERT_NE(menu, nullptr);
+    CheckEveryPage(*menu, QStringLiteral("DPU"), faults);
+    auto *list = dynamic_cast<TDpuListFrame *>(menu->PageFrame(0));
+    ASSERT_NE(list, nullptr);
+    list->AddBeanBtn->click();
+    auto *editor = dynamic_cast<TDpuFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(editor, nullptr);
+    CheckEveryPage(*editor, QStringLiteral("DPU › Dodaj"), faults);
+    // The collector issues: the incinerator's group takes the place of the own one.
+    editor->FIssuer->buttons().at(1)->click();
+    CheckEveryPage(*editor, QStringLiteral("DPU › Dodaj › Zbierający"), faults);
+    auto line = std::make_shared<TDpuElement>();
+    line->bag_date = line->kpo_date = line->disposal_date = QDate(2017, 3, 1);
+    MainServices().OpenChildFrame(fnDpuElementFrame);
+    auto *lineEditor = dynamic_cast<TDpuElementFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(lineEditor, nullptr);
+    lineEditor->ShowBean(line);
+    CheckEveryPage(*lineEditor, QStringLiteral("DPU › Dodaj › Edytuj"), faults);
+    form->CloseAllChildFrames();
+    list->PrintAllBtn->click();
+    CheckEveryPage(*form->Navigator().TopFrame(), QStringLiteral("DPU › Drukuj wszystkie"), faults);
+    form->CloseAllChildFrames();
+    MainServices().OpenChildFrame(fnDpuToBeSetSzpitalAdditionalDataFrame);
+    CheckEveryPage(*form->Navigator().TopFrame(), QStringLiteral("DPU › Wystaw dla zaznaczonych"), faults);
     form->CloseAllChildFrames();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
