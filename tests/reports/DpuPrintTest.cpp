@@ -2,9 +2,9 @@
 // incinerator by who issued it, the preparing person, the disposed waste and
 // the places it came from; several documents into one preview, one document
 // into its PDF file.
-#include "CardPrintFixture.h"
 #include "BeansDictionaries.h"
 #include "BeansTransfers.h"
+#include "CardPrintFixture.h"
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
 
@@ -22,12 +22,11 @@ protected:
         producer = Firm(S("Szpital Kliniczny im. Jana"), S("Szpitalna"), S("20-100"), S("Lublin"), S("431000111"));
         collector = Firm(S("MED-ZBIÓRKA Sp. z o.o."), S("Zbożowa"), S("21-500"), S("Biała Podlaska"), S("431000222"));
         recycler = Firm(S("Spalarnia Odpadów Medycznych S.A."), S("Piecowa"), S("22-100"), S("Chełm"), S("431000333"));
-        recyclerPlace = Row(S("contrah_dep"),
-                            S(R"("contrahent_id", "name", "street", "house_nr", "postal_code", "city", )"
-                              R"("voivodship_id", "deleted")"),
-                            S("%1, 'Zakład 2', 'Kominowa', '9', '22-110', 'Rejowiec', %2, 0")
-                                .arg(recycler)
-                                .arg(VoivodshipLubelskie));
+        recyclerPlace = Row(
+            S("contrah_dep"),
+            S(R"("contrahent_id", "name", "street", "house_nr", "postal_code", "city", )"
+              R"("voivodship_id", "deleted")"),
+            S("%1, 'Zakład 2', 'Kominowa', '9', '22-110', 'Rejowiec', %2, 0").arg(recycler).arg(VoivodshipLubelskie));
         ownPerson = Row(S("person"), S(R"("company_id", "name", "surname", "phone", "email", "deleted")"),
                         S("%1, 'Ewa', 'Lis', '81 100 20 30', 'ewa@firma.pl', 0").arg(CompanyId));
         recyclerPerson = Row(S("person"), S(R"("contrahent_id", "name", "surname", "phone", "deleted")"),

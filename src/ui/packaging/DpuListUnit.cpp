@@ -644,6 +644,7 @@ void TDpuToBeSetSzpitalAdditionalDataFrame::ResetFrame()
 {
     TBaseFrame::ResetFrame();
     LimitPickerToPeriod(FDate, 0);
+    FDate->setSpecialValueText(QString());
     const int year = DpuListYear();
     if (year > 0)
         FDate->setMaximumDate(QDate(year + 1, 1, 31));

@@ -309,6 +309,7 @@ TDpuFrame::TDpuFrame()
         field->Choose->setMinimumWidth(field->Choose->sizeHint().width());
         field->Search->setMinimumWidth(120);
     }
+    resize(980, 620);
     m_loading = false;
 }
 
@@ -316,6 +317,8 @@ void TDpuFrame::ResetFrame()
 {
     TBeanEditFrameOf<TDpu>::ResetFrame();
     LimitPickerToPeriod(FDate, 0);
+    // Limited to the period the picker always holds a date: its first day is no "empty" one.
+    FDate->setSpecialValueText(QString());
     const int year = DpuEditorYear();
     if (year > 0)
         FDate->setMaximumDate(QDate(year + 1, 1, 31));
@@ -935,6 +938,7 @@ TDpuElementFrame::TDpuElementFrame()
     AddFieldRow(QStringLiteral("Data przyjęcia odpadów"), DpuDateRowBox(FieldsPanel, kpo), false);
     AddFieldRow(QStringLiteral("Data unieszkodliwienia"), DpuDateRowBox(FieldsPanel, disposal), false);
     EndGroup();
+    resize(620, 400);
 
     // Pickers and combos stay in step.
     const auto sync = [this](auto body) {
@@ -1022,6 +1026,8 @@ void TDpuElementFrame::ResetFrame()
     LimitPickerToPeriod(FBagDate, 0);
     LimitPickerToPeriod(FKpoDate, 0);
     LimitPickerToPeriod(FDisposalDate, 0);
+    for (QDateEdit *picker : {FBagDate, FKpoDate, FDisposalDate})
+        picker->setSpecialValueText(QString());
     if (m_year > 0) {
         FDisposalDate->setMaximumDate(QDate(m_year + 1, 1, 31));
         FBagDate->setMinimumDate(QDate(m_year - 1, 12, 1));
