@@ -11,6 +11,7 @@
 #include "DataUnit.h"
 #include "DateFromToEditLinkUnit.h"
 #include "DpuBFUnit.h"
+#include "DpuUnit.h"
 #include "FrameNumbers.h"
 #include "NumberFromToEditLinkUnit.h"
 #include "PrintReportUnit.h"
@@ -82,12 +83,6 @@ QStringList DpuProducerBalloon(const TContrahentPtr &producer, int column, bool 
     return texts;
 }
 
-TDpuList DpuCachedDocuments()
-{
-    ReloadCachedList(clkDpus);
-    return CachedList<TDpu>(clkDpus);
-}
-
 QStringList DpuMonthNames()
 {
     QStringList names;
@@ -127,14 +122,15 @@ void TDpuListFrame::InitColumns()
     SetColumns(DpuDocumentColumns(38));
 }
 
-void TDpuListFrame::FetchBeans()
+void TDpuDocumentListFrame::FetchBeans()
 {
-    Beans = DpuCachedDocuments();
+    ReloadCachedList(clkDpus);
+    Beans = CachedList<TDpu>(clkDpus);
 }
 
 void TDpuListFrame::PlaceButtons()
 {
-    TBeanListFrameOf<TDpu>::PlaceButtons();
+    TDpuDocumentListFrame::PlaceButtons();
     if (PrintAllBtn)
         PrintAllBtn->setGeometry(ButtonsLeft(), DeleteBeanBtn->y() + 60, std::max(DeleteBeanBtn->width(), 130),
                                  DeleteBeanBtn->height());
@@ -171,12 +167,12 @@ QString TDpuListFrame::GetListMessage(int kind)
     }
 }
 
-QStringList TDpuListFrame::GetBalloonTitles(const TBean &bean)
+QStringList TDpuDocumentListFrame::GetBalloonTitles(const TBean &bean)
 {
     return DpuProducerBalloon(static_cast<const TDpu &>(bean).producer, 4, true);
 }
 
-QStringList TDpuListFrame::GetBalloonTexts(const TBean &bean)
+QStringList TDpuDocumentListFrame::GetBalloonTexts(const TBean &bean)
 {
     return DpuProducerBalloon(static_cast<const TDpu &>(bean).producer, 4, false);
 }
@@ -199,7 +195,7 @@ TDpuPDFExportFrame::TDpuPDFExportFrame()
 
 void TDpuPDFExportFrame::InitFrame()
 {
-    TBeanListFrameOf<TDpu>::InitFrame();
+    TDpuDocumentListFrame::InitFrame();
     AddBeanBtn->hide();
     EditBeanBtn->hide();
     DeleteBeanBtn->hide();
@@ -211,14 +207,9 @@ void TDpuPDFExportFrame::InitColumns()
     SetColumns(DpuDocumentColumns(30));
 }
 
-void TDpuPDFExportFrame::FetchBeans()
-{
-    Beans = DpuCachedDocuments();
-}
-
 void TDpuPDFExportFrame::ResetFrame()
 {
-    TBeanListFrameOf<TDpu>::ResetFrame();
+    TDpuDocumentListFrame::ResetFrame();
     for (const TDpuPtr &document : Beans)
         document->Selected = false;
     ClearSelectAll();
@@ -227,7 +218,7 @@ void TDpuPDFExportFrame::ResetFrame()
 
 void TDpuPDFExportFrame::PlaceButtons()
 {
-    TBeanListFrameOf<TDpu>::PlaceButtons();
+    TDpuDocumentListFrame::PlaceButtons();
     if (!CloseBtn)
         return;
     const int left = ButtonsLeft();
@@ -235,16 +226,6 @@ void TDpuPDFExportFrame::PlaceButtons()
     PrintBtn->setGeometry(left, 60, width, PrintBtn->height());
     SavePdfBtn->setGeometry(left, 100, width, SavePdfBtn->height());
     CloseBtn->setGeometry(left, BeanGrid->y() + BeanGrid->height() - CloseBtn->height(), width, CloseBtn->height());
-}
-
-QStringList TDpuPDFExportFrame::GetBalloonTitles(const TBean &bean)
-{
-    return DpuProducerBalloon(static_cast<const TDpu &>(bean).producer, 4, true);
-}
-
-QStringList TDpuPDFExportFrame::GetBalloonTexts(const TBean &bean)
-{
-    return DpuProducerBalloon(static_cast<const TDpu &>(bean).producer, 4, false);
 }
 
 TDpuList TDpuPDFExportFrame::TickedDocuments() const
@@ -263,15 +244,7 @@ void TDpuPDFExportFrame::PrintBtnClick()
         MainServices().ShowInfo(QStringLiteral("Nie wybrano żadnych kart"));
         return;
     }
-    PrintBtn->setEnabled(false);
-    struct TEnable
-    {
-        QPushButton *Button;
-        ~TEnable() { Button->setEnabled(true); }
-    } enable{PrintBtn};
-    TDpuReportParameter parameter;
-    parameter.Dpus = TDpuList(Beans.begin(), Beans.end());
-    RunDpuReport(parameter);
+    RunDpuReportFrom(PrintBtn, TDpuList(Beans.begin(), Beans.end()));
 }
 
 void TDpuPDFExportFrame::SavePdfBtnClick()
@@ -295,11 +268,8 @@ void TDpuPDFExportFrame::SavePdfBtnClick()
         // One document at a time: only the one being saved is selected.
         for (const TDpuPtr &other : ticked)
             other->Selected = other == document;
-        TDpuReportParameter parameter;
-        parameter.Dpus = {document};
-        parameter.PdfFileName = DpuPdfFileName(folder, document->dpu_number.text());
         try {
-            RunDpuReport(parameter);
+            RunDpuReportFrom(SavePdfBtn, {document}, DpuPdfFileName(folder, document->dpu_number.text()));
         } catch (...) {
             for (const TDpuPtr &other : ticked)
                 other->Selected = true;
@@ -650,17 +620,8 @@ void TDpuToBeSetSzpitalAdditionalDataFrame::ResetFrame()
         FDate->setMaximumDate(QDate(year + 1, 1, 31));
     SetDateEditValue(FDate, DpuNewDocumentDate());
     TDpuBulkIssueState &state = DpuBulkIssueState();
-    const TWorkingContext &context = WorkingContext();
     if (!state.Person) {
-        TPersonList persons;
-        if (context.CurrentCompany)
-            for (const TPersonPtr &person : context.CurrentCompany->persons)
-                if (!person->Deleted)
-                    persons.push_back(person);
-        if (context.CurrentDepartment)
-            for (const TPersonPtr &person : context.CurrentDepartment->persons)
-                if (!person->Deleted)
-                    persons.push_back(person);
+        const TPersonList persons = DpuOwnLivePersons();
         if (persons.size() == 1)
             state.Person = persons.front();
     }

@@ -13,35 +13,38 @@
 class QComboBox;
 class QDateEdit;
 
-class TDpuListFrame : public TBeanListFrameOf<TDpu>
+// The documents of the department and period (cached list kind 22), the
+// producer's names as the balloon of "Wytwórca".
+class TDpuDocumentListFrame : public TBeanListFrameOf<TDpu>
+{
+public:
+    void FetchBeans() override;
+    quint32 BalloonColumns() override { return 1u << 4; }
+    QStringList GetBalloonTitles(const TBean &bean) override;
+    QStringList GetBalloonTexts(const TBean &bean) override;
+};
+
+class TDpuListFrame : public TDpuDocumentListFrame
 {
 public:
     TDpuListFrame();
     void InitColumns() override;
-    void FetchBeans() override;
     void PlaceButtons() override;
     void BeforeAdd() override;
     bool CanAdd() override;
     QString GetListMessage(int kind) override;
-    quint32 BalloonColumns() override { return 1u << 4; }
-    QStringList GetBalloonTitles(const TBean &bean) override;
-    QStringList GetBalloonTexts(const TBean &bean) override;
 
     QPushButton *PrintAllBtn = nullptr;
 };
 
-class TDpuPDFExportFrame : public TBeanListFrameOf<TDpu>
+class TDpuPDFExportFrame : public TDpuDocumentListFrame
 {
 public:
     TDpuPDFExportFrame();
     void InitFrame() override;
     void InitColumns() override;
-    void FetchBeans() override;
     void ResetFrame() override;
     void PlaceButtons() override;
-    quint32 BalloonColumns() override { return 1u << 4; }
-    QStringList GetBalloonTitles(const TBean &bean) override;
-    QStringList GetBalloonTexts(const TBean &bean) override;
 
     void PrintBtnClick();
     void SavePdfBtnClick();

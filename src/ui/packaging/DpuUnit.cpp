@@ -105,6 +105,33 @@ void SelectComboData(QComboBox *combo, int position)
 
 } // namespace
 
+TPersonList DpuOwnLivePersons()
+{
+    const TWorkingContext &context = WorkingContext();
+    TPersonList live;
+    for (const TPersonList *list : {context.CurrentCompany ? &context.CurrentCompany->persons : nullptr,
+                                    context.CurrentDepartment ? &context.CurrentDepartment->persons : nullptr})
+        if (list)
+            for (const TPersonPtr &person : *list)
+                if (!person->Deleted)
+                    live.push_back(person);
+    return live;
+}
+
+void RunDpuReportFrom(QPushButton *button, const TDpuList &documents, const QString &pdfFileName)
+{
+    button->setEnabled(false);
+    struct TEnable
+    {
+        QPushButton *Button;
+        ~TEnable() { Button->setEnabled(true); }
+    } enable{button};
+    TDpuReportParameter parameter;
+    parameter.Dpus = documents;
+    parameter.PdfFileName = pdfFileName;
+    RunDpuReport(parameter);
+}
+
 // ================================================================ document (127)
 
 TDpuFrame::TDpuFrame()
@@ -461,14 +488,7 @@ void TDpuFrame::ShowBean(const TBeanPtr &bean)
     TakeCollector(document->collector, document->collector_dep);
     TPersonPtr own = document->dpu_type == 0 ? document->person : nullptr;
     if (document->Id == 0 && !own) {
-        const TWorkingContext &context = WorkingContext();
-        TPersonList live;
-        for (const TPersonList *list : {context.CurrentCompany ? &context.CurrentCompany->persons : nullptr,
-                                        context.CurrentDepartment ? &context.CurrentDepartment->persons : nullptr})
-            if (list)
-                for (const TPersonPtr &p : *list)
-                    if (!p->Deleted)
-                        live.push_back(p);
+        const TPersonList live = DpuOwnLivePersons();
         if (live.size() == 1)
             own = live.front();
     }
@@ -638,7 +658,7 @@ void TDpuFrame::LineAccepted(const TDpuElementPtr &line)
 void TDpuFrame::AddLineBtnClick()
 {
     if (!Producer->Chosen) {
-        MainServices().ShowInfo(QStringLiteral("Należy najpierw wybrac wytwórcę"));
+        MainServices().ShowInfo(QStringLiteral("Należy najpierw wybrać wytwórcę"));
         return;
     }
     MainServices().OpenChildFrame(fnWasteCodeChoiseFrame);
@@ -708,17 +728,9 @@ void TDpuFrame::PrintBtnClick()
         MainServices().ShowInfo(QStringLiteral("Należy wybrać osobę sporządzającą dokument"));
         return;
     }
-    PrintBtn->setEnabled(false);
-    struct TEnable
-    {
-        QPushButton *Button;
-        ~TEnable() { Button->setEnabled(true); }
-    } enable{PrintBtn};
     document->Selected = true;
-    TDpuReportParameter parameter;
-    parameter.Dpus = {document};
     try {
-        RunDpuReport(parameter);
+        RunDpuReportFrom(PrintBtn, {document});
     } catch (...) {
         document->Selected = false;
         throw;

@@ -14,6 +14,12 @@ class QLabel;
 class QTableWidget;
 class TContrahentField;
 
+// The live persons of the current company, then of its department.
+TPersonList DpuOwnLivePersons();
+// Prints the documents of the list that are selected (into the PDF file when
+// one is named), the button disabled meanwhile.
+void RunDpuReportFrom(QPushButton *button, const TDpuList &documents, const QString &pdfFileName = {});
+
 class TDpuFrame : public TBeanEditFrameOf<TDpu>
 {
 public:

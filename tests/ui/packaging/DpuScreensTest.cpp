@@ -158,7 +158,7 @@ TEST_F(DpuScreens, TheDocumentRefusesWhatItCannotConfirm)
     EXPECT_FALSE(editor->CollectorGroup->isVisibleTo(editor));
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
     QTest::mouseClick(editor->PrintBtn, Qt::LeftButton);
-    EXPECT_EQ(messages, (QStringList{S("4: Należy wybrać wytwórcę"), S("4: Należy najpierw wybrac wytwórcę"),
+    EXPECT_EQ(messages, (QStringList{S("4: Należy wybrać wytwórcę"), S("4: Należy najpierw wybrać wytwórcę"),
                                      S("4: Należy wybrać spalarnię")}));
     EXPECT_EQ(Committed(S(R"(SELECT COUNT(*) FROM "dpu")")), S("0"));
 }
