@@ -12,14 +12,20 @@
 #include "GridUtils.h"
 #include "TestText.h"
 #include "UserInput.h"
+#include "WasteCodeChoiseUnit.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -315,4 +321,81 @@ TEST_F(DpuScreens, TheListSavesTickedDocumentsAsPdfFilesAndDeletes)
         << messages.join(S(" | ")).toStdString();
     EXPECT_EQ(Committed(S(R"(SELECT "deleted" FROM "dpu" WHERE "id"=730001)")), S("-1"));
     EXPECT_EQ(list->Beans.size(), 1u);
+}
+
+TEST_F(DpuScreens, AHandLineKeepsItsDatesWithinTheKpoMonth)
+{
+    StartIn();
+    TDpuListMenuFrame *menu = OpenMenu(0);
+    ASSERT_NE(menu, nullptr);
+    auto *list = dynamic_cast<TDpuListFrame *>(menu->MadePageFrame(0));
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list->AddBeanBtn, Qt::LeftButton);
+    auto *editor = TopFrameAs<TDpuFrame>();
+    ASSERT_NE(editor, nullptr);
+    ChooseInCombo(editor->FMonth, S("styczeń"));
+    ChooseInLookup(editor->Producer->Search, S("Szpital M"), S("Szpital Miejski"), TListChoice::DownReturn);
+
+    // A code not marked infectious is refused; an infectious one opens the line.
+    QTest::mouseClick(editor->AddLineBtn, Qt::LeftButton);
+    const auto choose = [this](const QString &code) {
+        auto *chooser = TopFrameAs<TWasteCodeChoiseFrame>();
+        ASSERT_NE(chooser, nullptr);
+        for (QTreeWidgetItemIterator it(chooser->WasteCodeTree); *it; ++it)
+            if ((*it)->text(0) == code)
+                chooser->WasteCodeTree->setCurrentItem(*it);
+        QTest::mouseClick(chooser->SelectWasteCodeButton, Qt::LeftButton);
+    };
+    choose(S("20 03 01"));
+    EXPECT_EQ(messages, QStringList{S("4: Należy wybrać odpad zakaźny (z grupy 18)")});
+    choose(S("18 01 03*"));
+    auto *line = TopFrameAs<TDpuElementFrame>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(ComboEntries(line->FBagMonth).first(), S("grudzień 2016"));
+    EXPECT_EQ(ComboEntries(line->FBagMonth).last(), S("grudzień 2017"));
+    EXPECT_EQ(ComboEntries(line->FDisposalMonth).first(), S("styczeń 2017"));
+    EXPECT_EQ(ComboEntries(line->FDisposalMonth).last(), S("styczeń 2018"));
+    EXPECT_TRUE(line->FBagMonthly->isChecked());
+    EXPECT_FALSE(line->FKpoMonthly->isChecked());
+
+    messages.clear();
+    QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(messages, QStringList{S("4: Masa musi być większa od zera")});
+    line->FMass->selectAll();
+    QTest::keyClicks(line->FMass, S("0,5"));
+    QTest::mouseClick(line->FKpoNumber, Qt::LeftButton);
+    QTest::keyClicks(line->FKpoNumber, S("KPO/R/1"));
+    // A bag closed in December of the year before is in time for a January receipt, not for February.
+    ChooseInCombo(line->FBagMonth, S("grudzień 2016"));
+    QTest::mouseClick(line->FKpoMonthly, Qt::LeftButton);
+    ChooseInCombo(line->FKpoMonth, S("luty"));
+    messages.clear();
+    QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(messages, QStringList{S("4: Data zamknięcia worka jest poza dopuszczalnym terminem. Musi być z miesiąca "
+                                      "przyjęcia odpadów lub go poprzedzającego.")});
+    ChooseInCombo(line->FKpoMonth, S("styczeń"));
+    messages.clear();
+    QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(S(" | ")).toStdString();
+    ASSERT_EQ(TopFrameAs<TDpuFrame>(), editor);
+    ASSERT_EQ(editor->LineGrid->rowCount(), 1);
+    EXPECT_EQ(editor->LineGrid->item(0, 4)->text(), S("dodane"));
+    EXPECT_EQ(editor->LineGrid->item(0, 1)->text(), S("styczeń"));
+
+    // The document checks the line against its month too: for February the bag is too early.
+    ChooseInCombo(editor->FMonth, S("luty"));
+    messages.clear();
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(messages,
+              QStringList{S("4: Data zamknięcia worka o numerze KPO: KPO/R/1 jest poza dopuszczalnym terminem. "
+                            "Musi być z wybranego miesiąca lub go poprzedzającego.")});
+    ChooseInCombo(editor->FMonth, S("styczeń"));
+    messages.clear();
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(S(" | ")).toStdString();
+    EXPECT_EQ(
+        Committed(
+            S(R"(SELECT "kpo_number" || '|' || "bag_monthly" || '|' || CAST("bag_date" AS DATE) || '|' )"
+              R"(|| "kpo_monthly" || '|' || "kpo_month" || '|' || CAST("mass" AS NUMERIC(9,4)) FROM "dpu_element")")),
+        S("KPO/R/1|-1|2016-12-01|-1|styczeń|0.5000"));
 }
