@@ -310,32 +310,30 @@ void TDataDaoImplIBX::GetDpu(const TDpuPtr &document)
 void TDataDaoImplIBX::SaveDpu(const TDpuPtr &document)
 {
     TFbQuery &q = *m_updateQuery;
-    RunInWriteTransaction(
-        [&] {
-            if (document->Id == 0)
-                InsertLiveRow(DpuTable(), q, document);
-            else
-                UpdateBean(DpuTable(), q, *document);
-        },
-        TWriteStart::BeforeGuard);
+    // The document and its lines are one write: never a document without its lines.
+    RunInRunningOrOwnWrite([&] {
+        if (document->Id == 0)
+            InsertLiveRow(DpuTable(), q, document);
+        else
+            UpdateBean(DpuTable(), q, *document);
+        for (const auto &line : document->elements) {
+            line->dpu = document;
+            if (line->Deleted) {
+                if (line->Id <= 0)
+                    continue;
+                q.SetSQL(QStringLiteral("UPDATE \"dpu_element\" SET \"deleted\"=-1 WHERE \"id\"=:id"));
+                q.ParamByName("id").SetInteger(line->Id);
+                q.ExecSQL();
+            } else if (line->Id <= 0) {
+                InsertLiveRow(DpuElementTable(), q, line);
+            } else {
+                UpdateBean(DpuElementTable(), q, *line);
+            }
+        }
+    });
     document->Modified = false;
-    for (const auto &line : document->elements) {
-        line->dpu = document;
-        RunInWriteTransaction(
-            [&] {
-                if (line->Deleted) {
-                    q.SetSQL(QStringLiteral("UPDATE \"dpu_element\" SET \"deleted\"=-1 WHERE \"id\"=:id"));
-                    q.ParamByName("id").SetInteger(line->Id);
-                    q.ExecSQL();
-                } else if (line->Id <= 0) {
-                    InsertLiveRow(DpuElementTable(), q, line);
-                } else {
-                    UpdateBean(DpuElementTable(), q, *line);
-                }
-            },
-            TWriteStart::BeforeGuard);
+    for (const auto &line : document->elements)
         line->Modified = false;
-    }
 }
 
 void TDataDaoImplIBX::DeleteDpu(int documentId)
@@ -384,6 +382,12 @@ void TDataDaoImplIBX::GetDpuElementsFromKeo(int dpuType, int month, const TDpu &
         auto line = std::make_shared<TAvaiableDpuElement>();
         line->Id = int(i);
         line->kpo = LookupKpo(rows[i].kpoId);
+        // A card the cached list does not hold (not loaded yet) is read whole.
+        if (!line->kpo && rows[i].kpoId > 0) {
+            line->kpo = std::make_shared<TKpo>();
+            line->kpo->Id = rows[i].kpoId;
+            GetKpo(line->kpo);
+        }
         if (line->kpo) {
             line->kpo_number = line->kpo->number.text();
             line->wastecode = line->kpo->wastecode;

@@ -7,6 +7,7 @@
 #include "PrintCarListReportUnit.h"
 #include "PrintCommunalCardReportUnit.h"
 #include "PrintCommunalReportUnit.h"
+#include "PrintDpuReportUnit.h"
 #include "PrintFeeUseReportUnit.h"
 #include "PrintFpomReportUnit.h"
 #include "PrintInvoiceReportUnit.h"
@@ -73,6 +74,7 @@ void InstallPrintRoutines()
     routines.ZKep = &PrintZKepStatement;
     routines.Zodp = &PrintZodpCertificate;
     routines.CarList = &PrintCarList;
+    routines.Dpu = &PrintDpuDocuments;
     routines.ZKekos = &PrintZKekosStatement;
     routines.BdoKpo = &PrintBdoKpoCards;
     routines.WasteMoving = &PrintWasteMovingAnnex;

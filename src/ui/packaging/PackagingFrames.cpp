@@ -6,6 +6,8 @@
 #include "DpoBdoUnit.h"
 #include "DpoListUnit.h"
 #include "DpoToBeSetListUnit.h"
+#include "DpuListUnit.h"
+#include "DpuUnit.h"
 #include "FrameNumbers.h"
 #include "PackAgreementUnit.h"
 #include "PackCardExportUnit.h"
@@ -60,6 +62,14 @@ QList<TAreaFrame> PackagingFrames()
         {fnDpoElementProductFrame, [] { return new TDpoElementProductFrame; }},
         {fnDpoElementPackageFrame, [] { return new TDpoElementPackageFrame; }},
         {fnDpoElementPackage2018Frame, [] { return new TDpoElementPackage2018Frame; }},
+        {fnDpuListMenuFrame, [] { return new TDpuListMenuFrame; }},
+        {fnDpuListFrame, [] { return new TDpuListFrame; }},
+        {fnDpuPDFExportFrame, [] { return new TDpuPDFExportFrame; }},
+        {fnDpuToBeSetListFrame, [] { return new TDpuToBeSetListFrame; }},
+        {fnDpuToBeSetSzpitalListFrame, [] { return new TDpuToBeSetSzpitalListFrame; }},
+        {fnDpuToBeSetSzpitalAdditionalDataFrame, [] { return new TDpuToBeSetSzpitalAdditionalDataFrame; }},
+        {fnDpuFrame, [] { return new TDpuFrame; }},
+        {fnDpuElementFrame, [] { return new TDpuElementFrame; }},
         {fnProcessingSchemeListFrame, [] { return new TProcessingSchemeListFrame; }},
         {fnProcessingSchemeFrame, [] { return new TProcessingSchemeFrame; }},
         {fnProcessingSchemeElementFrame, [] { return new TProcessingSchemeElementFrame; }},

@@ -91,6 +91,8 @@
 #include <QTest>
 #include "DpoBdoUnit.h"
 #include "DpoToBeSetListUnit.h"
+#include "DpuListUnit.h"
+#include "DpuUnit.h"
 
 namespace {
 
@@ -1940,6 +1942,40 @@ TEST_F(ScreensFit, TheDpoToIssueListAndTheBdoEraEditorFitA1366By768Window)
     ASSERT_NE(line, nullptr);
     EXPECT_TRUE(line->FAdditionalGroup->isVisibleTo(line));
     CheckEveryPage(*line, QStringLiteral("DPR/DPO › Do wystawienia › Dodaj dla opakowań › Edytuj"), faults);
+    form->CloseAllChildFrames();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+TEST_F(ScreensFit, TheDpuScreensFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=108\r\n"));
+    StartFitted();
+    QStringList faults;
+    auto *menu = dynamic_cast<TPageMenuFrame *>(OpenFromMenu(QStringLiteral("Ewidencja"), QStringLiteral("DPU")));
+    ASSERT_NE(menu, nullptr);
+    CheckEveryPage(*menu, QStringLiteral("DPU"), faults);
+    auto *list = dynamic_cast<TDpuListFrame *>(menu->PageFrame(0));
+    ASSERT_NE(list, nullptr);
+    list->AddBeanBtn->click();
+    auto *editor = dynamic_cast<TDpuFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(editor, nullptr);
+    CheckEveryPage(*editor, QStringLiteral("DPU › Dodaj"), faults);
+    // The collector issues: the incinerator's group takes the place of the own one.
+    editor->FIssuer->buttons().at(1)->click();
+    CheckEveryPage(*editor, QStringLiteral("DPU › Dodaj › Zbierający"), faults);
+    auto line = std::make_shared<TDpuElement>();
+    line->bag_date = line->kpo_date = line->disposal_date = QDate(2017, 3, 1);
+    MainServices().OpenChildFrame(fnDpuElementFrame);
+    auto *lineEditor = dynamic_cast<TDpuElementFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(lineEditor, nullptr);
+    lineEditor->ShowBean(line);
+    CheckEveryPage(*lineEditor, QStringLiteral("DPU › Dodaj › Edytuj"), faults);
+    form->CloseAllChildFrames();
+    list->PrintAllBtn->click();
+    CheckEveryPage(*form->Navigator().TopFrame(), QStringLiteral("DPU › Drukuj wszystkie"), faults);
+    form->CloseAllChildFrames();
+    MainServices().OpenChildFrame(fnDpuToBeSetSzpitalAdditionalDataFrame);
+    CheckEveryPage(*form->Navigator().TopFrame(), QStringLiteral("DPU › Wystaw dla zaznaczonych"), faults);
     form->CloseAllChildFrames();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
