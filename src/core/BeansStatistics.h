@@ -44,12 +44,82 @@ TAVORIN_BEAN_TYPES(TStats)
     };                                                                                                                 \
     TAVORIN_BEAN_TYPES(T)
 
-TAVORIN_STATS_BEAN(TWasteStats)
-TAVORIN_STATS_BEAN(TProducedStats)
-TAVORIN_STATS_BEAN(TRecycledStats)
-TAVORIN_STATS_BEAN(TDisposedStats)
-TAVORIN_STATS_BEAN(TCollectedStats)
-TAVORIN_STATS_BEAN(TGivenStats)
+// What a company or department did with a waste code between two dates and
+// what its permits of the period allow (Mg).
+class TWasteStats : public TStats
+{
+public:
+    double permitted_produced = 0;
+    double permitted_recovery = 0;
+    double permitted_disposed = 0;
+    bool collect_permitted = false;
+    bool pgo_permitted = false;
+    double produced = 0;
+    double received = 0;
+    double given = 0;
+    double recovery = 0;
+    double disposed = 0;
+};
+TAVORIN_BEAN_TYPES(TWasteStats)
+
+// Waste produced, in installations and outside them (Mg).
+class TProducedStats : public TStats
+{
+public:
+    double produced_in = 0;
+    double produced_out = 0;
+    double produced_pgo = 0; // also counted in one of the two above
+    double permitted_in = 0;
+    double permitted_out = 0;
+    double Total() const { return produced_in + produced_out; }
+};
+TAVORIN_BEAN_TYPES(TProducedStats)
+
+// Waste received, by what it was received for (Mg).
+class TCollectedStats : public TStats
+{
+public:
+    double collected = 0;    // for collection
+    double for_recovery = 0; // for recovery
+    double fpom = 0;         // on metal receipt forms
+    double communal = 0;     // communal waste collected
+    double moved_in = 0;     // from other departments
+    bool collect_permitted = false;
+    double Total() const { return collected + for_recovery + fpom + communal + moved_in; }
+};
+TAVORIN_BEAN_TYPES(TCollectedStats)
+
+// Waste put to recovery or disposed of, in installations and outside them,
+// with what the permits allow (Mg).
+class TProcessedStats : public TStats
+{
+public:
+    double mass_in = 0;
+    double permitted_in = 0;
+    double mass_out = 0;
+    double permitted_out = 0;
+    double Total() const { return mass_in + mass_out; }
+};
+TAVORIN_BEAN_TYPES(TProcessedStats)
+class TRecycledStats : public TProcessedStats
+{
+};
+TAVORIN_BEAN_TYPES(TRecycledStats)
+class TDisposedStats : public TProcessedStats
+{
+};
+TAVORIN_BEAN_TYPES(TDisposedStats)
+
+// Waste handed over, by receiver (Mg).
+class TGivenStats : public TStats
+{
+public:
+    double to_departments = 0;
+    double to_firms = 0;
+    double to_persons = 0;
+    double Total() const { return to_departments + to_firms + to_persons; }
+};
+TAVORIN_BEAN_TYPES(TGivenStats)
 TAVORIN_STATS_BEAN(TCommunalComMainStats)
 TAVORIN_STATS_BEAN(TCommunalPszokMainStats)
 TAVORIN_STATS_BEAN(TCommunalReceivedStats)

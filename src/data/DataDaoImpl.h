@@ -9,6 +9,7 @@
 #include "FbClient.h"
 #include "PackDao.h"
 #include "PaymentsDao.h"
+#include "StatisticsDao.h"
 #include "UpdateDao.h"
 #include "WarehouseDao.h"
 #include "ZseieDao.h"
@@ -372,6 +373,37 @@ public:
     TAVORIN_FORWARD(ZseieDao, void, GetKezseieBilansData,
                     (const TKezseie &card, const QDate &dateFrom, const QDate &dateTo, TKezseieBilansData &result),
                     card, dateFrom, dateTo, result)
+    TAVORIN_FORWARD(StatisticsDao, void, GetWasteStats,
+                    (int scope, int company, TWasteStatsList &result, const QDate &dateFrom, const QDate &dateTo,
+                     const TPeriodPtr &period, int department),
+                    scope, company, result, dateFrom, dateTo, period, department)
+    TAVORIN_FORWARD(StatisticsDao, void, GetProducedStats,
+                    (int scope, int company, TProducedStatsList &result, const QDate &dateFrom, const QDate &dateTo,
+                     const TPeriodPtr &period, int department),
+                    scope, company, result, dateFrom, dateTo, period, department)
+    TAVORIN_FORWARD(StatisticsDao, void, GetCollectedStats,
+                    (int scope, int company, TCollectedStatsList &result, const QDate &dateFrom, const QDate &dateTo,
+                     const TPeriodPtr &period, int department),
+                    scope, company, result, dateFrom, dateTo, period, department)
+    TAVORIN_FORWARD(StatisticsDao, void, GetRecycledStats,
+                    (int scope, int company, TRecycledStatsList &result, const QDate &dateFrom, const QDate &dateTo,
+                     const TPeriodPtr &period, int department),
+                    scope, company, result, dateFrom, dateTo, period, department)
+    TAVORIN_FORWARD(StatisticsDao, void, GetDisposedStats,
+                    (int scope, int company, TDisposedStatsList &result, const QDate &dateFrom, const QDate &dateTo,
+                     const TPeriodPtr &period, int department),
+                    scope, company, result, dateFrom, dateTo, period, department)
+    TAVORIN_FORWARD(StatisticsDao, void, GetGivenStats,
+                    (int scope, int company, TGivenStatsList &result, const QDate &dateFrom, const QDate &dateTo,
+                     const TPeriodPtr &period, int department),
+                    scope, company, result, dateFrom, dateTo, period, department)
+    TAVORIN_FORWARD(StatisticsDao, void, GetBilans, (int company, int department, TBalanceList &result, int scope),
+                    company, department, result, scope)
+    TAVORIN_FORWARD(StatisticsDao, void, GetBilansYear, (TBalanceList & rows, int company, int scope, int department),
+                    rows, company, scope, department)
+    TAVORIN_FORWARD(StatisticsDao, bool, GetPeriodKeoCount,
+                    (int company, int department, int scope, const TPeriodPtr &period), company, department, scope,
+                    period)
     TAVORIN_FORWARD(ZseieDao, void, GetKezseieStats,
                     (const TKezseie &card, TKezseieStatsList &result, const QDate &dateFrom, const QDate &dateTo), card,
                     result, dateFrom, dateTo)
