@@ -516,6 +516,40 @@ public:
     virtual void GetBilans(int company, int department, TBalanceList &result, int scope) = 0;
     virtual void GetBilansYear(TBalanceList &rows, int company, int scope, int department) = 0;
     virtual bool GetPeriodKeoCount(int company, int department, int scope, const TPeriodPtr &period) = 0;
+    // The installation and contractor statistics (TStatisticsDao).
+    virtual void GetAllPlantStats(int department, TAllPlantStatsList &result, const QDate &dateFrom,
+                                  const QDate &dateTo) = 0;
+    virtual void GetAllPosPlantStats(int department, TAllPlantStatsList &result, const QDate &dateFrom,
+                                     const QDate &dateTo) = 0;
+    virtual void GetPosPlantStats(int department, const TPlantPtr &plant, TPlantStats2List &result,
+                                  const QDate &dateFrom, const QDate &dateTo, const TPeriodPtr &period) = 0;
+    virtual void GetPlantStats(const TPlantPtr &plant, const TPeriodPtr &period, TPlantStatsList &result,
+                               const QDate &dateFrom, const QDate &dateTo) = 0;
+    virtual void GetPlant2Stats(int department, const TPlantPtr &plant, TPlantStats2List &result, const QDate &dateFrom,
+                                const QDate &dateTo, const TPeriodPtr &period) = 0;
+    virtual void GetPlant4Stats(int department, const TPlantPtr &plant, TPlantStats4List &result, const QDate &dateFrom,
+                                const QDate &dateTo) = 0;
+    virtual void GetProcessingOutStats(int department, const TPeriodPtr &period, TPlantStatsList &result,
+                                       const QDate &dateFrom, const QDate &dateTo) = 0;
+    virtual void GetAllContrahStats(int department, TAllContrahStatsList &result, bool showAll, const QDate &dateFrom,
+                                    const QDate &dateTo, const TPeriodPtr &period) = 0;
+    virtual void GetAllContrahStatsForCompany(int company, TAllContrahStatsList &result, bool showAll,
+                                              const QDate &dateFrom, const QDate &dateTo, const TPeriodPtr &period) = 0;
+    virtual void GetContrahGivenStats(const TContrahentPtr &contrahent, int department, TContrahStatsList &result,
+                                      const TContrahentDepPtr &place, bool allPlaces, bool departmentOnly,
+                                      const QDate &dateFrom, const QDate &dateTo, const TPeriodPtr &period) = 0;
+    virtual void GetContrahReceivedStats(const TContrahentPtr &contrahent, int department, TContrahStatsList &result,
+                                         const TContrahentDepPtr &place, bool allPlaces, bool departmentOnly,
+                                         const QDate &dateFrom, const QDate &dateTo, const TPeriodPtr &period) = 0;
+    virtual void GetContrahProducedStats(const TContrahentPtr &contrahent, int department, TContrahStatsList &result,
+                                         const TContrahentDepPtr &place, bool allPlaces, bool departmentOnly,
+                                         const QDate &dateFrom, const QDate &dateTo, const TPeriodPtr &period) = 0;
+    virtual void GetContrahTransportedStats(const TContrahentPtr &contrahent, int department, TContrahStatsList &result,
+                                            bool departmentOnly, const QDate &dateFrom, const QDate &dateTo,
+                                            const TPeriodPtr &period) = 0;
+    virtual void GetContrahentPszokStats(int scope, TContrahentPszokStatsList &result, const QDate &dateFrom,
+                                         const QDate &dateTo) = 0;
+    virtual void GetContrahentDecisionStats(TContrahentDecisionStatsList &result) = 0;
     virtual void GetKezseieStats(const TKezseie &card, TKezseieStatsList &result, const QDate &dateFrom,
                                  const QDate &dateTo) = 0;
     virtual int FindKezseieEntryIdByKpo(int kpoId) = 0;

@@ -8,6 +8,7 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbClient.h"
+#include "SlowdownProbe.h"
 
 #include <QDate>
 #include <QFile>
@@ -188,20 +189,20 @@ int PeriodIdOf(const TPeriodPtr &period)
 void TStatisticsDao::GetWasteStats(int scope, int company, TWasteStatsList &result, const QDate &dateFrom,
                                    const QDate &dateTo, const TPeriodPtr &period, int department)
 {
-    FlowStats<TWasteStats>(
-        {scope, company, department, dateFrom, dateTo, PeriodIdOf(period)}, {}, true, result,
-        [](TWasteStats &s, const TFlowRow &r, const TPermitRow &p) {
-            s.permitted_produced = p.produced;
-            s.permitted_recovery = p.recovery;
-            s.permitted_disposed = p.disposed;
-            s.collect_permitted = p.collect;
-            s.pgo_permitted = p.pgo;
-            s.produced = r[fcProduced];
-            s.received = r[fcReceived];
-            s.given = r[fcGiven];
-            s.recovery = r[fcRecovery];
-            s.disposed = r[fcDisposed];
-        });
+    SLOWDOWN_PROBE("TStatisticsDao::GetWasteStats");
+    FlowStats<TWasteStats>({scope, company, department, dateFrom, dateTo, PeriodIdOf(period)}, {}, true, result,
+                           [](TWasteStats &s, const TFlowRow &r, const TPermitRow &p) {
+                               s.permitted_produced = p.produced;
+                               s.permitted_recovery = p.recovery;
+                               s.permitted_disposed = p.disposed;
+                               s.collect_permitted = p.collect;
+                               s.pgo_permitted = p.pgo;
+                               s.produced = r[fcProduced];
+                               s.received = r[fcReceived];
+                               s.given = r[fcGiven];
+                               s.recovery = r[fcRecovery];
+                               s.disposed = r[fcDisposed];
+                           });
 }
 
 void TStatisticsDao::GetProducedStats(int scope, int company, TProducedStatsList &result, const QDate &dateFrom,
@@ -248,9 +249,8 @@ void TStatisticsDao::GetRecycledStats(int scope, int company, TRecycledStatsList
 void TStatisticsDao::GetDisposedStats(int scope, int company, TDisposedStatsList &result, const QDate &dateFrom,
                                       const QDate &dateTo, const TPeriodPtr &period, int department)
 {
-    FlowStats<TDisposedStats>({scope, company, department, dateFrom, dateTo, PeriodIdOf(period)},
-                              {fcDispIn, fcDispOut}, true, result,
-                              [](TDisposedStats &s, const TFlowRow &r, const TPermitRow &p) {
+    FlowStats<TDisposedStats>({scope, company, department, dateFrom, dateTo, PeriodIdOf(period)}, {fcDispIn, fcDispOut},
+                              true, result, [](TDisposedStats &s, const TFlowRow &r, const TPermitRow &p) {
                                   s.mass_in = r[fcDispIn];
                                   s.mass_out = r[fcDispOut];
                                   s.permitted_in = p.disposed_in;
@@ -287,6 +287,7 @@ void TStatisticsDao::GetBilans(int company, int department, TBalanceList &result
 
 void TStatisticsDao::GetBilansYear(TBalanceList &rows, int company, int scope, int department)
 {
+    SLOWDOWN_PROBE("TStatisticsDao::GetBilansYear");
     std::multimap<int, TBalance *> byCode;
     for (const TBalancePtr &row : rows)
         if (row)

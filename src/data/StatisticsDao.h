@@ -38,4 +38,40 @@ public:
     void GetBilansYear(TBalanceList &rows, int company, int scope, int department);
     // Whether the scope keeps any register card in the period.
     bool GetPeriodKeoCount(int company, int department, int scope, const TPeriodPtr &period);
+
+    // Installations (StatisticsDaoPlants.cpp): processing from 2020 belongs
+    // to the installation of its part number, before 2020 to its own.
+    void GetAllPlantStats(int department, TAllPlantStatsList &result, const QDate &dateFrom, const QDate &dateTo);
+    void GetAllPosPlantStats(int department, TAllPlantStatsList &result, const QDate &dateFrom, const QDate &dateTo);
+    void GetPosPlantStats(int department, const TPlantPtr &plant, TPlantStats2List &result, const QDate &dateFrom,
+                          const QDate &dateTo, const TPeriodPtr &period);
+    void GetPlantStats(const TPlantPtr &plant, const TPeriodPtr &period, TPlantStatsList &result, const QDate &dateFrom,
+                       const QDate &dateTo);
+    void GetPlant2Stats(int department, const TPlantPtr &plant, TPlantStats2List &result, const QDate &dateFrom,
+                        const QDate &dateTo, const TPeriodPtr &period);
+    void GetPlant4Stats(int department, const TPlantPtr &plant, TPlantStats4List &result, const QDate &dateFrom,
+                        const QDate &dateTo);
+    void GetProcessingOutStats(int department, const TPeriodPtr &period, TPlantStatsList &result, const QDate &dateFrom,
+                               const QDate &dateTo);
+    // Contractors: transfer cards and services of the period within the
+    // dates, of live cards and live contractors.
+    void GetAllContrahStats(int department, TAllContrahStatsList &result, bool showAll, const QDate &dateFrom,
+                            const QDate &dateTo, const TPeriodPtr &period);
+    void GetAllContrahStatsForCompany(int company, TAllContrahStatsList &result, bool showAll, const QDate &dateFrom,
+                                      const QDate &dateTo, const TPeriodPtr &period);
+    void GetContrahGivenStats(const TContrahentPtr &contrahent, int department, TContrahStatsList &result,
+                              const TContrahentDepPtr &place, bool allPlaces, bool departmentOnly,
+                              const QDate &dateFrom, const QDate &dateTo, const TPeriodPtr &period);
+    void GetContrahReceivedStats(const TContrahentPtr &contrahent, int department, TContrahStatsList &result,
+                                 const TContrahentDepPtr &place, bool allPlaces, bool departmentOnly,
+                                 const QDate &dateFrom, const QDate &dateTo, const TPeriodPtr &period);
+    void GetContrahProducedStats(const TContrahentPtr &contrahent, int department, TContrahStatsList &result,
+                                 const TContrahentDepPtr &place, bool allPlaces, bool departmentOnly,
+                                 const QDate &dateFrom, const QDate &dateTo, const TPeriodPtr &period);
+    void GetContrahTransportedStats(const TContrahentPtr &contrahent, int department, TContrahStatsList &result,
+                                    bool departmentOnly, const QDate &dateFrom, const QDate &dateTo,
+                                    const TPeriodPtr &period);
+    void GetContrahentPszokStats(int scope, TContrahentPszokStatsList &result, const QDate &dateFrom,
+                                 const QDate &dateTo);
+    void GetContrahentDecisionStats(TContrahentDecisionStatsList &result);
 };

@@ -1,10 +1,12 @@
 #include "BasicsFixture.h"
 
 #include "BeansCatalogues.h"
+#include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
 #include "BeansStatistics.h"
 #include "ContextServicesUnit.h"
+#include "TransactionBalanceDao.h"
 
 #include <QDate>
 #include <map>
@@ -61,7 +63,8 @@ protected:
     {
         const int kpo = Add("kpo", QStringLiteral("kpo_origin=%1;deleted=0").arg(origin));
         for (const auto &[date, mass] : partial)
-            Add("kpo_element", QStringLiteral("kpo_id=%1;date='%2';mass=%3").arg(kpo).arg(QLatin1String(date)).arg(mass));
+            Add("kpo_element",
+                QStringLiteral("kpo_id=%1;date='%2';mass=%3").arg(kpo).arg(QLatin1String(date)).arg(mass));
         return kpo;
     }
     void Permit(int department, bool ofPeriod, char code, const QString &line)
@@ -97,7 +100,8 @@ protected:
         KeoEntry(a, 3, "2024-05-06", QStringLiteral("manage_mass=1;method_type=1"));
         KeoEntry(a, 19, "2024-06-30 15:00:00", QStringLiteral("given_mass=0.5;department_id=%1").arg(m_dep2));
         KeoEntry(a, 1, "2024-08-01", QStringLiteral("produced_mass=100;produced_type=1"));
-        Add("keo_element", QStringLiteral("keo_id=%1;type=1;date='2024-03-01';deleted=1;connected_type=0;produced_mass=50").arg(a));
+        Add("keo_element",
+            QStringLiteral("keo_id=%1;type=1;date='2024-03-01';deleted=1;connected_type=0;produced_mass=50").arg(a));
 
         KeoEntry(Card("keo", 'B', m_dep2), 1, "2024-03-01", QStringLiteral("produced_mass=5;produced_type=0"));
         KeoEntry(Card("keo", 'B', m_gone), 1, "2024-03-01", QStringLiteral("produced_mass=9;produced_type=0"));
@@ -260,8 +264,8 @@ TEST_F(StatisticsData, KekosHandOverReceiverFollowsTheNumberingOfItsYear)
         double mass;
     };
     // 2014: 2 and 3 are firms; from 2015: 4 and 5
-    for (const TCase &c : {TCase{"2014-06-01", 4, 1}, TCase{"2014-06-02", 2, 2}, TCase{"2015-06-01", 4, 4},
-                           TCase{"2015-06-02", 2, 8}})
+    for (const TCase &c :
+         {TCase{"2014-06-01", 4, 1}, TCase{"2014-06-02", 2, 2}, TCase{"2015-06-01", 4, 4}, TCase{"2015-06-02", 2, 8}})
         Add("kekos_element", QStringLiteral("kekos_id=%1;type=2;date='%2';purpose=%3;manage_mass=%4;deleted=0")
                                  .arg(card)
                                  .arg(QLatin1String(c.date))
@@ -321,6 +325,174 @@ TEST_F(StatisticsData, PeriodHasDataWhenTheScopeKeepsAnyCard)
     Card("kekos", 'D', m_dep2);
     EXPECT_TRUE(Dao().GetPeriodKeoCount(CompanyId, m_dep2, 1, period));
     EXPECT_FALSE(Dao().GetPeriodKeoCount(CompanyId, m_gone, 1, period));
+}
+
+TEST_F(StatisticsData, TransactionBalanceSplitsPricesIntoEarnedAndPaid)
+{
+    const auto card = [this](int department, char code, double price, int period = 0) {
+        Add("kpo", QStringLiteral("department_id=%1;period_id=%2;wastecode_id=%3;cf_price=%4;deleted=0")
+                       .arg(department)
+                       .arg(period ? period : Period())
+                       .arg(Code(code))
+                       .arg(price));
+    };
+    card(DepartmentId, 'A', 100);
+    card(DepartmentId, 'A', -30);
+    card(DepartmentId, 'A', 0); // counts in both and changes neither
+    card(DepartmentId, 'B', -12.5);
+    card(m_dep2, 'A', 7);
+    card(m_gone, 'A', 1000);
+    card(DepartmentId, 'A', 500, m_2023);
+    struct TCase
+    {
+        int scope;
+        char code;
+        double earned, paid;
+    };
+    const TCase cases[] = {{1, 'A', 100, 30}, {1, 'B', 0, 12.5}, {0, 'A', 107, 30}, {0, 'B', 0, 12.5}};
+    for (int scope : {0, 1}) {
+        const auto rows = ReadTransactionBalance(scope, CompanyId, DepartmentId, Period());
+        EXPECT_EQ(rows.size(), 2u) << "scope " << scope;
+        for (const TCase &c : cases) {
+            if (c.scope != scope)
+                continue;
+            const QString code =
+                db.ScalarText(QStringLiteral("SELECT \"code\" FROM \"wastecode\" WHERE \"id\"=%1").arg(Code(c.code)));
+            const auto it = std::find_if(rows.begin(), rows.end(), [&](const auto &r) { return r.code == code; });
+            ASSERT_NE(it, rows.end()) << c.code;
+            EXPECT_DOUBLE_EQ(it->earned, c.earned) << "scope " << scope << " code " << c.code;
+            EXPECT_DOUBLE_EQ(it->paid, c.paid) << "scope " << scope << " code " << c.code;
+        }
+    }
+}
+
+TEST_F(StatisticsData, ProcessingBelongsToTheInstallationOfItsYear)
+{
+    const int own = Add("plant", QStringLiteral("department_id=%1;kind=0;deleted=0;name='P1'").arg(DepartmentId));
+    const int ofBatch = Add("plant", QStringLiteral("department_id=%1;kind=0;deleted=0;name='P2'").arg(DepartmentId));
+    const int idle = Add("plant", QStringLiteral("department_id=%1;kind=0;deleted=0;name='P3'").arg(DepartmentId));
+    Add("plant", QStringLiteral("department_id=%1;kind=1;deleted=0;name='W'").arg(DepartmentId));
+    const int batch = Add("part_nr", QStringLiteral("name='Partia 001';date='2019-12-20';department_id=%1;plant_id=%2")
+                                         .arg(DepartmentId)
+                                         .arg(ofBatch));
+    const int card = Card("keo", 'A');
+    KeoEntry(card, 4, "2019-12-31", QStringLiteral("manage_mass=3;plant_id=%1;part_nr_id=%2").arg(own).arg(batch));
+    KeoEntry(card, 4, "2020-01-01", QStringLiteral("manage_mass=5;plant_id=%1;part_nr_id=%2").arg(own).arg(batch));
+    // the batch gives two outputs
+    KeoEntry(card, 1, "2020-01-02", QStringLiteral("produced_mass=1;part_nr_id=%1").arg(batch));
+    KeoEntry(Card("keo", 'B'), 1, "2020-01-03", QStringLiteral("produced_mass=2;part_nr_id=%1").arg(batch));
+
+    TAllPlantStatsList plants;
+    Dao().GetAllPlantStats(DepartmentId, plants, QDate(2019, 1, 1), QDate(2020, 12, 31));
+    std::map<int, double> byPlant;
+    for (const auto &line : plants)
+        byPlant[line->Id] = line->mass;
+    EXPECT_EQ(byPlant, (std::map<int, double>{{own, 3}, {ofBatch, 5}, {idle, 0}}));
+
+    TPlantStats4List lines;
+    auto plant = std::make_shared<TPlant>();
+    plant->Id = ofBatch;
+    Dao().GetPlant4Stats(DepartmentId, plant, lines, QDate(2019, 1, 1), QDate(2020, 12, 31));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(IdOf(lines[0]->part_nr), batch);
+    EXPECT_EQ(IdOf(lines[0]->input_code), Code('A'));
+    EXPECT_DOUBLE_EQ(lines[0]->managed, 5);
+    EXPECT_EQ(IdOf(lines[0]->output_code), Code('A'));
+    EXPECT_DOUBLE_EQ(lines[0]->produced, 1);
+    EXPECT_EQ(lines[1]->part_nr, lines[0]->part_nr) << "the second output on a line of its own";
+    EXPECT_FALSE(lines[1]->input_code);
+    EXPECT_EQ(IdOf(lines[1]->output_code), Code('B'));
+    EXPECT_DOUBLE_EQ(lines[1]->produced, 2);
+
+    TPlantStats2List outputs;
+    Dao().GetPlant2Stats(DepartmentId, plant, outputs, QDate(2019, 1, 1), QDate(2020, 12, 31), Context().CurrentPeriod);
+    EXPECT_EQ(outputs.size(), 2u);
+}
+
+TEST_F(StatisticsData, ProductionListHasALineWithoutInstallationOnlyWithProduction)
+{
+    TAllPlantStatsList lines;
+    Dao().GetAllPosPlantStats(DepartmentId, lines, m_from, m_to);
+    EXPECT_TRUE(lines.empty()) << "no installation and no production: no zero line";
+    KeoEntry(Card("keo", 'A'), 1, "2024-02-01", QStringLiteral("produced_mass=4;produced_type=1;method_type=1"));
+    Dao().GetAllPosPlantStats(DepartmentId, lines, m_from, m_to);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_FALSE(lines[0]->plant);
+    EXPECT_DOUBLE_EQ(lines[0]->mass, 4);
+}
+
+TEST_F(StatisticsData, ContractorsCountEachCardOnceAndShowAllListsTheIdle)
+{
+    const auto contrahent = [this](const char *name, int deleted) {
+        return Add("contrahent", QStringLiteral("company_id=%1;short_name='%2';deleted=%3")
+                                     .arg(CompanyId)
+                                     .arg(QLatin1String(name))
+                                     .arg(deleted));
+    };
+    const int firm = contrahent("FIRMA", 0);
+    const int idle = contrahent("BEZCZYNNA", 0);
+    contrahent("USUNIETA", 1);
+    const auto kpo = [this](int department, int type, int owner, double mass) {
+        return Add("kpo", QStringLiteral("department_id=%1;period_id=%2;kpo_type=%3;contrahent_id=%4;mass=%5;"
+                                         "dry_mass=%6;date='2024-03-01';wastecode_id=%7;deleted=0")
+                              .arg(department)
+                              .arg(Period())
+                              .arg(type)
+                              .arg(owner)
+                              .arg(mass)
+                              .arg(mass / 2)
+                              .arg(Code('A')));
+    };
+    const int given = kpo(DepartmentId, 0, firm, 2);
+    kpo(m_dep2, 1, firm, 3);
+    // the firm stands twice as carrier on its own card
+    for (int i = 0; i < 2; ++i)
+        db.Execute(QStringLiteral("INSERT INTO \"contrah_to_kpo\" (\"contrahent_id\", \"kpo_id\") VALUES (%1, %2)")
+                       .arg(firm)
+                       .arg(given));
+    const auto period = Context().CurrentPeriod;
+    TAllContrahStatsList lines;
+    Dao().GetAllContrahStats(DepartmentId, lines, false, m_from, m_to, period);
+    ASSERT_EQ(IdsOf(lines), std::vector<int>({firm}));
+    EXPECT_EQ(lines[0]->given.count, 1);
+    EXPECT_DOUBLE_EQ(lines[0]->given.mass, 2);
+    EXPECT_DOUBLE_EQ(lines[0]->given.dry_mass, 1);
+    EXPECT_EQ(lines[0]->carried_given.count, 1);
+    EXPECT_DOUBLE_EQ(lines[0]->carried_given.mass, 2);
+    EXPECT_EQ(lines[0]->received.count, 0) << "the other department's card";
+    Dao().GetAllContrahStats(DepartmentId, lines, true, m_from, m_to, period);
+    EXPECT_EQ(IdsOf(lines), std::vector<int>({firm, idle}));
+    Dao().GetAllContrahStatsForCompany(CompanyId, lines, false, m_from, m_to, period);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines[0]->received.mass, 3);
+
+    auto owner = std::make_shared<TContrahent>();
+    owner->Id = firm;
+    TContrahStatsList codes;
+    Dao().GetContrahReceivedStats(owner, DepartmentId, codes, nullptr, true, false, m_from, m_to, period);
+    ASSERT_EQ(codes.size(), 1u) << "every live department";
+    EXPECT_DOUBLE_EQ(codes[0]->received.mass, 3);
+    Dao().GetContrahReceivedStats(owner, DepartmentId, codes, nullptr, true, true, m_from, m_to, period);
+    EXPECT_TRUE(codes.empty()) << "the department alone";
+    Dao().GetContrahTransportedStats(owner, DepartmentId, codes, true, m_from, m_to, period);
+    ASSERT_EQ(codes.size(), 1u);
+    EXPECT_EQ(codes[0]->carried_given.count, 1);
+}
+
+TEST_F(StatisticsData, ContractorPermitDatesStoredAsNoneShowNoDate)
+{
+    const int firm = Add("contrahent", QStringLiteral("company_id=%1;short_name='FIRMA';deleted=0").arg(CompanyId));
+    const int decision = Add("decision", QStringLiteral("contrahent_id=%1;deleted=0;from_date='1899-12-31';"
+                                                        "expire_date='2091-08-25'")
+                                             .arg(firm));
+    Add("decision_element",
+        QStringLiteral("decision_id=%1;wastecode_id=%2;collect=-1;deleted=0").arg(decision).arg(Code('A')));
+    TContrahentDecisionStatsList lines;
+    Dao().GetContrahentDecisionStats(lines);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0]->collect);
+    EXPECT_FALSE(lines[0]->valid_from.isValid());
+    EXPECT_FALSE(lines[0]->expires.isValid());
 }
 
 } // namespace
