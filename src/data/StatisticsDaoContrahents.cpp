@@ -150,9 +150,8 @@ int PlaceMode(const TContrahentDepPtr &place, bool allPlaces)
 
 } // namespace
 
-static void ReadAllContrahStats(TDataDaoImplIBX *general, int company, int department,
-                                TAllContrahStatsList &result, bool showAll, const QDate &from, const QDate &to,
-                                const TPeriodPtr &period)
+static void ReadAllContrahStats(TDataDaoImplIBX *general, int company, int department, TAllContrahStatsList &result,
+                                bool showAll, const QDate &from, const QDate &to, const TPeriodPtr &period)
 {
     std::map<int, TAllContrahStatsPtr> byId;
     const auto lineOf = [&byId, general](int id) -> TAllContrahStats & {
@@ -200,8 +199,7 @@ void TStatisticsDao::GetAllContrahStats(int department, TAllContrahStatsList &re
 }
 
 void TStatisticsDao::GetAllContrahStatsForCompany(int company, TAllContrahStatsList &result, bool showAll,
-                                                  const QDate &dateFrom, const QDate &dateTo,
-                                                  const TPeriodPtr &period)
+                                                  const QDate &dateFrom, const QDate &dateTo, const TPeriodPtr &period)
 {
     ReadAllContrahStats(m_general, company, 0, result, showAll, dateFrom, dateTo, period);
 }
@@ -215,26 +213,26 @@ void TStatisticsDao::GetContrahGivenStats(const TContrahentPtr &contrahent, int 
 }
 
 void TStatisticsDao::GetContrahReceivedStats(const TContrahentPtr &contrahent, int department,
-                                             TContrahStatsList &result, const TContrahentDepPtr &place,
-                                             bool allPlaces, bool departmentOnly, const QDate &dateFrom,
-                                             const QDate &dateTo, const TPeriodPtr &period)
+                                             TContrahStatsList &result, const TContrahentDepPtr &place, bool allPlaces,
+                                             bool departmentOnly, const QDate &dateFrom, const QDate &dateTo,
+                                             const TPeriodPtr &period)
 {
-    ReadContrahCodes(ContrahCodeSql(1, departmentOnly, PlaceMode(place, allPlaces)), cgReceived, contrahent,
-                     department, place, dateFrom, dateTo, period, result);
+    ReadContrahCodes(ContrahCodeSql(1, departmentOnly, PlaceMode(place, allPlaces)), cgReceived, contrahent, department,
+                     place, dateFrom, dateTo, period, result);
 }
 
 void TStatisticsDao::GetContrahProducedStats(const TContrahentPtr &contrahent, int department,
-                                             TContrahStatsList &result, const TContrahentDepPtr &place,
-                                             bool allPlaces, bool departmentOnly, const QDate &dateFrom,
-                                             const QDate &dateTo, const TPeriodPtr &period)
+                                             TContrahStatsList &result, const TContrahentDepPtr &place, bool allPlaces,
+                                             bool departmentOnly, const QDate &dateFrom, const QDate &dateTo,
+                                             const TPeriodPtr &period)
 {
-    ReadContrahCodes(ContrahCodeSql(2, departmentOnly, PlaceMode(place, allPlaces)), cgProduced, contrahent,
-                     department, place, dateFrom, dateTo, period, result);
+    ReadContrahCodes(ContrahCodeSql(2, departmentOnly, PlaceMode(place, allPlaces)), cgProduced, contrahent, department,
+                     place, dateFrom, dateTo, period, result);
 }
 
 void TStatisticsDao::GetContrahTransportedStats(const TContrahentPtr &contrahent, int department,
-                                                TContrahStatsList &result, bool departmentOnly,
-                                                const QDate &dateFrom, const QDate &dateTo, const TPeriodPtr &period)
+                                                TContrahStatsList &result, bool departmentOnly, const QDate &dateFrom,
+                                                const QDate &dateTo, const TPeriodPtr &period)
 {
     const QString departments =
         departmentOnly ? QStringLiteral("dep.\"id\" = :dep_id")

@@ -115,8 +115,8 @@ double PermittedOf(const std::map<std::pair<int, int>, double> &permitted, int c
 }
 
 // Lines per waste code and method from rows (code, recovery, disposal, mass).
-void ReadPlantLines(TFbQuery &q, int department, int period, const QString &recoveryLines,
-                    const QString &disposalLines, int plant, TPlantStatsList &result)
+void ReadPlantLines(TFbQuery &q, int department, int period, const QString &recoveryLines, const QString &disposalLines,
+                    int plant, TPlantStatsList &result)
 {
     q.Open();
     struct TRow
@@ -126,8 +126,8 @@ void ReadPlantLines(TFbQuery &q, int department, int period, const QString &reco
     };
     std::vector<TRow> rows;
     for (; !q.Eof(); q.Next())
-        rows.push_back({q.Fields(0).AsInteger(), q.Fields(1).AsInteger(), q.Fields(2).AsInteger(),
-                        q.Fields(3).AsDouble()});
+        rows.push_back(
+            {q.Fields(0).AsInteger(), q.Fields(1).AsInteger(), q.Fields(2).AsInteger(), q.Fields(3).AsDouble()});
     q.Close();
     const auto recovery =
         PermittedByMethod(department, period, "recycled_count", "recycling_method_id", recoveryLines, plant);
@@ -346,22 +346,23 @@ void TStatisticsDao::GetPlant4Stats(int department, const TPlantPtr &plant, TPla
     // inputs: part numbers dated within the range (0), vehicles (1), KEP
     // cards per entry date (2)
     q->SetSQL(QStringLiteral(
-        "SELECT 0, pn.\"id\", pn.\"name\", pn.\"date\", s.wc, SUM(s.mass) FROM %1 s "
-        "JOIN \"part_nr\" pn ON pn.\"id\" = s.part WHERE COALESCE(s.plant_id, 0) = :plnt_id "
-        "AND pn.\"date\" >= :date_from AND pn.\"date\" < CAST(:date_to AS DATE) + 1 "
-        "GROUP BY pn.\"id\", pn.\"name\", pn.\"date\", s.wc "
-        "UNION ALL SELECT 1, v.\"id\", v.\"reg_number\", v.\"date\", c.\"wastecode_id\", "
-        "SUM(COALESCE(m.\"produced_mass\", 0) + COALESCE(m.\"parts_mass\", 0)) FROM \"kep_managed\" m "
-        "JOIN \"kep\" c ON c.\"id\" = m.\"kep_id\" JOIN \"car\" v ON v.\"id\" = m.\"car_id\" WHERE m.\"deleted\" = 0 "
-        "AND c.\"deleted\" = 0 AND v.\"deleted\" = 0 AND c.\"department_id\" = :dep_id "
-        "AND COALESCE(v.\"plant_id\", 0) = :plnt_id AND m.\"date\" >= :date_from AND m.\"date\" <= :date_to "
-        "GROUP BY v.\"id\", v.\"reg_number\", v.\"date\", c.\"wastecode_id\" "
-        "UNION ALL SELECT 2, c.\"id\", c.\"number\", CAST(m.\"date\" AS TIMESTAMP), c.\"wastecode_id\", "
-        "SUM(COALESCE(m.\"produced_mass\", 0) + COALESCE(m.\"parts_mass\", 0)) FROM \"kep_managed\" m "
-        "JOIN \"kep\" c ON c.\"id\" = m.\"kep_id\" WHERE m.\"type\" IN (4, 7) AND m.\"car_id\" IS NULL "
-        "AND m.\"deleted\" = 0 AND c.\"deleted\" = 0 AND c.\"department_id\" = :dep_id "
-        "AND COALESCE(c.\"plant_id\", 0) = :plnt_id AND m.\"date\" >= :date_from AND m.\"date\" <= :date_to "
-        "GROUP BY c.\"id\", c.\"number\", m.\"date\", c.\"wastecode_id\" ORDER BY 4, 2")
+                  "SELECT 0, pn.\"id\", pn.\"name\", pn.\"date\", s.wc, SUM(s.mass) FROM %1 s "
+                  "JOIN \"part_nr\" pn ON pn.\"id\" = s.part WHERE COALESCE(s.plant_id, 0) = :plnt_id "
+                  "AND pn.\"date\" >= :date_from AND pn.\"date\" < CAST(:date_to AS DATE) + 1 "
+                  "GROUP BY pn.\"id\", pn.\"name\", pn.\"date\", s.wc "
+                  "UNION ALL SELECT 1, v.\"id\", v.\"reg_number\", v.\"date\", c.\"wastecode_id\", "
+                  "SUM(COALESCE(m.\"produced_mass\", 0) + COALESCE(m.\"parts_mass\", 0)) FROM \"kep_managed\" m "
+                  "JOIN \"kep\" c ON c.\"id\" = m.\"kep_id\" JOIN \"car\" v ON v.\"id\" = m.\"car_id\" WHERE "
+                  "m.\"deleted\" = 0 "
+                  "AND c.\"deleted\" = 0 AND v.\"deleted\" = 0 AND c.\"department_id\" = :dep_id "
+                  "AND COALESCE(v.\"plant_id\", 0) = :plnt_id AND m.\"date\" >= :date_from AND m.\"date\" <= :date_to "
+                  "GROUP BY v.\"id\", v.\"reg_number\", v.\"date\", c.\"wastecode_id\" "
+                  "UNION ALL SELECT 2, c.\"id\", c.\"number\", CAST(m.\"date\" AS TIMESTAMP), c.\"wastecode_id\", "
+                  "SUM(COALESCE(m.\"produced_mass\", 0) + COALESCE(m.\"parts_mass\", 0)) FROM \"kep_managed\" m "
+                  "JOIN \"kep\" c ON c.\"id\" = m.\"kep_id\" WHERE m.\"type\" IN (4, 7) AND m.\"car_id\" IS NULL "
+                  "AND m.\"deleted\" = 0 AND c.\"deleted\" = 0 AND c.\"department_id\" = :dep_id "
+                  "AND COALESCE(c.\"plant_id\", 0) = :plnt_id AND m.\"date\" >= :date_from AND m.\"date\" <= :date_to "
+                  "GROUP BY c.\"id\", c.\"number\", m.\"date\", c.\"wastecode_id\" ORDER BY 4, 2")
                   .arg(PlantSources()));
     BindPlantRange(*q, department, dateFrom, dateTo);
     q->ParamByName("plnt_id").SetInteger(plantId);
@@ -375,8 +376,7 @@ void TStatisticsDao::GetPlant4Stats(int department, const TPlantPtr &plant, TPla
     // a KEP card is a batch per entry date
     std::map<std::tuple<int, int, qint64>, TPartNrPtr> batches;
     for (const TInput &input : inputs) {
-        TPartNrPtr &batch =
-            batches[{input.type, input.batch, input.type == 2 ? input.date.date().toJulianDay() : 0}];
+        TPartNrPtr &batch = batches[{input.type, input.batch, input.type == 2 ? input.date.date().toJulianDay() : 0}];
         if (!batch) {
             batch = input.type == 0 && m_general ? m_general->LookupPartNr(input.batch) : nullptr;
             if (!batch) {
