@@ -38,10 +38,11 @@ constexpr int kCompany = 199998;
 constexpr int kDepartment = 199999;
 constexpr int kSecondDepartment = 700001;
 constexpr int kPeriod = 1000007; // 2024
-// Measured 1.14 and 1.09 (debug build of the program's side, cores 6-7 beside
-// other builds); a bound sits at most 1.25 times the figure.
-constexpr double kGeneralBound = 1.4;
-constexpr double kBalanceBound = 1.35;
+// Measured 0.96-1.14 and 1.09-1.21 (debug build of the program's side, cores
+// 6-7 beside other builds, two runs); a bound sits at most 1.25 times the
+// figure.
+constexpr double kGeneralBound = 1.25;
+constexpr double kBalanceBound = 1.5;
 
 // The entries cycle through produced, received, given, recovered, disposed,
 // moved in from the other department and handed to a person, over 2024.
