@@ -42,8 +42,8 @@ constexpr int kPeriod = 1000007; // 2024
 // debug build, whose bare decoding is slower): the one query sums twenty
 // columns for every statistic, more than the 1.5 aimed at; 1.79 with the read
 // 30 % slower (the slowdown probe). The balance measured 1.09-1.21 (debug
-// build). A bound sits at most 1.25 times the figure.
-constexpr double kGeneralBound = 1.95;
+// build). A bound sits at most 1.25 times the figure and under the slowed one.
+constexpr double kGeneralBound = 1.7;
 constexpr double kBalanceBound = 1.5;
 
 // The entries cycle through produced, received, given, recovered, disposed,
