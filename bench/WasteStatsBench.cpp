@@ -149,8 +149,8 @@ std::size_t g_read = 0;
 void ProgramGeneral()
 {
     TWasteStatsList stats;
-    g_session->db.Dao().GetWasteStats(0, kCompany, stats, QDate(2024, 1, 1), QDate(2024, 12, 31),
-                                      g_session->period, kDepartment);
+    g_session->db.Dao().GetWasteStats(0, kCompany, stats, QDate(2024, 1, 1), QDate(2024, 12, 31), g_session->period,
+                                      kDepartment);
     g_lines = stats.size();
 }
 
@@ -170,21 +170,22 @@ void ProgramBalance()
 
 void BM_GeneralStats(benchmark::State &state)
 {
-    RunPairedRounds(state, [] { return TimeRun(ProgramGeneral); },
-                    [] {
-                        return TimeRun([] {
-                            TDbConnection &connection = g_session->db.Connection();
-                            g_read = FetchDecodedRows(connection, QByteArray(kBareGeneralSql)) +
-                                     FetchDecodedRows(connection, QByteArray(kBarePartialSql));
-                        });
-                    });
+    RunPairedRounds(
+        state, [] { return TimeRun(ProgramGeneral); },
+        [] {
+            return TimeRun([] {
+                TDbConnection &connection = g_session->db.Connection();
+                g_read = FetchDecodedRows(connection, QByteArray(kBareGeneralSql)) +
+                         FetchDecodedRows(connection, QByteArray(kBarePartialSql));
+            });
+        });
 }
 
 void BM_Balance(benchmark::State &state)
 {
-    RunPairedRounds(state, [] { return TimeRun(ProgramBalance); }, [] {
-        return TimeRun([] { FetchDecodedRows(g_session->db.Connection(), QByteArray(kBareBalanceSql)); });
-    });
+    RunPairedRounds(
+        state, [] { return TimeRun(ProgramBalance); },
+        [] { return TimeRun([] { FetchDecodedRows(g_session->db.Connection(), QByteArray(kBareBalanceSql)); }); });
 }
 
 BENCHMARK(BM_GeneralStats)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);

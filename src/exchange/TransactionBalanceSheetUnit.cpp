@@ -74,8 +74,8 @@ void ExportTransactionBalanceToXls(const QString &fileName, int scope)
     const QString name = company ? (context.CurrentCompany ? context.CurrentCompany->shortname.text() : QString())
                                  : (context.CurrentDepartment ? context.CurrentDepartment->name.text() : QString());
     const QString periodName = context.CurrentPeriod ? context.CurrentPeriod->period_name.text() : QString();
-    const std::vector<TTransactionBalanceRow> rows = ReadTransactionBalance(
-        scope, companyId, departmentId, context.CurrentPeriod ? context.CurrentPeriod->Id : 0);
+    const std::vector<TTransactionBalanceRow> rows =
+        ReadTransactionBalance(scope, companyId, departmentId, context.CurrentPeriod ? context.CurrentPeriod->Id : 0);
     try {
         SaveWorkbookAsXlsx(TransactionBalanceWorkbook(company, name, periodName, rows), fileName);
     } catch (const std::exception &) {

@@ -35,9 +35,10 @@ const TWasteCode *BalanceCodeOf(const TBean &bean)
 // The opening stock shows only when it has its date.
 TColumnConfig OpeningStockColumn()
 {
-    TColumnConfig column = StatsNumberFilter(
-        NumberColumn<TBalance>(QStringLiteral("Stan początkowy"), 81, 4, [](const TBalance &b) { return b.opening_balance; }),
-        false);
+    TColumnConfig column =
+        StatsNumberFilter(NumberColumn<TBalance>(QStringLiteral("Stan początkowy"), 81, 4,
+                                                 [](const TBalance &b) { return b.opening_balance; }),
+                          false);
     column.Text = [](const TBean &bean) {
         const auto &row = static_cast<const TBalance &>(bean);
         return row.date.isValid() ? FormatGridNumber(row.opening_balance, 4) : QString();
@@ -57,11 +58,10 @@ TBilansFrame::TBilansFrame()
     using T = TBalance;
     m_periods = CachedPeriodList();
     TColumnConfigArray columns{
-        RowNumberColumn(QStringLiteral("Lp."), 45), StatsWasteCodeColumn(68, BalanceCodeOf),
-        OpeningStockColumn(),
-        DateColumn<T>(QStringLiteral("Stan z dnia"), 75, [](const T &b) { return b.date; })
-            .Filter(edCustom,
-                    [] { return static_cast<TGridEditLink *>(FilterEditLinks().CustomDateFromTo); })};
+        RowNumberColumn(QStringLiteral("Lp."), 45), StatsWasteCodeColumn(68, BalanceCodeOf), OpeningStockColumn(),
+        DateColumn<T>(QStringLiteral("Stan z dnia"), 75, [](const T &b) { return b.date; }).Filter(edCustom, [] {
+            return static_cast<TGridEditLink *>(FilterEditLinks().CustomDateFromTo);
+        })};
     for (std::size_t i = 0; i < m_periods.size(); ++i) {
         TColumnConfig column = NumberColumn<T>(m_periods[i]->period_name, kBilansPeriodWidth, 4,
                                                [i](const T &b) { return BalanceValue(b, i); });
@@ -132,9 +132,9 @@ void TBilansFrame::FillBilansGrid()
     const QDateTime at = FDate->date().startOfDay();
     const TWorkingContext &context = WorkingContext();
     for (const TBalancePtr &row : m_rows) {
-        row->values.back() = StatsScope == 0 ? WarehouseBF().CompanyWasteCodeStockAt(row->wastecode, at)
-                                             : WarehouseBF().WasteCodeStockAt(context.CurrentDepartment,
-                                                                              row->wastecode, at);
+        row->values.back() = StatsScope == 0
+                                 ? WarehouseBF().CompanyWasteCodeStockAt(row->wastecode, at)
+                                 : WarehouseBF().WasteCodeStockAt(context.CurrentDepartment, row->wastecode, at);
         ++m_stockComputations;
     }
     std::vector<TBean *> beans;

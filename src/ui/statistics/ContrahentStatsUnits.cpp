@@ -52,10 +52,10 @@ const TWasteCode *DecisionCodeOf(const TBean &bean)
 void AddDealingColumns(TColumnConfigArray &columns, TContrahMasses TContrahDealings::*group)
 {
     using T = TAllContrahStats;
-    columns.push_back(StatsMassColumn<T>(QStringLiteral("Masa [Mg]"), 75,
-                                         [group](const T &s) { return (s.*group).mass; }));
-    columns.push_back(StatsMassColumn<T>(QStringLiteral("Sucha masa"), 0,
-                                         [group](const T &s) { return (s.*group).dry_mass; }));
+    columns.push_back(
+        StatsMassColumn<T>(QStringLiteral("Masa [Mg]"), 75, [group](const T &s) { return (s.*group).mass; }));
+    columns.push_back(
+        StatsMassColumn<T>(QStringLiteral("Sucha masa"), 0, [group](const T &s) { return (s.*group).dry_mass; }));
     columns.push_back(StatsMassColumn<T>(
         QStringLiteral("KPO"), 50, [group](const T &s) { return double((s.*group).count); }, false, 0));
 }
@@ -145,18 +145,18 @@ void TAllContrahentStatsFrame::ExportBtnClick()
 TContrahentPszokStatsFrame::TContrahentPszokStatsFrame()
 {
     using T = TContrahentPszokStats;
-    StatsGrid = NewStatsGrid(
-        MainPanel,
-        {RowNumberColumn(QStringLiteral("Lp."), 50),
-         TextColumn<T>(QStringLiteral("Kontrahent"), 136, [](const T &s) { return s.short_name.text(); }),
-         TextColumn<T>(QStringLiteral("Miejscowość"), 115, [](const T &s) { return s.city.text(); }),
-         TextColumn<T>(QStringLiteral("Kod p."), 60, [](const T &s) { return s.postal_code.text(); }),
-         TextColumn<T>(QStringLiteral("Ulica"), 115, [](const T &s) { return s.street.text(); }),
-         TextColumn<T>(QStringLiteral("Nr domu"), 65, [](const T &s) { return s.house_nr.text(); }),
-         TextColumn<T>(QStringLiteral("Nr lokalu"), 65, [](const T &s) { return s.flat_nr.text(); }),
-         StatsWasteCodeColumn(90, PszokCodeOf),
-         StatsMassColumn<T>(QStringLiteral("Masa [Mg]"), 75, [](const T &s) { return s.mass; })},
-        nullptr);
+    StatsGrid =
+        NewStatsGrid(MainPanel,
+                     {RowNumberColumn(QStringLiteral("Lp."), 50),
+                      TextColumn<T>(QStringLiteral("Kontrahent"), 136, [](const T &s) { return s.short_name.text(); }),
+                      TextColumn<T>(QStringLiteral("Miejscowość"), 115, [](const T &s) { return s.city.text(); }),
+                      TextColumn<T>(QStringLiteral("Kod p."), 60, [](const T &s) { return s.postal_code.text(); }),
+                      TextColumn<T>(QStringLiteral("Ulica"), 115, [](const T &s) { return s.street.text(); }),
+                      TextColumn<T>(QStringLiteral("Nr domu"), 65, [](const T &s) { return s.house_nr.text(); }),
+                      TextColumn<T>(QStringLiteral("Nr lokalu"), 65, [](const T &s) { return s.flat_nr.text(); }),
+                      StatsWasteCodeColumn(90, PszokCodeOf),
+                      StatsMassColumn<T>(QStringLiteral("Masa [Mg]"), 75, [](const T &s) { return s.mass; })},
+                     nullptr);
     StatsGrid->setObjectName(QStringLiteral("StatsGrid"));
     // the code stands in column 7 here
     StatsGrid->Model->CellHint = [](const TBean &bean, int column) {
@@ -194,7 +194,9 @@ void TContrahentPszokStatsFrame::Load()
 TContrahentDecisionStatsFrame::TContrahentDecisionStatsFrame()
 {
     using T = TContrahentDecisionStats;
-    const auto day = [](const QDate &date) { return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString(); };
+    const auto day = [](const QDate &date) {
+        return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    };
     StatsGrid = NewStatsGrid(
         MainPanel,
         {RowNumberColumn(QStringLiteral("Lp."), 50),
@@ -205,8 +207,9 @@ TContrahentDecisionStatsFrame::TContrahentDecisionStatsFrame()
          StatsFlagColumn<T>(QStringLiteral("T"), 30, [](const T &s) { return s.transport; }),
          StatsFlagColumn<T>(QStringLiteral("Od"), 30, [](const T &s) { return s.recycle; }),
          StatsFlagColumn<T>(QStringLiteral("Un"), 30, [](const T &s) { return s.dispose; }),
-         TextColumn<T>(QStringLiteral("R"), 40,
-                       [](const T &s) { return s.recycling_method ? s.recycling_method->GetDisplayName() : QString(); }),
+         TextColumn<T>(
+             QStringLiteral("R"), 40,
+             [](const T &s) { return s.recycling_method ? s.recycling_method->GetDisplayName() : QString(); }),
          TextColumn<T>(QStringLiteral("D"), 40,
                        [](const T &s) { return s.disposal_method ? s.disposal_method->GetDisplayName() : QString(); }),
          TextColumn<T>(QStringLiteral("Data od"), 75, [day](const T &s) { return day(s.valid_from); }),

@@ -27,8 +27,8 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <algorithm>
 
 namespace {
@@ -93,9 +93,11 @@ template <typename T> bool AboveProcessingPermit(const TBean &bean, int column)
 template <typename T> TColumnConfigArray ProcessingColumns()
 {
     return FlowColumns<T>({FlowMass<T>("W instalacjach", 100, [](const T &s) { return s.mass_in; }),
-                           FlowMass<T>("Decyzja", 100, [](const T &s) { return s.permitted_in; }, false),
+                           FlowMass<T>(
+                               "Decyzja", 100, [](const T &s) { return s.permitted_in; }, false),
                            FlowMass<T>("Poza instalacjami", 100, [](const T &s) { return s.mass_out; }),
-                           FlowMass<T>("Decyzja", 100, [](const T &s) { return s.permitted_out; }, false),
+                           FlowMass<T>(
+                               "Decyzja", 100, [](const T &s) { return s.permitted_out; }, false),
                            FlowMass<T>("Razem", 100, [](const T &s) { return s.Total(); })});
 }
 
@@ -127,9 +129,11 @@ TFlowMember FlowMember(TFlowKind kind)
                 [] {
                     return FlowColumns<T>(
                         {FlowMass<T>("W instalacjach", 100, [](const T &s) { return s.produced_in; }),
-                         FlowMass<T>("Decyzja", 0, [](const T &s) { return s.permitted_in; }, false),
+                         FlowMass<T>(
+                             "Decyzja", 0, [](const T &s) { return s.permitted_in; }, false),
                          FlowMass<T>("Poza instalacjami", 100, [](const T &s) { return s.produced_out; }),
-                         FlowMass<T>("Decyzja", 0, [](const T &s) { return s.permitted_out; }, false),
+                         FlowMass<T>(
+                             "Decyzja", 0, [](const T &s) { return s.permitted_out; }, false),
                          FlowMass<T>("w tym ramach usług", 100, [](const T &s) { return s.produced_pgo; }),
                          FlowMass<T>("Razem", 100, [](const T &s) { return s.Total(); })});
                 },
@@ -419,8 +423,8 @@ void TFlowStatisticsFrame::FillDonut()
     series->setName(m_chart->member.donutLegend);
     series->setHoleSize(0.4);
     for (const TDonutSlice &slice : m_donut) {
-        QPieSlice *pie = series->append(slice.label + QStringLiteral("\n") + QString::asprintf("%.4f Mg", slice.value),
-                                        slice.value);
+        QPieSlice *pie =
+            series->append(slice.label + QStringLiteral("\n") + QString::asprintf("%.4f Mg", slice.value), slice.value);
         pie->setLabelVisible(true);
         pie->setLabelPosition(QPieSlice::LabelOutside);
     }

@@ -143,8 +143,8 @@ std::function<QString(const QString &)> &StatsImageFileChooser()
 void ExportStatsGrid(const TBeanGrid &grid, const QString &sheetName, const QList<int> &numericColumns, int firstRow,
                      const QString &templateName, bool withHeaderRows)
 {
-    const QString file = StatsExportFileChooser()(QString(templateName).replace(QStringLiteral(".xls"),
-                                                                                  QStringLiteral(".xlsx")));
+    const QString file =
+        StatsExportFileChooser()(QString(templateName).replace(QStringLiteral(".xls"), QStringLiteral(".xlsx")));
     if (file.isEmpty())
         return;
     const TStatsGridExport table(grid);

@@ -87,5 +87,5 @@ std::function<QString(const QString &suggested)> &StatsImageFileChooser();
 // The "Eksport" of a statistics page: asks for the file, then writes the
 // table as one sheet of the template (the overwrite question and the
 // messages are the export's own). Nothing happens when the user cancels.
-void ExportStatsGrid(const TBeanGrid &grid, const QString &sheetName, const QList<int> &numericColumns,
-                     int firstRow, const QString &templateName, bool withHeaderRows = false);
+void ExportStatsGrid(const TBeanGrid &grid, const QString &sheetName, const QList<int> &numericColumns, int firstRow,
+                     const QString &templateName, bool withHeaderRows = false);

@@ -26,7 +26,6 @@ TStatsMenuFrame::TStatsMenuFrame()
     switchLayout->addStretch();
     static_cast<QVBoxLayout *>(MainPanel->layout())->insertWidget(0, switchBox);
     connect(m_statsType, &QButtonGroup::idClicked, this, [this] { StatsTypeClick(); });
-
 }
 
 void TStatsMenuFrame::InitFrame()

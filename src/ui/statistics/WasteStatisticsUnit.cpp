@@ -45,8 +45,8 @@ TWasteStatisticsFrame::TWasteStatisticsFrame()
 {
     using T = TWasteStats;
     const auto mass = [](const char *caption, int width, double T::*field, bool summed = true, int decimals = 4) {
-        return StatsMassColumn<T>(QString::fromUtf8(caption), width, [field](const T &s) { return s.*field; }, summed,
-                                  decimals);
+        return StatsMassColumn<T>(
+            QString::fromUtf8(caption), width, [field](const T &s) { return s.*field; }, summed, decimals);
     };
     WasteStatisticsGrid = NewStatsGrid(
         MainPanel,
@@ -69,7 +69,8 @@ TWasteStatisticsFrame::TWasteStatisticsFrame()
     WasteStatisticsGrid->SetHeaderCell(0, wscPermittedRecovery, QStringLiteral("Odzysk"), 1, 2);
     WasteStatisticsGrid->SetHeaderCell(0, wscPermittedDisposed, QStringLiteral("Unieszk."), 1, 2);
     for (int column = wscPermittedProduced; column <= wscDisposed; ++column)
-        WasteStatisticsGrid->SetHeaderCell(1, column, WasteStatisticsGrid->Model->Columns()[std::size_t(column)].Caption);
+        WasteStatisticsGrid->SetHeaderCell(1, column,
+                                           WasteStatisticsGrid->Model->Columns()[std::size_t(column)].Caption);
 
     Filter = new TStatsDateFilter(MainPanel);
     connect(Filter->ApplyButton, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { Load(); }); });
@@ -132,9 +133,8 @@ void TWasteStatisticsFrame::ExportKpoPriceBtnClick()
     const QString file = StatsExportFileChooser()(QStringLiteral("bilans_transakcji.xlsx"));
     if (file.isEmpty())
         return;
-    if (QFileInfo::exists(file) &&
-        MainServices().AskYesNo(QStringLiteral("Plik <sel>") + file + QStringLiteral("</sel> już istnieje, nadpisać?")) !=
-            mrYes)
+    if (QFileInfo::exists(file) && MainServices().AskYesNo(QStringLiteral("Plik <sel>") + file +
+                                                           QStringLiteral("</sel> już istnieje, nadpisać?")) != mrYes)
         return;
     ExportTransactionBalanceToXls(file, StatsScope);
 }

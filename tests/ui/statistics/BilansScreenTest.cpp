@@ -45,7 +45,8 @@ protected:
 TEST_F(BilansScreen, PeriodBalancesStocksOnceAndTheCompany)
 {
     KeoCard(233001, Department, S("15 01 01"),
-            {{1, "2023-02-01", "produced_mass", 10.5}, {9, "2023-03-01", "received_mass", 1.25},
+            {{1, "2023-02-01", "produced_mass", 10.5},
+             {9, "2023-03-01", "received_mass", 1.25},
              {4, "2023-09-01", "manage_mass", 3}});
     KeoCard(233002, kOtherDepartment, S("15 01 01"), {{1, "2023-05-01", "produced_mass", 4}});
     StartIn(kYear);

@@ -41,8 +41,7 @@ TAddScene givenDonut{QStringLiteral("waste-statistics-given-chart"),
 TAddScene receivedBars{QStringLiteral("waste-statistics-received-bars"),
                        [](TMainForm &form) { ShowWastePage(form, 2, 2); }};
 TAddScene balance{QStringLiteral("waste-statistics-balance"), [](TMainForm &form) { ShowWastePage(form, 6, 0); }};
-TAddScene contractors{QStringLiteral("contractor-statistics"), [](TMainForm &form) {
-                          OpenStatisticsIn2017(form, QStringLiteral("Statystyki kontrahentów"));
-                      }};
+TAddScene contractors{QStringLiteral("contractor-statistics"),
+                      [](TMainForm &form) { OpenStatisticsIn2017(form, QStringLiteral("Statystyki kontrahentów")); }};
 
 } // namespace

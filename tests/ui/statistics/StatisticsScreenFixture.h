@@ -125,7 +125,8 @@ protected:
     {
         QTest::mouseClick(box, Qt::LeftButton);
         QTest::keyClick(box, Qt::Key_Home);
-        QTest::keyClicks(box, S("%1.%2.%3").arg(day, 2, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0')).arg(kYear));
+        QTest::keyClicks(
+            box, S("%1.%2.%3").arg(day, 2, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0')).arg(kYear));
     }
     static void ClickRow(TBeanGrid &grid, int row)
     {

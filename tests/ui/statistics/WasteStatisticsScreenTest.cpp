@@ -21,7 +21,8 @@ protected:
     void StoreRegister()
     {
         KeoCard(231001, Department, S("15 01 01"),
-                {{1, "2023-02-01", "produced_mass", 10.5}, {9, "2023-03-01", "received_mass", 1.25},
+                {{1, "2023-02-01", "produced_mass", 10.5},
+                 {9, "2023-03-01", "received_mass", 1.25},
                  {4, "2023-09-01", "manage_mass", 3}});
         KeoCard(231002, Department, S("17 01 01"), {{7, "2023-04-01", "given_mass", 2.25}});
         KeoCard(231003, kOtherDepartment, S("20 03 01"), {{1, "2023-05-01", "produced_mass", 4}});
@@ -44,9 +45,8 @@ TEST_F(WasteStatisticsScreen, DepartmentThenCompanyWithFilterTotalsAndCurrentRow
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->DepartmentScope->isChecked()) << "the department first";
     TBeanGrid &grid = Grid(*menu);
-    EXPECT_EQ(Shown(grid, {0, 1, 4, 6, 7, 9, 11}),
-              QStringList({S("1 15 01 01 10,5000 1,2500 0,0000 3,0000 0,0000"),
-                           S("2 17 01 01 0,0000 0,0000 2,2500 0,0000 0,0000")}));
+    EXPECT_EQ(Shown(grid, {0, 1, 4, 6, 7, 9, 11}), QStringList({S("1 15 01 01 10,5000 1,2500 0,0000 3,0000 0,0000"),
+                                                                S("2 17 01 01 0,0000 0,0000 2,2500 0,0000 0,0000")}));
     // a total of 0 leaves its cell empty
     EXPECT_EQ(Sums(grid, masses), QStringList({S("10,5000"), S("1,2500"), S("2,2500"), S("3,0000"), QString()}));
     EXPECT_EQ(grid.ColumnWidth(3), 0) << "the PGO flag belongs to 2012";
