@@ -14,6 +14,7 @@
 #include "RegisterFrames.h"
 #include "SettingsMenuUnit.h"
 #include "ShipmentFrames.h"
+#include "StatisticsFrames.h"
 #include "StockFrames.h"
 #include "WarningDialogUnit.h"
 #include "WelcomeUnit.h"
@@ -58,6 +59,9 @@ void RegisterBuiltFrames()
         RegisterFrameCreator(frame.first, frame.second);
     // Environmental fees.
     for (const TAreaFrame &frame : FeeFrames())
+        RegisterFrameCreator(frame.first, frame.second);
+    // The waste statistics.
+    for (const TAreaFrame &frame : StatisticsFrames())
         RegisterFrameCreator(frame.first, frame.second);
     // The pages of the settings dialog.
     for (const auto &frame : SettingsFrames())

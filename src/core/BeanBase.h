@@ -363,8 +363,15 @@ TAVORIN_BEAN_TYPES(TInvoiceSummary)
 TAVORIN_BEAN_TYPES(TInvoiceType)
 TAVORIN_BEAN_TYPES(TInvoicePaymentType)
 TAVORIN_BEAN_TYPES(TStats)
-// The communal statistics of transfer cards (BeansStatistics.h).
+// The communal statistics of transfer cards and the waste statistics
+// (BeansStatistics.h).
 TAVORIN_BEAN_TYPES(TCommunalBdoStats)
+TAVORIN_BEAN_TYPES(TWasteStats)
+TAVORIN_BEAN_TYPES(TProducedStats)
+TAVORIN_BEAN_TYPES(TCollectedStats)
+TAVORIN_BEAN_TYPES(TRecycledStats)
+TAVORIN_BEAN_TYPES(TDisposedStats)
+TAVORIN_BEAN_TYPES(TGivenStats)
 TAVORIN_BEAN_TYPES(TAlert)
 TAVORIN_BEAN_TYPES(TKeoElemAlert)
 TAVORIN_BEAN_TYPES(TStockAlert)

@@ -390,6 +390,10 @@ public:
     TDepartmentPtr department;
     TWasteCodePtr wastecode;
     QDate date;
+    // The balance screen's figures: one per period of `periods`, then the
+    // stock at the chosen date (not stored).
+    std::vector<double> values;
+    TPeriodList periods;
 };
 TAVORIN_BEAN_TYPES(TBalance)
 

@@ -7,15 +7,7 @@
 // ================================================================ statistics rows
 
 TAVORIN_PLAIN_BEAN(TCommuneStats)
-TAVORIN_PLAIN_BEAN(TAllPlantStats)
-TAVORIN_PLAIN_BEAN(TPlantStats)
-TAVORIN_PLAIN_BEAN(TPlantStats2)
 TAVORIN_PLAIN_BEAN(TPlantStats3)
-TAVORIN_PLAIN_BEAN(TPlantStats4)
-TAVORIN_PLAIN_BEAN(TAllContrahStats)
-TAVORIN_PLAIN_BEAN(TContrahStats)
-TAVORIN_PLAIN_BEAN(TContrahentPszokStats)
-TAVORIN_PLAIN_BEAN(TContrahentDecisionStats)
 TAVORIN_PLAIN_BEAN(TOZBStats)
 
 // One equipment group of a KEZSEiE card's statistics (Mg).
@@ -44,12 +36,191 @@ TAVORIN_BEAN_TYPES(TStats)
     };                                                                                                                 \
     TAVORIN_BEAN_TYPES(T)
 
-TAVORIN_STATS_BEAN(TWasteStats)
-TAVORIN_STATS_BEAN(TProducedStats)
-TAVORIN_STATS_BEAN(TRecycledStats)
-TAVORIN_STATS_BEAN(TDisposedStats)
-TAVORIN_STATS_BEAN(TCollectedStats)
-TAVORIN_STATS_BEAN(TGivenStats)
+// What a company or department did with a waste code between two dates and
+// what its permits of the period allow (Mg).
+class TWasteStats : public TStats
+{
+public:
+    double permitted_produced = 0;
+    double permitted_recovery = 0;
+    double permitted_disposed = 0;
+    bool collect_permitted = false;
+    bool pgo_permitted = false;
+    double produced = 0;
+    double received = 0;
+    double given = 0;
+    double recovery = 0;
+    double disposed = 0;
+};
+TAVORIN_BEAN_TYPES(TWasteStats)
+
+// Waste produced, in installations and outside them (Mg).
+class TProducedStats : public TStats
+{
+public:
+    double produced_in = 0;
+    double produced_out = 0;
+    double produced_pgo = 0; // also counted in one of the two above
+    double permitted_in = 0;
+    double permitted_out = 0;
+    double Total() const { return produced_in + produced_out; }
+};
+TAVORIN_BEAN_TYPES(TProducedStats)
+
+// Waste received, by what it was received for (Mg).
+class TCollectedStats : public TStats
+{
+public:
+    double collected = 0;    // for collection
+    double for_recovery = 0; // for recovery
+    double fpom = 0;         // on metal receipt forms
+    double communal = 0;     // communal waste collected
+    double moved_in = 0;     // from other departments
+    bool collect_permitted = false;
+    double Total() const { return collected + for_recovery + fpom + communal + moved_in; }
+};
+TAVORIN_BEAN_TYPES(TCollectedStats)
+
+// Waste put to recovery or disposed of, in installations and outside them,
+// with what the permits allow (Mg).
+class TProcessedStats : public TStats
+{
+public:
+    double mass_in = 0;
+    double permitted_in = 0;
+    double mass_out = 0;
+    double permitted_out = 0;
+    double Total() const { return mass_in + mass_out; }
+};
+TAVORIN_BEAN_TYPES(TProcessedStats)
+class TRecycledStats : public TProcessedStats
+{
+};
+TAVORIN_BEAN_TYPES(TRecycledStats)
+class TDisposedStats : public TProcessedStats
+{
+};
+TAVORIN_BEAN_TYPES(TDisposedStats)
+
+// Waste handed over, by receiver (Mg).
+class TGivenStats : public TStats
+{
+public:
+    double to_departments = 0;
+    double to_firms = 0;
+    double to_persons = 0;
+    double Total() const { return to_departments + to_firms + to_persons; }
+};
+TAVORIN_BEAN_TYPES(TGivenStats)
+// What an installation processed or produced (Mg); no installation (nil)
+// for the production outside any.
+class TAllPlantStats : public TBean
+{
+public:
+    TPlantPtr plant;
+    double mass = 0;
+};
+TAVORIN_BEAN_TYPES(TAllPlantStats)
+
+// Processing of a waste code by one recovery or disposal method, with what
+// the permits allow the installation (Mg).
+class TPlantStats : public TStats
+{
+public:
+    TDisposalMethodPtr disposal_method;
+    TRecyclingMethodPtr recycling_method;
+    double mass = 0;
+    double permitted_recovery = 0;
+    double permitted_disposal = 0;
+};
+TAVORIN_BEAN_TYPES(TPlantStats)
+
+// Waste produced, with what the permits allow (Mg).
+class TPlantStats2 : public TStats
+{
+public:
+    double produced = 0;
+    double permitted = 0;
+};
+TAVORIN_BEAN_TYPES(TPlantStats2)
+
+// One line of a batch: what went in, what came out (Mg); a batch with more
+// outputs than inputs has lines with the output only.
+class TPlantStats4 : public TBean
+{
+public:
+    TPartNrPtr part_nr;
+    int part_type = 0; // 0 part number, 1 vehicle, 2 KEP card
+    TWasteCodePtr input_code;
+    double managed = 0;
+    TWasteCodePtr output_code;
+    double produced = 0;
+};
+TAVORIN_BEAN_TYPES(TPlantStats4)
+
+// Mass, dry mass and number of cards of one kind of dealings with a contractor.
+struct TContrahMasses
+{
+    double mass = 0;
+    double dry_mass = 0;
+    int count = 0;
+};
+
+// The dealings with a contractor: handed over and received on transfer
+// cards, produced as a service, carried on handed-over and received cards.
+struct TContrahDealings
+{
+    TContrahMasses given;
+    TContrahMasses received;
+    TContrahMasses produced;
+    TContrahMasses carried_given;
+    TContrahMasses carried_received;
+};
+
+class TAllContrahStats : public TBean, public TContrahDealings
+{
+public:
+    TContrahentPtr contrahent;
+};
+TAVORIN_BEAN_TYPES(TAllContrahStats)
+
+class TContrahStats : public TStats, public TContrahDealings
+{
+};
+TAVORIN_BEAN_TYPES(TContrahStats)
+
+// What a person delivered to a collection point, by waste code (Mg).
+class TContrahentPszokStats : public TBean
+{
+public:
+    TFixedText<20> short_name;
+    TFixedText<50> city;
+    TFixedText<6> postal_code;
+    TFixedText<50> street;
+    TFixedText<10> house_nr;
+    TFixedText<10> flat_nr;
+    TWasteCodePtr wastecode;
+    double mass = 0;
+};
+TAVORIN_BEAN_TYPES(TContrahentPszokStats)
+
+// One line of a contractor's permit.
+class TContrahentDecisionStats : public TBean
+{
+public:
+    TFixedText<20> short_name;
+    TWasteCodePtr wastecode;
+    bool collect = false;
+    bool dispose = false;
+    bool recycle = false;
+    bool transport = false;
+    TRecyclingMethodPtr recycling_method;
+    TDisposalMethodPtr disposal_method;
+    QDate valid_from; // none when unset
+    QDate expires;    // none when unset
+};
+TAVORIN_BEAN_TYPES(TContrahentDecisionStats)
+
 TAVORIN_STATS_BEAN(TCommunalComMainStats)
 TAVORIN_STATS_BEAN(TCommunalPszokMainStats)
 TAVORIN_STATS_BEAN(TCommunalReceivedStats)

@@ -498,6 +498,58 @@ public:
     virtual void LoadKezseieActivities(const TKezseiePtr &card, bool withEntries) = 0;
     virtual void GetKezseieBilansData(const TKezseie &card, const QDate &dateFrom, const QDate &dateTo,
                                       TKezseieBilansData &result) = 0;
+    // The waste statistics of a company (scope 0) or department (scope 1)
+    // between two dates of the period, and the balances of every period
+    // (TStatisticsDao).
+    virtual void GetWasteStats(int scope, int company, TWasteStatsList &result, const QDate &dateFrom,
+                               const QDate &dateTo, const TPeriodPtr &period, int department) = 0;
+    virtual void GetProducedStats(int scope, int company, TProducedStatsList &result, const QDate &dateFrom,
+                                  const QDate &dateTo, const TPeriodPtr &period, int department) = 0;
+    virtual void GetCollectedStats(int scope, int company, TCollectedStatsList &result, const QDate &dateFrom,
+                                   const QDate &dateTo, const TPeriodPtr &period, int department) = 0;
+    virtual void GetRecycledStats(int scope, int company, TRecycledStatsList &result, const QDate &dateFrom,
+                                  const QDate &dateTo, const TPeriodPtr &period, int department) = 0;
+    virtual void GetDisposedStats(int scope, int company, TDisposedStatsList &result, const QDate &dateFrom,
+                                  const QDate &dateTo, const TPeriodPtr &period, int department) = 0;
+    virtual void GetGivenStats(int scope, int company, TGivenStatsList &result, const QDate &dateFrom,
+                               const QDate &dateTo, const TPeriodPtr &period, int department) = 0;
+    virtual void GetBilans(int company, int department, TBalanceList &result, int scope) = 0;
+    virtual void GetBilansYear(TBalanceList &rows, int company, int scope, int department) = 0;
+    virtual bool GetPeriodKeoCount(int company, int department, int scope, const TPeriodPtr &period) = 0;
+    // The installation and contractor statistics (TStatisticsDao).
+    virtual void GetAllPlantStats(int department, TAllPlantStatsList &result, const QDate &dateFrom,
+                                  const QDate &dateTo) = 0;
+    virtual void GetAllPosPlantStats(int department, TAllPlantStatsList &result, const QDate &dateFrom,
+                                     const QDate &dateTo) = 0;
+    virtual void GetPosPlantStats(int department, const TPlantPtr &plant, TPlantStats2List &result,
+                                  const QDate &dateFrom, const QDate &dateTo, const TPeriodPtr &period) = 0;
+    virtual void GetPlantStats(const TPlantPtr &plant, const TPeriodPtr &period, TPlantStatsList &result,
+                               const QDate &dateFrom, const QDate &dateTo) = 0;
+    virtual void GetPlant2Stats(int department, const TPlantPtr &plant, TPlantStats2List &result, const QDate &dateFrom,
+                                const QDate &dateTo, const TPeriodPtr &period) = 0;
+    virtual void GetPlant4Stats(int department, const TPlantPtr &plant, TPlantStats4List &result, const QDate &dateFrom,
+                                const QDate &dateTo) = 0;
+    virtual void GetProcessingOutStats(int department, const TPeriodPtr &period, TPlantStatsList &result,
+                                       const QDate &dateFrom, const QDate &dateTo) = 0;
+    virtual void GetAllContrahStats(int department, TAllContrahStatsList &result, bool showAll, const QDate &dateFrom,
+                                    const QDate &dateTo, const TPeriodPtr &period) = 0;
+    virtual void GetAllContrahStatsForCompany(int company, TAllContrahStatsList &result, bool showAll,
+                                              const QDate &dateFrom, const QDate &dateTo, const TPeriodPtr &period) = 0;
+    virtual void GetContrahGivenStats(const TContrahentPtr &contrahent, int department, TContrahStatsList &result,
+                                      const TContrahentDepPtr &place, bool allPlaces, bool departmentOnly,
+                                      const QDate &dateFrom, const QDate &dateTo, const TPeriodPtr &period) = 0;
+    virtual void GetContrahReceivedStats(const TContrahentPtr &contrahent, int department, TContrahStatsList &result,
+                                         const TContrahentDepPtr &place, bool allPlaces, bool departmentOnly,
+                                         const QDate &dateFrom, const QDate &dateTo, const TPeriodPtr &period) = 0;
+    virtual void GetContrahProducedStats(const TContrahentPtr &contrahent, int department, TContrahStatsList &result,
+                                         const TContrahentDepPtr &place, bool allPlaces, bool departmentOnly,
+                                         const QDate &dateFrom, const QDate &dateTo, const TPeriodPtr &period) = 0;
+    virtual void GetContrahTransportedStats(const TContrahentPtr &contrahent, int department, TContrahStatsList &result,
+                                            bool departmentOnly, const QDate &dateFrom, const QDate &dateTo,
+                                            const TPeriodPtr &period) = 0;
+    virtual void GetContrahentPszokStats(int scope, TContrahentPszokStatsList &result, const QDate &dateFrom,
+                                         const QDate &dateTo) = 0;
+    virtual void GetContrahentDecisionStats(TContrahentDecisionStatsList &result) = 0;
     virtual void GetKezseieStats(const TKezseie &card, TKezseieStatsList &result, const QDate &dateFrom,
                                  const QDate &dateTo) = 0;
     virtual int FindKezseieEntryIdByKpo(int kpoId) = 0;

@@ -9,6 +9,7 @@
 #include "FbClient.h"
 #include "PackDao.h"
 #include "PaymentsDao.h"
+#include "StatisticsDao.h"
 #include "UpdateDao.h"
 #include "WarehouseDao.h"
 #include "ZseieDao.h"
@@ -372,6 +373,94 @@ public:
     TAVORIN_FORWARD(ZseieDao, void, GetKezseieBilansData,
                     (const TKezseie &card, const QDate &dateFrom, const QDate &dateTo, TKezseieBilansData &result),
                     card, dateFrom, dateTo, result)
+    TAVORIN_FORWARD(StatisticsDao, void, GetWasteStats,
+                    (int scope, int company, TWasteStatsList &result, const QDate &dateFrom, const QDate &dateTo,
+                     const TPeriodPtr &period, int department),
+                    scope, company, result, dateFrom, dateTo, period, department)
+    TAVORIN_FORWARD(StatisticsDao, void, GetProducedStats,
+                    (int scope, int company, TProducedStatsList &result, const QDate &dateFrom, const QDate &dateTo,
+                     const TPeriodPtr &period, int department),
+                    scope, company, result, dateFrom, dateTo, period, department)
+    TAVORIN_FORWARD(StatisticsDao, void, GetCollectedStats,
+                    (int scope, int company, TCollectedStatsList &result, const QDate &dateFrom, const QDate &dateTo,
+                     const TPeriodPtr &period, int department),
+                    scope, company, result, dateFrom, dateTo, period, department)
+    TAVORIN_FORWARD(StatisticsDao, void, GetRecycledStats,
+                    (int scope, int company, TRecycledStatsList &result, const QDate &dateFrom, const QDate &dateTo,
+                     const TPeriodPtr &period, int department),
+                    scope, company, result, dateFrom, dateTo, period, department)
+    TAVORIN_FORWARD(StatisticsDao, void, GetDisposedStats,
+                    (int scope, int company, TDisposedStatsList &result, const QDate &dateFrom, const QDate &dateTo,
+                     const TPeriodPtr &period, int department),
+                    scope, company, result, dateFrom, dateTo, period, department)
+    TAVORIN_FORWARD(StatisticsDao, void, GetGivenStats,
+                    (int scope, int company, TGivenStatsList &result, const QDate &dateFrom, const QDate &dateTo,
+                     const TPeriodPtr &period, int department),
+                    scope, company, result, dateFrom, dateTo, period, department)
+    TAVORIN_FORWARD(StatisticsDao, void, GetBilans, (int company, int department, TBalanceList &result, int scope),
+                    company, department, result, scope)
+    TAVORIN_FORWARD(StatisticsDao, void, GetBilansYear, (TBalanceList & rows, int company, int scope, int department),
+                    rows, company, scope, department)
+    TAVORIN_FORWARD(StatisticsDao, bool, GetPeriodKeoCount,
+                    (int company, int department, int scope, const TPeriodPtr &period), company, department, scope,
+                    period)
+    TAVORIN_FORWARD(StatisticsDao, void, GetAllPlantStats,
+                    (int department, TAllPlantStatsList &result, const QDate &dateFrom, const QDate &dateTo),
+                    department, result, dateFrom, dateTo)
+    TAVORIN_FORWARD(StatisticsDao, void, GetAllPosPlantStats,
+                    (int department, TAllPlantStatsList &result, const QDate &dateFrom, const QDate &dateTo),
+                    department, result, dateFrom, dateTo)
+    TAVORIN_FORWARD(StatisticsDao, void, GetPosPlantStats,
+                    (int department, const TPlantPtr &plant, TPlantStats2List &result, const QDate &dateFrom,
+                     const QDate &dateTo, const TPeriodPtr &period),
+                    department, plant, result, dateFrom, dateTo, period)
+    TAVORIN_FORWARD(StatisticsDao, void, GetPlantStats,
+                    (const TPlantPtr &plant, const TPeriodPtr &period, TPlantStatsList &result, const QDate &dateFrom,
+                     const QDate &dateTo),
+                    plant, period, result, dateFrom, dateTo)
+    TAVORIN_FORWARD(StatisticsDao, void, GetPlant2Stats,
+                    (int department, const TPlantPtr &plant, TPlantStats2List &result, const QDate &dateFrom,
+                     const QDate &dateTo, const TPeriodPtr &period),
+                    department, plant, result, dateFrom, dateTo, period)
+    TAVORIN_FORWARD(StatisticsDao, void, GetPlant4Stats,
+                    (int department, const TPlantPtr &plant, TPlantStats4List &result, const QDate &dateFrom,
+                     const QDate &dateTo),
+                    department, plant, result, dateFrom, dateTo)
+    TAVORIN_FORWARD(StatisticsDao, void, GetProcessingOutStats,
+                    (int department, const TPeriodPtr &period, TPlantStatsList &result, const QDate &dateFrom,
+                     const QDate &dateTo),
+                    department, period, result, dateFrom, dateTo)
+    TAVORIN_FORWARD(StatisticsDao, void, GetAllContrahStats,
+                    (int department, TAllContrahStatsList &result, bool showAll, const QDate &dateFrom,
+                     const QDate &dateTo, const TPeriodPtr &period),
+                    department, result, showAll, dateFrom, dateTo, period)
+    TAVORIN_FORWARD(StatisticsDao, void, GetAllContrahStatsForCompany,
+                    (int company, TAllContrahStatsList &result, bool showAll, const QDate &dateFrom,
+                     const QDate &dateTo, const TPeriodPtr &period),
+                    company, result, showAll, dateFrom, dateTo, period)
+    TAVORIN_FORWARD(StatisticsDao, void, GetContrahGivenStats,
+                    (const TContrahentPtr &contrahent, int department, TContrahStatsList &result,
+                     const TContrahentDepPtr &place, bool allPlaces, bool departmentOnly, const QDate &dateFrom,
+                     const QDate &dateTo, const TPeriodPtr &period),
+                    contrahent, department, result, place, allPlaces, departmentOnly, dateFrom, dateTo, period)
+    TAVORIN_FORWARD(StatisticsDao, void, GetContrahReceivedStats,
+                    (const TContrahentPtr &contrahent, int department, TContrahStatsList &result,
+                     const TContrahentDepPtr &place, bool allPlaces, bool departmentOnly, const QDate &dateFrom,
+                     const QDate &dateTo, const TPeriodPtr &period),
+                    contrahent, department, result, place, allPlaces, departmentOnly, dateFrom, dateTo, period)
+    TAVORIN_FORWARD(StatisticsDao, void, GetContrahProducedStats,
+                    (const TContrahentPtr &contrahent, int department, TContrahStatsList &result,
+                     const TContrahentDepPtr &place, bool allPlaces, bool departmentOnly, const QDate &dateFrom,
+                     const QDate &dateTo, const TPeriodPtr &period),
+                    contrahent, department, result, place, allPlaces, departmentOnly, dateFrom, dateTo, period)
+    TAVORIN_FORWARD(StatisticsDao, void, GetContrahTransportedStats,
+                    (const TContrahentPtr &contrahent, int department, TContrahStatsList &result, bool departmentOnly,
+                     const QDate &dateFrom, const QDate &dateTo, const TPeriodPtr &period),
+                    contrahent, department, result, departmentOnly, dateFrom, dateTo, period)
+    TAVORIN_FORWARD(StatisticsDao, void, GetContrahentPszokStats,
+                    (int scope, TContrahentPszokStatsList &result, const QDate &dateFrom, const QDate &dateTo), scope,
+                    result, dateFrom, dateTo)
+    TAVORIN_FORWARD(StatisticsDao, void, GetContrahentDecisionStats, (TContrahentDecisionStatsList & result), result)
     TAVORIN_FORWARD(ZseieDao, void, GetKezseieStats,
                     (const TKezseie &card, TKezseieStatsList &result, const QDate &dateFrom, const QDate &dateTo), card,
                     result, dateFrom, dateTo)

@@ -1,8 +1,77 @@
 #pragma once
 
 #include "AreaDao.h"
+#include "BeanBase.h"
+
+class QDate;
 
 // Statistics of the register, installations, contractors and communes.
+//
+// Scope of the waste statistics and balances: 0 the whole company (every
+// live department of `company`), 1 the department `department` alone; any
+// other value matches no department.
 class TStatisticsDao : public TAreaDao
 {
+public:
+    // One line per waste code of the scope's cards of the period or met by
+    // an entry dated within the range, with what the permits allow.
+    void GetWasteStats(int scope, int company, TWasteStatsList &result, const QDate &dateFrom, const QDate &dateTo,
+                       const TPeriodPtr &period, int department);
+    // One line per waste code that an entry of the flow meets.
+    void GetProducedStats(int scope, int company, TProducedStatsList &result, const QDate &dateFrom,
+                          const QDate &dateTo, const TPeriodPtr &period, int department);
+    void GetCollectedStats(int scope, int company, TCollectedStatsList &result, const QDate &dateFrom,
+                           const QDate &dateTo, const TPeriodPtr &period, int department);
+    void GetRecycledStats(int scope, int company, TRecycledStatsList &result, const QDate &dateFrom,
+                          const QDate &dateTo, const TPeriodPtr &period, int department);
+    void GetDisposedStats(int scope, int company, TDisposedStatsList &result, const QDate &dateFrom,
+                          const QDate &dateTo, const TPeriodPtr &period, int department);
+    void GetGivenStats(int scope, int company, TGivenStatsList &result, const QDate &dateFrom, const QDate &dateTo,
+                       const TPeriodPtr &period, int department);
+    // One line per waste code the scope ever recorded, ordered by code; each
+    // carries only its waste code.
+    void GetBilans(int company, int department, TBalanceList &result, int scope);
+    // Writes each period's balance (produced + received - given - recovered
+    // - disposed on the cards of that period) into the line of its waste code
+    // at the place of the period in the line's `periods`; other places keep
+    // their values.
+    void GetBilansYear(TBalanceList &rows, int company, int scope, int department);
+    // Whether the scope keeps any register card in the period.
+    bool GetPeriodKeoCount(int company, int department, int scope, const TPeriodPtr &period);
+
+    // Installations (StatisticsDaoPlants.cpp): processing from 2020 belongs
+    // to the installation of its part number, before 2020 to its own.
+    void GetAllPlantStats(int department, TAllPlantStatsList &result, const QDate &dateFrom, const QDate &dateTo);
+    void GetAllPosPlantStats(int department, TAllPlantStatsList &result, const QDate &dateFrom, const QDate &dateTo);
+    void GetPosPlantStats(int department, const TPlantPtr &plant, TPlantStats2List &result, const QDate &dateFrom,
+                          const QDate &dateTo, const TPeriodPtr &period);
+    void GetPlantStats(const TPlantPtr &plant, const TPeriodPtr &period, TPlantStatsList &result, const QDate &dateFrom,
+                       const QDate &dateTo);
+    void GetPlant2Stats(int department, const TPlantPtr &plant, TPlantStats2List &result, const QDate &dateFrom,
+                        const QDate &dateTo, const TPeriodPtr &period);
+    void GetPlant4Stats(int department, const TPlantPtr &plant, TPlantStats4List &result, const QDate &dateFrom,
+                        const QDate &dateTo);
+    void GetProcessingOutStats(int department, const TPeriodPtr &period, TPlantStatsList &result, const QDate &dateFrom,
+                               const QDate &dateTo);
+    // Contractors: transfer cards and services of the period within the
+    // dates, of live cards and live contractors.
+    void GetAllContrahStats(int department, TAllContrahStatsList &result, bool showAll, const QDate &dateFrom,
+                            const QDate &dateTo, const TPeriodPtr &period);
+    void GetAllContrahStatsForCompany(int company, TAllContrahStatsList &result, bool showAll, const QDate &dateFrom,
+                                      const QDate &dateTo, const TPeriodPtr &period);
+    void GetContrahGivenStats(const TContrahentPtr &contrahent, int department, TContrahStatsList &result,
+                              const TContrahentDepPtr &place, bool allPlaces, bool departmentOnly,
+                              const QDate &dateFrom, const QDate &dateTo, const TPeriodPtr &period);
+    void GetContrahReceivedStats(const TContrahentPtr &contrahent, int department, TContrahStatsList &result,
+                                 const TContrahentDepPtr &place, bool allPlaces, bool departmentOnly,
+                                 const QDate &dateFrom, const QDate &dateTo, const TPeriodPtr &period);
+    void GetContrahProducedStats(const TContrahentPtr &contrahent, int department, TContrahStatsList &result,
+                                 const TContrahentDepPtr &place, bool allPlaces, bool departmentOnly,
+                                 const QDate &dateFrom, const QDate &dateTo, const TPeriodPtr &period);
+    void GetContrahTransportedStats(const TContrahentPtr &contrahent, int department, TContrahStatsList &result,
+                                    bool departmentOnly, const QDate &dateFrom, const QDate &dateTo,
+                                    const TPeriodPtr &period);
+    void GetContrahentPszokStats(int scope, TContrahentPszokStatsList &result, const QDate &dateFrom,
+                                 const QDate &dateTo);
+    void GetContrahentDecisionStats(TContrahentDecisionStatsList &result);
 };

@@ -789,7 +789,7 @@ QVariant TBeanGridModel::data(const QModelIndex &index, int role) const
         const bool background = role == Qt::BackgroundRole;
         if (m_selectedId != -1 && bean.Id == m_selectedId)
             return background ? colors.SelectionBack : colors.SelectionText;
-        if (AlertRow && AlertRow(bean))
+        if ((AlertRow && AlertRow(bean)) || (AlertCell && AlertCell(bean, column)))
             return background ? colors.AlertBack : colors.AlertText;
         if (!background)
             return colors.ListText;

@@ -273,6 +273,8 @@ public:
     void SetSelectedId(int id);
     // Rows whose bean this answers true for take the alert colours.
     std::function<bool(const TBean &)> AlertRow;
+    // Single cells in the alert colours (a mass above its permit).
+    std::function<bool(const TBean &, int column)> AlertCell;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -1,0 +1,214 @@
+// The waste statistics of a company-year whose register holds 200 000 KEO
+// entries (two departments, 100 cards of 2 000 entries each; every 50th a
+// monthly receipt of a transfer card with two partial transfers) against the
+// bare client fetching and decoding the rows they read, on one attachment,
+// the two in turns:
+// - the general statistics of the year (`TDataDao::GetWasteStats`, company
+//   scope) against the fetch of the year's entries with their cards' columns
+//   and the partial transfers of the monthly ones;
+// - the balance of the company (`GetBilans`, `GetBilansYear` and whether each
+//   cached period has cards, `GetPeriodKeoCount`) against the fetch of the
+//   company's entries of every period with their cards' columns.
+// Each may take at most its bound times as long (the median of the rounds'
+// ratios of wall times); the program exits with 1 when one misses.
+
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansRegisters.h"
+#include "BeansStatistics.h"
+#include "BenchBounds.h"
+#include "DataDaoImpl.h"
+#include "DataServicesUnit.h"
+#include "DataUnit.h"
+#include "IsqlScript.h"
+#include "RawClient.h"
+#include "TestDb.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kCards = 100;
+constexpr int kEntriesPerCard = 2000;
+constexpr int kCompany = 199998;
+constexpr int kDepartment = 199999;
+constexpr int kSecondDepartment = 700001;
+constexpr int kPeriod = 1000007; // 2024
+// The general statistics measured 1.58 in the release build (0.96-1.14 in the
+// debug build, whose bare decoding is slower): the one query sums twenty
+// columns for every statistic, more than the 1.5 aimed at; 1.79 with the read
+// 30 % slower (the slowdown probe). The balance measured 1.09-1.21 (debug
+// build). A bound sits at most 1.25 times the figure and under the slowed one.
+constexpr double kGeneralBound = 1.7;
+constexpr double kBalanceBound = 1.5;
+
+// The entries cycle through produced, received, given, recovered, disposed,
+// moved in from the other department and handed to a person, over 2024.
+const char *kFillScript = R"SQL(INSERT INTO "department" ("id", "company_id", "name", "deleted")
+  VALUES (%5, %3, 'Drugi', 0);
+SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE n INTEGER = 0;
+  DECLARE e INTEGER;
+  DECLARE wc INTEGER;
+  DECLARE t INTEGER;
+BEGIN
+  WHILE (n < %1) DO
+  BEGIN
+    SELECT "id" FROM "wastecode" ORDER BY "id" ROWS :n + 1 TO :n + 1 INTO :wc;
+    INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "deleted")
+      VALUES (900000 + :n, 'B/' || :n, IIF(MOD(:n, 2) = 0, %4, %5), %6, :wc, 0);
+    INSERT INTO "kpo" ("id", "department_id", "period_id", "wastecode_id", "kpo_origin", "monthly", "deleted")
+      VALUES (950000 + :n, IIF(MOD(:n, 2) = 0, %4, %5), %6, :wc, 1, -1, 0);
+    INSERT INTO "kpo_element" ("id", "kpo_id", "mass", "date") VALUES (960000 + 2 * :n, 950000 + :n, 1.5, '2024-03-10');
+    INSERT INTO "kpo_element" ("id", "kpo_id", "mass", "date") VALUES (960001 + 2 * :n, 950000 + :n, 2.5, '2024-09-10');
+    e = 0;
+    WHILE (e < %2) DO
+    BEGIN
+      t = DECODE(MOD(:e, 7), 0, 1, 1, 9, 2, 7, 3, 4, 4, 3, 5, 20, 8);
+      INSERT INTO "keo_element" ("id", "keo_id", "type", "connected_type", "date", "produced_type", "method_type",
+        "purpose", "monthly", "kpo_id", "department_id", "produced_mass", "received_mass", "given_mass",
+        "manage_mass", "deleted")
+        VALUES (1000000 + :n * %2 + :e, 900000 + :n, IIF(MOD(:e, 50) = 49, 9, :t), 0,
+          DATEADD(MOD(:e, 360) DAY TO TIMESTAMP '2024-01-01 08:00:00'), 1, MOD(:e, 2), MOD(:e, 2),
+          IIF(MOD(:e, 50) = 49, -1, 0), IIF(MOD(:e, 50) = 49, 950000 + :n, NULL), %5,
+          0.5, 0.25, 0.125, 0.0625, 0);
+      e = e + 1;
+    END
+    n = n + 1;
+  END
+END^
+SET TERM ; ^
+COMMIT;
+)SQL";
+
+// What the general statistics read, as the bare client asks for it.
+const char *kBareGeneralSql =
+    R"(SELECT k."wastecode_id", k."department_id", e."type", e."date", e."monthly", e."department_id", )"
+    R"(e."produced_type", e."method_type", e."purpose", e."produced_mass", e."received_mass", e."given_mass", )"
+    R"(e."manage_mass", e."community_mass", kp."kpo_origin" FROM "keo_element" e JOIN "keo" k ON k."id"=e."keo_id" )"
+    R"(JOIN "department" dep ON dep."id"=k."department_id" LEFT JOIN "kpo" kp ON kp."id"=e."kpo_id" )"
+    R"(WHERE k."deleted"=0 AND k."period_id"=1000007 AND e."deleted"=0 AND dep."deleted"=0 AND )"
+    R"(dep."company_id"=199998 AND e."date">='2024-01-01' AND e."date"<'2025-01-01')";
+const char *kBarePartialSql =
+    R"(SELECT pt."kpo_id", pt."date", pt."mass" FROM "kpo_element" pt JOIN "kpo" kp ON kp."id"=pt."kpo_id" )"
+    R"(JOIN "department" dep ON dep."id"=kp."department_id" WHERE kp."period_id"=1000007 AND kp."deleted"=0 )"
+    R"(AND dep."deleted"=0 AND dep."company_id"=199998)";
+// What the balance reads: the entries of every period.
+const char *kBareBalanceSql =
+    R"(SELECT k."wastecode_id", k."period_id", e."type", e."monthly", e."produced_mass", e."received_mass", )"
+    R"(e."given_mass", e."manage_mass", e."community_mass", kp."kpo_origin" FROM "keo_element" e )"
+    R"(JOIN "keo" k ON k."id"=e."keo_id" JOIN "department" dep ON dep."id"=k."department_id" )"
+    R"(LEFT JOIN "kpo" kp ON kp."id"=e."kpo_id" WHERE k."deleted"=0 AND e."deleted"=0 AND dep."deleted"=0 AND )"
+    R"(dep."company_id"=199998)";
+
+const TDatabaseTemplate &Filled()
+{
+    static const TDatabaseTemplate source(QStringLiteral("bench-waste-stats-2"), [](const QString &file) {
+        FillUpgradedCopy(file, QString::fromLatin1(kFillScript)
+                                   .arg(kCards)
+                                   .arg(kEntriesPerCard)
+                                   .arg(kCompany)
+                                   .arg(kDepartment)
+                                   .arg(kSecondDepartment)
+                                   .arg(kPeriod));
+    });
+    return source;
+}
+
+struct TStatsSession
+{
+    TTestDb db{TDbMode::Embedded, Filled()};
+    TPeriodPtr period;
+    TPeriodList periods;
+
+    TStatsSession()
+    {
+        ClearCachedLists();
+        AttachDataServices(db.Dao());
+        db.Dao().LoadPeriods(periods);
+        for (const TPeriodPtr &p : periods)
+            if (p->Id == kPeriod)
+                period = p;
+    }
+    ~TStatsSession()
+    {
+        DetachDataServices();
+        ClearCachedLists();
+    }
+};
+
+std::unique_ptr<TStatsSession> g_session;
+std::size_t g_lines = 0;
+std::size_t g_read = 0;
+
+void ProgramGeneral()
+{
+    TWasteStatsList stats;
+    g_session->db.Dao().GetWasteStats(0, kCompany, stats, QDate(2024, 1, 1), QDate(2024, 12, 31), g_session->period,
+                                      kDepartment);
+    g_lines = stats.size();
+}
+
+void ProgramBalance()
+{
+    TDataDao &dao = g_session->db.Dao();
+    TBalanceList rows;
+    dao.GetBilans(kCompany, kDepartment, rows, 0);
+    for (const TBalancePtr &row : rows) {
+        row->periods = g_session->periods;
+        row->values.assign(g_session->periods.size() + 1, 0.0);
+    }
+    for (const TPeriodPtr &p : g_session->periods)
+        dao.GetPeriodKeoCount(kCompany, kDepartment, 0, p);
+    dao.GetBilansYear(rows, kCompany, 0, kDepartment);
+}
+
+void BM_GeneralStats(benchmark::State &state)
+{
+    RunPairedRounds(
+        state, [] { return TimeRun(ProgramGeneral); },
+        [] {
+            return TimeRun([] {
+                TDbConnection &connection = g_session->db.Connection();
+                g_read = FetchDecodedRows(connection, QByteArray(kBareGeneralSql)) +
+                         FetchDecodedRows(connection, QByteArray(kBarePartialSql));
+            });
+        });
+}
+
+void BM_Balance(benchmark::State &state)
+{
+    RunPairedRounds(
+        state, [] { return TimeRun(ProgramBalance); },
+        [] { return TimeRun([] { FetchDecodedRows(g_session->db.Connection(), QByteArray(kBareBalanceSql)); }); });
+}
+
+BENCHMARK(BM_GeneralStats)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
+BENCHMARK(BM_Balance)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    PrepareTestEngine();
+    g_session = std::make_unique<TStatsSession>();
+    // Both sides start from statements prepared and pages read once.
+    ProgramGeneral();
+    ProgramBalance();
+    FetchDecodedRows(g_session->db.Connection(), QByteArray(kBareGeneralSql));
+    FetchDecodedRows(g_session->db.Connection(), QByteArray(kBareBalanceSql));
+    TBenchBounds bounds;
+    RunBenchmarks(argc, argv, bounds);
+    g_session.reset();
+    std::printf("info   %zu statistics lines from %zu rows read\n", g_lines, g_read);
+    bounds.CheckRatio("general statistics of a company-year against the bare client [ratio]", "BM_GeneralStats",
+                      kGeneralBound);
+    bounds.CheckRatio("balance of a company against the bare client [ratio]", "BM_Balance", kBalanceBound);
+    return bounds.ExitCode();
+}

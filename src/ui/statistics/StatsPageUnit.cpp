@@ -1,0 +1,49 @@
+#include "StatsPageUnit.h"
+
+#include "BeansCompanies.h"
+#include "ComboUtils.h"
+#include "DataUnit.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+int TStatsPageFrame::ScopeCompany() const
+{
+    const TWorkingContext &context = WorkingContext();
+    return context.CurrentCompany ? context.CurrentCompany->Id : 0;
+}
+
+int TStatsPageFrame::ScopeDepartment() const
+{
+    const TWorkingContext &context = WorkingContext();
+    return context.CurrentDepartment ? context.CurrentDepartment->Id : 0;
+}
+
+TStatsDateFilter::TStatsDateFilter(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Filtr"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(new QLabel(QStringLiteral("Data od:"), this));
+    DateFrom = new QDateEdit(this);
+    DateFrom->setObjectName(QStringLiteral("StatsDateFrom"));
+    DateFrom->setCalendarPopup(true);
+    layout->addWidget(DateFrom);
+    layout->addWidget(new QLabel(QStringLiteral("do:"), this));
+    DateTo = new QDateEdit(this);
+    DateTo->setObjectName(QStringLiteral("StatsDateTo"));
+    DateTo->setCalendarPopup(true);
+    layout->addWidget(DateTo);
+    ApplyButton = new QPushButton(QStringLiteral("Zastosuj"), this);
+    ApplyButton->setObjectName(QStringLiteral("StatsDateFilterButton"));
+    layout->addWidget(ApplyButton);
+    layout->addStretch();
+}
+
+void TStatsDateFilter::Reset()
+{
+    LimitPickerToPeriod(DateFrom, 1);
+    LimitPickerToPeriod(DateTo, 2);
+}

@@ -1,0 +1,159 @@
+#include "StatsTableUnit.h"
+
+#include "BeanGridUnit.h"
+#include "BooleanEditLinkUnit.h"
+#include "ExcelExportUnit.h"
+#include "GridUtils.h"
+#include "NumberFromToEditLinkUnit.h"
+
+#include <QEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QTableView>
+
+namespace {
+
+// Up, Down, Home and End move the current row; End stops on the last data
+// row, the "Suma" row lies outside the data.
+class TStatsGridKeys : public QObject
+{
+public:
+    explicit TStatsGridKeys(TBeanGrid *grid) : QObject(grid), m_grid(grid) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = GridKeyOf(static_cast<QKeyEvent *>(event)->key());
+        return key != vkReturn && HandleGridNavigationKey(key, *m_grid, m_grid->Model->SelectedId(), [this](int row) {
+                   m_grid->Model->SetSelectedId(m_grid->Model->ShownId(row - 1));
+               });
+    }
+
+private:
+    TBeanGrid *m_grid;
+};
+
+} // namespace
+
+TBeanGrid *NewStatsGrid(QWidget *parent, TColumnConfigArray columns, TStatsCodeOf codeOf)
+{
+    auto *grid = new TBeanGrid(parent);
+    const bool twoLines = std::any_of(columns.begin(), columns.end(),
+                                      [](const TColumnConfig &c) { return c.Caption.contains(QLatin1Char('\n')); });
+    if (twoLines)
+        grid->SetHeaderRows(1, 38);
+    grid->SetColumns(std::move(columns));
+    UseColumnFilterEditors(*grid);
+    grid->CanEditFilterCell = [grid](int column) { return grid->FilterEditorType(column) != edNone; };
+    grid->BeforeFilterPopup = [grid](int column, TGridEditLink *link) {
+        if (link == static_cast<TGridEditLink *>(FilterEditLinks().NumberFromTo)) {
+            // masses start at 0; a balance may fall below
+            FilterEditLinks().NumberFromTo->MinValue = std::min(0.0, GridColumnMinimum(*grid, column));
+            FilterEditLinks().NumberFromTo->MaxValue = GridColumnMaximum(*grid, column);
+        }
+    };
+    QObject::connect(grid, &TBeanGrid::FilterEdited, grid, [grid](int column, const QString &text) {
+        BuildGridFilterFromRow(*grid, column, {}, {}, grid->FilterEditorType, text);
+    });
+    QObject::connect(grid, &TBeanGrid::CellClicked, grid,
+                     [grid](int row, int) { grid->Model->SetSelectedId(grid->Model->ShownId(row)); });
+    grid->View->installEventFilter(new TStatsGridKeys(grid));
+    if (codeOf)
+        grid->Model->CellHint = [codeOf](const TBean &bean, int column) {
+            const TWasteCode *code = column == 1 ? codeOf(bean) : nullptr;
+            return code ? code->DescriptionForPeriod() : QString();
+        };
+    return grid;
+}
+
+TColumnConfig StatsNumberFilter(TColumnConfig column, bool summed)
+{
+    column.Summed = summed;
+    column.SumPositiveOnly = true;
+    return column.Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().NumberFromTo); });
+}
+
+TColumnConfig StatsYesNoFilter(TColumnConfig column)
+{
+    return column.Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().Boolean); });
+}
+
+TColumnConfig StatsWasteCodeColumn(int width, TStatsCodeOf code)
+{
+    TColumnConfig column{QStringLiteral("Kod odpadu"), width, edNormal};
+    column.Text = [code](const TBean &bean) {
+        const TWasteCode *wastecode = code(bean);
+        return wastecode ? QString(wastecode->code) : QString();
+    };
+    return column;
+}
+
+void ShowStatsBeans(TBeanGrid &grid, std::vector<TBean *> beans)
+{
+    ResetFilterRow(grid);
+    grid.Model->SetBeans(std::move(beans));
+    grid.UpdateStrips();
+}
+
+int TStatsGridExport::ColumnCount() const
+{
+    return int(m_grid.Model->Columns().size());
+}
+
+bool TStatsGridExport::IsColumnHidden(int column) const
+{
+    return m_grid.ColumnWidth(column) == 0;
+}
+
+int TStatsGridExport::RowCount() const
+{
+    const TBeanGridModel &model = *m_grid.Model;
+    return FixedRowCount() + model.ShownCount() + (model.HasSumRow() ? 1 : 0);
+}
+
+QString TStatsGridExport::DisplayText(int row, int column) const
+{
+    const TBeanGridModel &model = *m_grid.Model;
+    if (row < FixedRowCount())
+        return model.Columns()[std::size_t(column)].Caption;
+    row -= FixedRowCount();
+    return row == model.ShownCount() ? model.SumText(column) : model.CellText(row, column);
+}
+
+std::function<QString(const QString &)> &StatsExportFileChooser()
+{
+    static std::function<QString(const QString &)> chooser = [](const QString &suggested) {
+        // The export asks before it replaces a file itself.
+        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Eksport"), suggested,
+                                            QStringLiteral("Arkusze (*.xlsx *.xls)"), nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
+    };
+    return chooser;
+}
+
+std::function<QString(const QString &)> &StatsImageFileChooser()
+{
+    static std::function<QString(const QString &)> chooser = [](const QString &suggested) {
+        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Zapisz"), suggested,
+                                            QStringLiteral("Plik obrazu (*.jpg)"));
+    };
+    return chooser;
+}
+
+void ExportStatsGrid(const TBeanGrid &grid, const QString &sheetName, const QList<int> &numericColumns, int firstRow,
+                     const QString &templateName, bool withHeaderRows)
+{
+    const QString file =
+        StatsExportFileChooser()(QString(templateName).replace(QStringLiteral(".xls"), QStringLiteral(".xlsx")));
+    if (file.isEmpty())
+        return;
+    const TStatsGridExport table(grid);
+    TExcelExportParameters sheet;
+    sheet.Grid = &table;
+    sheet.SheetName = sheetName;
+    sheet.NumericColumns = numericColumns;
+    sheet.FirstRow = firstRow;
+    sheet.FirstColumn = 1;
+    sheet.WithHeaderRows = withHeaderRows;
+    ExportGridsToSpreadsheet({sheet}, file, templateName, false);
+}

@@ -1,0 +1,47 @@
+// The pictures of the statistics: "Sortownia Swarzędz" in 2017, whose card
+// 7/2017/KEO holds an entry of every kind.
+#include "ContextSelectorsUnit.h"
+#include "FlowStatisticsUnit.h"
+#include "MainUnit.h"
+#include "MenuClicks.h"
+#include "NavigationUnit.h"
+#include "Scenes.h"
+#include "WasteStatisticsMenuUnit.h"
+
+#include <QTabWidget>
+
+namespace {
+
+TStatsMenuFrame *OpenStatisticsIn2017(TMainForm &form, const QString &button)
+{
+    TContextComboBox *periods = form.Selectors()->PeriodComboBox;
+    if (periods->currentText() != QStringLiteral("2017"))
+        periods->Pick(periods->findText(QStringLiteral("2017")));
+    form.resize(1366, 698);
+    form.CloseAllChildFrames();
+    return dynamic_cast<TStatsMenuFrame *>(OpenFromMenu(form, QStringLiteral("Statystyki"), button));
+}
+
+// A tab of the waste statistics, and a tab of its page.
+void ShowWastePage(TMainForm &form, int page, int inner)
+{
+    TStatsMenuFrame *menu = OpenStatisticsIn2017(form, QStringLiteral("Statystyki odpadów"));
+    if (!menu)
+        return;
+    menu->MenuPager->setCurrentIndex(page);
+    if (auto *flow = dynamic_cast<TFlowStatisticsFrame *>(menu->MadePageFrame(page)))
+        flow->Pager->setCurrentIndex(inner);
+}
+
+TAddScene wasteStatistics{QStringLiteral("waste-statistics"), [](TMainForm &form) { ShowWastePage(form, 0, 0); }};
+TAddScene receivedStatistics{QStringLiteral("waste-statistics-received"),
+                             [](TMainForm &form) { ShowWastePage(form, 2, 0); }};
+TAddScene givenDonut{QStringLiteral("waste-statistics-given-chart"),
+                     [](TMainForm &form) { ShowWastePage(form, 3, 1); }};
+TAddScene receivedBars{QStringLiteral("waste-statistics-received-bars"),
+                       [](TMainForm &form) { ShowWastePage(form, 2, 2); }};
+TAddScene balance{QStringLiteral("waste-statistics-balance"), [](TMainForm &form) { ShowWastePage(form, 6, 0); }};
+TAddScene contractors{QStringLiteral("contractor-statistics"),
+                      [](TMainForm &form) { OpenStatisticsIn2017(form, QStringLiteral("Statystyki kontrahentów")); }};
+
+} // namespace
