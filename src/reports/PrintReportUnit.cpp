@@ -6,6 +6,7 @@
 #include "PrintCarListReportUnit.h"
 #include "PrintCommunalCardReportUnit.h"
 #include "PrintCommunalReportUnit.h"
+#include "PrintDpoReportUnit.h"
 #include "PrintFeeUseReportUnit.h"
 #include "PrintFpomReportUnit.h"
 #include "PrintInvoiceReportUnit.h"
@@ -41,6 +42,8 @@ void InstallPrintRoutines()
     TPrintRoutines &routines = PrintRoutines();
     routines.Keo = &PrintKeoReport;
     routines.Kep = &PrintKepReport;
+    routines.Dpo = &PrintDpoDocument;
+    routines.Dpr = &PrintDprDocument;
     routines.Kezseie = &PrintKezseieReport;
     routines.Kekos = &PrintKekosCard;
     routines.KekosDose = &PrintSludgeDoseInformation;
