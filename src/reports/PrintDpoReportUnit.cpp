@@ -8,7 +8,6 @@
 #include "CardReportUtils.h"
 #include "DataUnit.h"
 #include "DocExportUnit.h"
-#include "PrintReportUnit.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportHostUnit.h"
 #include "ReportParameterUnit.h"
@@ -19,7 +18,6 @@ struct TDpoPrintForm
 {
     const char *dpoTemplate;
     const char *dprTemplate;
-    bool available; // its templates are built in
     QStringList dpoQueries;
     QStringList dprQueries;
 };
@@ -27,20 +25,17 @@ struct TDpoPrintForm
 const TDpoPrintForm &DpoPrintForm(int version)
 {
     static const TDpoPrintForm forms[] = {
-        {"dpo", "dpr", false, {"SQL_DPO1", "SQL_DPO2", "SQL_DPO3"}, {"SQL_DPR1", "SQL_DPR2", "SQL_DPR3"}},
+        {"dpo", "dpr", {"SQL_DPO1", "SQL_DPO2", "SQL_DPO3"}, {"SQL_DPR1", "SQL_DPR2", "SQL_DPR3"}},
         {"dpo_15_pack",
          "dpr_15_pack",
-         true,
          {"SQL_DPO1_2015", "SQL_DPO2_2015", "SQL_DPO3_2015", "SQL_DPO4_2015"},
          {"SQL_DPR1_2015", "SQL_DPR2_2015", "SQL_DPR3_2015", "SQL_DPR4_2015"}},
         {"dpo_15_prod",
          "dpr_15_prod",
-         false,
          {"SQL_DPO_PROD_1_2015", "SQL_DPO_PROD_2_2015"},
          {"SQL_DPR_PROD_1_2015", "SQL_DPR_PROD_2_2015"}},
         {"dpo_18",
          "dpr_18",
-         true,
          {"SQL_DPO1_2018", "SQL_DPO2_2018", "SQL_DPO3_2018"},
          {"SQL_DPR1_2018", "SQL_DPR2_2018", "SQL_DPR3_2018"}},
     };
@@ -58,10 +53,6 @@ void PrintDpoOrDpr(TDpoReportParameter &parameter, IReportHost &host, bool dpr)
         throw EAppError(QStringLiteral("Nie wybrano dokumentu do wydrukowania."));
     const TDpo &dpo = *parameter.Dpo;
     const TDpoPrintForm &form = DpoPrintForm(dpo.document_version);
-    if (!form.available) {
-        ShowReportMessage(PrintoutNotAvailableText);
-        return;
-    }
     const QString name = QLatin1String(dpr ? form.dprTemplate : form.dpoTemplate);
     host.GetDocExport().FreeDataSets();
     TReportFlow flow(host);
@@ -107,8 +98,8 @@ void PrintDpoOrDpr(TDpoReportParameter &parameter, IReportHost &host, bool dpr)
 QList<TDpoCopy> DpoCopies(int version, bool dpr, bool communal)
 {
     const QString forWho = QStringLiteral("przeznaczony dla ");
-    const QString handing = dpr ? QStringLiteral("przekazującego odpad do recyklingu")
-                                : QStringLiteral("przekazującego odpad do odzysku");
+    const QString handing =
+        dpr ? QStringLiteral("przekazującego odpad do recyklingu") : QStringLiteral("przekazującego odpad do odzysku");
     const QString inspector = QStringLiteral("wojewódzkiego inspektora ochrony środowiska");
     const QString introducer =
         QStringLiteral("wprowadzającego produkty w opakowaniach lub organizacji odzysku opakowań");

@@ -1,10 +1,10 @@
 // The recovery and recycling confirmations on a test database: the copies of
 // each form version, the first copy printed twice, and the 2018 form's head,
 // lines, packaging table and DOC form.
+#include "ApplicationSettingsUnit.h"
 #include "BeansCompanies.h"
 #include "BeansTransfers.h"
 #include "CardPrintFixture.h"
-#include "ApplicationSettingsUnit.h"
 #include "DataUnit.h"
 #include "DocExportUnit.h"
 #include "PrintDpoReportUnit.h"
@@ -66,7 +66,7 @@ TEST(DpoCopies, TheFirstCopyPrintsTwiceOnlyOnThe2015PackagingFormWithAnInstallat
         int year;
         bool twice;
     } cases[] = {
-        {1, true, 2017, true},  {1, true, 2020, true},  {1, true, 2016, false},
+        {1, true, 2017, true},   {1, true, 2020, true},  {1, true, 2016, false},
         {1, false, 2017, false}, {3, true, 2018, false}, {0, true, 2017, false},
     };
     for (const auto &c : cases)
@@ -149,15 +149,16 @@ protected:
     {
         UsePeriod(year);
         const int producer = Firm(S("Producent"));
-        const int dpo = Row(S("dpo"),
-                            S(R"("dpo_number", "dpr_number", "department_id", "period_id", "contrahent_id", )"
-                              R"("ripok_id", "dpo_type", "kind", "document_version", "quarter", "communal", "deleted")"),
-                            S("'DPO/%1', 'DPR/%1', %2, %3, %4, %5, 0, 0, 1, 0, 0, 0")
-                                .arg(year)
-                                .arg(DepartmentId)
-                                .arg(PeriodIdOf(year))
-                                .arg(producer)
-                                .arg(installation ? QString::number(Firm(S("RIPOK"))) : S("NULL")));
+        const int dpo =
+            Row(S("dpo"),
+                S(R"("dpo_number", "dpr_number", "department_id", "period_id", "contrahent_id", )"
+                  R"("ripok_id", "dpo_type", "kind", "document_version", "quarter", "communal", "deleted")"),
+                S("'DPO/%1', 'DPR/%1', %2, %3, %4, %5, 0, 0, 1, 0, 0, 0")
+                    .arg(year)
+                    .arg(DepartmentId)
+                    .arg(PeriodIdOf(year))
+                    .arg(producer)
+                    .arg(installation ? QString::number(Firm(S("RIPOK"))) : S("NULL")));
         for (const TLine2015 &line : lines)
             Row(S("dpo_element"),
                 S(R"("dpo_id", "wastecode_id", "packaging_type", "recycling_type", "received_mass", "recycled_mass", )"
@@ -204,8 +205,9 @@ TEST_F(DpoPrint, The2018FormPrintsACopyAPageWithItsLinesAndPackagingTable)
           S("Nr ewidencyjny wydanego dokumentu: DPR/8/2024 egz. B"),
           S("Nr ewidencyjny wydanego dokumentu: DPR/8/2024 egz. C")}},
         {"PeriodMemo", {S("za 2024 rok"), S("za 2024 rok"), S("za 2024 rok")}},
-        {"LineCode", {S("15 01 02 (15 01 01)"), S("15 01 02"), S("15 01 02 (15 01 01)"), S("15 01 02"),
-                      S("15 01 02 (15 01 01)"), S("15 01 02")}},
+        {"LineCode",
+         {S("15 01 02 (15 01 01)"), S("15 01 02"), S("15 01 02 (15 01 01)"), S("15 01 02"), S("15 01 02 (15 01 01)"),
+          S("15 01 02")}},
         {"LineMass", {S("1,2346"), S("2,0000"), S("1,2346"), S("2,0000"), S("1,2346"), S("2,0000")}},
         {"LineQuarter", {S("III"), S("III"), S("III"), S("III"), S("III"), S("III")}},
         {"LineMethod", {S("R3"), S("R3"), S("R3"), S("R3"), S("R3"), S("R3")}},
@@ -214,8 +216,8 @@ TEST_F(DpoPrint, The2018FormPrintsACopyAPageWithItsLinesAndPackagingTable)
         {"V69", {S("3,2346"), S("3,2346"), S("3,2346")}},
         {"V11", {S("3,2346"), S("3,2346"), S("3,2346")}},
         {"V21", {S(""), S(""), S("")}}, // zero and unset print blank
-        {"PersonMemo", {S("Jan Kowalski\nimię i nazwisko"), S("Jan Kowalski\nimię i nazwisko"),
-                        S("Jan Kowalski\nimię i nazwisko")}},
+        {"PersonMemo",
+         {S("Jan Kowalski\nimię i nazwisko"), S("Jan Kowalski\nimię i nazwisko"), S("Jan Kowalski\nimię i nazwisko")}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ObjectTexts(dpr, QLatin1String(c.object)), c.texts) << c.object;
@@ -276,7 +278,10 @@ TEST_F(DpoPrint, The2015PackagingFormPrintsTheFirstCopyTwiceFrom2017WithAnInstal
         QList<TLine2015> multi;
         QStringList multiRows; // of the first copy
     } cases[] = {
-        {"2017", true, {S("A"), S("A"), S("B"), S("C")}, {{0, 1.5}, {1, 0.25}, {1, 0.5}},
+        {"2017",
+         true,
+         {S("A"), S("A"), S("B"), S("C")},
+         {{0, 1.5}, {1, 0.25}, {1, 0.5}},
          {S("Opakowania wielomateriałowe z przewagą tworzyw sztucznych"),
           S("Opakowania wielomateriałowe z przewagą szkła")}},
         {"2016", true, {S("A"), S("B"), S("C")}, {}, {}},
@@ -316,6 +321,90 @@ TEST_F(DpoPrint, The2015PackagingFormPrintsTheFirstCopyTwiceFrom2017WithAnInstal
     const QString text = ExportedDocText(S("dpr_15_pack.rtf"));
     EXPECT_FALSE(text.isEmpty());
     EXPECT_FALSE(text.contains(S("<<"))) << text.toStdString();
+}
+
+// The form up to 2014 and the 2015 form for other waste: each query's choice of lines, summed by code and
+// method; the packaging table or "Nie dotyczy" by the received total.
+TEST_F(DpoPrint, TheOlderFormsChooseTheirLinesByTypeAndMethod)
+{
+    UsePeriod(S("2014"));
+    const int dpo = Row(S("dpo"),
+                        S(R"("dpo_number", "dpr_number", "department_id", "period_id", "contrahent_id", "dpo_type", )"
+                          R"("kind", "document_version", "quarter", "communal", "deleted")"),
+                        S("'DPO/1', 'DPR/1', %1, %2, %3, 0, 0, 0, 0, 0, 0")
+                            .arg(DepartmentId)
+                            .arg(PeriodIdOf(S("2014")))
+                            .arg(Firm(S("Producent"))));
+    const auto line = [&](const char *code, int type, const QString &recycling, int method, const char *mass,
+                          int deleted = 0) {
+        Row(S("dpo_element"),
+            S(R"("dpo_id", "wastecode_id", "packaging_type", "recycling_type", "recycling_method_id", )"
+              R"("received_mass", "type", "deleted")"),
+            S("%1, %2, 0, %3, %4, %5, %6, %7")
+                .arg(dpo)
+                .arg(Code(QLatin1String(code)))
+                .arg(recycling)
+                .arg(method)
+                .arg(QLatin1String(mass))
+                .arg(type)
+                .arg(deleted));
+    };
+    line("15 01 02", 0, S("0"), 4103, "1.5");
+    line("16 01 03", 1, S("NULL"), 4101, "0.5");
+    line("16 01 03", 1, S("NULL"), 4103, "0.25");
+    line("16 01 03", 1, S("NULL"), 4103, "7", 1);
+    Row(S("dpo_summary"), S(R"("dpo_id", "v_98", "v_28", "v_18")"), S("%1, 2, 1, 0").arg(dpo));
+    const QString r1 = db.ScalarText(S(R"(SELECT "symbol" FROM "recycling_method" WHERE "id" = 4101)"));
+    const QString r3 = db.ScalarText(S(R"(SELECT "symbol" FROM "recycling_method" WHERE "id" = 4103)"));
+    const struct
+    {
+        int version;
+        bool dpr;
+        const char *title;
+        QStringList lines; // code method mass, of the first copy
+        QStringList notApplicable;
+    } cases[] = {
+        {0,
+         false,
+         "DOKUMENT POTWIERDZAJĄCY ODZYSK",
+         {S("15 01 02 %1 1,5000").arg(r3), S("16 01 03 %1 0,5000").arg(r1), S("16 01 03 %1 0,2500").arg(r3)},
+         {S("Nie dotyczy"), S("Nie dotyczy"), S("Nie dotyczy")}},
+        {0,
+         true,
+         "DOKUMENT POTWIERDZAJĄCY RECYKLING",
+         {S("15 01 02 %1 1,5000").arg(r3), S("16 01 03 %1 0,2500").arg(r3)},
+         {}},
+        {2, false, "DOKUMENT POTWIERDZAJĄCY ODZYSK", {S("16 01 03 %1 0,5000").arg(r1)}, {}},
+        {2,
+         true,
+         "DOKUMENT POTWIERDZAJĄCY RECYKLING",
+         {S("15 01 02 %1 1,5000").arg(r3), S("16 01 03 %1 0,2500").arg(r3)},
+         {}},
+    };
+    for (const auto &c : cases) {
+        const TPreparedReport document = Print(dpo, c.dpr, c.version);
+        const std::string where = std::to_string(c.version) + (c.dpr ? " DPR" : " DPO");
+        EXPECT_EQ(document.Pages().size(), 3u) << where;
+        EXPECT_EQ(ObjectTexts(document, S("TitleMemo")).value(2), QString::fromUtf8(c.title)) << where;
+        const QStringList codes = ObjectTexts(document, S("LineCode"));
+        const QStringList methods = ObjectTexts(document, S("LineMethod"));
+        const QStringList masses = ObjectTexts(document, S("LineMass"));
+        QStringList lines;
+        for (int i = 0; i < codes.size() / 3; ++i)
+            lines << codes[i] + QLatin1Char(' ') + methods.value(i) + QLatin1Char(' ') + masses.value(i);
+        EXPECT_EQ(lines, c.lines) << where;
+        EXPECT_EQ(ObjectTexts(document, S("NotApplicable")), c.notApplicable) << where;
+        EXPECT_EQ(host.GetDocExport().DataSets.size(), c.version == 0 ? 4u : 3u) << where;
+        const QString text = ExportedDocText(S("dpo-%1.rtf").arg(c.version));
+        EXPECT_FALSE(text.isEmpty()) << where;
+        EXPECT_FALSE(text.contains(S("<<"))) << where;
+        if (c.version == 0 && c.dpr) {
+            EXPECT_EQ(ObjectTexts(document, S("V28")).value(0), S("1,0000"));
+            KeepFirstPage(document, S("dpr"));
+        }
+        if (c.version == 2 && !c.dpr)
+            KeepFirstPage(document, S("dpo_15_prod"));
+    }
 }
 
 } // namespace
