@@ -24,20 +24,21 @@ struct TDpoPrintForm
 
 const TDpoPrintForm &DpoPrintForm(int version)
 {
+    // The DPR shares the head (with the "dpr" flag) and the summary queries of the DPO.
     static const TDpoPrintForm forms[] = {
-        {"dpo", "dpr", {"SQL_DPO1", "SQL_DPO2", "SQL_DPO3"}, {"SQL_DPR1", "SQL_DPR2", "SQL_DPR3"}},
+        {"dpo", "dpr", {"SQL_DPO1", "SQL_DPO2", "SQL_DPO3"}, {"SQL_DPO1", "SQL_DPR2", "SQL_DPO3"}},
         {"dpo_15_pack",
          "dpr_15_pack",
-         {"SQL_DPO1_2015", "SQL_DPO2_2015", "SQL_DPO3_2015", "SQL_DPO4_2015"},
-         {"SQL_DPR1_2015", "SQL_DPR2_2015", "SQL_DPR3_2015", "SQL_DPR4_2015"}},
+         {"SQL_DPO1_2015", "SQL_DPO2_2015", "SQL_DPO3", "SQL_DPO4_2015"},
+         {"SQL_DPO1_2015", "SQL_DPR2_2015", "SQL_DPO3", "SQL_DPR4_2015"}},
         {"dpo_15_prod",
          "dpr_15_prod",
          {"SQL_DPO_PROD_1_2015", "SQL_DPO_PROD_2_2015"},
-         {"SQL_DPR_PROD_1_2015", "SQL_DPR_PROD_2_2015"}},
+         {"SQL_DPO_PROD_1_2015", "SQL_DPR_PROD_2_2015"}},
         {"dpo_18",
          "dpr_18",
-         {"SQL_DPO1_2018", "SQL_DPO2_2018", "SQL_DPO3_2018"},
-         {"SQL_DPR1_2018", "SQL_DPR2_2018", "SQL_DPR3_2018"}},
+         {"SQL_DPO1_2018", "SQL_DPO2_2018", "SQL_DPO3"},
+         {"SQL_DPO1_2018", "SQL_DPO2_2018", "SQL_DPO3"}},
     };
     if (version < 0 || version > 3)
         throw EAppError(QStringLiteral("Nieznana wersja dokumentu DPO/DPR."));
@@ -80,7 +81,7 @@ void PrintDpoOrDpr(TDpoReportParameter &parameter, IReportHost &host, bool dpr)
                        Settings().DpoHighPrecision ? QStringLiteral("-1") : QStringLiteral("0"));
     FillStandardReportVariables(report);
 
-    const QVariantMap values{{QStringLiteral("dpo_id"), dpo.Id}};
+    const QVariantMap values{{QStringLiteral("dpo_id"), dpo.Id}, {QStringLiteral("dpr"), dpr ? 1 : 0}};
     const QStringList &queries = dpr ? form.dprQueries : form.dpoQueries;
     std::vector<std::shared_ptr<TReportDataSet>> docSets{docCopies};
     for (int i = 0; i < queries.size(); ++i) {
