@@ -1,6 +1,6 @@
--- The head (the DPR number for :dpr = 1) of the form up to 2014 of document :dpo_id: the period, the number, the decision, the own company
+-- The head (the DPR number for :recycling = 1) of the form up to 2014 of document :dpo_id: the period, the number, the decision, the own company
 -- and the contractor (its fields suffixed "1").
-SELECT p."period_name", IIF(CAST(:dpr AS INTEGER) = 1, d."dpr_number", d."dpo_number") AS dpo_number, de."sign", de."create_date", de."organization",
+SELECT p."period_name", IIF(CAST(:recycling AS INTEGER) = 1, d."dpr_number", d."dpo_number") AS dpo_number, de."sign", de."create_date", de."organization",
   o."longname" AS longname, o."street" AS street, o."house_nr" AS house_nr, o."flat_nr" AS flat_nr,
   o."postal_code" AS postal_code, o."city" AS city, o."phone" AS phone, o."fax" AS fax, o."nip" AS nip,
   c."longname" AS longname1, c."street" AS street1, c."house_nr" AS house_nr1, c."flat_nr" AS flat_nr1,

@@ -1,6 +1,6 @@
--- The head (the DPR number for :dpr = 1) of the 2015 packaging form of document :dpo_id: the period, the number, the decision, the
+-- The head (the DPR number for :recycling = 1) of the 2015 packaging form of document :dpo_id: the period, the number, the decision, the
 -- requesting producer, the regional installation, the own company and the issuer.
-SELECT p."period_name", IIF(CAST(:dpr AS INTEGER) = 1, d."dpr_number", d."dpo_number") AS dpo_number, de."sign",
+SELECT p."period_name", IIF(CAST(:recycling AS INTEGER) = 1, d."dpr_number", d."dpo_number") AS dpo_number, de."sign",
   IIF(EXTRACT(YEAR FROM de."create_date") > 1899, de."create_date", NULL) AS create_date,
   IIF(EXTRACT(YEAR FROM de."expire_date") < 2091, de."expire_date", NULL) AS expire_date, de."organization",
   c."longname" AS longname_producer, IIF(c."id" IS NULL, '', IIF(COALESCE(c."foreign_address", '') <> '', c."foreign_address",

@@ -1,6 +1,6 @@
--- The head (the DPR number for :dpr = 1) of the 2018 form of document :dpo_id: the period, the number, the decision, the requesting producer
+-- The head (the DPR number for :recycling = 1) of the 2018 form of document :dpo_id: the period, the number, the decision, the requesting producer
 -- (its chosen place), the regional installation, the own company (its department's address) and the issuer.
-SELECT p."period_name", IIF(CAST(:dpr AS INTEGER) = 1, d."dpr_number", d."dpo_number") AS dpo_number, de."sign",
+SELECT p."period_name", IIF(CAST(:recycling AS INTEGER) = 1, d."dpr_number", d."dpo_number") AS dpo_number, de."sign",
   IIF(EXTRACT(YEAR FROM de."create_date") > 1899, de."create_date", NULL) AS create_date,
   IIF(EXTRACT(YEAR FROM de."expire_date") < 2091, de."expire_date", NULL) AS expire_date,
   de."organization", COALESCE(d."communal", 0) AS communal,

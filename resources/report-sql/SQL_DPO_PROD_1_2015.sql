@@ -1,6 +1,6 @@
--- The head (the DPR number for :dpr = 1) of the 2015 form for other waste of document :dpo_id: the period, the number, the decision, the
+-- The head (the DPR number for :recycling = 1) of the 2015 form for other waste of document :dpo_id: the period, the number, the decision, the
 -- own company (suffix "_com"), the contractor (suffix "_con") and the issuer.
-SELECT p."period_name", IIF(CAST(:dpr AS INTEGER) = 1, d."dpr_number", d."dpo_number") AS dpo_number, de."sign",
+SELECT p."period_name", IIF(CAST(:recycling AS INTEGER) = 1, d."dpr_number", d."dpo_number") AS dpo_number, de."sign",
   IIF(EXTRACT(YEAR FROM de."create_date") > 1899, de."create_date", NULL) AS create_date, de."organization",
   o."longname" AS longname_com, TRIM(COALESCE(o."street", '') || ' ' || COALESCE(o."house_nr", '') || IIF(COALESCE(o."flat_nr", '') <> '', '/' || o."flat_nr", ''))
     || ASCII_CHAR(13) || ASCII_CHAR(10) || TRIM(COALESCE(o."postal_code", '') || ' ' || COALESCE(o."city", '')) AS address_com,

@@ -24,7 +24,7 @@ struct TDpoPrintForm
 
 const TDpoPrintForm &DpoPrintForm(int version)
 {
-    // The DPR shares the head (with the "dpr" flag) and the summary queries of the DPO.
+    // The DPR shares the head (with the "recycling" flag) and the summary queries of the DPO.
     static const TDpoPrintForm forms[] = {
         {"dpo", "dpr", {"SQL_DPO1", "SQL_DPO2", "SQL_DPO3"}, {"SQL_DPO1", "SQL_DPR2", "SQL_DPO3"}},
         {"dpo_15_pack",
@@ -81,7 +81,7 @@ void PrintDpoOrDpr(TDpoReportParameter &parameter, IReportHost &host, bool dpr)
                        Settings().DpoHighPrecision ? QStringLiteral("-1") : QStringLiteral("0"));
     FillStandardReportVariables(report);
 
-    const QVariantMap values{{QStringLiteral("dpo_id"), dpo.Id}, {QStringLiteral("dpr"), dpr ? 1 : 0}};
+    const QVariantMap values{{QStringLiteral("dpo_id"), dpo.Id}, {QStringLiteral("recycling"), dpr ? 1 : 0}};
     const QStringList &queries = dpr ? form.dprQueries : form.dpoQueries;
     std::vector<std::shared_ptr<TReportDataSet>> docSets{docCopies};
     for (int i = 0; i < queries.size(); ++i) {
