@@ -8,6 +8,7 @@
 #include "PrintCommunalCardReportUnit.h"
 #include "PrintCommunalReportUnit.h"
 #include "PrintDpuReportUnit.h"
+#include "PrintDpoReportUnit.h"
 #include "PrintFeeUseReportUnit.h"
 #include "PrintFpomReportUnit.h"
 #include "PrintInvoiceReportUnit.h"
@@ -44,6 +45,8 @@ void InstallPrintRoutines()
     TPrintRoutines &routines = PrintRoutines();
     routines.Keo = &PrintKeoReport;
     routines.Kep = &PrintKepReport;
+    routines.Dpo = &PrintDpoDocument;
+    routines.Dpr = &PrintDprDocument;
     routines.Kezseie = &PrintKezseieReport;
     routines.Kekos = &PrintKekosCard;
     routines.KekosDose = &PrintSludgeDoseInformation;

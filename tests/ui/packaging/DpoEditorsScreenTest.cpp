@@ -7,6 +7,7 @@
 #include "../fees/FeeScreenFixture.h"
 
 #include "../UserInput.h"
+#include "../communal/PreviewTexts.h"
 #include "BeansCatalogues.h"
 #include "ComboUtils.h"
 #include "DataUnit.h"
@@ -208,6 +209,19 @@ TEST_F(DpoEditorsScreen, DpoFromTheQuartersCardsTotalledAndNumbered)
               S("1500|1500|1500|0"));
     EXPECT_TRUE(editor->PrintDpoBtn->isEnabled());
     EXPECT_FALSE(editor->HasChanges());
+    {
+        // "Drukuj" previews the saved document's confirmation, one page a copy
+        QStringList shown;
+        const std::shared_ptr<void> restore = CapturePreviewTexts(shown);
+        QTest::mouseClick(editor->PrintDpoBtn, Qt::LeftButton);
+        ASSERT_EQ(shown.size(), 1) << LastMessage().toStdString();
+        for (const QString &expected :
+             {S("DOKUMENT POTWIERDZAJĄCY INNY NIŻ RECYKLING PROCES ODZYSKU ODPADÓW OPAKOWANIOWYCH"),
+              editor->FDpoNumber->text() + S(" egz. C"), S("Miejskie Przedsiębiorstwo Oczyszczania Sp. z o.o."),
+              S("KPO/283011"), S("1,5000"), S("III")})
+            EXPECT_TRUE(shown[0].contains(expected)) << expected.toStdString() << "\n" << shown[0].toStdString();
+        EXPECT_TRUE(editor->PrintDpoBtn->isEnabled());
+    }
 
     // Removed, the card is offered again.
     ClickElement(*editor->DpoElementGrid, 4, S("KPO/283011"));

@@ -1,0 +1,11 @@
+-- The waste of document :dpo_id handed to recycling (packaging of recycling type 0 or 1, products with a
+-- recycling method R2 to R9), summed by code and method.
+SELECT SUM(e."received_mass") AS received_mass, w."code", w."description", m."symbol"
+FROM "dpo_element" e
+  LEFT JOIN "wastecode" w ON w."id" = e."wastecode_id"
+  LEFT JOIN "recycling_method" m ON m."id" = e."recycling_method_id"
+WHERE e."dpo_id" = :dpo_id AND e."deleted" = 0
+  AND ((e."type" = 0 AND e."recycling_type" IN (0, 1))
+    OR (e."type" = 1 AND e."recycling_method_id" > 4101 AND e."recycling_method_id" < 4110))
+GROUP BY w."code", w."description", m."symbol"
+ORDER BY w."code", m."symbol"
