@@ -24,6 +24,7 @@
 #include "PrintZKekosReportUnit.h"
 #include "PrintZkepReportUnit.h"
 #include "PrintZodpReportUnit.h"
+#include "PrintZseieReportUnit.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportHostUnit.h"
 
@@ -45,6 +46,7 @@ void InstallPrintRoutines()
     routines.Kekos = &PrintKekosCard;
     routines.KekosDose = &PrintSludgeDoseInformation;
     routines.Ozb = &PrintOzbQuarterReport;
+    routines.CollectedZseie = &PrintZrReport;
     routines.Osop1 = &PrintOsop1Form;
     routines.Opak = &PrintOpakForm;
     routines.Opak2016 = &PrintOpak2016Form;

@@ -1,0 +1,120 @@
+#include "PrintZseieReportUnit.h"
+
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "CardReportUtils.h"
+#include "DataUnit.h"
+#include "ProgramUtils.h"
+#include "ReportFormat.h"
+#include "ReportFrameworkUnit.h"
+#include "ReportHostUnit.h"
+#include "ReportParameterUnit.h"
+
+namespace {
+
+// Group 90066 is split over two of the range queries: each of its rows
+// carries the masses of its own query.
+constexpr int kZrSplitGroup = 90066;
+
+QString ZrMassText(const QVariant &kg)
+{
+    return FormatFloat(QStringLiteral("#,##0.0"), kg.toDouble());
+}
+
+QVariant ZrField(const TReportDataSet &set, int row, const char *name)
+{
+    const int index = set.FieldIndex(QLatin1String(name));
+    return index >= 0 && row < set.RecordCount() ? set.Value(row, index) : QVariant();
+}
+
+struct TZrData
+{
+    std::shared_ptr<TReportQuery> firm, points, person;
+    std::shared_ptr<TMemoryDataSet> groups, halfYear;
+};
+
+TZrData ZrData(const TZseieReportParameter &parameter, IReportHost &host, const QString &semester,
+               const std::pair<QDate, QDate> &range)
+{
+    const TWorkingContext &context = WorkingContext();
+    QVariantMap values{{QStringLiteral("company_id"), context.CurrentCompany->Id},
+                       {QStringLiteral("period_id"), context.CurrentPeriod->Id},
+                       {QStringLiteral("person_id"), parameter.PersonId}};
+    if (range.first.isValid()) {
+        values.insert(QStringLiteral("date_from"), range.first);
+        values.insert(QStringLiteral("date_to"), range.second);
+    }
+    TZrData data;
+    data.firm = BoundResourceQuery(host, QStringLiteral("SQL_ZR1"), values);
+    data.points = BoundResourceQuery(host, QStringLiteral("SQL_ZR2"), values);
+    data.person = BoundResourceQuery(host, QStringLiteral("SQL_ZR9"), values);
+
+    data.groups = host.CreateClientDataSet();
+    for (const char *field : {"group_desc", "kind_desc"})
+        data.groups->AddField(QLatin1String(field), TReportFieldType::String, 1000);
+    for (const char *field : {"received_mass1", "received_mass2", "given_mass"})
+        data.groups->AddField(QLatin1String(field), TReportFieldType::String, 10);
+    int lastGroup = -1;
+    for (int n = 3; n <= 8; ++n) {
+        const auto query = BoundResourceQuery(host, QStringLiteral("SQL_ZR%1").arg(n), values);
+        for (int r = 0; r < query->RecordCount(); ++r) {
+            const int group = ZrField(*query, r, "group_id").toInt();
+            QString groupDesc, mass1, mass2, given;
+            if (group != lastGroup || lastGroup == kZrSplitGroup) {
+                if (group != lastGroup)
+                    groupDesc = ZrField(*query, r, "group_desc").toString();
+                lastGroup = group;
+                mass1 = ZrMassText(ZrField(*query, r, "received_mass1"));
+                mass2 = ZrMassText(ZrField(*query, r, "received_mass2"));
+                given = ZrMassText(ZrField(*query, r, "given_mass"));
+            }
+            data.groups->AppendRow({groupDesc, ZrField(*query, r, "kind_desc").toString(), mass1, mass2, given});
+        }
+    }
+    data.halfYear = host.CreateClientDataSet();
+    data.halfYear->AddField(QStringLiteral("semester"), TReportFieldType::String, 2);
+    data.halfYear->AppendRow({semester});
+    return data;
+}
+
+} // namespace
+
+std::pair<QDate, QDate> ZseieHalfYearRange(int choice, const QDate &periodFrom, const QDate &periodTo)
+{
+    if (choice == 0)
+        return {periodFrom, QDate(periodFrom.year(), 6, 30)};
+    if (choice == 1)
+        return {QDate(periodFrom.year(), 7, 1), periodTo};
+    return {};
+}
+
+void PrintZrReport(TZseieReportParameter &parameter, IReportHost &host)
+{
+    const TWorkingContext &context = CardPrintContext();
+    TReportFlow flow(host);
+    TReport &report = flow.Report();
+    flow.LoadTemplate(QStringLiteral("zr"));
+    flow.SetDocTemplate(QStringLiteral("zr.rtf"));
+    const TPeriod &period = *context.CurrentPeriod;
+    const auto range = ZseieHalfYearRange(parameter.PeriodChoice, period.date_from, period.date_to);
+    const QString semester = parameter.PeriodChoice == 0   ? QStringLiteral("I")
+                             : parameter.PeriodChoice == 1 ? QStringLiteral("II")
+                                                           : QString();
+    report.SetVariable(QStringLiteral("company_id"), context.CurrentCompany->Id);
+    report.SetVariable(QStringLiteral("period_id"), period.Id);
+    FillStandardReportVariables(report);
+    report.SetVariable(QStringLiteral("person_id"), parameter.PersonId);
+    report.SetVariable(QStringLiteral("semester"), semester);
+    if (range.first.isValid()) {
+        report.SetVariable(QStringLiteral("date_from"), DateCellText(range.first));
+        report.SetVariable(QStringLiteral("date_to"), DateCellText(range.second));
+    }
+    const TZrData data = ZrData(parameter, host, semester, range);
+    report.SetDataSet(QStringLiteral("Firm"), data.firm);
+    report.SetDataSet(QStringLiteral("Points"), data.points);
+    report.SetDataSet(QStringLiteral("Groups"), data.groups);
+    report.SetDataSet(QStringLiteral("Person"), data.person);
+    SetDocDataSets(host, {data.firm, data.points, data.groups, data.halfYear, data.person});
+    flow.Output(QString(), false);
+    flow.Finish();
+}

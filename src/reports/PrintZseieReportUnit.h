@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QDate>
+#include <utility>
+
+class IReportHost;
+class TZseieReportParameter;
+
+// The half-year report on collected waste equipment ("zr") of the current
+// company, built-in template only.
+void PrintZrReport(TZseieReportParameter &parameter, IReportHost &host);
+
+// The half-year of the choice within the period: 0 the period's start to 30
+// June, 1 from 1 July to the period's end; none (invalid dates) otherwise.
+std::pair<QDate, QDate> ZseieHalfYearRange(int choice, const QDate &periodFrom, const QDate &periodTo);

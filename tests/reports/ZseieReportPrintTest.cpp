@@ -1,0 +1,181 @@
+// The half-year report on collected waste equipment on a test database: the
+// half-year's entries summed per group, group 90066 split over two range
+// queries, the collection points and the DOC form.
+#include "CardPrintFixture.h"
+#include "DocExportUnit.h"
+#include "PrintReportUnit.h"
+#include "PrintZseieReportUnit.h"
+#include "ReportParameterUnit.h"
+
+namespace {
+
+#define S(text) QStringLiteral(text)
+
+class ZseieReportPrint : public CardPrintTest
+{
+protected:
+    static constexpr int LargeGroup = 90001, Fridges = 90002, Washers = 90003;
+    static constexpr int ToysGroup = 90066, RemoteToys = 90067, Trains = 90068;
+
+    void SetUp() override
+    {
+        CardPrintTest::SetUp();
+        UsePeriod(S("2017"));
+        const auto kind = [this](int id, int level, int parent, const char *description) {
+            db.Execute(S(R"(UPDATE OR INSERT INTO "zseie" ("id", "level", "parent_id", "zseie_type", "description") )"
+                         R"(VALUES (%1, %2, %3, 0, '%4') MATCHING ("id"))")
+                    .arg(id)
+                    .arg(level)
+                    .arg(parent ? QString::number(parent) : S("NULL"), QString::fromUtf8(description)));
+        };
+        kind(LargeGroup, 0, 0, "1. Wielkogabarytowe urządzenia gospodarstwa domowego");
+        kind(Fridges, 1, LargeGroup, "Chłodziarki");
+        kind(Washers, 1, LargeGroup, "Pralki");
+        kind(ToysGroup, 0, 0, "7. Zabawki");
+        kind(RemoteToys, 1, ToysGroup, "Zabawki zdalnie sterowane");
+        kind(Trains, 1, ToysGroup, "Kolejki elektryczne");
+        card = Row(S("kezseie"), S(R"("department_id", "period_id", "number", "deleted")"),
+                   S("%1, %2, '1/2017', 0").arg(DepartmentId).arg(PeriodIdOf(S("2017"))));
+    }
+
+    // A collected entry of the KEZSEiE card with one piece of equipment.
+    void Collected(int type, int weeeType, const char *date, int kind, int elementType, double mass, int deleted = 0)
+    {
+        const int entry =
+            Row(S("kezseie_collected"), S(R"("kezseie_id", "type", "zseie_type", "date", "mass", "deleted")"),
+                S("%1, %2, %3, '%4', %5, %6").arg(card).arg(type).arg(weeeType).arg(QString::fromUtf8(date)).arg(mass).arg(deleted));
+        Row(S("zseie_element"), S(R"("kezseie_collected_id", "zseie_id", "zseie_type", "mass")"),
+            S("%1, %2, %3, %4").arg(entry).arg(kind).arg(elementType).arg(mass));
+    }
+    // A KEO entry of that type with one piece of equipment.
+    void KeoEquipment(int keo, int type, const char *date, int kind, double mass)
+    {
+        const int entry = EntryRow(keo, type, QString::fromUtf8(date));
+        Row(S("zseie_element"), S(R"("keo_element_id", "zseie_id", "zseie_type", "mass")"),
+            S("%1, %2, 0, %3").arg(entry).arg(kind).arg(mass));
+    }
+    void SampleEntries()
+    {
+        Collected(1, 1, "2017-03-10 08:00", Fridges, 0, 1.5);   // from households
+        Collected(2, 1, "2017-06-30 16:00", Washers, 1, 0.25);  // from other users, last day of I
+        Collected(3, 0, "2017-07-01 08:00", Fridges, 0, 2);     // handed over, first day of II
+        Collected(1, 0, "2017-04-01 08:00", Fridges, 0, 9);     // not WEEE type 1: not counted
+        Collected(1, 1, "2017-04-02 08:00", Fridges, 0, 5, -1); // deleted
+        const int keo = KeoRow(S("1/2017/KEO"), S("2017"));
+        KeoEquipment(keo, 11, "2017-05-05 10:00", Trains, 0.1);
+        KeoEquipment(keo, 13, "2017-05-06 10:00", RemoteToys, 0.2);
+    }
+    TPreparedReport Print(int choice)
+    {
+        TZseieReportParameter parameter;
+        parameter.PeriodChoice = choice;
+        parameter.PersonId = Row(S("person"), S(R"("name", "surname", "phone", "fax", "email", "company_id", "deleted")"),
+                                 S("'Anna', 'Kowalska', '81 000 00 01', '81 000 00 02', 'anna@odzysk.pl', %1, 0")
+                                     .arg(CompanyId));
+        RunCollectedZseieReport(parameter);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(S("\n")).toStdString();
+        EXPECT_EQ(shown.size(), 1u);
+        const TPreparedReport document = shown.empty() ? TPreparedReport() : shown.back();
+        shown.clear();
+        return document;
+    }
+    static QString Kg(const char *text) { return QString::fromUtf8(text).replace(QLatin1Char(' '), QChar(0x00A0)); }
+
+    int card = 0;
+};
+
+// Each half-year sums its own entries per group; a group's description and
+// masses stand on its first row only, except group 90066, whose rows of the
+// two range queries each carry their own share.
+TEST_F(ZseieReportPrint, TheHalfYearsGroupsWithTheSplitGroupOnEachOfItsRows)
+{
+    SampleEntries();
+    struct Case
+    {
+        int choice;
+        const char *semester;
+        QStringList groups, kinds, households, others, given;
+    };
+    const Case cases[] = {
+        {0, "I",
+         {S("1. Wielkogabarytowe urządzenia gospodarstwa domowego"), QString(), S("7. Zabawki"), QString()},
+         {S("Chłodziarki"), S("Pralki"), S("Kolejki elektryczne"), S("Zabawki zdalnie sterowane")},
+         {Kg("1 500,0"), QString(), S("100,0"), S("0,0")},
+         {S("250,0"), QString(), S("0,0"), S("0,0")},
+         {S("0,0"), QString(), S("0,0"), S("200,0")}},
+        {1, "II",
+         {S("1. Wielkogabarytowe urządzenia gospodarstwa domowego")},
+         {S("Chłodziarki")},
+         {S("0,0")},
+         {S("0,0")},
+         {Kg("2 000,0")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.choice);
+        const TPreparedReport document = Print(c.choice);
+        EXPECT_EQ(ObjectTexts(document, S("SemesterMemo")), QStringList{S("za %1 półrocze 2017 roku").arg(QString::fromUtf8(c.semester))});
+        EXPECT_EQ(ObjectTexts(document, S("VGroup")), c.groups);
+        EXPECT_EQ(ObjectTexts(document, S("VKind")), c.kinds);
+        EXPECT_EQ(ObjectTexts(document, S("VReceived1")), c.households);
+        EXPECT_EQ(ObjectTexts(document, S("VReceived2")), c.others);
+        EXPECT_EQ(ObjectTexts(document, S("VGiven")), c.given);
+        if (c.choice == 0)
+            KeepFirstPage(document, S("zr"));
+    }
+}
+
+// The collection points are the live departments marked for the report, not
+// the main one, active in the half-year; without any, and without any
+// equipment, one empty line stands for each list.
+TEST_F(ZseieReportPrint, TheCollectionPointsOfTheHalfYear)
+{
+    const auto point = [this](const char *name, const char *start, const char *end, int marked, int deleted = 0) {
+        Row(S("department"),
+            S(R"("company_id", "name", "longname", "street", "house_nr", "postal_code", "city", "zseie_report", )"
+              R"("start_date", "end_date", "default", "deleted")"),
+            S("%1, '%2', '%2', 'Polna', '1', '21-500', 'Biała Podlaska', %3, %4, %5, 0, %6")
+                .arg(CompanyId)
+                .arg(QString::fromUtf8(name))
+                .arg(marked)
+                .arg(start ? S("'%1'").arg(QString::fromUtf8(start)) : S("NULL"), end ? S("'%1'").arg(QString::fromUtf8(end)) : S("NULL"))
+                .arg(deleted));
+    };
+    db.Execute(S(R"(UPDATE "department" SET "zseie_report"=-1, "default"=-1 WHERE "id"=199999)"));
+    const TPreparedReport empty = Print(0);
+    EXPECT_TRUE(ObjectTexts(empty, S("VPoint")).isEmpty());
+    EXPECT_EQ(ObjectTexts(empty, S("VPointEmpty")).size(), 1);
+    EXPECT_EQ(ObjectTexts(empty, S("VGroupEmpty")).size(), 1);
+    point("Punkt A", nullptr, nullptr, -1);
+    point("Punkt B", "2017-07-01", nullptr, -1);     // opened in II
+    point("Punkt C", nullptr, "2017-06-30", -1);     // closed at the end of I
+    point("Punkt D", nullptr, nullptr, 0);           // not marked
+    point("Punkt E", nullptr, nullptr, -1, -1);      // deleted
+    const QString street = S(", Polna 1, 21-500 Biała Podlaska");
+    EXPECT_EQ(ObjectTexts(Print(0), S("VPoint")), (QStringList{S("Punkt A") + street, S("Punkt C") + street}));
+    EXPECT_EQ(ObjectTexts(Print(1), S("VPoint")), (QStringList{S("Punkt A") + street, S("Punkt B") + street}));
+}
+
+// Without a half-year there is no range: no equipment and no half-year text.
+TEST_F(ZseieReportPrint, WithoutAHalfYearNothingIsCounted)
+{
+    SampleEntries();
+    const TPreparedReport none = Print(-1);
+    EXPECT_TRUE(ObjectTexts(none, S("VKind")).isEmpty());
+    EXPECT_EQ(ObjectTexts(none, S("VGroupEmpty")).size(), 1);
+    EXPECT_EQ(ObjectTexts(none, S("SemesterMemo")), QStringList{S("za  półrocze 2017 roku")});
+}
+
+// The DOC form: its five data sets in order, filled.
+TEST_F(ZseieReportPrint, TheDocFormHoldsTheFirmTheGroupsAndThePerson)
+{
+    SampleEntries();
+    Print(0);
+    EXPECT_EQ(host.GetDocExport().Template, S("zr.rtf"));
+    ASSERT_EQ(host.GetDocExport().DataSets.size(), 5u);
+    const QString doc = ExportedDocText(S("zr.rtf"));
+    EXPECT_FALSE(doc.contains(S("<<"))) << doc.toStdString();
+    for (const QString &expected : {S("za I p\\u243?\\u322?rocze 2017 roku"), S("Ch\\u322?odziarki"), S("Kowalska")})
+        EXPECT_TRUE(doc.contains(expected)) << expected.toStdString();
+}
+
+} // namespace
