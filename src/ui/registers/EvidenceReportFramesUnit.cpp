@@ -31,7 +31,8 @@ template <class T> void AddAreaOnce(std::vector<std::shared_ptr<T>> &list, const
     list.push_back(area);
 }
 
-template <class T> void AddAreasOnce(std::vector<std::shared_ptr<T>> &list, const std::vector<std::shared_ptr<T>> &areas)
+template <class T>
+void AddAreasOnce(std::vector<std::shared_ptr<T>> &list, const std::vector<std::shared_ptr<T>> &areas)
 {
     for (const auto &area : areas)
         AddAreaOnce(list, area);
@@ -119,10 +120,10 @@ TZZReportFrame::TZZReportFrame(QWidget *parent) : TBaseFrame(parent)
     typeLabel->setGeometry(20, 60, 160, 24);
     auto *typeBox = new QWidget(MainPanel);
     typeBox->setGeometry(20, 84, 150, 130);
-    FType = NewRadioGroup(typeBox,
-                          {QStringLiteral("województwa"), QStringLiteral("powiatu"), QStringLiteral("gminy"),
-                           QStringLiteral("oddziału")},
-                          [this] { FTypeClick(); });
+    FType = NewRadioGroup(
+        typeBox,
+        {QStringLiteral("województwa"), QStringLiteral("powiatu"), QStringLiteral("gminy"), QStringLiteral("oddziału")},
+        [this] { FTypeClick(); });
     RadioGroupBox(FType)->setGeometry(0, 0, 150, 130);
     RadioGroupBox(FType)->setObjectName(QStringLiteral("FType"));
 
@@ -235,18 +236,16 @@ void TZZReportFrame::FillAreaBoxes(bool voivodships, bool poviats)
 void TZZReportFrame::LoadAreaLists()
 {
     m_voivodships = CollectVoivodships();
-    m_poviats = m_voivodships.size() == 1 ? CollectPoviats(m_voivodships.front())
-                                          : std::vector<std::shared_ptr<TPoviat>>{};
-    m_communes =
-        m_poviats.size() == 1 ? CollectCommunes(m_poviats.front()) : std::vector<std::shared_ptr<TCommune>>{};
+    m_poviats =
+        m_voivodships.size() == 1 ? CollectPoviats(m_voivodships.front()) : std::vector<std::shared_ptr<TPoviat>>{};
+    m_communes = m_poviats.size() == 1 ? CollectCommunes(m_poviats.front()) : std::vector<std::shared_ptr<TCommune>>{};
     FillAreaBoxes(true, true);
 }
 
 void TZZReportFrame::VoivodshipChosen()
 {
     m_poviats = CollectPoviats(ComboBean(FVoivodship, m_voivodships));
-    m_communes =
-        m_poviats.size() == 1 ? CollectCommunes(m_poviats.front()) : std::vector<std::shared_ptr<TCommune>>{};
+    m_communes = m_poviats.size() == 1 ? CollectCommunes(m_poviats.front()) : std::vector<std::shared_ptr<TCommune>>{};
     FillAreaBoxes(false, true);
 }
 
@@ -306,7 +305,8 @@ void TZZReportFrame::PrintReportBtnClick()
         return MainServices().ShowInfo(QStringLiteral("Należy wybrać osobę sporządzającą zestawienie"));
     parameter.PersonId = withPerson ? person->Id : 0;
     const TSettings &settings = Settings();
-    parameter.SplitProducedByCommunes = settings.WasteReportSplitProduced == 1 || settings.WasteReportSplitProduced == 2;
+    parameter.SplitProducedByCommunes =
+        settings.WasteReportSplitProduced == 1 || settings.WasteReportSplitProduced == 2;
     parameter.SplitProducedByContrahents = settings.WasteReportSplitProduced == 2;
     parameter.ShowKekosCompanyKpoIn5B = settings.ShowKekosCompanyKpoIn5BOnZZ;
     PrintReportBtn->setEnabled(false);
@@ -323,23 +323,23 @@ void TZZReportFrame::PrintReportBtnClick()
 
 TZSEiEReportFrame::TZSEiEReportFrame(QWidget *parent) : TBaseFrame(parent)
 {
-    resize(640, 240);
+    resize(640, 270);
     TitleLabel = NewEvidenceReportTitle(MainPanel, QStringLiteral("Sprawozdanie o zebranym ZSEiE"));
     NewEvidenceReportLabel(MainPanel, QStringLiteral("Osoba sporządzająca"), 64);
     FZseiePerson = NewEvidenceReportBox(MainPanel, QStringLiteral("FZseiePerson"), 64);
     ZRRadioGroupBox = new QWidget(MainPanel);
     ZRRadioGroupBox->setObjectName(QStringLiteral("ZRRadioGroup"));
-    ZRRadioGroupBox->setGeometry(20, 104, 460, 70);
+    ZRRadioGroupBox->setGeometry(20, 104, 460, 100);
     auto *caption = new QLabel(QStringLiteral("Sprawozdanie za:"), ZRRadioGroupBox);
     caption->setGeometry(0, 0, 160, 24);
     auto *halves = new QWidget(ZRRadioGroupBox);
-    halves->setGeometry(0, 24, 200, 46);
+    halves->setGeometry(0, 24, 150, 74);
     ZRRadioGroup = NewRadioGroup(halves, {QStringLiteral("I półrocze"), QStringLiteral("II półrocze")}, [] {});
-    RadioGroupBox(ZRRadioGroup)->setGeometry(0, 0, 200, 46);
+    RadioGroupBox(ZRRadioGroup)->setGeometry(0, 0, 150, 74);
     SetRadioGroupValue(ZRRadioGroup, 0);
     PrintZseieReportButton = new QPushButton(QStringLiteral("Generuj"), MainPanel);
     PrintZseieReportButton->setObjectName(QStringLiteral("PrintZseieReportButton"));
-    PrintZseieReportButton->setGeometry(20, 186, 120, 32);
+    PrintZseieReportButton->setGeometry(20, 216, 120, 32);
     connect(PrintZseieReportButton, &QPushButton::clicked, this,
             [this] { RunButtonHandler([this] { PrintZseieReportButtonClick(); }); });
 }
@@ -348,7 +348,9 @@ void TZSEiEReportFrame::ResetFrame()
 {
     m_persons = FillEvidencePersonBox(FZseiePerson);
     PrintZseieReportButton->setEnabled(true);
-    ZRRadioGroupBox->setVisible(CurrentEvidenceYear() < 2018);
+    const bool halves = CurrentEvidenceYear() < 2018;
+    ZRRadioGroupBox->setVisible(halves);
+    PrintZseieReportButton->move(20, halves ? 216 : 110);
     TBaseFrame::ResetFrame();
 }
 

@@ -1804,3 +1804,29 @@ TEST_F(ScreensFit, TheLocalKezseieCardScreensFitA1366By768Window)
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
+
+// The register's yearly report pages of "Sortownia Swarzędz" in 2009 (no
+// preparing person on the summary report) and 2017 (the ZSEiE half-years),
+// each area level of the summary report shown.
+TEST_F(ScreensFit, TheRegistersYearlyReportPagesFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=108\r\n"));
+    StartFitted();
+    QStringList faults;
+    for (const char *year : {"2009", "2017"}) {
+        TContextComboBox *periods = form->Selectors()->PeriodComboBox;
+        periods->Pick(periods->findText(QString::fromUtf8(year)));
+        auto *menu =
+            dynamic_cast<TPageMenuFrame *>(OpenFromMenu(QStringLiteral("Ewidencja"), QStringLiteral("Sprawozdania")));
+        ASSERT_NE(menu, nullptr);
+        CheckEveryPage(*menu, QStringLiteral("Sprawozdania ") + QString::fromUtf8(year), faults);
+        menu->MenuPager->setCurrentIndex(1);
+        auto *types = menu->PageFrame(1)->findChild<QWidget *>(QStringLiteral("FType"));
+        ASSERT_NE(types, nullptr);
+        for (QAbstractButton *type : types->findChildren<QAbstractButton *>()) {
+            type->click();
+            CheckEveryPage(*menu, QStringLiteral("Sprawozdania › Odpady › ") + type->text(), faults);
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
