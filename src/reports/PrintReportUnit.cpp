@@ -47,6 +47,7 @@ void InstallPrintRoutines()
     routines.KekosDose = &PrintSludgeDoseInformation;
     routines.Ozb = &PrintOzbQuarterReport;
     routines.CollectedZseie = &PrintZrReport;
+    routines.Zseie = &PrintZseie18Report;
     routines.Osop1 = &PrintOsop1Form;
     routines.Opak = &PrintOpakForm;
     routines.Opak2016 = &PrintOpak2016Form;

@@ -118,3 +118,38 @@ void PrintZrReport(TZseieReportParameter &parameter, IReportHost &host)
     flow.Output(QString(), false);
     flow.Finish();
 }
+
+void PrintZseie18Report(TZseieReportParameter &parameter, IReportHost &host)
+{
+    const TWorkingContext &context = CardPrintContext();
+    TReportFlow flow(host);
+    TReport &report = flow.Report();
+    flow.LoadTemplate(QStringLiteral("zseie_18"));
+    flow.SetDocTemplate(QStringLiteral("zseie_18.rtf"));
+    const TPeriod &period = *context.CurrentPeriod;
+    report.SetVariable(QStringLiteral("company_id"), context.CurrentCompany->Id);
+    report.SetVariable(QStringLiteral("period_id"), period.Id);
+    FillStandardReportVariables(report);
+    report.SetVariable(QStringLiteral("person_id"), parameter.PersonId);
+    report.SetVariable(QStringLiteral("semester"), QStringLiteral("-"));
+    report.SetVariable(QStringLiteral("date_from"), DateCellText(period.date_from));
+    report.SetVariable(QStringLiteral("date_to"), DateCellText(period.date_to));
+    const QVariantMap values{{QStringLiteral("company_id"), context.CurrentCompany->Id},
+                             {QStringLiteral("period_id"), period.Id},
+                             {QStringLiteral("person_id"), parameter.PersonId},
+                             {QStringLiteral("date_from"), period.date_from},
+                             {QStringLiteral("date_to"), period.date_to}};
+    std::shared_ptr<TReportQuery> queries[12];
+    for (int n = 1; n <= 11; ++n)
+        queries[n] = BoundResourceQuery(host, QStringLiteral("SQL_ZSEIE_18_%1").arg(n), values);
+    const char *const names[] = {nullptr,    "Firm",   "Person",   "Groups",    "Points",   "Plants",
+                                 "Received", "Reused", "Recycled", "Recovered", "Disposed", "Parts"};
+    for (int n = 1; n <= 11; ++n)
+        report.SetDataSet(QLatin1String(names[n]), queries[n]);
+    // the plants' part only for a company that processes equipment
+    report.SetPageVisible(2, queries[5]->RecordCount() > 0);
+    SetDocDataSets(host, {queries[1], queries[2], queries[3], queries[4], queries[5], queries[6], queries[7],
+                          queries[8], queries[9], queries[10], queries[11]});
+    flow.Output(QString(), false);
+    flow.Finish();
+}

@@ -24,9 +24,9 @@ protected:
         const auto kind = [this](int id, int level, int parent, const char *description) {
             db.Execute(S(R"(UPDATE OR INSERT INTO "zseie" ("id", "level", "parent_id", "zseie_type", "description") )"
                          R"(VALUES (%1, %2, %3, 0, '%4') MATCHING ("id"))")
-                    .arg(id)
-                    .arg(level)
-                    .arg(parent ? QString::number(parent) : S("NULL"), QString::fromUtf8(description)));
+                           .arg(id)
+                           .arg(level)
+                           .arg(parent ? QString::number(parent) : S("NULL"), QString::fromUtf8(description)));
         };
         kind(LargeGroup, 0, 0, "1. Wielkogabarytowe urządzenia gospodarstwa domowego");
         kind(Fridges, 1, LargeGroup, "Chłodziarki");
@@ -43,7 +43,13 @@ protected:
     {
         const int entry =
             Row(S("kezseie_collected"), S(R"("kezseie_id", "type", "zseie_type", "date", "mass", "deleted")"),
-                S("%1, %2, %3, '%4', %5, %6").arg(card).arg(type).arg(weeeType).arg(QString::fromUtf8(date)).arg(mass).arg(deleted));
+                S("%1, %2, %3, '%4', %5, %6")
+                    .arg(card)
+                    .arg(type)
+                    .arg(weeeType)
+                    .arg(QString::fromUtf8(date))
+                    .arg(mass)
+                    .arg(deleted));
         Row(S("zseie_element"), S(R"("kezseie_collected_id", "zseie_id", "zseie_type", "mass")"),
             S("%1, %2, %3, %4").arg(entry).arg(kind).arg(elementType).arg(mass));
     }
@@ -69,9 +75,9 @@ protected:
     {
         TZseieReportParameter parameter;
         parameter.PeriodChoice = choice;
-        parameter.PersonId = Row(S("person"), S(R"("name", "surname", "phone", "fax", "email", "company_id", "deleted")"),
-                                 S("'Anna', 'Kowalska', '81 000 00 01', '81 000 00 02', 'anna@odzysk.pl', %1, 0")
-                                     .arg(CompanyId));
+        parameter.PersonId =
+            Row(S("person"), S(R"("name", "surname", "phone", "fax", "email", "company_id", "deleted")"),
+                S("'Anna', 'Kowalska', '81 000 00 01', '81 000 00 02', 'anna@odzysk.pl', %1, 0").arg(CompanyId));
         RunCollectedZseieReport(parameter);
         EXPECT_TRUE(messages.isEmpty()) << messages.join(S("\n")).toStdString();
         EXPECT_EQ(shown.size(), 1u);
@@ -97,13 +103,15 @@ TEST_F(ZseieReportPrint, TheHalfYearsGroupsWithTheSplitGroupOnEachOfItsRows)
         QStringList groups, kinds, households, others, given;
     };
     const Case cases[] = {
-        {0, "I",
+        {0,
+         "I",
          {S("1. Wielkogabarytowe urządzenia gospodarstwa domowego"), QString(), S("7. Zabawki"), QString()},
          {S("Chłodziarki"), S("Pralki"), S("Kolejki elektryczne"), S("Zabawki zdalnie sterowane")},
          {Kg("1 500,0"), QString(), S("100,0"), S("0,0")},
          {S("250,0"), QString(), S("0,0"), S("0,0")},
          {S("0,0"), QString(), S("0,0"), S("200,0")}},
-        {1, "II",
+        {1,
+         "II",
          {S("1. Wielkogabarytowe urządzenia gospodarstwa domowego")},
          {S("Chłodziarki")},
          {S("0,0")},
@@ -113,7 +121,8 @@ TEST_F(ZseieReportPrint, TheHalfYearsGroupsWithTheSplitGroupOnEachOfItsRows)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.choice);
         const TPreparedReport document = Print(c.choice);
-        EXPECT_EQ(ObjectTexts(document, S("SemesterMemo")), QStringList{S("za %1 półrocze 2017 roku").arg(QString::fromUtf8(c.semester))});
+        EXPECT_EQ(ObjectTexts(document, S("SemesterMemo")),
+                  QStringList{S("za %1 półrocze 2017 roku").arg(QString::fromUtf8(c.semester))});
         EXPECT_EQ(ObjectTexts(document, S("VGroup")), c.groups);
         EXPECT_EQ(ObjectTexts(document, S("VKind")), c.kinds);
         EXPECT_EQ(ObjectTexts(document, S("VReceived1")), c.households);
@@ -137,7 +146,8 @@ TEST_F(ZseieReportPrint, TheCollectionPointsOfTheHalfYear)
                 .arg(CompanyId)
                 .arg(QString::fromUtf8(name))
                 .arg(marked)
-                .arg(start ? S("'%1'").arg(QString::fromUtf8(start)) : S("NULL"), end ? S("'%1'").arg(QString::fromUtf8(end)) : S("NULL"))
+                .arg(start ? S("'%1'").arg(QString::fromUtf8(start)) : S("NULL"),
+                     end ? S("'%1'").arg(QString::fromUtf8(end)) : S("NULL"))
                 .arg(deleted));
     };
     db.Execute(S(R"(UPDATE "department" SET "zseie_report"=-1, "default"=-1 WHERE "id"=199999)"));
@@ -146,10 +156,10 @@ TEST_F(ZseieReportPrint, TheCollectionPointsOfTheHalfYear)
     EXPECT_EQ(ObjectTexts(empty, S("VPointEmpty")).size(), 1);
     EXPECT_EQ(ObjectTexts(empty, S("VGroupEmpty")).size(), 1);
     point("Punkt A", nullptr, nullptr, -1);
-    point("Punkt B", "2017-07-01", nullptr, -1);     // opened in II
-    point("Punkt C", nullptr, "2017-06-30", -1);     // closed at the end of I
-    point("Punkt D", nullptr, nullptr, 0);           // not marked
-    point("Punkt E", nullptr, nullptr, -1, -1);      // deleted
+    point("Punkt B", "2017-07-01", nullptr, -1); // opened in II
+    point("Punkt C", nullptr, "2017-06-30", -1); // closed at the end of I
+    point("Punkt D", nullptr, nullptr, 0);       // not marked
+    point("Punkt E", nullptr, nullptr, -1, -1);  // deleted
     const QString street = S(", Polna 1, 21-500 Biała Podlaska");
     EXPECT_EQ(ObjectTexts(Print(0), S("VPoint")), (QStringList{S("Punkt A") + street, S("Punkt C") + street}));
     EXPECT_EQ(ObjectTexts(Print(1), S("VPoint")), (QStringList{S("Punkt A") + street, S("Punkt B") + street}));
@@ -176,6 +186,57 @@ TEST_F(ZseieReportPrint, TheDocFormHoldsTheFirmTheGroupsAndThePerson)
     EXPECT_FALSE(doc.contains(S("<<"))) << doc.toStdString();
     for (const QString &expected : {S("za I p\\u243?\\u322?rocze 2017 roku"), S("Ch\\u322?odziarki"), S("Kowalska")})
         EXPECT_TRUE(doc.contains(expected)) << expected.toStdString();
+}
+
+// The form of 2018: the kinds of the firm follow its departments' marks; the
+// collected groups of the year in whole kg; the processing plants' page only
+// for a company with a plant, each of its empty tables with one empty row.
+TEST_F(ZseieReportPrint, The2018FormShowsThePlantPartOnlyForAProcessingCompany)
+{
+    UsePeriod(S("2018"));
+    const int card2018 = Row(S("kezseie"), S(R"("department_id", "period_id", "number", "deleted")"),
+                             S("%1, %2, '1/2018', 0").arg(DepartmentId).arg(PeriodIdOf(S("2018"))));
+    const int entry = Row(S("kezseie_collected"), S(R"("kezseie_id", "type", "zseie_type", "date", "mass", "deleted")"),
+                          S("%1, 1, 1, '2018-09-10 08:00', 1.2345, 0").arg(card2018));
+    Row(S("zseie_element"), S(R"("kezseie_collected_id", "zseie_id", "zseie_type", "mass", "proceeding")"),
+        S("%1, 90115, 0, 1.2345, 0").arg(entry));
+    db.Execute(S(R"(UPDATE "department" SET "zseie_report"=-1, "zseie_processing"=0 WHERE "id"=%1)").arg(DepartmentId));
+    const int person = Row(S("person"), S(R"("name", "surname", "phone", "email", "company_id", "deleted")"),
+                           S("'Jan', 'Wiśniewski', '81 000 00 03', 'jan@odzysk.pl', %1, 0").arg(CompanyId));
+    const auto print = [this, person] {
+        TZseieReportParameter parameter;
+        parameter.PeriodChoice = -1;
+        parameter.PersonId = person;
+        RunZseieReport(parameter);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(S("\n")).toStdString();
+        EXPECT_EQ(shown.size(), 1u);
+        const TPreparedReport document = shown.empty() ? TPreparedReport() : shown.back();
+        shown.clear();
+        return document;
+    };
+    const TPreparedReport collector = print();
+    EXPECT_EQ(ObjectTexts(collector, S("CKind4")), QStringList{S("x")});
+    EXPECT_EQ(ObjectTexts(collector, S("CKind5")), QStringList{S("-")});
+    EXPECT_EQ(ObjectTexts(collector, S("VP1")), QStringList{S("Wiśniewski")});
+    const QStringList groups = ObjectTexts(collector, S("VGroup1"));
+    ASSERT_EQ(groups.size(), 6);
+    EXPECT_TRUE(groups[0].startsWith(S("1. Sprzęt"))) << groups[0].toStdString();
+    EXPECT_EQ(ObjectTexts(collector, S("VGroup2")).value(0), Kg("1 235"));
+    EXPECT_EQ(ObjectTexts(collector, S("VGroup2")).value(1), S("0"));
+    EXPECT_EQ(ObjectTexts(collector, S("VPoint1")), QStringList{S("Zakład w Terespolu")});
+    EXPECT_TRUE(ObjectTexts(collector, S("HProcessor")).isEmpty());
+    KeepFirstPage(collector, S("zseie_18"));
+
+    db.Execute(S(R"(UPDATE "department" SET "zseie_processing"=-1 WHERE "id"=%1)").arg(DepartmentId));
+    const TPreparedReport processor = print();
+    EXPECT_EQ(ObjectTexts(processor, S("CKind5")), QStringList{S("x")});
+    EXPECT_EQ(ObjectTexts(processor, S("HProcessor")).size(), 1);
+    EXPECT_EQ(ObjectTexts(processor, S("VPlant1")), QStringList{S("Zakład w Terespolu")});
+    EXPECT_EQ(ObjectTexts(processor, S("VReceived2")), QStringList{Kg("1 235")});
+    for (const char *empty : {"VReusedEmpty", "VRecycledEmpty", "VRecoveredEmpty", "VDisposedEmpty", "VPartsEmpty"})
+        EXPECT_EQ(ObjectTexts(processor, QString::fromUtf8(empty)).size(), 1) << empty;
+    EXPECT_EQ(host.GetDocExport().Template, S("zseie_18.rtf"));
+    EXPECT_EQ(host.GetDocExport().DataSets.size(), 11u);
 }
 
 } // namespace
