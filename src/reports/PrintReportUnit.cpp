@@ -48,6 +48,7 @@ void InstallPrintRoutines()
     routines.Ozb = &PrintOzbQuarterReport;
     routines.CollectedZseie = &PrintZrReport;
     routines.Zseie = &PrintZseie18Report;
+    routines.ProcessedZseie = &PrintPzseieReport;
     routines.Osop1 = &PrintOsop1Form;
     routines.Opak = &PrintOpakForm;
     routines.Opak2016 = &PrintOpak2016Form;

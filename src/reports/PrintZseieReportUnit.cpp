@@ -153,3 +153,68 @@ void PrintZseie18Report(TZseieReportParameter &parameter, IReportHost &host)
     flow.Output(QString(), false);
     flow.Finish();
 }
+
+void PrintPzseieReport(TZseieReportParameter &parameter, IReportHost &host)
+{
+    const TWorkingContext &context = CardPrintContext();
+    TReportFlow flow(host);
+    TReport &report = flow.Report();
+    flow.LoadTemplate(QStringLiteral("pzseie"));
+    flow.SetDocTemplate(QStringLiteral("pzseie.rtf"));
+    const TPeriod &period = *context.CurrentPeriod;
+    const auto range = ZseieHalfYearRange(parameter.PeriodChoice, period.date_from, period.date_to);
+    // no half-year (the whole year) prints no half-year label
+    const QString semester = parameter.PeriodChoice == 0   ? QStringLiteral("I")
+                             : parameter.PeriodChoice == 1 ? QStringLiteral("II")
+                                                           : QString();
+    report.SetVariable(QStringLiteral("company_id"), context.CurrentCompany->Id);
+    report.SetVariable(QStringLiteral("period_id"), period.Id);
+    FillStandardReportVariables(report);
+    report.SetVariable(QStringLiteral("person_id"), parameter.PersonId);
+    report.SetVariable(QStringLiteral("semester"), semester);
+    QVariantMap values{{QStringLiteral("company_id"), context.CurrentCompany->Id},
+                       {QStringLiteral("period_id"), period.Id},
+                       {QStringLiteral("person_id"), parameter.PersonId}};
+    if (range.first.isValid()) {
+        report.SetVariable(QStringLiteral("date_from"), DateCellText(range.first));
+        report.SetVariable(QStringLiteral("date_to"), DateCellText(range.second));
+        values.insert(QStringLiteral("date_from"), range.first);
+        values.insert(QStringLiteral("date_to"), range.second);
+    }
+    std::shared_ptr<TReportQuery> queries[12];
+    for (int n : {1, 8, 9, 10, 11})
+        queries[n] = BoundResourceQuery(host, QStringLiteral("SQL_ZPZR%1").arg(n), values);
+
+    auto halfYear = host.CreateClientDataSet();
+    halfYear->AddField(QStringLiteral("semester"), TReportFieldType::String, 5);
+    halfYear->AppendRow({semester});
+    auto groups = host.CreateClientDataSet();
+    for (const char *field : {"group_desc", "kind_desc"})
+        groups->AddField(QLatin1String(field), TReportFieldType::String, 200);
+    for (const char *field : {"received_mass", "recycled_mass", "parts_mass"})
+        groups->AddField(QLatin1String(field), TReportFieldType::Float);
+    QString lastGroup;
+    for (int n = 2; n <= 7; ++n) {
+        const auto query = BoundResourceQuery(host, QStringLiteral("SQL_ZPZR%1").arg(n), values);
+        for (int r = 0; r < query->RecordCount(); ++r) {
+            const QString group = ZrField(*query, r, "group_desc").toString();
+            const QVariant kind = ZrField(*query, r, "kind_desc");
+            if (group != lastGroup) {
+                lastGroup = group;
+                groups->AppendRow({group, kind, ZrField(*query, r, "received_mass"),
+                                   ZrField(*query, r, "recycled_mass"), ZrField(*query, r, "parts_mass")});
+            } else {
+                groups->AppendRow({QString(), kind, QVariant(), QVariant(), QVariant()});
+            }
+        }
+    }
+    report.SetDataSet(QStringLiteral("Firm"), queries[1]);
+    report.SetDataSet(QStringLiteral("Groups"), groups);
+    report.SetDataSet(QStringLiteral("Recycled"), queries[8]);
+    report.SetDataSet(QStringLiteral("Recovered"), queries[9]);
+    report.SetDataSet(QStringLiteral("Disposed"), queries[10]);
+    report.SetDataSet(QStringLiteral("Person"), queries[11]);
+    SetDocDataSets(host, {halfYear, queries[1], groups, queries[8], queries[9], queries[10], queries[11]});
+    flow.Output(QString(), false);
+    flow.Finish();
+}

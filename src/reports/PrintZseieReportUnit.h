@@ -10,6 +10,10 @@ class TZseieReportParameter;
 // company, built-in template only.
 void PrintZrReport(TZseieReportParameter &parameter, IReportHost &host);
 
+// The half-year report on processed waste equipment ("pzseie") of the
+// current company, built-in template only.
+void PrintPzseieReport(TZseieReportParameter &parameter, IReportHost &host);
+
 // The yearly report on collecting and processing waste equipment of the 2018
 // form ("zseie_18"); the processing plants' part only when the company has one.
 void PrintZseie18Report(TZseieReportParameter &parameter, IReportHost &host);

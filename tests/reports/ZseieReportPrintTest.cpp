@@ -188,6 +188,64 @@ TEST_F(ZseieReportPrint, TheDocFormHoldsTheFirmTheGroupsAndThePerson)
         EXPECT_TRUE(doc.contains(expected)) << expected.toStdString();
 }
 
+// The processed report: received, processed and reused masses per group of
+// the half-year, a group's masses on its first row; the waste handed over by
+// method; the half-year label, none without a half-year.
+TEST_F(ZseieReportPrint, TheProcessedReportSumsTheHalfYearsProcessing)
+{
+    const auto collected = [this](int type, const char *date, double mass, std::initializer_list<int> kinds) {
+        const int entry =
+            Row(S("kezseie_collected"), S(R"("kezseie_id", "type", "zseie_type", "date", "mass", "deleted")"),
+                S("%1, %2, 1, '%3', %4, 0").arg(card).arg(type).arg(QString::fromUtf8(date)).arg(mass));
+        int first = 0;
+        for (int kind : kinds) {
+            const int element =
+                Row(S("zseie_element"), S(R"("kezseie_collected_id", "zseie_id", "zseie_type", "mass", "proceeding")"),
+                    S("%1, %2, 0, %3, 0").arg(entry).arg(kind).arg(mass));
+            first = first ? first : element;
+        }
+        return first;
+    };
+    const int fridge = collected(1, "2017-02-01 08:00", 1.5, {Fridges});
+    collected(4, "2017-03-01 08:00", 0.5, {Fridges, Washers}); // once per element of the group
+    collected(1, "2017-08-01 08:00", 7, {Fridges});            // second half-year
+    Row(S("kezseie_managed"), S(R"("kezseie_id", "type", "date", "parts_mass", "zseie_element_id", "deleted")"),
+        S("%1, 8, '2017-03-02', 0.1, %2, 0").arg(card).arg(fridge));
+    const int kpo = Row(S("kpo"), S(R"("date", "mass", "wastecode_id", "deleted")"),
+                        S(R"('2017-04-01', 0.3, (SELECT "id" FROM "wastecode" WHERE "code"='16 02 14'), 0)"));
+    Row(S("kezseie_managed"), S(R"("kezseie_id", "type", "kpo_id", "recycling_method_id", "deleted")"),
+        S("%1, 10, %2, 4105, 0").arg(card).arg(kpo));
+    const auto print = [this](int choice) {
+        TZseieReportParameter parameter;
+        parameter.PeriodChoice = choice;
+        RunProcessedZseieReport(parameter);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(S("\n")).toStdString();
+        EXPECT_EQ(shown.size(), 1u);
+        const TPreparedReport document = shown.empty() ? TPreparedReport() : shown.back();
+        shown.clear();
+        return document;
+    };
+    const TPreparedReport first = print(0);
+    EXPECT_EQ(ObjectTexts(first, S("VGroup")),
+              (QStringList{S("1. Wielkogabarytowe urządzenia gospodarstwa domowego"), QString()}));
+    EXPECT_EQ(ObjectTexts(first, S("VKind")), (QStringList{S("Chłodziarki"), S("Pralki")}));
+    EXPECT_EQ(ObjectTexts(first, S("VReceived")), (QStringList{Kg("1 500,0"), QString()}));
+    EXPECT_EQ(ObjectTexts(first, S("VRecycled")), (QStringList{Kg("1 000,0"), QString()}));
+    EXPECT_EQ(ObjectTexts(first, S("VParts")), (QStringList{S("100,0"), QString()}));
+    EXPECT_EQ(ObjectTexts(first, S("VRecycled0")), QStringList{S("16 02 14")});
+    EXPECT_EQ(ObjectTexts(first, S("VRecycled2")), QStringList{S("300,0")});
+    // an empty list keeps its heading and prints one empty line
+    EXPECT_EQ(ObjectTexts(first, S("VRecoveredEmpty")).size(), 1);
+    EXPECT_EQ(ObjectTexts(first, S("HRecoveredSectionE")).size(), 1);
+    EXPECT_EQ(ObjectTexts(first, S("SemesterMemo")), QStringList{S("za I półrocze 2017 roku")});
+    KeepFirstPage(first, S("pzseie"));
+    EXPECT_EQ(ObjectTexts(print(1), S("VReceived")), QStringList{Kg("7 000,0")});
+    // The whole year has no half-year label, in the printout and in the DOC form.
+    EXPECT_EQ(ObjectTexts(print(-1), S("SemesterMemo")), QStringList{S("za  półrocze 2017 roku")});
+    ASSERT_EQ(host.GetDocExport().DataSets.size(), 7u);
+    EXPECT_EQ(RowText(*host.GetDocExport().DataSets[0], 0, {S("semester")}), QString());
+}
+
 // The form of 2018: the kinds of the firm follow its departments' marks; the
 // collected groups of the year in whole kg; the processing plants' page only
 // for a company with a plant, each of its empty tables with one empty row.
