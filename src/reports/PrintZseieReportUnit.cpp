@@ -16,6 +16,26 @@ namespace {
 // carries the masses of its own query.
 constexpr int kZrSplitGroup = 90066;
 
+// The reports before 2018 list the kinds of the built-in catalogue in six
+// ranges, in this order: above and below two ids, or one of two more.
+struct TZseieKindRange
+{
+    int above, below, also, also2;
+};
+constexpr TZseieKindRange kZseieKindRanges[] = {{0, 90033, 0, 0},     {90033, 90057, 0, 0}, {90057, 90066, 90114, 0},
+                                                {90067, 90072, 0, 0}, {0, 0, 90067, 90072}, {90073, 90114, 0, 0}};
+
+// The group rows of one range of kinds.
+std::shared_ptr<TReportQuery> ZseieGroupRows(IReportHost &host, const QString &resource, QVariantMap values,
+                                             const TZseieKindRange &range)
+{
+    values.insert(QStringLiteral("kind_above"), range.above);
+    values.insert(QStringLiteral("kind_below"), range.below);
+    values.insert(QStringLiteral("kind_also"), range.also);
+    values.insert(QStringLiteral("kind_also2"), range.also2);
+    return BoundResourceQuery(host, resource, values);
+}
+
 QString ZrMassText(const QVariant &kg)
 {
     return FormatFloat(QStringLiteral("#,##0.0"), kg.toDouble());
@@ -55,8 +75,8 @@ TZrData ZrData(const TZseieReportParameter &parameter, IReportHost &host, const 
     for (const char *field : {"received_mass1", "received_mass2", "given_mass"})
         data.groups->AddField(QLatin1String(field), TReportFieldType::String, 10);
     int lastGroup = -1;
-    for (int n = 3; n <= 8; ++n) {
-        const auto query = BoundResourceQuery(host, QStringLiteral("SQL_ZR%1").arg(n), values);
+    for (const TZseieKindRange &kinds : kZseieKindRanges) {
+        const auto query = ZseieGroupRows(host, QStringLiteral("SQL_ZR_GROUPS"), values, kinds);
         for (int r = 0; r < query->RecordCount(); ++r) {
             const int group = ZrField(*query, r, "group_id").toInt();
             QString groupDesc, mass1, mass2, given;
@@ -194,8 +214,8 @@ void PrintPzseieReport(TZseieReportParameter &parameter, IReportHost &host)
     for (const char *field : {"received_mass", "recycled_mass", "parts_mass"})
         groups->AddField(QLatin1String(field), TReportFieldType::Float);
     QString lastGroup;
-    for (int n = 2; n <= 7; ++n) {
-        const auto query = BoundResourceQuery(host, QStringLiteral("SQL_ZPZR%1").arg(n), values);
+    for (const TZseieKindRange &kinds : kZseieKindRanges) {
+        const auto query = ZseieGroupRows(host, QStringLiteral("SQL_ZPZR_GROUPS"), values, kinds);
         for (int r = 0; r < query->RecordCount(); ++r) {
             const QString group = ZrField(*query, r, "group_desc").toString();
             const QVariant kind = ZrField(*query, r, "kind_desc");

@@ -7,6 +7,8 @@
 #include "PrintZseieReportUnit.h"
 #include "ReportParameterUnit.h"
 
+#include <tuple>
+
 namespace {
 
 #define S(text) QStringLiteral(text)
@@ -131,6 +133,28 @@ TEST_F(ZseieReportPrint, TheHalfYearsGroupsWithTheSplitGroupOnEachOfItsRows)
         if (c.choice == 0)
             KeepFirstPage(document, S("zr"));
     }
+}
+
+// A kind under a heading of the second range brings its heading along; kind
+// 90114 prints with the third range.
+TEST_F(ZseieReportPrint, HeadingsComeWithTheirKindsAndKind90114WithTheThirdRange)
+{
+    for (const auto &[id, parent, description] :
+         {std::tuple{90033, 0, "3. Sprzęt teleinformatyczny"}, std::tuple{90034, 90033, "Przetwarzanie danych:"},
+          std::tuple{90035, 90033, "Komputery osobiste"}, std::tuple{90057, 0, "4. Sprzęt audiowizualny"},
+          std::tuple{90114, 90057, "Panele fotowoltaiczne"}})
+        db.Execute(S(R"(UPDATE OR INSERT INTO "zseie" ("id", "level", "parent_id", "zseie_type", "description") )"
+                     R"(VALUES (%1, %2, %3, 0, '%4') MATCHING ("id"))")
+                       .arg(id)
+                       .arg(parent ? 1 : 0)
+                       .arg(parent ? QString::number(parent) : S("NULL"), QString::fromUtf8(description)));
+    Collected(1, 1, "2017-02-01 08:00", 90114, 0, 0.5);
+    Collected(1, 1, "2017-02-02 08:00", 90035, 0, 0.2);
+    Collected(1, 1, "2017-02-03 08:00", Fridges, 0, 0.1);
+    const TPreparedReport document = Print(0);
+    EXPECT_EQ(ObjectTexts(document, S("VKind")), (QStringList{S("Chłodziarki"), S("Przetwarzanie danych:"),
+                                                              S("Komputery osobiste"), S("Panele fotowoltaiczne")}));
+    EXPECT_EQ(ObjectTexts(document, S("VReceived1")), (QStringList{S("100,0"), S("200,0"), QString(), S("500,0")}));
 }
 
 // The collection points are the live departments marked for the report, not

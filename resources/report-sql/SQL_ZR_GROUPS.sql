@@ -1,7 +1,9 @@
--- Collected WEEE report, the kinds 90068 to 90071: per group and kind met among the
+-- Collected WEEE report, one range of kinds (above :kind_above and below
+-- :kind_below, or :kind_also, or :kind_also2): per group and kind met among the
 -- equipment of the company's (:company_id) live KEO entries and KEZSEiE collected
 -- entries (types 1 and 2 of WEEE type 1, or 3) dated :date_from to :date_to, with
--- the group's sums in kg: from households, from other users and handed over.
+-- the group's sums in kg: from households, from other users and handed over. The
+-- headings 90034 and 90038 stand with the kinds under them.
 WITH eq (kind_id, el_type, mass, entry_type, communal, kez) AS (
   SELECT z."zseie_id", z."zseie_type", z."mass", e."type", k."communal", 0
   FROM "keo_element" e
@@ -21,7 +23,8 @@ WITH eq (kind_id, el_type, mass, entry_type, communal, kez) AS (
 ranged AS (
   SELECT eq.kind_id, eq.el_type, eq.mass, eq.entry_type, eq.communal, eq.kez, kd."parent_id" AS group_id
   FROM eq JOIN "zseie" kd ON kd."id" = eq.kind_id
-  WHERE eq.kind_id IN (90068, 90069, 90070, 90071)
+  WHERE (eq.kind_id > :kind_above AND eq.kind_id < :kind_below) OR eq.kind_id = :kind_also
+    OR eq.kind_id = :kind_also2
 ),
 received AS (
   SELECT r.group_id, r.el_type, r.mass,
@@ -39,6 +42,12 @@ sums AS (
 ),
 kinds (group_id, kind_id) AS (
   SELECT DISTINCT group_id, kind_id FROM ranged
+  UNION
+  SELECT h."parent_id", h."id" FROM "zseie" h
+  WHERE h."id" = 90034 AND EXISTS (SELECT 1 FROM ranged r WHERE r.kind_id BETWEEN 90035 AND 90037)
+  UNION
+  SELECT h."parent_id", h."id" FROM "zseie" h
+  WHERE h."id" = 90038 AND EXISTS (SELECT 1 FROM ranged r WHERE r.kind_id BETWEEN 90039 AND 90056)
 )
 SELECT kinds.group_id, g."description" AS group_desc, kinds.kind_id, kd."description" AS kind_desc,
   COALESCE(s.received_mass1, 0) AS received_mass1, COALESCE(s.received_mass2, 0) AS received_mass2,
