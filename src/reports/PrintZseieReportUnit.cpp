@@ -47,54 +47,43 @@ QVariant ZrField(const TReportDataSet &set, int row, const char *name)
     return index >= 0 && row < set.RecordCount() ? set.Value(row, index) : QVariant();
 }
 
-struct TZrData
+// The start every WEEE report shares: the built-in template and its DOC
+// form, the report variables, and the values its queries bind (the dates only
+// with a range).
+QVariantMap StartZseieReport(TReportFlow &flow, const QString &form, const TZseieReportParameter &parameter,
+                             const QString &semester, const std::pair<QDate, QDate> &range)
 {
-    std::shared_ptr<TReportQuery> firm, points, person;
-    std::shared_ptr<TMemoryDataSet> groups, halfYear;
-};
-
-TZrData ZrData(const TZseieReportParameter &parameter, IReportHost &host, const QString &semester,
-               const std::pair<QDate, QDate> &range)
-{
-    const TWorkingContext &context = WorkingContext();
+    const TWorkingContext &context = CardPrintContext();
+    TReport &report = flow.Report();
+    flow.LoadTemplate(form);
+    flow.SetDocTemplate(form + QStringLiteral(".rtf"));
+    report.SetVariable(QStringLiteral("company_id"), context.CurrentCompany->Id);
+    report.SetVariable(QStringLiteral("period_id"), context.CurrentPeriod->Id);
+    FillStandardReportVariables(report);
+    report.SetVariable(QStringLiteral("person_id"), parameter.PersonId);
+    report.SetVariable(QStringLiteral("semester"), semester);
     QVariantMap values{{QStringLiteral("company_id"), context.CurrentCompany->Id},
                        {QStringLiteral("period_id"), context.CurrentPeriod->Id},
                        {QStringLiteral("person_id"), parameter.PersonId}};
     if (range.first.isValid()) {
+        report.SetVariable(QStringLiteral("date_from"), DateCellText(range.first));
+        report.SetVariable(QStringLiteral("date_to"), DateCellText(range.second));
         values.insert(QStringLiteral("date_from"), range.first);
         values.insert(QStringLiteral("date_to"), range.second);
     }
-    TZrData data;
-    data.firm = BoundResourceQuery(host, QStringLiteral("SQL_ZR1"), values);
-    data.points = BoundResourceQuery(host, QStringLiteral("SQL_ZR2"), values);
-    data.person = BoundResourceQuery(host, QStringLiteral("SQL_ZR9"), values);
+    return values;
+}
 
-    data.groups = host.CreateClientDataSet();
-    for (const char *field : {"group_desc", "kind_desc"})
-        data.groups->AddField(QLatin1String(field), TReportFieldType::String, 1000);
-    for (const char *field : {"received_mass1", "received_mass2", "given_mass"})
-        data.groups->AddField(QLatin1String(field), TReportFieldType::String, 10);
-    int lastGroup = -1;
-    for (const TZseieKindRange &kinds : kZseieKindRanges) {
-        const auto query = ZseieGroupRows(host, QStringLiteral("SQL_ZR_GROUPS"), values, kinds);
-        for (int r = 0; r < query->RecordCount(); ++r) {
-            const int group = ZrField(*query, r, "group_id").toInt();
-            QString groupDesc, mass1, mass2, given;
-            if (group != lastGroup || lastGroup == kZrSplitGroup) {
-                if (group != lastGroup)
-                    groupDesc = ZrField(*query, r, "group_desc").toString();
-                lastGroup = group;
-                mass1 = ZrMassText(ZrField(*query, r, "received_mass1"));
-                mass2 = ZrMassText(ZrField(*query, r, "received_mass2"));
-                given = ZrMassText(ZrField(*query, r, "given_mass"));
-            }
-            data.groups->AppendRow({groupDesc, ZrField(*query, r, "kind_desc").toString(), mass1, mass2, given});
-        }
-    }
-    data.halfYear = host.CreateClientDataSet();
-    data.halfYear->AddField(QStringLiteral("semester"), TReportFieldType::String, 2);
-    data.halfYear->AppendRow({semester});
-    return data;
+// The half-year reports: "I", "II", or no label without a half-year.
+QString ZseieSemester(int choice)
+{
+    return choice == 0 ? QStringLiteral("I") : choice == 1 ? QStringLiteral("II") : QString();
+}
+
+std::pair<QDate, QDate> ZseieHalfYearOfPeriod(int choice)
+{
+    const TPeriod &period = *CardPrintContext().CurrentPeriod;
+    return ZseieHalfYearRange(choice, period.date_from, period.date_to);
 }
 
 } // namespace
@@ -110,55 +99,55 @@ std::pair<QDate, QDate> ZseieHalfYearRange(int choice, const QDate &periodFrom, 
 
 void PrintZrReport(TZseieReportParameter &parameter, IReportHost &host)
 {
-    const TWorkingContext &context = CardPrintContext();
     TReportFlow flow(host);
-    TReport &report = flow.Report();
-    flow.LoadTemplate(QStringLiteral("zr"));
-    flow.SetDocTemplate(QStringLiteral("zr.rtf"));
-    const TPeriod &period = *context.CurrentPeriod;
-    const auto range = ZseieHalfYearRange(parameter.PeriodChoice, period.date_from, period.date_to);
-    const QString semester = parameter.PeriodChoice == 0   ? QStringLiteral("I")
-                             : parameter.PeriodChoice == 1 ? QStringLiteral("II")
-                                                           : QString();
-    report.SetVariable(QStringLiteral("company_id"), context.CurrentCompany->Id);
-    report.SetVariable(QStringLiteral("period_id"), period.Id);
-    FillStandardReportVariables(report);
-    report.SetVariable(QStringLiteral("person_id"), parameter.PersonId);
-    report.SetVariable(QStringLiteral("semester"), semester);
-    if (range.first.isValid()) {
-        report.SetVariable(QStringLiteral("date_from"), DateCellText(range.first));
-        report.SetVariable(QStringLiteral("date_to"), DateCellText(range.second));
+    const QString semester = ZseieSemester(parameter.PeriodChoice);
+    const QVariantMap values = StartZseieReport(flow, QStringLiteral("zr"), parameter, semester,
+                                                ZseieHalfYearOfPeriod(parameter.PeriodChoice));
+    const auto firm = BoundResourceQuery(host, QStringLiteral("SQL_ZR1"), values);
+    const auto points = BoundResourceQuery(host, QStringLiteral("SQL_ZR2"), values);
+    const auto person = BoundResourceQuery(host, QStringLiteral("SQL_ZR9"), values);
+    auto groups = host.CreateClientDataSet();
+    for (const char *field : {"group_desc", "kind_desc"})
+        groups->AddField(QLatin1String(field), TReportFieldType::String, 1000);
+    for (const char *field : {"received_mass1", "received_mass2", "given_mass"})
+        groups->AddField(QLatin1String(field), TReportFieldType::String, 10);
+    int lastGroup = -1;
+    for (const TZseieKindRange &kinds : kZseieKindRanges) {
+        const auto query = ZseieGroupRows(host, QStringLiteral("SQL_ZR_GROUPS"), values, kinds);
+        for (int r = 0; r < query->RecordCount(); ++r) {
+            const int group = ZrField(*query, r, "group_id").toInt();
+            QString groupDesc, mass1, mass2, given;
+            if (group != lastGroup || lastGroup == kZrSplitGroup) {
+                if (group != lastGroup)
+                    groupDesc = ZrField(*query, r, "group_desc").toString();
+                lastGroup = group;
+                mass1 = ZrMassText(ZrField(*query, r, "received_mass1"));
+                mass2 = ZrMassText(ZrField(*query, r, "received_mass2"));
+                given = ZrMassText(ZrField(*query, r, "given_mass"));
+            }
+            groups->AppendRow({groupDesc, ZrField(*query, r, "kind_desc").toString(), mass1, mass2, given});
+        }
     }
-    const TZrData data = ZrData(parameter, host, semester, range);
-    report.SetDataSet(QStringLiteral("Firm"), data.firm);
-    report.SetDataSet(QStringLiteral("Points"), data.points);
-    report.SetDataSet(QStringLiteral("Groups"), data.groups);
-    report.SetDataSet(QStringLiteral("Person"), data.person);
-    SetDocDataSets(host, {data.firm, data.points, data.groups, data.halfYear, data.person});
+    auto halfYear = host.CreateClientDataSet();
+    halfYear->AddField(QStringLiteral("semester"), TReportFieldType::String, 2);
+    halfYear->AppendRow({semester});
+    TReport &report = flow.Report();
+    report.SetDataSet(QStringLiteral("Firm"), firm);
+    report.SetDataSet(QStringLiteral("Points"), points);
+    report.SetDataSet(QStringLiteral("Groups"), groups);
+    report.SetDataSet(QStringLiteral("Person"), person);
+    SetDocDataSets(host, {firm, points, groups, halfYear, person});
     flow.Output(QString(), false);
     flow.Finish();
 }
 
 void PrintZseie18Report(TZseieReportParameter &parameter, IReportHost &host)
 {
-    const TWorkingContext &context = CardPrintContext();
     TReportFlow flow(host);
+    const TPeriod &period = *CardPrintContext().CurrentPeriod;
+    const QVariantMap values = StartZseieReport(flow, QStringLiteral("zseie_18"), parameter, QStringLiteral("-"),
+                                                {period.date_from, period.date_to});
     TReport &report = flow.Report();
-    flow.LoadTemplate(QStringLiteral("zseie_18"));
-    flow.SetDocTemplate(QStringLiteral("zseie_18.rtf"));
-    const TPeriod &period = *context.CurrentPeriod;
-    report.SetVariable(QStringLiteral("company_id"), context.CurrentCompany->Id);
-    report.SetVariable(QStringLiteral("period_id"), period.Id);
-    FillStandardReportVariables(report);
-    report.SetVariable(QStringLiteral("person_id"), parameter.PersonId);
-    report.SetVariable(QStringLiteral("semester"), QStringLiteral("-"));
-    report.SetVariable(QStringLiteral("date_from"), DateCellText(period.date_from));
-    report.SetVariable(QStringLiteral("date_to"), DateCellText(period.date_to));
-    const QVariantMap values{{QStringLiteral("company_id"), context.CurrentCompany->Id},
-                             {QStringLiteral("period_id"), period.Id},
-                             {QStringLiteral("person_id"), parameter.PersonId},
-                             {QStringLiteral("date_from"), period.date_from},
-                             {QStringLiteral("date_to"), period.date_to}};
     std::shared_ptr<TReportQuery> queries[12];
     for (int n = 1; n <= 11; ++n)
         queries[n] = BoundResourceQuery(host, QStringLiteral("SQL_ZSEIE_18_%1").arg(n), values);
@@ -176,35 +165,13 @@ void PrintZseie18Report(TZseieReportParameter &parameter, IReportHost &host)
 
 void PrintPzseieReport(TZseieReportParameter &parameter, IReportHost &host)
 {
-    const TWorkingContext &context = CardPrintContext();
     TReportFlow flow(host);
-    TReport &report = flow.Report();
-    flow.LoadTemplate(QStringLiteral("pzseie"));
-    flow.SetDocTemplate(QStringLiteral("pzseie.rtf"));
-    const TPeriod &period = *context.CurrentPeriod;
-    const auto range = ZseieHalfYearRange(parameter.PeriodChoice, period.date_from, period.date_to);
-    // no half-year (the whole year) prints no half-year label
-    const QString semester = parameter.PeriodChoice == 0   ? QStringLiteral("I")
-                             : parameter.PeriodChoice == 1 ? QStringLiteral("II")
-                                                           : QString();
-    report.SetVariable(QStringLiteral("company_id"), context.CurrentCompany->Id);
-    report.SetVariable(QStringLiteral("period_id"), period.Id);
-    FillStandardReportVariables(report);
-    report.SetVariable(QStringLiteral("person_id"), parameter.PersonId);
-    report.SetVariable(QStringLiteral("semester"), semester);
-    QVariantMap values{{QStringLiteral("company_id"), context.CurrentCompany->Id},
-                       {QStringLiteral("period_id"), period.Id},
-                       {QStringLiteral("person_id"), parameter.PersonId}};
-    if (range.first.isValid()) {
-        report.SetVariable(QStringLiteral("date_from"), DateCellText(range.first));
-        report.SetVariable(QStringLiteral("date_to"), DateCellText(range.second));
-        values.insert(QStringLiteral("date_from"), range.first);
-        values.insert(QStringLiteral("date_to"), range.second);
-    }
+    const QString semester = ZseieSemester(parameter.PeriodChoice);
+    const QVariantMap values = StartZseieReport(flow, QStringLiteral("pzseie"), parameter, semester,
+                                                ZseieHalfYearOfPeriod(parameter.PeriodChoice));
     std::shared_ptr<TReportQuery> queries[12];
     for (int n : {1, 8, 9, 10, 11})
         queries[n] = BoundResourceQuery(host, QStringLiteral("SQL_ZPZR%1").arg(n), values);
-
     auto halfYear = host.CreateClientDataSet();
     halfYear->AddField(QStringLiteral("semester"), TReportFieldType::String, 5);
     halfYear->AppendRow({semester});
@@ -228,6 +195,7 @@ void PrintPzseieReport(TZseieReportParameter &parameter, IReportHost &host)
             }
         }
     }
+    TReport &report = flow.Report();
     report.SetDataSet(QStringLiteral("Firm"), queries[1]);
     report.SetDataSet(QStringLiteral("Groups"), groups);
     report.SetDataSet(QStringLiteral("Recycled"), queries[8]);
