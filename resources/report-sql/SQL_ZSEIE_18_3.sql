@@ -1,20 +1,21 @@
 -- Per WEEE group of the 2018 classification, the equipment of the company's
--- (:company_id) live KEO entries and KEZSEiE collected entries of the period's
--- (:period_id) cards in kg: from households, from other users, handed over.
+-- (:company_id) live KEO entries and KEZSEiE collected entries dated :date_from
+-- to :date_to in kg: from households, from other users, handed over.
 WITH eq (group_id, el_type, mass, entry_type, communal, kez) AS (
   SELECT z."zseie_id", z."zseie_type", z."mass", e."type", k."communal", 0
   FROM "keo_element" e
-    JOIN "keo" k ON k."id" = e."keo_id" AND k."deleted" = 0 AND k."period_id" = :period_id
+    JOIN "keo" k ON k."id" = e."keo_id" AND k."deleted" = 0
     JOIN "department" d ON d."id" = k."department_id" AND d."deleted" = 0 AND d."company_id" = :company_id
     JOIN "zseie_element" z ON z."keo_element_id" = e."id"
-  WHERE e."deleted" = 0
+  WHERE e."deleted" = 0 AND CAST(e."date" AS DATE) BETWEEN :date_from AND :date_to
   UNION ALL
   SELECT z."zseie_id", z."zseie_type", z."mass", c."type", 0, 1
   FROM "kezseie_collected" c
-    JOIN "kezseie" k ON k."id" = c."kezseie_id" AND k."deleted" = 0 AND k."period_id" = :period_id
+    JOIN "kezseie" k ON k."id" = c."kezseie_id" AND k."deleted" = 0
     JOIN "department" d ON d."id" = k."department_id" AND d."deleted" = 0 AND d."company_id" = :company_id
     JOIN "zseie_element" z ON z."kezseie_collected_id" = c."id"
-  WHERE c."deleted" = 0 AND ((c."type" IN (1, 2) AND c."zseie_type" = 1) OR c."type" = 3)
+  WHERE c."deleted" = 0 AND CAST(c."date" AS DATE) BETWEEN :date_from AND :date_to
+    AND ((c."type" IN (1, 2) AND c."zseie_type" = 1) OR c."type" = 3)
 ),
 flagged AS (
   SELECT group_id, el_type, mass,

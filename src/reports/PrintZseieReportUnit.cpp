@@ -106,6 +106,8 @@ void PrintZrReport(TZseieReportParameter &parameter, IReportHost &host)
     const auto firm = BoundResourceQuery(host, QStringLiteral("SQL_ZR1"), values);
     const auto points = BoundResourceQuery(host, QStringLiteral("SQL_ZR2"), values);
     const auto person = BoundResourceQuery(host, QStringLiteral("SQL_ZR9"), values);
+    // the groups of the 2018 classification follow the kinds of the catalogue
+    const auto groups2018 = BoundResourceQuery(host, QStringLiteral("SQL_ZSEIE_18_3"), values);
     auto groups = host.CreateClientDataSet();
     for (const char *field : {"group_desc", "kind_desc"})
         groups->AddField(QLatin1String(field), TReportFieldType::String, 1000);
@@ -135,6 +137,7 @@ void PrintZrReport(TZseieReportParameter &parameter, IReportHost &host)
     report.SetDataSet(QStringLiteral("Firm"), firm);
     report.SetDataSet(QStringLiteral("Points"), points);
     report.SetDataSet(QStringLiteral("Groups"), groups);
+    report.SetDataSet(QStringLiteral("Groups2018"), groups2018);
     report.SetDataSet(QStringLiteral("Person"), person);
     SetDocDataSets(host, {firm, points, groups, halfYear, person});
     flow.Output(QString(), false);

@@ -98,6 +98,7 @@ protected:
 TEST_F(ZseieReportPrint, TheHalfYearsGroupsWithTheSplitGroupOnEachOfItsRows)
 {
     SampleEntries();
+    Collected(1, 1, "2017-04-04 08:00", 90115, 0, 0.3); // a group of the 2018 classification
     struct Case
     {
         int choice;
@@ -130,6 +131,10 @@ TEST_F(ZseieReportPrint, TheHalfYearsGroupsWithTheSplitGroupOnEachOfItsRows)
         EXPECT_EQ(ObjectTexts(document, S("VReceived1")), c.households);
         EXPECT_EQ(ObjectTexts(document, S("VReceived2")), c.others);
         EXPECT_EQ(ObjectTexts(document, S("VGiven")), c.given);
+        // the six groups of the 2018 classification follow, with the half-year's masses
+        const QStringList groups2018 = ObjectTexts(document, S("VReceived2018a"));
+        ASSERT_EQ(groups2018.size(), 6);
+        EXPECT_EQ(groups2018[0], c.choice == 0 ? S("300,0") : S("0,0"));
         if (c.choice == 0)
             KeepFirstPage(document, S("zr"));
     }
