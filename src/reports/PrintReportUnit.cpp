@@ -28,6 +28,7 @@
 #include "PrintZKekosReportUnit.h"
 #include "PrintZkepReportUnit.h"
 #include "PrintZodpReportUnit.h"
+#include "PrintZseieReportUnit.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportHostUnit.h"
 
@@ -51,6 +52,9 @@ void InstallPrintRoutines()
     routines.Kekos = &PrintKekosCard;
     routines.KekosDose = &PrintSludgeDoseInformation;
     routines.Ozb = &PrintOzbQuarterReport;
+    routines.CollectedZseie = &PrintZrReport;
+    routines.Zseie = &PrintZseie18Report;
+    routines.ProcessedZseie = &PrintPzseieReport;
     routines.Osop1 = &PrintOsop1Form;
     routines.Opak = &PrintOpakForm;
     routines.Opak2016 = &PrintOpak2016Form;

@@ -4,6 +4,7 @@
 #include "DepartmentInventoryUnit.h"
 #include "DepartmentStockListUnit.h"
 #include "DepartmentStockMenuUnit.h"
+#include "EvidenceReportFramesUnit.h"
 #include "EvidenceReportMenuUnit.h"
 #include "FrameNumbers.h"
 #include "InitialCardStockUnit.h"
@@ -20,5 +21,8 @@ QList<TAreaFrame> StockFrames()
         {fnInitialCardStockListFrame, [] { return new TInitialCardStockListFrame; }},
         {fnInitialCardStockFrame, [] { return new TInitialCardStockFrame; }},
         {fnEvidenceReportMenuFrame, [] { return new TEvidenceReportMenuFrame; }},
+        {fnZZReportFrame, [] { return new TZZReportFrame; }},
+        {fnZSEiEReportFrame, [] { return new TZSEiEReportFrame; }},
+        {fnBatteryReportFrame, [] { return new TBatteryReportFrame; }},
     };
 }

@@ -1979,3 +1979,26 @@ TEST_F(ScreensFit, TheDpuScreensFitA1366By768Window)
     form->CloseAllChildFrames();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
+
+TEST_F(ScreensFit, TheRegistersYearlyReportPagesFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=108\r\n"));
+    StartFitted();
+    QStringList faults;
+    for (const char *year : {"2009", "2017"}) {
+        TContextComboBox *periods = form->Selectors()->PeriodComboBox;
+        periods->Pick(periods->findText(QString::fromUtf8(year)));
+        auto *menu =
+            dynamic_cast<TPageMenuFrame *>(OpenFromMenu(QStringLiteral("Ewidencja"), QStringLiteral("Sprawozdania")));
+        ASSERT_NE(menu, nullptr);
+        CheckEveryPage(*menu, QStringLiteral("Sprawozdania ") + QString::fromUtf8(year), faults);
+        menu->MenuPager->setCurrentIndex(1);
+        auto *types = menu->PageFrame(1)->findChild<QWidget *>(QStringLiteral("FType"));
+        ASSERT_NE(types, nullptr);
+        for (QAbstractButton *type : types->findChildren<QAbstractButton *>()) {
+            type->click();
+            CheckEveryPage(*menu, QStringLiteral("Sprawozdania › Odpady › ") + type->text(), faults);
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}

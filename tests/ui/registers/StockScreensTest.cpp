@@ -12,6 +12,7 @@
 #include "DepartmentStockListUnit.h"
 #include "DepartmentStockMenuUnit.h"
 #include "DialogCodes.h"
+#include "EvidenceReportFramesUnit.h"
 #include "EvidenceReportMenuUnit.h"
 #include "FrameNumbers.h"
 #include "FramesUtils.h"
@@ -301,8 +302,7 @@ TEST_F(StockScreens, TheReportMenuOpensOnItsYearsPageAndResetsAPageOncePerShowin
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(menu->MenuPager->isTabVisible(TEvidenceReportMenuFrame::BdoWastePage));
     EXPECT_EQ(menu->MenuPager->currentIndex(), int(TEvidenceReportMenuFrame::WastePage));
-    // The reports are not built yet: their pages say so.
-    EXPECT_NE(dynamic_cast<TUnavailableFrame *>(menu->MadePageFrame(TEvidenceReportMenuFrame::WastePage)), nullptr);
+    EXPECT_NE(dynamic_cast<TZZReportFrame *>(menu->MadePageFrame(TEvidenceReportMenuFrame::WastePage)), nullptr);
 
     menu->MenuPager->setCurrentIndex(TEvidenceReportMenuFrame::ZseiePage);
     TBaseFrame *zseie = menu->MadePageFrame(TEvidenceReportMenuFrame::ZseiePage);
