@@ -115,23 +115,35 @@ void LayDpoRadioButtons(QButtonGroup *group, int columns)
         grid->addWidget(buttons[i], i / columns, i % columns);
 }
 
-// A summary grid of the form: four header rows, then the nine packaging kinds and "Razem".
-QTableWidget *NewDpo18SummaryGrid(QWidget *parent, bool dpr)
+// A read-only summary grid without headers of its own: its first rows are the captions.
+QTableWidget *NewDpoSummaryTable(QWidget *parent, int rows, int columns)
 {
-    const QList<int> widths = dpr ? QList<int>{160, 90, 120, 120} : QList<int>{160, 90, 120, 120, 120};
-    auto *table = new QTableWidget(13, int(widths.size()), parent);
+    auto *table = new QTableWidget(rows, columns, parent);
     table->horizontalHeader()->hide();
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setWordWrap(true);
+    return table;
+}
+
+void PutDpoSummaryHeader(QTableWidget *table, int row, int column, const QString &text, int rows, int columns)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    item->setFlags(Qt::ItemIsEnabled);
+    table->setItem(row, column, item);
+    if (rows > 1 || columns > 1)
+        table->setSpan(row, column, rows, columns);
+}
+
+// A summary grid of the form: four header rows, then the nine packaging kinds and "Razem".
+QTableWidget *NewDpo18SummaryGrid(QWidget *parent, bool dpr)
+{
+    const QList<int> widths = dpr ? QList<int>{160, 90, 120, 120} : QList<int>{160, 90, 120, 120, 120};
+    QTableWidget *table = NewDpoSummaryTable(parent, 13, int(widths.size()));
     const auto put = [table](int row, int column, const QString &text, int rows = 1, int columns = 1) {
-        auto *item = new QTableWidgetItem(text);
-        item->setTextAlignment(Qt::AlignCenter);
-        item->setFlags(Qt::ItemIsEnabled);
-        table->setItem(row, column, item);
-        if (rows > 1 || columns > 1)
-            table->setSpan(row, column, rows, columns);
+        PutDpoSummaryHeader(table, row, column, text, rows, columns);
     };
     const int kinds = int(widths.size()) - 2;
     put(0, 0, QStringLiteral("Rodzaj opakowania"), 3);
@@ -182,19 +194,9 @@ QTableWidget *NewDpo15SummaryGrid(QWidget *parent, bool dpr)
 {
     const QList<int> widths =
         dpr ? QList<int>{49, 160, 80, 80, 80, 110} : QList<int>{49, 160, 80, 0, 0, 0, 130, 100, 75, 75};
-    auto *table = new QTableWidget(19, int(widths.size()), parent);
-    table->horizontalHeader()->hide();
-    table->verticalHeader()->hide();
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->setWordWrap(true);
+    QTableWidget *table = NewDpoSummaryTable(parent, 19, int(widths.size()));
     const auto put = [table](int row, int column, const QString &text, int rows = 1, int columns = 1) {
-        auto *item = new QTableWidgetItem(text);
-        item->setTextAlignment(Qt::AlignCenter);
-        item->setFlags(Qt::ItemIsEnabled);
-        table->setItem(row, column, item);
-        if (rows > 1 || columns > 1)
-            table->setSpan(row, column, rows, columns);
+        PutDpoSummaryHeader(table, row, column, text, rows, columns);
     };
     put(0, 0, QStringLiteral("Rodzaj opakowania"), 3, 2);
     put(3, 0, QStringLiteral("1"), 1, 2);
@@ -282,19 +284,9 @@ QTableWidget *NewDpoOldSummaryGrid(QWidget *parent, bool dpr)
 {
     const QList<int> widths =
         dpr ? QList<int>{49, 80, 80, 80, 80, 110} : QList<int>{49, 80, 80, 80, 80, 80, 95, 100, 75, 75};
-    auto *table = new QTableWidget(12, int(widths.size()), parent);
-    table->horizontalHeader()->hide();
-    table->verticalHeader()->hide();
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->setWordWrap(true);
+    QTableWidget *table = NewDpoSummaryTable(parent, 12, int(widths.size()));
     const auto put = [table](int row, int column, const QString &text, int rows = 1, int columns = 1) {
-        auto *item = new QTableWidgetItem(text);
-        item->setTextAlignment(Qt::AlignCenter);
-        item->setFlags(Qt::ItemIsEnabled);
-        table->setItem(row, column, item);
-        if (rows > 1 || columns > 1)
-            table->setSpan(row, column, rows, columns);
+        PutDpoSummaryHeader(table, row, column, text, rows, columns);
     };
     put(0, 0, QStringLiteral("Rodzaj opakowania"), 3, 2);
     put(3, 0, QStringLiteral("1"), 1, 2);

@@ -26,8 +26,6 @@ const struct
     const char *where;
     const char *left; // the screen still missing and the issue that builds it
 } kNotYetAvailable[] = {
-    {"Ewidencja › DPU", "353 DPU documents: issue 110"},
-    {"Statystyki › Statystyki kontrahentów", "8 contractor statistics: issue 111"},
     {"Komunalne › Statystyki przetwarzania", "275 processing statistics: issue 111"},
     {"Zakład ZSEiE › Statystyki przetwarzania", "276 processing statistics: issue 111"},
     {"Stacja dem. › Statystyki przetwarzania", "248 processing statistics: issue 111"},

@@ -73,6 +73,10 @@
 #include "WeightUnit.h"
 
 #include "ContextSelectorsUnit.h"
+#include "DpoBdoUnit.h"
+#include "DpoToBeSetListUnit.h"
+#include "DpuListUnit.h"
+#include "DpuUnit.h"
 #include "KezseieProcessingUnits.h"
 #include "KezseieUnit.h"
 #include <QAbstractButton>
@@ -89,10 +93,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include "DpoBdoUnit.h"
-#include "DpoToBeSetListUnit.h"
-#include "DpuListUnit.h"
-#include "DpuUnit.h"
 
 namespace {
 
