@@ -215,10 +215,10 @@ TKpoList TDpoDB::ListUncoveredQuarterKpo(int contrahentId, int documentId, int q
     return cards;
 }
 
-TKpoForDpoDOList TDpoDB::CollectUncoveredQuarterKpo(int contrahentId, int documentId, int quarter)
+TKpoForDpoDOList TDpoDB::QuarterKpoOffers(int contrahentId, int documentId, int quarter, bool uncovered)
 {
     TKpoForDpoDOList result;
-    for (const TKpoPtr &card : QuarterKpos(contrahentId, documentId, quarter, true)) {
+    for (const TKpoPtr &card : QuarterKpos(contrahentId, documentId, quarter, uncovered)) {
         auto offer = std::make_shared<TKpoForDpoDO>();
         offer->Id = card->Id;
         offer->kpo = card;
@@ -229,18 +229,14 @@ TKpoForDpoDOList TDpoDB::CollectUncoveredQuarterKpo(int contrahentId, int docume
     return result;
 }
 
+TKpoForDpoDOList TDpoDB::CollectUncoveredQuarterKpo(int contrahentId, int documentId, int quarter)
+{
+    return QuarterKpoOffers(contrahentId, documentId, quarter, true);
+}
+
 TKpoForDpoDOList TDpoDB::CollectQuarterKpo(int contrahentId, int documentId, int quarter)
 {
-    TKpoForDpoDOList result;
-    for (const TKpoPtr &card : QuarterKpos(contrahentId, documentId, quarter, false)) {
-        auto offer = std::make_shared<TKpoForDpoDO>();
-        offer->Id = card->Id;
-        offer->kpo = card;
-        offer->confirmed_mass = SumKpoMassOnOtherDpos(card->Id, documentId);
-        offer->available = true;
-        result.push_back(offer);
-    }
-    return result;
+    return QuarterKpoOffers(contrahentId, documentId, quarter, false);
 }
 
 double TDpoDB::SumKpoMassOnOtherDpos(int kpoId, int documentId)

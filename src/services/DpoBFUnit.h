@@ -51,6 +51,7 @@ private:
     double SumMassOnOtherDpos(QLatin1String link, int cardId, int documentId);
     int OtherDpoOfCard(QLatin1String link, int cardId, int documentId);
     TKpoList QuarterKpos(int contrahentId, int documentId, int quarter, bool uncovered);
+    TKpoForDpoDOList QuarterKpoOffers(int contrahentId, int documentId, int quarter, bool uncovered);
     TKpoForDpoDOList QuarterBdoKpos(int senderId, int documentId, int quarter, bool uncovered);
     TDpoToBeSetList FindDpoToBeIssuedFrom(bool bdoCards);
     void StoreSummary(const TDpo &document, bool inserting);
