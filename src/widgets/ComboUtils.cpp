@@ -274,6 +274,14 @@ bool ComboItemIsHidden(const QComboBox *combo, int index)
     return list && list->isRowHidden(index);
 }
 
+TDecreePtr ChosenShownDecree(const QComboBox *combo, const TDecreeList &decrees)
+{
+    const int index = combo->currentIndex();
+    if (index < 0 || ComboItemIsHidden(combo, index))
+        return nullptr;
+    return ComboBean(combo, decrees);
+}
+
 // ================================================================ fillers
 
 void PopulateDecisionCombo(QComboBox *combo, bool withNone)

@@ -164,6 +164,9 @@ TDecreeList PopulateRdDecreeChoice(QComboBox *combo, TWasteCode &wasteCode, int 
 // Whether an item is drawn red (outdated) or hidden.
 bool ComboItemIsRed(const QComboBox *combo, int index);
 bool ComboItemIsHidden(const QComboBox *combo, int index);
+// The decree chosen in a combo of PopulateRdDecreeChoice: none while nothing
+// or a hidden (not applicable) entry is chosen.
+TDecreePtr ChosenShownDecree(const QComboBox *combo, const TDecreeList &decrees);
 
 // ---------------------------------------------------------------- lookups and labels
 

@@ -19,6 +19,7 @@
 #include "GridUtils.h"
 #include "KeoElementProcessingUnit.h"
 #include "KezBFUnit.h"
+#include "KezseieProcessingUnits.h"
 #include "LookupEditUnit.h"
 #include "MainServicesUnit.h"
 #include "ProcessingBatch.h"
@@ -71,27 +72,14 @@ TBdoKezProcessingZseieFrame::TBdoKezProcessingZseieFrame(QWidget *parent) : TBas
     FieldsLayout->insertRow(1, FCaption);
     connect(FMass, &QDoubleSpinBox::valueChanged, this, [this] { FMassChange(); });
 
-    FMethodType =
-        NewRadioGroup(FieldsPanel, {QStringLiteral("w instalacji"), QStringLiteral("poza instalacją")}, [this] {
-            FMethodTypeClick();
-            Changed();
-        });
-    AddFieldRow(QStringLiteral("Przetwarzanie"), RadioGroupBox(FMethodType), false);
-    FPlant = new QComboBox(FieldsPanel);
-    FPlant->setObjectName(QStringLiteral("FPlant"));
-    AddFieldRow(QStringLiteral("Instalacja"), FPlant, false);
-    FRecycledMethod = new QComboBox(FieldsPanel);
-    FRecycledMethod->setObjectName(QStringLiteral("FRecycledMethod"));
-    AddFieldRow(QStringLiteral("Metoda R"), FRecycledMethod, false);
-    FDecree = new QComboBox(FieldsPanel);
-    FDecree->setObjectName(QStringLiteral("FDecree"));
-    AddFieldRow(QStringLiteral("Decyzja"), FDecree, false);
-    for (QComboBox *combo : {FPlant, FRecycledMethod, FDecree})
-        connect(combo, &QComboBox::activated, this, [this] { Changed(); });
-    FZseieType =
-        NewRadioGroup(FieldsPanel, {QStringLiteral("z gospodarstw domowych"), QStringLiteral("od innych użytkowników")},
-                      [this] { Changed(); });
-    AddFieldRow(QStringLiteral("Pochodzenie"), RadioGroupBox(FZseieType), false);
+    const TZseieProcessingRows place = AddZseieProcessingRows(
+        FieldsPanel, [this](const QString &caption, QWidget *control) { AddFieldRow(caption, control, false); },
+        [this] { FMethodTypeClick(); }, [this] { Changed(); });
+    FMethodType = place.MethodType;
+    FPlant = place.Plant;
+    FRecycledMethod = place.RecycledMethod;
+    FDecree = place.Decree;
+    FZseieType = place.Origin;
     auto *schemeBox = new QGroupBox(QStringLiteral("Schemat przetwarzania"), FieldsPanel);
     auto *schemeRow = new QHBoxLayout(schemeBox);
     FScheme = new QComboBox(schemeBox);
@@ -188,10 +176,7 @@ int TBdoKezProcessingZseieFrame::MethodType() const
 
 TDecreePtr TBdoKezProcessingZseieFrame::ChosenDecree() const
 {
-    const int index = FDecree->currentIndex();
-    if (index < 0 || ComboItemIsHidden(FDecree, index))
-        return nullptr;
-    return ComboBean(FDecree, Decrees);
+    return ChosenShownDecree(FDecree, Decrees);
 }
 
 TRecyclingMethodPtr TBdoKezProcessingZseieFrame::ChosenMethod() const

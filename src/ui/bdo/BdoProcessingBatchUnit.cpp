@@ -162,9 +162,7 @@ TDisposalMethodPtr TBdoProcessingBatchControls::ChosenDisposalMethod() const
 
 TDecreePtr TBdoProcessingBatchControls::ChosenDecree() const
 {
-    if (FDecree->currentIndex() < 0 || ComboItemIsHidden(FDecree, FDecree->currentIndex()))
-        return nullptr;
-    return ComboBean(FDecree, Decrees);
+    return ChosenShownDecree(FDecree, Decrees);
 }
 
 TBatchProcess TBdoProcessingBatchControls::Process() const

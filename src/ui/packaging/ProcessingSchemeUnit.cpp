@@ -495,9 +495,7 @@ void TProcessingSchemeFrame::AddOutputClick()
 
 TDecreePtr TProcessingSchemeFrame::ChosenDecree() const
 {
-    if (FDecree->currentIndex() < 0 || ComboItemIsHidden(FDecree, FDecree->currentIndex()))
-        return nullptr;
-    return ComboBean(FDecree, m_decrees);
+    return ChosenShownDecree(FDecree, m_decrees);
 }
 
 TPlantPtr TProcessingSchemeFrame::ChosenPlant() const

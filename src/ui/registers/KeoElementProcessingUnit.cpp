@@ -503,9 +503,7 @@ void TKeoElementProcessingFrame::FillDecrees(const TDecree *current)
 
 TDecreePtr TKeoElementProcessingFrame::ChosenDecree() const
 {
-    if (FDecree->currentIndex() < 0 || ComboItemIsHidden(FDecree, FDecree->currentIndex()))
-        return nullptr;
-    return ComboBean(FDecree, Decrees);
+    return ChosenShownDecree(FDecree, Decrees);
 }
 
 TPlantPtr TKeoElementProcessingFrame::ChosenPlant() const

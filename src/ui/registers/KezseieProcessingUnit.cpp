@@ -232,10 +232,7 @@ TKeoElementList TKezseieProcessingFrame::ProducedEntries() const
 
 TDecreePtr TKezseieProcessingFrame::ChosenDecree() const
 {
-    const int index = FDecree->currentIndex();
-    if (index < 0 || ComboItemIsHidden(FDecree, index))
-        return nullptr;
-    return ComboBean(FDecree, Decrees);
+    return ChosenShownDecree(FDecree, Decrees);
 }
 
 TPlantPtr TKezseieProcessingFrame::ChosenPlant() const

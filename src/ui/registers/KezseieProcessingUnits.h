@@ -40,6 +40,22 @@ QLabel *NewKezseieProducedHint(QWidget *parent);
 // "Pozycja została usunięta" of a processing's list.
 void WordKezseieElementGrid(TElementGrid *grid);
 
+// The place rows of the equipment processing editors (171 and the BDO card's
+// 566): in an installation or outside one, the installation, its R method,
+// the decision, then the equipment's origin.
+struct TZseieProcessingRows
+{
+    QButtonGroup *MethodType = nullptr;
+    QComboBox *Plant = nullptr;
+    QComboBox *RecycledMethod = nullptr;
+    QComboBox *Decree = nullptr;
+    QButtonGroup *Origin = nullptr;
+};
+TZseieProcessingRows AddZseieProcessingRows(QWidget *panel,
+                                            const std::function<void(const QString &, QWidget *)> &addRow,
+                                            const std::function<void()> &methodTypeClicked,
+                                            const std::function<void()> &changed);
+
 class TKezseieProcessingZseieFrame : public TKezseieBaseElementFrame
 {
 public:

@@ -104,6 +104,35 @@ void WordKezseieElementGrid(TElementGrid *grid)
 
 // ================================================================ 171
 
+TZseieProcessingRows AddZseieProcessingRows(QWidget *panel,
+                                            const std::function<void(const QString &, QWidget *)> &addRow,
+                                            const std::function<void()> &methodTypeClicked,
+                                            const std::function<void()> &changed)
+{
+    TZseieProcessingRows rows;
+    rows.MethodType = NewRadioGroup(panel, {QStringLiteral("w instalacji"), QStringLiteral("poza instalacją")},
+                                    [methodTypeClicked, changed] {
+                                        methodTypeClicked();
+                                        changed();
+                                    });
+    addRow(QStringLiteral("Przetwarzanie"), RadioGroupBox(rows.MethodType));
+    const auto combo = [panel, &addRow](const QString &caption, const QString &name) {
+        auto *box = new QComboBox(panel);
+        box->setObjectName(name);
+        addRow(caption, box);
+        return box;
+    };
+    rows.Plant = combo(QStringLiteral("Instalacja"), QStringLiteral("FPlant"));
+    rows.RecycledMethod = combo(QStringLiteral("Metoda R"), QStringLiteral("FRecycledMethod"));
+    rows.Decree = combo(QStringLiteral("Decyzja"), QStringLiteral("FDecree"));
+    for (QComboBox *box : {rows.Plant, rows.RecycledMethod, rows.Decree})
+        QObject::connect(box, &QComboBox::activated, box, changed);
+    rows.Origin = NewRadioGroup(
+        panel, {QStringLiteral("z gospodarstw domowych"), QStringLiteral("od innych użytkowników")}, changed);
+    addRow(QStringLiteral("Pochodzenie"), RadioGroupBox(rows.Origin));
+    return rows;
+}
+
 TKezseieProcessingZseieFrame::TKezseieProcessingZseieFrame()
 {
     SetDirectSave(true);
@@ -126,26 +155,14 @@ TKezseieProcessingZseieFrame::TKezseieProcessingZseieFrame()
     FPartNr = NewTextEdit(FieldsPanel, 20, changed);
     FPartNr->setObjectName(QStringLiteral("FPartNr"));
     AddFieldRow(QStringLiteral("Nr partii"), FPartNr, false);
-    FMethodType =
-        NewRadioGroup(FieldsPanel, {QStringLiteral("w instalacji"), QStringLiteral("poza instalacją")}, [this] {
-            FMethodTypeClick();
-            Changed();
-        });
-    AddFieldRow(QStringLiteral("Przetwarzanie"), RadioGroupBox(FMethodType), false);
-    FPlant = new QComboBox(FieldsPanel);
-    FPlant->setObjectName(QStringLiteral("FPlant"));
-    AddFieldRow(QStringLiteral("Instalacja"), FPlant, false);
-    FRecycledMethod = new QComboBox(FieldsPanel);
-    FRecycledMethod->setObjectName(QStringLiteral("FRecycledMethod"));
-    AddFieldRow(QStringLiteral("Metoda R"), FRecycledMethod, false);
-    FDecree = new QComboBox(FieldsPanel);
-    FDecree->setObjectName(QStringLiteral("FDecree"));
-    AddFieldRow(QStringLiteral("Decyzja"), FDecree, false);
-    for (QComboBox *combo : {FPlant, FRecycledMethod, FDecree})
-        connect(combo, &QComboBox::activated, this, changed);
-    FZseieType = NewRadioGroup(
-        FieldsPanel, {QStringLiteral("z gospodarstw domowych"), QStringLiteral("od innych użytkowników")}, changed);
-    AddFieldRow(QStringLiteral("Pochodzenie"), RadioGroupBox(FZseieType), false);
+    const TZseieProcessingRows place = AddZseieProcessingRows(
+        FieldsPanel, [this](const QString &caption, QWidget *control) { AddFieldRow(caption, control, false); },
+        [this] { FMethodTypeClick(); }, changed);
+    FMethodType = place.MethodType;
+    FPlant = place.Plant;
+    FRecycledMethod = place.RecycledMethod;
+    FDecree = place.Decree;
+    FZseieType = place.Origin;
     NextColumn();
     FieldsLayout->addRow(NewKezseieSchemeBox(FieldsPanel, FScheme, UseSchemeBtn));
     connect(UseSchemeBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { UseSchemeBtnClick(); }); });
@@ -319,10 +336,7 @@ double TKezseieProcessingZseieFrame::RemainingMass() const
 
 TDecreePtr TKezseieProcessingZseieFrame::ChosenDecree() const
 {
-    const int index = FDecree->currentIndex();
-    if (index < 0 || ComboItemIsHidden(FDecree, index))
-        return nullptr;
-    return ComboBean(FDecree, Decrees);
+    return ChosenShownDecree(FDecree, Decrees);
 }
 
 TPlantPtr TKezseieProcessingZseieFrame::ChosenPlant() const
