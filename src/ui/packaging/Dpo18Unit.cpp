@@ -42,8 +42,6 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-namespace {
-
 const QStringList &Dpo18PackagingTexts()
 {
     static const QStringList texts{
@@ -61,6 +59,8 @@ const QStringList &Dpo18RecoveryTexts()
                                    QStringLiteral("innych sposobów odzysku")};
     return texts;
 }
+
+namespace {
 
 QString Dpo18Year()
 {

@@ -23,6 +23,11 @@ class TBeanGrid;
 class TElementGrid;
 class TLookupEdit;
 
+// The packaging kinds and the kinds of recovery of the forms from 2018, in
+// the order of their codes.
+const QStringList &Dpo18PackagingTexts();
+const QStringList &Dpo18RecoveryTexts();
+
 // "Odpad opakowaniowy": one line, confirmed into the document in memory.
 class TDpoElementPackage2018Frame : public TBeanEditFrameOf<TDpoElement>
 {

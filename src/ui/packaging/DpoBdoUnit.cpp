@@ -11,6 +11,7 @@
 #include "ContrahentListUnit.h"
 #include "DataUnit.h"
 #include "DocumentNumberUnit.h"
+#include "Dpo18Unit.h"
 #include "DpoBFUnit.h"
 #include "FrameNumbers.h"
 #include "GridUtils.h"
@@ -37,24 +38,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QStringList &DpoBdoPackagingTexts()
-{
-    static const QStringList texts{
-        QStringLiteral("tworzywo sztuczne"), QStringLiteral("aluminium"), QStringLiteral("stali oraz pozostałe metale"),
-        QStringLiteral("papier i tektura"),  QStringLiteral("szkło"),     QStringLiteral("drewno"),
-        QStringLiteral("wielomateriałowe"),  QStringLiteral("pozostałe")};
-    return texts;
-}
-
-const QStringList &DpoBdoRecyclingTexts()
-{
-    static const QStringList texts{QStringLiteral("recyklingu materiału"), QStringLiteral("innych form recyklingu"),
-                                   QStringLiteral("przekształcania we współspalarniach"),
-                                   QStringLiteral("przekształcania w spalarniach"),
-                                   QStringLiteral("innych sposobów odzysku")};
-    return texts;
-}
 
 QString DpoBdoPeriodName()
 {
@@ -251,10 +234,10 @@ TDpoBdoElementFrame::TDpoBdoElementFrame()
         return combo;
     };
     FPackagingType =
-        codeCombo(QStringLiteral("Rodzaj opakowania"), &TDpoElement::packaging_type, DpoBdoPackagingTexts());
+        codeCombo(QStringLiteral("Rodzaj opakowania"), &TDpoElement::packaging_type, Dpo18PackagingTexts());
     FitComboDropDownHeight(FPackagingType);
     FRecyclingType =
-        codeCombo(QStringLiteral("Poddany odzyskowi w wyniku"), &TDpoElement::recycling_type, DpoBdoRecyclingTexts());
+        codeCombo(QStringLiteral("Poddany odzyskowi w wyniku"), &TDpoElement::recycling_type, Dpo18RecoveryTexts());
 
     FAdditionalGroup = BeginGroup(QStringLiteral("Kod odpadu z podgrupy 15 01"));
     auto *row = new QWidget(FieldsPanel);
@@ -315,7 +298,7 @@ void TDpoBdoElementFrame::ShowBean(const TBeanPtr &bean)
         PopulateRecyclingMethodCombo(FRecyclingMethod, DpoBdoPeriodName(), false);
     // A DPR offers the two kinds of recycling, a DPO the three other ways of recovery.
     FRecyclingType->clear();
-    const QStringList &texts = DpoBdoRecyclingTexts();
+    const QStringList &texts = Dpo18RecoveryTexts();
     for (int i = 0; i < texts.size(); ++i)
         if (DocumentKind == 2 ? i < 2 : DocumentKind == 1 ? i >= 2 : true)
             FRecyclingType->addItem(texts[i], i);
