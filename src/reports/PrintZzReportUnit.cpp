@@ -64,6 +64,17 @@ QString ZzMassText(const QVariant &value)
     return value.isNull() ? QString() : FormatFloat(QStringLiteral("0.000"), value.toDouble());
 }
 
+// A mass of the plant table up to 2010: thousands separated, three decimals;
+// a dry mass of 0 or less is "-"; none (no produced waste) empty.
+QString Zz2010MassText(const QVariant &value, bool dry)
+{
+    if (value.isNull())
+        return QString();
+    if (dry && value.toDouble() <= 0)
+        return QStringLiteral("-");
+    return FormatFloat(QStringLiteral("#,##0.000"), value.toDouble());
+}
+
 QString ZzFlagText(bool flag)
 {
     return flag ? QStringLiteral("-1") : QStringLiteral("0");
@@ -125,8 +136,8 @@ TDepartmentDecisionList ZzDepartmentDecisions(IReportHost &host, const QVariantM
 {
     const int year = values.value(QStringLiteral("period_year")).toInt();
     const int mode = DataDao()->GetKeoActivityMode();
-    const char *activityResource = mode == 2   ? "SQL_ZZ_13_3"
-                                   : mode == 3 ? "SQL_ZZ_13_4"
+    const char *activityResource = mode == 2                ? "SQL_ZZ_13_3"
+                                   : mode == 3              ? "SQL_ZZ_13_4"
                                    : mode >= 0 && mode <= 1 ? "SQL_ZZ_13_5"
                                                             : nullptr;
     TDepartmentDecisionList list;
@@ -348,8 +359,8 @@ void FillSection7Waste(const TZZReportParameter &parameter, TMemoryDataSet &plan
             while (cursor < rows.size() && !ZzRowOfPair(rows[cursor], pair))
                 ++cursor;
             const auto produced = BoundResourceQuery(host, QStringLiteral("SQL_ZZ_13_18"), ZzPairValues(values, pair));
-            ZzFillProduced(rows, cursor, pair, [&](const QVariantMap &row) { return ZzRowOfPair(row, pair); },
-                           *produced);
+            ZzFillProduced(
+                rows, cursor, pair, [&](const QVariantMap &row) { return ZzRowOfPair(row, pair); }, *produced);
         }
     } else {
         for (const auto &triple : triples) {
@@ -406,26 +417,41 @@ void SetZzReportVariables(TReport &report, const TZZReportParameter &parameter)
 std::shared_ptr<TMemoryDataSet> DefineDepartmentDecisionFields(IReportHost &host)
 {
     static const TCardReportField fields[] = {
-        {"id", TReportFieldType::Integer, 0},       {"d_type", TReportFieldType::Integer, 0},
-        {"v_name", TReportFieldType::String, 20},   {"c_name", TReportFieldType::String, 30},
-        {"city", TReportFieldType::String, 40},     {"street", TReportFieldType::String, 50},
-        {"house_nr", TReportFieldType::String, 20}, {"flat_nr", TReportFieldType::String, 20},
-        {"d_sign", TReportFieldType::String, 100},  {"d_create", TReportFieldType::String, 15},
-        {"d_from", TReportFieldType::String, 15},   {"d_expire", TReportFieldType::String, 15},
-        {"d_org", TReportFieldType::String, 50},    {"produce", TReportFieldType::Integer, 0},
-        {"collect", TReportFieldType::Integer, 0},  {"recycle", TReportFieldType::Integer, 0},
-        {"dispose", TReportFieldType::Integer, 0},  {"community", TReportFieldType::Integer, 0},
+        {"id", TReportFieldType::Integer, 0},         {"d_type", TReportFieldType::Integer, 0},
+        {"v_name", TReportFieldType::String, 20},     {"c_name", TReportFieldType::String, 30},
+        {"city", TReportFieldType::String, 40},       {"street", TReportFieldType::String, 50},
+        {"house_nr", TReportFieldType::String, 20},   {"flat_nr", TReportFieldType::String, 20},
+        {"d_sign", TReportFieldType::String, 100},    {"d_create", TReportFieldType::String, 15},
+        {"d_from", TReportFieldType::String, 15},     {"d_expire", TReportFieldType::String, 15},
+        {"d_org", TReportFieldType::String, 50},      {"produce", TReportFieldType::Integer, 0},
+        {"collect", TReportFieldType::Integer, 0},    {"recycle", TReportFieldType::Integer, 0},
+        {"dispose", TReportFieldType::Integer, 0},    {"community", TReportFieldType::Integer, 0},
         {"start_date", TReportFieldType::String, 15}, {"end_date", TReportFieldType::String, 15}};
     return CreateCardReportDataSet(host, fields);
 }
 
 std::shared_ptr<TMemoryDataSet> DefinePlantTableFields(IReportHost &host)
 {
-    static const std::pair<const char *, int> fields[] = {
-        {"lp", 4},       {"plant_id", 6},  {"plant_name", 200}, {"plant_type", 100}, {"plant_processing_type", 30},
-        {"decision_limit", 10}, {"capacity", 10}, {"method_id", 6}, {"symbol", 10},  {"wsc_id1", 10},
-        {"code1", 10},   {"desc1", 300},   {"mass1", 10},       {"dry_mass1", 10},   {"show_dry1", 10},
-        {"code2", 10},   {"desc2", 300},   {"mass2", 10},       {"dry_mass2", 10},   {"show_dry2", 10}};
+    static const std::pair<const char *, int> fields[] = {{"lp", 4},
+                                                          {"plant_id", 6},
+                                                          {"plant_name", 200},
+                                                          {"plant_type", 100},
+                                                          {"plant_processing_type", 30},
+                                                          {"decision_limit", 10},
+                                                          {"capacity", 10},
+                                                          {"method_id", 6},
+                                                          {"symbol", 10},
+                                                          {"wsc_id1", 10},
+                                                          {"code1", 10},
+                                                          {"desc1", 300},
+                                                          {"mass1", 10},
+                                                          {"dry_mass1", 10},
+                                                          {"show_dry1", 10},
+                                                          {"code2", 10},
+                                                          {"desc2", 300},
+                                                          {"mass2", 10},
+                                                          {"dry_mass2", 10},
+                                                          {"show_dry2", 10}};
     auto plants = host.CreateClientDataSet();
     for (const auto &[name, size] : fields)
         plants->AddField(QLatin1String(name), TReportFieldType::String, size);
@@ -542,7 +568,7 @@ void FillAnnualSummaryData2011(const TZZReportParameter &parameter, TMemoryDataS
     TfrxDOCExport &doc = host.GetDocExport();
     doc.SetDataSetCount(15);
     const std::shared_ptr<TReportDataSet> docSets[] = {
-        holder,     places,     function->decisions, nullptr,    queries[0], queries[1],  queries[2],  queries[3],
+        holder,     places,     function->decisions, nullptr,    queries[0], queries[1],   queries[2], queries[3],
         queries[4], queries[5], queries[6],          queries[7], nullptr,    pgoDecisions, pgoProduced};
     for (size_t i = 0; i < std::size(docSets); ++i)
         doc.DataSets[i] = docSets[i];
@@ -556,15 +582,63 @@ void FillAnnualSummaryData2011(const TZZReportParameter &parameter, TMemoryDataS
 
 void FillAnnualSummaryDocData2010(const TZZReportParameter &parameter, IReportHost &host)
 {
-    (void)parameter;
-    (void)host;
+    TfrxDOCExport &doc = host.GetDocExport();
+    doc.Template = QStringLiteral("zz.rtf");
+    const QVariantMap values = ZzQueryValues(parameter);
+    doc.SetDataSetCount(15);
+    for (int n = 0; n <= 13; ++n)
+        doc.DataSets[size_t(n)] = BoundResourceQuery(host, QStringLiteral("SQL_ZZ%1").arg(n), values);
+    auto plants = DefinePlantTableFields(host);
+    plants->AddField(QStringLiteral("method"), TReportFieldType::String, 10);
+    const auto query = BoundResourceQuery(host, QStringLiteral("SQL_ZZ14"), values);
+    int lastPlant = 0, lastMethod = -1, lastCode = -1, counter = 0;
+    for (int r = 0; r < query->RecordCount(); ++r) {
+        const int plant = ZzField(*query, r, "plant_id").toInt();
+        const int rec = ZzField(*query, r, "rec_id").toInt(), dis = ZzField(*query, r, "dis_id").toInt();
+        const int code = ZzField(*query, r, "wsc_id").toInt();
+        const QString method = ZzText(*query, r, "d_symbol") + ZzText(*query, r, "r_symbol");
+        QVariantMap row;
+        const auto processed = [&] {
+            row.insert(QStringLiteral("code1"), ZzText(*query, r, "code1"));
+            row.insert(QStringLiteral("desc1"), ZzText(*query, r, "desc1"));
+            row.insert(QStringLiteral("mass1"), Zz2010MassText(ZzField(*query, r, "mass1"), false));
+            row.insert(QStringLiteral("dry_mass1"), Zz2010MassText(ZzField(*query, r, "dry_mass1"), true));
+        };
+        if (plant != lastPlant) {
+            lastPlant = plant;
+            lastCode = code;
+            lastMethod = rec + dis;
+            row.insert(QStringLiteral("lp"), QString::number(++counter));
+            row.insert(QStringLiteral("plant_name"), ZzText(*query, r, "plant_name"));
+            row.insert(QStringLiteral("plant_type"), ZzText(*query, r, "plant_type"));
+            row.insert(QStringLiteral("capacity"), ZzWholeText(ZzField(*query, r, "capacity")));
+            row.insert(QStringLiteral("method"), method);
+            processed();
+        } else if (rec != lastMethod && dis != lastMethod) {
+            row.insert(QStringLiteral("method"), method);
+            processed();
+            lastCode = code;
+            lastMethod = rec + dis;
+        } else if (code != lastCode) {
+            processed();
+            lastCode = code;
+        }
+        row.insert(QStringLiteral("plant_id"), QString::number(plant));
+        row.insert(QStringLiteral("code2"), ZzText(*query, r, "code2"));
+        row.insert(QStringLiteral("desc2"), ZzText(*query, r, "desc2"));
+        row.insert(QStringLiteral("mass2"), Zz2010MassText(ZzField(*query, r, "mass2"), false));
+        row.insert(QStringLiteral("dry_mass2"), Zz2010MassText(ZzField(*query, r, "dry_mass2"), true));
+        plants->AppendRecord(row);
+    }
+    plants->First();
+    doc.DataSets[14] = plants;
 }
 
 void PrintAnnualSummaryReport(TZZReportParameter &parameter, IReportHost &host)
 {
     auto sections = host.CreateClientDataSet();
-    for (const char *field : {"show_2", "show_3", "show_4", "show_5a", "show_5b", "show_5c", "show_6a", "show_6b",
-                              "show_7", "att_count"})
+    for (const char *field :
+         {"show_2", "show_3", "show_4", "show_5a", "show_5b", "show_5c", "show_6a", "show_6b", "show_7", "att_count"})
         sections->AddField(QLatin1String(field), TReportFieldType::Integer);
     sections->AddField(QStringLiteral("split_produced_by_communes"), TReportFieldType::Boolean);
     TReportFlow flow(host);
@@ -581,8 +655,8 @@ void PrintAnnualSummaryReport(TZZReportParameter &parameter, IReportHost &host)
         host.GetDataSet(2)->SetDataSet(departments);
         host.GetDataSet(3)->SetDataSet(plants);
         const TfrxDOCExport &doc = host.GetDocExport();
-        const char *const names[] = {"Holder",     nullptr,      nullptr,      nullptr,      "Produced",
-                                     "Communal",   "Collected",  "Recovery5A", "Recovery5B", "Recovery5C",
+        const char *const names[] = {"Holder",     nullptr,      nullptr,      nullptr,        "Produced",
+                                     "Communal",   "Collected",  "Recovery5A", "Recovery5B",   "Recovery5C",
                                      "Disposal6A", "Disposal6B", nullptr,      "PgoDecisions", "PgoProduced"};
         for (size_t i = 0; i < std::size(names); ++i)
             if (names[i])
@@ -593,6 +667,12 @@ void PrintAnnualSummaryReport(TZZReportParameter &parameter, IReportHost &host)
         flow.LoadTemplate(QStringLiteral("zz"));
         flow.SetDocTemplate(QStringLiteral("zz.rtf"));
         FillAnnualSummaryDocData2010(parameter, host);
+        const TfrxDOCExport &doc = host.GetDocExport();
+        const char *const names[] = {"Holder",     "Producing",  "Collecting", "Recovering", "Disposing",
+                                     "Places",     "Activity",   "Produced",   "Received",   "Recovery5A",
+                                     "Recovery5B", "Recovery5C", "Disposal6A", "Disposal6B", "Plants"};
+        for (size_t i = 0; i < std::size(names); ++i)
+            report.SetDataSet(QLatin1String(names[i]), doc.DataSets[i]);
     }
     SetZzReportVariables(report, parameter);
     FillStandardReportVariables(report);

@@ -105,10 +105,9 @@ TEST_F(ZzPrint, TwoRecoveryDecisionsGiveSixEntriesOfTheDepartment)
     const QStringList fields{S("id"), S("d_type"), S("city"), S("d_sign"), S("d_expire")};
     const QString id = QString::number(DepartmentId);
     EXPECT_EQ(RowsText(*data.departments, fields),
-              (QStringList{id + S("|1|Terespol|WOŚ.6233.1.2020|") + DateCellText(QDate(2090, 12, 31)),
-                           id + S("|2|||"), id + S("|3||R/1 'pilne' [a]|"),
-                           id + S("|3||R/2|") + DateCellText(QDate(2030, 5, 10)), id + S("|4|||"),
-                           id + S("|5|||")}));
+              (QStringList{id + S("|1|Terespol|WOŚ.6233.1.2020|") + DateCellText(QDate(2090, 12, 31)), id + S("|2|||"),
+                           id + S("|3||R/1 'pilne' [a]|"), id + S("|3||R/2|") + DateCellText(QDate(2030, 5, 10)),
+                           id + S("|4|||"), id + S("|5|||")}));
     // the activity from the decisions: producing and recovery
     EXPECT_EQ(RowText(*data.departments, 0, {S("produce"), S("collect"), S("recycle"), S("dispose"), S("community")}),
               S("-1|0|-2|0|0"));
@@ -144,9 +143,9 @@ TEST_F(ZzPrint, TheKindsOfActivityFollowTheActivityMode)
         DataDao()->SetKeoActivityMode(c.mode);
         const TZzData data = Fill(Parameter());
         ASSERT_EQ(data.departments->RecordCount(), 5);
-        EXPECT_EQ(RowText(*data.departments, 0,
-                          {S("produce"), S("collect"), S("recycle"), S("dispose"), S("community")}),
-                  QString::fromUtf8(c.activity));
+        EXPECT_EQ(
+            RowText(*data.departments, 0, {S("produce"), S("collect"), S("recycle"), S("dispose"), S("community")}),
+            QString::fromUtf8(c.activity));
     }
 }
 
@@ -174,16 +173,16 @@ TEST_F(ZzPrint, TheCompanyForServiceProductionAndTheServedCommunesUpTo2012)
     EntryRow(card, 1, S("2024-03-01"), S(R"(, "produced_type", "pgo_voivodship_id", "produced_mass")"),
              S(", 2, 7, 0.5"));
     const TZzData company = Fill(Parameter(0, 7));
-    EXPECT_EQ(RowsText(*company.departments, {S("id"), S("d_type"), S("city"), S("produce"), S("community")}),
-              (QStringList{S("-1|1|Świdnik|-1|0"), S("-1|2||-1|0"), S("-1|3||-1|0"), S("-1|4||-1|0"),
-                           S("-1|5||-1|0")}));
+    EXPECT_EQ(
+        RowsText(*company.departments, {S("id"), S("d_type"), S("city"), S("produce"), S("community")}),
+        (QStringList{S("-1|1|Świdnik|-1|0"), S("-1|2||-1|0"), S("-1|3||-1|0"), S("-1|4||-1|0"), S("-1|5||-1|0")}));
 
     Row(S("commune_info"), S(R"("department_id", "voivodship_id", "commune_id", "deleted")"),
         S("%1, 2, 811, 0").arg(DepartmentId));
     for (const char *year : {"2012", "2013"}) {
         const int communal = Card(Code200301, QString::fromUtf8(year));
-        EntryRow(communal, 10, S("%1-04-01").arg(QString::fromUtf8(year)),
-                 S(R"(, "commune_id", "community_mass")"), S(", 811, 2"));
+        EntryRow(communal, 10, S("%1-04-01").arg(QString::fromUtf8(year)), S(R"(, "commune_id", "community_mass")"),
+                 S(", 811, 2"));
     }
     struct Case
     {
@@ -211,22 +210,21 @@ TEST_F(ZzPrint, TheSectionFlagsAndTheAttachmentCount)
     const int card = Card(Code150106);
     EntryRow(card, 1, S("2024-01-10"), S(R"(, "produced_mass")"), S(", 1.5"));
     EntryRow(card, 2, S("2024-01-11"), S(R"(, "received_mass", "purpose")"), S(", 0.25, 0"));
-    const int plant = Row(S("plant"), S(R"("name", "department_id", "deleted")"),
-                          S("'Linia sortownicza', %1, 0").arg(DepartmentId));
-    EntryRow(card, 4, S("2024-01-12"),
-             S(R"(, "manage_mass", "method_type", "recycling_method_id", "plant_id")"),
+    const int plant =
+        Row(S("plant"), S(R"("name", "department_id", "deleted")"), S("'Linia sortownicza', %1, 0").arg(DepartmentId));
+    EntryRow(card, 4, S("2024-01-12"), S(R"(, "manage_mass", "method_type", "recycling_method_id", "plant_id")"),
              S(", 0.5, 0, %1, %2").arg(R5).arg(plant));
     EntryRow(card, 3, S("2024-01-13"), S(R"(, "manage_mass", "method_type", "disposal_method_id")"),
              S(", 0.125, 1, %1").arg(D10));
-    const QStringList flags{S("show_2"),  S("show_3"),  S("show_4"),  S("show_5a"),   S("show_5b"),
-                            S("show_5c"), S("show_6a"), S("show_6b"), S("show_7"), S("att_count")};
+    const QStringList flags{S("show_2"),  S("show_3"),  S("show_4"),  S("show_5a"), S("show_5b"),
+                            S("show_5c"), S("show_6a"), S("show_6b"), S("show_7"),  S("att_count")};
     EXPECT_EQ(RowText(*Fill(Parameter()).sections, 0, flags), S("1|0|1|1|0|0|0|1|1|7"));
 
     const TPreparedReport document = Print(Parameter());
-    for (const auto &[box, ticked] : {std::pair{"CSection1A", "x"}, std::pair{"CSection2", "x"},
-                                      std::pair{"CSection3", "-"}, std::pair{"CSection5A", "x"},
-                                      std::pair{"CSection5B", "-"}, std::pair{"CSection6B", "x"},
-                                      std::pair{"CSection7", "x"}, std::pair{"CSection8", "-"}})
+    for (const auto &[box, ticked] :
+         {std::pair{"CSection1A", "x"}, std::pair{"CSection2", "x"}, std::pair{"CSection3", "-"},
+          std::pair{"CSection5A", "x"}, std::pair{"CSection5B", "-"}, std::pair{"CSection6B", "x"},
+          std::pair{"CSection7", "x"}, std::pair{"CSection8", "-"}})
         EXPECT_EQ(ObjectTexts(document, QString::fromUtf8(box)), QStringList{QString::fromUtf8(ticked)}) << box;
     EXPECT_EQ(ObjectTexts(document, S("VAttachments")), QStringList{S("7")});
     EXPECT_EQ(ObjectTexts(document, S("ProducedV3")), QStringList{S("1,500")});
@@ -261,8 +259,11 @@ TEST_F(ZzPrint, Section7PerMethodOrPerProcessedCode)
         const char *column = type == 4 ? "recycling_method_id" : "disposal_method_id";
         EntryRow(Card(code), type, S("2024-05-01"),
                  S(R"(, "manage_mass", "method_type", "%1", "plant_id", "part_nr_id")").arg(QLatin1String(column)),
-                 S(", %1, 0, %2, %3, %4").arg(mass).arg(method).arg(plantId).arg(partId ? QString::number(partId)
-                                                                                          : S("NULL")));
+                 S(", %1, 0, %2, %3, %4")
+                     .arg(mass)
+                     .arg(method)
+                     .arg(plantId)
+                     .arg(partId ? QString::number(partId) : S("NULL")));
     };
     processed(Code150106, 4, R5, plant, 2, p1);
     processed(Code150109, 4, R5, plant, 1, p2);
@@ -311,6 +312,44 @@ TEST_F(ZzPrint, TheDocFormListsEachPlaceWithItsDecisions)
     EXPECT_TRUE(text.contains(S("R/1"))) << text.toStdString();
     EXPECT_TRUE(text.contains(S("R/2")));
     EXPECT_TRUE(text.contains(S("Terespol")));
+}
+
+// Up to 2010 the older form: fifteen DOC data sets, the decisions linked to
+// the period, and section 7 with an installation's name and method once over
+// its processed codes; a dry mass of 0 prints "-".
+TEST_F(ZzPrint, The2010FormPrintsEachInstallationAndMethodOnce)
+{
+    UsePeriod(S("2010"));
+    const int linked = Decision("recycle", "R/2010", "2009-01-01", "2091-08-25");
+    db.Execute(S(R"(INSERT INTO "decision_to_period" ("decision_id", "period_id") VALUES (%1, %2))")
+                   .arg(linked)
+                   .arg(PeriodIdOf(S("2010"))));
+    Decision("recycle", "R/bez okresu", "2009-01-01", "2012-01-01");
+    const int plant = Row(S("plant"), S(R"("name", "capacity", "department_id", "deleted")"),
+                          S("'Sortownia', 5000, %1, 0").arg(DepartmentId));
+    for (const auto &[code, mass] :
+         {std::pair{Code150106, 1.25}, std::pair{Code150109, 2.5}, std::pair{Code200301, 1000.0}})
+        EntryRow(Card(code, S("2010")), 4, S("2010-06-01"),
+                 S(R"(, "manage_mass", "dry_manage_mass", "method_type", "recycling_method_id", "plant_id")"),
+                 S(", %1, 0, 0, %2, %3").arg(mass).arg(R5).arg(plant));
+    const TPreparedReport document = Print(Parameter());
+    TfrxDOCExport &doc = host.GetDocExport();
+    EXPECT_EQ(doc.Template, S("zz.rtf"));
+    ASSERT_EQ(doc.DataSets.size(), 15u);
+    EXPECT_EQ(RowsText(*doc.DataSets[3], {S("sign")}), QStringList{S("R/2010")});
+    EXPECT_EQ(RowText(*doc.DataSets[3], 0, {S("expire_date")}), QString());
+    EXPECT_EQ(
+        RowsText(*doc.DataSets[14], {S("lp"), S("plant_name"), S("method"), S("code1"), S("mass1"), S("dry_mass1")}),
+        (QStringList{S("1|Sortownia|R5|15 01 06|1,250|-"), S("|||15 01 09|2,500|-"),
+                     S("|||20 03 01|1") + QChar(0x00A0) + S("000,000|-")}));
+    EXPECT_EQ(ObjectTexts(document, S("PlantsV0")), (QStringList{S("1"), QString(), QString()}));
+    EXPECT_EQ(ObjectTexts(document, S("PlantsV4")), (QStringList{S("R5"), QString(), QString()}));
+    EXPECT_EQ(ObjectTexts(document, S("PlantsV1_0")), (QStringList{S("15 01 06"), S("15 01 09"), S("20 03 01")}));
+    EXPECT_EQ(ObjectTexts(document, S("Section3None")), QStringList{S("Nie dotyczy")});
+    KeepFirstPage(document, S("zz"));
+    const QString text = ExportedDocText(S("zz.rtf"));
+    EXPECT_FALSE(text.contains(S("<<"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(S("R/2010")));
 }
 
 } // namespace
