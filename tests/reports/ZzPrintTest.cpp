@@ -352,4 +352,65 @@ TEST_F(ZzPrint, The2010FormPrintsEachInstallationAndMethodOnce)
     EXPECT_TRUE(text.contains(S("R/2010")));
 }
 
+// Sections 2 to 6 also read the other registers: the waste of WEEE processing
+// and the equipment collected (KEZSEiE), the vehicles' waste dated within the
+// period with the vehicle's method (KEP), the sludge produced and applied
+// (KEKOS; applied by others in 5 B only with the setting).
+TEST_F(ZzPrint, TheSectionsReadTheOtherRegisters)
+{
+    const int weee = Row(S("kezseie"), S(R"("wastecode_id", "department_id", "period_id", "number", "deleted")"),
+                         S("%1, %2, %3, 'Z/1', 0").arg(Code150109).arg(DepartmentId).arg(PeriodIdOf(S("2024"))));
+    Row(S("kezseie_collected"), S(R"("kezseie_id", "type", "date", "mass", "deleted")"),
+        S("%1, 1, '2024-02-01', 1.5, 0").arg(weee));
+    Row(S("kezseie_managed"), S(R"("kezseie_id", "type", "date", "produced_mass", "wastecode_id", "deleted")"),
+        S("%1, 5, '2024-02-02', 0.25, %2, 0").arg(weee).arg(Code200110));
+    Row(S("kezseie_managed"), S(R"("kezseie_id", "type", "date", "managed_mass", "disposal_method_id", "deleted")"),
+        S("%1, 7, '2024-02-03', 0.75, %2, 0").arg(weee).arg(D10));
+    const int sludge = Row(S("kekos"), S(R"("wastecode_id", "department_id", "period_id", "number", "deleted")"),
+                           S("%1, %2, %3, 'S/1', 0").arg(Code200301).arg(DepartmentId).arg(PeriodIdOf(S("2024"))));
+    Row(S("kekos_element"), S(R"("kekos_id", "type", "date", "produced_mass", "deleted")"),
+        S("%1, 1, '2024-03-01', 3, 0").arg(sludge));
+    for (const auto &[purpose, mass] : {std::pair{4, 2}, std::pair{1, 1}})
+        Row(S("kekos_element"), S(R"("kekos_id", "type", "date", "purpose", "manage_mass", "deleted")"),
+            S("%1, 2, '2024-03-02', %2, %3, 0").arg(sludge).arg(purpose).arg(mass));
+    const int vehicles =
+        Row(S("kep"),
+            S(R"("wastecode_id", "department_id", "period_id", "number", )"
+              R"("recycling_method_id", "deleted")"),
+            S("%1, %2, %3, 'P/1', %4, 0").arg(Code150106).arg(DepartmentId).arg(PeriodIdOf(S("2024"))).arg(R5));
+    const int car = Row(S("car"), S(R"("recycling_method_id", "deleted")"), S("4104, 0"));
+    Row(S("kep_managed"), S(R"("kep_id", "type", "date", "parts_mass", "car_id", "deleted")"),
+        S("%1, 7, '2024-06-01', 0.25, %2, 0").arg(vehicles).arg(car));
+    Row(S("kep_managed"), S(R"("kep_id", "type", "date", "parts_mass", "car_id", "deleted")"),
+        S("%1, 7, '2023-12-31', 8, %2, 0").arg(vehicles).arg(car)); // before the period
+    Row(S("kep_managed"), S(R"("kep_id", "type", "date", "produced_mass", "wastecode_id", "deleted")"),
+        S("%1, 4, '2024-06-02', 0.5, %2, 0").arg(vehicles).arg(Code200110));
+
+    struct Case
+    {
+        size_t docSet; // 4 section 2, 6 section 4, 7 to 9 sections 5 A to C, 10 section 6 A
+        QStringList fields, rows;
+    };
+    const QStringList code{S("code"), S("mass")}, method{S("code"), S("symbol"), S("mass")},
+        item{S("code"), S("symbol"), S("lp"), S("mass")};
+    const Case cases[] = {
+        {4, code, {S("20 01 10|0.75"), S("20 03 01|3")}},
+        {6, code, {S("15 01 09|1.5")}},
+        {7, method, {S("15 01 06|R4|0.25"), S("20 01 10|R5|0.5")}},
+        {8, item, {}},
+        {9, item, {S("20 03 01|R10|-|1")}},
+        {10, method, {S("15 01 09|D10|0.75")}},
+    };
+    Fill(Parameter());
+    const TfrxDOCExport &doc = host.GetDocExport();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.docSet);
+        EXPECT_EQ(RowsText(*doc.DataSets[c.docSet], c.fields), c.rows);
+    }
+    TZZReportParameter withSludge = Parameter();
+    withSludge.ShowKekosCompanyKpoIn5B = true;
+    Fill(withSludge);
+    EXPECT_EQ(RowsText(*host.GetDocExport().DataSets[8], item), QStringList{S("20 03 01|R10|-|2")});
+}
+
 } // namespace
