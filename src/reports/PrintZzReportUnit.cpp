@@ -30,7 +30,6 @@ struct TDepartmentDecision
 };
 using TDepartmentDecisionList = std::vector<TDepartmentDecision>;
 
-const char *const kZzDecisionFields[] = {"d_type", "d_sign", "d_create", "d_from", "d_expire", "d_org"};
 const char *const kZzSectionQueries[] = {"SQL_ZZ_13_10", "SQL_ZZ_13_8",  "SQL_ZZ_13_11", "SQL_ZZ_13_12",
                                          "SQL_ZZ_13_13", "SQL_ZZ_13_14", "SQL_ZZ_13_15", "SQL_ZZ_13_16"};
 

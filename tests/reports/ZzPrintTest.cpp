@@ -413,4 +413,36 @@ TEST_F(ZzPrint, TheSectionsReadTheOtherRegisters)
     EXPECT_EQ(RowsText(*host.GetDocExport().DataSets[8], item), QStringList{S("20 03 01|R10|-|2")});
 }
 
+// Production on service split by commune leaves section 2 and prints on its
+// own, a place block per commune of production; unsplit it counts in section 2.
+TEST_F(ZzPrint, ProductionOnServiceSplitByCommune)
+{
+    const int card = Card(Code150106);
+    EntryRow(card, 1, S("2024-03-01"),
+             S(R"(, "produced_type", "pgo_voivodship_id", "pgo_commune_id", "produced_mass")"),
+             S(", 2, %1, %2, 0.5").arg(VoivodshipLubelskie).arg(CommuneTerespol));
+    // a decision on production on service that ends in 2090 keeps its date
+    const int decision = Decision("produce", "W/usługi", "2020-01-01", "2090-06-30");
+    Row(S("decision_element"), S(R"("decision_id", "pgo", "deleted")"), S("%1, -1, 0").arg(decision));
+    struct Case
+    {
+        bool split;
+        const char *section2;
+        QStringList places, codes;
+    };
+    for (const Case &c : {Case{false, "1", {}, {}}, Case{true, "0", {S("Terespol")}, {S("15 01 06")}}}) {
+        SCOPED_TRACE(c.split);
+        TZZReportParameter parameter = Parameter(0, VoivodshipLubelskie);
+        parameter.SplitProducedByCommunes = c.split;
+        EXPECT_EQ(RowText(*Fill(parameter).sections, 0, {S("show_2")}), QString::fromUtf8(c.section2));
+        EXPECT_EQ(RowsText(*host.GetDocExport().DataSets[14], {S("distinguisher")}),
+                  QStringList{S("0%1").arg(CommuneTerespol) + QString(12, QLatin1Char('0'))});
+        const TPreparedReport document = Print(parameter);
+        EXPECT_EQ(ObjectTexts(document, S("VPgoPl1")), c.places);
+        EXPECT_EQ(ObjectTexts(document, S("VPgoDec3")).value(0),
+                  c.split ? DateCellText(QDate(2090, 6, 30)) : QString());
+        EXPECT_EQ(ObjectTexts(document, S("VPgoRow1")), c.codes);
+    }
+}
+
 } // namespace
