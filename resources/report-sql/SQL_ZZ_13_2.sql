@@ -2,55 +2,16 @@
 -- 1 producing, 2 collecting, 3 recovery, 4 disposal, 5 communal waste; a kind
 -- without a decision gives one row without one. A create or start date of 1899
 -- or before and an expiry of 2091 or later are no dates.
-SELECT * FROM (
-SELECT dc."id", 1 AS d_type, d."id" AS department_id, dc."sign" AS d_sign, dc."organization" AS d_org,
+SELECT dc."id", x.kind AS d_type, d."id" AS department_id, dc."sign" AS d_sign, dc."organization" AS d_org,
   IIF(EXTRACT(YEAR FROM dc."create_date") <= 1899, NULL, dc."create_date") AS create_date,
   IIF(EXTRACT(YEAR FROM dc."from_date") <= 1899, NULL, dc."from_date") AS from_date,
   IIF(EXTRACT(YEAR FROM dc."expire_date") >= 2091, NULL, dc."expire_date") AS expire_date
 FROM "department" d
-  LEFT JOIN "decision" dc ON dc."department_id" = d."id" AND dc."deleted" = 0 AND dc."produce" IN (-1, 1)
+  CROSS JOIN (SELECT 1 AS kind FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE UNION ALL
+    SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 4 FROM RDB$DATABASE UNION ALL SELECT 5 FROM RDB$DATABASE) x
+  LEFT JOIN "decision" dc ON dc."department_id" = d."id" AND dc."deleted" = 0
+    AND DECODE(x.kind, 1, dc."produce", 2, dc."collect", 3, dc."recycle", 4, dc."dispose", dc."community") IN (-1, 1)
     AND (dc."from_date" IS NULL OR EXTRACT(YEAR FROM dc."from_date") <= :period_year)
     AND (dc."expire_date" IS NULL OR EXTRACT(YEAR FROM dc."expire_date") >= :period_year)
 WHERE d."id" = :dep_id
-UNION ALL
-SELECT dc."id", 2 AS d_type, d."id" AS department_id, dc."sign" AS d_sign, dc."organization" AS d_org,
-  IIF(EXTRACT(YEAR FROM dc."create_date") <= 1899, NULL, dc."create_date") AS create_date,
-  IIF(EXTRACT(YEAR FROM dc."from_date") <= 1899, NULL, dc."from_date") AS from_date,
-  IIF(EXTRACT(YEAR FROM dc."expire_date") >= 2091, NULL, dc."expire_date") AS expire_date
-FROM "department" d
-  LEFT JOIN "decision" dc ON dc."department_id" = d."id" AND dc."deleted" = 0 AND dc."collect" IN (-1, 1)
-    AND (dc."from_date" IS NULL OR EXTRACT(YEAR FROM dc."from_date") <= :period_year)
-    AND (dc."expire_date" IS NULL OR EXTRACT(YEAR FROM dc."expire_date") >= :period_year)
-WHERE d."id" = :dep_id
-UNION ALL
-SELECT dc."id", 3 AS d_type, d."id" AS department_id, dc."sign" AS d_sign, dc."organization" AS d_org,
-  IIF(EXTRACT(YEAR FROM dc."create_date") <= 1899, NULL, dc."create_date") AS create_date,
-  IIF(EXTRACT(YEAR FROM dc."from_date") <= 1899, NULL, dc."from_date") AS from_date,
-  IIF(EXTRACT(YEAR FROM dc."expire_date") >= 2091, NULL, dc."expire_date") AS expire_date
-FROM "department" d
-  LEFT JOIN "decision" dc ON dc."department_id" = d."id" AND dc."deleted" = 0 AND dc."recycle" IN (-1, 1)
-    AND (dc."from_date" IS NULL OR EXTRACT(YEAR FROM dc."from_date") <= :period_year)
-    AND (dc."expire_date" IS NULL OR EXTRACT(YEAR FROM dc."expire_date") >= :period_year)
-WHERE d."id" = :dep_id
-UNION ALL
-SELECT dc."id", 4 AS d_type, d."id" AS department_id, dc."sign" AS d_sign, dc."organization" AS d_org,
-  IIF(EXTRACT(YEAR FROM dc."create_date") <= 1899, NULL, dc."create_date") AS create_date,
-  IIF(EXTRACT(YEAR FROM dc."from_date") <= 1899, NULL, dc."from_date") AS from_date,
-  IIF(EXTRACT(YEAR FROM dc."expire_date") >= 2091, NULL, dc."expire_date") AS expire_date
-FROM "department" d
-  LEFT JOIN "decision" dc ON dc."department_id" = d."id" AND dc."deleted" = 0 AND dc."dispose" IN (-1, 1)
-    AND (dc."from_date" IS NULL OR EXTRACT(YEAR FROM dc."from_date") <= :period_year)
-    AND (dc."expire_date" IS NULL OR EXTRACT(YEAR FROM dc."expire_date") >= :period_year)
-WHERE d."id" = :dep_id
-UNION ALL
-SELECT dc."id", 5 AS d_type, d."id" AS department_id, dc."sign" AS d_sign, dc."organization" AS d_org,
-  IIF(EXTRACT(YEAR FROM dc."create_date") <= 1899, NULL, dc."create_date") AS create_date,
-  IIF(EXTRACT(YEAR FROM dc."from_date") <= 1899, NULL, dc."from_date") AS from_date,
-  IIF(EXTRACT(YEAR FROM dc."expire_date") >= 2091, NULL, dc."expire_date") AS expire_date
-FROM "department" d
-  LEFT JOIN "decision" dc ON dc."department_id" = d."id" AND dc."deleted" = 0 AND dc."community" IN (-1, 1)
-    AND (dc."from_date" IS NULL OR EXTRACT(YEAR FROM dc."from_date") <= :period_year)
-    AND (dc."expire_date" IS NULL OR EXTRACT(YEAR FROM dc."expire_date") >= :period_year)
-WHERE d."id" = :dep_id
-) x
-ORDER BY x.d_type, x.from_date NULLS FIRST, x.expire_date NULLS LAST, x."id"
+ORDER BY 2, 7 NULLS FIRST, 8 NULLS LAST, 1

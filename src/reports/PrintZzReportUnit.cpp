@@ -240,6 +240,19 @@ struct TZz13FunctionClass
     }
 };
 
+// The section 7 queries read the processed entries of one shared resource in
+// place of their marker.
+std::shared_ptr<TReportQuery> ZzSection7Query(IReportHost &host, const QString &resource, const QVariantMap &values)
+{
+    auto query = host.CreateResourceQuery(resource);
+    const QString processed = host.CreateResourceQuery(QStringLiteral("SQL_ZZ_13_PROCESSED"))->Sql();
+    query->SetSql(QString(query->Sql()).replace(QStringLiteral("ZZ_PROCESSED_ENTRIES"), processed));
+    for (const TQueryParam &param : query->Params())
+        query->SetParamValue(param.name, values.value(param.name));
+    query->Open();
+    return query;
+}
+
 // The rows of a plant table as field maps, to be rebuilt in another order.
 std::vector<QVariantMap> ZzPlantRows(const TMemoryDataSet &plants)
 {
@@ -310,7 +323,7 @@ std::vector<std::tuple<int, int, QString>> ZzFillProcessed(const QVariantMap &va
     std::vector<std::tuple<int, int, QString>> triples;
     size_t cursor = 0;
     for (const auto &pair : pairs) {
-        const auto processed = BoundResourceQuery(host, QStringLiteral("SQL_ZZ_13_17"), ZzPairValues(values, pair));
+        const auto processed = ZzSection7Query(host, QStringLiteral("SQL_ZZ_13_17"), ZzPairValues(values, pair));
         for (int r = 0; r < std::max(1, processed->RecordCount()); ++r) {
             if (r > 0)
                 rows.insert(rows.begin() + qsizetype(cursor), ZzPairRow(pair));
@@ -357,7 +370,7 @@ void FillSection7Waste(const TZZReportParameter &parameter, TMemoryDataSet &plan
         for (const auto &pair : pairs) {
             while (cursor < rows.size() && !ZzRowOfPair(rows[cursor], pair))
                 ++cursor;
-            const auto produced = BoundResourceQuery(host, QStringLiteral("SQL_ZZ_13_18"), ZzPairValues(values, pair));
+            const auto produced = ZzSection7Query(host, QStringLiteral("SQL_ZZ_13_18"), ZzPairValues(values, pair));
             ZzFillProduced(
                 rows, cursor, pair, [&](const QVariantMap &row) { return ZzRowOfPair(row, pair); }, *produced);
         }
@@ -372,7 +385,7 @@ void FillSection7Waste(const TZZReportParameter &parameter, TMemoryDataSet &plan
                 ++cursor;
             QVariantMap own = ZzPairValues(values, pair);
             own.insert(QStringLiteral("wastecode_id"), code.toInt());
-            const auto produced = BoundResourceQuery(host, QStringLiteral("SQL_ZZ_13_18A"), own);
+            const auto produced = ZzSection7Query(host, QStringLiteral("SQL_ZZ_13_18"), own);
             ZzFillProduced(rows, cursor, pair, ofTriple, *produced);
         }
     }
@@ -461,7 +474,7 @@ TZzPlantMethods FillSection7PlantMethodRows(const TZZReportParameter &parameter,
                                             IReportHost &host)
 {
     TZzPlantMethods pairs;
-    const auto query = BoundResourceQuery(host, QStringLiteral("SQL_ZZ_13_9"), ZzQueryValues(parameter));
+    const auto query = ZzSection7Query(host, QStringLiteral("SQL_ZZ_13_9"), ZzQueryValues(parameter));
     int counter = 0, last = 0;
     bool any = false;
     for (int r = 0; r < query->RecordCount(); ++r) {
@@ -535,7 +548,7 @@ void FillAnnualSummaryData2011(const TZZReportParameter &parameter, TMemoryDataS
     const TSettings &settings = Settings();
     const int produced = ZzRows(*queries[0]);
     const int communal = year < 2013 || settings.ShowCommunalOnZZ ? ZzRows(*queries[1]) : 0;
-    const auto plantMethods = BoundResourceQuery(host, QStringLiteral("SQL_ZZ_13_9"), values);
+    const auto plantMethods = ZzSection7Query(host, QStringLiteral("SQL_ZZ_13_9"), values);
     const int installations = plantMethods->RecordCount() > 0 ? 1 : 0;
     if (installations)
         FillSection7Tables(parameter, plants, host);
