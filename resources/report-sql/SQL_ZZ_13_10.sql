@@ -11,18 +11,11 @@ FROM (
   FROM "keo_element" ke
     JOIN "keo" k ON k."id" = ke."keo_id" AND k."deleted" = 0 AND k."period_id" = :period_id
     JOIN "department" d ON d."id" = k."department_id" AND d."deleted" = 0 AND d."company_id" = :company_id
-    WHERE ke."deleted" = 0 AND ke."type" = 1 AND COALESCE(ke."produced_type", 0) <> 2
-      AND (:adm_type = 0 AND d."voivodship_id" = :adm_id OR :adm_type = 1 AND d."poviat_id" = :adm_id OR
+    WHERE ke."deleted" = 0 AND ke."type" = 1
+      AND (COALESCE(ke."produced_type", 0) <> 2 AND (:adm_type = 0 AND d."voivodship_id" = :adm_id OR :adm_type = 1 AND d."poviat_id" = :adm_id OR
       :adm_type = 2 AND d."commune_id" = :adm_id OR :adm_type = 3 AND d."id" = :adm_id)
-  UNION ALL
-  SELECT k."wastecode_id" AS wsc_id, ke."produced_mass" AS mass, ke."dry_produced_mass" AS dry_mass, CAST(NULL AS INTEGER) AS method_id, CAST(NULL AS INTEGER) AS decree_id,
-    CAST(NULL AS VARCHAR(12)) AS sym, CAST(NULL AS VARCHAR(12)) AS lp_text
-  FROM "keo_element" ke
-    JOIN "keo" k ON k."id" = ke."keo_id" AND k."deleted" = 0 AND k."period_id" = :period_id
-    JOIN "department" d ON d."id" = k."department_id" AND d."deleted" = 0 AND d."company_id" = :company_id
-    WHERE ke."deleted" = 0 AND ke."type" = 1 AND ke."produced_type" = 2 AND :split_produced_by_communes = 0
-      AND (:adm_type = 0 AND ke."pgo_voivodship_id" = :adm_id OR :adm_type = 1 AND ke."pgo_poviat_id" = :adm_id OR
-      :adm_type = 2 AND ke."pgo_commune_id" = :adm_id)
+      OR ke."produced_type" = 2 AND :split_produced_by_communes = 0 AND (:adm_type = 0 AND ke."pgo_voivodship_id" = :adm_id OR :adm_type = 1 AND ke."pgo_poviat_id" = :adm_id OR
+      :adm_type = 2 AND ke."pgo_commune_id" = :adm_id))
   UNION ALL
   SELECT COALESCE(m."wastecode_id", kp."wastecode_id") AS wsc_id, m."produced_mass" AS mass, CAST(NULL AS DOUBLE PRECISION) AS dry_mass, CAST(NULL AS INTEGER) AS method_id, CAST(NULL AS INTEGER) AS decree_id,
     CAST(NULL AS VARCHAR(12)) AS sym, CAST(NULL AS VARCHAR(12)) AS lp_text

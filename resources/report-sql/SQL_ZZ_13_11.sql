@@ -10,25 +10,10 @@ FROM (
   FROM "keo_element" ke
     JOIN "keo" k ON k."id" = ke."keo_id" AND k."deleted" = 0 AND k."period_id" = :period_id
     JOIN "department" d ON d."id" = k."department_id" AND d."deleted" = 0 AND d."company_id" = :company_id
-    WHERE ke."deleted" = 0 AND ke."type" IN (2, 6, 9, 11, 12) AND COALESCE(ke."purpose", 0) = 0 AND COALESCE(k."communal", 0) = 0
-      AND (:adm_type = 0 AND d."voivodship_id" = :adm_id OR :adm_type = 1 AND d."poviat_id" = :adm_id OR
-      :adm_type = 2 AND d."commune_id" = :adm_id OR :adm_type = 3 AND d."id" = :adm_id)
-  UNION ALL
-  SELECT k."wastecode_id" AS wsc_id, ke."received_mass" AS mass, ke."dry_received_mass" AS dry_mass, CAST(NULL AS INTEGER) AS method_id, CAST(NULL AS INTEGER) AS decree_id,
-    CAST(NULL AS VARCHAR(12)) AS sym, CAST(NULL AS VARCHAR(12)) AS lp_text
-  FROM "keo_element" ke
-    JOIN "keo" k ON k."id" = ke."keo_id" AND k."deleted" = 0 AND k."period_id" = :period_id
-    JOIN "department" d ON d."id" = k."department_id" AND d."deleted" = 0 AND d."company_id" = :company_id
-    WHERE ke."deleted" = 0 AND ke."type" IN (2, 6, 9, 11, 12) AND :show_pszok = -1 AND COALESCE(k."communal", 0) <> 0 AND k."communal_keo_type" = 1
-      AND (:adm_type = 0 AND d."voivodship_id" = :adm_id OR :adm_type = 1 AND d."poviat_id" = :adm_id OR
-      :adm_type = 2 AND d."commune_id" = :adm_id OR :adm_type = 3 AND d."id" = :adm_id)
-  UNION ALL
-  SELECT k."wastecode_id" AS wsc_id, ke."received_mass" AS mass, ke."dry_received_mass" AS dry_mass, CAST(NULL AS INTEGER) AS method_id, CAST(NULL AS INTEGER) AS decree_id,
-    CAST(NULL AS VARCHAR(12)) AS sym, CAST(NULL AS VARCHAR(12)) AS lp_text
-  FROM "keo_element" ke
-    JOIN "keo" k ON k."id" = ke."keo_id" AND k."deleted" = 0 AND k."period_id" = :period_id
-    JOIN "department" d ON d."id" = k."department_id" AND d."deleted" = 0 AND d."company_id" = :company_id
-    WHERE ke."deleted" = 0 AND ke."type" = 15 AND (ke."commune_id" IS NOT NULL OR :show_moved_waste = -1)
+    WHERE ke."deleted" = 0 AND (ke."type" IN (2, 6, 9, 11, 12) AND COALESCE(ke."purpose", 0) = 0 AND COALESCE(k."communal", 0) = 0
+      OR ke."type" IN (2, 6, 9, 11, 12) AND :show_pszok = -1 AND COALESCE(k."communal", 0) <> 0
+        AND k."communal_keo_type" = 1
+      OR ke."type" = 15 AND (ke."commune_id" IS NOT NULL OR :show_moved_waste = -1))
       AND (:adm_type = 0 AND d."voivodship_id" = :adm_id OR :adm_type = 1 AND d."poviat_id" = :adm_id OR
       :adm_type = 2 AND d."commune_id" = :adm_id OR :adm_type = 3 AND d."id" = :adm_id)
   UNION ALL

@@ -598,8 +598,24 @@ void FillAnnualSummaryDocData2010(const TZZReportParameter &parameter, IReportHo
     doc.Template = QStringLiteral("zz.rtf");
     const QVariantMap values = ZzQueryValues(parameter);
     doc.SetDataSetCount(15);
-    for (int n = 0; n <= 13; ++n)
+    // one query serves the four kinds of decision, another the four ways of
+    // managing waste (entry type and method type)
+    const auto with = [&values](const char *name, int value) {
+        QVariantMap own = values;
+        own.insert(QLatin1String(name), value);
+        return own;
+    };
+    for (int n : {0, 5, 6, 7, 8, 11})
         doc.DataSets[size_t(n)] = BoundResourceQuery(host, QStringLiteral("SQL_ZZ%1").arg(n), values);
+    for (int kind = 1; kind <= 4; ++kind)
+        doc.DataSets[size_t(kind)] = BoundResourceQuery(host, QStringLiteral("SQL_ZZ_DECISIONS"), with("kind", kind));
+    // slot, entry type (4 recovery, 3 disposal), method type (0 in installations)
+    const int managed[][3] = {{9, 4, 0}, {10, 4, 1}, {12, 3, 0}, {13, 3, 1}};
+    for (const auto &[slot, entryType, methodType] : managed) {
+        QVariantMap own = with("entry_type", entryType);
+        own.insert(QStringLiteral("method_type"), methodType);
+        doc.DataSets[size_t(slot)] = BoundResourceQuery(host, QStringLiteral("SQL_ZZ_MANAGED"), own);
+    }
     auto plants = DefinePlantTableFields(host);
     plants->AddField(QStringLiteral("method"), TReportFieldType::String, 10);
     const auto query = BoundResourceQuery(host, QStringLiteral("SQL_ZZ14"), values);

@@ -338,6 +338,11 @@ TEST_F(ZzPrint, The2010FormPrintsEachInstallationAndMethodOnce)
     ASSERT_EQ(doc.DataSets.size(), 15u);
     EXPECT_EQ(RowsText(*doc.DataSets[3], {S("sign")}), QStringList{S("R/2010")});
     EXPECT_EQ(RowText(*doc.DataSets[3], 0, {S("expire_date")}), QString());
+    // recovery in installations; nothing outside them nor disposed of
+    EXPECT_EQ(RowsText(*doc.DataSets[9], {S("code"), S("symbol")}),
+              (QStringList{S("15 01 06|R5"), S("15 01 09|R5"), S("20 03 01|R5")}));
+    for (size_t empty : {10, 12, 13})
+        EXPECT_EQ(doc.DataSets[empty]->RecordCount(), 0) << empty;
     EXPECT_EQ(
         RowsText(*doc.DataSets[14], {S("lp"), S("plant_name"), S("method"), S("code1"), S("mass1"), S("dry_mass1")}),
         (QStringList{S("1|Sortownia|R5|15 01 06|1,250|-"), S("|||15 01 09|2,500|-"),
