@@ -2,14 +2,11 @@
 -- R process and decree item, with the masses of their transfer cards.
 SELECT w."code", w."description", w."dry_mass" AS show_dry, mt."symbol", dr."lp",
   SUM(COALESCE(kp."mass", 0)) AS mass, SUM(COALESCE(kp."dry_mass", 0)) AS dry_mass
-FROM "keo_element" ke
-  JOIN "keo" k ON k."id" = ke."keo_id" AND k."deleted" = 0 AND k."period_id" = :period_id
-  JOIN "department" d ON d."id" = k."department_id" AND d."deleted" = 0 AND d."company_id" = :company_id
-  JOIN "wastecode" w ON w."id" = k."wastecode_id"
-  LEFT JOIN "kpo" kp ON kp."id" = ke."kpo_id" AND kp."deleted" = 0
-  LEFT JOIN "recycling_method" mt ON mt."id" = ke."recycling_method_id"
-  LEFT JOIN "decree" dr ON dr."id" = ke."decree_id"
-WHERE ke."deleted" = 0 AND ke."type" = 8 AND (:adm_type = 0 AND d."voivodship_id" = :adm_id OR :adm_type = 1 AND d."poviat_id" = :adm_id OR
-    :adm_type = 2 AND d."commune_id" = :adm_id OR :adm_type = 3 AND d."id" = :adm_id)
-GROUP BY w."code", w."description", w."dry_mass", mt."symbol", dr."lp"
-ORDER BY w."code", mt."symbol", dr."lp"
+FROM (ZZ_KEO_ENTRIES) e
+  JOIN "wastecode" w ON w."id" = e.card_wastecode_id
+  LEFT JOIN "kpo" kp ON kp."id" = e."kpo_id" AND kp."deleted" = 0
+  LEFT JOIN "recycling_method" mt ON mt."id" = e."recycling_method_id"
+  LEFT JOIN "decree" dr ON dr."id" = e."decree_id"
+WHERE e.in_unit = 1 AND e."type" = 8
+GROUP BY 1, 2, 3, 4, 5
+ORDER BY 1, 4, 5

@@ -33,6 +33,30 @@ using TDepartmentDecisionList = std::vector<TDepartmentDecision>;
 const char *const kZzSectionQueries[] = {"SQL_ZZ_13_10", "SQL_ZZ_13_8",  "SQL_ZZ_13_11", "SQL_ZZ_13_12",
                                          "SQL_ZZ_13_13", "SQL_ZZ_13_14", "SQL_ZZ_13_15", "SQL_ZZ_13_16"};
 
+// The report's queries read the entries of each register (and section 7 the
+// processed ones) from shared resources, in place of their markers; the
+// processed entries hold register markers themselves, so they go in first.
+const std::pair<const char *, const char *> kZzSharedEntries[] = {{"ZZ_PROCESSED_ENTRIES", "SQL_ZZ_13_PROCESSED"},
+                                                                  {"ZZ_KEO_ENTRIES", "SQL_ZZ_KEO_ENTRIES"},
+                                                                  {"ZZ_KEZSEIE_COLLECTED", "SQL_ZZ_KEZSEIE_COLLECTED"},
+                                                                  {"ZZ_KEZSEIE_MANAGED", "SQL_ZZ_KEZSEIE_MANAGED"},
+                                                                  {"ZZ_KEP_MANAGED", "SQL_ZZ_KEP_MANAGED"},
+                                                                  {"ZZ_KEKOS_ENTRIES", "SQL_ZZ_KEKOS_ENTRIES"}};
+
+std::shared_ptr<TReportQuery> ZzQuery(IReportHost &host, const QString &resource, const QVariantMap &values)
+{
+    auto query = host.CreateResourceQuery(resource);
+    QString sql = query->Sql();
+    for (const auto &[marker, shared] : kZzSharedEntries)
+        if (sql.contains(QLatin1String(marker)))
+            sql.replace(QLatin1String(marker), host.CreateResourceQuery(QLatin1String(shared))->Sql());
+    query->SetSql(sql);
+    for (const TQueryParam &param : query->Params())
+        query->SetParamValue(param.name, values.value(param.name));
+    query->Open();
+    return query;
+}
+
 QVariant ZzField(const TReportDataSet &set, int row, const char *name)
 {
     const int index = set.FieldIndex(QLatin1String(name));
@@ -140,7 +164,7 @@ TDepartmentDecisionList ZzDepartmentDecisions(IReportHost &host, const QVariantM
                                    : mode >= 0 && mode <= 1 ? "SQL_ZZ_13_5"
                                                             : nullptr;
     TDepartmentDecisionList list;
-    const auto departments = BoundResourceQuery(host, QStringLiteral("SQL_ZZ_13_1"), values);
+    const auto departments = ZzQuery(host, QStringLiteral("SQL_ZZ_13_1"), values);
     for (int r = 0; r < departments->RecordCount(); ++r) {
         TDepartmentDecision place;
         place.id = ZzField(*departments, r, "id").toInt();
@@ -156,14 +180,14 @@ TDepartmentDecisionList ZzDepartmentDecisions(IReportHost &host, const QVariantM
         own.insert(QStringLiteral("department_id"), place.id);
         own.insert(QStringLiteral("dep_id"), place.id);
         if (activityResource) {
-            const auto activity = BoundResourceQuery(host, QLatin1String(activityResource), own);
+            const auto activity = ZzQuery(host, QLatin1String(activityResource), own);
             place.produce = ZzField(*activity, 0, "produce").toInt();
             place.collect = ZzField(*activity, 0, "collect").toInt();
             place.recycle = ZzField(*activity, 0, "recycle").toInt();
             place.dispose = ZzField(*activity, 0, "dispose").toInt();
             place.community = ZzField(*activity, 0, "community").toInt();
         }
-        const auto decisions = BoundResourceQuery(host, QStringLiteral("SQL_ZZ_13_2"), own);
+        const auto decisions = ZzQuery(host, QStringLiteral("SQL_ZZ_13_2"), own);
         for (int d = 0; d < decisions->RecordCount(); ++d) {
             TDepartmentDecision entry = place;
             if (d > 0) {
@@ -186,7 +210,7 @@ TDepartmentDecisionList ZzDepartmentDecisions(IReportHost &host, const QVariantM
         }
     }
     if (list.empty()) {
-        const auto service = BoundResourceQuery(host, QStringLiteral("SQL_ZZ_13_6"), values);
+        const auto service = ZzQuery(host, QStringLiteral("SQL_ZZ_13_6"), values);
         if (ZzField(*service, 0, "pgo_count").toInt() > 0) {
             TDepartmentDecision company;
             company.id = -1;
@@ -207,7 +231,7 @@ TDepartmentDecisionList ZzDepartmentDecisions(IReportHost &host, const QVariantM
         }
     }
     if (year < 2013) {
-        const auto communes = BoundResourceQuery(host, QStringLiteral("SQL_ZZ_13_7"), values);
+        const auto communes = ZzQuery(host, QStringLiteral("SQL_ZZ_13_7"), values);
         for (int r = 0; r < communes->RecordCount(); ++r) {
             TDepartmentDecision commune;
             commune.id = ZzField(*communes, r, "id").toInt();
@@ -239,19 +263,6 @@ struct TZz13FunctionClass
         decisions->First();
     }
 };
-
-// The section 7 queries read the processed entries of one shared resource in
-// place of their marker.
-std::shared_ptr<TReportQuery> ZzSection7Query(IReportHost &host, const QString &resource, const QVariantMap &values)
-{
-    auto query = host.CreateResourceQuery(resource);
-    const QString processed = host.CreateResourceQuery(QStringLiteral("SQL_ZZ_13_PROCESSED"))->Sql();
-    query->SetSql(QString(query->Sql()).replace(QStringLiteral("ZZ_PROCESSED_ENTRIES"), processed));
-    for (const TQueryParam &param : query->Params())
-        query->SetParamValue(param.name, values.value(param.name));
-    query->Open();
-    return query;
-}
 
 // The rows of a plant table as field maps, to be rebuilt in another order.
 std::vector<QVariantMap> ZzPlantRows(const TMemoryDataSet &plants)
@@ -323,7 +334,7 @@ std::vector<std::tuple<int, int, QString>> ZzFillProcessed(const QVariantMap &va
     std::vector<std::tuple<int, int, QString>> triples;
     size_t cursor = 0;
     for (const auto &pair : pairs) {
-        const auto processed = ZzSection7Query(host, QStringLiteral("SQL_ZZ_13_17"), ZzPairValues(values, pair));
+        const auto processed = ZzQuery(host, QStringLiteral("SQL_ZZ_13_17"), ZzPairValues(values, pair));
         for (int r = 0; r < std::max(1, processed->RecordCount()); ++r) {
             if (r > 0)
                 rows.insert(rows.begin() + qsizetype(cursor), ZzPairRow(pair));
@@ -370,7 +381,7 @@ void FillSection7Waste(const TZZReportParameter &parameter, TMemoryDataSet &plan
         for (const auto &pair : pairs) {
             while (cursor < rows.size() && !ZzRowOfPair(rows[cursor], pair))
                 ++cursor;
-            const auto produced = ZzSection7Query(host, QStringLiteral("SQL_ZZ_13_18"), ZzPairValues(values, pair));
+            const auto produced = ZzQuery(host, QStringLiteral("SQL_ZZ_13_18"), ZzPairValues(values, pair));
             ZzFillProduced(
                 rows, cursor, pair, [&](const QVariantMap &row) { return ZzRowOfPair(row, pair); }, *produced);
         }
@@ -385,7 +396,7 @@ void FillSection7Waste(const TZZReportParameter &parameter, TMemoryDataSet &plan
                 ++cursor;
             QVariantMap own = ZzPairValues(values, pair);
             own.insert(QStringLiteral("wastecode_id"), code.toInt());
-            const auto produced = ZzSection7Query(host, QStringLiteral("SQL_ZZ_13_18"), own);
+            const auto produced = ZzQuery(host, QStringLiteral("SQL_ZZ_13_18"), own);
             ZzFillProduced(rows, cursor, pair, ofTriple, *produced);
         }
     }
@@ -474,7 +485,7 @@ TZzPlantMethods FillSection7PlantMethodRows(const TZZReportParameter &parameter,
                                             IReportHost &host)
 {
     TZzPlantMethods pairs;
-    const auto query = ZzSection7Query(host, QStringLiteral("SQL_ZZ_13_9"), ZzQueryValues(parameter));
+    const auto query = ZzQuery(host, QStringLiteral("SQL_ZZ_13_9"), ZzQueryValues(parameter));
     int counter = 0, last = 0;
     bool any = false;
     for (int r = 0; r < query->RecordCount(); ++r) {
@@ -526,7 +537,7 @@ void FillAnnualSummaryData2011(const TZZReportParameter &parameter, TMemoryDataS
 {
     const QVariantMap values = ZzQueryValues(parameter);
     const int year = values.value(QStringLiteral("period_year")).toInt();
-    const auto holder = BoundResourceQuery(host, QStringLiteral("SQL_ZZ_13_0"), values);
+    const auto holder = ZzQuery(host, QStringLiteral("SQL_ZZ_13_0"), values);
     const TDepartmentDecisionList list = ZzDepartmentDecisions(host, values, *holder);
 
     departments.EmptyDataSet();
@@ -544,11 +555,11 @@ void FillAnnualSummaryData2011(const TZZReportParameter &parameter, TMemoryDataS
 
     std::vector<std::shared_ptr<TReportQuery>> queries;
     for (const char *resource : kZzSectionQueries)
-        queries.push_back(BoundResourceQuery(host, QLatin1String(resource), values));
+        queries.push_back(ZzQuery(host, QLatin1String(resource), values));
     const TSettings &settings = Settings();
     const int produced = ZzRows(*queries[0]);
     const int communal = year < 2013 || settings.ShowCommunalOnZZ ? ZzRows(*queries[1]) : 0;
-    const auto plantMethods = ZzSection7Query(host, QStringLiteral("SQL_ZZ_13_9"), values);
+    const auto plantMethods = ZzQuery(host, QStringLiteral("SQL_ZZ_13_9"), values);
     const int installations = plantMethods->RecordCount() > 0 ? 1 : 0;
     if (installations)
         FillSection7Tables(parameter, plants, host);
@@ -571,8 +582,8 @@ void FillAnnualSummaryData2011(const TZZReportParameter &parameter, TMemoryDataS
     }
     row.insert(QStringLiteral("att_count"), attachments);
     row.insert(QStringLiteral("split_produced_by_communes"), parameter.SplitProducedByCommunes);
-    const auto pgoDecisions = BoundResourceQuery(host, QStringLiteral("SQL_ZZ_13_19"), values);
-    const auto pgoProduced = BoundResourceQuery(host, QStringLiteral("SQL_ZZ_13_20"), values);
+    const auto pgoDecisions = ZzQuery(host, QStringLiteral("SQL_ZZ_13_19"), values);
+    const auto pgoProduced = ZzQuery(host, QStringLiteral("SQL_ZZ_13_20"), values);
     sections.EmptyDataSet();
     sections.AppendRecord(row);
     sections.First();
@@ -606,19 +617,19 @@ void FillAnnualSummaryDocData2010(const TZZReportParameter &parameter, IReportHo
         return own;
     };
     for (int n : {0, 5, 6, 7, 8, 11})
-        doc.DataSets[size_t(n)] = BoundResourceQuery(host, QStringLiteral("SQL_ZZ%1").arg(n), values);
+        doc.DataSets[size_t(n)] = ZzQuery(host, QStringLiteral("SQL_ZZ%1").arg(n), values);
     for (int kind = 1; kind <= 4; ++kind)
-        doc.DataSets[size_t(kind)] = BoundResourceQuery(host, QStringLiteral("SQL_ZZ_DECISIONS"), with("kind", kind));
+        doc.DataSets[size_t(kind)] = ZzQuery(host, QStringLiteral("SQL_ZZ_DECISIONS"), with("kind", kind));
     // slot, entry type (4 recovery, 3 disposal), method type (0 in installations)
     const int managed[][3] = {{9, 4, 0}, {10, 4, 1}, {12, 3, 0}, {13, 3, 1}};
     for (const auto &[slot, entryType, methodType] : managed) {
         QVariantMap own = with("entry_type", entryType);
         own.insert(QStringLiteral("method_type"), methodType);
-        doc.DataSets[size_t(slot)] = BoundResourceQuery(host, QStringLiteral("SQL_ZZ_MANAGED"), own);
+        doc.DataSets[size_t(slot)] = ZzQuery(host, QStringLiteral("SQL_ZZ_MANAGED"), own);
     }
     auto plants = DefinePlantTableFields(host);
     plants->AddField(QStringLiteral("method"), TReportFieldType::String, 10);
-    const auto query = BoundResourceQuery(host, QStringLiteral("SQL_ZZ14"), values);
+    const auto query = ZzQuery(host, QStringLiteral("SQL_ZZ14"), values);
     int lastPlant = 0, lastMethod = -1, lastCode = -1, counter = 0;
     for (int r = 0; r < query->RecordCount(); ++r) {
         const int plant = ZzField(*query, r, "plant_id").toInt();
