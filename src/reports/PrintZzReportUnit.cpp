@@ -59,13 +59,12 @@ std::shared_ptr<TReportQuery> ZzQuery(IReportHost &host, const QString &resource
 
 QVariant ZzField(const TReportDataSet &set, int row, const char *name)
 {
-    const int index = set.FieldIndex(QLatin1String(name));
-    return index >= 0 && row < set.RecordCount() ? set.Value(row, index) : QVariant();
+    return DataSetValue(set, row, name);
 }
 
 QString ZzText(const TReportDataSet &set, int row, const char *name)
 {
-    return ZzField(set, row, name).toString();
+    return DataSetValue(set, row, name).toString();
 }
 
 // A date of a decision or a department as the form prints it; none empty.
@@ -294,22 +293,26 @@ QVariantMap ZzPairValues(const QVariantMap &values, const std::pair<int, int> &p
     return own;
 }
 
+// The five fields of a waste in the plant table: "1" a processed one, "2" a
+// produced one.
+void ZzSetWaste(QVariantMap &row, char side, const TReportDataSet &query, int r, const char *mass, const char *dryMass)
+{
+    const auto field = [side](const char *name) { return QLatin1String(name) + QLatin1Char(side); };
+    row.insert(field("code"), ZzText(query, r, "code"));
+    row.insert(field("desc"), ZzText(query, r, "description"));
+    row.insert(field("mass"), ZzMassText(ZzField(query, r, mass)));
+    row.insert(field("dry_mass"), ZzMassText(ZzField(query, r, dryMass)));
+    row.insert(field("show_dry"), ZzText(query, r, "show_dry"));
+}
+
 void ZzSetProcessed(QVariantMap &row, const TReportDataSet &query, int r)
 {
-    row.insert(QStringLiteral("code1"), ZzText(query, r, "code"));
-    row.insert(QStringLiteral("desc1"), ZzText(query, r, "description"));
-    row.insert(QStringLiteral("mass1"), ZzMassText(ZzField(query, r, "manage_mass")));
-    row.insert(QStringLiteral("dry_mass1"), ZzMassText(ZzField(query, r, "dry_manage_mass")));
-    row.insert(QStringLiteral("show_dry1"), ZzText(query, r, "show_dry"));
+    ZzSetWaste(row, '1', query, r, "manage_mass", "dry_manage_mass");
 }
 
 void ZzSetProduced(QVariantMap &row, const TReportDataSet &query, int r)
 {
-    row.insert(QStringLiteral("code2"), ZzText(query, r, "code"));
-    row.insert(QStringLiteral("desc2"), ZzText(query, r, "description"));
-    row.insert(QStringLiteral("mass2"), ZzMassText(ZzField(query, r, "produced_mass")));
-    row.insert(QStringLiteral("dry_mass2"), ZzMassText(ZzField(query, r, "dry_produced_mass")));
-    row.insert(QStringLiteral("show_dry2"), ZzText(query, r, "show_dry"));
+    ZzSetWaste(row, '2', query, r, "produced_mass", "dry_produced_mass");
 }
 
 QVariantMap ZzPairRow(const std::pair<int, int> &pair)
