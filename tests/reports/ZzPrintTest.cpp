@@ -230,6 +230,7 @@ TEST_F(ZzPrint, TheSectionFlagsAndTheAttachmentCount)
     EXPECT_EQ(ObjectTexts(document, S("ProducedV3")), QStringList{S("1,500")});
     EXPECT_EQ(ObjectTexts(document, S("PlantsV1")), QStringList{S("Linia sortownicza")});
     KeepFirstPage(document, S("zz_13"));
+    KeepPage(document, document.PageCount() - 1, S("zz_13_installations"));
 
     // a move between departments alone
     db.Execute(S(R"(UPDATE "keo_element" SET "deleted" = -1 WHERE "type" = 2)"));
