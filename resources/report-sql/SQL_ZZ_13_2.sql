@@ -2,7 +2,7 @@
 -- 1 producing, 2 collecting, 3 recovery, 4 disposal, 5 communal waste; a kind
 -- without a decision gives one row without one. A create or start date of 1899
 -- or before and an expiry of 2091 or later are no dates.
-SELECT dc."id", x.kind AS d_type, d."id" AS department_id, dc."sign" AS d_sign, dc."organization" AS d_org,
+SELECT d."id", x.kind AS d_type, dc."department_id", dc."sign" AS d_sign, dc."organization" AS d_org,
   IIF(EXTRACT(YEAR FROM dc."create_date") <= 1899, NULL, dc."create_date") AS create_date,
   IIF(EXTRACT(YEAR FROM dc."from_date") <= 1899, NULL, dc."from_date") AS from_date,
   IIF(EXTRACT(YEAR FROM dc."expire_date") >= 2091, NULL, dc."expire_date") AS expire_date
@@ -14,4 +14,4 @@ FROM "department" d
     AND (dc."from_date" IS NULL OR EXTRACT(YEAR FROM dc."from_date") <= :period_year)
     AND (dc."expire_date" IS NULL OR EXTRACT(YEAR FROM dc."expire_date") >= :period_year)
 WHERE d."id" = :dep_id
-ORDER BY 2, 7 NULLS FIRST, 8 NULLS LAST, 1
+ORDER BY 2, 7 NULLS FIRST, 8 NULLS LAST, dc."id"
