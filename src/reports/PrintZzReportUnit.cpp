@@ -97,11 +97,6 @@ QString Zz2010MassText(const QVariant &value, bool dry)
     return FormatFloat(QStringLiteral("#,##0.000"), value.toDouble());
 }
 
-QString ZzFlagText(bool flag)
-{
-    return flag ? QStringLiteral("-1") : QStringLiteral("0");
-}
-
 // The values every ZZ query binds by name.
 QVariantMap ZzQueryValues(const TZZReportParameter &parameter)
 {
@@ -406,36 +401,23 @@ void FillSection7Waste(const TZZReportParameter &parameter, TMemoryDataSet &plan
     ZzStorePlantRows(plants, rows);
 }
 
-int ZzRows(const TReportDataSet &set)
-{
-    return set.RecordCount();
-}
-
+// The report variables: the values the queries bind (flags as -1 or 0) and
+// the period's first and last day as numbers.
 void SetZzReportVariables(TReport &report, const TZZReportParameter &parameter)
 {
-    const TWorkingContext &context = CardPrintContext();
-    const TPeriod &period = *context.CurrentPeriod;
-    const TSettings &settings = Settings();
-    report.SetVariable(QStringLiteral("company_id"), context.CurrentCompany->Id);
-    report.SetVariable(QStringLiteral("period_id"), period.Id);
-    report.SetVariable(QStringLiteral("person_id"), parameter.PersonId);
-    report.SetVariable(QStringLiteral("adm_type"), parameter.AdmType);
-    report.SetVariable(QStringLiteral("adm_id"), parameter.AdmId);
-    const QDate from = period.date_from, to = period.date_to;
+    const QVariantMap values = ZzQueryValues(parameter);
+    for (const char *name :
+         {"company_id", "period_id", "person_id", "adm_type", "adm_id", "show_moved_waste",
+          "split_produced_by_communes", "split_produced_by_contrahents", "show_kekos_company_kpo_in_5B", "show_pszok"})
+        report.SetVariable(QLatin1String(name), values.value(QLatin1String(name)));
+    const QDate from = values.value(QStringLiteral("date_from")).toDate();
+    const QDate to = values.value(QStringLiteral("date_to")).toDate();
     report.SetVariable(QStringLiteral("year_from"), from.year());
     report.SetVariable(QStringLiteral("month_from"), from.month());
     report.SetVariable(QStringLiteral("day_from"), from.day());
     report.SetVariable(QStringLiteral("year_to"), to.year());
     report.SetVariable(QStringLiteral("month_to"), to.month());
     report.SetVariable(QStringLiteral("day_to"), to.day());
-    report.SetVariable(QStringLiteral("show_moved_waste"), ZzFlagText(!settings.DontShowMovedWasteOnZz).toInt());
-    report.SetVariable(QStringLiteral("split_produced_by_communes"),
-                       ZzFlagText(parameter.SplitProducedByCommunes).toInt());
-    report.SetVariable(QStringLiteral("split_produced_by_contrahents"),
-                       ZzFlagText(parameter.SplitProducedByContrahents).toInt());
-    report.SetVariable(QStringLiteral("show_kekos_company_kpo_in_5B"),
-                       ZzFlagText(parameter.ShowKekosCompanyKpoIn5B).toInt());
-    report.SetVariable(QStringLiteral("show_pszok"), ZzFlagText(settings.ShowPszokOnZZ).toInt());
 }
 
 } // namespace
@@ -560,20 +542,20 @@ void FillAnnualSummaryData2011(const TZZReportParameter &parameter, TMemoryDataS
     for (const char *resource : kZzSectionQueries)
         queries.push_back(ZzQuery(host, QLatin1String(resource), values));
     const TSettings &settings = Settings();
-    const int produced = ZzRows(*queries[0]);
-    const int communal = year < 2013 || settings.ShowCommunalOnZZ ? ZzRows(*queries[1]) : 0;
+    const int produced = queries[0]->RecordCount();
+    const int communal = year < 2013 || settings.ShowCommunalOnZZ ? queries[1]->RecordCount() : 0;
     const auto plantMethods = ZzQuery(host, QStringLiteral("SQL_ZZ_13_9"), values);
     const int installations = plantMethods->RecordCount() > 0 ? 1 : 0;
     if (installations)
         FillSection7Tables(parameter, plants, host);
     const int counts[] = {produced,
                           communal,
-                          ZzRows(*queries[2]),
-                          ZzRows(*queries[3]),
-                          ZzRows(*queries[4]),
-                          ZzRows(*queries[5]),
-                          ZzRows(*queries[6]),
-                          ZzRows(*queries[7]),
+                          queries[2]->RecordCount(),
+                          queries[3]->RecordCount(),
+                          queries[4]->RecordCount(),
+                          queries[5]->RecordCount(),
+                          queries[6]->RecordCount(),
+                          queries[7]->RecordCount(),
                           installations};
     const char *const flags[] = {"show_2",  "show_3",  "show_4",  "show_5a", "show_5b",
                                  "show_5c", "show_6a", "show_6b", "show_7"};
