@@ -46,6 +46,12 @@ const TWorkingContext &CardPrintContext()
     return context;
 }
 
+QVariant DataSetValue(const TReportDataSet &set, int row, const char *name)
+{
+    const int index = set.FieldIndex(QLatin1String(name));
+    return index >= 0 && row < set.RecordCount() ? set.Value(row, index) : QVariant();
+}
+
 std::shared_ptr<TReportQuery> BoundResourceQuery(IReportHost &host, const QString &resource, const QVariantMap &values,
                                                  bool open)
 {

@@ -41,6 +41,10 @@ std::shared_ptr<TReportQuery> BoundResourceQuery(IReportHost &host, const QStrin
 // variables: a template query goes there as a copy with these values bound.
 std::shared_ptr<TReportDataSet> DocCopyOfQuery(const TReport &report, const char *name, const QVariantMap &values);
 
+// The value of a field in a row of a data set; none for a field or row it
+// lacks.
+QVariant DataSetValue(const TReportDataSet &set, int row, const char *name);
+
 // A mass in the general number format of the printouts: up to 15 significant
 // digits and a decimal comma ("12", "0,125").
 QString KeoMassText(double mass);

@@ -29,6 +29,7 @@
 #include "PrintZkepReportUnit.h"
 #include "PrintZodpReportUnit.h"
 #include "PrintZseieReportUnit.h"
+#include "PrintZzReportUnit.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportHostUnit.h"
 
@@ -55,6 +56,7 @@ void InstallPrintRoutines()
     routines.CollectedZseie = &PrintZrReport;
     routines.Zseie = &PrintZseie18Report;
     routines.ProcessedZseie = &PrintPzseieReport;
+    routines.ZZ = &PrintAnnualSummaryReport;
     routines.Osop1 = &PrintOsop1Form;
     routines.Opak = &PrintOpakForm;
     routines.Opak2016 = &PrintOpak2016Form;

@@ -6,7 +6,10 @@
 #include "EvidenceReportFramesUnit.h"
 #include "EvidenceReportMenuUnit.h"
 #include "PrintReportUnit.h"
+#include "ReportEngine.h"
 #include "ReportParameterUnit.h"
+#include "ReportPreview.h"
+#include "ReportRenderer.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -223,6 +226,59 @@ TEST_F(EvidenceReports, TheSummaryReportOf2020ShowsTheNoteAndPrints)
     EXPECT_TRUE(messages[0].contains(S("Sprawozdanie ma charakter poglądowy.")));
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printed[0].entry, S("zz"));
+}
+
+// "Generuj" prints the form of the period's year on the sample database:
+// "zz_13" from 2011 for the commune picked with the keys, "zz" up to 2010
+// (no person on that form) for the department. Its first page is kept as a
+// picture with TAVORIN_PRINTOUT_PICTURES.
+TEST_F(EvidenceReports, TheSummaryReportGenerujPrintsTheFormOfItsYear)
+{
+    PrintRoutines().ZZ = saved.ZZ;
+    std::vector<TPreparedReport> previews;
+    ReportPreviewHook = [&previews](TReport &report) { previews.push_back(report.Prepared()); };
+    struct Case
+    {
+        int year;
+        const char *picture, *title;
+    };
+    const Case cases[] = {{2017, "zz_13", "Tabela B. Dane o miejscu prowadzenia działalności oraz o decyzjach"},
+                          {2010, "zz", "za rok 2010"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.year);
+        previews.clear();
+        if (c.year == 2017)
+            StartIn(c.year);
+        else
+            PickYear(c.year);
+        auto *zz = OpenPage<TZZReportFrame>(TEvidenceReportMenuFrame::WastePage);
+        ASSERT_NE(zz, nullptr);
+        if (c.year > 2010) {
+            ClickChoice(zz->FType, TZZReportFrame::kByCommune);
+            ChooseByKeys(zz->FPoviat, S("poznański"));
+            if (zz->FCommune->currentIndex() < 0)
+                ChooseByKeys(zz->FCommune, zz->FCommune->itemText(0));
+            ChooseByKeys(zz->FPerson, S("Katarzyna Nowicka"));
+        } else {
+            EXPECT_FALSE(zz->FPerson->isVisibleTo(zz));
+            ClickChoice(zz->FType, TZZReportFrame::kByDepartment);
+        }
+        QTest::mouseClick(zz->PrintReportBtn, Qt::LeftButton);
+        ASSERT_EQ(previews.size(), 1u) << LastMessage().toStdString();
+        const QString text = previews[0].PageText(0);
+        EXPECT_TRUE(text.contains(S("Dział 1. Dane o posiadaczu odpadów"))) << text.toStdString();
+        bool titled = false;
+        for (int page = 0; page < previews[0].PageCount(); ++page)
+            titled = titled || previews[0].PageText(page).contains(QString::fromUtf8(c.title));
+        EXPECT_TRUE(titled);
+        EXPECT_TRUE(zz->PrintReportBtn->isEnabled());
+        const QString folder = qEnvironmentVariable("TAVORIN_PRINTOUT_PICTURES");
+        if (!folder.isEmpty())
+            RenderReportPageImage(previews[0].Page(0), 100)
+                .save(folder + S("/printout-") +
+                      QString::fromUtf8(c.picture).replace(QLatin1Char('_'), QLatin1Char('-')) + S(".png"));
+    }
+    ReportPreviewHook = nullptr;
 }
 
 // Before 2018 the half-year is chosen and the half-year form prints; from
