@@ -64,10 +64,11 @@ TPosAllPlantStatsFrame::TPosAllPlantStatsFrame()
 {
     using T = TAllPlantStats;
     PosAllPlantStatsGrid = NewStatsGrid(
-        MainPanel, {RowNumberColumn(QStringLiteral("Lp."), 50),
-                    TextColumn<T>(QStringLiteral("Nazwa instalacji"), 180,
-                                  [](const T &s) { return s.plant ? s.plant->shortname.text() : kPosPlantStatsRest; }),
-                    StatsMassColumn<T>(QStringLiteral("Odpady wytworzone [Mg]"), 129, [](const T &s) { return s.mass; })});
+        MainPanel,
+        {RowNumberColumn(QStringLiteral("Lp."), 50),
+         TextColumn<T>(QStringLiteral("Nazwa instalacji"), 180,
+                       [](const T &s) { return s.plant ? s.plant->shortname.text() : kPosPlantStatsRest; }),
+         StatsMassColumn<T>(QStringLiteral("Odpady wytworzone [Mg]"), 129, [](const T &s) { return s.mass; })});
     PosAllPlantStatsGrid->setObjectName(QStringLiteral("PosAllPlantStatsGrid"));
     Filter = new TStatsDateFilter(MainPanel);
     connect(Filter->ApplyButton, &QPushButton::clicked, this, [this] {
@@ -113,8 +114,7 @@ TPosPlantStatsFrame::TPosPlantStatsFrame()
     top->addWidget(PlantStatsComboBox);
     top->addStretch();
     // only the user's choice loads: the refills of the combo do not
-    connect(PlantStatsComboBox, &QComboBox::activated, this,
-            [this] { RunButtonHandler([this] { PlantChosen(); }); });
+    connect(PlantStatsComboBox, &QComboBox::activated, this, [this] { RunButtonHandler([this] { PlantChosen(); }); });
 
     PosPlantStatsGrid = NewStatsGrid(
         MainPanel,
