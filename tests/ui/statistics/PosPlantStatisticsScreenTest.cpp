@@ -71,6 +71,18 @@ protected:
         }
         return dynamic_cast<TPosPlantStatsMenuFrame *>(opened);
     }
+    // The page "Według instalacji" of the menu opened from the left menu.
+    TPosPlantStatsFrame *OpenByInstallation()
+    {
+        TPosPlantStatsMenuFrame *menu = OpenPlantStatistics();
+        if (!menu) {
+            ADD_FAILURE() << "no menu: " << LastMessage().toStdString();
+            return nullptr;
+        }
+        if (menu->MenuPager->currentIndex() != 1)
+            ClickTab(menu->MenuPager, S("Według instalacji"));
+        return dynamic_cast<TPosPlantStatsFrame *>(menu->MadePageFrame(1));
+    }
     // The installation picked from the opened drop-down list with the mouse.
     static void PickPlant(QComboBox *combo, const QString &caption)
     {
@@ -146,10 +158,7 @@ TEST_F(PosPlantStatisticsScreen, OneInstallationByCodeBesideItsPermits)
     ProductionPermit(234342, kPress, "15 01 01", 2.5);
     ProductionPermit(234344, kBoiler, "15 01 02", 3);
     StartIn(kYear);
-    TPosPlantStatsMenuFrame *menu = OpenPlantStatistics();
-    ASSERT_NE(menu, nullptr) << LastMessage().toStdString();
-    ClickTab(menu->MenuPager, S("Według instalacji"));
-    auto *page = dynamic_cast<TPosPlantStatsFrame *>(menu->MadePageFrame(1));
+    TPosPlantStatsFrame *page = OpenByInstallation();
     ASSERT_NE(page, nullptr);
     TBeanGrid &grid = *page->PosPlantStatsGrid;
     QComboBox *combo = page->PlantStatsComboBox;
@@ -201,10 +210,7 @@ TEST_F(PosPlantStatisticsScreen, ASingleChoiceIsShownAtOnce)
     Produced(card, 2343501, "2023-02-01", 2, kPress);
     Produced(card, 2343502, "2023-02-02", 0.75, 0);
     StartIn(kYear);
-    TPosPlantStatsMenuFrame *menu = OpenPlantStatistics();
-    ASSERT_NE(menu, nullptr) << LastMessage().toStdString();
-    ClickTab(menu->MenuPager, S("Według instalacji"));
-    auto *page = dynamic_cast<TPosPlantStatsFrame *>(menu->MadePageFrame(1));
+    TPosPlantStatsFrame *page = OpenByInstallation();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->PlantStatsComboBox->currentText(), S("Prasa"));
     EXPECT_EQ(Shown(*page->PosPlantStatsGrid, {1, 2}), QStringList({S("15 01 01 2,0000")}));
@@ -213,11 +219,7 @@ TEST_F(PosPlantStatisticsScreen, ASingleChoiceIsShownAtOnce)
     // the page loads again when the menu is opened again
     Execute({S(R"(UPDATE "plant" SET "kind"=0 WHERE "id"=%1)").arg(kPress)});
     form->CloseAllChildFrames();
-    menu = OpenPlantStatistics();
-    ASSERT_NE(menu, nullptr);
-    if (menu->MenuPager->currentIndex() != 1)
-        ClickTab(menu->MenuPager, S("Według instalacji"));
-    page = dynamic_cast<TPosPlantStatsFrame *>(menu->MadePageFrame(1));
+    page = OpenByInstallation();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->PlantStatsComboBox->count(), 1);
     EXPECT_EQ(page->PlantStatsComboBox->currentText(), S("Pozostałe"));
