@@ -421,6 +421,74 @@ TEST_F(StatisticsData, ProductionListHasALineWithoutInstallationOnlyWithProducti
     EXPECT_DOUBLE_EQ(lines[0]->mass, 4);
 }
 
+// Production of the other installations by code, beside what the permits of
+// the period allow each: only production (type 1, produced_type 1, outside
+// processing) within the dates, batch outputs left out.
+TEST_F(StatisticsData, ProductionOfOneInstallationByCodeBesideItsPermits)
+{
+    const auto plant = [this](int kind, const char *name) {
+        return Add(
+            "plant",
+            QStringLiteral("department_id=%1;kind=%2;deleted=0;name='%3'").arg(DepartmentId).arg(kind).arg(name));
+    };
+    const int w1 = plant(1, "W1"), w2 = plant(1, "W2"), processing = plant(0, "P");
+    const int batch =
+        Add("part_nr",
+            QStringLiteral("name='Partia 7';date='2024-01-02';department_id=%1;plant_id=%2").arg(DepartmentId).arg(w1));
+    const int a = Card("keo", 'A'), b = Card("keo", 'B');
+    // `more` names produced_type and method_type where they are not 1
+    const auto produced = [this](int card, const char *date, double mass, int plantId,
+                                 const QString &more = QStringLiteral("produced_type=1;method_type=1")) {
+        KeoEntry(card, 1, date,
+                 QStringLiteral("produced_mass=%1;%2%3")
+                     .arg(mass)
+                     .arg(more)
+                     .arg(plantId ? QStringLiteral(";plant_id=%1").arg(plantId) : QString()));
+    };
+    produced(a, "2024-02-01", 4, w1);
+    produced(a, "2024-06-30", 1.5, w1);
+    produced(a, "2024-07-01", 100, w1); // after the dates
+    produced(a, "2024-02-01", 7, w1, QStringLiteral("produced_type=2;method_type=1"));
+    produced(a, "2024-02-01", 8, w1, QStringLiteral("produced_type=1;method_type=0"));
+    produced(b, "2024-03-01", 2, w1, QStringLiteral("produced_type=1;method_type=1;part_nr_id=%1").arg(batch));
+    produced(b, "2024-03-01", 3, w2);
+    produced(b, "2024-03-02", 0.25, 0);
+    produced(b, "2024-03-03", 16, processing);
+    Permit(DepartmentId, true, 'A', QStringLiteral("p_plant_id=%1;produced_count=10").arg(w1));
+    Permit(DepartmentId, true, 'A', QStringLiteral("p_plant_id=%1;produced_count=2.5").arg(w1));
+    Permit(DepartmentId, false, 'A', QStringLiteral("p_plant_id=%1;produced_count=100").arg(w1));
+    Permit(DepartmentId, true, 'A', QStringLiteral("p_plant_id=%1;produced_count=40").arg(w2));
+    Permit(DepartmentId, true, 'B', QStringLiteral("p_plant_id=%1;produced_count=1").arg(w2));
+    Permit(DepartmentId, true, 'C', QStringLiteral("p_plant_id=%1;produced_count=6").arg(w1));
+
+    using TRow = std::tuple<int, double, double>; // code, produced, permitted
+    const auto byCode = [&](int plantId) {
+        TPlantPtr chosen;
+        if (plantId) {
+            chosen = std::make_shared<TPlant>();
+            chosen->Id = plantId;
+        }
+        TPlantStats2List lines;
+        Dao().GetPosPlantStats(DepartmentId, chosen, lines, m_from, m_to, Context().CurrentPeriod);
+        std::vector<TRow> rows;
+        for (const auto &line : lines)
+            rows.emplace_back(IdOf(line->wastecode), line->produced, line->permitted);
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    EXPECT_EQ(byCode(w1), std::vector<TRow>({{Code('A'), 5.5, 12.5}}));
+    EXPECT_EQ(byCode(w2), std::vector<TRow>({{Code('B'), 3, 1}}));
+    EXPECT_EQ(byCode(0), std::vector<TRow>({{Code('B'), 0.25, 0}})) << "no installation: no permit";
+
+    TAllPlantStatsList all;
+    Dao().GetAllPosPlantStats(DepartmentId, all, m_from, m_to);
+    std::vector<std::pair<int, double>> perPlant;
+    for (const auto &line : all)
+        perPlant.emplace_back(line->Id, line->mass);
+    // the batch output counts here; the processing installation does not
+    EXPECT_EQ(perPlant, (std::vector<std::pair<int, double>>{{w1, 7.5}, {w2, 3}, {0, 0.25}}));
+}
+
 TEST_F(StatisticsData, ContractorsCountEachCardOnceAndShowAllListsTheIdle)
 {
     const auto contrahent = [this](const char *name, int deleted) {

@@ -4,6 +4,7 @@
 #include "ContrahentStatsUnits.h"
 #include "FlowStatisticsUnit.h"
 #include "FrameNumbers.h"
+#include "PosPlantStatsUnits.h"
 #include "WasteStatisticsMenuUnit.h"
 #include "WasteStatisticsUnit.h"
 
@@ -22,5 +23,8 @@ QList<TAreaFrame> StatisticsFrames()
         {fnAllContrahentStatsFrame, [] { return new TAllContrahentStatsFrame; }},
         {fnContrahentPszokStatsFrame, [] { return new TContrahentPszokStatsFrame; }},
         {fnContrahentDecisionStatsFrame, [] { return new TContrahentDecisionStatsFrame; }},
+        {fnPosPlantStatsMenuFrame, [] { return new TPosPlantStatsMenuFrame; }},
+        {fnPosAllPlantStatsFrame, [] { return new TPosAllPlantStatsFrame; }},
+        {fnPosPlantStatsFrame, [] { return new TPosPlantStatsFrame; }},
     };
 }

@@ -1685,6 +1685,24 @@ TEST_F(FpomScreensFit, TheScrapDocumentsAndTheirItemEditorFitA1366By768Window)
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
 
+// The installation statistics of 2023 of "Sortownia Swarzędz", after the menu's notice: both pages.
+TEST_F(ScreensFit, TheInstallationStatisticsFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000006\r\n"));
+    StartFitted();
+    TBaseFrame *opened = OpenFromMenu(QStringLiteral("Statystyki"), QStringLiteral("Statystyki instalacji"));
+    if (auto *notice = dynamic_cast<TWarningDialogFrame *>(opened)) {
+        notice->Back->click();
+        opened = form->Navigator().TopFrame();
+    }
+    auto *menu = dynamic_cast<TPageMenuFrame *>(opened);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->MenuPager->count(), 2);
+    QStringList faults;
+    CheckEveryPage(*menu, QStringLiteral("Statystyki instalacji"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
 // The KEO entry of a metal receipt of 2017 of "Sortownia Swarzędz", opened from its card: the
 // document of a contractor, then a person's form.
 class FpomEntryScreensFit : public ScreensFit

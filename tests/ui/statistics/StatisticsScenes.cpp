@@ -6,6 +6,7 @@
 #include "MenuClicks.h"
 #include "NavigationUnit.h"
 #include "Scenes.h"
+#include "WarningDialogUnit.h"
 #include "WasteStatisticsMenuUnit.h"
 
 #include <QTabWidget>
@@ -41,6 +42,19 @@ TAddScene givenDonut{QStringLiteral("waste-statistics-given-chart"),
 TAddScene receivedBars{QStringLiteral("waste-statistics-received-bars"),
                        [](TMainForm &form) { ShowWastePage(form, 2, 2); }};
 TAddScene balance{QStringLiteral("waste-statistics-balance"), [](TMainForm &form) { ShowWastePage(form, 6, 0); }};
+// A page of the installation statistics, after the menu's notice.
+void ShowPosPlantPage(TMainForm &form, int page)
+{
+    OpenStatisticsIn2017(form, QStringLiteral("Statystyki instalacji"));
+    if (auto *notice = dynamic_cast<TWarningDialogFrame *>(form.Navigator().TopFrame()))
+        notice->Back->click();
+    if (auto *menu = dynamic_cast<TStatsMenuFrame *>(form.Navigator().TopFrame()))
+        menu->MenuPager->setCurrentIndex(page);
+}
+
+TAddScene posPlants{QStringLiteral("installation-statistics"), [](TMainForm &form) { ShowPosPlantPage(form, 0); }};
+TAddScene posPlant{QStringLiteral("installation-statistics-by-installation"),
+                   [](TMainForm &form) { ShowPosPlantPage(form, 1); }};
 TAddScene contractors{QStringLiteral("contractor-statistics"),
                       [](TMainForm &form) { OpenStatisticsIn2017(form, QStringLiteral("Statystyki kontrahentów")); }};
 
