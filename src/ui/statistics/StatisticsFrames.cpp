@@ -4,6 +4,7 @@
 #include "ContrahentStatsUnits.h"
 #include "FlowStatisticsUnit.h"
 #include "FrameNumbers.h"
+#include "ProcessingStatsUnits.h"
 #include "WasteStatisticsMenuUnit.h"
 #include "WasteStatisticsUnit.h"
 
@@ -22,5 +23,11 @@ QList<TAreaFrame> StatisticsFrames()
         {fnAllContrahentStatsFrame, [] { return new TAllContrahentStatsFrame; }},
         {fnContrahentPszokStatsFrame, [] { return new TContrahentPszokStatsFrame; }},
         {fnContrahentDecisionStatsFrame, [] { return new TContrahentDecisionStatsFrame; }},
+        {fnProcessingPlantStatsFrame, [] { return new TProcessingPlantStatsFrame; }},
+        {fnProcessingStatsFrame, [] { return new TProcessingStatsFrame; }},
+        {fnProcessingStatsMenuFrame248, [] { return new TProcessingStatsMenuFrame; }},
+        {fnProcessingStatsMenuFrame274, [] { return new TProcessingStatsMenuFrame; }},
+        {fnProcessingStatsMenuFrame275, [] { return new TProcessingStatsMenuFrame; }},
+        {fnProcessingStatsMenuFrame276, [] { return new TProcessingStatsMenuFrame; }},
     };
 }
