@@ -159,7 +159,7 @@ TProcessingStatsFrame::TProcessingStatsFrame()
 {
     using P = TPlantStats;
     TColumnConfig method = TextColumn<P>(QStringLiteral("Metoda R lub D"), 60, [](const P &s) {
-        return s.recycling_method ? s.recycling_method->GetDisplayName()
+        return s.recycling_method  ? s.recycling_method->GetDisplayName()
                : s.disposal_method ? s.disposal_method->GetDisplayName()
                                    : QString();
     });
@@ -175,12 +175,12 @@ TProcessingStatsFrame::TProcessingStatsFrame()
             return QString();
         return FormatGridNumber(s.recycling_method ? s.permitted_recovery : s.permitted_disposal, 4);
     };
-    PlantStatsGrid = NewStatsGrid(
-        MainPanel,
-        {RowNumberColumn(QStringLiteral("Lp."), 50), StatsWasteCodeColumn(70, ProcessedCodeOf), std::move(method),
-         std::move(permitted),
-         StatsMassColumn<P>(QStringLiteral("Przetworzono [Mg]"), 120, [](const P &s) { return s.mass; })},
-        ProcessedCodeOf);
+    PlantStatsGrid =
+        NewStatsGrid(MainPanel,
+                     {RowNumberColumn(QStringLiteral("Lp."), 50), StatsWasteCodeColumn(70, ProcessedCodeOf),
+                      std::move(method), std::move(permitted),
+                      StatsMassColumn<P>(QStringLiteral("Przetworzono [Mg]"), 120, [](const P &s) { return s.mass; })},
+                     ProcessedCodeOf);
     PlantStatsGrid->setObjectName(QStringLiteral("PlantStatsGrid"));
     UseProcessingFilterEditors(*PlantStatsGrid);
 
@@ -214,18 +214,16 @@ TProcessingStatsFrame::TProcessingStatsFrame()
         return s.output_code ? FormatGridNumber(s.produced, 4) : QString();
     };
     PlantStatsGrid4 = NewStatsGrid(
-        MainPanel, {RowNumberColumn(QStringLiteral("Lp."), 50), std::move(day),
-                    TextColumn<B>(QStringLiteral("Opis"), 120,
-                                  [this](const B &s) {
-                                      return m_batchStarts.count(&s) && s.part_nr ? QString(s.part_nr->name)
-                                                                                  : QString();
-                                  }),
-                    TextColumn<B>(QStringLiteral("Kod odpadu"), 90,
-                                  [](const B &s) { return ProcessingCodeText(s.input_code); }),
-                    std::move(managed),
-                    TextColumn<B>(QStringLiteral("Kod odpadu"), 90,
-                                  [](const B &s) { return ProcessingCodeText(s.output_code); }),
-                    std::move(produced)});
+        MainPanel,
+        {RowNumberColumn(QStringLiteral("Lp."), 50), std::move(day),
+         TextColumn<B>(QStringLiteral("Opis"), 120,
+                       [this](const B &s) {
+                           return m_batchStarts.count(&s) && s.part_nr ? QString(s.part_nr->name) : QString();
+                       }),
+         TextColumn<B>(QStringLiteral("Kod odpadu"), 90, [](const B &s) { return ProcessingCodeText(s.input_code); }),
+         std::move(managed),
+         TextColumn<B>(QStringLiteral("Kod odpadu"), 90, [](const B &s) { return ProcessingCodeText(s.output_code); }),
+         std::move(produced)});
     PlantStatsGrid4->setObjectName(QStringLiteral("PlantStatsGrid4"));
     PlantStatsGrid4->Model->CellHint = [](const TBean &bean, int column) {
         const auto &s = static_cast<const B &>(bean);

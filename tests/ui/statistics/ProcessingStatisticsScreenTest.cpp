@@ -8,6 +8,7 @@
 #include "SpreadsheetReader.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QTemporaryDir>
 #include <map>
@@ -22,8 +23,8 @@ protected:
 
     int MethodId(const char *table, const char *symbol)
     {
-        return int(Number(S(R"(SELECT "id" FROM "%1" WHERE "symbol"='%2')")
-                              .arg(QLatin1String(table), QLatin1String(symbol))));
+        return int(
+            Number(S(R"(SELECT "id" FROM "%1" WHERE "symbol"='%2')").arg(QLatin1String(table), QLatin1String(symbol))));
     }
     void Plant(int id, int kind, const char *name, double capacity)
     {
@@ -90,19 +91,19 @@ protected:
         Entry(235102, S("15 01 02"), 4, "2023-04-02", S("manage_mass=0.75, part_nr_id=%1").arg(kBatch2));
         Entry(235103, S("19 12 01"), 1, "2023-03-03", S("produced_mass=1, part_nr_id=%1").arg(kBatch1));
         Entry(235104, S("19 12 12"), 1, "2023-03-04", S("produced_mass=0.5, part_nr_id=%1").arg(kBatch1));
-        Execute({S(R"(INSERT INTO "decision" ("id", "department_id", "deleted") VALUES (235200, %1, 0))")
-                     .arg(Department),
-                 S(R"(INSERT INTO "decision_to_period" ("decision_id", "period_id") VALUES (235200, %1))")
-                     .arg(PeriodId(kYear)),
-                 S(R"(INSERT INTO "decision_element" ("id", "decision_id", "deleted", "wastecode_id", "r_plant_id", )"
-                   R"("recycling_method_id", "recycled_count") VALUES (235201, 235200, 0, %1, %2, %3, 100))")
-                     .arg(WasteCodeId(S("15 01 01")))
-                     .arg(kLineA)
-                     .arg(r3),
-                 S(R"(INSERT INTO "decision_element" ("id", "decision_id", "deleted", "wastecode_id", "p_plant_id", )"
-                   R"("produced_count") VALUES (235202, 235200, 0, %1, %2, 50))")
-                     .arg(WasteCodeId(S("19 12 01")))
-                     .arg(kLineA)});
+        Execute(
+            {S(R"(INSERT INTO "decision" ("id", "department_id", "deleted") VALUES (235200, %1, 0))").arg(Department),
+             S(R"(INSERT INTO "decision_to_period" ("decision_id", "period_id") VALUES (235200, %1))")
+                 .arg(PeriodId(kYear)),
+             S(R"(INSERT INTO "decision_element" ("id", "decision_id", "deleted", "wastecode_id", "r_plant_id", )"
+               R"("recycling_method_id", "recycled_count") VALUES (235201, 235200, 0, %1, %2, %3, 100))")
+                 .arg(WasteCodeId(S("15 01 01")))
+                 .arg(kLineA)
+                 .arg(r3),
+             S(R"(INSERT INTO "decision_element" ("id", "decision_id", "deleted", "wastecode_id", "p_plant_id", )"
+               R"("produced_count") VALUES (235202, 235200, 0, %1, %2, 50))")
+                 .arg(WasteCodeId(S("19 12 01")))
+                 .arg(kLineA)});
     }
     TProcessingStatsMenuFrame *OpenProcessing(const char *section = "Statystyki")
     {
@@ -118,6 +119,8 @@ protected:
         ASSERT_TRUE(list->isVisible()) << "the click opens the list";
         const int index = combo->findText(name);
         ASSERT_GE(index, 0) << name.toStdString();
+        // the list takes no click as quick as a double click after it opened
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
         const QRect item = list->visualRect(list->model()->index(index, 0));
         QTest::mouseMove(list->viewport(), item.center());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
@@ -181,8 +184,8 @@ TEST_F(ProcessingStatisticsScreen, InstallationsBesideTheirCapacitiesThenOneByMe
     // its output alone
     ClickTab(one->MenuPager, S("Partie"));
     EXPECT_EQ(Shown(*one->PlantStatsGrid4, {1, 2, 3, 4, 5, 6}),
-              QStringList({S("01.03.2023 Partia 1 15 01 01 2,5000 19 12 01 1,0000"),
-                           S("    19 12 12 0,5000"), S("01.04.2023 Partia 2 15 01 02 0,7500  ")}));
+              QStringList({S("01.03.2023 Partia 1 15 01 01 2,5000 19 12 01 1,0000"), S("    19 12 12 0,5000"),
+                           S("01.04.2023 Partia 2 15 01 02 0,7500  ")}));
     EXPECT_EQ(Sums(*one->PlantStatsGrid4, {4, 6}), QStringList({S("3,2500"), S("1,5000")}));
     // a filter on the produced code keeps the "Suma" row and re-totals both masses
     TypeIntoFilter(*one->PlantStatsGrid4, 5, S("19 12 12"));
@@ -199,26 +202,26 @@ TEST_F(ProcessingStatisticsScreen, InstallationsBesideTheirCapacitiesThenOneByMe
 
 TEST_F(ProcessingStatisticsScreen, OutsideInstallationsLoadOnTheirFirstVisitAndTheInstallationsAreNotReloaded)
 {
+    StoreProcessing();
     const int r3 = MethodId("recycling_method", "R3");
     Entry(235301, S("15 01 01"), 4, "2023-05-02", S("manage_mass=4, method_type=1, recycling_method_id=%1").arg(r3));
     Entry(235302, S("15 01 01"), 4, "2023-05-03", S("manage_mass=1.25, method_type=1, recycling_method_id=%1").arg(r3));
     Entry(235303, S("15 01 02"), 3, "2023-06-03",
           S("manage_mass=2, method_type=1, disposal_method_id=%1").arg(MethodId("disposal_method", "D10")));
-    Execute({S(R"(INSERT INTO "decision" ("id", "department_id", "deleted") VALUES (235400, %1, 0))").arg(Department),
-             S(R"(INSERT INTO "decision_to_period" ("decision_id", "period_id") VALUES (235400, %1))")
-                 .arg(PeriodId(kYear)),
-             S(R"(INSERT INTO "decision_element" ("id", "decision_id", "deleted", "wastecode_id", )"
-               R"("recycling_method_id", "recycled_count") VALUES (235401, 235400, 0, %1, %2, 20))")
+    // a permit line of no installation counts outside installations
+    Execute({S(R"(INSERT INTO "decision_element" ("id", "decision_id", "deleted", "wastecode_id", )"
+               R"("recycling_method_id", "recycled_count") VALUES (235401, 235200, 0, %1, %2, 20))")
                  .arg(WasteCodeId(S("15 01 01")))
                  .arg(r3)});
-    Plant(kLineA, 0, "Linia A", 1000);
     StartIn(kYear);
     TProcessingStatsMenuFrame *menu = OpenProcessing();
     ASSERT_NE(menu, nullptr);
     auto *all = dynamic_cast<TProcessingPlantStatsFrame *>(menu->MadePageFrame(0));
     ASSERT_NE(all, nullptr);
     EXPECT_EQ(menu->OuterFrame(), nullptr) << "made on its first visit";
-    Plant(kLineB, 0, "Linia B", 500);
+    TypeDate(all->Filter->DateTo, 3, 31);
+    QTest::mouseClick(all->Filter->ApplyButton, Qt::LeftButton);
+    EXPECT_EQ(Mine(Shown(*all->AllPlantStatsGrid, {1, 3})).value(0), S("Linia A 2,5000"));
 
     ClickRadio(menu->OutsidePlants);
     auto *outside = dynamic_cast<TProcessingStatsFrame *>(menu->OuterFrame());
@@ -227,19 +230,24 @@ TEST_F(ProcessingStatisticsScreen, OutsideInstallationsLoadOnTheirFirstVisitAndT
     EXPECT_TRUE(menu->OuterProcessingPnl->isVisible());
     EXPECT_EQ(outside->Mode(), 1);
     EXPECT_FALSE(outside->PlantStatsComboBox->isVisible());
+    // the processing in installations stays out
     EXPECT_EQ(Shown(*outside->PlantStatsGrid, {1, 2, 3, 4}),
               QStringList({S("15 01 01 R3 20,0000 5,2500"), S("15 01 02 D10 0,0000 2,0000")}));
     EXPECT_EQ(Sums(*outside->PlantStatsGrid, {4}), QStringList({S("7,2500")}));
+    EXPECT_EQ(outside->PlantStatsGrid2->Model->ShownCount(), 0);
 
     // back to the installations: the page loaded earlier in this showing stays
     ClickRadio(menu->InPlants);
     EXPECT_TRUE(menu->MenuPager->isVisible());
-    EXPECT_EQ(Mine(Shown(*all->AllPlantStatsGrid, {1})), QStringList({S("Linia A")}));
-    // a new showing reloads it
-    form->CloseAllChildFrames();
+    EXPECT_FALSE(menu->OuterProcessingPnl->isVisible());
+    EXPECT_EQ(all->Filter->DateTo->date(), QDate(kYear, 3, 31));
+    EXPECT_EQ(Mine(Shown(*all->AllPlantStatsGrid, {1, 3})).value(0), S("Linia A 2,5000"));
+    // a new showing reloads the frame of the current choice over the whole period
+    OpenStatistics();
     menu = OpenProcessing();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(Mine(Shown(*all->AllPlantStatsGrid, {1})), QStringList({S("Linia A"), S("Linia B")}));
+    EXPECT_EQ(all->Filter->DateTo->date(), QDate(kYear, 12, 31));
+    EXPECT_EQ(Mine(Shown(*all->AllPlantStatsGrid, {1, 3})).value(0), S("Linia A 3,2500"));
 }
 
 TEST_F(ProcessingStatisticsScreen, TheExportWritesEveryLoadedRowIntoThreeSheets)
@@ -254,6 +262,7 @@ TEST_F(ProcessingStatisticsScreen, TheExportWritesEveryLoadedRowIntoThreeSheets)
     auto *one = dynamic_cast<TProcessingStatsFrame *>(menu->MadePageFrame(1));
     ASSERT_NE(one, nullptr);
     ClickPlant(one->PlantStatsComboBox, S("Linia A"));
+    ASSERT_EQ(one->PlantStatsGrid->Model->ShownCount(), 2);
     TypeIntoFilter(*one->PlantStatsGrid, 1, S("15 01 02"));
     ASSERT_EQ(one->PlantStatsGrid->Model->ShownCount(), 1);
 
