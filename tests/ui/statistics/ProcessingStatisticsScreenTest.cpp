@@ -4,12 +4,15 @@
 // installations, and the workbook of three sheets.
 #include "StatisticsScreenFixture.h"
 
+#include "CheckListEditLinkUnit.h"
+#include "GridUtils.h"
 #include "ProcessingStatsUnits.h"
 #include "SpreadsheetReader.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <map>
 
@@ -126,6 +129,23 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
         QCoreApplication::processEvents();
     }
+    // The check list of a filter cell, and one of its values toggled with the keys.
+    static TCheckListEditLink &OpenCheckList(TBeanGrid &grid, int column)
+    {
+        const QRect cell = grid.Header->CellRect(grid.Header->CellOfColumn(column));
+        QTest::mouseClick(grid.FilterRow, Qt::LeftButton, {}, QPoint(cell.center().x(), 5));
+        return *FilterEditLinks().CheckList;
+    }
+    static void ToggleValue(TCheckListEditLink &values, const QString &value)
+    {
+        const int index = values.CheckItems.indexOf(value);
+        ASSERT_GE(index, 0) << value.toStdString();
+        values.ListBox->setFocus();
+        QTest::keyClick(values.ListBox, Qt::Key_Home);
+        for (int step = 0; step < index; ++step)
+            QTest::keyClick(values.ListBox, Qt::Key_Down);
+        QTest::keyClick(values.ListBox, Qt::Key_Space);
+    }
     static QStringList Mine(const QStringList &rows)
     {
         QStringList mine;
@@ -174,6 +194,15 @@ TEST_F(ProcessingStatisticsScreen, InstallationsBesideTheirCapacitiesThenOneByMe
               QStringList({S("15 01 01 R3 100,0000 2,5000"), S("15 01 02 D10 0,0000 0,7500")}));
     EXPECT_EQ(Sums(*one->PlantStatsGrid, {3, 4}), QStringList({QString(), S("3,2500")}))
         << "the permits are not summed";
+    // the methods offered in recovery/disposal order; R3 left out re-totals
+    TCheckListEditLink &methods = OpenCheckList(*one->PlantStatsGrid, 2);
+    EXPECT_EQ(methods.CheckItems, QStringList({S("R3"), S("D10")}));
+    ToggleValue(methods, S("R3"));
+    EXPECT_EQ(Shown(*one->PlantStatsGrid, {1}), QStringList({S("15 01 02")}));
+    EXPECT_EQ(Sums(*one->PlantStatsGrid, {4}), QStringList({S("0,7500")}));
+    ToggleValue(methods, S("R3"));
+    methods.ClosePopup();
+    EXPECT_EQ(one->PlantStatsGrid->Model->ShownCount(), 2);
 
     ClickTab(one->MenuPager, S("Wytworzone odpady"));
     EXPECT_EQ(Shown(*one->PlantStatsGrid2, {1, 2, 3}),
@@ -250,22 +279,52 @@ TEST_F(ProcessingStatisticsScreen, OutsideInstallationsLoadOnTheirFirstVisitAndT
     EXPECT_EQ(Mine(Shown(*all->AllPlantStatsGrid, {1, 3})).value(0), S("Linia A 3,2500"));
 }
 
-TEST_F(ProcessingStatisticsScreen, TheExportWritesEveryLoadedRowIntoThreeSheets)
+TEST_F(ProcessingStatisticsScreen, TheInstallationsSheetAndTheThreeSheetsOfEveryLoadedRow)
 {
     StoreProcessing();
     QTemporaryDir folder;
-    exportFile = folder.filePath(S("przetwarzanie.xlsx"));
+    exportFile = folder.filePath(S("instalacje.xlsx"));
     StartIn(kYear);
     TProcessingStatsMenuFrame *menu = OpenProcessing();
     ASSERT_NE(menu, nullptr);
+    auto *all = dynamic_cast<TProcessingPlantStatsFrame *>(menu->MadePageFrame(0));
+    ASSERT_NE(all, nullptr);
+    QTest::mouseClick(all->ExportButton11, Qt::LeftButton);
+    {
+        auto book = OpenSpreadsheet(exportFile);
+        ASSERT_TRUE(book);
+        EXPECT_EQ(book->SheetName(1), S("Statystyki instalacji"));
+        QStringList rows;
+        for (int row = 2; row <= book->RowCount(); ++row)
+            if (book->CellText(row, 2).startsWith(S("Linia")) || book->CellText(row, 1) == S("Suma"))
+                rows << QStringList{book->CellText(row, 2), book->CellText(row, 3), book->CellText(row, 4)}.join(
+                    QLatin1Char('|'));
+        // the capacity is not summed
+        EXPECT_EQ(rows, QStringList({S("Linia A|1000|3,25"), S("Linia B|500|0"), S("||3,25")}));
+    }
+
+    // no installation chosen yet: three sheets without rows
     ClickTab(menu->MenuPager, S("Według instalacji"));
     auto *one = dynamic_cast<TProcessingStatsFrame *>(menu->MadePageFrame(1));
     ASSERT_NE(one, nullptr);
+    exportFile = folder.filePath(S("pusty.xlsx"));
+    QTest::mouseClick(one->ExportButton, Qt::LeftButton);
+    {
+        auto book = OpenSpreadsheet(exportFile);
+        ASSERT_TRUE(book);
+        ASSERT_EQ(book->SheetCount(), 3);
+        for (int sheet = 1; sheet <= 3; ++sheet) {
+            book->SelectSheet(sheet);
+            EXPECT_FALSE(book->RowHasValue(2)) << sheet;
+        }
+    }
+
     ClickPlant(one->PlantStatsComboBox, S("Linia A"));
     ASSERT_EQ(one->PlantStatsGrid->Model->ShownCount(), 2);
     TypeIntoFilter(*one->PlantStatsGrid, 1, S("15 01 02"));
     ASSERT_EQ(one->PlantStatsGrid->Model->ShownCount(), 1);
 
+    exportFile = folder.filePath(S("linia.xlsx"));
     QTest::mouseClick(one->ExportButton, Qt::LeftButton);
     EXPECT_EQ(one->PlantStatsGrid->Model->ShownCount(), 2) << "the filter is gone";
     auto book = OpenSpreadsheet(exportFile);
