@@ -5,6 +5,7 @@
 #include "FlowStatisticsUnit.h"
 #include "FrameNumbers.h"
 #include "PosPlantStatsUnits.h"
+#include "ProcessingStatsUnits.h"
 #include "WasteStatisticsMenuUnit.h"
 #include "WasteStatisticsUnit.h"
 
@@ -26,5 +27,11 @@ QList<TAreaFrame> StatisticsFrames()
         {fnPosPlantStatsMenuFrame, [] { return new TPosPlantStatsMenuFrame; }},
         {fnPosAllPlantStatsFrame, [] { return new TPosAllPlantStatsFrame; }},
         {fnPosPlantStatsFrame, [] { return new TPosPlantStatsFrame; }},
+        {fnProcessingPlantStatsFrame, [] { return new TProcessingPlantStatsFrame; }},
+        {fnProcessingStatsFrame, [] { return new TProcessingStatsFrame; }},
+        {fnProcessingStatsMenuFrame248, [] { return new TProcessingStatsMenuFrame; }},
+        {fnProcessingStatsMenuFrame274, [] { return new TProcessingStatsMenuFrame; }},
+        {fnProcessingStatsMenuFrame275, [] { return new TProcessingStatsMenuFrame; }},
+        {fnProcessingStatsMenuFrame276, [] { return new TProcessingStatsMenuFrame; }},
     };
 }

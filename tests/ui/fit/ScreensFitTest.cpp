@@ -2020,3 +2020,32 @@ TEST_F(ScreensFit, TheRegistersYearlyReportPagesFitA1366By768Window)
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
+
+// "Statystyki przetwarzania" with an installation chosen on "Według instalacji", and the processing
+// outside installations, in "Sortownia Swarzędz" in 2017.
+TEST_F(ScreensFit, TheProcessingStatisticsOfAnInstallationAndOutsideInstallationsFit)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=108\r\n"));
+    StartFitted();
+    TBaseFrame *menu = OpenFromMenu(QStringLiteral("Statystyki"), QStringLiteral("Statystyki przetwarzania"));
+    ASSERT_NE(menu, nullptr);
+    auto *pager = menu->findChild<QTabWidget *>(QStringLiteral("MenuPager"));
+    ASSERT_NE(pager, nullptr);
+    pager->setCurrentIndex(1);
+    QApplication::processEvents();
+    auto *plants = menu->findChild<QComboBox *>(QStringLiteral("PlantStatsComboBox"));
+    ASSERT_NE(plants, nullptr);
+    ASSERT_GT(plants->count(), 0);
+    ChooseInCombo(plants, plants->itemText(0));
+    QStringList faults;
+    CheckEveryPage(*menu, QStringLiteral("Statystyki przetwarzania › Według instalacji"), faults);
+    QRadioButton *outside = nullptr;
+    for (QRadioButton *button : menu->findChildren<QRadioButton *>())
+        if (button->text() == QStringLiteral("Poza instalacjami"))
+            outside = button;
+    ASSERT_NE(outside, nullptr);
+    outside->click();
+    QApplication::processEvents();
+    CheckEveryPage(*menu, QStringLiteral("Statystyki przetwarzania › Poza instalacjami"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}

@@ -1,14 +1,18 @@
 // The pictures of the statistics: "Sortownia Swarzędz" in 2017, whose card
 // 7/2017/KEO holds an entry of every kind.
+#include "BeanGridUnit.h"
 #include "ContextSelectorsUnit.h"
 #include "FlowStatisticsUnit.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
 #include "NavigationUnit.h"
+#include "ProcessingStatsUnits.h"
 #include "Scenes.h"
 #include "WarningDialogUnit.h"
 #include "WasteStatisticsMenuUnit.h"
 
+#include <QComboBox>
+#include <QRadioButton>
 #include <QTabWidget>
 
 namespace {
@@ -57,5 +61,38 @@ TAddScene posPlant{QStringLiteral("installation-statistics-by-installation"),
                    [](TMainForm &form) { ShowPosPlantPage(form, 1); }};
 TAddScene contractors{QStringLiteral("contractor-statistics"),
                       [](TMainForm &form) { OpenStatisticsIn2017(form, QStringLiteral("Statystyki kontrahentów")); }};
+
+// The processing statistics: "Ogólne", the first installation that processed
+// anything (on the page `inner`), or the processing outside installations.
+void ShowProcessing(TMainForm &form, int page, int inner)
+{
+    OpenStatisticsIn2017(form, QStringLiteral("Statystyki przetwarzania"));
+    auto *processing = dynamic_cast<TProcessingStatsMenuFrame *>(form.Navigator().TopFrame());
+    if (!processing)
+        return;
+    if (page == 2) {
+        processing->OutsidePlants->click();
+        return;
+    }
+    processing->MenuPager->setCurrentIndex(page);
+    auto *one = dynamic_cast<TProcessingStatsFrame *>(processing->MadePageFrame(1));
+    if (page != 1 || !one)
+        return;
+    for (int item = 0; item < one->PlantStatsComboBox->count(); ++item) {
+        one->PlantStatsComboBox->setCurrentIndex(item);
+        Q_EMIT one->PlantStatsComboBox->activated(item);
+        if (one->PlantStatsGrid->Model->ShownCount() > 0)
+            break;
+    }
+    one->MenuPager->setCurrentIndex(inner);
+}
+
+TAddScene processing{QStringLiteral("processing-statistics"), [](TMainForm &form) { ShowProcessing(form, 0, 0); }};
+TAddScene processingPlant{QStringLiteral("processing-statistics-installation"),
+                          [](TMainForm &form) { ShowProcessing(form, 1, 0); }};
+TAddScene processingBatches{QStringLiteral("processing-statistics-batches"),
+                            [](TMainForm &form) { ShowProcessing(form, 1, 2); }};
+TAddScene processingOutside{QStringLiteral("processing-statistics-outside"),
+                            [](TMainForm &form) { ShowProcessing(form, 2, 0); }};
 
 } // namespace
