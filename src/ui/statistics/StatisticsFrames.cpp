@@ -1,6 +1,7 @@
 #include "StatisticsFrames.h"
 
 #include "BilansUnit.h"
+#include "CommunalStatisticsUnit.h"
 #include "ContrahentStatsUnits.h"
 #include "FlowStatisticsUnit.h"
 #include "FrameNumbers.h"
@@ -22,5 +23,12 @@ QList<TAreaFrame> StatisticsFrames()
         {fnAllContrahentStatsFrame, [] { return new TAllContrahentStatsFrame; }},
         {fnContrahentPszokStatsFrame, [] { return new TContrahentPszokStatsFrame; }},
         {fnContrahentDecisionStatsFrame, [] { return new TContrahentDecisionStatsFrame; }},
+        {fnCommunalStatistics2017MenuFrame, [] { return new TCommunalStatistics2017MenuFrame; }},
+        {fnCommunalComMainStatsFrame, [] { return new TCommunalComMainStatsFrame; }},
+        {fnCommunalPszokMainStatsFrame, [] { return new TCommunalPszokMainStatsFrame; }},
+        {fnCommunalReceivedStatsFrame, [] { return new TCommunalReceivedStatsFrame; }},
+        {fnCommunalMovedForProcessingStatsFrame, [] { return new TCommunalMovedForProcessingStatsFrame; }},
+        {fnCommunalGivenStatsFrame, [] { return new TCommunalGivenStatsFrame; }},
+        {fnBdoCommunalStatsFrame, [] { return new TBdoCommunalStatsFrame; }},
     };
 }

@@ -29,7 +29,6 @@ const struct
     {"Komunalne › Statystyki przetwarzania", "275 processing statistics: issue 111"},
     {"Zakład ZSEiE › Statystyki przetwarzania", "276 processing statistics: issue 111"},
     {"Stacja dem. › Statystyki przetwarzania", "248 processing statistics: issue 111"},
-    {"Komunalne › Statystyki komunalne", "359 communal statistics: issue 112"},
     {"Komunalne › Statystyki nieczystości", "67 liquid-waste statistics: issue 112"},
     {"Komunalne › Statystyki ZSEiE", "377 ZSEiE statistics: issue 112"},
     {"Zakład ZSEiE › Statystyki zakładu ZSEiE", "376 ZSEiE statistics: issue 112"},

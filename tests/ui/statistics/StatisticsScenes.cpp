@@ -1,5 +1,6 @@
 // The pictures of the statistics: "Sortownia Swarzędz" in 2017, whose card
 // 7/2017/KEO holds an entry of every kind.
+#include "CommunalStatisticsUnit.h"
 #include "ContextSelectorsUnit.h"
 #include "FlowStatisticsUnit.h"
 #include "MainUnit.h"
@@ -43,5 +44,17 @@ TAddScene receivedBars{QStringLiteral("waste-statistics-received-bars"),
 TAddScene balance{QStringLiteral("waste-statistics-balance"), [](TMainForm &form) { ShowWastePage(form, 6, 0); }};
 TAddScene contractors{QStringLiteral("contractor-statistics"),
                       [](TMainForm &form) { OpenStatisticsIn2017(form, QStringLiteral("Statystyki kontrahentów")); }};
+
+// The communal statistics of 2019, page "Przyjęte" with its 20 03 01 lines.
+TAddScene communalStatistics{QStringLiteral("communal-statistics"), [](TMainForm &form) {
+                                 TContextComboBox *periods = form.Selectors()->PeriodComboBox;
+                                 periods->Pick(periods->findText(QStringLiteral("2019")));
+                                 form.resize(1366, 698);
+                                 form.CloseAllChildFrames();
+                                 auto *menu = dynamic_cast<TCommunalStatistics2017MenuFrame *>(OpenFromMenu(
+                                     form, QStringLiteral("Komunalne"), QStringLiteral("Statystyki komunalne")));
+                                 if (menu)
+                                     menu->MenuPager->setCurrentIndex(2);
+                             }};
 
 } // namespace
