@@ -4,14 +4,17 @@
 #include "StatisticsScreenFixture.h"
 
 #include "BeansDictionaries.h"
+#include "CheckListEditLinkUnit.h"
 #include "CommunalStatisticsUnit.h"
 #include "ContextSelectorsUnit.h"
+#include "GridUtils.h"
 #include "MainUnit.h"
 #include "SpreadsheetReader.h"
 #include "StatsPageUnit.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -280,6 +283,7 @@ TEST_F(CommunalStatisticsScreen, From2020OnlyTheBdoCollectionCards)
     kpok(201002, m_communes[0], 2, 0.25, "2020-06-01 10:00:00");
     kpok(201003, m_communes[0], 0, 0.125, "2020-12-31 23:59:00");
     kpok(201004, m_communes[1], 1, 64, "2021-01-01 00:00:00"); // at the midnight ending it
+    kpok(201005, m_communes[1], 2, 2, "2020-07-01 08:00:00");
 
     StartIn(2019);
     TCommunalStatistics2017MenuFrame *menu = OpenCommunalStatistics();
@@ -297,7 +301,23 @@ TEST_F(CommunalStatisticsScreen, From2020OnlyTheBdoCollectionCards)
     auto *bdo = Page<TBdoCommunalStatsFrame>(*menu, 5);
     ASSERT_NE(bdo, nullptr);
     EXPECT_EQ(Shown(*bdo->BeanGrid, {1, 2, 3, 4, 5, 6}),
-              QStringList({m_names[0] + S(" 20 03 01 1,8750 1,5000 0,2500 0,1250")}));
+              QStringList({m_names[0] + S(" 20 03 01 1,8750 1,5000 0,2500 0,1250"),
+                           m_names[1] + S(" 20 03 01 2,0000 0,0000 2,0000 0,0000")}));
+
+    // the communes to tick are those of the rows, the last one's too
+    TBeanGrid &grid = *bdo->BeanGrid;
+    QTest::mouseClick(grid.FilterRow, Qt::LeftButton, {}, QPoint(grid.ColumnWidth(0) + grid.ColumnWidth(1) / 2, 5));
+    TCheckListEditLink &values = *FilterEditLinks().CheckList;
+    QStringList communes{m_names[0], m_names[1]};
+    communes.sort();
+    EXPECT_EQ(values.CheckItems, communes);
+    const int second = int(values.CheckItems.indexOf(m_names[1]));
+    values.ListBox->setFocus();
+    QTest::keyClick(values.ListBox, Qt::Key_Home);
+    for (int step = 0; step < second; ++step)
+        QTest::keyClick(values.ListBox, Qt::Key_Down);
+    QTest::keyClick(values.ListBox, Qt::Key_Space);
+    EXPECT_EQ(Shown(grid, {1}), QStringList({m_names[0]}));
 
     // "Lp.", "Odebrane [Mg]" and the split masses are numbers, the commune a text
     QTemporaryDir folder;
