@@ -221,9 +221,39 @@ public:
 };
 TAVORIN_BEAN_TYPES(TContrahentDecisionStats)
 
-TAVORIN_STATS_BEAN(TCommunalComMainStats)
-TAVORIN_STATS_BEAN(TCommunalPszokMainStats)
-TAVORIN_STATS_BEAN(TCommunalReceivedStats)
+// Communal cards of a commune (or of all) between two dates (Mg).
+// Ordinary collection cards: collected, moved to other departments, given
+// away on transfer cards.
+class TCommunalComMainStats : public TStats
+{
+public:
+    double collected = 0;
+    double moved = 0;
+    double given = 0;
+    double Rest() const { return collected - moved - given; }
+};
+TAVORIN_BEAN_TYPES(TCommunalComMainStats)
+// Collection-point cards, entries of transfer cards only.
+class TCommunalPszokMainStats : public TStats
+{
+public:
+    double received = 0;
+    double moved = 0;
+    double given = 0;
+    double Rest() const { return received - moved - given; }
+};
+TAVORIN_BEAN_TYPES(TCommunalPszokMainStats)
+// Collected from settled (inhabited) and not settled properties; received
+// on transfer cards.
+class TCommunalReceivedStats : public TStats
+{
+public:
+    double collected_settled = 0;
+    double collected_not_settled = 0;
+    double received = 0;
+    double Collected() const { return collected_settled + collected_not_settled; }
+};
+TAVORIN_BEAN_TYPES(TCommunalReceivedStats)
 // Communal waste collected in a commune, by the kind of properties it came
 // from (Mg).
 class TCommunalBdoStats : public TStats
@@ -234,11 +264,49 @@ public:
     double UninhabitedMass = 0;
     double UnspecifiedMass = 0;
 };
-TAVORIN_STATS_BEAN(TCommunalMovedForProcessingInStats)
-TAVORIN_STATS_BEAN(TCommunalMovedForProcessingOutStats)
-TAVORIN_STATS_BEAN(TCommunalCollected200301Stats)
-TAVORIN_STATS_BEAN(TCommunalGivenStats)
-TAVORIN_STATS_BEAN(TCommunalGiven200301Stats)
+// Moved out for processing, to an installation of the department or not.
+class TCommunalMovedForProcessingInStats : public TStats
+{
+public:
+    QString plant_name; // the installation's short name
+    double mass = 0;
+};
+TAVORIN_BEAN_TYPES(TCommunalMovedForProcessingInStats)
+class TCommunalMovedForProcessingOutStats : public TStats
+{
+public:
+    double mass = 0;
+};
+TAVORIN_BEAN_TYPES(TCommunalMovedForProcessingOutStats)
+// Mixed municipal waste 20 03 01 of the town (Id and kind 0) or village
+// (1) part, from settled and not settled properties.
+class TCommunal200301Stats : public TStats
+{
+public:
+    int kind = 0;
+    double settled = 0;
+    double not_settled = 0;
+    double Total() const { return settled + not_settled; }
+};
+class TCommunalCollected200301Stats : public TCommunal200301Stats
+{
+};
+TAVORIN_BEAN_TYPES(TCommunalCollected200301Stats)
+class TCommunalGiven200301Stats : public TCommunal200301Stats
+{
+};
+TAVORIN_BEAN_TYPES(TCommunalGiven200301Stats)
+// Given away from collection cards by the origin of each part of an
+// entry, and given away from the collection point.
+class TCommunalGivenStats : public TStats
+{
+public:
+    double given_settled = 0;
+    double given_not_settled = 0;
+    double given_pszok = 0;
+    double Given() const { return given_settled + given_not_settled; }
+};
+TAVORIN_BEAN_TYPES(TCommunalGivenStats)
 TAVORIN_STATS_BEAN(TZseieGlobalStats)
 TAVORIN_STATS_BEAN(TZseieEvidenceStats)
 TAVORIN_STATS_BEAN(TZseieZpZseieGlobalStats)

@@ -550,6 +550,26 @@ public:
     virtual void GetContrahentPszokStats(int scope, TContrahentPszokStatsList &result, const QDate &dateFrom,
                                          const QDate &dateTo) = 0;
     virtual void GetContrahentDecisionStats(TContrahentDecisionStatsList &result) = 0;
+    // The communal statistics of the current department and period (TStatisticsDao).
+    virtual void GetCommunalComMainStatsList(const TCommunePtr &commune, TCommunalComMainStatsList &result,
+                                             const QDate &dateFrom, const QDate &dateTo) = 0;
+    virtual void GetCommunalPszokMainStatsList(const TCommunePtr &commune, TCommunalPszokMainStatsList &result,
+                                               const QDate &dateFrom, const QDate &dateTo) = 0;
+    virtual void GetCommunalReceivedStatsList(const TCommunePtr &commune, TCommunalReceivedStatsList &result,
+                                              const QDate &dateFrom, const QDate &dateTo) = 0;
+    virtual void GetCommunalMovedForProcessingInStatsList(const TCommunePtr &commune,
+                                                          TCommunalMovedForProcessingInStatsList &result,
+                                                          const QDate &dateFrom, const QDate &dateTo) = 0;
+    virtual void GetCommunalMovedForProcessingOutStatsList(const TCommunePtr &commune,
+                                                           TCommunalMovedForProcessingOutStatsList &result,
+                                                           const QDate &dateFrom, const QDate &dateTo) = 0;
+    virtual void GetCommunalCollected200301StatsList(const TCommunePtr &commune,
+                                                     TCommunalCollected200301StatsList &result, const QDate &dateFrom,
+                                                     const QDate &dateTo) = 0;
+    virtual void GetCommunalGivenStatsList(const TCommunePtr &commune, TCommunalGivenStatsList &result,
+                                           const QDate &dateFrom, const QDate &dateTo) = 0;
+    virtual void GetCommunalGiven200301StatsList(const TCommunePtr &commune, TCommunalGiven200301StatsList &result,
+                                                 const QDate &dateFrom, const QDate &dateTo) = 0;
     virtual void GetKezseieStats(const TKezseie &card, TKezseieStatsList &result, const QDate &dateFrom,
                                  const QDate &dateTo) = 0;
     virtual int FindKezseieEntryIdByKpo(int kpoId) = 0;

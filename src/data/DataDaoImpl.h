@@ -461,6 +461,38 @@ public:
                     (int scope, TContrahentPszokStatsList &result, const QDate &dateFrom, const QDate &dateTo), scope,
                     result, dateFrom, dateTo)
     TAVORIN_FORWARD(StatisticsDao, void, GetContrahentDecisionStats, (TContrahentDecisionStatsList & result), result)
+    TAVORIN_FORWARD(StatisticsDao, void, GetCommunalComMainStatsList,
+                    (const TCommunePtr &commune, TCommunalComMainStatsList &result, const QDate &dateFrom,
+                     const QDate &dateTo),
+                    commune, result, dateFrom, dateTo)
+    TAVORIN_FORWARD(StatisticsDao, void, GetCommunalPszokMainStatsList,
+                    (const TCommunePtr &commune, TCommunalPszokMainStatsList &result, const QDate &dateFrom,
+                     const QDate &dateTo),
+                    commune, result, dateFrom, dateTo)
+    TAVORIN_FORWARD(StatisticsDao, void, GetCommunalReceivedStatsList,
+                    (const TCommunePtr &commune, TCommunalReceivedStatsList &result, const QDate &dateFrom,
+                     const QDate &dateTo),
+                    commune, result, dateFrom, dateTo)
+    TAVORIN_FORWARD(StatisticsDao, void, GetCommunalMovedForProcessingInStatsList,
+                    (const TCommunePtr &commune, TCommunalMovedForProcessingInStatsList &result, const QDate &dateFrom,
+                     const QDate &dateTo),
+                    commune, result, dateFrom, dateTo)
+    TAVORIN_FORWARD(StatisticsDao, void, GetCommunalMovedForProcessingOutStatsList,
+                    (const TCommunePtr &commune, TCommunalMovedForProcessingOutStatsList &result, const QDate &dateFrom,
+                     const QDate &dateTo),
+                    commune, result, dateFrom, dateTo)
+    TAVORIN_FORWARD(StatisticsDao, void, GetCommunalCollected200301StatsList,
+                    (const TCommunePtr &commune, TCommunalCollected200301StatsList &result, const QDate &dateFrom,
+                     const QDate &dateTo),
+                    commune, result, dateFrom, dateTo)
+    TAVORIN_FORWARD(StatisticsDao, void, GetCommunalGivenStatsList,
+                    (const TCommunePtr &commune, TCommunalGivenStatsList &result, const QDate &dateFrom,
+                     const QDate &dateTo),
+                    commune, result, dateFrom, dateTo)
+    TAVORIN_FORWARD(StatisticsDao, void, GetCommunalGiven200301StatsList,
+                    (const TCommunePtr &commune, TCommunalGiven200301StatsList &result, const QDate &dateFrom,
+                     const QDate &dateTo),
+                    commune, result, dateFrom, dateTo)
     TAVORIN_FORWARD(ZseieDao, void, GetKezseieStats,
                     (const TKezseie &card, TKezseieStatsList &result, const QDate &dateFrom, const QDate &dateTo), card,
                     result, dateFrom, dateTo)

@@ -74,4 +74,26 @@ public:
     void GetContrahentPszokStats(int scope, TContrahentPszokStatsList &result, const QDate &dateFrom,
                                  const QDate &dateTo);
     void GetContrahentDecisionStats(TContrahentDecisionStatsList &result);
+
+    // Communal cards (StatisticsDaoCommunal.cpp) of the current department
+    // and period, of `commune` (none: every commune), entries dated within
+    // the range; the 20 03 01 lists are always a town and a village line.
+    void GetCommunalComMainStatsList(const TCommunePtr &commune, TCommunalComMainStatsList &result,
+                                     const QDate &dateFrom, const QDate &dateTo);
+    void GetCommunalPszokMainStatsList(const TCommunePtr &commune, TCommunalPszokMainStatsList &result,
+                                       const QDate &dateFrom, const QDate &dateTo);
+    void GetCommunalReceivedStatsList(const TCommunePtr &commune, TCommunalReceivedStatsList &result,
+                                      const QDate &dateFrom, const QDate &dateTo);
+    void GetCommunalMovedForProcessingInStatsList(const TCommunePtr &commune,
+                                                  TCommunalMovedForProcessingInStatsList &result, const QDate &dateFrom,
+                                                  const QDate &dateTo);
+    void GetCommunalMovedForProcessingOutStatsList(const TCommunePtr &commune,
+                                                   TCommunalMovedForProcessingOutStatsList &result,
+                                                   const QDate &dateFrom, const QDate &dateTo);
+    void GetCommunalCollected200301StatsList(const TCommunePtr &commune, TCommunalCollected200301StatsList &result,
+                                             const QDate &dateFrom, const QDate &dateTo);
+    void GetCommunalGivenStatsList(const TCommunePtr &commune, TCommunalGivenStatsList &result, const QDate &dateFrom,
+                                   const QDate &dateTo);
+    void GetCommunalGiven200301StatsList(const TCommunePtr &commune, TCommunalGiven200301StatsList &result,
+                                         const QDate &dateFrom, const QDate &dateTo);
 };

@@ -303,12 +303,13 @@ TCommunalBdoStatsList TBdoKpokDB::ListCommunalBdoStats(const QDate &dateFrom, co
             R"(SELECT bk."commune_id", bk."wastecode_id", bk."settled_status",)"
             R"( SUM(CASE WHEN bk."use_fixed_mass"=0 THEN bk."corrected_mass" ELSE bk."fixed_mass" END) AS "mass")"
             R"( FROM "bdo_kpok" bk WHERE bk."company_id"=:company_id AND bk."role"=0 AND bk."mode"=0)"
-            R"( AND bk."status" IN (4, 7) AND bk."transport_date">:date_from AND bk."transport_date"<=:date_to)"
+            R"( AND bk."status" IN (4, 7) AND bk."transport_date">=:date_from AND bk."transport_date"<:date_to)"
             R"( AND bk."deleted"=0 AND bk."canceled"=0)"
             R"( GROUP BY bk."commune_id", bk."wastecode_id", bk."settled_status")"));
         q->ParamByName("company_id").SetInteger(IdOf(WorkingContext().CurrentCompany));
         q->ParamByName("date_from").SetDate(dateFrom);
-        // To the midnight that ends the last day.
+        // From the midnight that starts the first day to the one that ends
+        // the last: a card at either midnight counts on one day only.
         q->ParamByName("date_to").SetDate(dateTo.addDays(1));
         q->Open();
         for (; !q->Eof(); q->Next())

@@ -1048,16 +1048,17 @@ TEST_F(CommunalCards, StatisticsSumTheOwnCollectionsByCommuneAndProperty)
     fixed->corrected_mass = 9;
     fixed->use_fixed_mass = true;
     fixed->fixed_mass = 0.5;
-    Kpok().StoreBdoKpok(fixed);                                  // unspecified, its fixed mass
-    Card({0, 0, 7, 0, true, nullptr, 1, 10, At(3, 1)});          // at the midnight starting the range
-    Card({0, 0, 7, 0, true, nullptr, 1, 20, At(3, 5), true});    // cancelled
-    Card({0, 1, 7, 0, true, nullptr, 1, 30, At(3, 5)});          // a transfer
-    Card({0, 0, 0, 0, true, nullptr, 1, 40, At(3, 5)});          // a paper card
-    Card({2, 0, 7, 0, true, nullptr, 1, 50, At(3, 5)});          // received
-    Card({0, 0, 7, 1, false, nullptr, 1, 3.0, At(4, 1)});        // at the midnight ending it, elsewhere
-    Card({0, 0, 7, 1, true, nullptr, 5, 60, At(3, 5)});          // an unknown kind of property
-    Card({0, 0, 7, -1, true, nullptr, 1, 4.0, At(3, 10)});       // no commune
-    Card({0, 0, 7, 2, true, nullptr, 1, 70, At(4, 1, 0, 0, 1)}); // after the range
+    Kpok().StoreBdoKpok(fixed);                                        // unspecified, its fixed mass
+    Card({0, 0, 7, 0, true, nullptr, 1, 8, At(3, 1)});                 // at the midnight starting the range
+    Card({0, 0, 7, 0, true, nullptr, 1, 20, At(3, 5), true});          // cancelled
+    Card({0, 1, 7, 0, true, nullptr, 1, 30, At(3, 5)});                // a transfer
+    Card({0, 0, 0, 0, true, nullptr, 1, 40, At(3, 5)});                // a paper card
+    Card({2, 0, 7, 0, true, nullptr, 1, 50, At(3, 5)});                // received
+    Card({0, 0, 7, 1, false, nullptr, 1, 3.0, At(3, 31, 23, 59, 59)}); // the range's last second, elsewhere
+    Card({0, 0, 7, 1, true, nullptr, 1, 16, At(4, 1)});                // at the midnight ending it: the next day's
+    Card({0, 0, 7, 1, true, nullptr, 5, 60, At(3, 5)});                // an unknown kind of property
+    Card({0, 0, 7, -1, true, nullptr, 1, 4.0, At(3, 10)});             // no commune
+    Card({0, 0, 7, 2, true, nullptr, 1, 70, At(4, 1, 0, 0, 1)});       // after the range
 
     std::map<int, std::array<double, 3>> lines;
     for (const TCommunalBdoStatsPtr &line : Kpok().ListCommunalBdoStats(QDate(2024, 3, 1), QDate(2024, 3, 31))) {
@@ -1065,7 +1066,7 @@ TEST_F(CommunalCards, StatisticsSumTheOwnCollectionsByCommuneAndProperty)
         EXPECT_FALSE(lines.count(CommuneIndex(line->commune))) << "one line per commune and code";
         lines[CommuneIndex(line->commune)] = {line->InhabitedMass, line->UninhabitedMass, line->UnspecifiedMass};
     }
-    EXPECT_EQ(lines, (std::map<int, std::array<double, 3>>{{-1, {4, 0, 0}}, {0, {1, 2, 0.5}}, {1, {3, 0, 0}}}));
+    EXPECT_EQ(lines, (std::map<int, std::array<double, 3>>{{-1, {4, 0, 0}}, {0, {9, 2, 0.5}}, {1, {3, 0, 0}}}));
 }
 
 } // namespace

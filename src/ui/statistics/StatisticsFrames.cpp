@@ -1,6 +1,7 @@
 #include "StatisticsFrames.h"
 
 #include "BilansUnit.h"
+#include "CommunalStatisticsUnit.h"
 #include "ContrahentStatsUnits.h"
 #include "FlowStatisticsUnit.h"
 #include "FrameNumbers.h"
@@ -33,5 +34,12 @@ QList<TAreaFrame> StatisticsFrames()
         {fnProcessingStatsMenuFrame274, [] { return new TProcessingStatsMenuFrame; }},
         {fnProcessingStatsMenuFrame275, [] { return new TProcessingStatsMenuFrame; }},
         {fnProcessingStatsMenuFrame276, [] { return new TProcessingStatsMenuFrame; }},
+        {fnCommunalStatistics2017MenuFrame, [] { return new TCommunalStatistics2017MenuFrame; }},
+        {fnCommunalComMainStatsFrame, [] { return new TCommunalComMainStatsFrame; }},
+        {fnCommunalPszokMainStatsFrame, [] { return new TCommunalPszokMainStatsFrame; }},
+        {fnCommunalReceivedStatsFrame, [] { return new TCommunalReceivedStatsFrame; }},
+        {fnCommunalMovedForProcessingStatsFrame, [] { return new TCommunalMovedForProcessingStatsFrame; }},
+        {fnCommunalGivenStatsFrame, [] { return new TCommunalGivenStatsFrame; }},
+        {fnBdoCommunalStatsFrame, [] { return new TBdoCommunalStatsFrame; }},
     };
 }

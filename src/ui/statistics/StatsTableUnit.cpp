@@ -2,6 +2,7 @@
 
 #include "BeanGridUnit.h"
 #include "BooleanEditLinkUnit.h"
+#include "CheckListEditLinkUnit.h"
 #include "ExcelExportUnit.h"
 #include "GridUtils.h"
 #include "NumberFromToEditLinkUnit.h"
@@ -50,6 +51,8 @@ TBeanGrid *NewStatsGrid(QWidget *parent, TColumnConfigArray columns, TStatsCodeO
             // masses start at 0; a balance may fall below
             FilterEditLinks().NumberFromTo->MinValue = std::min(0.0, GridColumnMinimum(*grid, column));
             FilterEditLinks().NumberFromTo->MaxValue = GridColumnMaximum(*grid, column);
+        } else if (link == static_cast<TGridEditLink *>(FilterEditLinks().CheckList)) {
+            FillFilterCheckList(*grid, column, 0, *FilterEditLinks().CheckList);
         }
     };
     QObject::connect(grid, &TBeanGrid::FilterEdited, grid, [grid](int column, const QString &text) {

@@ -2049,3 +2049,26 @@ TEST_F(ScreensFit, TheProcessingStatisticsOfAnInstallationAndOutsideInstallation
     CheckEveryPage(*menu, QStringLiteral("Statystyki przetwarzania › Poza instalacjami"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
+
+// The communal statistics: the five pages of 2019 with their inner pages,
+// and the page of BDO cards of 2020.
+TEST_F(ScreensFit, TheCommunalStatisticsPagesFitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000002\r\n"));
+    StartFitted();
+    QStringList faults;
+    for (const char *year : {"2019", "2020"}) {
+        TContextComboBox *periods = form->Selectors()->PeriodComboBox;
+        periods->Pick(periods->findText(QString::fromUtf8(year)));
+        auto *menu = dynamic_cast<TPageMenuFrame *>(
+            OpenFromMenu(QStringLiteral("Komunalne"), QStringLiteral("Statystyki komunalne")));
+        ASSERT_NE(menu, nullptr);
+        for (int page = 0; page < menu->MenuPager->count(); ++page)
+            if (menu->MenuPager->isTabVisible(page)) {
+                menu->MenuPager->setCurrentIndex(page);
+                CheckEveryPage(*menu, QStringLiteral("Statystyki komunalne ") + QString::fromUtf8(year), faults);
+            }
+        form->CloseAllChildFrames();
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}

@@ -1,6 +1,7 @@
 // The pictures of the statistics: "Sortownia Swarzędz" in 2017, whose card
 // 7/2017/KEO holds an entry of every kind.
 #include "BeanGridUnit.h"
+#include "CommunalStatisticsUnit.h"
 #include "ContextSelectorsUnit.h"
 #include "FlowStatisticsUnit.h"
 #include "MainUnit.h"
@@ -94,5 +95,16 @@ TAddScene processingBatches{QStringLiteral("processing-statistics-batches"),
                             [](TMainForm &form) { ShowProcessing(form, 1, 2); }};
 TAddScene processingOutside{QStringLiteral("processing-statistics-outside"),
                             [](TMainForm &form) { ShowProcessing(form, 2, 0); }};
+// The communal statistics of 2019, page "Przyjęte" with its 20 03 01 lines.
+TAddScene communalStatistics{QStringLiteral("communal-statistics"), [](TMainForm &form) {
+                                 TContextComboBox *periods = form.Selectors()->PeriodComboBox;
+                                 periods->Pick(periods->findText(QStringLiteral("2019")));
+                                 form.resize(1366, 698);
+                                 form.CloseAllChildFrames();
+                                 auto *menu = dynamic_cast<TCommunalStatistics2017MenuFrame *>(OpenFromMenu(
+                                     form, QStringLiteral("Komunalne"), QStringLiteral("Statystyki komunalne")));
+                                 if (menu)
+                                     menu->MenuPager->setCurrentIndex(2);
+                             }};
 
 } // namespace
