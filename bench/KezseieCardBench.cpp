@@ -5,7 +5,8 @@
 // the stock and the statistics) and painted. The reference is the bare
 // client (RawClient.h) running the statements of the content load alone. By
 // the wall clock, the two in turns, the median of the rounds' ratios; the
-// program exits with 1 when the card opens in more than twice the reference.
+// program exits with 1 when the card opens in more than its bound times the
+// reference.
 
 #include "BeanGridUnit.h"
 #include "BeansRegisters.h"
@@ -33,7 +34,10 @@ constexpr int kCompanyId = 199998;
 constexpr int kDepartmentId = 199999;
 constexpr int kCard = 7970501;
 constexpr int kEntries = 10000;
-constexpr double kOpenBound = 2.0;
+// Release, cores 6-7, load 34-36 (rounds 0.53-3.98 under it): 0.94 and 1.59
+// with 11 rounds, 1.075 with 21 (1.70 in a debug build); the bound sits at
+// 1.25 times the last.
+constexpr double kOpenBound = 1.34;
 
 // A card of 16 02 14 of 2019 with 10 000 entries: half of them equipment
 // (received, transferred on a transfer card of its own, processed), half waste
@@ -177,7 +181,7 @@ void BM_OpenKezseieCard(benchmark::State &state)
         state.SkipWithError("the waste grid does not show every entry");
 }
 
-BENCHMARK(BM_OpenKezseieCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+BENCHMARK(BM_OpenKezseieCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
 } // namespace
 
