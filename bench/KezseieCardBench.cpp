@@ -34,10 +34,12 @@ constexpr int kCompanyId = 199998;
 constexpr int kDepartmentId = 199999;
 constexpr int kCard = 7970501;
 constexpr int kEntries = 10000;
-// Release, cores 6-7, load 34-36 (rounds 0.53-3.98 under it): 0.94 and 1.59
-// with 11 rounds, 1.075 with 21 (1.70 in a debug build); the bound sits at
-// 1.25 times the last.
-constexpr double kOpenBound = 1.34;
+// Release, cores 6-7: 0.94 and 1.59 with 11 rounds, 1.075 with 21 (load
+// 34-36, rounds 0.53-3.98 under it); 1.00, 1.01 (load 15, the probe's build,
+// no function slowed), 1.26 with the content's load 30 % slower, 1.09 with
+// the screen's reset so (about a quarter of the open); 1.70 in a debug build.
+// The bound sits under 1.25 times the quieter figure.
+constexpr double kOpenBound = 1.22;
 
 // A card of 16 02 14 of 2019 with 10 000 entries: half of them equipment
 // (received, transferred on a transfer card of its own, processed), half waste
