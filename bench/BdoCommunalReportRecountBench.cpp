@@ -45,13 +45,16 @@ constexpr int kCommune = 2860;
 constexpr double kRecountBound = 1.25;
 // Recounts and fetches a round, in turns.
 constexpr int kRecountTurns = 2;
-// The printout's statements, about 1.25 times their figures (load 29-43):
-// "Generuj" 2.81, 3.13, 3.33 (12.0 and 12.1 while its statements grouped every
-// processing line by the long texts of its code and installation);
-// "Załącznik" 5.0 (each list read twice: the preview's and the document's),
-// 30 % slower 6.4.
-constexpr double kGenerateBound = 3.9;
-constexpr double kAnnexBound = 6.3;
+// The printout's statements, about 1.25 times their figures (release, cores
+// 6-7, load 26-41): "Generuj" 2.44, 2.35, 2.44 (2.81-3.33 while every
+// printout prepared its eighteen statements again, the connection's queries
+// keeping 16; 12.0 and 12.1 while its statements grouped every processing
+// line by the long texts of its code and installation); "Załącznik" 2.82,
+// 3.11, 2.70 (4.2-5.35 while the document's lists were read with the
+// preview's). The old bounds, 3.9 and 6.3, sat over the highest figures: the
+// statements 30 % slower reached 3.77 and 6.4 from the usual 2.9 and 4.6.
+constexpr double kGenerateBound = 3.0;
+constexpr double kAnnexBound = 3.4;
 // The printouts and bare fetches a round, in turns.
 constexpr int kPrintoutTurns = 3;
 
@@ -328,7 +331,7 @@ TPartTimes PrintoutQueries(TTimedReportHost &host, benchmark::State &state)
     annex.CommuneInfo->Id = kCommune;
     PrintOokzForm(annex, host);
     times.push_back(host.spent);
-    // The preview's lists and the document's, signed and ended.
+    // The preview's lists, signed and ended (the document reads its own when made).
     if (host.rows < std::size_t(kProperties / 4))
         state.SkipWithError("the annex reads no contracts");
     return times;

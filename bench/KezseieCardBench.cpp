@@ -5,7 +5,8 @@
 // the stock and the statistics) and painted. The reference is the bare
 // client (RawClient.h) running the statements of the content load alone. By
 // the wall clock, the two in turns, the median of the rounds' ratios; the
-// program exits with 1 when the card opens in more than twice the reference.
+// program exits with 1 when the card opens in more than its bound times the
+// reference.
 
 #include "BeanGridUnit.h"
 #include "BeansRegisters.h"
@@ -33,7 +34,12 @@ constexpr int kCompanyId = 199998;
 constexpr int kDepartmentId = 199999;
 constexpr int kCard = 7970501;
 constexpr int kEntries = 10000;
-constexpr double kOpenBound = 2.0;
+// Release, cores 6-7: 0.94 and 1.59 with 11 rounds, 1.075 with 21 (load
+// 34-36, rounds 0.53-3.98 under it); 1.00, 1.01 (load 15, the probe's build,
+// no function slowed), 1.26 with the content's load 30 % slower, 1.09 with
+// the screen's reset so (about a quarter of the open); 1.70 in a debug build.
+// The bound sits under 1.25 times the quieter figure.
+constexpr double kOpenBound = 1.22;
 
 // A card of 16 02 14 of 2019 with 10 000 entries: half of them equipment
 // (received, transferred on a transfer card of its own, processed), half waste
@@ -177,7 +183,7 @@ void BM_OpenKezseieCard(benchmark::State &state)
         state.SkipWithError("the waste grid does not show every entry");
 }
 
-BENCHMARK(BM_OpenKezseieCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+BENCHMARK(BM_OpenKezseieCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
 } // namespace
 

@@ -5,7 +5,9 @@
 // the two in turns:
 // - the general statistics of the year (`TDataDao::GetWasteStats`, company
 //   scope) against the fetch of the year's entries with their cards' columns
-//   and the partial transfers of the monthly ones;
+//   and the partial transfers of the monthly ones; and its growth from a
+//   year of 20 000 entries (2023, ten cards of the same kind) to the one of
+//   200 000, against the growth of the fetch (linear: about 1);
 // - the balance of the company (`GetBilans`, `GetBilansYear` and whether each
 //   cached period has cards, `GetPeriodKeoCount`) against the fetch of the
 //   company's entries of every period with their cards' columns.
@@ -33,24 +35,31 @@
 namespace {
 
 constexpr int kCards = 100;
+constexpr int kSmallCards = 10;
 constexpr int kEntriesPerCard = 2000;
 constexpr int kCompany = 199998;
 constexpr int kDepartment = 199999;
 constexpr int kSecondDepartment = 700001;
-constexpr int kPeriod = 1000007; // 2024
-// The general statistics measured 1.58 in the release build (0.96-1.14 in the
-// debug build, whose bare decoding is slower): the one query sums twenty
-// columns for every statistic, more than the 1.5 aimed at; 1.79 with the read
-// 30 % slower (the slowdown probe). The balance measured 1.09-1.21 (debug
-// build). A bound sits at most 1.25 times the figure and under the slowed one.
-constexpr double kGeneralBound = 1.7;
+constexpr int kPeriod = 1000007;      // 2024
+constexpr int kSmallPeriod = 1000006; // 2023
+// The general statistics measured 1.58 in the release build while their
+// statement summed the twenty columns of every statistic; with one of the
+// five columns they show, 1.03 (release, cores 6-7, load 29-41; rounds
+// 0.74-1.40), 0.98 for their growth from 20 000 to 200 000 entries (the
+// year of 20 000 alone 1.40: the statement's fixed part, the permits and
+// the other registers' tables). The balance measured 1.22 (release, the
+// same run; 1.09-1.21 debug). A bound sits at most 1.25 times the figure.
+constexpr double kGeneralBound = 1.28;
 constexpr double kBalanceBound = 1.5;
+constexpr double kGrowthBound = 1.22;
 
 // The entries cycle through produced, received, given, recovered, disposed,
-// moved in from the other department and handed to a person, over 2024.
-const char *kFillScript = R"SQL(INSERT INTO "department" ("id", "company_id", "name", "deleted")
-  VALUES (%5, %3, 'Drugi', 0);
-SET TERM ^ ;
+// moved in from the other department and handed to a person, over the year
+// %6 (ids from %7 on).
+const char *kDepartmentScript = R"SQL(INSERT INTO "department" ("id", "company_id", "name", "deleted")
+  VALUES (%1, %2, 'Drugi', 0);
+)SQL";
+const char *kFillScript = R"SQL(SET TERM ^ ;
 EXECUTE BLOCK AS
   DECLARE n INTEGER = 0;
   DECLARE e INTEGER;
@@ -61,11 +70,13 @@ BEGIN
   BEGIN
     SELECT "id" FROM "wastecode" ORDER BY "id" ROWS :n + 1 TO :n + 1 INTO :wc;
     INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "deleted")
-      VALUES (900000 + :n, 'B/' || :n, IIF(MOD(:n, 2) = 0, %4, %5), %6, :wc, 0);
+      VALUES (%7 + 900000 + :n, 'B/' || :n, IIF(MOD(:n, 2) = 0, %3, %4), %5, :wc, 0);
     INSERT INTO "kpo" ("id", "department_id", "period_id", "wastecode_id", "kpo_origin", "monthly", "deleted")
-      VALUES (950000 + :n, IIF(MOD(:n, 2) = 0, %4, %5), %6, :wc, 1, -1, 0);
-    INSERT INTO "kpo_element" ("id", "kpo_id", "mass", "date") VALUES (960000 + 2 * :n, 950000 + :n, 1.5, '2024-03-10');
-    INSERT INTO "kpo_element" ("id", "kpo_id", "mass", "date") VALUES (960001 + 2 * :n, 950000 + :n, 2.5, '2024-09-10');
+      VALUES (%7 + 950000 + :n, IIF(MOD(:n, 2) = 0, %3, %4), %5, :wc, 1, -1, 0);
+    INSERT INTO "kpo_element" ("id", "kpo_id", "mass", "date")
+      VALUES (%7 + 960000 + 2 * :n, %7 + 950000 + :n, 1.5, '%6-03-10');
+    INSERT INTO "kpo_element" ("id", "kpo_id", "mass", "date")
+      VALUES (%7 + 960001 + 2 * :n, %7 + 950000 + :n, 2.5, '%6-09-10');
     e = 0;
     WHILE (e < %2) DO
     BEGIN
@@ -73,9 +84,9 @@ BEGIN
       INSERT INTO "keo_element" ("id", "keo_id", "type", "connected_type", "date", "produced_type", "method_type",
         "purpose", "monthly", "kpo_id", "department_id", "produced_mass", "received_mass", "given_mass",
         "manage_mass", "deleted")
-        VALUES (1000000 + :n * %2 + :e, 900000 + :n, IIF(MOD(:e, 50) = 49, 9, :t), 0,
-          DATEADD(MOD(:e, 360) DAY TO TIMESTAMP '2024-01-01 08:00:00'), 1, MOD(:e, 2), MOD(:e, 2),
-          IIF(MOD(:e, 50) = 49, -1, 0), IIF(MOD(:e, 50) = 49, 950000 + :n, NULL), %5,
+        VALUES (%7 + 1000000 + :n * %2 + :e, %7 + 900000 + :n, IIF(MOD(:e, 50) = 49, 9, :t), 0,
+          DATEADD(MOD(:e, 360) DAY TO TIMESTAMP '%6-01-01 08:00:00'), 1, MOD(:e, 2), MOD(:e, 2),
+          IIF(MOD(:e, 50) = 49, -1, 0), IIF(MOD(:e, 50) = 49, %7 + 950000 + :n, NULL), %4,
           0.5, 0.25, 0.125, 0.0625, 0);
       e = e + 1;
     END
@@ -86,17 +97,18 @@ SET TERM ; ^
 COMMIT;
 )SQL";
 
-// What the general statistics read, as the bare client asks for it.
+// What the general statistics of the period %1 (the year %2) read, as the
+// bare client asks for it.
 const char *kBareGeneralSql =
     R"(SELECT k."wastecode_id", k."department_id", e."type", e."date", e."monthly", e."department_id", )"
     R"(e."produced_type", e."method_type", e."purpose", e."produced_mass", e."received_mass", e."given_mass", )"
     R"(e."manage_mass", e."community_mass", kp."kpo_origin" FROM "keo_element" e JOIN "keo" k ON k."id"=e."keo_id" )"
     R"(JOIN "department" dep ON dep."id"=k."department_id" LEFT JOIN "kpo" kp ON kp."id"=e."kpo_id" )"
-    R"(WHERE k."deleted"=0 AND k."period_id"=1000007 AND e."deleted"=0 AND dep."deleted"=0 AND )"
-    R"(dep."company_id"=199998 AND e."date">='2024-01-01' AND e."date"<'2025-01-01')";
+    R"(WHERE k."deleted"=0 AND k."period_id"=%1 AND e."deleted"=0 AND dep."deleted"=0 AND )"
+    R"(dep."company_id"=199998 AND e."date">='%2-01-01' AND e."date"<'%3-01-01')";
 const char *kBarePartialSql =
     R"(SELECT pt."kpo_id", pt."date", pt."mass" FROM "kpo_element" pt JOIN "kpo" kp ON kp."id"=pt."kpo_id" )"
-    R"(JOIN "department" dep ON dep."id"=kp."department_id" WHERE kp."period_id"=1000007 AND kp."deleted"=0 )"
+    R"(JOIN "department" dep ON dep."id"=kp."department_id" WHERE kp."period_id"=%1 AND kp."deleted"=0 )"
     R"(AND dep."deleted"=0 AND dep."company_id"=199998)";
 // What the balance reads: the entries of every period.
 const char *kBareBalanceSql =
@@ -108,22 +120,38 @@ const char *kBareBalanceSql =
 
 const TDatabaseTemplate &Filled()
 {
-    static const TDatabaseTemplate source(QStringLiteral("bench-waste-stats-2"), [](const QString &file) {
-        FillUpgradedCopy(file, QString::fromLatin1(kFillScript)
-                                   .arg(kCards)
-                                   .arg(kEntriesPerCard)
-                                   .arg(kCompany)
-                                   .arg(kDepartment)
-                                   .arg(kSecondDepartment)
-                                   .arg(kPeriod));
+    static const TDatabaseTemplate source(QStringLiteral("bench-waste-stats-3"), [](const QString &file) {
+        auto year = [](int cards, int period, int calendarYear, int idOffset) {
+            return QString::fromLatin1(kFillScript)
+                .arg(cards)
+                .arg(kEntriesPerCard)
+                .arg(kDepartment)
+                .arg(kSecondDepartment)
+                .arg(period)
+                .arg(calendarYear)
+                .arg(idOffset);
+        };
+        FillUpgradedCopy(file, QString::fromLatin1(kDepartmentScript).arg(kSecondDepartment).arg(kCompany) +
+                                   year(kCards, kPeriod, 2024, 0) + year(kSmallCards, kSmallPeriod, 2023, 2000000));
     });
     return source;
+}
+
+QByteArray BareGeneralSql(int period, int calendarYear)
+{
+    return QString::fromLatin1(kBareGeneralSql).arg(period).arg(calendarYear).arg(calendarYear + 1).toUtf8();
+}
+
+QByteArray BarePartialSql(int period)
+{
+    return QString::fromLatin1(kBarePartialSql).arg(period).toUtf8();
 }
 
 struct TStatsSession
 {
     TTestDb db{TDbMode::Embedded, Filled()};
     TPeriodPtr period;
+    TPeriodPtr smallPeriod;
     TPeriodList periods;
 
     TStatsSession()
@@ -131,9 +159,12 @@ struct TStatsSession
         ClearCachedLists();
         AttachDataServices(db.Dao());
         db.Dao().LoadPeriods(periods);
-        for (const TPeriodPtr &p : periods)
+        for (const TPeriodPtr &p : periods) {
             if (p->Id == kPeriod)
                 period = p;
+            if (p->Id == kSmallPeriod)
+                smallPeriod = p;
+        }
     }
     ~TStatsSession()
     {
@@ -146,12 +177,19 @@ std::unique_ptr<TStatsSession> g_session;
 std::size_t g_lines = 0;
 std::size_t g_read = 0;
 
-void ProgramGeneral()
+void ProgramGeneral(const TPeriodPtr &period, int calendarYear)
 {
     TWasteStatsList stats;
-    g_session->db.Dao().GetWasteStats(0, kCompany, stats, QDate(2024, 1, 1), QDate(2024, 12, 31), g_session->period,
-                                      kDepartment);
+    g_session->db.Dao().GetWasteStats(0, kCompany, stats, QDate(calendarYear, 1, 1), QDate(calendarYear, 12, 31),
+                                      period, kDepartment);
     g_lines = stats.size();
+}
+
+void BareGeneral(int period, int calendarYear)
+{
+    TDbConnection &connection = g_session->db.Connection();
+    g_read = FetchDecodedRows(connection, BareGeneralSql(period, calendarYear)) +
+             FetchDecodedRows(connection, BarePartialSql(period));
 }
 
 void ProgramBalance()
@@ -168,17 +206,25 @@ void ProgramBalance()
     dao.GetBilansYear(rows, kCompany, 0, kDepartment);
 }
 
+// Both years a round; the growth is the median of the rounds' differences of
+// the two years, the program's against the fetch's.
 void BM_GeneralStats(benchmark::State &state)
 {
-    RunPairedRounds(
-        state, [] { return TimeRun(ProgramGeneral); },
+    const std::vector<TPairedRound> rounds = RunPairedRoundsOfParts(
+        state, {"200 000", "20 000"},
         [] {
-            return TimeRun([] {
-                TDbConnection &connection = g_session->db.Connection();
-                g_read = FetchDecodedRows(connection, QByteArray(kBareGeneralSql)) +
-                         FetchDecodedRows(connection, QByteArray(kBarePartialSql));
-            });
+            return TPartTimes{TimeRun([] { ProgramGeneral(g_session->period, 2024); }),
+                              TimeRun([] { ProgramGeneral(g_session->smallPeriod, 2023); })};
+        },
+        [] {
+            return TPartTimes{TimeRun([] { BareGeneral(kPeriod, 2024); }),
+                              TimeRun([] { BareGeneral(kSmallPeriod, 2023); })};
         });
+    std::vector<double> growth;
+    for (const TPairedRound &round : rounds)
+        growth.push_back((round.measured[0].wall - round.measured[1].wall) /
+                         (round.reference[0].wall - round.reference[1].wall));
+    state.counters["growth"] = Median(growth);
 }
 
 void BM_Balance(benchmark::State &state)
@@ -199,16 +245,20 @@ int main(int argc, char **argv)
     PrepareTestEngine();
     g_session = std::make_unique<TStatsSession>();
     // Both sides start from statements prepared and pages read once.
-    ProgramGeneral();
+    ProgramGeneral(g_session->period, 2024);
+    ProgramGeneral(g_session->smallPeriod, 2023);
     ProgramBalance();
-    FetchDecodedRows(g_session->db.Connection(), QByteArray(kBareGeneralSql));
+    BareGeneral(kPeriod, 2024);
+    BareGeneral(kSmallPeriod, 2023);
     FetchDecodedRows(g_session->db.Connection(), QByteArray(kBareBalanceSql));
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
     g_session.reset();
     std::printf("info   %zu statistics lines from %zu rows read\n", g_lines, g_read);
     bounds.CheckRatio("general statistics of a company-year against the bare client [ratio]", "BM_GeneralStats",
-                      kGeneralBound);
+                      kGeneralBound, "200 000");
+    bounds.CheckAtMost("  growth from 20 000 to 200 000 entries, against the bare client's [ratio]",
+                       bounds.Counter("BM_GeneralStats", "growth"), kGrowthBound);
     bounds.CheckRatio("balance of a company against the bare client [ratio]", "BM_Balance", kBalanceBound);
     return bounds.ExitCode();
 }

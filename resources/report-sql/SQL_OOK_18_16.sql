@@ -8,4 +8,4 @@ SELECT COALESCE(SUM(IIF(e."processing_info" = 1 AND COALESCE(e."commune_type", 0
   COALESCE(SUM(IIF(e."processing_info" = 4, e."mass", 0)), 0) AS sorting_mass,
   COALESCE(SUM(IIF(e."processing_info" = 5, e."mass", 0)), 0) AS other_mass
 FROM "communal_report_element" e
-WHERE e."communal_report_id" = :communal_report_id AND e."deleted" = 0 AND e."type" = 1 AND e."wastecode_id" = 4049
+WHERE e."communal_report_id" = :communal_report_id AND e."deleted" + 0 = 0 AND e."type" = 1 AND e."wastecode_id" = 4049

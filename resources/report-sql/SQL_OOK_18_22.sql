@@ -4,9 +4,9 @@
 WITH r AS (SELECT cr."id", cr."prev_communal_report_id" AS prev_id FROM "communal_report" cr
            WHERE cr."id" = :communal_report_id),
 m AS (
-  SELECT 1 AS half, IIF(w."id" = 4055, v."construction_mass", v."collected_mass") AS "mass" FROM "communal_report_evidence" v JOIN r ON v."communal_report_id" = r.prev_id JOIN "wastecode" w ON w."id" = v."wastecode_id" WHERE v."deleted" = 0 AND (w."construction_waste_2016" = -1 OR w."id" = 4055)
+  SELECT 1 AS half, IIF(w."id" = 4055, v."construction_mass", v."collected_mass") AS "mass" FROM "communal_report_evidence" v JOIN r ON v."communal_report_id" = r.prev_id JOIN "wastecode" w ON w."id" = v."wastecode_id" WHERE v."deleted" + 0 = 0 AND (w."construction_waste_2016" = -1 OR w."id" = 4055)
   UNION ALL
-  SELECT 2 AS half, IIF(w."id" = 4055, v."construction_mass", v."collected_mass") AS "mass" FROM "communal_report_evidence" v JOIN r ON v."communal_report_id" = r."id" JOIN "wastecode" w ON w."id" = v."wastecode_id" WHERE v."deleted" = 0 AND (w."construction_waste_2016" = -1 OR w."id" = 4055))
+  SELECT 2 AS half, IIF(w."id" = 4055, v."construction_mass", v."collected_mass") AS "mass" FROM "communal_report_evidence" v JOIN r ON v."communal_report_id" = r."id" JOIN "wastecode" w ON w."id" = v."wastecode_id" WHERE v."deleted" + 0 = 0 AND (w."construction_waste_2016" = -1 OR w."id" = 4055))
 SELECT COALESCE(SUM(IIF(m.half = 1, m."mass", 0)), 0) AS mass_i_sem,
   COALESCE(SUM(IIF(m.half = 2, m."mass", 0)), 0) AS mass_ii_sem, COALESCE(SUM(m."mass"), 0) AS mass_total
 FROM m

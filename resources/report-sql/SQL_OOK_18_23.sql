@@ -14,7 +14,7 @@ m AS (
       ELSE 0 END) AS "mass"
     FROM "communal_report_element" e JOIN r ON e."communal_report_id" = r.prev_id
       JOIN "disposal_method" dm ON dm."id" = e."disposal_method_id"
-    WHERE e."deleted" = 0 AND dm."symbol" = 'D5'
+    WHERE e."deleted" + 0 = 0 AND dm."symbol" = 'D5'
   UNION ALL
   SELECT 1 AS half, (CASE WHEN t."wastecode_id" = 3999 THEN
         (COALESCE(t."mixed_small", 0) + IIF(rr."selective_in_bio" = -1, COALESCE(t."selective_small", 0), 0)) * COALESCE(t."rate_small", 0) +
@@ -24,7 +24,7 @@ m AS (
       ELSE 0 END) AS "mass"
     FROM "communal_report_sorting_rest" t JOIN r ON t."communal_report_id" = r.prev_id
       JOIN "communal_report" rr ON rr."id" = t."communal_report_id"
-    WHERE t."deleted" = 0
+    WHERE t."deleted" + 0 = 0
   UNION ALL
   SELECT 2 AS half, COALESCE(e."mass", 0) * (CASE
       WHEN e."wastecode_id" = 4049 THEN IIF(e."commune_type" = 1, 0.48, 0.57)
@@ -33,7 +33,7 @@ m AS (
       ELSE 0 END) AS "mass"
     FROM "communal_report_element" e JOIN r ON e."communal_report_id" = r."id"
       JOIN "disposal_method" dm ON dm."id" = e."disposal_method_id"
-    WHERE e."deleted" = 0 AND dm."symbol" = 'D5'
+    WHERE e."deleted" + 0 = 0 AND dm."symbol" = 'D5'
   UNION ALL
   SELECT 2 AS half, (CASE WHEN t."wastecode_id" = 3999 THEN
         (COALESCE(t."mixed_small", 0) + IIF(rr."selective_in_bio" = -1, COALESCE(t."selective_small", 0), 0)) * COALESCE(t."rate_small", 0) +
@@ -43,7 +43,7 @@ m AS (
       ELSE 0 END) AS "mass"
     FROM "communal_report_sorting_rest" t JOIN r ON t."communal_report_id" = r."id"
       JOIN "communal_report" rr ON rr."id" = t."communal_report_id"
-    WHERE t."deleted" = 0)
+    WHERE t."deleted" + 0 = 0)
 SELECT COALESCE(SUM(IIF(m.half = 1, m."mass", 0)), 0) AS mass_i_sem,
   COALESCE(SUM(IIF(m.half = 2, m."mass", 0)), 0) AS mass_ii_sem, COALESCE(SUM(m."mass"), 0) AS mass_total
 FROM m

@@ -9,5 +9,5 @@ FROM "communal_report_sorting_rest" t
   LEFT JOIN "contrahent_plant" cp ON cp."id" = t."contrahent_plant_id"
   LEFT JOIN "plant" pl ON pl."id" = t."plant_id"
   LEFT JOIN "department" pd ON pd."id" = pl."department_id"
-WHERE t."communal_report_id" = :communal_report_id AND t."deleted" = 0 AND t."source_type" = 2
+WHERE t."communal_report_id" = :communal_report_id AND t."deleted" + 0 = 0 AND t."source_type" = 2
 ORDER BY 1, w."code"

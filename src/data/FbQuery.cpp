@@ -17,7 +17,10 @@ using namespace Firebird;
 
 namespace {
 
-constexpr std::size_t kCachedStatements = 16;
+// Above the statements of the longest printout (the communal report's form
+// runs 18, its annex 2 more): with fewer, each printout pushed out every
+// statement of the last one and prepared all of them again.
+constexpr std::size_t kCachedStatements = 32;
 constexpr unsigned kCharsetOctets = 1;
 constexpr unsigned kCharsetUtf8 = 4;
 // Modified Julian day 0 (17 November 1858), the day zero of Firebird's dates.

@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <algorithm>
 #include <map>
 
 // Q_INIT_RESOURCE may not stand inside a namespace.
@@ -105,20 +106,23 @@ struct TStatsRequest
     int period;
 };
 
-std::vector<TFlowRow> ReadFlows(const TStatsRequest &r)
+// The flow sums of the named query, whose columns are the first ones of
+// TFlowColumn (StatFlowsSQL all of them).
+std::vector<TFlowRow> ReadFlows(const TStatsRequest &r, const QString &resource)
 {
     std::vector<TFlowRow> rows;
     TPooledQuery q;
-    q->SetSQL(StatisticsSql(QStringLiteral("StatFlowsSQL")));
+    q->SetSQL(StatisticsSql(resource));
     BindStatsScope(*q, r.scope, r.company, r.department);
     q->ParamByName("period_id").SetInteger(r.period);
     BindStatsDay(q->ParamByName("date_from"), r.from);
     BindStatsDay(q->ParamByName("date_to"), r.to);
     q->Open();
+    const int columns = std::min<int>(fcFlowColumns, q->FieldCount() - 1);
     for (; !q->Eof(); q->Next()) {
         TFlowRow row;
         row.wastecode = q->Fields(0).AsInteger();
-        for (int c = 0; c < fcFlowColumns; ++c) {
+        for (int c = 0; c < columns; ++c) {
             const TFbField field = q->Fields(c + 1);
             row.met[c] = !field.IsNull();
             row.value[c] = row.met[c] ? field.AsDouble() : 0;
@@ -160,12 +164,13 @@ TPermitRow PermitOf(const std::map<int, TPermitRow> &permits, int wastecode)
 }
 
 // The flow lines of one statistic: the waste codes its columns meet, each
-// filled by `fill` from its sums and permits.
+// filled by `fill` from its sums (of the named query) and permits.
 template <typename T, typename Fill>
 void FlowStats(const TStatsRequest &request, std::initializer_list<TFlowColumn> columns, bool withPermits,
-               std::vector<std::shared_ptr<T>> &result, Fill fill)
+               std::vector<std::shared_ptr<T>> &result, Fill fill,
+               const QString &resource = QStringLiteral("StatFlowsSQL"))
 {
-    const std::vector<TFlowRow> rows = ReadFlows(request);
+    const std::vector<TFlowRow> rows = ReadFlows(request, resource);
     const std::map<int, TPermitRow> permits = withPermits ? ReadPermits(request) : std::map<int, TPermitRow>();
     std::vector<std::shared_ptr<T>> list;
     for (const TFlowRow &row : rows) {
@@ -190,19 +195,21 @@ void TStatisticsDao::GetWasteStats(int scope, int company, TWasteStatsList &resu
                                    const QDate &dateTo, const TPeriodPtr &period, int department)
 {
     SLOWDOWN_PROBE("TStatisticsDao::GetWasteStats");
-    FlowStats<TWasteStats>({scope, company, department, dateFrom, dateTo, PeriodIdOf(period)}, {}, true, result,
-                           [](TWasteStats &s, const TFlowRow &r, const TPermitRow &p) {
-                               s.permitted_produced = p.produced;
-                               s.permitted_recovery = p.recovery;
-                               s.permitted_disposed = p.disposed;
-                               s.collect_permitted = p.collect;
-                               s.pgo_permitted = p.pgo;
-                               s.produced = r[fcProduced];
-                               s.received = r[fcReceived];
-                               s.given = r[fcGiven];
-                               s.recovery = r[fcRecovery];
-                               s.disposed = r[fcDisposed];
-                           });
+    FlowStats<TWasteStats>(
+        {scope, company, department, dateFrom, dateTo, PeriodIdOf(period)}, {}, true, result,
+        [](TWasteStats &s, const TFlowRow &r, const TPermitRow &p) {
+            s.permitted_produced = p.produced;
+            s.permitted_recovery = p.recovery;
+            s.permitted_disposed = p.disposed;
+            s.collect_permitted = p.collect;
+            s.pgo_permitted = p.pgo;
+            s.produced = r[fcProduced];
+            s.received = r[fcReceived];
+            s.given = r[fcGiven];
+            s.recovery = r[fcRecovery];
+            s.disposed = r[fcDisposed];
+        },
+        QStringLiteral("StatWasteStatsSQL"));
 }
 
 void TStatisticsDao::GetProducedStats(int scope, int company, TProducedStatsList &result, const QDate &dateFrom,

@@ -18,6 +18,7 @@
 #include "DataUtils.h"
 #include "FbClient.h"
 #include "MappedTables.h"
+#include "SlowdownProbe.h"
 #include "WarehouseElementLines.h"
 
 #include <QFile>
@@ -298,6 +299,7 @@ void TZseieDao::GetKezseieCards(const TDepartmentPtr &department, const TPeriodP
 
 void TZseieDao::LoadKezseieActivities(const TKezseiePtr &card, bool withEntries)
 {
+    SLOWDOWN_PROBE("TZseieDao::LoadKezseieActivities");
     const int mode = General()->GetKeoActivityMode();
     card->activity_mode = mode;
     if (mode >= 0 && mode <= 3) {

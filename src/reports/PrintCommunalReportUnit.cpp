@@ -12,6 +12,7 @@
 #include "ReportHostUnit.h"
 
 #include <QLocale>
+#include <functional>
 
 QString OokTemplateName(TOokForm form)
 {
@@ -140,14 +141,62 @@ TOokLevelInputs ReadOokLevelInputs(TOokForm form, int year, int reportId, IRepor
     return in;
 }
 
+// A DOC data set made of a query's rows when the export opens it: a preview
+// alone reads the query once, for its own pages.
+class TCommunalDocRowsSet : public TMemoryDataSet
+{
+public:
+    using TFill = std::function<void(TReportQuery &query, TMemoryDataSet &rows)>;
+
+    TCommunalDocRowsSet(std::shared_ptr<TReportQuery> query, TFill fill)
+        : m_query(std::move(query)), m_fill(std::move(fill))
+    {}
+
+    void Open(IReportExpressionContext *context = nullptr) override
+    {
+        EmptyDataSet();
+        m_query->Open();
+        m_fill(*m_query, *this);
+        m_query->Close();
+        TMemoryDataSet::Open(context);
+    }
+
+private:
+    std::shared_ptr<TReportQuery> m_query;
+    TFill m_fill;
+};
+
 // The rows of an installation table of the DOC form: the installation named
 // on its first row, the code and kind on the first row of a code.
 // The collection point's form gives the storage year alone. Both start from
 // no installation, so a first row handed to a contractor without an
 // installation (id 0) still names it.
-std::shared_ptr<TMemoryDataSet> Ook16InstallationRows(TReportQuery &query, bool withStorage, bool pszok = false)
+std::shared_ptr<TMemoryDataSet> Ook16InstallationRows(std::shared_ptr<TReportQuery> source, bool withStorage,
+                                                      bool pszok = false)
 {
-    auto rows = std::make_shared<TMemoryDataSet>();
+    auto rows = std::make_shared<TCommunalDocRowsSet>(std::move(source), [withStorage, pszok](TReportQuery &query,
+                                                                                              TMemoryDataSet &rows) {
+        auto field = [&](int row, const char *name) { return query.Value(row, query.FieldIndex(QLatin1String(name))); };
+        QVariant previousPlant = -1;
+        QVariant previousCode = -1;
+        for (int row = 0; row < query.RecordCount(); ++row) {
+            const QVariant plant = field(row, "plant_id");
+            const QVariant code = field(row, "wastecode_id");
+            const bool samePlant = plant.toInt() == previousPlant.toInt();
+            const bool sameCode = samePlant && code.toInt() == previousCode.toInt();
+            previousPlant = plant;
+            previousCode = code;
+            QVariantList values{samePlant ? QString() : field(row, "plant_data").toString(),
+                                sameCode ? QString() : field(row, "code").toString(),
+                                sameCode ? QString() : field(row, "description").toString(), field(row, "mass"),
+                                field(row, "processing_symbol").toString()};
+            if (withStorage)
+                values << (pszok ? field(row, "period_name").toString()
+                                 : field(row, "stored_semester").toString() + QLatin1Char(' ') +
+                                       field(row, "period_name").toString());
+            rows.AppendRow(values);
+        }
+    });
     rows->AddField(QStringLiteral("plant_data"), TReportFieldType::String, 255);
     rows->AddField(QStringLiteral("code"), TReportFieldType::String, 10);
     rows->AddField(QStringLiteral("description"), TReportFieldType::String, 255);
@@ -155,29 +204,6 @@ std::shared_ptr<TMemoryDataSet> Ook16InstallationRows(TReportQuery &query, bool 
     rows->AddField(QStringLiteral("processing_symbol"), TReportFieldType::String, 10);
     if (withStorage)
         rows->AddField(QStringLiteral("storage_time"), TReportFieldType::String, 50);
-    rows->Open();
-    query.Open();
-    auto field = [&](int row, const char *name) { return query.Value(row, query.FieldIndex(QLatin1String(name))); };
-    QVariant previousPlant = -1;
-    QVariant previousCode = -1;
-    for (int row = 0; row < query.RecordCount(); ++row) {
-        const QVariant plant = field(row, "plant_id");
-        const QVariant code = field(row, "wastecode_id");
-        const bool samePlant = plant.toInt() == previousPlant.toInt();
-        const bool sameCode = samePlant && code.toInt() == previousCode.toInt();
-        previousPlant = plant;
-        previousCode = code;
-        QVariantList values{samePlant ? QString() : field(row, "plant_data").toString(),
-                            sameCode ? QString() : field(row, "code").toString(),
-                            sameCode ? QString() : field(row, "description").toString(), field(row, "mass"),
-                            field(row, "processing_symbol").toString()};
-        if (withStorage)
-            values << (pszok ? field(row, "period_name").toString()
-                             : field(row, "stored_semester").toString() + QLatin1Char(' ') +
-                                   field(row, "period_name").toString());
-        rows->AppendRow(values);
-    }
-    query.Close();
     return rows;
 }
 
@@ -200,7 +226,7 @@ void SetOok16DocDataSets(TOokForm form, int year, int reportId, IReportHost &hos
     for (int n = 1; n <= count; ++n) {
         auto query = OokQuery(host, OokQueryResource(form, n, year), reportId);
         if (form == TOokForm::Ook16 && (n == 2 || n == 3 || n == 5))
-            doc.DataSets.push_back(Ook16InstallationRows(*query, n == 5));
+            doc.DataSets.push_back(Ook16InstallationRows(query, n == 5));
         else
             doc.DataSets.push_back(query);
     }
@@ -283,7 +309,7 @@ void PrintPszok16Form(TPszok16ReportParameter &parameter, IReportHost &host)
         report.SetDataSet(QStringLiteral("IBXQuery%1").arg(n), OokQuery(host, resource, reportId));
         auto query = OokQuery(host, resource, reportId);
         if (n == 2 || n == 3 || n == 5)
-            doc.DataSets.push_back(Ook16InstallationRows(*query, n == 5, true));
+            doc.DataSets.push_back(Ook16InstallationRows(query, n == 5, true));
         else
             doc.DataSets.push_back(query);
     }
@@ -376,22 +402,20 @@ QString OokzTemplateName(int year)
 namespace {
 
 // The rows of one list for the DOC form: number, name, property address.
-std::shared_ptr<TMemoryDataSet> OokzDocRows(TReportQuery &query)
+std::shared_ptr<TMemoryDataSet> OokzDocRows(std::shared_ptr<TReportQuery> source)
 {
-    auto rows = std::make_shared<TMemoryDataSet>();
+    auto rows = std::make_shared<TCommunalDocRowsSet>(std::move(source), [](TReportQuery &query, TMemoryDataSet &rows) {
+        auto field = [&](int row, const char *name) {
+            return query.Value(row, query.FieldIndex(QLatin1String(name))).toString();
+        };
+        for (int row = 0; row < query.RecordCount(); ++row)
+            rows.AppendRow({QString::number(row + 1), field(row, "longname"),
+                            field(row, "street") + QLatin1Char(' ') + field(row, "house_nr") + field(row, "flat_nr") +
+                                QLatin1Char(' ') + field(row, "postal_code") + QLatin1Char(' ') + field(row, "city")});
+    });
     rows->AddField(QStringLiteral("lp"), TReportFieldType::String, 5);
     rows->AddField(QStringLiteral("longname"), TReportFieldType::String, 255);
     rows->AddField(QStringLiteral("address"), TReportFieldType::String, 255);
-    rows->Open();
-    query.Open();
-    auto field = [&](int row, const char *name) {
-        return query.Value(row, query.FieldIndex(QLatin1String(name))).toString();
-    };
-    for (int row = 0; row < query.RecordCount(); ++row)
-        rows->AppendRow({QString::number(row + 1), field(row, "longname"),
-                         field(row, "street") + QLatin1Char(' ') + field(row, "house_nr") + field(row, "flat_nr") +
-                             QLatin1Char(' ') + field(row, "postal_code") + QLatin1Char(' ') + field(row, "city")});
-    query.Close();
     return rows;
 }
 
@@ -441,7 +465,7 @@ void PrintOokzForm(TOOKZReportParameter &parameter, IReportHost &host)
     topicSet->Open();
     topicSet->AppendRow({topic});
     TfrxDOCExport &doc = host.GetDocExport();
-    doc.DataSets = {topicSet, OokzDocRows(*query("SQL_OOKZ1")), OokzDocRows(*query("SQL_OOKZ2"))};
+    doc.DataSets = {topicSet, OokzDocRows(query("SQL_OOKZ1")), OokzDocRows(query("SQL_OOKZ2"))};
     flow.Output(QString(), false);
     flow.Finish();
 }

@@ -4,6 +4,7 @@
 #include "BeansCommunal.h"
 #include "BeansDictionaries.h"
 #include "CardPrintFixture.h"
+#include "MainReportHost.h"
 #include "PrintCommunalReportUnit.h"
 #include "PrintReportUnit.h"
 
@@ -494,6 +495,56 @@ TEST_F(ContractsStatementPrintTest, TheLiquidWasteAnnexOf2023ShowsTheOwnersAddre
     EXPECT_TRUE(text.contains(QString::fromUtf8("półrocznego")));
     ASSERT_FALSE(shown.empty());
     KeepFirstPage(shown.back(), QStringLiteral("ookz_23"));
+}
+
+// The main window's report host that counts the statements its printouts run.
+class TStatementCountingHost : public TMainReportHost
+{
+public:
+    using TMainReportHost::TMainReportHost;
+
+    QStringList statements;
+
+protected:
+    IReportQueryRunner *QueryRunner() override
+    {
+        m_counting.host = this;
+        m_counting.inner = TMainReportHost::QueryRunner();
+        return &m_counting;
+    }
+
+private:
+    struct TCountingRunner : IReportQueryRunner
+    {
+        TStatementCountingHost *host = nullptr;
+        IReportQueryRunner *inner = nullptr;
+
+        TQueryResult RunQuery(const QString &sql, const QVariantMap &params) override
+        {
+            host->statements << sql;
+            return inner->RunQuery(sql, params);
+        }
+    } m_counting;
+};
+
+// The document's lists are read when the document is made: the preview of a
+// commune of thousands of contracts reads each list once.
+TEST_F(ContractsStatementPrintTest, ThePreviewReadsEachListOnce)
+{
+    UsePeriod(QStringLiteral("2022"));
+    Contract(QStringLiteral("Jan Nowak"), QStringLiteral("'2022-02-01'"), QStringLiteral("'2022-03-15'"), true,
+             QStringLiteral("3"));
+    TStatementCountingHost counting(db.Connection());
+    TOOKZReportParameter parameter;
+    parameter.PeriodPart = 0;
+    parameter.Keo = true;
+    parameter.CommuneInfo = std::make_shared<TCommune>();
+    parameter.CommuneInfo->Id = CommuneTerespol;
+    PrintOokzForm(parameter, counting);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().PageText(0).count(QStringLiteral("Jan Nowak")), 2);
+    EXPECT_EQ(counting.statements.size(), 2) << counting.statements.join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(counting.statements.removeDuplicates(), 0);
 }
 
 } // namespace
