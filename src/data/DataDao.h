@@ -550,6 +550,10 @@ public:
     virtual void GetContrahentPszokStats(int scope, TContrahentPszokStatsList &result, const QDate &dateFrom,
                                          const QDate &dateTo) = 0;
     virtual void GetContrahentDecisionStats(TContrahentDecisionStatsList &result) = 0;
+    virtual void GetCommuneStats(const TCommunePtr &commune, int department, TCommuneStatsList &result,
+                                 const QDate &dateFrom, const QDate &dateTo, const TPeriodPtr &period) = 0;
+    virtual void GetOzbStats(int scope, const TCommunePtr &commune, TOZBStatsList &result, const QDate &dateFrom,
+                             const QDate &dateTo) = 0;
     virtual void GetKezseieStats(const TKezseie &card, TKezseieStatsList &result, const QDate &dateFrom,
                                  const QDate &dateTo) = 0;
     virtual int FindKezseieEntryIdByKpo(int kpoId) = 0;
