@@ -1,6 +1,7 @@
 #include "StatisticsFrames.h"
 
 #include "BilansUnit.h"
+#include "CommuneStatisticsUnit.h"
 #include "ContrahentStatsUnits.h"
 #include "FlowStatisticsUnit.h"
 #include "FrameNumbers.h"
@@ -22,5 +23,7 @@ QList<TAreaFrame> StatisticsFrames()
         {fnAllContrahentStatsFrame, [] { return new TAllContrahentStatsFrame; }},
         {fnContrahentPszokStatsFrame, [] { return new TContrahentPszokStatsFrame; }},
         {fnContrahentDecisionStatsFrame, [] { return new TContrahentDecisionStatsFrame; }},
+        {fnCommunalStatisticsFrame, [] { return new TCommunalStatisticsFrame; }},
+        {fnOZBStatisticsFrame, [] { return new TOZBStatisticsFrame; }},
     };
 }
