@@ -48,8 +48,7 @@ protected:
     }
     // A communal card; `pszok` 1 for the collection point, 0 ordinary; a
     // commune of 0 leaves it NULL.
-    int CommunalCard(char code, int commune, int pszok, int department = DepartmentId, int period = 0,
-                     int deleted = 0)
+    int CommunalCard(char code, int commune, int pszok, int department = DepartmentId, int period = 0, int deleted = 0)
     {
         return Row("keo", QStringLiteral("department_id=%1;period_id=%2;wastecode_id=%3;communal=-1;"
                                          "communal_keo_type=%4;commune_id=%5;deleted=%6")
@@ -94,10 +93,10 @@ TEST_F(CommuneStatistics, CommuneStatsSplitInhabitedUninhabitedAndCollectionPoin
     Entry(a, 10, 1, 0);
     Entry(a, 9, 2, 0);
     Entry(a, 10, 4, 1);
-    Entry(a, 9, 8, 1, "2024-07-01");           // the day after the range
-    Entry(a, 10, 16, 1, "2024-03-01", 1);      // deleted
-    Entry(a, 7, 32, 0);                        // given: no part of these figures
-    Entry(a, 12, 64, 0);                       // equipment counts at the collection point only
+    Entry(a, 9, 8, 1, "2024-07-01");                // the day after the range
+    Entry(a, 10, 16, 1, "2024-03-01", 1);           // deleted
+    Entry(a, 7, 32, 0);                             // given: no part of these figures
+    Entry(a, 12, 64, 0);                            // equipment counts at the collection point only
     Entry(a, 9, 0.03125, 0, "2024-06-30 23:00:00"); // the last day of the range counts
     const int point = CommunalCard('A', kCommuneX, 1);
     Entry(point, 9, 0.5, 1);
@@ -106,9 +105,9 @@ TEST_F(CommuneStatistics, CommuneStatsSplitInhabitedUninhabitedAndCollectionPoin
     Entry(point, 7, 128, 0);
     Entry(CommunalCard('A', kCommuneY, 0), 10, 10, 1);
     Entry(CommunalCard('B', kCommuneY, 0), 10, 0.0625, 0);
-    CommunalCard('C', kCommuneX, 0); // no entries: a row of zeros
-    Entry(CommunalCard('D', 0, 0), 10, 256, 0);                        // names no commune
-    Entry(CommunalCard('D', kCommuneX, 0, m_dep2), 10, 512, 0);        // another department
+    CommunalCard('C', kCommuneX, 0);                                           // no entries: a row of zeros
+    Entry(CommunalCard('D', 0, 0), 10, 256, 0);                                // names no commune
+    Entry(CommunalCard('D', kCommuneX, 0, m_dep2), 10, 512, 0);                // another department
     Entry(CommunalCard('D', kCommuneX, 0, DepartmentId, m_2023), 10, 1024, 0); // another period
     Entry(CommunalCard('D', kCommuneX, 0, DepartmentId, 0, 1), 10, 2048, 0);   // deleted card
 
