@@ -97,15 +97,15 @@ TCommunalStatisticsFrame::TCommunalStatisticsFrame()
     using T = TCommuneStats;
     auto *label = new QLabel(QStringLiteral("Gmina"), MainPanel);
     FCommune = NewCommuneBox(MainPanel);
-    CommuneStatsGrid =
-        NewStatsGrid(MainPanel,
-                     {RowNumberColumn(QStringLiteral("Lp."), 44), StatsWasteCodeColumn(75, CommuneStatsCodeOf),
-                      StatsMassColumn<T>(QStringLiteral("zamieszka-\nłych"), 85, [](const T &s) { return s.mass0; }),
-                      StatsMassColumn<T>(QStringLiteral("niezamiesz-\nkałych"), 85, [](const T &s) { return s.mass1; }),
-                      StatsMassColumn<T>(QStringLiteral("razem"), 80, [](const T &s) { return s.total; }),
-                      StatsMassColumn<T>(QStringLiteral("Przyjęte do PSZOK"), 90,
-                                         [](const T &s) { return s.pszok_mass; })},
-                     CommuneStatsCodeOf);
+    CommuneStatsGrid = NewStatsGrid(
+        MainPanel,
+        {RowNumberColumn(QStringLiteral("Lp."), 44), StatsWasteCodeColumn(75, CommuneStatsCodeOf),
+         // 90 px, not 85: "niezamiesz-" needs them in the bold header font
+         StatsMassColumn<T>(QStringLiteral("zamieszka-\nłych"), 90, [](const T &s) { return s.mass0; }),
+         StatsMassColumn<T>(QStringLiteral("niezamiesz-\nkałych"), 90, [](const T &s) { return s.mass1; }),
+         StatsMassColumn<T>(QStringLiteral("razem"), 80, [](const T &s) { return s.total; }),
+         StatsMassColumn<T>(QStringLiteral("Przyjęte do PSZOK"), 90, [](const T &s) { return s.pszok_mass; })},
+        CommuneStatsCodeOf);
     CommuneStatsGrid->setObjectName(QStringLiteral("CommuneStatsGrid"));
     CommuneStatsGrid->SetHeaderRows(2, 36);
     CommuneStatsGrid->SetHeaderCell(0, 0, QStringLiteral("Lp."), 2);
