@@ -67,10 +67,15 @@ QPushButton *NewCommuneStatsButton(QWidget *parent, const QString &caption, cons
 }
 
 // The commune line (with whatever else stands in it) over the table, the
-// filter and the button under it.
+// filter and the button under it; the table shows all its columns and some
+// rows.
 void LayOutCommuneStats(QWidget *panel, std::initializer_list<QWidget *> top, TBeanGrid *grid, QWidget *filter,
                         QPushButton *exportButton)
 {
+    int width = 0;
+    for (int column = 0; column < int(grid->Model->Columns().size()); ++column)
+        width += grid->ColumnWidth(column);
+    grid->setMinimumSize(width + 24, 360);
     auto *layout = new QVBoxLayout(panel);
     auto *row = new QHBoxLayout;
     for (QWidget *widget : top)
