@@ -15,8 +15,8 @@ namespace {
 class BatteryReportPrint : public CardPrintTest
 {
 protected:
-    static constexpr int kFlagged = 1;  // taken from the holder
-    static constexpr int kVehicle = 2;  // a vehicle battery, taken from the holder
+    static constexpr int kFlagged = 1; // taken from the holder
+    static constexpr int kVehicle = 2; // a vehicle battery, taken from the holder
     static constexpr int kUnflagged = 0;
 
     int CodeId(const QString &code)
@@ -34,8 +34,9 @@ protected:
     }
     int Kpo(const QString &code, double mass, int flags)
     {
-        return Row(S("kpo"), S(R"("department_id", "period_id", "wastecode_id", "mass", "kpo_type", "deleted", )"
-                               R"("car_battery", "battery_from_owner")"),
+        return Row(S("kpo"),
+                   S(R"("department_id", "period_id", "wastecode_id", "mass", "kpo_type", "deleted", )"
+                     R"("car_battery", "battery_from_owner")"),
                    S("%1, %2, %3, %4, 0, 0, %5")
                        .arg(DepartmentId)
                        .arg(PeriodIdOf(S("2024")))
@@ -50,7 +51,8 @@ protected:
     }
     int Given(int card, int type, int kpo, double mass = 0, int flags = kUnflagged)
     {
-        return EntryRow(card, type, S("2024-05-01"), S(R"(, "kpo_id", "given_mass", "car_battery", "battery_from_owner")"),
+        return EntryRow(card, type, S("2024-05-01"),
+                        S(R"(, "kpo_id", "given_mass", "car_battery", "battery_from_owner")"),
                         S(", %1, %2, %3").arg(kpo ? QString::number(kpo) : S("NULL")).arg(mass).arg(Flags(flags)));
     }
     void CommunalPart(int entry, double mass, int flags, int deleted = 0)
@@ -96,12 +98,11 @@ protected:
     }
     QString Masses(int unit)
     {
-        const auto masses = BoundResourceQuery(host, S("SQL_BR2"),
-                                               {{S("company_id"), CompanyId},
-                                                {S("period_id"), PeriodIdOf(S("2024"))},
-                                                {S("adm_id"), unit}});
+        const auto masses = BoundResourceQuery(
+            host, S("SQL_BR2"),
+            {{S("company_id"), CompanyId}, {S("period_id"), PeriodIdOf(S("2024"))}, {S("adm_id"), unit}});
         EXPECT_EQ(masses->RecordCount(), 1);
-        // in grams, the sum's binary noise rounded off; empty for none
+        // kg to the gram (the sum's binary noise rounded off); empty for none
         QStringList values;
         masses->SetRecNo(0);
         for (const char *field : {"mass01", "mass02", "mass03", "mass33", "mass34", "mass_all"}) {
@@ -132,8 +133,9 @@ TEST_F(BatteryReportPrint, MassesOfTheUnitCountEachFlaggedRowOnce)
 TEST_F(BatteryReportPrint, PrintedFormWithTheVoivodshipAndThePerson)
 {
     Register();
-    const int person = Row(S("person"), S(R"("name", "surname", "phone", "fax", "email", "company_id", "deleted")"),
-                           S("'Anna', 'Nowak', '81 000 11 22', '81 000 11 23', 'anna@odzysk.pl', %1, 0").arg(CompanyId));
+    const int person =
+        Row(S("person"), S(R"("name", "surname", "phone", "fax", "email", "company_id", "deleted")"),
+            S("'Anna', 'Nowak', '81 000 11 22', '81 000 11 23', 'anna@odzysk.pl', %1, 0").arg(CompanyId));
     TBatteryReportParameter parameter;
     parameter.VoivodshipId = VoivodshipLubelskie;
     parameter.PersonId = person;

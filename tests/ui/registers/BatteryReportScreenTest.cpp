@@ -35,8 +35,7 @@ TEST_F(BatteryReportScreen, GenerujPrintsTheCollectedMassesOfTheVoivodship)
     auto *menu = dynamic_cast<TEvidenceReportMenuFrame *>(OpenFromMenu(S("Ewidencja"), S("Sprawozdania")));
     ASSERT_NE(menu, nullptr);
     QTabBar *tabs = menu->MenuPager->tabBar();
-    QTest::mouseClick(tabs, Qt::LeftButton, {},
-                      tabs->tabRect(TEvidenceReportMenuFrame::BatteryPage).center());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(TEvidenceReportMenuFrame::BatteryPage).center());
     auto *battery = dynamic_cast<TBatteryReportFrame *>(menu->MadePageFrame(TEvidenceReportMenuFrame::BatteryPage));
     ASSERT_NE(battery, nullptr);
     QTest::mouseClick(battery->PrintBatteryReportButton, Qt::LeftButton);

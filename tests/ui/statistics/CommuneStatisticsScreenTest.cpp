@@ -95,10 +95,8 @@ protected:
     {
         QTest::mouseClick(box, Qt::LeftButton);
         QTest::keyClick(box, Qt::Key_Home);
-        QTest::keyClicks(box, S("%1.%2.%3")
-                                  .arg(day, 2, 10, QLatin1Char('0'))
-                                  .arg(month, 2, 10, QLatin1Char('0'))
-                                  .arg(kStatsYear));
+        QTest::keyClicks(
+            box, S("%1.%2.%3").arg(day, 2, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0')).arg(kStatsYear));
     }
 };
 
