@@ -72,8 +72,9 @@ protected:
         Given(a, 7, Kpo(S("16 06 01*"), 0.2, kVehicle));
         Given(a, 7, Kpo(S("16 06 01*"), 0.4, kUnflagged));
         Given(a, 13, Kpo(S("16 06 01*"), 0.8, kFlagged)); // equipment, not a battery hand-over
-        // the partial transfers of a monthly card, by their own flags; not the card's own mass
-        const int monthly = Kpo(S("16 06 02*"), 5, kUnflagged);
+        // the partial transfers of a monthly card, by their own flags; never the card's own
+        // mass beside them, even when the card carries the flags too
+        const int monthly = Kpo(S("16 06 02*"), 5, kFlagged);
         KpoPart(monthly, 0.01, kFlagged);
         KpoPart(monthly, 0.02, kUnflagged);
         Given(Card(S("16 06 02*")), 7, monthly);
@@ -82,6 +83,10 @@ protected:
         CommunalPart(split, 0.3, kFlagged);
         CommunalPart(split, 0.2, kUnflagged);
         CommunalPart(split, 0.9, kFlagged, 1);
+        // the same for a monthly card's partial transfers
+        const int splitMonthly = Kpo(S("16 06 05"), 0.04, kUnflagged);
+        KpoPart(splitMonthly, 0.04, kFlagged);
+        CommunalPart(Given(Card(S("16 06 05")), 7, splitMonthly), 0.006, kFlagged);
         const int d = Card(S("20 01 33*"));
         Given(d, 14, 0, 0.05, kFlagged);
         Given(d, 14, 0, 0.07, kVehicle);
@@ -121,8 +126,8 @@ TEST_F(BatteryReportPrint, MassesOfTheUnitCountEachFlaggedRowOnce)
         int unit;
         const char *masses; // 16 06 01*, 02*, 03*-05, 20 01 33*, 34, all, in kg
     } cases[] = {
-        {VoivodshipLubelskie, "100.000|10.000|302.000|50.000||462.000"},
-        {CommuneTerespol, "100.000|10.000|302.000|50.000||462.000"},
+        {VoivodshipLubelskie, "100.000|10.000|308.000|50.000||468.000"},
+        {CommuneTerespol, "100.000|10.000|308.000|50.000||468.000"},
         {5, "||||600.000|600.000"},
         {16, "|||||"}, // no department there: empty cells
     };
@@ -153,12 +158,12 @@ TEST_F(BatteryReportPrint, PrintedFormWithTheVoivodshipAndThePerson)
           S("V. DANE OSOBY WYPEŁNIAJĄCEJ SPRAWOZDANIE")})
         EXPECT_TRUE(page.contains(expected)) << expected.toStdString() << "\n" << page.toStdString();
     EXPECT_EQ(ObjectTexts(shown[0], S("Mass1")), QStringList({S("100,000")}));
-    EXPECT_EQ(ObjectTexts(shown[0], S("Mass3")), QStringList({S("302,000")})) << "one cell for three codes";
+    EXPECT_EQ(ObjectTexts(shown[0], S("Mass3")), QStringList({S("308,000")})) << "one cell for three codes";
     EXPECT_EQ(ObjectTexts(shown[0], S("Mass7")), QStringList({QString()})) << "nothing of the code: empty";
-    EXPECT_EQ(ObjectTexts(shown[0], S("MassTotal")), QStringList({S("462,000")}));
+    EXPECT_EQ(ObjectTexts(shown[0], S("MassTotal")), QStringList({S("468,000")}));
     KeepFirstPage(shown[0], S("br"));
     const QString doc = ExportedDocText(S("br.rtf"));
-    EXPECT_TRUE(doc.contains(S("Odzysk")) && doc.contains(S("em: 462")) && doc.contains(S("Anna Nowak")))
+    EXPECT_TRUE(doc.contains(S("Odzysk")) && doc.contains(S("em: 468")) && doc.contains(S("Anna Nowak")))
         << doc.toStdString();
 }
 
