@@ -20,21 +20,12 @@ SELECT
   SUM(CASE WHEN w."code" IN ('16 06 01*', '16 06 02*', '16 06 03*', '16 06 04', '16 06 05', '20 01 33*',
     '20 01 34') THEN s.mass END) * 1000 AS "mass_all"
 FROM (
-  SELECT p."wastecode_id" AS wid, pe."mass" AS mass
-  FROM "kpo_element" pe JOIN "kpo" p ON p."id" = pe."kpo_id"
-  WHERE p."deleted" = 0 AND COALESCE(pe."car_battery", 0) = 0 AND COALESCE(pe."battery_from_owner", 0) <> 0
-    AND EXISTS (SELECT 1 FROM "keo_element" e JOIN "keo" k ON k."id" = e."keo_id"
-      JOIN "department" d ON d."id" = k."department_id"
-      WHERE e."kpo_id" = p."id" AND e."deleted" = 0 AND e."type" IN (7, 8) AND k."deleted" = 0
-        AND k."period_id" = :period_id AND d."deleted" = 0 AND d."company_id" = :company_id
-        AND (d."voivodship_id" = :adm_id OR d."poviat_id" = :adm_id OR d."commune_id" = :adm_id))
-    AND NOT EXISTS (SELECT 1 FROM "keo_element" e JOIN "communal_element" ce ON ce."keo_element_id" = e."id"
-      WHERE e."kpo_id" = p."id" AND e."deleted" = 0 AND COALESCE(ce."deleted", 0) = 0)
-  UNION ALL
-  SELECT p."wastecode_id", p."mass"
-  FROM "kpo" p
-  WHERE p."deleted" = 0 AND COALESCE(p."car_battery", 0) = 0 AND COALESCE(p."battery_from_owner", 0) <> 0
-    AND NOT EXISTS (SELECT 1 FROM "kpo_element" pe WHERE pe."kpo_id" = p."id")
+  -- a KPO card with its partial transfers (a row each), or alone when it has none
+  SELECT p."wastecode_id" AS wid, CASE WHEN pe."id" IS NULL THEN p."mass" ELSE pe."mass" END AS mass
+  FROM "kpo" p LEFT JOIN "kpo_element" pe ON pe."kpo_id" = p."id"
+  WHERE p."deleted" = 0
+    AND COALESCE(CASE WHEN pe."id" IS NULL THEN p."car_battery" ELSE pe."car_battery" END, 0) = 0
+    AND COALESCE(CASE WHEN pe."id" IS NULL THEN p."battery_from_owner" ELSE pe."battery_from_owner" END, 0) <> 0
     AND EXISTS (SELECT 1 FROM "keo_element" e JOIN "keo" k ON k."id" = e."keo_id"
       JOIN "department" d ON d."id" = k."department_id"
       WHERE e."kpo_id" = p."id" AND e."deleted" = 0 AND e."type" IN (7, 8) AND k."deleted" = 0
