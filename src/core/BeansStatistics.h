@@ -6,9 +6,7 @@
 
 // ================================================================ statistics rows
 
-TAVORIN_PLAIN_BEAN(TCommuneStats)
 TAVORIN_PLAIN_BEAN(TPlantStats3)
-TAVORIN_PLAIN_BEAN(TOZBStats)
 
 // One equipment group of a KEZSEiE card's statistics (Mg).
 class TKezseieStats : public TBean
@@ -29,6 +27,30 @@ public:
     TWasteCodePtr wastecode;
 };
 TAVORIN_BEAN_TYPES(TStats)
+
+// What reached a commune's cards of one waste code (Mg): collected from
+// properties or received by transfer card, by the entry's commune kind (0
+// inhabited, 1 uninhabited) on ordinary cards, and all of it on the cards of
+// the selective collection point.
+class TCommuneStats : public TStats
+{
+public:
+    double mass0 = 0;
+    double mass1 = 0;
+    double total = 0; // mass0 + mass1
+    double pszok_mass = 0;
+};
+TAVORIN_BEAN_TYPES(TCommuneStats)
+
+// Liquid waste received from and given to one contractor (Mg).
+class TOZBStats : public TBean
+{
+public:
+    TContrahentPtr contrahent; // nullptr: not in the contractor list
+    double given = 0;
+    double received = 0;
+};
+TAVORIN_BEAN_TYPES(TOZBStats)
 
 #define TAVORIN_STATS_BEAN(T)                                                                                          \
     class T : public TStats                                                                                            \

@@ -570,6 +570,10 @@ public:
                                            const QDate &dateFrom, const QDate &dateTo) = 0;
     virtual void GetCommunalGiven200301StatsList(const TCommunePtr &commune, TCommunalGiven200301StatsList &result,
                                                  const QDate &dateFrom, const QDate &dateTo) = 0;
+    virtual void GetCommuneStats(const TCommunePtr &commune, int department, TCommuneStatsList &result,
+                                 const QDate &dateFrom, const QDate &dateTo, const TPeriodPtr &period) = 0;
+    virtual void GetOzbStats(int scope, const TCommunePtr &commune, TOZBStatsList &result, const QDate &dateFrom,
+                             const QDate &dateTo) = 0;
     virtual void GetKezseieStats(const TKezseie &card, TKezseieStatsList &result, const QDate &dateFrom,
                                  const QDate &dateTo) = 0;
     virtual int FindKezseieEntryIdByKpo(int kpoId) = 0;

@@ -493,6 +493,14 @@ public:
                     (const TCommunePtr &commune, TCommunalGiven200301StatsList &result, const QDate &dateFrom,
                      const QDate &dateTo),
                     commune, result, dateFrom, dateTo)
+    TAVORIN_FORWARD(StatisticsDao, void, GetCommuneStats,
+                    (const TCommunePtr &commune, int department, TCommuneStatsList &result, const QDate &dateFrom,
+                     const QDate &dateTo, const TPeriodPtr &period),
+                    commune, department, result, dateFrom, dateTo, period)
+    TAVORIN_FORWARD(StatisticsDao, void, GetOzbStats,
+                    (int scope, const TCommunePtr &commune, TOZBStatsList &result, const QDate &dateFrom,
+                     const QDate &dateTo),
+                    scope, commune, result, dateFrom, dateTo)
     TAVORIN_FORWARD(ZseieDao, void, GetKezseieStats,
                     (const TKezseie &card, TKezseieStatsList &result, const QDate &dateFrom, const QDate &dateTo), card,
                     result, dateFrom, dateTo)

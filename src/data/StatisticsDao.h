@@ -96,4 +96,13 @@ public:
                                    const QDate &dateTo);
     void GetCommunalGiven200301StatsList(const TCommunePtr &commune, TCommunalGiven200301StatsList &result,
                                          const QDate &dateFrom, const QDate &dateTo);
+    // Communes (StatisticsDaoCommunes.cpp). One line per waste code of the
+    // department's cards of the period that name `commune` (nullptr: any
+    // commune).
+    void GetCommuneStats(const TCommunePtr &commune, int department, TCommuneStatsList &result, const QDate &dateFrom,
+                         const QDate &dateTo, const TPeriodPtr &period);
+    // One line per contractor of the liquid-waste entries of the current
+    // period, in contractor-id order; `commune` nullptr: every commune.
+    void GetOzbStats(int scope, const TCommunePtr &commune, TOZBStatsList &result, const QDate &dateFrom,
+                     const QDate &dateTo);
 };

@@ -2,6 +2,7 @@
 
 #include "AppErrors.h"
 #include "BeansCommunal.h"
+#include "PrintBatteryReportUnit.h"
 #include "PrintBdoKpoReportUnit.h"
 #include "PrintBdoWasteReportUnit.h"
 #include "PrintCarListReportUnit.h"
@@ -83,6 +84,7 @@ void InstallPrintRoutines()
     routines.ZKep = &PrintZKepStatement;
     routines.Zodp = &PrintZodpCertificate;
     routines.CarList = &PrintCarList;
+    routines.Battery = &PrintBatteryReport;
     routines.Dpu = &PrintDpuDocuments;
     routines.ZKekos = &PrintZKekosStatement;
     routines.BdoKpo = &PrintBdoKpoCards;

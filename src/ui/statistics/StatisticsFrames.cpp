@@ -2,6 +2,7 @@
 
 #include "BilansUnit.h"
 #include "CommunalStatisticsUnit.h"
+#include "CommuneStatisticsUnit.h"
 #include "ContrahentStatsUnits.h"
 #include "FlowStatisticsUnit.h"
 #include "FrameNumbers.h"
@@ -41,5 +42,7 @@ QList<TAreaFrame> StatisticsFrames()
         {fnCommunalMovedForProcessingStatsFrame, [] { return new TCommunalMovedForProcessingStatsFrame; }},
         {fnCommunalGivenStatsFrame, [] { return new TCommunalGivenStatsFrame; }},
         {fnBdoCommunalStatsFrame, [] { return new TBdoCommunalStatsFrame; }},
+        {fnCommunalStatisticsFrame, [] { return new TCommunalStatisticsFrame; }},
+        {fnOZBStatisticsFrame, [] { return new TOZBStatisticsFrame; }},
     };
 }

@@ -26,7 +26,6 @@ const struct
     const char *where;
     const char *left; // the screen still missing and the issue that builds it
 } kNotYetAvailable[] = {
-    {"Komunalne › Statystyki nieczystości", "67 liquid-waste statistics: issue 112"},
     {"Komunalne › Statystyki ZSEiE", "377 ZSEiE statistics: issue 112"},
     {"Zakład ZSEiE › Statystyki zakładu ZSEiE", "376 ZSEiE statistics: issue 112"},
     {"Statystyki › Statystyki ZSEiE", "370 ZSEiE statistics: issue 112"},

@@ -2072,3 +2072,17 @@ TEST_F(ScreensFit, TheCommunalStatisticsPagesFitA1366By768Window)
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
+
+// The commune statistics of the years up to 2016, which the walk of the
+// menus (in a later year) does not reach.
+TEST_F(ScreensFit, TheCommuneStatisticsOf2016FitA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=107\r\n"));
+    StartFitted();
+    TBaseFrame *frame = OpenFromMenu(QStringLiteral("Komunalne"), QStringLiteral("Statystyki komunalne"));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->findChild<QWidget *>(QStringLiteral("CommuneStatsGrid")), nullptr) << "the screen of 2016";
+    QStringList faults;
+    CheckEveryPage(*frame, QStringLiteral("Statystyki komunalne 2016"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
