@@ -6,6 +6,7 @@
 #include "BeansCompanies.h"
 #include "BeansStatistics.h"
 #include "DataUnit.h"
+#include "PrintReportUnit.h"
 #include "ServicesDao.h"
 #include "StatsTableUnit.h"
 
@@ -96,7 +97,9 @@ TAllContrahentStatsFrame::TAllContrahentStatsFrame()
     connect(Filter->ApplyButton, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { Load(); }); });
     ExportBtn = NewStatsButton(MainPanel, QStringLiteral("Eksport"), "ExportBtn");
     connect(ExportBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { ExportBtnClick(); }); });
-    LayOutStatsPage(MainPanel, AllContrahStatsGrid, Filter, {ExportBtn});
+    ShowReportBtn = NewStatsButton(MainPanel, QStringLiteral("Raport"), "ShowReportBtn");
+    connect(ShowReportBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { ShowReportBtnClick(); }); });
+    LayOutStatsPage(MainPanel, AllContrahStatsGrid, Filter, {ExportBtn, ShowReportBtn});
 }
 
 void TAllContrahentStatsFrame::ResetFrame()
@@ -104,6 +107,7 @@ void TAllContrahentStatsFrame::ResetFrame()
     TStatsPageFrame::ResetFrame();
     Filter->Reset();
     Load();
+    ShowReportBtn->setEnabled(true);
     AllContrahStatsGrid->Model->SetSelectedId(-1);
 }
 
@@ -140,6 +144,19 @@ void TAllContrahentStatsFrame::ExportBtnClick()
         throw;
     }
     restore();
+}
+
+// The contractors' printout of the dates and the scope; the button waits
+// for the preview, and comes back also when the printout fails.
+void TAllContrahentStatsFrame::ShowReportBtnClick()
+{
+    ShowReportBtn->setEnabled(false);
+    const std::shared_ptr<void> enable(nullptr, [this](void *) { ShowReportBtn->setEnabled(true); });
+    TContrahentStatisticsReportParameter parameter;
+    parameter.DateFrom = QDateTime(Filter->DateFrom->date(), QTime(0, 0));
+    parameter.DateTo = QDateTime(Filter->DateTo->date(), QTime(0, 0));
+    parameter.Scope = StatsScope;
+    RunContrahentStatisticsReport(parameter);
 }
 
 TContrahentPszokStatsFrame::TContrahentPszokStatsFrame()

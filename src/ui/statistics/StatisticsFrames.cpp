@@ -1,6 +1,7 @@
 #include "StatisticsFrames.h"
 
 #include "BilansUnit.h"
+#include "ContrahentStatsUnit.h"
 #include "ContrahentStatsUnits.h"
 #include "FlowStatisticsUnit.h"
 #include "FrameNumbers.h"
@@ -20,6 +21,7 @@ QList<TAreaFrame> StatisticsFrames()
         {fnBilansFrame, [] { return new TBilansFrame; }},
         {fnContrahentStatsMenuFrame, [] { return new TContrahentStatsMenuFrame; }},
         {fnAllContrahentStatsFrame, [] { return new TAllContrahentStatsFrame; }},
+        {fnContrahentStatsFrame, [] { return new TContrahentStatsFrame; }},
         {fnContrahentPszokStatsFrame, [] { return new TContrahentPszokStatsFrame; }},
         {fnContrahentDecisionStatsFrame, [] { return new TContrahentDecisionStatsFrame; }},
     };

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QTableView>
+#include <memory>
 
 namespace {
 
@@ -143,17 +144,27 @@ std::function<QString(const QString &)> &StatsImageFileChooser()
 void ExportStatsGrid(const TBeanGrid &grid, const QString &sheetName, const QList<int> &numericColumns, int firstRow,
                      const QString &templateName, bool withHeaderRows)
 {
+    ExportStatsGrids({{&grid, sheetName, numericColumns, firstRow, withHeaderRows}}, templateName);
+}
+
+void ExportStatsGrids(const std::vector<TStatsSheet> &sheets, const QString &templateName)
+{
     const QString file =
         StatsExportFileChooser()(QString(templateName).replace(QStringLiteral(".xls"), QStringLiteral(".xlsx")));
     if (file.isEmpty())
         return;
-    const TStatsGridExport table(grid);
-    TExcelExportParameters sheet;
-    sheet.Grid = &table;
-    sheet.SheetName = sheetName;
-    sheet.NumericColumns = numericColumns;
-    sheet.FirstRow = firstRow;
-    sheet.FirstColumn = 1;
-    sheet.WithHeaderRows = withHeaderRows;
-    ExportGridsToSpreadsheet({sheet}, file, templateName, false);
+    std::vector<std::unique_ptr<TStatsGridExport>> tables;
+    TExcelExportParametersList parameters;
+    for (const TStatsSheet &sheet : sheets) {
+        tables.push_back(std::make_unique<TStatsGridExport>(*sheet.Grid));
+        TExcelExportParameters one;
+        one.Grid = tables.back().get();
+        one.SheetName = sheet.SheetName;
+        one.NumericColumns = sheet.NumericColumns;
+        one.FirstRow = sheet.FirstRow;
+        one.FirstColumn = 1;
+        one.WithHeaderRows = sheet.WithHeaderRows;
+        parameters.push_back(one);
+    }
+    ExportGridsToSpreadsheet(parameters, file, templateName, false);
 }

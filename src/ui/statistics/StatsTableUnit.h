@@ -89,3 +89,15 @@ std::function<QString(const QString &suggested)> &StatsImageFileChooser();
 // messages are the export's own). Nothing happens when the user cancels.
 void ExportStatsGrid(const TBeanGrid &grid, const QString &sheetName, const QList<int> &numericColumns, int firstRow,
                      const QString &templateName, bool withHeaderRows = false);
+
+// One table of a page that exports several, each into a sheet of its own.
+struct TStatsSheet
+{
+    const TBeanGrid *Grid = nullptr;
+    QString SheetName;
+    QList<int> NumericColumns;
+    int FirstRow = 2;
+    bool WithHeaderRows = false;
+};
+// The tables as sheets 1, 2, ... of the template, the same way.
+void ExportStatsGrids(const std::vector<TStatsSheet> &sheets, const QString &templateName);

@@ -1,6 +1,9 @@
 // The pictures of the statistics: "Sortownia Swarzędz" in 2017, whose card
 // 7/2017/KEO holds an entry of every kind.
+#include "BeansCompanies.h"
 #include "ContextSelectorsUnit.h"
+#include "ContrahentStatsUnit.h"
+#include "DataUnit.h"
 #include "FlowStatisticsUnit.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
@@ -8,6 +11,7 @@
 #include "Scenes.h"
 #include "WasteStatisticsMenuUnit.h"
 
+#include <QRadioButton>
 #include <QTabWidget>
 
 namespace {
@@ -43,5 +47,21 @@ TAddScene receivedBars{QStringLiteral("waste-statistics-received-bars"),
 TAddScene balance{QStringLiteral("waste-statistics-balance"), [](TMainForm &form) { ShowWastePage(form, 6, 0); }};
 TAddScene contractors{QStringLiteral("contractor-statistics"),
                       [](TMainForm &form) { OpenStatisticsIn2017(form, QStringLiteral("Statystyki kontrahentów")); }};
+// "Według kontrahenta" for the whole company with MPO Poznań, which received
+// cards of 2017.
+TAddScene oneContractor{QStringLiteral("contractor-statistics-one"), [](TMainForm &form) {
+                            TStatsMenuFrame *menu =
+                                OpenStatisticsIn2017(form, QStringLiteral("Statystyki kontrahentów"));
+                            if (!menu)
+                                return;
+                            menu->MenuPager->setCurrentIndex(1);
+                            auto *page = dynamic_cast<TContrahentStatsFrame *>(menu->MadePageFrame(1));
+                            for (const TContrahentPtr &contrahent : CachedContrahentList())
+                                if (page && contrahent->Id == 300010)
+                                    page->SetContrahent(contrahent);
+                            menu->CompanyScope->click();
+                            if (page)
+                                page->ContrahentStatsPager->setCurrentIndex(1);
+                        }};
 
 } // namespace
