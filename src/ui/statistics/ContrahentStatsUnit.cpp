@@ -43,8 +43,8 @@ void AddContrahGroupColumns(TColumnConfigArray &columns, TContrahGroupOf group, 
     TColumnConfig dry =
         StatsMassColumn<T>(QStringLiteral("Sucha masa"), 100, [group](const T &s) { return (s.*group).dry_mass; });
     dry.Text = [group](const TBean &bean) {
-        return QString::number((static_cast<const T &>(bean).*group).dry_mass, 'f', 4).replace(QLatin1Char('.'),
-                                                                                                QLatin1Char(','));
+        return QString::number((static_cast<const T &>(bean).*group).dry_mass, 'f', 4)
+            .replace(QLatin1Char('.'), QLatin1Char(','));
     };
     columns.push_back(std::move(dry));
     columns.push_back(StatsMassColumn<T>(
@@ -126,11 +126,11 @@ TContrahentStatsFrame::TContrahentStatsFrame()
 
     ContrahentStatsPager = new QTabWidget(MainPanel);
     ContrahentStatsPager->setObjectName(QStringLiteral("ContrahentStatsPager"));
-    ConReceivedStatsGrid = NewContrahGroupTable(ContrahentStatsPager, &TContrahDealings::received,
-                                                "ConReceivedStatsGrid");
+    ConReceivedStatsGrid =
+        NewContrahGroupTable(ContrahentStatsPager, &TContrahDealings::received, "ConReceivedStatsGrid");
     ConGivenStatsGrid = NewContrahGroupTable(ContrahentStatsPager, &TContrahDealings::given, "ConGivenStatsGrid");
-    ConProducedStatsGrid = NewContrahGroupTable(ContrahentStatsPager, &TContrahDealings::produced,
-                                                "ConProducedStatsGrid");
+    ConProducedStatsGrid =
+        NewContrahGroupTable(ContrahentStatsPager, &TContrahDealings::produced, "ConProducedStatsGrid");
     ConTransportedStatsGrid = NewContrahTransportedTable(ContrahentStatsPager);
     ContrahentStatsPager->addTab(ConReceivedStatsGrid, QStringLiteral("Przyjęte"));
     ContrahentStatsPager->addTab(ConGivenStatsGrid, QStringLiteral("Przekazane"));
@@ -251,10 +251,10 @@ void TContrahentStatsFrame::LoadContrahentStats()
         TDataDao &dao = ConnectedDao();
         dao.GetContrahGivenStats(m_contrahent, department, given, m_place, m_allPlaces, departmentOnly, from, to,
                                  period);
-        dao.GetContrahReceivedStats(m_contrahent, department, received, m_place, m_allPlaces, departmentOnly, from,
-                                    to, period);
-        dao.GetContrahProducedStats(m_contrahent, department, produced, m_place, m_allPlaces, departmentOnly, from,
-                                    to, period);
+        dao.GetContrahReceivedStats(m_contrahent, department, received, m_place, m_allPlaces, departmentOnly, from, to,
+                                    period);
+        dao.GetContrahProducedStats(m_contrahent, department, produced, m_place, m_allPlaces, departmentOnly, from, to,
+                                    period);
         // the carrier's cards, whatever place of business
         dao.GetContrahTransportedStats(m_contrahent, department, carried, departmentOnly, from, to, period);
     }
@@ -284,8 +284,7 @@ void TContrahentStatsFrame::ContrahStatsDateFilterClick()
         return;
     if (auto *active = qobject_cast<TBeanGrid *>(ContrahentStatsPager->currentWidget()))
         active->View->setFocus();
-    for (TBeanGrid *grid :
-         {ConReceivedStatsGrid, ConGivenStatsGrid, ConProducedStatsGrid, ConTransportedStatsGrid}) {
+    for (TBeanGrid *grid : {ConReceivedStatsGrid, ConGivenStatsGrid, ConProducedStatsGrid, ConTransportedStatsGrid}) {
         ResetFilterRow(*grid);
         grid->Model->ClearFilter();
         grid->UpdateStrips();

@@ -219,7 +219,8 @@ TContrahentDecisionStatsFrame::TContrahentDecisionStatsFrame()
         {RowNumberColumn(QStringLiteral("Lp."), 50),
          TextColumn<T>(QStringLiteral("Kontrahent"), 150, [](const T &s) { return s.short_name.text(); }),
          TextColumn<T>(QStringLiteral("Kod"), 90,
-                       [](const T &s) { return s.wastecode ? QString(s.wastecode->code) : QString(); }),
+                       [](const T &s) { return s.wastecode ? QString(s.wastecode->code) : QString(); })
+             .Mask(kWasteCodeFilterMask),
          StatsFlagColumn<T>(QStringLiteral("Z"), 30, [](const T &s) { return s.collect; }),
          StatsFlagColumn<T>(QStringLiteral("T"), 30, [](const T &s) { return s.transport; }),
          StatsFlagColumn<T>(QStringLiteral("Od"), 30, [](const T &s) { return s.recycle; }),

@@ -82,6 +82,7 @@ TColumnConfig StatsYesNoFilter(TColumnConfig column)
 TColumnConfig StatsWasteCodeColumn(int width, TStatsCodeOf code)
 {
     TColumnConfig column{QStringLiteral("Kod odpadu"), width, edNormal};
+    column.Mask(kWasteCodeFilterMask);
     column.Text = [code](const TBean &bean) {
         const TWasteCode *wastecode = code(bean);
         return wastecode ? QString(wastecode->code) : QString();

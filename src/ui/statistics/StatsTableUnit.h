@@ -38,7 +38,7 @@ TColumnConfig StatsMassColumn(const QString &caption, int width, F mass, bool su
     TColumnConfig column = NumberColumn<T>(caption, width, decimals, mass);
     return StatsNumberFilter(std::move(column), summed);
 }
-// The waste code of the row, filtered by its text.
+// The waste code of the row, filtered by the text typed into the code's mask.
 TColumnConfig StatsWasteCodeColumn(int width, TStatsCodeOf code);
 // A permit flag shown as "Tak"/"Nie", filtered by the yes/no editor.
 template <typename T, typename F> TColumnConfig StatsFlagColumn(const QString &caption, int width, F flag)

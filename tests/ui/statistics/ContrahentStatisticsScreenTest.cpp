@@ -243,7 +243,7 @@ TEST_F(OneContrahentStatistics, ChosenBySearchWithItsPlacesFiltersAndScope)
 
     // a filter typed into "Przekazane" stays when the place changes
     ClickTab(page->ContrahentStatsPager, S("Przekazane"));
-    TypeIntoFilter(given, 1, S("15 01"));
+    TypeIntoFilter(given, 1, S("1501"));
     EXPECT_EQ(Shown(given, {1}), QStringList({S("15 01 01")}));
     ClickInCombo(page->FContrahentDep, S("Bez oddziału"));
     EXPECT_EQ(Shown(given, {1, 2}), QStringList({S("15 01 01 1,5000")}));
