@@ -96,6 +96,7 @@ void RefillContrahTable(TBeanGrid &grid, const TContrahStatsList &rows)
         beans.push_back(rows[i].get());
     }
     grid.Model->SetBeans(std::move(beans));
+    FitStatsHeaderCaptions(grid);
     BuildGridFilterFromRow(grid, -1, {}, {}, grid.FilterEditorType, {});
 }
 

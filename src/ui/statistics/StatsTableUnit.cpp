@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QTableView>
 #include <memory>
@@ -90,10 +91,42 @@ TColumnConfig StatsWasteCodeColumn(int width, TStatsCodeOf code)
     return column;
 }
 
+void FitStatsHeaderCaptions(TBeanGrid &grid)
+{
+    QFont font = grid.Header->font();
+    font.setBold(GridColors().HeaderBold);
+    const QFontMetrics metrics(font);
+    for (const THeaderCell &cell : grid.Header->VisibleCells()) {
+        if (cell.Text.isEmpty() || Qt::mightBeRichText(cell.Text))
+            continue;
+        int last = -1;
+        int width = 0;
+        for (int column = cell.Column; column < cell.Column + cell.ColumnSpan; ++column)
+            if (grid.ColumnWidth(column) > 0) {
+                last = column;
+                width += grid.ColumnWidth(column);
+            }
+        if (last < 0)
+            continue;
+        // the text's margins as the header draws it
+        const int height = cell.RowSpan * grid.Header->RowHeight - 2;
+        for (int step = 0; step < 100; ++step) {
+            const QRect area(0, 0, width - 6, height);
+            const QRect needed = metrics.boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, cell.Text);
+            if (needed.width() <= area.width() && needed.height() <= area.height())
+                break;
+            const int more = std::max(needed.width() - area.width(), 4);
+            grid.SetColumnWidth(last, grid.ColumnWidth(last) + more);
+            width += more;
+        }
+    }
+}
+
 void ShowStatsBeans(TBeanGrid &grid, std::vector<TBean *> beans)
 {
     ResetFilterRow(grid);
     grid.Model->SetBeans(std::move(beans));
+    FitStatsHeaderCaptions(grid);
     grid.UpdateStrips();
 }
 

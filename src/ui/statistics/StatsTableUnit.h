@@ -64,6 +64,11 @@ private:
     const TBeanGrid &m_grid;
 };
 
+// Widens the last column shown under a header caption that does not fit its
+// cell (a caption over columns some of which are out of sight); every fill
+// calls it, and a page that hides or shows columns afterwards calls it again.
+void FitStatsHeaderCaptions(TBeanGrid &grid);
+
 // A fresh load in the table: the filter row emptied, each row keyed by its
 // place in the list unless `keepIds`.
 void ShowStatsBeans(TBeanGrid &grid, std::vector<TBean *> beans);
