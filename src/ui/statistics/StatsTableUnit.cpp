@@ -6,36 +6,10 @@
 #include "GridUtils.h"
 #include "NumberFromToEditLinkUnit.h"
 
-#include <QEvent>
 #include <QFileDialog>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QTableView>
 #include <memory>
-
-namespace {
-
-// Up, Down, Home and End move the current row; End stops on the last data
-// row, the "Suma" row lies outside the data.
-class TStatsGridKeys : public QObject
-{
-public:
-    explicit TStatsGridKeys(TBeanGrid *grid) : QObject(grid), m_grid(grid) {}
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int key = GridKeyOf(static_cast<QKeyEvent *>(event)->key());
-        return key != vkReturn && HandleGridNavigationKey(key, *m_grid, m_grid->Model->SelectedId(), [this](int row) {
-                   m_grid->Model->SetSelectedId(m_grid->Model->ShownId(row - 1));
-               });
-    }
-
-private:
-    TBeanGrid *m_grid;
-};
-
-} // namespace
 
 TBeanGrid *NewStatsGrid(QWidget *parent, TColumnConfigArray columns, TStatsCodeOf codeOf)
 {
@@ -59,7 +33,7 @@ TBeanGrid *NewStatsGrid(QWidget *parent, TColumnConfigArray columns, TStatsCodeO
     });
     QObject::connect(grid, &TBeanGrid::CellClicked, grid,
                      [grid](int row, int) { grid->Model->SetSelectedId(grid->Model->ShownId(row)); });
-    grid->View->installEventFilter(new TStatsGridKeys(grid));
+    MoveSelectionWithKeys(*grid);
     if (codeOf)
         grid->Model->CellHint = [codeOf](const TBean &bean, int column) {
             const TWasteCode *code = column == 1 ? codeOf(bean) : nullptr;
