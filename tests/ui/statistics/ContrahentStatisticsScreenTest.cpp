@@ -113,13 +113,6 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QCoreApplication::processEvents();
     }
-    static QStringList Items(const QComboBox *combo)
-    {
-        QStringList items;
-        for (int i = 0; i < combo->count(); ++i)
-            items << combo->itemText(i);
-        return items;
-    }
 };
 
 } // namespace
@@ -226,7 +219,7 @@ TEST_F(OneContrahentStatistics, ChosenBySearchWithItsPlacesFiltersAndScope)
     ChooseInLookup(page->FSearchContrahent, S("MPO"), S("MPO Poznań"), TListChoice::Mouse);
     EXPECT_EQ(page->FContrahentL->text(), S("MPO Poznań"));
     EXPECT_TRUE(page->FSearchContrahent->text().isEmpty());
-    EXPECT_EQ(Items(page->FContrahentDep),
+    EXPECT_EQ(ComboEntries(page->FContrahentDep),
               QStringList({S("Wszystkie"), S("Bez oddziału"), S("Baza Gajowa"), S("ZZO Suchy Las")}));
     EXPECT_EQ(page->FContrahentDep->currentIndex(), 0);
     // code, mass, dry mass (no thousands separators), cards
