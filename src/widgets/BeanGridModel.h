@@ -72,6 +72,8 @@ struct TColumnConfig
     std::function<int(const QString &, const QString &)> Compare;
     // The pop-up editor of a filter cell of type edCustom.
     std::function<TGridEditLink *()> FilterLink;
+    // The input mask of a text filter cell (QLineEdit::inputMask; empty: none).
+    QString FilterMask;
 
     TColumnConfig &Sum()
     {
@@ -87,6 +89,11 @@ struct TColumnConfig
     {
         EditorType = editorType;
         FilterLink = std::move(link);
+        return *this;
+    }
+    TColumnConfig &Mask(const QString &mask)
+    {
+        FilterMask = mask;
         return *this;
     }
     TColumnConfig &Hide()
@@ -106,6 +113,9 @@ struct TColumnConfig
     }
 };
 using TColumnConfigArray = std::vector<TColumnConfig>;
+
+// The filter mask of a waste-code column: three pairs of digits, blanks kept.
+inline const QString kWasteCodeFilterMask = QStringLiteral("00 00 00; ");
 
 // The base configuration's columns.
 TColumnConfig RowNumberColumn(const QString &caption = QStringLiteral("Lp."), int width = 29);

@@ -298,14 +298,30 @@ void TGridFilterRow::EditCell(int column)
     m_editor = new QLineEdit(this);
     m_editor->setFrame(false);
     m_editor->setGeometry(area.adjusted(1, 1, -1, -1));
-    m_editor->setText(m_grid.FilterText(column));
+    const TColumnConfigArray &config = m_grid.Model->Columns();
+    const QString mask = column < int(config.size()) ? config[std::size_t(column)].FilterMask : QString();
+    if (!mask.isEmpty()) {
+        m_editor->setInputMask(mask);
+        m_editor->setText(m_grid.FilterText(column));
+        // typing goes on after what the cell holds, not after the mask's blanks
+        m_editor->setCursorPosition(int(m_grid.FilterText(column).trimmed().size()));
+    } else {
+        m_editor->setText(m_grid.FilterText(column));
+    }
     connect(m_editor, &QLineEdit::textEdited, this, [this, column](const QString &text) {
         if (column >= Texts.size())
             Texts.resize(column + 1);
         Texts[column] = text;
         Q_EMIT Edited(column, text.trimmed());
     });
-    connect(m_editor, &QLineEdit::editingFinished, this, &TGridFilterRow::CloseEditor, Qt::QueuedConnection);
+    // An editor replaced by the next click finishes late: it closes only itself.
+    connect(
+        m_editor, &QLineEdit::editingFinished, this,
+        [this, editor = m_editor] {
+            if (m_editor == editor)
+                CloseEditor();
+        },
+        Qt::QueuedConnection);
     m_editor->show();
     m_editor->setFocus();
 }

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <algorithm>
@@ -216,6 +217,33 @@ int GridKeyOf(int qtKey)
     default:
         return 0;
     }
+}
+
+namespace {
+
+class TGridSelectionKeys : public QObject
+{
+public:
+    explicit TGridSelectionKeys(TBeanGrid &grid) : QObject(&grid), m_grid(grid) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = GridKeyOf(static_cast<QKeyEvent *>(event)->key());
+        return key != vkReturn && HandleGridNavigationKey(key, m_grid, m_grid.Model->SelectedId(), [this](int row) {
+                   m_grid.Model->SetSelectedId(m_grid.Model->ShownId(row - 1));
+               });
+    }
+
+private:
+    TBeanGrid &m_grid;
+};
+
+} // namespace
+
+void MoveSelectionWithKeys(TBeanGrid &grid)
+{
+    grid.View->installEventFilter(new TGridSelectionKeys(grid));
 }
 
 bool HandleGridNavigationKey(int key, TBeanGrid &grid, int rememberedId, const std::function<void(int row)> &selectRow)

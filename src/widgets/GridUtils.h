@@ -82,6 +82,10 @@ int GridKeyOf(int qtKey);
 // of the remembered id; `selectRow` is called with the new row (the list's
 // cell-click handling). False for other keys, which the grid handles itself.
 bool HandleGridNavigationKey(int key, TBeanGrid &grid, int rememberedId, const std::function<void(int row)> &selectRow);
+// Down, Up, End and Home pressed in the grid move its model's selected row
+// (End stops on the last data row, never on the sum row); other keys, Return
+// among them, stay with the grid.
+void MoveSelectionWithKeys(TBeanGrid &grid);
 
 // Colours of one cell of a grid of the screen's own: fixed cells the
 // header's, the selected row the selection's, the others alternating.

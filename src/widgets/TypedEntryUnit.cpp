@@ -50,6 +50,37 @@ bool IsEmptyMaskedBox(const QLineEdit &edit)
     return true;
 }
 
+// The literal the mask puts at `position` (a null character where the user types).
+QChar MaskLiteralAt(const QString &inputMask, int position)
+{
+    const QString mask = inputMask.section(QLatin1Char(';'), 0, 0);
+    const QString meta = QStringLiteral("AaNnXx90Dd#HhBb");
+    int at = 0;
+    for (int i = 0; i < mask.size(); ++i) {
+        QChar c = mask[i];
+        if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('!') || c == QLatin1Char('[') ||
+            c == QLatin1Char(']') || c == QLatin1Char('{') || c == QLatin1Char('}'))
+            continue;
+        const bool escaped = c == QLatin1Char('\\') && i + 1 < mask.size();
+        if (escaped)
+            c = mask[++i];
+        if (at++ == position)
+            return escaped || !meta.contains(c) ? c : QChar();
+    }
+    return {};
+}
+
+// Qt leaves a literal of the mask (the blank between the pairs of a waste
+// code) by itself once the part before is full: the literal typed then is
+// not taken again as a blank.
+bool LiteralAlreadyPassed(const QLineEdit &edit, const QKeyEvent &key)
+{
+    const QString text = key.text();
+    const int cursor = edit.cursorPosition();
+    return !edit.inputMask().isEmpty() && text.size() == 1 && cursor > 0 && !edit.hasSelectedText() &&
+           MaskLiteralAt(edit.inputMask(), cursor - 1) == text[0];
+}
+
 class TTypedEntryFilter : public QObject
 {
 public:
@@ -62,6 +93,8 @@ protected:
         case QEvent::KeyPress:
             if (auto *date = qobject_cast<QDateTimeEdit *>(watched))
                 return TypeIntoDate(*date, *static_cast<QKeyEvent *>(event));
+            if (auto *edit = qobject_cast<QLineEdit *>(watched))
+                return LiteralAlreadyPassed(*edit, *static_cast<QKeyEvent *>(event));
             return false;
         case QEvent::MouseButtonRelease:
         case QEvent::FocusIn:

@@ -16,6 +16,7 @@ void Type(QWidget *box, const QString &text)
     for (const QChar c : text) {
         const int key = c.isDigit()             ? Qt::Key_0 + c.digitValue()
                         : c == QLatin1Char('.') ? Qt::Key_Period
+                        : c == QLatin1Char(' ') ? Qt::Key_Space
                                                 : Qt::Key_Minus;
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
         QApplication::sendEvent(box, &press);
@@ -84,5 +85,26 @@ TEST_F(TypedEntry, AClickIntoAnEmptyMaskedBoxPutsTheCursorAtItsStart)
                             Qt::NoModifier);
         QApplication::sendEvent(box, &release);
         EXPECT_EQ(box->cursorPosition() == 0, atStart) << box->cursorPosition();
+    }
+}
+
+// The literal of a mask typed where the box passed it by itself is not taken again: a waste code
+// typed with its blanks or without them, a postal code with its hyphen or without it.
+TEST_F(TypedEntry, ALiteralOfTheMaskTypedAfterTheBoxPassedItIsNotTakenAgain)
+{
+    const struct
+    {
+        const char *mask, *typed, *shown;
+    } cases[] = {
+        {"00 00 00; ", "15 01 01", "15 01 01"}, {"00 00 00; ", "150101", "15 01 01"}, {"00 00 00; ", "15 01", "15 01"},
+        {"99-999; ", "62-030", "62-030"},       {"99-999; ", "62030", "62-030"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QLineEdit box;
+        box.setInputMask(QLatin1String(c.mask));
+        box.setCursorPosition(0);
+        Type(&box, QLatin1String(c.typed));
+        EXPECT_EQ(box.text().trimmed(), QLatin1String(c.shown));
     }
 }

@@ -46,25 +46,6 @@ constexpr int kMixedWaste = 4049; // 20 03 01
 // The column of a processing line's part from storage in the storage editor.
 constexpr int kFromStoreColumn = 6;
 
-// Up, Down, Home and End move a report grid's chosen row.
-class TReportGridKeys : public QObject
-{
-public:
-    explicit TReportGridKeys(TBeanGrid *grid) : QObject(grid), m_grid(grid) {}
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int key = GridKeyOf(static_cast<QKeyEvent *>(event)->key());
-        return key != vkReturn && HandleGridNavigationKey(key, *m_grid, m_grid->Model->SelectedId(), [this](int row) {
-                   m_grid->Model->SetSelectedId(m_grid->Model->ShownId(row - 1));
-               });
-    }
-
-private:
-    TBeanGrid *m_grid;
-};
-
 // A grid of the report's lines with its filter row: texts, number ranges
 // from 0 to the column's largest value, check lists of the column's values.
 // A click or the arrow keys choose a row.
@@ -101,7 +82,7 @@ TBeanGrid *NewReportGrid(QWidget *parent, TColumnConfigArray columns)
     });
     QObject::connect(grid, &TBeanGrid::CellClicked, grid,
                      [grid](int row, int) { grid->Model->SetSelectedId(grid->Model->ShownId(row)); });
-    grid->View->installEventFilter(new TReportGridKeys(grid));
+    MoveSelectionWithKeys(*grid);
     grid->setMinimumHeight(300);
     return grid;
 }

@@ -6,6 +6,7 @@
 #include "BeansCompanies.h"
 #include "BeansStatistics.h"
 #include "DataUnit.h"
+#include "PrintReportUnit.h"
 #include "ServicesDao.h"
 #include "StatsTableUnit.h"
 
@@ -96,7 +97,9 @@ TAllContrahentStatsFrame::TAllContrahentStatsFrame()
     connect(Filter->ApplyButton, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { Load(); }); });
     ExportBtn = NewStatsButton(MainPanel, QStringLiteral("Eksport"), "ExportBtn");
     connect(ExportBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { ExportBtnClick(); }); });
-    LayOutStatsPage(MainPanel, AllContrahStatsGrid, Filter, {ExportBtn});
+    ShowReportBtn = NewStatsButton(MainPanel, QStringLiteral("Raport"), "ShowReportBtn");
+    connect(ShowReportBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { ShowReportBtnClick(); }); });
+    LayOutStatsPage(MainPanel, AllContrahStatsGrid, Filter, {ExportBtn, ShowReportBtn});
 }
 
 void TAllContrahentStatsFrame::ResetFrame()
@@ -104,6 +107,7 @@ void TAllContrahentStatsFrame::ResetFrame()
     TStatsPageFrame::ResetFrame();
     Filter->Reset();
     Load();
+    ShowReportBtn->setEnabled(true);
     AllContrahStatsGrid->Model->SetSelectedId(-1);
 }
 
@@ -140,6 +144,19 @@ void TAllContrahentStatsFrame::ExportBtnClick()
         throw;
     }
     restore();
+}
+
+// The contractors' printout of the dates and the scope; the button waits
+// for the preview, and comes back also when the printout fails.
+void TAllContrahentStatsFrame::ShowReportBtnClick()
+{
+    ShowReportBtn->setEnabled(false);
+    const std::shared_ptr<void> enable(nullptr, [this](void *) { ShowReportBtn->setEnabled(true); });
+    TContrahentStatisticsReportParameter parameter;
+    parameter.DateFrom = QDateTime(Filter->DateFrom->date(), QTime(0, 0));
+    parameter.DateTo = QDateTime(Filter->DateTo->date(), QTime(0, 0));
+    parameter.Scope = StatsScope;
+    RunContrahentStatisticsReport(parameter);
 }
 
 TContrahentPszokStatsFrame::TContrahentPszokStatsFrame()
@@ -202,7 +219,8 @@ TContrahentDecisionStatsFrame::TContrahentDecisionStatsFrame()
         {RowNumberColumn(QStringLiteral("Lp."), 50),
          TextColumn<T>(QStringLiteral("Kontrahent"), 150, [](const T &s) { return s.short_name.text(); }),
          TextColumn<T>(QStringLiteral("Kod"), 90,
-                       [](const T &s) { return s.wastecode ? QString(s.wastecode->code) : QString(); }),
+                       [](const T &s) { return s.wastecode ? QString(s.wastecode->code) : QString(); })
+             .Mask(kWasteCodeFilterMask),
          StatsFlagColumn<T>(QStringLiteral("Z"), 30, [](const T &s) { return s.collect; }),
          StatsFlagColumn<T>(QStringLiteral("T"), 30, [](const T &s) { return s.transport; }),
          StatsFlagColumn<T>(QStringLiteral("Od"), 30, [](const T &s) { return s.recycle; }),

@@ -19,12 +19,14 @@ public:
     TStatsDateFilter *Filter = nullptr;
     QCheckBox *FShowAll = nullptr;
     QPushButton *ExportBtn = nullptr;
+    QPushButton *ShowReportBtn = nullptr;
 
     void ResetFrame() override;
 
 private:
     void Load();
     void ExportBtnClick();
+    void ShowReportBtnClick();
 
     TAllContrahStatsList m_rows;
 };

@@ -3,6 +3,7 @@
 #include "BilansUnit.h"
 #include "CommunalStatisticsUnit.h"
 #include "CommuneStatisticsUnit.h"
+#include "ContrahentStatsUnit.h"
 #include "ContrahentStatsUnits.h"
 #include "FlowStatisticsUnit.h"
 #include "FrameNumbers.h"
@@ -24,6 +25,7 @@ QList<TAreaFrame> StatisticsFrames()
         {fnBilansFrame, [] { return new TBilansFrame; }},
         {fnContrahentStatsMenuFrame, [] { return new TContrahentStatsMenuFrame; }},
         {fnAllContrahentStatsFrame, [] { return new TAllContrahentStatsFrame; }},
+        {fnContrahentStatsFrame, [] { return new TContrahentStatsFrame; }},
         {fnContrahentPszokStatsFrame, [] { return new TContrahentPszokStatsFrame; }},
         {fnContrahentDecisionStatsFrame, [] { return new TContrahentDecisionStatsFrame; }},
         {fnPosPlantStatsMenuFrame, [] { return new TPosPlantStatsMenuFrame; }},

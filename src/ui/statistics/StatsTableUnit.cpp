@@ -7,34 +7,10 @@
 #include "GridUtils.h"
 #include "NumberFromToEditLinkUnit.h"
 
-#include <QEvent>
 #include <QFileDialog>
-#include <QKeyEvent>
+#include <QFontMetrics>
 #include <QTableView>
-
-namespace {
-
-// Up, Down, Home and End move the current row; End stops on the last data
-// row, the "Suma" row lies outside the data.
-class TStatsGridKeys : public QObject
-{
-public:
-    explicit TStatsGridKeys(TBeanGrid *grid) : QObject(grid), m_grid(grid) {}
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int key = GridKeyOf(static_cast<QKeyEvent *>(event)->key());
-        return key != vkReturn && HandleGridNavigationKey(key, *m_grid, m_grid->Model->SelectedId(), [this](int row) {
-                   m_grid->Model->SetSelectedId(m_grid->Model->ShownId(row - 1));
-               });
-    }
-
-private:
-    TBeanGrid *m_grid;
-};
-
-} // namespace
+#include <memory>
 
 TBeanGrid *NewStatsGrid(QWidget *parent, TColumnConfigArray columns, TStatsCodeOf codeOf)
 {
@@ -60,7 +36,7 @@ TBeanGrid *NewStatsGrid(QWidget *parent, TColumnConfigArray columns, TStatsCodeO
     });
     QObject::connect(grid, &TBeanGrid::CellClicked, grid,
                      [grid](int row, int) { grid->Model->SetSelectedId(grid->Model->ShownId(row)); });
-    grid->View->installEventFilter(new TStatsGridKeys(grid));
+    MoveSelectionWithKeys(*grid);
     if (codeOf)
         grid->Model->CellHint = [codeOf](const TBean &bean, int column) {
             const TWasteCode *code = column == 1 ? codeOf(bean) : nullptr;
@@ -84,6 +60,7 @@ TColumnConfig StatsYesNoFilter(TColumnConfig column)
 TColumnConfig StatsWasteCodeColumn(int width, TStatsCodeOf code)
 {
     TColumnConfig column{QStringLiteral("Kod odpadu"), width, edNormal};
+    column.Mask(kWasteCodeFilterMask);
     column.Text = [code](const TBean &bean) {
         const TWasteCode *wastecode = code(bean);
         return wastecode ? QString(wastecode->code) : QString();
@@ -91,10 +68,42 @@ TColumnConfig StatsWasteCodeColumn(int width, TStatsCodeOf code)
     return column;
 }
 
+void FitStatsHeaderCaptions(TBeanGrid &grid)
+{
+    QFont font = grid.Header->font();
+    font.setBold(GridColors().HeaderBold);
+    const QFontMetrics metrics(font);
+    for (const THeaderCell &cell : grid.Header->VisibleCells()) {
+        if (cell.Text.isEmpty() || Qt::mightBeRichText(cell.Text))
+            continue;
+        int last = -1;
+        int width = 0;
+        for (int column = cell.Column; column < cell.Column + cell.ColumnSpan; ++column)
+            if (grid.ColumnWidth(column) > 0) {
+                last = column;
+                width += grid.ColumnWidth(column);
+            }
+        if (last < 0)
+            continue;
+        // the text's margins as the header draws it
+        const int height = cell.RowSpan * grid.Header->RowHeight - 2;
+        for (int step = 0; step < 100; ++step) {
+            const QRect area(0, 0, width - 6, height);
+            const QRect needed = metrics.boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, cell.Text);
+            if (needed.width() <= area.width() && needed.height() <= area.height())
+                break;
+            const int more = std::max(needed.width() - area.width(), 4);
+            grid.SetColumnWidth(last, grid.ColumnWidth(last) + more);
+            width += more;
+        }
+    }
+}
+
 void ShowStatsBeans(TBeanGrid &grid, std::vector<TBean *> beans)
 {
     ResetFilterRow(grid);
     grid.Model->SetBeans(std::move(beans));
+    FitStatsHeaderCaptions(grid);
     grid.UpdateStrips();
 }
 
@@ -146,17 +155,27 @@ std::function<QString(const QString &)> &StatsImageFileChooser()
 void ExportStatsGrid(const TBeanGrid &grid, const QString &sheetName, const QList<int> &numericColumns, int firstRow,
                      const QString &templateName, bool withHeaderRows)
 {
+    ExportStatsGrids({{&grid, sheetName, numericColumns, firstRow, withHeaderRows}}, templateName);
+}
+
+void ExportStatsGrids(const std::vector<TStatsSheet> &sheets, const QString &templateName)
+{
     const QString file =
         StatsExportFileChooser()(QString(templateName).replace(QStringLiteral(".xls"), QStringLiteral(".xlsx")));
     if (file.isEmpty())
         return;
-    const TStatsGridExport table(grid);
-    TExcelExportParameters sheet;
-    sheet.Grid = &table;
-    sheet.SheetName = sheetName;
-    sheet.NumericColumns = numericColumns;
-    sheet.FirstRow = firstRow;
-    sheet.FirstColumn = 1;
-    sheet.WithHeaderRows = withHeaderRows;
-    ExportGridsToSpreadsheet({sheet}, file, templateName, false);
+    std::vector<std::unique_ptr<TStatsGridExport>> tables;
+    TExcelExportParametersList parameters;
+    for (const TStatsSheet &sheet : sheets) {
+        tables.push_back(std::make_unique<TStatsGridExport>(*sheet.Grid));
+        TExcelExportParameters one;
+        one.Grid = tables.back().get();
+        one.SheetName = sheet.SheetName;
+        one.NumericColumns = sheet.NumericColumns;
+        one.FirstRow = sheet.FirstRow;
+        one.FirstColumn = 1;
+        one.WithHeaderRows = sheet.WithHeaderRows;
+        parameters.push_back(one);
+    }
+    ExportGridsToSpreadsheet(parameters, file, templateName, false);
 }

@@ -38,7 +38,7 @@ TColumnConfig StatsMassColumn(const QString &caption, int width, F mass, bool su
     TColumnConfig column = NumberColumn<T>(caption, width, decimals, mass);
     return StatsNumberFilter(std::move(column), summed);
 }
-// The waste code of the row, filtered by its text.
+// The waste code of the row, filtered by the text typed into the code's mask.
 TColumnConfig StatsWasteCodeColumn(int width, TStatsCodeOf code);
 // A permit flag shown as "Tak"/"Nie", filtered by the yes/no editor.
 template <typename T, typename F> TColumnConfig StatsFlagColumn(const QString &caption, int width, F flag)
@@ -63,6 +63,11 @@ public:
 private:
     const TBeanGrid &m_grid;
 };
+
+// Widens the last column shown under a header caption that does not fit its
+// cell (a caption over columns some of which are out of sight); every fill
+// calls it, and a page that hides or shows columns afterwards calls it again.
+void FitStatsHeaderCaptions(TBeanGrid &grid);
 
 // A fresh load in the table: the filter row emptied, each row keyed by its
 // place in the list unless `keepIds`.
@@ -89,3 +94,15 @@ std::function<QString(const QString &suggested)> &StatsImageFileChooser();
 // messages are the export's own). Nothing happens when the user cancels.
 void ExportStatsGrid(const TBeanGrid &grid, const QString &sheetName, const QList<int> &numericColumns, int firstRow,
                      const QString &templateName, bool withHeaderRows = false);
+
+// One table of a page that exports several, each into a sheet of its own.
+struct TStatsSheet
+{
+    const TBeanGrid *Grid = nullptr;
+    QString SheetName;
+    QList<int> NumericColumns;
+    int FirstRow = 2;
+    bool WithHeaderRows = false;
+};
+// The tables as sheets 1, 2, ... of the template, the same way.
+void ExportStatsGrids(const std::vector<TStatsSheet> &sheets, const QString &templateName);

@@ -120,6 +120,7 @@ void TWasteStatisticsFrame::ShowPeriodColumns()
     WasteStatisticsGrid->SetColumnWidth(wscCollectPermit, year2012 ? 45 : 0);
     WasteStatisticsGrid->SetHeaderCell(1, wscCollectPermit,
                                        year2012 ? QStringLiteral("zezw.") : QStringLiteral("zezwolenie"));
+    FitStatsHeaderCaptions(*WasteStatisticsGrid);
 }
 
 void TWasteStatisticsFrame::ExportButton1Click()

@@ -2086,3 +2086,25 @@ TEST_F(ScreensFit, TheCommuneStatisticsOf2016FitA1366By768Window)
     CheckEveryPage(*frame, QStringLiteral("Statystyki komunalne 2016"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
+
+TEST_F(ScreensFit, TheStatisticsTablesShowTheirCaptionsWhole)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=108\r\n"));
+    StartFitted();
+    QStringList faults;
+    for (const char *entry : {"Statystyki odpadów", "Statystyki kontrahentów"}) {
+        auto *menu =
+            dynamic_cast<TPageMenuFrame *>(OpenFromMenu(QStringLiteral("Statystyki"), QString::fromUtf8(entry)));
+        ASSERT_NE(menu, nullptr) << entry;
+        for (int page = 0; page < menu->MenuPager->count(); ++page) {
+            menu->MenuPager->setCurrentIndex(page);
+            QApplication::processEvents();
+            TBaseFrame *frame = menu->MadePageFrame(page);
+            ASSERT_NE(frame, nullptr);
+            const QString where = QString::fromUtf8(entry) + QStringLiteral(" › ") +
+                                  menu->MenuPager->tabText(page).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            CheckEveryPage(*frame, where, faults);
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}

@@ -2,7 +2,10 @@
 // 7/2017/KEO holds an entry of every kind.
 #include "BeanGridUnit.h"
 #include "CommunalStatisticsUnit.h"
+#include "BeansCompanies.h"
 #include "ContextSelectorsUnit.h"
+#include "ContrahentStatsUnit.h"
+#include "DataUnit.h"
 #include "FlowStatisticsUnit.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
@@ -62,6 +65,22 @@ TAddScene posPlant{QStringLiteral("installation-statistics-by-installation"),
                    [](TMainForm &form) { ShowPosPlantPage(form, 1); }};
 TAddScene contractors{QStringLiteral("contractor-statistics"),
                       [](TMainForm &form) { OpenStatisticsIn2017(form, QStringLiteral("Statystyki kontrahentów")); }};
+// "Według kontrahenta" for the whole company with MPO Poznań, which received
+// cards of 2017.
+TAddScene oneContractor{QStringLiteral("contractor-statistics-one"), [](TMainForm &form) {
+                            TStatsMenuFrame *menu =
+                                OpenStatisticsIn2017(form, QStringLiteral("Statystyki kontrahentów"));
+                            if (!menu)
+                                return;
+                            menu->MenuPager->setCurrentIndex(1);
+                            auto *page = dynamic_cast<TContrahentStatsFrame *>(menu->MadePageFrame(1));
+                            for (const TContrahentPtr &contrahent : CachedContrahentList())
+                                if (page && contrahent->Id == 300010)
+                                    page->SetContrahent(contrahent);
+                            menu->CompanyScope->click();
+                            if (page)
+                                page->ContrahentStatsPager->setCurrentIndex(1);
+                        }};
 
 // The processing statistics: "Ogólne", the first installation that processed
 // anything (on the page `inner`), or the processing outside installations.

@@ -79,6 +79,38 @@ TEST_F(WasteStatisticsScreen, DepartmentThenCompanyWithFilterTotalsAndCurrentRow
     EXPECT_EQ(grid.Model->SelectedId(), grid.Model->ShownId(last - 1));
 }
 
+// The code's filter cell takes digits only, and puts the blanks between the
+// pairs itself.
+TEST_F(WasteStatisticsScreen, TheCodeFilterTakesTheCodeTypedAsDigits)
+{
+    StoreRegister();
+    StartIn(kYear);
+    TWasteStatisticsMenuFrame *menu = OpenStatistics();
+    ASSERT_NE(menu, nullptr);
+    TBeanGrid &grid = Grid(*menu);
+    const struct
+    {
+        const char *typed;
+        const char *cell; // what the filter cell holds
+        QStringList shown;
+    } cases[] = {
+        {"1501", "15 01", {S("15 01 01")}},          {"17 01", "17 01", {S("17 01 01")}},
+        {"150101", "15 01 01", {S("15 01 01")}},     {"1x7", "17", {S("17 01 01")}},
+        {"abc", "", {S("15 01 01"), S("17 01 01")}},
+    };
+    for (const auto &c : cases) {
+        TypeIntoFilter(grid, 1, QString());
+        ASSERT_NE(grid.FilterRow->Editor(), nullptr);
+        grid.FilterRow->Editor()->selectAll();
+        QTest::keyClick(grid.FilterRow->Editor(), Qt::Key_Delete);
+        QTest::keyClick(grid.FilterRow->Editor(), Qt::Key_Home);
+        QTest::keyClicks(grid.FilterRow->Editor(), S(c.typed));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid.FilterText(1).trimmed(), S(c.cell)) << c.typed;
+        EXPECT_EQ(Shown(grid, {1}), c.shown) << c.typed;
+    }
+}
+
 TEST_F(WasteStatisticsScreen, DateRangeAndAnEmptyLoad)
 {
     StoreRegister();
