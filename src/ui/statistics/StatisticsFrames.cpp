@@ -6,6 +6,7 @@
 #include "FrameNumbers.h"
 #include "WasteStatisticsMenuUnit.h"
 #include "WasteStatisticsUnit.h"
+#include "ZseieStatisticsUnits.h"
 
 QList<TAreaFrame> StatisticsFrames()
 {
@@ -22,5 +23,13 @@ QList<TAreaFrame> StatisticsFrames()
         {fnAllContrahentStatsFrame, [] { return new TAllContrahentStatsFrame; }},
         {fnContrahentPszokStatsFrame, [] { return new TContrahentPszokStatsFrame; }},
         {fnContrahentDecisionStatsFrame, [] { return new TContrahentDecisionStatsFrame; }},
+        {fnZseieStatisticsMenuFrame370, [] { return new TZseieStatisticsMenuFrame; }},
+        {fnZseieStatisticsMenuFrame376, [] { return new TZseieStatisticsMenuFrame; }},
+        {fnZseieStatisticsMenuFrame377, [] { return new TZseieStatisticsMenuFrame; }},
+        {fnGlobalZseieStatisticsFrame, [] { return new TGlobalZseieStatisticsFrame; }},
+        {fnBasicKeoZseieStatisticsFrame, [] { return new TBasicKeoZseieStatisticsFrame; }},
+        {fnKezZseieStatisticsFrame, [] { return new TKezZseieStatisticsFrame; }},
+        {fnPszokZseieStatisticsFrame, [] { return new TPszokZseieStatisticsFrame; }},
+        {fnZseieBalanceStatisticsFrame, [] { return new TZseieBalanceStatisticsFrame; }},
     };
 }

@@ -31,9 +31,6 @@ const struct
     {"Stacja dem. › Statystyki przetwarzania", "248 processing statistics: issue 111"},
     {"Komunalne › Statystyki komunalne", "359 communal statistics: issue 112"},
     {"Komunalne › Statystyki nieczystości", "67 liquid-waste statistics: issue 112"},
-    {"Komunalne › Statystyki ZSEiE", "377 ZSEiE statistics: issue 112"},
-    {"Zakład ZSEiE › Statystyki zakładu ZSEiE", "376 ZSEiE statistics: issue 112"},
-    {"Statystyki › Statystyki ZSEiE", "370 ZSEiE statistics: issue 112"},
 };
 
 bool PrintCaption(const QString &caption)

@@ -7,6 +7,7 @@
 #include "NavigationUnit.h"
 #include "Scenes.h"
 #include "WasteStatisticsMenuUnit.h"
+#include "ZseieStatisticsUnits.h"
 
 #include <QTabWidget>
 
@@ -43,5 +44,25 @@ TAddScene receivedBars{QStringLiteral("waste-statistics-received-bars"),
 TAddScene balance{QStringLiteral("waste-statistics-balance"), [](TMainForm &form) { ShowWastePage(form, 6, 0); }};
 TAddScene contractors{QStringLiteral("contractor-statistics"),
                       [](TMainForm &form) { OpenStatisticsIn2017(form, QStringLiteral("Statystyki kontrahentów")); }};
+
+// A page of the ZSEiE statistics opened from one of its three menus.
+void ShowZseiePage(TMainForm &form, const QString &section, const QString &button, int page)
+{
+    OpenStatisticsIn2017(form, QStringLiteral("Statystyki odpadów"));
+    form.CloseAllChildFrames();
+    if (auto *menu = dynamic_cast<TZseieStatisticsMenuFrame *>(OpenFromMenu(form, section, button)))
+        menu->MenuPager->setCurrentIndex(page);
+}
+
+TAddScene zseieStatistics{QStringLiteral("zseie-statistics"), [](TMainForm &form) {
+                              ShowZseiePage(form, QStringLiteral("Statystyki"), QStringLiteral("Statystyki ZSEiE"), 0);
+                          }};
+TAddScene zseiePlantStatistics{QStringLiteral("zseie-statistics-plant"), [](TMainForm &form) {
+                                   ShowZseiePage(form, QStringLiteral("Zakład ZSEiE"),
+                                                 QStringLiteral("Statystyki zakładu ZSEiE"), 2);
+                               }};
+TAddScene zseieBalance{QStringLiteral("zseie-statistics-balance"), [](TMainForm &form) {
+                           ShowZseiePage(form, QStringLiteral("Komunalne"), QStringLiteral("Statystyki ZSEiE"), 4);
+                       }};
 
 } // namespace
