@@ -34,9 +34,9 @@ namespace {
 constexpr int kZseieMenuPages = 5;
 constexpr int kZseiePszokPage = 3;
 constexpr int kZseieBalancePage = 4;
-constexpr int kZseiePageFrameNumbers[kZseieMenuPages] = {
-    fnGlobalZseieStatisticsFrame, fnBasicKeoZseieStatisticsFrame, fnKezZseieStatisticsFrame,
-    fnPszokZseieStatisticsFrame, fnZseieBalanceStatisticsFrame};
+constexpr int kZseiePageFrameNumbers[kZseieMenuPages] = {fnGlobalZseieStatisticsFrame, fnBasicKeoZseieStatisticsFrame,
+                                                         fnKezZseieStatisticsFrame, fnPszokZseieStatisticsFrame,
+                                                         fnZseieBalanceStatisticsFrame};
 
 } // namespace
 
@@ -103,8 +103,8 @@ TColumnConfig ZseieMassColumn(const QString &caption, int width, double TZseieSt
 TBeanGrid *NewZseieStatsTable(QWidget *parent, const QString &name, const QStringList &masses, int groupHint = 130,
                               int unfilteredMass = -1)
 {
-    static constexpr double TZseieStats::*kMasses[] = {&TZseieStats::mass1, &TZseieStats::mass2,
-                                                       &TZseieStats::mass3, &TZseieStats::mass4};
+    static constexpr double TZseieStats::*kMasses[] = {&TZseieStats::mass1, &TZseieStats::mass2, &TZseieStats::mass3,
+                                                       &TZseieStats::mass4};
     TColumnConfigArray columns{RowNumberColumn(QStringLiteral("Lp."), 46),
                                TextColumn<TZseieStats>(QStringLiteral("Grupa"), 65, ZseieGroupSymbol),
                                TextColumn<TZseieStats>(QStringLiteral("Rodzaj"), 65, ZseieSubgroupSymbol),
@@ -233,11 +233,24 @@ void TZseieStatisticsMenuFrame::ResetFrame()
     TBaseFrame::ResetFrame();
 }
 
+void TZseieStatisticsMenuFrame::AdjustWidth()
+{
+    TBaseFrame::AdjustWidth();
+    if (QWidget *box = parentWidget())
+        resize(std::max(400, box->width() - 40), height());
+    DockPageFrames();
+}
+
 void TZseieStatisticsMenuFrame::AdjustHeight()
 {
     TBaseFrame::AdjustHeight();
     if (QWidget *box = parentWidget())
-        resize(std::max(400, box->width() - 40), std::max(200, box->height() - 50));
+        resize(width(), std::max(200, box->height() - 50));
+    DockPageFrames();
+}
+
+void TZseieStatisticsMenuFrame::DockPageFrames()
+{
     MainPanel->layout()->activate();
     for (int i = 0; i < kZseieMenuPages; ++i)
         if (TZseieStatsPageFrame *frame = MadePageFrame(i); frame && frame->parentWidget() == m_pages[std::size_t(i)])
@@ -277,7 +290,8 @@ TZseieStatsPageFrame *TZseieStatisticsMenuFrame::PageFrame(int index)
         return nullptr;
     QPointer<TZseieStatsPageFrame> &frame = Shared().frames[std::size_t(index)];
     if (!frame) {
-        auto *made = dynamic_cast<TZseieStatsPageFrame *>(MainServices().NewStandaloneFrame(kZseiePageFrameNumbers[index]));
+        auto *made =
+            dynamic_cast<TZseieStatsPageFrame *>(MainServices().NewStandaloneFrame(kZseiePageFrameNumbers[index]));
         if (!made)
             return nullptr;
         frame = made;
@@ -360,19 +374,17 @@ TZseieStatsGridFrame::TZseieStatsGridFrame(TKind kind) : m_kind(kind)
                                        99, 3);
         break;
     case zskEvidence:
-        StatsGrid = NewZseieStatsTable(MainPanel, QStringLiteral("StatsGrid"),
-                                       {QStringLiteral("z gosp. domowych [Mg]"),
-                                        QStringLiteral("od innych użytkowników [Mg]"),
-                                        QStringLiteral("z gosp. domowych [Mg]"),
-                                        QStringLiteral("od innych użytkowników [Mg]")});
+        StatsGrid = NewZseieStatsTable(
+            MainPanel, QStringLiteral("StatsGrid"),
+            {QStringLiteral("z gosp. domowych [Mg]"), QStringLiteral("od innych użytkowników [Mg]"),
+             QStringLiteral("z gosp. domowych [Mg]"), QStringLiteral("od innych użytkowników [Mg]")});
         SetZseieTwoRowHeader(*StatsGrid, {QStringLiteral("Przyjęte"), QStringLiteral("Przekazane")});
         break;
     case zskPszok:
-        StatsGrid = NewZseieStatsTable(MainPanel, QStringLiteral("StatsGrid"),
-                                       {QStringLiteral("z gospodarstw domowych [Mg]"),
-                                        QStringLiteral("od innych użytkowników [Mg]"),
-                                        QStringLiteral("z gospodarstw domowych [Mg]"),
-                                        QStringLiteral("od innych użytkowników [Mg]")});
+        StatsGrid = NewZseieStatsTable(
+            MainPanel, QStringLiteral("StatsGrid"),
+            {QStringLiteral("z gospodarstw domowych [Mg]"), QStringLiteral("od innych użytkowników [Mg]"),
+             QStringLiteral("z gospodarstw domowych [Mg]"), QStringLiteral("od innych użytkowników [Mg]")});
         SetZseieTwoRowHeader(*StatsGrid, {QStringLiteral("Zebrane na PSZOK"), QStringLiteral("Przekazane z PSZOK")});
         break;
     }
@@ -492,8 +504,8 @@ TKezZseieStatisticsFrame::TKezZseieStatisticsFrame()
         {QStringLiteral("Przyjęte [Mg]"), QStringLiteral("Przekazane [Mg]"), QStringLiteral("Przetworzone [Mg]")});
     ReceivedStatsGrid =
         NewZseieStatsTable(MainPanel, QStringLiteral("ReceivedStatsGrid"), {collector, users, collector, users});
-    SetZseieTwoRowHeader(*ReceivedStatsGrid,
-                         {QStringLiteral("Przyjęte z gosp. domowych"), QStringLiteral("Przyjęte od innych użytkowników")});
+    SetZseieTwoRowHeader(*ReceivedStatsGrid, {QStringLiteral("Przyjęte z gosp. domowych"),
+                                              QStringLiteral("Przyjęte od innych użytkowników")});
     ProcessedStatsGrid = NewZseieStatsTable(MainPanel, QStringLiteral("ProcessedStatsGrid"), {households, others});
     SetZseieTwoRowHeader(*ProcessedStatsGrid, {QStringLiteral("Przetworzone")});
     GivenStatsGrid = NewZseieStatsTable(MainPanel, QStringLiteral("GivenStatsGrid"), {households, others});
@@ -656,15 +668,14 @@ void TZseieBalanceStatisticsFrame::LayOut()
                                                           : QString();
     }));
     for (std::size_t i = 0; i < m_periods.size(); ++i) {
-        TColumnConfig column =
-            TextColumn<T>(m_periods[i]->period_name, kZseieBalancePeriodWidth, [i](const T &row) {
-                return i < row.periods.size() && row.periods[i] ? FormatGridNumber(row.masses[i], 4) : QString();
-            });
+        TColumnConfig column = TextColumn<T>(m_periods[i]->period_name, kZseieBalancePeriodWidth, [i](const T &row) {
+            return i < row.periods.size() && row.periods[i] ? FormatGridNumber(row.masses[i], 4) : QString();
+        });
         column.Alignment = Qt::AlignRight | Qt::AlignVCenter;
         columns.push_back(column);
     }
-    TColumnConfig stock = NumberColumn<T>(QStringLiteral("Stan magazynowy"), 90, 4,
-                                          [](const T &row) { return row.balance; });
+    TColumnConfig stock =
+        NumberColumn<T>(QStringLiteral("Stan magazynowy"), 90, 4, [](const T &row) { return row.balance; });
     columns.push_back(stock);
     for (TColumnConfig &column : columns)
         column.EditorType = edNone;
@@ -685,8 +696,8 @@ void TZseieBalanceStatisticsFrame::ResetFrame()
         LayOut();
     const TWorkingContext &context = WorkingContext();
     TWasteCodeList codes;
-    ConnectedDao().GetZseieBalanceWasteCodeList(IdOf(context.CurrentCompany), IdOf(context.CurrentDepartment),
-                                                 codes, Scope());
+    ConnectedDao().GetZseieBalanceWasteCodeList(IdOf(context.CurrentCompany), IdOf(context.CurrentDepartment), codes,
+                                                Scope());
     m_codes = std::move(codes);
     FillWasteCodeCombo();
     LoadStats();

@@ -59,6 +59,7 @@ public:
     void InitFrame() override;
     void ResetFrame() override;
     void AdjustHeight() override;
+    void AdjustWidth() override;
 
     // The shared frame of a page, made on first need.
     TZseieStatsPageFrame *PageFrame(int index);
@@ -71,6 +72,7 @@ public:
 private:
     TZseieMenuShared &Shared() const;
     void AttachPageFrames();
+    void DockPageFrames();
     void LoadPage(int index);
     void MenuPagerChange(int index);
     void StatsTypeClick();

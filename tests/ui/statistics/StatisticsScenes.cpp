@@ -9,6 +9,7 @@
 #include "WasteStatisticsMenuUnit.h"
 #include "ZseieStatisticsUnits.h"
 
+#include <QRadioButton>
 #include <QTabWidget>
 
 namespace {
@@ -45,13 +46,19 @@ TAddScene balance{QStringLiteral("waste-statistics-balance"), [](TMainForm &form
 TAddScene contractors{QStringLiteral("contractor-statistics"),
                       [](TMainForm &form) { OpenStatisticsIn2017(form, QStringLiteral("Statystyki kontrahentów")); }};
 
-// A page of the ZSEiE statistics opened from one of its three menus.
+// A page of the ZSEiE statistics of the whole company in 2018, whose plant
+// "Zakład ZSEiE Gniezno" keeps KEZSEiE cards, opened from one of its menus.
 void ShowZseiePage(TMainForm &form, const QString &section, const QString &button, int page)
 {
-    OpenStatisticsIn2017(form, QStringLiteral("Statystyki odpadów"));
+    TContextComboBox *periods = form.Selectors()->PeriodComboBox;
+    if (periods->currentText() != QStringLiteral("2018"))
+        periods->Pick(periods->findText(QStringLiteral("2018")));
+    form.resize(1366, 698);
     form.CloseAllChildFrames();
-    if (auto *menu = dynamic_cast<TZseieStatisticsMenuFrame *>(OpenFromMenu(form, section, button)))
+    if (auto *menu = dynamic_cast<TZseieStatisticsMenuFrame *>(OpenFromMenu(form, section, button))) {
+        menu->CompanyScope->click();
         menu->MenuPager->setCurrentIndex(page);
+    }
 }
 
 TAddScene zseieStatistics{QStringLiteral("zseie-statistics"), [](TMainForm &form) {

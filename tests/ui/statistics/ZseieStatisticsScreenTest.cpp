@@ -106,7 +106,8 @@ TEST_F(ZseieStatisticsScreen, TheThreeMenusShareThePagesAndTheScopeButNotTheirDa
     auto *general = dynamic_cast<TGlobalZseieStatisticsFrame *>(menu->MadePageFrame(0));
     ASSERT_NE(general, nullptr);
     // code, received, given, processed, balance
-    EXPECT_EQ(Shown(*general->StatsGrid, {3, 4, 5, 6, 7}), QStringList({m_codeText + S(" 2,5000 0,0000 0,0000 2,5000")}));
+    EXPECT_EQ(Shown(*general->StatsGrid, {3, 4, 5, 6, 7}),
+              QStringList({m_codeText + S(" 2,5000 0,0000 0,0000 2,5000")}));
     EXPECT_EQ(Sums(*general->StatsGrid, {4, 7}), QStringList({S("2,5000"), S("2,5000")}));
     EXPECT_FALSE(general->StatsGrid->Model->CellHint(*general->Rows().front(), 1).isEmpty())
         << "the group's description in its balloon";
@@ -263,5 +264,4 @@ TEST_F(ZseieStatisticsScreen, StockBalanceByCodeWithTheOpeningStockOfTheDepartme
     EXPECT_EQ(book->CellText(1, 2), S("Grupa"));
     EXPECT_EQ(book->CellText(2, 1), S("1"));
     EXPECT_EQ(book->CellText(2, 4), QString()) << "no opening stock for the company";
-
 }
