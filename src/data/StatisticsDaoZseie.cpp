@@ -105,7 +105,7 @@ const char *kZseieKezMainSql =
   SUM(CASE WHEN m."type" IN (1, 2, 11) THEN z."mass" ELSE 0e0 END),
   SUM(CASE WHEN m."type" = 3 THEN z."mass" ELSE 0e0 END), SUM(CASE WHEN m."type" = 4 THEN m."mass" ELSE 0e0 END) )SQL" ZSEIE_KEZ_ENTRIES
     R"SQL( JOIN "zseie_element" z ON z."kezseie_collected_id" = m."id" )SQL" ZSEIE_KEZ_WHERE
-        R"SQL( AND m."type" IN (1, 2, 3, 4, 11) AND z."zseie_id" IS NOT NULL
+    R"SQL( AND m."type" IN (1, 2, 3, 4, 11) AND z."zseie_id" IS NOT NULL
   GROUP BY c."wastecode_id", z."zseie_id" ORDER BY c."wastecode_id", z."zseie_id")SQL";
 
 // Households from a collector (m1), from a user (m2); other users from a
@@ -117,7 +117,7 @@ const char *kZseieKezReceivedSql =
   SUM(CASE WHEN COALESCE(m."zseie_type", 0) = 0 AND z."zseie_type" = 1 THEN z."mass" ELSE 0e0 END),
   SUM(CASE WHEN m."zseie_type" = 1 AND z."zseie_type" = 1 THEN z."mass" ELSE 0e0 END) )SQL" ZSEIE_KEZ_ENTRIES
     R"SQL( JOIN "zseie_element" z ON z."kezseie_collected_id" = m."id" )SQL" ZSEIE_KEZ_WHERE
-        R"SQL( AND m."type" IN (1, 2, 11) AND z."zseie_id" IS NOT NULL
+    R"SQL( AND m."type" IN (1, 2, 11) AND z."zseie_id" IS NOT NULL
   GROUP BY c."wastecode_id", z."zseie_id" ORDER BY c."wastecode_id", z."zseie_id")SQL";
 
 // Processed from households (m1) and other users (m2), by the entry's own group.
@@ -125,7 +125,7 @@ const char *kZseieKezProcessedSql =
     R"SQL(SELECT c."wastecode_id", m."zseie_id",
   SUM(CASE WHEN COALESCE(m."zseie_type", 0) = 0 THEN m."mass" ELSE 0e0 END),
   SUM(CASE WHEN m."zseie_type" = 1 THEN m."mass" ELSE 0e0 END) )SQL" ZSEIE_KEZ_ENTRIES ZSEIE_KEZ_WHERE
-        R"SQL( AND m."type" = 4 AND m."zseie_id" IS NOT NULL
+    R"SQL( AND m."type" = 4 AND m."zseie_id" IS NOT NULL
   GROUP BY c."wastecode_id", m."zseie_id" ORDER BY c."wastecode_id", m."zseie_id")SQL";
 
 // The waste produced (m1) by the processing of a part number, by the
@@ -133,7 +133,7 @@ const char *kZseieKezProcessedSql =
 const char *kZseieKezProducedSql =
     R"SQL(SELECT w."wastecode_id", m."zseie_id", SUM(w."produced_mass") )SQL" ZSEIE_KEZ_ENTRIES
     R"SQL( JOIN "kezseie_managed" w ON w."part_nr_id" = m."part_nr_id" AND w."deleted" = 0 AND w."type" = 5 )SQL" ZSEIE_KEZ_WHERE
-        R"SQL( AND m."type" = 4 AND m."zseie_id" IS NOT NULL AND w."wastecode_id" IS NOT NULL
+    R"SQL( AND m."type" = 4 AND m."zseie_id" IS NOT NULL AND w."wastecode_id" IS NOT NULL
   GROUP BY m."zseie_id", w."wastecode_id" ORDER BY m."zseie_id", w."wastecode_id")SQL";
 
 // Given from households (m1) and other users (m2).
@@ -142,7 +142,7 @@ const char *kZseieKezGivenSql =
   SUM(CASE WHEN COALESCE(z."zseie_type", 0) = 0 THEN z."mass" ELSE 0e0 END),
   SUM(CASE WHEN z."zseie_type" = 1 THEN z."mass" ELSE 0e0 END) )SQL" ZSEIE_KEZ_ENTRIES
     R"SQL( JOIN "zseie_element" z ON z."kezseie_collected_id" = m."id" )SQL" ZSEIE_KEZ_WHERE
-        R"SQL( AND m."type" = 3 AND z."zseie_id" IS NOT NULL
+    R"SQL( AND m."type" = 3 AND z."zseie_id" IS NOT NULL
   GROUP BY c."wastecode_id", z."zseie_id" ORDER BY c."wastecode_id", z."zseie_id")SQL";
 
 // The collection point of the department's communes (:commune_id 0: all):
@@ -204,7 +204,7 @@ SELECT u."wc", u."zs", SUM(u."m1"), SUM(u."m2"), SUM(u."m3"), SUM(u."m4") FROM (
 ) u)SQL"
 
 const char *kZseieYearSql = R"SQL(SELECT u."zs", u."per", SUM(u."mass") FROM )SQL" ZSEIE_MOVEMENTS
-    R"SQL( WHERE u."zs" IS NOT NULL GROUP BY u."zs", u."per" ORDER BY u."zs", u."per")SQL";
+                            R"SQL( WHERE u."zs" IS NOT NULL GROUP BY u."zs", u."per" ORDER BY u."zs", u."per")SQL";
 
 // Only what moved after the register's opening stock of the group,
 // department and waste code, or everything when there is none.
@@ -281,8 +281,7 @@ TZseiePtr ZseieOrNone(int id)
 
 // Rows of waste code, group and up to four masses; `rest` makes the fourth
 // mass the first less the second and third.
-template <typename T>
-void ReadZseieStats(TFbQuery &q, std::vector<std::shared_ptr<T>> &result, bool rest = false)
+template <typename T> void ReadZseieStats(TFbQuery &q, std::vector<std::shared_ptr<T>> &result, bool rest = false)
 {
     std::vector<std::shared_ptr<T>> list;
     q.Open();
@@ -323,8 +322,8 @@ bool ZseieOrdersBefore(const TZseie *later, const TZseie *earlier)
 
 } // namespace
 
-void TStatisticsDao::GetZseieBalanceStatList(int company, int department, TZseieBalanceStatList &result,
-                                             bool withYears, const TWasteCodePtr &wastecode, int scope)
+void TStatisticsDao::GetZseieBalanceStatList(int company, int department, TZseieBalanceStatList &result, bool withYears,
+                                             const TWasteCodePtr &wastecode, int scope)
 {
     SLOWDOWN_PROBE("TStatisticsDao::GetZseieBalanceStatList");
     const TPeriodList &periods = CachedPeriodList();
@@ -413,8 +412,7 @@ void TStatisticsDao::GetZseieZpZseieGlobalStats(const TZseieStatsRange &range, T
     ZseieRangeStats(kZseieKezMainSql, range, result);
 }
 
-void TStatisticsDao::GetZseieZpZseieReceivedStats(const TZseieStatsRange &range,
-                                                  TZseieZpZseieReceivedStatsList &result)
+void TStatisticsDao::GetZseieZpZseieReceivedStats(const TZseieStatsRange &range, TZseieZpZseieReceivedStatsList &result)
 {
     ZseieRangeStats(kZseieKezReceivedSql, range, result);
 }
@@ -425,8 +423,7 @@ void TStatisticsDao::GetZseieZpZseieProcessedStats(const TZseieStatsRange &range
     ZseieRangeStats(kZseieKezProcessedSql, range, result);
 }
 
-void TStatisticsDao::GetZseieZpZseieProducedStats(const TZseieStatsRange &range,
-                                                  TZseieZpZseieProducedStatsList &result)
+void TStatisticsDao::GetZseieZpZseieProducedStats(const TZseieStatsRange &range, TZseieZpZseieProducedStatsList &result)
 {
     ZseieRangeStats(kZseieKezProducedSql, range, result);
 }

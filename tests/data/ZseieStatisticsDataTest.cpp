@@ -50,10 +50,11 @@ protected:
 
     int CodeRow(const char *condition, int nth)
     {
-        return int(db.Scalar(QStringLiteral("SELECT \"id\" FROM \"wastecode\" WHERE %1 AND CHAR_LENGTH(TRIM(\"code\")) >= 8 "
-                                            "ORDER BY \"id\" ROWS %2 TO %2")
-                                 .arg(QLatin1String(condition))
-                                 .arg(nth + 1)));
+        return int(
+            db.Scalar(QStringLiteral("SELECT \"id\" FROM \"wastecode\" WHERE %1 AND CHAR_LENGTH(TRIM(\"code\")) >= 8 "
+                                     "ORDER BY \"id\" ROWS %2 TO %2")
+                          .arg(QLatin1String(condition))
+                          .arg(nth + 1)));
     }
     int Period() const { return WorkingContext().CurrentPeriod->Id; }
 
@@ -153,8 +154,7 @@ protected:
         Line("kezseie_collected_id", KezEntry(g, 3, "2024-03-03", 0.5, m_z1, 0), m_z1, 0.5, 1);
         const int part = Add("part_nr", QStringLiteral("department_id=%1").arg(DepartmentId));
         // processed: its own mass once for each of its two lines
-        const int processed =
-            KezEntry(g, 4, "2024-04-04", 0.75, m_z1, 0, QStringLiteral("part_nr_id=%1").arg(part));
+        const int processed = KezEntry(g, 4, "2024-04-04", 0.75, m_z1, 0, QStringLiteral("part_nr_id=%1").arg(part));
         Line("kezseie_collected_id", processed, m_z1, 0.25, 0);
         Line("kezseie_collected_id", processed, m_z1, 0.5, 0);
         KezEntry(g, 4, "2024-04-05", 0.2, m_z2, 1);
@@ -177,8 +177,7 @@ protected:
 
     TZseieStatsRange Range(int scope) const
     {
-        return {scope, CompanyId, DepartmentId, WorkingContext().CurrentPeriod, QDate(2024, 1, 1),
-                QDate(2024, 6, 30)};
+        return {scope, CompanyId, DepartmentId, WorkingContext().CurrentPeriod, QDate(2024, 1, 1), QDate(2024, 6, 30)};
     }
 
     // waste code, group, masses 1 to 4
@@ -363,8 +362,8 @@ TEST_F(ZseieStatisticsData, StockCountsFromTheOpeningStockOfItsGroupDepartmentAn
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.name);
         TZseieBalanceStatList list;
-        Dao().GetZseieBalanceStatList(CompanyId, DepartmentId, list, true,
-                                      c.code ? CachedWasteCode(c.code) : nullptr, c.scope);
+        Dao().GetZseieBalanceStatList(CompanyId, DepartmentId, list, true, c.code ? CachedWasteCode(c.code) : nullptr,
+                                      c.scope);
         ASSERT_EQ(list.size(), c.lines.size());
         for (std::size_t i = 0; i < list.size(); ++i) {
             const TLine &line = c.lines[i];
@@ -417,7 +416,8 @@ TEST_F(ZseieStatisticsData, StockCodesAreThoseOfEquipmentMovementsAndOpeningStoc
 TEST_F(ZseieStatisticsData, CollectionPointCountsItsZseieCardsAndEveryMoveIntoTheDepartment)
 {
     const auto commune = [this](int nth) {
-        return int(db.Scalar(QStringLiteral("SELECT \"id\" FROM \"adm_commune\" ORDER BY \"id\" ROWS %1 TO %1").arg(nth)));
+        return int(
+            db.Scalar(QStringLiteral("SELECT \"id\" FROM \"adm_commune\" ORDER BY \"id\" ROWS %1 TO %1").arg(nth)));
     };
     const int c1 = commune(1), c2 = commune(2), c3 = commune(3);
     const int other = m_codeA;
@@ -433,9 +433,9 @@ TEST_F(ZseieStatisticsData, CollectionPointCountsItsZseieCardsAndEveryMoveIntoTh
     Line("keo_element_id", KeoEntry(pszok(m_codeG, c2), 12, "2024-02-01"), m_z1, 4, 0);
     // not a ZSEiE code, not communal: out
     Line("keo_element_id", KeoEntry(pszok(other, c1), 12, "2024-02-01"), m_z1, 64, 0);
-    Line("keo_element_id", KeoEntry(Card("keo", m_codeG, DepartmentId, QStringLiteral("commune_id=%1").arg(c1)), 12,
-                                    "2024-02-01"),
-         m_z1, 128, 0);
+    Line("keo_element_id",
+         KeoEntry(Card("keo", m_codeG, DepartmentId, QStringLiteral("commune_id=%1").arg(c1)), 12, "2024-02-01"), m_z1,
+         128, 0);
     // a move into a communal card of another kind counts whatever its code
     const int moveIn = KeoEntry(pszok(other, c1, QStringLiteral("communal_keo_type=0")), 15, "2024-04-02");
     Line("keo_element_id",
