@@ -111,6 +111,8 @@ TEST_F(ZseieStatisticsScreen, TheThreeMenusShareThePagesAndTheScopeButNotTheirDa
     EXPECT_EQ(Sums(*general->StatsGrid, {4, 7}), QStringList({S("2,5000"), S("2,5000")}));
     EXPECT_FALSE(general->StatsGrid->Model->CellHint(*general->Rows().front(), 1).isEmpty())
         << "the group's description in its balloon";
+    EXPECT_TRUE(general->StatsGrid->CanEditFilterCell(6));
+    EXPECT_FALSE(general->StatsGrid->CanEditFilterCell(7)) << "the balance is not filtered";
 
     ClickRadio(menu->CompanyScope);
     EXPECT_EQ(Shown(*general->StatsGrid, {4}), QStringList({S("3,7500")}));
@@ -264,4 +266,41 @@ TEST_F(ZseieStatisticsScreen, StockBalanceByCodeWithTheOpeningStockOfTheDepartme
     EXPECT_EQ(book->CellText(1, 2), S("Grupa"));
     EXPECT_EQ(book->CellText(2, 1), S("1"));
     EXPECT_EQ(book->CellText(2, 4), QString()) << "no opening stock for the company";
+}
+
+TEST_F(ZseieStatisticsScreen, CollectionPointOfTheOnlyCommuneWithEquipment)
+{
+    const int commune = int(Number(S(R"(SELECT FIRST 1 c."id" FROM "adm_commune" c )"
+                                     R"(JOIN "adm_poviat" p ON p."id" = c."poviat_id" ORDER BY c."id")")));
+    Execute({S(R"(INSERT INTO "commune_info" ("id", "department_id", "period_id", "commune_id", "poviat_id", )"
+               R"("voivodship_id", "deleted") SELECT 235301, %1, %2, c."id", c."poviat_id", p."voivodship_id", 0 )"
+               R"(FROM "adm_commune" c JOIN "adm_poviat" p ON p."id" = c."poviat_id" WHERE c."id" = %3)")
+                 .arg(Department)
+                 .arg(PeriodId(kYear))
+                 .arg(commune),
+             S(R"(INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", )"
+               R"("communal_keo_type", "commune_id", "deleted") VALUES (235302, 'PSZOK/1', %1, %2, %3, -1, 1, %4, 0))")
+                 .arg(Department)
+                 .arg(PeriodId(kYear))
+                 .arg(m_code)
+                 .arg(commune),
+             S(R"(INSERT INTO "keo_element" ("id", "keo_id", "type", "date", "connected_type", "deleted") )"
+               R"(VALUES (235303, 235302, 12, '2023-06-01', 0, 0))"),
+             S(R"(INSERT INTO "zseie_element" ("id", "keo_element_id", "zseie_id", "zseie_type", "mass") )"
+               R"(VALUES (235304, 235303, %1, 1, 0.75))")
+                 .arg(m_kind)});
+    // not a collection point's card: left out
+    StoreEquipment(235310, Department, 2.5);
+    StartIn(kYear);
+    TZseieStatisticsMenuFrame *menu = OpenZseie(S("Komunalne"), S("Statystyki ZSEiE"));
+    ASSERT_NE(menu, nullptr);
+    ClickTab(menu->MenuPager, S("PSZOK"));
+    auto *pszok = dynamic_cast<TPszokZseieStatisticsFrame *>(menu->MadePageFrame(3));
+    ASSERT_NE(pszok, nullptr);
+    ASSERT_EQ(pszok->FCommune->count(), 1) << "one commune: no \"Wszystkie gminy\"";
+    EXPECT_EQ(pszok->FCommune->currentIndex(), 0);
+    ASSERT_TRUE(pszok->SelectedCommune());
+    EXPECT_EQ(pszok->SelectedCommune()->Id, commune);
+    // collected from households, from other users; given
+    EXPECT_EQ(Shown(*pszok->StatsGrid, {3, 4, 5, 6, 7}), QStringList({m_codeText + S(" 0,0000 0,7500 0,0000 0,0000")}));
 }
