@@ -129,12 +129,14 @@ const char *kZseieKezProcessedSql =
   GROUP BY c."wastecode_id", m."zseie_id" ORDER BY c."wastecode_id", m."zseie_id")SQL";
 
 // The waste produced (m1) by the processing of a part number, by the
-// processed group and the produced waste code.
+// processed group and the produced waste code; a waste entry counts once for
+// its group however many processing entries of the group share the part.
 const char *kZseieKezProducedSql =
-    R"SQL(SELECT w."wastecode_id", m."zseie_id", SUM(w."produced_mass") )SQL" ZSEIE_KEZ_ENTRIES
+    R"SQL(SELECT u."wc", u."zs", SUM(u."mass") FROM (
+  SELECT DISTINCT w."id", w."wastecode_id" AS "wc", m."zseie_id" AS "zs", w."produced_mass" AS "mass" )SQL" ZSEIE_KEZ_ENTRIES
     R"SQL( JOIN "kezseie_managed" w ON w."part_nr_id" = m."part_nr_id" AND w."deleted" = 0 AND w."type" = 5 )SQL" ZSEIE_KEZ_WHERE
     R"SQL( AND m."type" = 4 AND m."zseie_id" IS NOT NULL AND w."wastecode_id" IS NOT NULL
-  GROUP BY m."zseie_id", w."wastecode_id" ORDER BY m."zseie_id", w."wastecode_id")SQL";
+) u GROUP BY u."zs", u."wc" ORDER BY u."zs", u."wc")SQL";
 
 // Given from households (m1) and other users (m2).
 const char *kZseieKezGivenSql =

@@ -157,6 +157,8 @@ protected:
         const int processed = KezEntry(g, 4, "2024-04-04", 0.75, m_z1, 0, QStringLiteral("part_nr_id=%1").arg(part));
         Line("kezseie_collected_id", processed, m_z1, 0.25, 0);
         Line("kezseie_collected_id", processed, m_z1, 0.5, 0);
+        // a second processing of the part: what the part produced counts once
+        KezEntry(g, 4, "2024-04-04", 0, m_z1, 0, QStringLiteral("part_nr_id=%1").arg(part));
         KezEntry(g, 4, "2024-04-05", 0.2, m_z2, 1);
         const auto produced = [&](const QString &code, double mass, int deleted) {
             Add("kezseie_managed", QStringLiteral("kezseie_id=%1;type=5;part_nr_id=%2;wastecode_id=%3;"
