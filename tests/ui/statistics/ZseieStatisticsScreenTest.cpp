@@ -303,4 +303,27 @@ TEST_F(ZseieStatisticsScreen, CollectionPointOfTheOnlyCommuneWithEquipment)
     EXPECT_EQ(pszok->SelectedCommune()->Id, commune);
     // collected from households, from other users; given
     EXPECT_EQ(Shown(*pszok->StatsGrid, {3, 4, 5, 6, 7}), QStringList({m_codeText + S(" 0,0000 0,7500 0,0000 0,0000")}));
+
+    // each table's sheet: the collection point's from row 3, the register's from row 2
+    QTemporaryDir folder;
+    exportFile = folder.filePath(S("pszok.xlsx"));
+    QTest::mouseClick(pszok->ExportButton, Qt::LeftButton);
+    {
+        auto book = OpenSpreadsheet(exportFile);
+        ASSERT_TRUE(book);
+        EXPECT_EQ(book->SheetName(1), S("Zebrane na PSZOK"));
+        EXPECT_EQ(book->CellText(3, 4), m_codeText);
+        EXPECT_EQ(book->CellText(3, 6), S("0,75"));
+        EXPECT_EQ(book->CellText(4, 1), S("Suma"));
+    }
+    ClickTab(menu->MenuPager, S("Ewidencja"));
+    auto *evidence = dynamic_cast<TBasicKeoZseieStatisticsFrame *>(menu->MadePageFrame(1));
+    ASSERT_NE(evidence, nullptr);
+    exportFile = folder.filePath(S("ewidencja.xlsx"));
+    QTest::mouseClick(evidence->ExportButton, Qt::LeftButton);
+    auto book = OpenSpreadsheet(exportFile);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->SheetName(1), S("Statystyki ogólne"));
+    EXPECT_EQ(book->CellText(2, 4), m_codeText);
+    EXPECT_EQ(book->CellText(2, 5), S("2,5"));
 }
