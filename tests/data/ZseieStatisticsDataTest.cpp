@@ -58,17 +58,7 @@ protected:
     }
     int Period() const { return WorkingContext().CurrentPeriod->Id; }
 
-    // A row of `table` from "column=value" pairs joined by ";".
-    int Add(const char *table, const QString &assignments)
-    {
-        QStringList columns{QStringLiteral("\"id\"")}, values{QStringLiteral("{id}")};
-        for (const QString &pair : assignments.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            columns << QLatin1Char('"') + pair.section(QLatin1Char('='), 0, 0).trimmed() + QLatin1Char('"');
-            values << pair.section(QLatin1Char('='), 1).trimmed();
-        }
-        return Insert(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                          .arg(QLatin1String(table), columns.join(QLatin1Char(',')), values.join(QLatin1Char(','))));
-    }
+    int Add(const char *table, const QString &assignments) { return InsertRow(table, assignments); }
     int Card(const char *table, int code, int department, const QString &more = {}, int period = 0)
     {
         return Add(table, QStringLiteral("department_id=%1;period_id=%2;wastecode_id=%3;deleted=0;%4")
@@ -184,6 +174,16 @@ protected:
 
     // waste code, group, masses 1 to 4
     using TRow = std::tuple<int, int, double, double, double, double>;
+    using TReader = std::function<std::vector<TRow>(const TZseieStatsRange &)>;
+    // The rows one of the ranged operations reads.
+    template <typename List> TReader Reader(void (TDataDao::*operation)(const TZseieStatsRange &, List &))
+    {
+        return [this, operation](const TZseieStatsRange &range) {
+            List list;
+            (Dao().*operation)(range, list);
+            return Rows(list);
+        };
+    }
     template <typename List> std::vector<TRow> Rows(const List &list)
     {
         std::vector<TRow> rows;
@@ -204,17 +204,13 @@ TEST_F(ZseieStatisticsData, RegisterAndPlantStatisticsFollowTheHandComputedTable
     struct TCase
     {
         const char *name;
-        std::function<std::vector<TRow>(const TZseieStatsRange &)> read;
+        TReader read;
         int scope;
         std::vector<TRow> expected;
     };
     const TCase cases[] = {
         {"overall",
-         [this](const TZseieStatsRange &r) {
-             TZseieGlobalStatsList list;
-             Dao().GetZseieGlobalStatsList(r, list);
-             return Rows(list);
-         },
+         Reader<TZseieGlobalStatsList>(&TDataDao::GetZseieGlobalStatsList),
          1,
          // received, given, processed, rest
          {{a, z1, 3.125, 0.75, 0, 2.375},
@@ -222,65 +218,37 @@ TEST_F(ZseieStatisticsData, RegisterAndPlantStatisticsFollowTheHandComputedTable
           {g, z1, 4.5, 0.5, 0.75, 3.25},
           {g, z2, 0, 0, 0.2, -0.2}}},
         {"overall of the company",
-         [this](const TZseieStatsRange &r) {
-             TZseieGlobalStatsList list;
-             Dao().GetZseieGlobalStatsList(r, list);
-             return Rows(list);
-         },
+         Reader<TZseieGlobalStatsList>(&TDataDao::GetZseieGlobalStatsList),
          0,
          {{a, z1, 3.125, 0.75, 0, 2.375},
           {a, z2, 1.25, 0, 0, 1.25},
           {g, z1, 5, 0.5, 0.75, 3.75},
           {g, z2, 0, 0, 0.2, -0.2}}},
         {"register cards",
-         [this](const TZseieStatsRange &r) {
-             TZseieEvidenceStatsList list;
-             Dao().GetZseieEvidenceStatsList(r, list);
-             return Rows(list);
-         },
+         Reader<TZseieEvidenceStatsList>(&TDataDao::GetZseieEvidenceStatsList),
          1,
          // received households, other users; given households, other users
          {{a, z1, 2, 1.125, 0.75, 0}, {a, z2, 0.5, 0.75, 0, 0}}},
         {"plant: overall",
-         [this](const TZseieStatsRange &r) {
-             TZseieZpZseieGlobalStatsList list;
-             Dao().GetZseieZpZseieGlobalStats(r, list);
-             return Rows(list);
-         },
+         Reader<TZseieZpZseieGlobalStatsList>(&TDataDao::GetZseieZpZseieGlobalStats),
          1,
          // the second processing has no lines
          {{g, z1, 4.5, 0.5, 1.5, 0}}},
         {"plant: received",
-         [this](const TZseieStatsRange &r) {
-             TZseieZpZseieReceivedStatsList list;
-             Dao().GetZseieZpZseieReceivedStats(r, list);
-             return Rows(list);
-         },
+         Reader<TZseieZpZseieReceivedStatsList>(&TDataDao::GetZseieZpZseieReceivedStats),
          1,
          // households from a collector, from a user; other users from a collector, from a user
          {{g, z1, 2, 1.5, 1, 0}}},
         {"plant: processed",
-         [this](const TZseieStatsRange &r) {
-             TZseieZpZseieProcessedStatsList list;
-             Dao().GetZseieZpZseieProcessedStats(r, list);
-             return Rows(list);
-         },
+         Reader<TZseieZpZseieProcessedStatsList>(&TDataDao::GetZseieZpZseieProcessedStats),
          1,
          {{g, z1, 0.75, 0, 0, 0}, {g, z2, 0, 0.2, 0, 0}}},
         {"plant: produced",
-         [this](const TZseieStatsRange &r) {
-             TZseieZpZseieProducedStatsList list;
-             Dao().GetZseieZpZseieProducedStats(r, list);
-             return Rows(list);
-         },
+         Reader<TZseieZpZseieProducedStatsList>(&TDataDao::GetZseieZpZseieProducedStats),
          1,
          {{m_codeF, z1, 0.625, 0, 0, 0}}},
         {"plant: given",
-         [this](const TZseieStatsRange &r) {
-             TZseieZpZseieGivenStatsList list;
-             Dao().GetZseieZpZseieGivenStats(r, list);
-             return Rows(list);
-         },
+         Reader<TZseieZpZseieGivenStatsList>(&TDataDao::GetZseieZpZseieGivenStats),
          1,
          {{g, z1, 0, 0.5, 0, 0}}},
     };

@@ -177,18 +177,8 @@ TZseieStatsRange TZseieStatsPageFrame::Range() const
 
 TZseieStatisticsMenuFrame::TZseieStatisticsMenuFrame()
 {
-    auto *switchBox = new QWidget(MainPanel);
-    switchBox->setObjectName(QStringLiteral("FStatsType"));
-    auto *switchLayout = new QHBoxLayout(switchBox);
-    switchLayout->setContentsMargins(4, 0, 4, 0);
-    CompanyScope = new QRadioButton(QStringLiteral("Firma"), switchBox);
-    DepartmentScope = new QRadioButton(QStringLiteral("Oddział"), switchBox);
     m_statsType = new QButtonGroup(this);
-    m_statsType->addButton(CompanyScope, 0);
-    m_statsType->addButton(DepartmentScope, 1);
-    switchLayout->addWidget(CompanyScope);
-    switchLayout->addWidget(DepartmentScope);
-    switchLayout->addStretch();
+    QWidget *switchBox = NewStatsScopeSwitch(MainPanel, m_statsType, CompanyScope, DepartmentScope);
 
     MenuPager = new QTabWidget(MainPanel);
     MenuPager->setObjectName(QStringLiteral("MenuPager"));
