@@ -363,6 +363,16 @@ TAVORIN_BEAN_TYPES(TInvoiceSummary)
 TAVORIN_BEAN_TYPES(TInvoiceType)
 TAVORIN_BEAN_TYPES(TInvoicePaymentType)
 TAVORIN_BEAN_TYPES(TStats)
+// The electrical-equipment statistics (BeansStatistics.h).
+TAVORIN_BEAN_TYPES(TZseieStats)
+TAVORIN_BEAN_TYPES(TZseieGlobalStats)
+TAVORIN_BEAN_TYPES(TZseieEvidenceStats)
+TAVORIN_BEAN_TYPES(TZseieZpZseieGlobalStats)
+TAVORIN_BEAN_TYPES(TZseieZpZseieReceivedStats)
+TAVORIN_BEAN_TYPES(TZseieZpZseieProcessedStats)
+TAVORIN_BEAN_TYPES(TZseieZpZseieProducedStats)
+TAVORIN_BEAN_TYPES(TZseieZpZseieGivenStats)
+TAVORIN_BEAN_TYPES(TZseieCommunalStats)
 // The communal statistics of transfer cards and the waste statistics
 // (BeansStatistics.h).
 TAVORIN_BEAN_TYPES(TCommunalBdoStats)

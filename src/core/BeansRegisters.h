@@ -963,8 +963,18 @@ public:
 };
 TAVORIN_BEAN_TYPES(TZseieElement)
 
+// The stock of one ZSEiE group: its opening stock (filled only when one waste
+// code was asked) and, per period of the cached list, the net movement and
+// the period itself (none when the group did not move in it).
 class TZseieBalanceStat : public TBean
 {
+public:
+    TZseiePtr zseie;
+    double balance = 0; // Mg
+    double opening_balance = 0;
+    QDate opening_date; // none when not filled
+    std::vector<double> masses;
+    TPeriodList periods;
 };
 TAVORIN_BEAN_TYPES(TZseieBalanceStat)
 

@@ -52,12 +52,6 @@ public:
 };
 TAVORIN_BEAN_TYPES(TOZBStats)
 
-#define TAVORIN_STATS_BEAN(T)                                                                                          \
-    class T : public TStats                                                                                            \
-    {                                                                                                                  \
-    };                                                                                                                 \
-    TAVORIN_BEAN_TYPES(T)
-
 // What a company or department did with a waste code between two dates and
 // what its permits of the period allow (Mg).
 class TWasteStats : public TStats
@@ -329,11 +323,54 @@ public:
     double Given() const { return given_settled + given_not_settled; }
 };
 TAVORIN_BEAN_TYPES(TCommunalGivenStats)
-TAVORIN_STATS_BEAN(TZseieGlobalStats)
-TAVORIN_STATS_BEAN(TZseieEvidenceStats)
-TAVORIN_STATS_BEAN(TZseieZpZseieGlobalStats)
-TAVORIN_STATS_BEAN(TZseieZpZseieReceivedStats)
-TAVORIN_STATS_BEAN(TZseieZpZseieProcessedStats)
-TAVORIN_STATS_BEAN(TZseieZpZseieProducedStats)
-TAVORIN_STATS_BEAN(TZseieZpZseieGivenStats)
-TAVORIN_STATS_BEAN(TZseieCommunalStats)
+
+// What the electrical-equipment statistics cover: the scope (0 every live
+// department of the company, 1 the department alone), the period of the
+// cards and the entries' days, both included.
+struct TZseieStatsRange
+{
+    int scope = 1;
+    int company = 0;
+    int department = 0;
+    TPeriodPtr period;
+    QDate dateFrom;
+    QDate dateTo;
+};
+
+// A row of the electrical-equipment statistics: a waste code, a ZSEiE group
+// or kind (none when the entries name one the catalogue lacks) and up to four
+// masses (Mg), whose meaning each row type names.
+class TZseieStats : public TStats
+{
+public:
+    TZseiePtr zseie;
+    double mass1 = 0;
+    double mass2 = 0;
+    double mass3 = 0;
+    double mass4 = 0;
+};
+TAVORIN_BEAN_TYPES(TZseieStats)
+
+#define TAVORIN_ZSEIE_STATS_BEAN(T)                                                                                    \
+    class T : public TZseieStats                                                                                       \
+    {                                                                                                                  \
+    };                                                                                                                 \
+    TAVORIN_BEAN_TYPES(T)
+
+// received, given, processed, rest = received - given - processed
+TAVORIN_ZSEIE_STATS_BEAN(TZseieGlobalStats)
+// received from households, from other users; given, households, other users
+TAVORIN_ZSEIE_STATS_BEAN(TZseieEvidenceStats)
+// received, given, processed
+TAVORIN_ZSEIE_STATS_BEAN(TZseieZpZseieGlobalStats)
+// households from a collector, households from a user, other users from a
+// collector, other users from a user
+TAVORIN_ZSEIE_STATS_BEAN(TZseieZpZseieReceivedStats)
+// households, other users
+TAVORIN_ZSEIE_STATS_BEAN(TZseieZpZseieProcessedStats)
+// the produced mass; the waste code is the produced waste's
+TAVORIN_ZSEIE_STATS_BEAN(TZseieZpZseieProducedStats)
+// households, other users
+TAVORIN_ZSEIE_STATS_BEAN(TZseieZpZseieGivenStats)
+// collected from households, from other users; given, households, other users
+TAVORIN_ZSEIE_STATS_BEAN(TZseieCommunalStats)

@@ -9,6 +9,7 @@
 #include <vector>
 
 class TDbConnection;
+struct TZseieStatsRange;
 
 // The one data-access interface: every screen, cache and service that reads or
 // writes records outside the business facades calls one of its operations.
@@ -516,6 +517,23 @@ public:
     virtual void GetBilans(int company, int department, TBalanceList &result, int scope) = 0;
     virtual void GetBilansYear(TBalanceList &rows, int company, int scope, int department) = 0;
     virtual bool GetPeriodKeoCount(int company, int department, int scope, const TPeriodPtr &period) = 0;
+    // The electrical-equipment statistics (TStatisticsDao).
+    virtual void GetZseieBalanceStatList(int company, int department, TZseieBalanceStatList &result, bool withYears,
+                                         const TWasteCodePtr &wastecode, int scope) = 0;
+    virtual void GetZseieBalanceWasteCodeList(int company, int department, TWasteCodeList &result, int scope) = 0;
+    virtual void GetZseieGlobalStatsList(const TZseieStatsRange &range, TZseieGlobalStatsList &result) = 0;
+    virtual void GetZseieEvidenceStatsList(const TZseieStatsRange &range, TZseieEvidenceStatsList &result) = 0;
+    virtual void GetZseieZpZseieGlobalStats(const TZseieStatsRange &range, TZseieZpZseieGlobalStatsList &result) = 0;
+    virtual void GetZseieZpZseieReceivedStats(const TZseieStatsRange &range,
+                                              TZseieZpZseieReceivedStatsList &result) = 0;
+    virtual void GetZseieZpZseieProcessedStats(const TZseieStatsRange &range,
+                                               TZseieZpZseieProcessedStatsList &result) = 0;
+    virtual void GetZseieZpZseieProducedStats(const TZseieStatsRange &range,
+                                              TZseieZpZseieProducedStatsList &result) = 0;
+    virtual void GetZseieZpZseieGivenStats(const TZseieStatsRange &range, TZseieZpZseieGivenStatsList &result) = 0;
+    virtual void GetZseieCommuneInfoIds(int department, const TPeriodPtr &period, TCommuneInfoList &result) = 0;
+    virtual void GetZseieCommunalStats(const TZseieStatsRange &range, const TCommunePtr &commune,
+                                       TZseieCommunalStatsList &result) = 0;
     // The installation and contractor statistics (TStatisticsDao).
     virtual void GetAllPlantStats(int department, TAllPlantStatsList &result, const QDate &dateFrom,
                                   const QDate &dateTo) = 0;

@@ -404,6 +404,32 @@ public:
     TAVORIN_FORWARD(StatisticsDao, bool, GetPeriodKeoCount,
                     (int company, int department, int scope, const TPeriodPtr &period), company, department, scope,
                     period)
+    TAVORIN_FORWARD(StatisticsDao, void, GetZseieBalanceStatList,
+                    (int company, int department, TZseieBalanceStatList &result, bool withYears,
+                     const TWasteCodePtr &wastecode, int scope),
+                    company, department, result, withYears, wastecode, scope)
+    TAVORIN_FORWARD(StatisticsDao, void, GetZseieBalanceWasteCodeList,
+                    (int company, int department, TWasteCodeList &result, int scope), company, department, result,
+                    scope)
+    TAVORIN_FORWARD(StatisticsDao, void, GetZseieGlobalStatsList,
+                    (const TZseieStatsRange &range, TZseieGlobalStatsList &result), range, result)
+    TAVORIN_FORWARD(StatisticsDao, void, GetZseieEvidenceStatsList,
+                    (const TZseieStatsRange &range, TZseieEvidenceStatsList &result), range, result)
+    TAVORIN_FORWARD(StatisticsDao, void, GetZseieZpZseieGlobalStats,
+                    (const TZseieStatsRange &range, TZseieZpZseieGlobalStatsList &result), range, result)
+    TAVORIN_FORWARD(StatisticsDao, void, GetZseieZpZseieReceivedStats,
+                    (const TZseieStatsRange &range, TZseieZpZseieReceivedStatsList &result), range, result)
+    TAVORIN_FORWARD(StatisticsDao, void, GetZseieZpZseieProcessedStats,
+                    (const TZseieStatsRange &range, TZseieZpZseieProcessedStatsList &result), range, result)
+    TAVORIN_FORWARD(StatisticsDao, void, GetZseieZpZseieProducedStats,
+                    (const TZseieStatsRange &range, TZseieZpZseieProducedStatsList &result), range, result)
+    TAVORIN_FORWARD(StatisticsDao, void, GetZseieZpZseieGivenStats,
+                    (const TZseieStatsRange &range, TZseieZpZseieGivenStatsList &result), range, result)
+    TAVORIN_FORWARD(StatisticsDao, void, GetZseieCommuneInfoIds,
+                    (int department, const TPeriodPtr &period, TCommuneInfoList &result), department, period, result)
+    TAVORIN_FORWARD(StatisticsDao, void, GetZseieCommunalStats,
+                    (const TZseieStatsRange &range, const TCommunePtr &commune, TZseieCommunalStatsList &result), range,
+                    commune, result)
     TAVORIN_FORWARD(StatisticsDao, void, GetAllPlantStats,
                     (int department, TAllPlantStatsList &result, const QDate &dateFrom, const QDate &dateTo),
                     department, result, dateFrom, dateTo)

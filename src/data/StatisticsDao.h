@@ -4,6 +4,7 @@
 #include "BeanBase.h"
 
 class QDate;
+struct TZseieStatsRange;
 
 // Statistics of the register, installations, contractors and communes.
 //
@@ -38,6 +39,33 @@ public:
     void GetBilansYear(TBalanceList &rows, int company, int scope, int department);
     // Whether the scope keeps any register card in the period.
     bool GetPeriodKeoCount(int company, int department, int scope, const TPeriodPtr &period);
+
+    // Electrical equipment (StatisticsDaoZseie.cpp). The stock of each
+    // group: per period of the cached list its net movement (with
+    // `withYears`), and the opening stock with the movements after it (one
+    // waste code, or all when none; the opening stock and its date are filled
+    // only for one code).
+    void GetZseieBalanceStatList(int company, int department, TZseieBalanceStatList &result, bool withYears,
+                                 const TWasteCodePtr &wastecode, int scope);
+    // The waste codes of the stock, in order of Id.
+    void GetZseieBalanceWasteCodeList(int company, int department, TWasteCodeList &result, int scope);
+    // Rows of waste code and group, in that order, of the cards of the
+    // range's scope and period, entries within its days.
+    void GetZseieGlobalStatsList(const TZseieStatsRange &range, TZseieGlobalStatsList &result);
+    void GetZseieEvidenceStatsList(const TZseieStatsRange &range, TZseieEvidenceStatsList &result);
+    void GetZseieZpZseieGlobalStats(const TZseieStatsRange &range, TZseieZpZseieGlobalStatsList &result);
+    void GetZseieZpZseieReceivedStats(const TZseieStatsRange &range, TZseieZpZseieReceivedStatsList &result);
+    void GetZseieZpZseieProcessedStats(const TZseieStatsRange &range, TZseieZpZseieProcessedStatsList &result);
+    // By group, then produced waste code.
+    void GetZseieZpZseieProducedStats(const TZseieStatsRange &range, TZseieZpZseieProducedStatsList &result);
+    void GetZseieZpZseieGivenStats(const TZseieStatsRange &range, TZseieZpZseieGivenStatsList &result);
+    // The commune settings of the department and period with a live register
+    // card of a ZSEiE waste code.
+    void GetZseieCommuneInfoIds(int department, const TPeriodPtr &period, TCommuneInfoList &result);
+    // The collection point of the range's department (its scope is not
+    // used), of one commune or all (none).
+    void GetZseieCommunalStats(const TZseieStatsRange &range, const TCommunePtr &commune,
+                               TZseieCommunalStatsList &result);
 
     // Installations (StatisticsDaoPlants.cpp): processing from 2020 belongs
     // to the installation of its part number, before 2020 to its own.

@@ -114,12 +114,21 @@ TEST(FrameFactory, ScreensNotBuiltYetSaySo)
 {
     QWidget host;
     TFrameFactory factory(&host);
-    auto *frame = dynamic_cast<TUnavailableFrame *>(factory.MainFrame(370));
+    // a screen not built yet, whichever that is now
+    int missing = -1;
+    for (int number : FrameNumbers())
+        if (!RegisteredFrameCreator(number)) {
+            missing = number;
+            break;
+        }
+    ASSERT_GE(missing, 0);
+    auto *frame = dynamic_cast<TUnavailableFrame *>(factory.MainFrame(missing));
     ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->Number, 370);
+    EXPECT_EQ(frame->Number, missing);
     const auto *label = frame->findChild<QLabel *>(QStringLiteral("UnavailableLabel"));
     ASSERT_TRUE(label);
-    EXPECT_EQ(label->text(), QStringLiteral("Ekran nr 370 nie jest jeszcze dostępny w tej wersji programu."))
+    EXPECT_EQ(label->text(),
+              QStringLiteral("Ekran nr %1 nie jest jeszcze dostępny w tej wersji programu.").arg(missing))
         << "no inner class name";
 
     EXPECT_TRUE(dynamic_cast<TWelcomeFrame *>(factory.MainFrame(0)));

@@ -93,6 +93,8 @@ TEST_F(ShellTest, LeftButtonOpensItsPanelAndIsShownChecked)
         {2024, 14, QStringLiteral("Statystyki ZSEiE"), 370},
         {2024, 8, QStringLiteral("Usługi "), 20},
     };
+    // The ZSEiE statistics read the database this shell test has not.
+    UnavailablePanels({370});
     for (const Case &c : cases) {
         context = FullContext(c.year);
         ApplyContext();

@@ -33,6 +33,17 @@ int BasicsTest::Insert(QString sqlWithId)
     return id;
 }
 
+int BasicsTest::InsertRow(const char *table, const QString &assignments)
+{
+    QStringList columns{QStringLiteral("\"id\"")}, values{QStringLiteral("{id}")};
+    for (const QString &pair : assignments.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        columns << QLatin1Char('"') + pair.section(QLatin1Char('='), 0, 0).trimmed() + QLatin1Char('"');
+        values << pair.section(QLatin1Char('='), 1).trimmed();
+    }
+    return Insert(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                      .arg(QLatin1String(table), columns.join(QLatin1Char(',')), values.join(QLatin1Char(','))));
+}
+
 int BasicsTest::DepartmentRow(int company, int deleted)
 {
     return Insert(QStringLiteral("INSERT INTO \"department\" (\"id\", \"company_id\", \"name\", \"deleted\") "

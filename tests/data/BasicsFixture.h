@@ -35,6 +35,9 @@ protected:
     int NextFixtureId() { return m_nextId++; }
     // Runs an INSERT written with "{id}" for the new row's id and answers the id.
     int Insert(QString sqlWithId);
+    // A row of `table` from "column=value" pairs joined by ";" (values as SQL
+    // literals); answers its id.
+    int InsertRow(const char *table, const QString &assignments);
     // A department of the company.
     int DepartmentRow(int company = CompanyId, int deleted = 0);
     // For each table (MappedTables.h): a row with every column set but its

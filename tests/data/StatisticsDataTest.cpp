@@ -34,17 +34,7 @@ protected:
     int Period() const { return WorkingContext().CurrentPeriod->Id; }
     int Code(char letter) const { return m_code[letter - 'A']; }
 
-    // A row of `table` from "column=value" pairs joined by ";".
-    int Add(const char *table, const QString &assignments)
-    {
-        QStringList columns{QStringLiteral("\"id\"")}, values{QStringLiteral("{id}")};
-        for (const QString &pair : assignments.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            columns << QLatin1Char('"') + pair.section(QLatin1Char('='), 0, 0).trimmed() + QLatin1Char('"');
-            values << pair.section(QLatin1Char('='), 1).trimmed();
-        }
-        return Insert(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                          .arg(QLatin1String(table), columns.join(QLatin1Char(',')), values.join(QLatin1Char(','))));
-    }
+    int Add(const char *table, const QString &assignments) { return InsertRow(table, assignments); }
     int Card(const char *table, char code, int department = DepartmentId, int period = 0)
     {
         return Add(table, QStringLiteral("department_id=%1;period_id=%2;wastecode_id=%3;deleted=0")

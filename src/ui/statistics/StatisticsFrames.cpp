@@ -11,6 +11,7 @@
 #include "ProcessingStatsUnits.h"
 #include "WasteStatisticsMenuUnit.h"
 #include "WasteStatisticsUnit.h"
+#include "ZseieStatisticsUnits.h"
 
 QList<TAreaFrame> StatisticsFrames()
 {
@@ -46,5 +47,13 @@ QList<TAreaFrame> StatisticsFrames()
         {fnBdoCommunalStatsFrame, [] { return new TBdoCommunalStatsFrame; }},
         {fnCommunalStatisticsFrame, [] { return new TCommunalStatisticsFrame; }},
         {fnOZBStatisticsFrame, [] { return new TOZBStatisticsFrame; }},
+        {fnZseieStatisticsMenuFrame370, [] { return new TZseieStatisticsMenuFrame; }},
+        {fnZseieStatisticsMenuFrame376, [] { return new TZseieStatisticsMenuFrame; }},
+        {fnZseieStatisticsMenuFrame377, [] { return new TZseieStatisticsMenuFrame; }},
+        {fnGlobalZseieStatisticsFrame, [] { return new TGlobalZseieStatisticsFrame; }},
+        {fnBasicKeoZseieStatisticsFrame, [] { return new TBasicKeoZseieStatisticsFrame; }},
+        {fnKezZseieStatisticsFrame, [] { return new TKezZseieStatisticsFrame; }},
+        {fnPszokZseieStatisticsFrame, [] { return new TPszokZseieStatisticsFrame; }},
+        {fnZseieBalanceStatisticsFrame, [] { return new TZseieBalanceStatisticsFrame; }},
     };
 }

@@ -4,10 +4,12 @@
 #include "ComboUtils.h"
 #include "DataUnit.h"
 
+#include <QButtonGroup>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 
 int TStatsPageFrame::ScopeCompany() const
 {
@@ -46,4 +48,20 @@ void TStatsDateFilter::Reset()
 {
     LimitPickerToPeriod(DateFrom, 1);
     LimitPickerToPeriod(DateTo, 2);
+}
+
+QWidget *NewStatsScopeSwitch(QWidget *parent, QButtonGroup *group, QRadioButton *&company, QRadioButton *&department)
+{
+    auto *box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("FStatsType"));
+    auto *layout = new QHBoxLayout(box);
+    layout->setContentsMargins(4, 0, 4, 0);
+    company = new QRadioButton(QStringLiteral("Firma"), box);
+    department = new QRadioButton(QStringLiteral("Oddział"), box);
+    group->addButton(company, 0);
+    group->addButton(department, 1);
+    layout->addWidget(company);
+    layout->addWidget(department);
+    layout->addStretch();
+    return box;
 }

@@ -2,8 +2,10 @@
 
 #include "BaseFrameUnit.h"
 
+class QButtonGroup;
 class QDateEdit;
 class QPushButton;
+class QRadioButton;
 
 // A page of a statistics menu: the menu sets the scope before each load
 // (0 every live department of the current company, 1 the current department).
@@ -32,3 +34,7 @@ public:
 
     void Reset();
 };
+
+// The "Firma" (id 0) and "Oddział" (id 1) switch of a statistics menu in a
+// box of its own ("FStatsType"), its buttons put into `group`.
+QWidget *NewStatsScopeSwitch(QWidget *parent, QButtonGroup *group, QRadioButton *&company, QRadioButton *&department);

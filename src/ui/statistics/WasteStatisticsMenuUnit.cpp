@@ -5,25 +5,14 @@
 
 #include <QButtonGroup>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 TStatsMenuFrame::TStatsMenuFrame()
 {
-    auto *switchBox = new QWidget(MainPanel);
-    switchBox->setObjectName(QStringLiteral("FStatsType"));
-    auto *switchLayout = new QHBoxLayout(switchBox);
-    switchLayout->setContentsMargins(4, 0, 4, 0);
-    CompanyScope = new QRadioButton(QStringLiteral("Firma"), switchBox);
-    DepartmentScope = new QRadioButton(QStringLiteral("Oddział"), switchBox);
     m_statsType = new QButtonGroup(this);
-    m_statsType->addButton(CompanyScope, 0);
-    m_statsType->addButton(DepartmentScope, 1);
-    switchLayout->addWidget(CompanyScope);
-    switchLayout->addWidget(DepartmentScope);
-    switchLayout->addStretch();
+    QWidget *switchBox = NewStatsScopeSwitch(MainPanel, m_statsType, CompanyScope, DepartmentScope);
     static_cast<QVBoxLayout *>(MainPanel->layout())->insertWidget(0, switchBox);
     connect(m_statsType, &QButtonGroup::idClicked, this, [this] { StatsTypeClick(); });
 }

@@ -1,8 +1,6 @@
 // Every entry of the menus and every print button ("Drukuj...", "Wydruk",
 // "Generuj") of the screens they open, on every page, in the running program:
-// none may say that it is not available yet, but for the ones other work still
-// has to build, listed below (a listed one that is there now fails too, so
-// that the list shows what is left).
+// none may say that it is not available yet.
 #include "../ScreenFixture.h"
 #include "FramesUtils.h"
 #include "NavigationUnit.h"
@@ -18,18 +16,6 @@
 #include <QWidget>
 
 namespace {
-
-// What is not built yet, by the menu entry ("section › entry") or by its print
-// button ("section › entry › caption"), with the work that builds it.
-const struct
-{
-    const char *where;
-    const char *left; // the screen still missing and the issue that builds it
-} kNotYetAvailable[] = {
-    {"Komunalne › Statystyki ZSEiE", "377 ZSEiE statistics: issue 112"},
-    {"Zakład ZSEiE › Statystyki zakładu ZSEiE", "376 ZSEiE statistics: issue 112"},
-    {"Statystyki › Statystyki ZSEiE", "370 ZSEiE statistics: issue 112"},
-};
 
 bool PrintCaption(const QString &caption)
 {
@@ -143,20 +129,7 @@ TEST_F(PrintoutsAvailable, EveryMenuEntryAndPrintButtonIsThereButWhatIsStillToBe
     ReportPreviewHook = nullptr;
     EXPECT_GT(clicked, 10);
 
-    QStringList listed;
-    for (const auto &entry : kNotYetAvailable)
-        if (*entry.where)
-            listed << QString::fromUtf8(entry.where);
-    QStringList unexpected, builtMeanwhile;
-    for (const QString &where : notAvailable)
-        if (!listed.contains(where))
-            unexpected << where;
-    for (const QString &where : listed)
-        if (!notAvailable.contains(where))
-            builtMeanwhile << where;
-    EXPECT_TRUE(unexpected.isEmpty()) << "not available:\n" << unexpected.join('\n').toStdString();
-    EXPECT_TRUE(builtMeanwhile.isEmpty()) << "available now (take them off the list):\n"
-                                          << builtMeanwhile.join('\n').toStdString();
+    EXPECT_TRUE(notAvailable.isEmpty()) << "not available:\n" << notAvailable.join('\n').toStdString();
 }
 
 } // namespace

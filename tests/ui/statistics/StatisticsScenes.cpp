@@ -14,6 +14,7 @@
 #include "Scenes.h"
 #include "WarningDialogUnit.h"
 #include "WasteStatisticsMenuUnit.h"
+#include "ZseieStatisticsUnits.h"
 
 #include <QComboBox>
 #include <QRadioButton>
@@ -125,5 +126,31 @@ TAddScene communalStatistics{QStringLiteral("communal-statistics"), [](TMainForm
                                  if (menu)
                                      menu->MenuPager->setCurrentIndex(2);
                              }};
+
+// A page of the ZSEiE statistics of the whole company in 2018, whose plant
+// "Zakład ZSEiE Gniezno" keeps KEZSEiE cards, opened from one of its menus.
+void ShowZseiePage(TMainForm &form, const QString &section, const QString &button, int page)
+{
+    TContextComboBox *periods = form.Selectors()->PeriodComboBox;
+    if (periods->currentText() != QStringLiteral("2018"))
+        periods->Pick(periods->findText(QStringLiteral("2018")));
+    form.resize(1366, 698);
+    form.CloseAllChildFrames();
+    if (auto *menu = dynamic_cast<TZseieStatisticsMenuFrame *>(OpenFromMenu(form, section, button))) {
+        menu->CompanyScope->click();
+        menu->MenuPager->setCurrentIndex(page);
+    }
+}
+
+TAddScene zseieStatistics{QStringLiteral("zseie-statistics"), [](TMainForm &form) {
+                              ShowZseiePage(form, QStringLiteral("Statystyki"), QStringLiteral("Statystyki ZSEiE"), 0);
+                          }};
+TAddScene zseiePlantStatistics{QStringLiteral("zseie-statistics-plant"), [](TMainForm &form) {
+                                   ShowZseiePage(form, QStringLiteral("Zakład ZSEiE"),
+                                                 QStringLiteral("Statystyki zakładu ZSEiE"), 2);
+                               }};
+TAddScene zseieBalance{QStringLiteral("zseie-statistics-balance"), [](TMainForm &form) {
+                           ShowZseiePage(form, QStringLiteral("Komunalne"), QStringLiteral("Statystyki ZSEiE"), 4);
+                       }};
 
 } // namespace
