@@ -4,10 +4,11 @@
 // their parameters written as literals, each step committed. Both sides from
 // the attach to the last commit (isql-fb as a whole process, which also
 // starts its engine), on a fresh copy each, by the wall clock in turns over
-// nine rounds; bound: the program at most 0.75 times isql-fb, the median of
+// nine rounds; bound: the program at most 0.71 times isql-fb, the median of
 // the rounds' ratios (the program exits with 1 when it misses). Measured
 // 0.62-0.68 (isql-fb also starts its engine); with the update 30 % slower
-// (the slowdown probe) 0.78, which the former bound of 1.2 let through.
+// (the slowdown probe) 0.73-0.78, which the former bounds of 1.2 and 0.75
+// let through.
 
 #include "ApplicationSettingsUnit.h"
 #include "BenchBounds.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-constexpr double kBound = 0.75;
+constexpr double kBound = 0.71;
 
 // The program's connection to a database file, as at start-up.
 struct TProgramSession

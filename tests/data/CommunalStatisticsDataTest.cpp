@@ -38,24 +38,14 @@ protected:
     }
     int Period() const { return WorkingContext().CurrentPeriod->Id; }
 
-    // A row of `table` from "column=value" pairs joined by ";".
-    int Row(const char *table, const QString &assignments)
-    {
-        QStringList columns{QStringLiteral("\"id\"")}, values{QStringLiteral("{id}")};
-        for (const QString &pair : assignments.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            columns << QLatin1Char('"') + pair.section(QLatin1Char('='), 0, 0).trimmed() + QLatin1Char('"');
-            values << pair.section(QLatin1Char('='), 1).trimmed();
-        }
-        return Insert(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                          .arg(QLatin1String(table), columns.join(QLatin1Char(',')), values.join(QLatin1Char(','))));
-    }
     void CommuneEntry(int commune, int type, int period = 0)
     {
-        Row("commune_info", QStringLiteral("department_id=%1;period_id=%2;commune_id=%3;commune_type=%4;deleted=0")
-                                .arg(DepartmentId)
-                                .arg(period ? period : Period())
-                                .arg(commune)
-                                .arg(type));
+        InsertRow("commune_info",
+                  QStringLiteral("department_id=%1;period_id=%2;commune_id=%3;commune_type=%4;deleted=0")
+                      .arg(DepartmentId)
+                      .arg(period ? period : Period())
+                      .arg(commune)
+                      .arg(type));
     }
     struct TCardRow
     {
@@ -69,36 +59,37 @@ protected:
     };
     int Card(const TCardRow &c)
     {
-        return Row("keo", QStringLiteral("department_id=%1;period_id=%2;wastecode_id=%3;communal=%4;"
-                                         "communal_keo_type=%5;commune_id=%6;deleted=%7")
-                              .arg(c.department)
-                              .arg(c.period ? c.period : Period())
-                              .arg(c.code)
-                              .arg(c.communal)
-                              .arg(c.kind)
-                              .arg(c.commune)
-                              .arg(c.deleted));
+        return InsertRow("keo", QStringLiteral("department_id=%1;period_id=%2;wastecode_id=%3;communal=%4;"
+                                               "communal_keo_type=%5;commune_id=%6;deleted=%7")
+                                    .arg(c.department)
+                                    .arg(c.period ? c.period : Period())
+                                    .arg(c.code)
+                                    .arg(c.communal)
+                                    .arg(c.kind)
+                                    .arg(c.commune)
+                                    .arg(c.deleted));
     }
     int Entry(int card, int type, const char *date, const QString &more)
     {
-        return Row("keo_element", QStringLiteral("keo_id=%1;type=%2;date='%3';deleted=0;connected_type=0;%4")
-                                      .arg(card)
-                                      .arg(type)
-                                      .arg(QLatin1String(date), more));
+        return InsertRow("keo_element", QStringLiteral("keo_id=%1;type=%2;date='%3';deleted=0;connected_type=0;%4")
+                                            .arg(card)
+                                            .arg(type)
+                                            .arg(QLatin1String(date), more));
     }
     // A part of a transfer entry: its commune type, property kind and mass.
     void Part(int entry, int communeType, int kind, double mass, int deleted = 0)
     {
-        Row("communal_element", QStringLiteral("keo_element_id=%1;commune_type=%2;commune_kind=%3;mass=%4;deleted=%5")
-                                    .arg(entry)
-                                    .arg(communeType)
-                                    .arg(kind)
-                                    .arg(mass)
-                                    .arg(deleted));
+        InsertRow("communal_element",
+                  QStringLiteral("keo_element_id=%1;commune_type=%2;commune_kind=%3;mass=%4;deleted=%5")
+                      .arg(entry)
+                      .arg(communeType)
+                      .arg(kind)
+                      .arg(mass)
+                      .arg(deleted));
     }
     int Plant(const char *shortName)
     {
-        return Row("plant", QStringLiteral("shortname='%1';deleted=0").arg(QLatin1String(shortName)));
+        return InsertRow("plant", QStringLiteral("shortname='%1';deleted=0").arg(QLatin1String(shortName)));
     }
 
     void Register()
@@ -109,7 +100,7 @@ protected:
         CommuneEntry(Town, 1, m_2023); // the town's entry of another year does not count
         const int sorting = Plant("Sortownia");
         const int biogas = Plant("Biogazownia");
-        const int kpo = Row("kpo", QStringLiteral("deleted=0"));
+        const int kpo = InsertRow("kpo", QStringLiteral("deleted=0"));
 
         // The urban-rural commune: town and village by each entry's own type.
         const int mixed = Card({Mixed, m_mixed});
@@ -117,9 +108,9 @@ protected:
         Entry(mixed, 10, "2024-03-31 23:00:00", QStringLiteral("community_mass=2;commune_type=1;commune_kind=0"));
         Entry(mixed, 10, "2024-03-10", QStringLiteral("community_mass=4;commune_type=1;commune_kind=1"));
         Entry(mixed, 10, "2024-04-01", QStringLiteral("community_mass=4096;commune_type=0;commune_kind=0"));
-        Row("keo_element", QStringLiteral("keo_id=%1;type=10;date='2024-03-05';deleted=1;connected_type=0;"
-                                          "community_mass=8192;commune_type=0;commune_kind=0")
-                               .arg(mixed));
+        InsertRow("keo_element", QStringLiteral("keo_id=%1;type=10;date='2024-03-05';deleted=1;connected_type=0;"
+                                                "community_mass=8192;commune_type=0;commune_kind=0")
+                                     .arg(mixed));
         const int given = Entry(mixed, 7, "2024-03-06", QStringLiteral("given_mass=3"));
         Part(given, 0, 0, 1);
         Part(given, 1, 1, 2);

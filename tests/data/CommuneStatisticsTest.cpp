@@ -36,41 +36,31 @@ protected:
     int Period() const { return WorkingContext().CurrentPeriod->Id; }
     int Code(char letter) const { return m_code[letter - 'A']; }
 
-    int Row(const char *table, const QString &assignments)
-    {
-        QStringList columns{QStringLiteral("\"id\"")}, values{QStringLiteral("{id}")};
-        for (const QString &pair : assignments.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            columns << QLatin1Char('"') + pair.section(QLatin1Char('='), 0, 0).trimmed() + QLatin1Char('"');
-            values << pair.section(QLatin1Char('='), 1).trimmed();
-        }
-        return Insert(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                          .arg(QLatin1String(table), columns.join(QLatin1Char(',')), values.join(QLatin1Char(','))));
-    }
     // A communal card; `pszok` 1 for the collection point, 0 ordinary; a
     // commune of 0 leaves it NULL.
     int CommunalCard(char code, int commune, int pszok, int department = DepartmentId, int period = 0, int deleted = 0)
     {
-        return Row("keo", QStringLiteral("department_id=%1;period_id=%2;wastecode_id=%3;communal=-1;"
-                                         "communal_keo_type=%4;commune_id=%5;deleted=%6")
-                              .arg(department)
-                              .arg(period ? period : Period())
-                              .arg(Code(code))
-                              .arg(pszok)
-                              .arg(commune ? QString::number(commune) : QStringLiteral("NULL"))
-                              .arg(deleted));
+        return InsertRow("keo", QStringLiteral("department_id=%1;period_id=%2;wastecode_id=%3;communal=-1;"
+                                               "communal_keo_type=%4;commune_id=%5;deleted=%6")
+                                    .arg(department)
+                                    .arg(period ? period : Period())
+                                    .arg(Code(code))
+                                    .arg(pszok)
+                                    .arg(commune ? QString::number(commune) : QStringLiteral("NULL"))
+                                    .arg(deleted));
     }
     void Entry(int card, int type, double mass, int communeKind, const char *date = "2024-03-01", int deleted = 0)
     {
         const char *column = type == 10 ? "community_mass" : type == 7 ? "given_mass" : "received_mass";
-        Row("keo_element", QStringLiteral("keo_id=%1;type=%2;%3=%4;commune_kind=%5;date='%6';deleted=%7;"
-                                          "connected_type=0")
-                               .arg(card)
-                               .arg(type)
-                               .arg(QLatin1String(column))
-                               .arg(mass)
-                               .arg(communeKind)
-                               .arg(QLatin1String(date))
-                               .arg(deleted));
+        InsertRow("keo_element", QStringLiteral("keo_id=%1;type=%2;%3=%4;commune_kind=%5;date='%6';deleted=%7;"
+                                                "connected_type=0")
+                                     .arg(card)
+                                     .arg(type)
+                                     .arg(QLatin1String(column))
+                                     .arg(mass)
+                                     .arg(communeKind)
+                                     .arg(QLatin1String(date))
+                                     .arg(deleted));
     }
 
     static TCommunePtr Commune(int id)
@@ -150,8 +140,9 @@ TEST_F(CommuneStatistics, CommuneStatsSplitInhabitedUninhabitedAndCollectionPoin
 TEST_F(CommuneStatistics, LiquidWasteSumsPerContractorOverTheScopeAndCommune)
 {
     const auto contrahent = [this](const char *name) {
-        return Row("contrahent",
-                   QStringLiteral("company_id=%1;short_name='%2';deleted=0").arg(CompanyId).arg(QLatin1String(name)));
+        return InsertRow(
+            "contrahent",
+            QStringLiteral("company_id=%1;short_name='%2';deleted=0").arg(CompanyId).arg(QLatin1String(name)));
     };
     const int f1 = contrahent("ASENIZACJA");
     const int f2 = contrahent("OCZYSZCZALNIA");
@@ -166,21 +157,21 @@ TEST_F(CommuneStatistics, LiquidWasteSumsPerContractorOverTheScopeAndCommune)
         return list;
     });
     const auto card = [this](int department, int commune, int period = 0, int deleted = 0) {
-        return Row("ozb", QStringLiteral("department_id=%1;commune_id=%2;period_id=%3;deleted=%4")
-                              .arg(department)
-                              .arg(commune)
-                              .arg(period ? period : Period())
-                              .arg(deleted));
+        return InsertRow("ozb", QStringLiteral("department_id=%1;commune_id=%2;period_id=%3;deleted=%4")
+                                    .arg(department)
+                                    .arg(commune)
+                                    .arg(period ? period : Period())
+                                    .arg(deleted));
     };
     const auto entry = [this](int card, int contractor, int type, double mass, const char *date = "2024-03-01",
                               int deleted = 0) {
-        Row("ozb_element", QStringLiteral("ozb_id=%1;contrahent_id=%2;type=%3;mass=%4;date='%5';deleted=%6")
-                               .arg(card)
-                               .arg(contractor)
-                               .arg(type)
-                               .arg(mass)
-                               .arg(QLatin1String(date))
-                               .arg(deleted));
+        InsertRow("ozb_element", QStringLiteral("ozb_id=%1;contrahent_id=%2;type=%3;mass=%4;date='%5';deleted=%6")
+                                     .arg(card)
+                                     .arg(contractor)
+                                     .arg(type)
+                                     .arg(mass)
+                                     .arg(QLatin1String(date))
+                                     .arg(deleted));
     };
     const int x = card(DepartmentId, kCommuneX);
     entry(x, f1, 0, 1);

@@ -1,8 +1,8 @@
 // The pictures of the statistics: "Sortownia Swarzędz" in 2017, whose card
 // 7/2017/KEO holds an entry of every kind.
 #include "BeanGridUnit.h"
-#include "CommunalStatisticsUnit.h"
 #include "BeansCompanies.h"
+#include "CommunalStatisticsUnit.h"
 #include "ContextSelectorsUnit.h"
 #include "ContrahentStatsUnit.h"
 #include "DataUnit.h"
