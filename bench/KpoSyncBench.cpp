@@ -9,8 +9,9 @@
 // same process, in turns. Bounds, the median of seven rounds' ratios of the
 // client's time to the replay's (15 Dec 2026, cores 6-7 beside other builds,
 // two runs; the rounds swing widely, the replay's own time by 2.5 times):
-// - on the loopback at most 6.0 (measured 4.2 and 5.2: the excess is the
-//   client's requests, beans, stamps and log);
+// - on the loopback at most 5.5 (measured 4.2 and 5.2: the excess is the
+//   client's requests, beans, stamps and log; with the synchronisation 30 %
+//   slower 5.75 and 6.77, which the former bound of 6.0 let through once);
 // - with the sandbox answering each request after 30 ms (BDO's order of
 //   latency) at most 1.8 (measured 1.33 and 1.47; the client works while
 //   its later requests are out, which the sandbox's busy time hides): a
@@ -52,7 +53,7 @@ namespace {
 
 constexpr int kSyncCards = 5000;
 constexpr double kLatencyMs = 30;
-constexpr double kLoopbackBound = 6.0;
+constexpr double kLoopbackBound = 5.5;
 constexpr double kLatencyBound = 1.8;
 
 // The sender's cards of 2024: every tenth planned, the others approved, with

@@ -2,10 +2,11 @@
 // (`TDataDao::SumMobileFuelUsedForYear`: 500 vehicles burning 12 fuels each,
 // four intakes of each fuel in 2024, 24 000 intakes in all) against the bare
 // client fetching and decoding the intakes it sums, on one attachment, the two
-// in turns. The recount may take at most as long (the median of the rounds'
+// in turns. The recount may take at most 0.93 of it (the median of the rounds'
 // ratios of wall times; it took 0.79 of it on a machine others were building
 // on, 2.9 s against 1.6 s before its sums were found by the vehicle's index
-// alone, so 1.0 lets 30 % more miss); the program exits with 1 when it misses.
+// alone; 30 % slower it took 0.96-1.01, which the former bound of 1.0 let
+// through once); the program exits with 1 when it misses.
 // The grid's own filling of the rows is not timed: the bare client has no grid.
 
 #include "BeansCompanies.h"
@@ -32,7 +33,7 @@ constexpr int kFuels = 12;
 constexpr int kIntakes = 4;
 constexpr int kCompany = 199998;
 constexpr int kPeriod = 1000007; // 2024
-constexpr double kBound = 1.0;
+constexpr double kBound = 0.93;
 
 // Twelve fuels of their own; each vehicle links all of them.
 const char *kFillScript = R"SQL(SET TERM ^ ;
