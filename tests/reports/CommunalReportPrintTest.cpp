@@ -4,6 +4,7 @@
 #include "BeansCommunal.h"
 #include "BeansDictionaries.h"
 #include "CardPrintFixture.h"
+#include "DocExportUnit.h"
 #include "MainReportHost.h"
 #include "PrintCommunalReportUnit.h"
 #include "PrintReportUnit.h"
@@ -253,6 +254,57 @@ TEST_F(CommunalReportPrintTest, TheBdoFormSumsTheLinesOfAnInstallationPerCodeAnd
         EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << "\n" << text.toStdString();
     for (const char *apart : {"1,2500", "0,5000", "2,0000"})
         EXPECT_FALSE(text.contains(QLatin1String(apart))) << apart;
+}
+
+// The BDO form's lists of installations and of recovered codes, in the
+// preview and the document: each line on the tables its kind puts it on
+// (biodegradable apart; the packaging codes, other waste and construction
+// waste recovered each on their own).
+TEST_F(CommunalReportPrintTest, TheBdoFormPutsEachLineOnTheTablesOfItsKind)
+{
+    const int report = StoredReport(-1);
+    const struct
+    {
+        int code;
+        const char *mass;
+        int bio;
+        int construction;
+    } lines[] = {{4045, "4", -1, 0}, {3830, "6", 0, -1}};
+    for (const auto &line : lines)
+        Row(QStringLiteral("communal_report_element"),
+            QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mass\", \"manage_mass\", "
+                           "\"recycling_method_id\", \"type\", \"bio\", \"package\", \"construction\", "
+                           "\"manage_type\", \"deleted\""),
+            QStringLiteral("%1, %2, %3, %3, 4103, 1, %4, 0, %5, 1, 0")
+                .arg(report)
+                .arg(line.code)
+                .arg(QLatin1String(line.mass))
+                .arg(line.bio)
+                .arg(line.construction));
+    Printed(&RunBdoOOKReport, report);
+    const QStringList listed{QStringLiteral("code"), QStringLiteral("mass")};
+    const QStringList recovered{QStringLiteral("code"), QStringLiteral("collected_mass"),
+                                QStringLiteral("manage_mass")};
+    const struct
+    {
+        int n;
+        const QStringList &fields;
+        QStringList rows;
+    } tables[] = {
+        {2, listed, {QStringLiteral("15 01 01|12.5"), QStringLiteral("17 01 01|6"), QStringLiteral("20 03 01|80")}},
+        {3, listed, {QStringLiteral("20 02 01|4")}},
+        {7, recovered, {QStringLiteral("15 01 01|14|12.5"), QStringLiteral("20 02 01|0|4")}},
+        {8, recovered, {QStringLiteral("20 02 01|0|4")}},
+        {10, recovered, {QStringLiteral("17 01 01|0|6")}},
+    };
+    const std::vector<int> &order = Ook18DocQueryOrder();
+    for (const auto &table : tables) {
+        const auto position = std::find(order.begin(), order.end(), table.n) - order.begin();
+        ASSERT_LT(size_t(position), host.GetDocExport().DataSets.size()) << table.n;
+        TReportDataSet &doc = *host.GetDocExport().DataSets[size_t(position)];
+        doc.Open();
+        EXPECT_EQ(RowsText(doc, table.fields), table.rows) << table.n;
+    }
 }
 
 // The 2016 form of 2016 counts 0.52 of the mixed waste's sorting residues as
