@@ -11,8 +11,11 @@
 #include "ReportFrameworkUnit.h"
 #include "ReportHostUnit.h"
 
+#include <QHash>
 #include <QLocale>
+#include <algorithm>
 #include <functional>
+#include <map>
 
 QString OokTemplateName(TOokForm form)
 {
@@ -52,8 +55,12 @@ QString OokQueryResource(TOokForm form, int n, int year)
     if (n < 1 || n > 26 || n == 11 || n == 15)
         return {};
     if (form == TOokForm::Bdo) {
-        if (n == 2 || n == 3 || n == 7 || n == 20)
-            return QStringLiteral("SQL_BDO_OOK_") + number;
+        if (n == 2 || n == 3)
+            return QStringLiteral("SQL_BDO_OOK_2");
+        if (n == 7 || n == 8 || n == 10)
+            return QStringLiteral("SQL_BDO_OOK_7");
+        if (n == 20)
+            return QStringLiteral("SQL_BDO_OOK_20");
         if (n == 19)
             return year > 2020 ? QStringLiteral("SQL_BDO_OOK_19") : QStringLiteral("SQL_BDO_OOK_19_20");
     }
@@ -139,6 +146,129 @@ TOokLevelInputs ReadOokLevelInputs(TOokForm form, int year, int reportId, IRepor
     in.constructionCollected = OokNumber(*opened(first + 3), "mass_total");
     in.bioLandfilled = OokNumber(*opened(first + 4), "mass_total");
     return in;
+}
+
+// Some of a statement's rows under names of their own: one of the tables the
+// BDO form reads together.
+class TOokTableRows : public TReportDataSet
+{
+public:
+    explicit TOokTableRows(QStringList columns) : m_columns(std::move(columns)) {}
+
+    void Append(QVariantList row) { m_rows.push_back(std::move(row)); }
+
+    int RecordCount() const override { return int(m_rows.size()); }
+    QStringList FieldNames() const override { return m_columns; }
+    QVariant Value(int row, int field) const override { return m_rows.at(size_t(row)).value(field); }
+
+private:
+    QStringList m_columns;
+    std::vector<QVariantList> m_rows;
+};
+
+using TOokTables = std::map<int, std::shared_ptr<TReportDataSet>>;
+
+// Ascending with nulls first, as the engine sorts.
+int CompareOokKey(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return int(b.isNull()) - int(a.isNull());
+    const qlonglong x = a.toLongLong();
+    const qlonglong y = b.toLongLong();
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+// The installations' lists 2 (not biodegradable) and 3 (biodegradable) from
+// the statement's sums by ids: the sums of the same texts, code and method
+// summed into one row, sorted by code, installation and method.
+void AddOokInstallationRows(const TReportQuery &query, TOokTableRows &notBio, TOokTableRows &isBio)
+{
+    const QStringList columns = query.FieldNames();
+    const int mass = query.FieldIndex(QStringLiteral("mass"));
+    const int sortedBy[] = {query.FieldIndex(QStringLiteral("wastecode_id")),
+                            query.FieldIndex(QStringLiteral("plant_id")),
+                            query.FieldIndex(QStringLiteral("processing_symbol_id"))};
+    struct TRow
+    {
+        QString key;
+        QVariantList values;
+    };
+    std::vector<TRow> rows;
+    QHash<QString, size_t> rowOfKey;
+    for (int row = 0; row < query.RecordCount(); ++row) {
+        TRow line;
+        for (int field = 0; field < columns.size(); ++field) {
+            const QVariant value = query.Value(row, field);
+            line.values << value;
+            if (field != mass)
+                line.key += (value.isNull() ? QStringLiteral("\x1e") : value.toString()) + QLatin1Char('\x1f');
+        }
+        const auto found = rowOfKey.constFind(line.key);
+        if (found == rowOfKey.constEnd()) {
+            rowOfKey.insert(line.key, rows.size());
+            rows.push_back(std::move(line));
+            continue;
+        }
+        // SUM: nulls left out, null when every one is
+        QVariant &sum = rows[*found].values[mass];
+        const QVariant add = line.values.at(mass);
+        if (sum.isNull())
+            sum = add;
+        else if (!add.isNull())
+            sum = sum.toDouble() + add.toDouble();
+    }
+    std::sort(rows.begin(), rows.end(), [&](const TRow &a, const TRow &b) {
+        for (int field : sortedBy)
+            if (const int order = CompareOokKey(a.values.at(field), b.values.at(field)))
+                return order < 0;
+        return a.key < b.key;
+    });
+    const int bio = query.FieldIndex(QStringLiteral("bio"));
+    for (TRow &row : rows)
+        (row.values.at(bio).toInt() == 0 ? notBio : isBio).Append(std::move(row.values));
+}
+
+// The BDO form's tables that read the same processing lines, each statement
+// run once: the installations' lists 2 and 3, and the recovered codes 7
+// (packaging codes), 8 (other waste) and 10 (construction waste), each code
+// on the tables whose mass it has.
+TOokTables ReadBdoOokTables(int year, int reportId, IReportHost &host)
+{
+    TOokTables tables;
+    const auto installations = OokQuery(host, OokQueryResource(TOokForm::Bdo, 2, year), reportId);
+    installations->Open();
+    auto notBio = std::make_shared<TOokTableRows>(installations->FieldNames());
+    auto isBio = std::make_shared<TOokTableRows>(installations->FieldNames());
+    AddOokInstallationRows(*installations, *notBio, *isBio);
+    tables[2] = notBio;
+    tables[3] = isBio;
+
+    const auto recovered = OokQuery(host, OokQueryResource(TOokForm::Bdo, 7, year), reportId);
+    recovered->Open();
+    const QStringList columns{QStringLiteral("code"), QStringLiteral("description"), QStringLiteral("collected_mass"),
+                              QStringLiteral("manage_mass")};
+    const std::pair<int, const char *> parts[] = {{7, "packaging_mass"}, {8, "other_mass"}, {10, "construction_mass"}};
+    for (const auto &[n, massField] : parts) {
+        auto table = std::make_shared<TOokTableRows>(columns);
+        const int mass = recovered->FieldIndex(QLatin1String(massField));
+        for (int row = 0; row < recovered->RecordCount(); ++row)
+            if (recovered->Value(row, mass).toDouble() > 0)
+                table->Append({recovered->Value(row, 0), recovered->Value(row, 1), recovered->Value(row, 2),
+                               recovered->Value(row, mass)});
+        tables[n] = table;
+    }
+    return tables;
+}
+
+// The data set of query n: a table read together with others, else the
+// query's own.
+std::shared_ptr<TReportDataSet> OokDataSet(const TOokTables &tables, TOokForm form, int n, int year, int reportId,
+                                           IReportHost &host)
+{
+    const auto table = tables.find(n);
+    if (table != tables.end())
+        return table->second;
+    return OokQuery(host, OokQueryResource(form, n, year), reportId);
 }
 
 // A DOC data set made of a query's rows when the export opens it: a preview
@@ -236,12 +366,12 @@ void SetOok16DocDataSets(TOokForm form, int year, int reportId, IReportHost &hos
 // The DOC data sets of the 2018 and BDO forms: the queries in their DOC
 // order, each from the resource the printout takes (the BDO form's own 2, 3,
 // 7, 19 and 20: a document must not show other figures than its preview).
-void SetOok18DocDataSets(TOokForm form, int year, int reportId, IReportHost &host)
+void SetOok18DocDataSets(TOokForm form, int year, int reportId, IReportHost &host, const TOokTables &tables = {})
 {
     TfrxDOCExport &doc = host.GetDocExport();
     doc.FreeDataSets();
     for (int n : Ook18DocQueryOrder())
-        doc.DataSets.push_back(OokQuery(host, OokQueryResource(form, n, year), reportId));
+        doc.DataSets.push_back(OokDataSet(tables, form, n, year, reportId, host));
     AttachOok16MassFormat(doc);
 }
 
@@ -265,13 +395,14 @@ void PrintOokWithLevels(TOokForm form, const int (&queries)[N], TOOK16ReportPara
     flow.LoadTemplate(OokTemplateName(form));
     const bool form16 = form == TOokForm::Ook16 || form == TOokForm::Ook16Zero;
     flow.SetDocTemplate(form16 ? OokTemplateName(form) + QStringLiteral(".rtf") : QStringLiteral("ook_18.rtf"));
+    // the document shares these tables with the preview
+    const TOokTables tables = form == TOokForm::Bdo ? ReadBdoOokTables(year, reportId, host) : TOokTables{};
     if (form16)
         SetOok16DocDataSets(form, year, reportId, host);
     else
-        SetOok18DocDataSets(form, year, reportId, host);
+        SetOok18DocDataSets(form, year, reportId, host, tables);
     for (int n : queries)
-        report.SetDataSet(QStringLiteral("IBXQuery%1").arg(n),
-                          OokQuery(host, OokQueryResource(form, n, year), reportId));
+        report.SetDataSet(QStringLiteral("IBXQuery%1").arg(n), OokDataSet(tables, form, n, year, reportId, host));
     FillStandardReportVariables(report);
     report.SetVariable(QStringLiteral("communal_report_id"), reportId);
     const TOokLevels levels = OokLevels(form, year, ReadOokLevelInputs(form, year, reportId, host));

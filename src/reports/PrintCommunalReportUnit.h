@@ -18,7 +18,8 @@ enum class TOokForm { Ook16, Ook16Zero, Ook18, Bdo };
 QString OokTemplateName(TOokForm form);
 // The resource of query n (1-based) of the form for a report of that year;
 // empty for the queries the form does not print (11 and 15 of the 2018 and
-// BDO forms, and numbers outside the form).
+// BDO forms, and numbers outside the form). The BDO form reads its tables 2
+// and 3 from one statement, and 7, 8 and 10 from another.
 QString OokQueryResource(TOokForm form, int n, int year);
 // The query numbers of the 2018 and BDO forms in the order of their DOC
 // data sets.
