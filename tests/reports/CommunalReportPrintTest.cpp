@@ -549,6 +549,64 @@ TEST_F(ContractsStatementPrintTest, TheLiquidWasteAnnexOf2023ShowsTheOwnersAddre
     KeepFirstPage(shown.back(), QStringLiteral("ookz_23"));
 }
 
+// Both lists in the owners' order of the database's Polish collation: a
+// letter with a diacritic after its base, small before capital, a space
+// before a hyphen, numbers as texts.
+TEST_F(ContractsStatementPrintTest, TheListsFollowTheOwnersInPolishOrder)
+{
+    UsePeriod(QStringLiteral("2022"));
+    const char *const sorted[] = {"\"Eko\" Sp.",
+                                  "abc",
+                                  "Abc",
+                                  "ABC",
+                                  "az",
+                                  "Ąa",
+                                  "ąb",
+                                  "b",
+                                  "cz",
+                                  "ćma",
+                                  "eko sp.",
+                                  "Eko Sp.",
+                                  "ez",
+                                  "ęa",
+                                  "Jan Kowalski",
+                                  "Jan Kowalski 10",
+                                  "Jan Kowalski 9",
+                                  "Jan-Kowalski",
+                                  "JanKowalski",
+                                  "Lukasz",
+                                  "lz",
+                                  "łą",
+                                  "Łukasz",
+                                  "nz",
+                                  "ń",
+                                  "oz",
+                                  "Ó",
+                                  "sz",
+                                  "Śmieć",
+                                  "zz",
+                                  "Źdźbło",
+                                  "Żaba"};
+    QStringList expected;
+    for (const char *name : sorted)
+        expected << QString::fromUtf8(name);
+    // signed from the last name to the first; every second one also ended
+    for (int n = int(expected.size()) - 1; n >= 0; --n)
+        Contract(expected[n], QStringLiteral("'2022-02-01'"),
+                 n % 2 ? QStringLiteral("'2022-03-01'") : QStringLiteral("NULL"), true, QString());
+    Printed(0, true);
+    QStringList ended;
+    for (int n = 1; n < int(expected.size()); n += 2)
+        ended << expected[n];
+    const QStringList name{QStringLiteral("longname")};
+    TfrxDOCExport &doc = host.GetDocExport();
+    ASSERT_EQ(doc.DataSets.size(), 3u);
+    doc.DataSets[1]->Open();
+    EXPECT_EQ(RowsText(*doc.DataSets[1], name), expected);
+    doc.DataSets[2]->Open();
+    EXPECT_EQ(RowsText(*doc.DataSets[2], name), ended);
+}
+
 // The main window's report host that counts the statements its printouts run.
 class TStatementCountingHost : public TMainReportHost
 {
