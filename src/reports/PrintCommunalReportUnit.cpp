@@ -11,11 +11,13 @@
 #include "ReportFrameworkUnit.h"
 #include "ReportHostUnit.h"
 
+#include <QCollator>
 #include <QHash>
 #include <QLocale>
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <tuple>
 
 QString OokTemplateName(TOokForm form)
 {
@@ -276,9 +278,9 @@ std::shared_ptr<TReportDataSet> OokDataSet(const TOokTables &tables, TOokForm fo
 class TCommunalDocRowsSet : public TMemoryDataSet
 {
 public:
-    using TFill = std::function<void(TReportQuery &query, TMemoryDataSet &rows)>;
+    using TFill = std::function<void(TReportDataSet &query, TMemoryDataSet &rows)>;
 
-    TCommunalDocRowsSet(std::shared_ptr<TReportQuery> query, TFill fill)
+    TCommunalDocRowsSet(std::shared_ptr<TReportDataSet> query, TFill fill)
         : m_query(std::move(query)), m_fill(std::move(fill))
     {}
 
@@ -292,7 +294,7 @@ public:
     }
 
 private:
-    std::shared_ptr<TReportQuery> m_query;
+    std::shared_ptr<TReportDataSet> m_query;
     TFill m_fill;
 };
 
@@ -304,7 +306,7 @@ private:
 std::shared_ptr<TMemoryDataSet> Ook16InstallationRows(std::shared_ptr<TReportQuery> source, bool withStorage,
                                                       bool pszok = false)
 {
-    auto rows = std::make_shared<TCommunalDocRowsSet>(std::move(source), [withStorage, pszok](TReportQuery &query,
+    auto rows = std::make_shared<TCommunalDocRowsSet>(std::move(source), [withStorage, pszok](TReportDataSet &query,
                                                                                               TMemoryDataSet &rows) {
         auto field = [&](int row, const char *name) { return query.Value(row, query.FieldIndex(QLatin1String(name))); };
         QVariant previousPlant = -1;
@@ -532,10 +534,60 @@ QString OokzTemplateName(int year)
 
 namespace {
 
-// The rows of one list for the DOC form: number, name, property address.
-std::shared_ptr<TMemoryDataSet> OokzDocRows(std::shared_ptr<TReportQuery> source)
+// A list's rows sorted by the owner's name in Polish order (the engine's
+// collation: letters with diacritics after their bases, small before
+// capital; no name first), then by contract and address.
+std::shared_ptr<TReportDataSet> SortedOokzRows(TReportQuery &query)
 {
-    auto rows = std::make_shared<TCommunalDocRowsSet>(std::move(source), [](TReportQuery &query, TMemoryDataSet &rows) {
+    query.Open();
+    QCollator collator(QLocale(QLocale::Polish, QLocale::Poland));
+    collator.setCaseSensitivity(Qt::CaseSensitive);
+    const int owner = query.FieldIndex(QStringLiteral("owner_name"));
+    const int contract = query.FieldIndex(QStringLiteral("contract_id"));
+    const int address = query.FieldIndex(QStringLiteral("address_id"));
+    struct TOrder
+    {
+        int row;
+        bool noName;
+        QCollatorSortKey name;
+        qlonglong contract;
+        qlonglong address;
+    };
+    std::vector<TOrder> order;
+    order.reserve(size_t(query.RecordCount()));
+    for (int row = 0; row < query.RecordCount(); ++row) {
+        const QVariant name = query.Value(row, owner);
+        // the engine compares names without their trailing spaces
+        QString text = name.toString();
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        order.push_back({row, name.isNull(), collator.sortKey(text), query.Value(row, contract).toLongLong(),
+                         query.Value(row, address).toLongLong()});
+    }
+    std::sort(order.begin(), order.end(), [](const TOrder &a, const TOrder &b) {
+        if (a.noName != b.noName)
+            return a.noName;
+        if (const int names = a.name.compare(b.name))
+            return names < 0;
+        return std::tie(a.contract, a.address) < std::tie(b.contract, b.address);
+    });
+    auto rows = std::make_shared<TOokTableRows>(query.FieldNames());
+    const int columns = int(query.FieldNames().size());
+    for (const TOrder &line : order) {
+        QVariantList values;
+        for (int field = 0; field < columns; ++field)
+            values << query.Value(line.row, field);
+        rows->Append(std::move(values));
+    }
+    query.Close();
+    return rows;
+}
+
+// The rows of one list for the DOC form: number, name, property address.
+std::shared_ptr<TMemoryDataSet> OokzDocRows(std::shared_ptr<TReportDataSet> source)
+{
+    auto rows = std::make_shared<TCommunalDocRowsSet>(std::move(source), [](TReportDataSet &query,
+                                                                            TMemoryDataSet &rows) {
         auto field = [&](int row, const char *name) {
             return query.Value(row, query.FieldIndex(QLatin1String(name))).toString();
         };
@@ -581,10 +633,11 @@ void PrintOokzForm(TOOKZReportParameter &parameter, IReportHost &host)
             q->SetParamValue(QLatin1String(name), value);
         return q;
     };
-    const auto signedQuery = query("SQL_OOKZ1");
-    const auto endedQuery = query("SQL_OOKZ2");
-    report.SetDataSet(QStringLiteral("Signed"), signedQuery);
-    report.SetDataSet(QStringLiteral("Ended"), endedQuery);
+    // the document shares the lists of the preview
+    const auto signedRows = SortedOokzRows(*query("SQL_OOKZ1"));
+    const auto endedRows = SortedOokzRows(*query("SQL_OOKZ2"));
+    report.SetDataSet(QStringLiteral("Signed"), signedRows);
+    report.SetDataSet(QStringLiteral("Ended"), endedRows);
     FillStandardReportVariables(report);
     report.SetVariable(QStringLiteral("topic"), topic);
     report.SetVariable(QStringLiteral("report_year"), year);
@@ -596,7 +649,7 @@ void PrintOokzForm(TOOKZReportParameter &parameter, IReportHost &host)
     topicSet->Open();
     topicSet->AppendRow({topic});
     TfrxDOCExport &doc = host.GetDocExport();
-    doc.DataSets = {topicSet, OokzDocRows(query("SQL_OOKZ1")), OokzDocRows(query("SQL_OOKZ2"))};
+    doc.DataSets = {topicSet, OokzDocRows(signedRows), OokzDocRows(endedRows)};
     flow.Output(QString(), false);
     flow.Finish();
 }
