@@ -10,6 +10,7 @@
 #include "ReportFormat.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportHostUnit.h"
+#include "SlowdownProbe.h"
 
 #include <QCollator>
 #include <QHash>
@@ -230,36 +231,52 @@ void AddOokInstallationRows(const TReportQuery &query, TOokTableRows &notBio, TO
         (row.values.at(bio).toInt() == 0 ? notBio : isBio).Append(std::move(row.values));
 }
 
-// The BDO form's tables that read the same processing lines, each statement
-// run once: the installations' lists 2 and 3, and the recovered codes 7
-// (packaging codes), 8 (other waste) and 10 (construction waste), each code
-// on the tables whose mass it has.
-TOokTables ReadBdoOokTables(int year, int reportId, IReportHost &host)
-{
-    TOokTables tables;
-    const auto installations = OokQuery(host, OokQueryResource(TOokForm::Bdo, 2, year), reportId);
-    installations->Open();
-    auto notBio = std::make_shared<TOokTableRows>(installations->FieldNames());
-    auto isBio = std::make_shared<TOokTableRows>(installations->FieldNames());
-    AddOokInstallationRows(*installations, *notBio, *isBio);
-    tables[2] = notBio;
-    tables[3] = isBio;
+} // namespace
 
-    const auto recovered = OokQuery(host, OokQueryResource(TOokForm::Bdo, 7, year), reportId);
-    recovered->Open();
+TBdoOokTables ShapeBdoOokTables(TReportQuery &installations, TReportQuery &recovered)
+{
+    SLOWDOWN_PROBE("ShapeBdoOokTables");
+    TBdoOokTables tables;
+    installations.Open();
+    auto notBio = std::make_shared<TOokTableRows>(installations.FieldNames());
+    auto isBio = std::make_shared<TOokTableRows>(installations.FieldNames());
+    AddOokInstallationRows(installations, *notBio, *isBio);
+    tables.installations = notBio;
+    tables.bioInstallations = isBio;
+
+    recovered.Open();
     const QStringList columns{QStringLiteral("code"), QStringLiteral("description"), QStringLiteral("collected_mass"),
                               QStringLiteral("manage_mass")};
-    const std::pair<int, const char *> parts[] = {{7, "packaging_mass"}, {8, "other_mass"}, {10, "construction_mass"}};
-    for (const auto &[n, massField] : parts) {
-        auto table = std::make_shared<TOokTableRows>(columns);
-        const int mass = recovered->FieldIndex(QLatin1String(massField));
-        for (int row = 0; row < recovered->RecordCount(); ++row)
-            if (recovered->Value(row, mass).toDouble() > 0)
-                table->Append({recovered->Value(row, 0), recovered->Value(row, 1), recovered->Value(row, 2),
-                               recovered->Value(row, mass)});
-        tables[n] = table;
+    const std::pair<std::shared_ptr<TReportDataSet> TBdoOokTables::*, const char *> parts[] = {
+        {&TBdoOokTables::packaging, "packaging_mass"},
+        {&TBdoOokTables::other, "other_mass"},
+        {&TBdoOokTables::construction, "construction_mass"}};
+    for (const auto &[table, massField] : parts) {
+        auto rows = std::make_shared<TOokTableRows>(columns);
+        const int mass = recovered.FieldIndex(QLatin1String(massField));
+        for (int row = 0; row < recovered.RecordCount(); ++row)
+            if (recovered.Value(row, mass).toDouble() > 0)
+                rows->Append({recovered.Value(row, 0), recovered.Value(row, 1), recovered.Value(row, 2),
+                              recovered.Value(row, mass)});
+        tables.*table = rows;
     }
     return tables;
+}
+
+namespace {
+
+// The BDO form's tables that read the same processing lines, each statement
+// run once, by their query numbers.
+TOokTables ReadBdoOokTables(int year, int reportId, IReportHost &host)
+{
+    const auto installations = OokQuery(host, OokQueryResource(TOokForm::Bdo, 2, year), reportId);
+    const auto recovered = OokQuery(host, OokQueryResource(TOokForm::Bdo, 7, year), reportId);
+    const TBdoOokTables tables = ShapeBdoOokTables(*installations, *recovered);
+    return {{2, tables.installations},
+            {3, tables.bioInstallations},
+            {7, tables.packaging},
+            {8, tables.other},
+            {10, tables.construction}};
 }
 
 // The data set of query n: a table read together with others, else the
@@ -532,13 +549,9 @@ QString OokzTemplateName(int year)
     return year > 2022 ? QStringLiteral("ookz_23") : QStringLiteral("ookz");
 }
 
-namespace {
-
-// A list's rows sorted by the owner's name in Polish order (the engine's
-// collation: letters with diacritics after their bases, small before
-// capital; no name first), then by contract and address.
 std::shared_ptr<TReportDataSet> SortedOokzRows(TReportQuery &query)
 {
+    SLOWDOWN_PROBE("SortedOokzRows");
     query.Open();
     QCollator collator(QLocale(QLocale::Polish, QLocale::Poland));
     collator.setCaseSensitivity(Qt::CaseSensitive);
@@ -582,6 +595,8 @@ std::shared_ptr<TReportDataSet> SortedOokzRows(TReportQuery &query)
     query.Close();
     return rows;
 }
+
+namespace {
 
 // The rows of one list for the DOC form: number, name, property address.
 std::shared_ptr<TMemoryDataSet> OokzDocRows(std::shared_ptr<TReportDataSet> source)

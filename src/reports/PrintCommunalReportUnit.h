@@ -4,9 +4,12 @@
 
 #include <QDate>
 #include <QString>
+#include <memory>
 #include <vector>
 
 class IReportHost;
+class TReportDataSet;
+class TReportQuery;
 
 // The printouts of a stored communal report: the 2016 form, its zero report,
 // the 2018 form and the yearly form filed with BDO. Each reads the report by
@@ -58,6 +61,21 @@ TOokLevels OokLevels(TOokForm form, int year, const TOokLevelInputs &in);
 // A mass with three decimals and thousands separators.
 QString FormatOok16Mass(double mass);
 
+// The BDO form's tables that read its processing lines, from the rows of the
+// two statements that read them (OokQueryResource of 2 and of 7), each opened
+// here: the installations' lists summed per texts, code and method and
+// sorted by code, installation and method; the recovered codes each on the
+// tables whose mass it has.
+struct TBdoOokTables
+{
+    std::shared_ptr<TReportDataSet> installations;    // 2: not biodegradable
+    std::shared_ptr<TReportDataSet> bioInstallations; // 3: biodegradable
+    std::shared_ptr<TReportDataSet> packaging;        // 7: the codes 15 and 20 recovered
+    std::shared_ptr<TReportDataSet> other;            // 8: other waste recovered
+    std::shared_ptr<TReportDataSet> construction;     // 10: construction waste
+};
+TBdoOokTables ShapeBdoOokTables(TReportQuery &installations, TReportQuery &recovered);
+
 // The print routines of the 2016 form and its zero report, the 2018 form and
 // the BDO form.
 void PrintOok16Form(TOOK16ReportParameter &parameter, IReportHost &host);
@@ -78,6 +96,11 @@ struct TOokzPeriod
     QString kindWord; // "kwartalnego", "półrocznego", "rocznego"
 };
 TOokzPeriod OokzPeriod(int periodPart, int year, const QDate &today);
+// A list's rows (SQL_OOKZ1, SQL_OOKZ2) sorted by the owner's name in the
+// database's Polish order (letters with diacritics after their bases, small
+// before capital; no name first), then by contract and address; opens the
+// query and closes it.
+std::shared_ptr<TReportDataSet> SortedOokzRows(TReportQuery &query);
 QString OokzTopic(int periodPart, bool keo, int year);
 QString OokzTemplateName(int year);
 void PrintOokzForm(TOOKZReportParameter &parameter, IReportHost &host);
