@@ -11,8 +11,11 @@
 //   processing lines, sortings and residues read by the statements of the
 //   form and of its levels) and "Załącznik" (the commune's contracts signed
 //   and ended in the half-year, of 20 000 properties), each the time the
-//   print routine's statements took on the program's connection, against the
-//   bare client fetching the rows they read, once each.
+//   print routine's statements took on the program's connection, with the
+//   functions that read statements for several tables and shape their rows
+//   (the BDO form's installations and recovered codes, the annex's sorted
+//   lists) timed whole, against the bare client fetching the rows they read,
+//   once each.
 
 #include "ApplicationSettingsUnit.h"
 #include "BdoCommunalReportRules.h"
@@ -31,6 +34,8 @@
 #include "TestDb.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QSet>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -45,16 +50,19 @@ constexpr int kCommune = 2860;
 constexpr double kRecountBound = 1.25;
 // Recounts and fetches a round, in turns.
 constexpr int kRecountTurns = 2;
-// The printout's statements, about 1.25 times their figures (release, cores
-// 6-7, load 26-41): "Generuj" 2.44, 2.35, 2.44 (2.81-3.33 while every
-// printout prepared its eighteen statements again, the connection's queries
-// keeping 16; 12.0 and 12.1 while its statements grouped every processing
-// line by the long texts of its code and installation); "Załącznik" 2.82,
-// 3.11, 2.70 (4.2-5.35 while the document's lists were read with the
-// preview's). The old bounds, 3.9 and 6.3, sat over the highest figures: the
-// statements 30 % slower reached 3.77 and 6.4 from the usual 2.9 and 4.6.
-constexpr double kGenerateBound = 3.0;
-constexpr double kAnnexBound = 3.4;
+// The printout's statements (release, cores 6-7, load 2.3-3.2): "Generuj"
+// 1.06, 1.06, 1.03, 1.05, "Załącznik" 1.33, 1.32, 1.34, 1.32 since the form
+// reads its processing lines for the installations' lists in one statement
+// and for the recovered codes in another, summing and splitting them in the
+// program (1.65-1.85 at load 1-11 with nine statements; 2.35-2.56 at load
+// 26-41), and the annex sorts its lists by the owners' names in the program
+// (1.88-2.06 while the engine sorted them; 2.70-3.11 at load 26-41). The
+// bounds sit under 1.25 times those figures and under the figures with
+// `TDbReportQueryRunner::RunQuery` 30 % slower (1.33-1.39 and 1.66-1.67),
+// `ShapeBdoOokTables` (1.26-1.29) and `SortedOokzRows` (1.72-1.80); under
+// heavy load the figures rise (the former ones by about 1.45 times).
+constexpr double kGenerateBound = 1.2;
+constexpr double kAnnexBound = 1.5;
 // The printouts and bare fetches a round, in turns.
 constexpr int kPrintoutTurns = 3;
 
@@ -274,7 +282,10 @@ BENCHMARK(BM_RecountReport)->Unit(benchmark::kMillisecond)->UseManualTime()->Ite
 
 // The main window's report host whose statements are timed: what the print
 // routine's queries took on the program's connection (the statement, its
-// fetch and the values), the template and the pages left out.
+// fetch and the values), the template and the pages left out. The statements
+// of a function that reads them and shapes their rows for several tables are
+// left out there: that function is timed whole, run again on the same
+// statements with the values the printout gave them.
 class TTimedReportHost : public TMainReportHost
 {
 public:
@@ -282,6 +293,35 @@ public:
 
     TRunTimes spent;
     std::size_t rows = 0;
+
+    // Resets the times and the rows; the statements of these resources are
+    // timed apart.
+    void Start(std::initializer_list<const char *> apart)
+    {
+        spent = {};
+        rows = 0;
+        m_apart.clear();
+        for (const char *resource : apart)
+            m_apart.insert(CreateResourceQuery(QLatin1String(resource))->Sql());
+    }
+
+    // The resource's statement with the values the printout gave it last.
+    std::shared_ptr<TReportQuery> Again(const char *resource)
+    {
+        auto query = CreateResourceQuery(QLatin1String(resource));
+        const QVariantMap values = m_values.value(query->Sql());
+        for (auto value = values.begin(); value != values.end(); ++value)
+            query->SetParamValue(value.key(), value.value());
+        return query;
+    }
+
+    // The whole time of work that runs statements apart.
+    template <typename F> void TimeApart(F &&work)
+    {
+        m_counting = false;
+        spent += TimeRun(std::forward<F>(work));
+        m_counting = true;
+    }
 
 protected:
     IReportQueryRunner *QueryRunner() override
@@ -300,39 +340,56 @@ private:
         TQueryResult RunQuery(const QString &sql, const QVariantMap &params) override
         {
             TQueryResult result;
-            host->spent += TimeRun([&] { result = inner->RunQuery(sql, params); });
-            host->rows += result.rows.size();
+            const TRunTimes times = TimeRun([&] { result = inner->RunQuery(sql, params); });
+            if (host->m_counting) {
+                if (!host->m_apart.contains(sql))
+                    host->spent += times;
+                host->rows += result.rows.size();
+                host->m_values[sql] = params;
+            }
             return result;
         }
     } m_timed;
+
+    bool m_counting = true;
+    QSet<QString> m_apart;
+    QHash<QString, QVariantMap> m_values;
 };
 
 // "Generuj" and "Załącznik" of the report, each printed to the preview (a
-// preview that shows nothing); answers the time of each one's statements.
+// preview that shows nothing); answers the time of each one's statements and
+// of the functions that shape the rows of several tables.
 TPartTimes PrintoutQueries(TTimedReportHost &host, benchmark::State &state)
 {
     TPartTimes times;
-    host.spent = {};
-    host.rows = 0;
+    host.Start({"SQL_BDO_OOK_2", "SQL_BDO_OOK_7"});
     TOOK16ReportParameter report;
     report.CommunalReport = std::make_shared<TCommunalReport>();
     report.CommunalReport->Id = kReportId;
     PrintBdoOokForm(report, host);
+    const auto installations = host.Again("SQL_BDO_OOK_2");
+    const auto recovered = host.Again("SQL_BDO_OOK_7");
+    TBdoOokTables tables;
+    host.TimeApart([&] { tables = ShapeBdoOokTables(*installations, *recovered); });
     times.push_back(host.spent);
     // 2 000 processing lines are read by several statements, grouped.
-    if (host.rows < 100)
+    if (host.rows < 100 || tables.installations->RecordCount() == 0)
         state.SkipWithError("the form reads no processing lines");
-    host.spent = {};
-    host.rows = 0;
+    host.Start({"SQL_OOKZ1", "SQL_OOKZ2"});
     TOOKZReportParameter annex;
     annex.PeriodPart = 4;
     annex.Keo = true;
     annex.CommuneInfo = std::make_shared<TCommune>();
     annex.CommuneInfo->Id = kCommune;
     PrintOokzForm(annex, host);
+    const auto signedList = host.Again("SQL_OOKZ1");
+    const auto endedList = host.Again("SQL_OOKZ2");
+    std::size_t sorted = 0;
+    host.TimeApart(
+        [&] { sorted = SortedOokzRows(*signedList)->RecordCount() + SortedOokzRows(*endedList)->RecordCount(); });
     times.push_back(host.spent);
-    // The preview's lists, signed and ended (the document reads its own when made).
-    if (host.rows < std::size_t(kProperties / 4))
+    // The lists, signed and ended, which the preview and the document share.
+    if (host.rows < std::size_t(kProperties / 4) || sorted != host.rows)
         state.SkipWithError("the annex reads no contracts");
     return times;
 }
