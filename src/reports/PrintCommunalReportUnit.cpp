@@ -384,7 +384,8 @@ void SetOok16DocDataSets(TOokForm form, int year, int reportId, IReportHost &hos
 
 // The DOC data sets of the 2018 and BDO forms: the queries in their DOC
 // order, each from the resource the printout takes (the BDO form's own 2, 3,
-// 7, 19 and 20: a document must not show other figures than its preview).
+// 7, 8, 10, 19 and 20: a document must not show other figures than its
+// preview); tables read together are the preview's own.
 void SetOok18DocDataSets(TOokForm form, int year, int reportId, IReportHost &host, const TOokTables &tables = {})
 {
     TfrxDOCExport &doc = host.GetDocExport();
