@@ -51,13 +51,12 @@ constexpr double kRecountBound = 1.25;
 // Recounts and fetches a round, in turns.
 constexpr int kRecountTurns = 2;
 // The printout's statements (release, cores 6-7, load 2.3-3.2): "Generuj"
-// 1.06, 1.06, 1.03, 1.05, "Załącznik" 1.33, 1.32, 1.34, 1.32 since the form
-// reads its processing lines for the installations' lists in one statement
-// and for the recovered codes in another, summing and splitting them in the
-// program (1.65-1.85 at load 1-11 with nine statements; 2.35-2.56 at load
-// 26-41), and the annex sorts its lists by the owners' names in the program
-// (1.88-2.06 while the engine sorted them; 2.70-3.11 at load 26-41). The
-// bounds sit under 1.25 times those figures and under the figures with
+// 1.06, 1.06, 1.03, 1.05, "Załącznik" 1.33, 1.32, 1.34, 1.32 (1.05 and 1.32
+// with the whole program at load 7-9) since the form reads its processing
+// lines for the installations' lists in one statement and for the recovered
+// codes in another, summing and splitting them in the program (1.65-1.85 at load 1-11 with nine statements; 2.35-2.56
+// at load 26-41), and the annex sorts its lists by the owners' names in the program (1.88-2.06 while the engine sorted
+// them; 2.70-3.11 at load 26-41). The bounds sit under 1.25 times those figures and under the figures with
 // `TDbReportQueryRunner::RunQuery` 30 % slower (1.33-1.39 and 1.66-1.67),
 // `ShapeBdoOokTables` (1.26-1.29) and `SortedOokzRows` (1.72-1.80); under
 // heavy load the figures rise (the former ones by about 1.45 times).
