@@ -637,8 +637,8 @@ private:
     } m_counting;
 };
 
-// The document's lists are read when the document is made: the preview of a
-// commune of thousands of contracts reads each list once.
+// The document takes the preview's lists: the preview of a commune of
+// thousands of contracts reads each list once.
 TEST_F(ContractsStatementPrintTest, ThePreviewReadsEachListOnce)
 {
     UsePeriod(QStringLiteral("2022"));
