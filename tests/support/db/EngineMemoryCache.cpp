@@ -6,8 +6,11 @@
 // the dynamic loader binds to the program's definitions first) and keeps
 // private anonymous mappings of up to 16 MB for the next test instead of
 // unmapping them. A reused mapping is cleared first, as a new one would be:
-// the engine sees memory it cannot tell from a fresh map.
+// the engine sees memory it cannot tell from a fresh map. The same file is
+// the library the test server is started with (LD_PRELOAD), on from its load.
+#ifndef TAVORIN_ENGINE_MEMORY_PRELOAD
 #include "TestDatabase.h"
+#endif
 
 #include <atomic>
 #include <cstdarg>
@@ -68,10 +71,19 @@ void ForgetRange(TKeptMappings &kept, char *address, size_t length)
 
 } // namespace
 
+#ifdef TAVORIN_ENGINE_MEMORY_PRELOAD
+namespace {
+__attribute__((constructor)) void KeepServerEngineMemory()
+{
+    g_memoryCacheOn = true;
+}
+} // namespace
+#else
 void KeepEngineMemoryBetweenTests()
 {
     g_memoryCacheOn = true;
 }
+#endif
 
 extern "C" {
 
@@ -124,8 +136,7 @@ int munmap(void *address, size_t length)
         char *start = static_cast<char *>(address);
         const std::lock_guard<std::mutex> lock(kept.mutex);
         const auto found = kept.handedOut.find(start);
-        if (found != kept.handedOut.end() && found->second == length &&
-            kept.freeBytes + length <= kMostKeptBytes) {
+        if (found != kept.handedOut.end() && found->second == length && kept.freeBytes + length <= kMostKeptBytes) {
             kept.handedOut.erase(found);
             kept.free.emplace(length, start);
             kept.freeBytes += length;
