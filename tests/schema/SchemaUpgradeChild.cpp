@@ -79,6 +79,8 @@ int main(int argc, char *argv[])
     }
     if (mode != QLatin1String("program"))
         PrepareTestEngine();
+    // The update's statements make and drop pools beyond the engine's own cache.
+    KeepEngineMemoryBetweenTests();
     TDbConnection connection;
     TDataDaoImpl dao;
     try {

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 QString TestDbCacheFolder()
@@ -33,6 +34,9 @@ bool g_lockSetHere = false;
 
 void PrepareTestEngine()
 {
+    // In a test program only: the benchmarks time the engine as it runs for the user.
+    if (testing::UnitTest::GetInstance()->current_test_suite())
+        KeepEngineMemoryBetweenTests();
     static bool done = false;
     if (done)
         return;

@@ -51,6 +51,9 @@ QStringList BaseSchemaDdl();
 // process, before the first attach). The engine reads the folder from the
 // environment, so it is set there; child programs do not inherit it.
 void PrepareTestEngine();
+// Keeps the embedded engine's memory maps for the next database of the
+// process instead of unmapping them (EngineMemoryCache.cpp).
+void KeepEngineMemoryBetweenTests();
 // The environment to start a child program with: this process's own, without
 // the lock folder PrepareTestEngine set, so that a program under test chooses
 // its own. A child that opens files embedded calls PrepareTestEngine itself or

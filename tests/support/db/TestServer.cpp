@@ -213,11 +213,18 @@ void TTestServer::Start()
         // Everything the child needs is made before fork().
         std::vector<QByteArray> variables;
         for (char **e = environ; *e; ++e) {
-            if (::strncmp(*e, "FIREBIRD=", 9) != 0 && ::strncmp(*e, "FIREBIRD_LOCK=", 14) != 0)
+            if (::strncmp(*e, "FIREBIRD=", 9) != 0 && ::strncmp(*e, "FIREBIRD_LOCK=", 14) != 0 &&
+                ::strncmp(*e, "LD_PRELOAD=", 11) != 0)
                 variables.emplace_back(*e);
         }
         variables.push_back("FIREBIRD=" + QFile::encodeName(home));
         variables.push_back("FIREBIRD_LOCK=" + QFile::encodeName(home + QStringLiteral("/lock")));
+        // The engine's memory kept between databases, as in the test programs
+        // (EngineMemoryCache.cpp): only how the server maps its memory changes.
+        QByteArray preload(TAVORIN_ENGINE_MEMORY_PRELOAD_LIBRARY);
+        if (!qEnvironmentVariableIsEmpty("LD_PRELOAD"))
+            preload += ':' + qgetenv("LD_PRELOAD");
+        variables.push_back("LD_PRELOAD=" + preload);
         std::vector<char *> envp;
         for (QByteArray &v : variables)
             envp.push_back(v.data());
