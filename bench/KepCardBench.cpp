@@ -16,8 +16,10 @@
 // - the screen's reset alone (1-2 ms, too small a share of the open for the
 //   open's bound to tell it 30 % slower: 1.29 held) in at most 0.6 times
 //   the bare models given the same rows with their values totalled
-//   (measured 0.50, 0.52, five opens a round, cores 4-5 beside other
-//   sessions' builds, load 4-10; 0.62 and 0.78 with the reset 30 % slower).
+//   (measured 0.45, 0.50, 0.52, 0.60, five opens a round, cores 4-5 beside
+//   other sessions' builds, load 4-10; 0.61, 0.61, 0.62, 0.78, 0.79 with the
+//   reset 30 % slower: a reset this short swings by about 15 % from run to
+//   run, so the bound sits in the gap, 1.0-1.3 times the figures).
 
 #include "BareGrid.h"
 #include "BeanGridUnit.h"
