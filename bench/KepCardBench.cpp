@@ -20,6 +20,9 @@
 //   other sessions' builds, load 4-10; 0.61, 0.61, 0.62, 0.78, 0.79 with the
 //   reset 30 % slower: a reset this short swings by about 15 % from run to
 //   run, so the bound sits in the gap, 1.0-1.3 times the figures).
+// - the content's read alone in at most 1.45 times the bare read (measured
+//   1.15-1.24 in eight runs; 1.55, 1.62 with it 30 % slower, when the whole
+//   open measured 1.51 against its 1.6 once).
 
 #include "BareGrid.h"
 #include "BeanGridUnit.h"
@@ -49,6 +52,7 @@ constexpr int kDepartmentId = 199999;
 constexpr int kCard = 7970001;
 constexpr int kEntries = 10000;
 constexpr double kResetBound = 0.6;
+constexpr double kContentBound = 1.45;
 constexpr int kOpeningTurns = 5;
 constexpr double kOpenBound = 1.6;
 
@@ -210,6 +214,7 @@ int main(int argc, char **argv)
     g_screen.reset();
     bounds.CheckRatio("vehicle card of 10 000 entries opened, against the bare read of its content [ratio]",
                       "BM_OpenKepCard", kOpenBound);
+    bounds.CheckRatio("  content read, against the bare read [ratio]", "BM_OpenKepCard", kContentBound, "content");
     bounds.CheckRatio("  screen reset, against bare models of the card's rows and their totals [ratio]",
                       "BM_OpenKepCard", kResetBound, "reset");
     return bounds.ExitCode();
