@@ -20,9 +20,9 @@
 //   other sessions' builds, load 4-10; 0.61, 0.61, 0.62, 0.78, 0.79 with the
 //   reset 30 % slower: a reset this short swings by about 15 % from run to
 //   run, so the bound sits in the gap, 1.0-1.3 times the figures).
-// - the content's read alone in at most 1.45 times the bare read (measured
-//   1.15-1.24 in eight runs; 1.55, 1.62 with it 30 % slower, when the whole
-//   open measured 1.51 against its 1.6 once).
+// - the content's read alone in at most 1.4 times the bare read (measured
+//   1.15-1.24 in eight runs; 1.47, 1.55, 1.62 with it 30 % slower, when the
+//   whole open measured 1.51 and 1.52 against its 1.6).
 
 #include "BareGrid.h"
 #include "BeanGridUnit.h"
@@ -52,7 +52,7 @@ constexpr int kDepartmentId = 199999;
 constexpr int kCard = 7970001;
 constexpr int kEntries = 10000;
 constexpr double kResetBound = 0.6;
-constexpr double kContentBound = 1.45;
+constexpr double kContentBound = 1.4;
 constexpr int kOpeningTurns = 5;
 constexpr double kOpenBound = 1.6;
 
