@@ -17,14 +17,14 @@
 //   open's bound to tell it 30 % slower: 1.29 held) in at most 0.6 times
 //   the bare models given the same rows with their values totalled
 //   (measured 0.45, 0.50, 0.52, 0.60, five opens a round, cores 4-5 beside
-//   other sessions' builds, load 4-10; 0.61, 0.61, 0.62, 0.78, 0.79 with the
-//   reset 30 % slower: a reset this short swings by about 15 % from run to
-//   run, so the bound sits in the gap, 1.0-1.3 times the figures).
+//   other sessions' builds, load 4-10, and 0.57, 0.61 at load 8-11; 0.61,
+//   0.61, 0.62, 0.62, 0.78, 0.79, 0.83 with the reset 30 % slower: a reset
+//   this short swings by about 15 % from run to run and rises with the load,
+//   so the bound sits in the gap of the quieter runs).
 // - the content's read alone in at most 1.4 times the bare read (measured
 //   1.15-1.24 in eight runs; 1.47, 1.55, 1.62 with it 30 % slower, when the
 //   whole open measured 1.51 and 1.52 against its 1.6).
 
-#include "BareGrid.h"
 #include "BeanGridUnit.h"
 #include "BeansRegisters.h"
 #include "BenchBounds.h"
@@ -166,32 +166,19 @@ void BM_OpenKepCard(benchmark::State &state)
         return;
     }
     TDbConnection &connection = screen.db.Connection();
-    // The reference's grids, as large as the screen's, given the rows it fetched.
-    TBareGrid collectedGrid(screen.frame->CollectedGrid->size()), managedGrid(screen.frame->ManagedGrid->size());
-    std::vector<std::vector<QVariant>> collected, managed;
+    // The reference's grids, as large as the screen's.
+    TBareCardGrids bare(screen.frame->CollectedGrid->size(), screen.frame->ManagedGrid->size());
     RunCardOpeningParts(
         state, *screen.frame, [&] { DataDao()->LoadKepCardContent(card, true); },
         [&] {
             EditedKepCard() = card;
             screen.frame->ResetFrame();
         },
-        [&] { EditedKepCard() = nullptr; },
+        [&] { EditedKepCard() = nullptr; }, bare,
         [&] {
-            // The last round's rows freed, as the card's load frees its former entries.
-            collectedGrid.model.SetRows({});
-            managedGrid.model.SetRows({});
             benchmark::DoNotOptimize(FetchDecodedRows(connection, KepStatement(kCardRowSql)));
-            collected = FetchDecodedValues(connection, KepStatement(kCollectedSql));
-            managed = FetchDecodedValues(connection, KepStatement(kManagedSql));
-        },
-        [&] {
-            collectedGrid.model.SetRows(std::move(collected));
-            managedGrid.model.SetRows(std::move(managed));
-            benchmark::DoNotOptimize(collectedGrid.model.SumOfValues() + managedGrid.model.SumOfValues());
-        },
-        [&] {
-            benchmark::DoNotOptimize(collectedGrid.view.grab().toImage().width());
-            benchmark::DoNotOptimize(managedGrid.view.grab().toImage().width());
+            bare.rows[0] = FetchDecodedValues(connection, KepStatement(kCollectedSql));
+            bare.rows[1] = FetchDecodedValues(connection, KepStatement(kManagedSql));
         },
         kOpeningTurns);
     if (int(card->collected.size() + card->managed.size()) != kEntries)

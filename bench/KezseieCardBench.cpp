@@ -10,7 +10,6 @@
 // the bare read, or its reset alone in more than its bound times the bare
 // models given the same rows with their values totalled.
 
-#include "BareGrid.h"
 #include "BeanGridUnit.h"
 #include "BeansRegisters.h"
 #include "BenchBounds.h"
@@ -172,32 +171,19 @@ void BM_OpenKezseieCard(benchmark::State &state)
         return;
     }
     TDbConnection &connection = screen.db.Connection();
-    // The reference's grids, as large as the screen's, given the rows it fetched.
-    TBareGrid collectedGrid(screen.frame->EquipmentGrid->size()), managedGrid(screen.frame->WasteGrid->size());
-    std::vector<std::vector<QVariant>> collected, managed;
+    // The reference's grids, as large as the screen's.
+    TBareCardGrids bare(screen.frame->EquipmentGrid->size(), screen.frame->WasteGrid->size());
     RunCardOpeningParts(
         state, *screen.frame, [&] { DataDao()->LoadKezseieActivities(card, true); },
         [&] {
             EditedKezseieCard() = card;
             screen.frame->ResetFrame();
         },
-        [&] { EditedKezseieCard() = nullptr; },
+        [&] { EditedKezseieCard() = nullptr; }, bare,
         [&] {
-            // The last round's rows freed, as the card's load frees its former entries.
-            collectedGrid.model.SetRows({});
-            managedGrid.model.SetRows({});
             benchmark::DoNotOptimize(FetchDecodedRows(connection, KezseieStatement(kCardRowSql)));
-            collected = FetchDecodedValues(connection, KezseieStatement(kCollectedSql));
-            managed = FetchDecodedValues(connection, KezseieStatement(kManagedSql));
-        },
-        [&] {
-            collectedGrid.model.SetRows(std::move(collected));
-            managedGrid.model.SetRows(std::move(managed));
-            benchmark::DoNotOptimize(collectedGrid.model.SumOfValues() + managedGrid.model.SumOfValues());
-        },
-        [&] {
-            benchmark::DoNotOptimize(collectedGrid.view.grab().toImage().width());
-            benchmark::DoNotOptimize(managedGrid.view.grab().toImage().width());
+            bare.rows[0] = FetchDecodedValues(connection, KezseieStatement(kCollectedSql));
+            bare.rows[1] = FetchDecodedValues(connection, KezseieStatement(kManagedSql));
         },
         kOpeningTurns);
     if (int(card->collected_entries.size() + card->managed_entries.size()) != kEntries)

@@ -121,18 +121,21 @@ std::unique_ptr<TRecountSession> g_session;
 std::size_t g_rows = 0;
 std::size_t g_read = 0;
 
+// The program's recount of the year, timed.
+TRunTimes TimeRecount()
+{
+    return TimeRun([] {
+        TMobileDataList sums;
+        g_session->db.Dao().SumMobileFuelUsedForYear(g_session->company, g_session->period, sums);
+        g_rows = sums.size();
+    });
+}
+
 void BM_MobileRecount(benchmark::State &state)
 {
-    RunPairedRounds(
-        state,
-        [] {
-            return TimeRun([] {
-                TMobileDataList sums;
-                g_session->db.Dao().SumMobileFuelUsedForYear(g_session->company, g_session->period, sums);
-                g_rows = sums.size();
-            });
-        },
-        [] { return TimeRun([] { g_read = FetchDecodedRows(g_session->db.Connection(), QByteArray(kBareSql)); }); });
+    RunPairedRounds(state, TimeRecount, [] {
+        return TimeRun([] { g_read = FetchDecodedRows(g_session->db.Connection(), QByteArray(kBareSql)); });
+    });
 }
 
 BENCHMARK(BM_MobileRecount)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(31);
@@ -149,14 +152,7 @@ void BM_MobileRecountAgainstReplay(benchmark::State &state)
         [&] { g_session->db.Dao().SumMobileFuelUsedForYear(g_session->company, g_session->period, sums); });
     TStatementReplay replay(g_session->db.Connection(), recording);
     RunPairedRounds(
-        state,
-        [] {
-            return TimeRun([] {
-                TMobileDataList sums;
-                g_session->db.Dao().SumMobileFuelUsedForYear(g_session->company, g_session->period, sums);
-                g_rows = sums.size();
-            });
-        },
+        state, TimeRecount,
         [&] {
             return TimeRun([&] {
                 replay.Begin();
