@@ -21,6 +21,13 @@ public:
         endResetModel();
     }
 
+    // Every column of the rows shown.
+    void SetRows(std::vector<std::vector<QVariant>> rows)
+    {
+        const int columns = rows.empty() ? 0 : int(rows.front().size());
+        SetRows(std::move(rows), columns);
+    }
+
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
     int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_columns; }
 
@@ -45,6 +52,18 @@ public:
             for (int column = 0; column < m_columns && column < int(m_rows[std::size_t(row)].size()); ++column)
                 if (m_rows[std::size_t(row)][std::size_t(column)].typeId() == QMetaType::Double)
                     sum += data(index(row, column), Qt::DisplayRole).toString().toDouble();
+        return sum;
+    }
+
+    // Every fractional value of the rows added up as it is: the totals of a
+    // sum row kept in numbers.
+    double SumOfValues() const
+    {
+        double sum = 0;
+        for (const std::vector<QVariant> &row : m_rows)
+            for (const QVariant &value : row)
+                if (value.typeId() == QMetaType::Double)
+                    sum += value.toDouble();
         return sum;
     }
 

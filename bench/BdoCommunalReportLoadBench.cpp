@@ -28,8 +28,10 @@ constexpr int kLines = 1000;
 constexpr int kItemsPerLine = 10;
 constexpr int kElements = 5000;
 constexpr int kRests = 500;
-// The bound of the annual report's figures: twice the fetch.
-constexpr double kLoadBound = 2.0;
+// Measured 1.02-1.13 (release, cores 4-5 beside other sessions' builds, load
+// 3-8); 1.35, 1.38 with the load 30 % slower, which the former bound of twice
+// the fetch let through.
+constexpr double kLoadBound = 1.25;
 
 const char *kReportBlock = R"SQL(  DECLARE period INTEGER;
   DECLARE n INTEGER = 0;
@@ -143,7 +145,7 @@ void BM_LoadReport(benchmark::State &state)
         state, [&] { return Load(db.Dao(), state); }, [&] { return Fetch(db.Connection(), state); });
 }
 
-BENCHMARK(BM_LoadReport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(BM_LoadReport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 } // namespace
 

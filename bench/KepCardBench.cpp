@@ -3,14 +3,27 @@
 // in, waste managed with the transfer cards' numbers), the screen reset (the
 // cached lists read again, both grids filled with their sum rows) and
 // painted. The reference is the bare client (RawClient.h) running the
-// statements of the content load alone, with Qt's values: nothing of the
-// program's read or screen. By the wall clock, the two in turns, the median
-// of the rounds' ratios; the program exits with 1 when it misses its bound:
-// - the card opens in at most 1.6 times the reference (the issue allows
+// statements of the content load alone, with Qt's values, and bare grids
+// (BareGrid.h) given the fetched rows: nothing of the program's read or
+// screen. By the wall clock, the two in turns (five opens a side a round),
+// the median of the rounds' ratios; the program exits with 1 when it misses
+// a bound:
+// - the card opens in at most 1.6 times the bare read (the issue allows
 //   twice; measured 1.21, 1.29 and 1.46 in the release build on cores 0-5
 //   beside other sessions' builds, load 16-20, the rounds swinging from 0.8
 //   to 1.4: at most 1.25 times the middle figure, so that 30 % more misses
-//   it; the measured side waiting as long again as it took measured 2.19).
+//   it; the measured side waiting as long again as it took measured 2.19);
+// - the screen's reset alone (1-2 ms, too small a share of the open for the
+//   open's bound to tell it 30 % slower: 1.29 held) in at most 0.6 times
+//   the bare models given the same rows with their values totalled
+//   (measured 0.45, 0.50, 0.52, 0.60, five opens a round, cores 4-5 beside
+//   other sessions' builds, load 4-10, and 0.57, 0.61 at load 8-11; 0.61,
+//   0.61, 0.62, 0.62, 0.78, 0.79, 0.83 with the reset 30 % slower: a reset
+//   this short swings by about 15 % from run to run and rises with the load,
+//   so the bound sits in the gap of the quieter runs).
+// - the content's read alone in at most 1.4 times the bare read (measured
+//   1.15-1.24 in eight runs; 1.47, 1.55, 1.62 with it 30 % slower, when the
+//   whole open measured 1.51 and 1.52 against its 1.6).
 
 #include "BeanGridUnit.h"
 #include "BeansRegisters.h"
@@ -38,6 +51,9 @@ constexpr int kCompanyId = 199998;
 constexpr int kDepartmentId = 199999;
 constexpr int kCard = 7970001;
 constexpr int kEntries = 10000;
+constexpr double kResetBound = 0.6;
+constexpr double kContentBound = 1.4;
+constexpr int kOpeningTurns = 5;
 constexpr double kOpenBound = 1.6;
 
 // A card of 16 01 04* of 2019 with 10 000 entries: a fifth of them vehicles
@@ -150,26 +166,28 @@ void BM_OpenKepCard(benchmark::State &state)
         return;
     }
     TDbConnection &connection = screen.db.Connection();
-    RunCardOpeningRounds(
-        state, *screen.frame,
+    // The reference's grids, as large as the screen's.
+    TBareCardGrids bare(screen.frame->CollectedGrid->size(), screen.frame->ManagedGrid->size());
+    RunCardOpeningParts(
+        state, *screen.frame, [&] { DataDao()->LoadKepCardContent(card, true); },
         [&] {
-            DataDao()->LoadKepCardContent(card, true);
             EditedKepCard() = card;
             screen.frame->ResetFrame();
         },
-        [&] { EditedKepCard() = nullptr; },
+        [&] { EditedKepCard() = nullptr; }, bare,
         [&] {
             benchmark::DoNotOptimize(FetchDecodedRows(connection, KepStatement(kCardRowSql)));
-            benchmark::DoNotOptimize(FetchDecodedValues(connection, KepStatement(kCollectedSql)));
-            benchmark::DoNotOptimize(FetchDecodedValues(connection, KepStatement(kManagedSql)));
-        });
+            bare.rows[0] = FetchDecodedValues(connection, KepStatement(kCollectedSql));
+            bare.rows[1] = FetchDecodedValues(connection, KepStatement(kManagedSql));
+        },
+        kOpeningTurns);
     if (int(card->collected.size() + card->managed.size()) != kEntries)
         state.SkipWithError("the card's entries were not all read");
     if (screen.frame->ManagedGrid->Model->ShownCount() != int(card->managed.size()))
         state.SkipWithError("the managed grid does not show every entry");
 }
 
-BENCHMARK(BM_OpenKepCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+BENCHMARK(BM_OpenKepCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
 } // namespace
 
@@ -183,5 +201,8 @@ int main(int argc, char **argv)
     g_screen.reset();
     bounds.CheckRatio("vehicle card of 10 000 entries opened, against the bare read of its content [ratio]",
                       "BM_OpenKepCard", kOpenBound);
+    bounds.CheckRatio("  content read, against the bare read [ratio]", "BM_OpenKepCard", kContentBound, "content");
+    bounds.CheckRatio("  screen reset, against bare models of the card's rows and their totals [ratio]",
+                      "BM_OpenKepCard", kResetBound, "reset");
     return bounds.ExitCode();
 }

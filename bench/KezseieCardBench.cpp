@@ -3,10 +3,12 @@
 // waste entries with their transfer cards), the screen reset (the cached
 // lists read again, both entry grids filled with their sum rows, the balance,
 // the stock and the statistics) and painted. The reference is the bare
-// client (RawClient.h) running the statements of the content load alone. By
-// the wall clock, the two in turns, the median of the rounds' ratios; the
-// program exits with 1 when the card opens in more than its bound times the
-// reference.
+// client (RawClient.h) running the statements of the content load alone, and
+// bare grids (BareGrid.h) given the fetched rows. By the wall clock, the two
+// in turns (five opens a side a round), the median of the rounds' ratios;
+// the program exits with 1 when the card opens in more than its bound times
+// the bare read, or its reset alone in more than its bound times the bare
+// models given the same rows with their values totalled.
 
 #include "BeanGridUnit.h"
 #include "BeansRegisters.h"
@@ -39,6 +41,11 @@ constexpr int kEntries = 10000;
 // no function slowed), 1.26 with the content's load 30 % slower, 1.09 with
 // the screen's reset so (about a quarter of the open); 1.70 in a debug build.
 // The bound sits under 1.25 times the quieter figure.
+// The reset, about a quarter of the open (the whole open 1.09 with it 30 %
+// slower, against 1.00): measured 3.52, 3.72, 3.86 (cores 4-5 beside other
+// sessions' builds, load 4-10); 4.42, 4.59, 4.73 with it 30 % slower.
+constexpr double kResetBound = 4.3;
+constexpr int kOpeningTurns = 5;
 constexpr double kOpenBound = 1.22;
 
 // A card of 16 02 14 of 2019 with 10 000 entries: half of them equipment
@@ -164,19 +171,21 @@ void BM_OpenKezseieCard(benchmark::State &state)
         return;
     }
     TDbConnection &connection = screen.db.Connection();
-    RunCardOpeningRounds(
-        state, *screen.frame,
+    // The reference's grids, as large as the screen's.
+    TBareCardGrids bare(screen.frame->EquipmentGrid->size(), screen.frame->WasteGrid->size());
+    RunCardOpeningParts(
+        state, *screen.frame, [&] { DataDao()->LoadKezseieActivities(card, true); },
         [&] {
-            DataDao()->LoadKezseieActivities(card, true);
             EditedKezseieCard() = card;
             screen.frame->ResetFrame();
         },
-        [&] { EditedKezseieCard() = nullptr; },
+        [&] { EditedKezseieCard() = nullptr; }, bare,
         [&] {
             benchmark::DoNotOptimize(FetchDecodedRows(connection, KezseieStatement(kCardRowSql)));
-            benchmark::DoNotOptimize(FetchDecodedValues(connection, KezseieStatement(kCollectedSql)));
-            benchmark::DoNotOptimize(FetchDecodedValues(connection, KezseieStatement(kManagedSql)));
-        });
+            bare.rows[0] = FetchDecodedValues(connection, KezseieStatement(kCollectedSql));
+            bare.rows[1] = FetchDecodedValues(connection, KezseieStatement(kManagedSql));
+        },
+        kOpeningTurns);
     if (int(card->collected_entries.size() + card->managed_entries.size()) != kEntries)
         state.SkipWithError("the card's entries were not all read");
     if (screen.frame->WasteGrid->Model->ShownCount() != int(card->managed_entries.size()))
@@ -197,5 +206,7 @@ int main(int argc, char **argv)
     g_screen.reset();
     bounds.CheckRatio("KEZSEiE card of 10 000 entries opened, against the bare read of its content [ratio]",
                       "BM_OpenKezseieCard", kOpenBound);
+    bounds.CheckRatio("  screen reset, against bare models of the card's rows and their totals [ratio]",
+                      "BM_OpenKezseieCard", kResetBound, "reset");
     return bounds.ExitCode();
 }

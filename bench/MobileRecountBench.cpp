@@ -8,6 +8,7 @@
 // alone; 30 % slower it took 0.96-1.01, which the former bound of 1.0 let
 // through once); the program exits with 1 when it misses.
 // The grid's own filling of the rows is not timed: the bare client has no grid.
+// The recount is also held against the bare replay of its own statement.
 
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
@@ -18,6 +19,7 @@
 #include "DataUnit.h"
 #include "IsqlScript.h"
 #include "RawClient.h"
+#include "StatementReplay.h"
 #include "TestDb.h"
 
 #include <QCoreApplication>
@@ -34,6 +36,8 @@ constexpr int kIntakes = 4;
 constexpr int kCompany = 199998;
 constexpr int kPeriod = 1000007; // 2024
 constexpr double kBound = 0.93;
+constexpr double kReplayBound = 1.3; // measured 1.07, 1.09; 1.40, 1.41 with it 30 % slower
+constexpr int kReplayTurns = 3;
 
 // Twelve fuels of their own; each vehicle links all of them.
 const char *kFillScript = R"SQL(SET TERM ^ ;
@@ -117,21 +121,49 @@ std::unique_ptr<TRecountSession> g_session;
 std::size_t g_rows = 0;
 std::size_t g_read = 0;
 
+// The program's recount of the year, timed.
+TRunTimes TimeRecount()
+{
+    return TimeRun([] {
+        TMobileDataList sums;
+        g_session->db.Dao().SumMobileFuelUsedForYear(g_session->company, g_session->period, sums);
+        g_rows = sums.size();
+    });
+}
+
 void BM_MobileRecount(benchmark::State &state)
 {
-    RunPairedRounds(
-        state,
-        [] {
-            return TimeRun([] {
-                TMobileDataList sums;
-                g_session->db.Dao().SumMobileFuelUsedForYear(g_session->company, g_session->period, sums);
-                g_rows = sums.size();
-            });
-        },
-        [] { return TimeRun([] { g_read = FetchDecodedRows(g_session->db.Connection(), QByteArray(kBareSql)); }); });
+    RunPairedRounds(state, TimeRecount, [] {
+        return TimeRun([] { g_read = FetchDecodedRows(g_session->db.Connection(), QByteArray(kBareSql)); });
+    });
 }
 
 BENCHMARK(BM_MobileRecount)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(31);
+
+// The recount against the bare client replaying the statement it sent
+// (StatementReplay.h), recorded once: the same sums by the engine on both
+// sides. The bare fetch of the intakes is other work, which the load moves
+// apart from the engine's sums: with the recount 30 % slower it measured
+// 0.76-1.02, without 0.58-0.81, on the same cores within minutes.
+void BM_MobileRecountAgainstReplay(benchmark::State &state)
+{
+    TMobileDataList sums;
+    const TRecording recording = RecordStatements(
+        [&] { g_session->db.Dao().SumMobileFuelUsedForYear(g_session->company, g_session->period, sums); });
+    TStatementReplay replay(g_session->db.Connection(), recording);
+    RunPairedRounds(
+        state, TimeRecount,
+        [&] {
+            return TimeRun([&] {
+                replay.Begin();
+                replay.Run(0, replay.Size());
+                replay.Commit();
+            });
+        },
+        kReplayTurns);
+}
+
+BENCHMARK(BM_MobileRecountAgainstReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 } // namespace
 
@@ -149,5 +181,7 @@ int main(int argc, char **argv)
     g_session.reset();
     std::printf("info   %zu grid rows recounted from %zu intakes read\n", g_rows, g_read);
     bounds.CheckRatio("vehicle fee grid recounted against the bare client [ratio]", "BM_MobileRecount", kBound);
+    bounds.CheckRatio("  against the bare replay of its statement [ratio]", "BM_MobileRecountAgainstReplay",
+                      kReplayBound);
     return bounds.ExitCode();
 }

@@ -9,7 +9,12 @@
 // program's search box), by the wall clock, the two in turns, the median of
 // the rounds' growths. The former reference, the program's own search box,
 // measured 0.96-1.01 and ran the code it measured; the former bound of 2
-// passed a showing that took twice its time (1.81-1.87).
+// passed a showing that took twice its time (1.81-1.87). A slowdown of the
+// same share at both sizes leaves the growth as it was, so the showing with
+// 20 000 contractors is also held to at most 1.95 times the texts' making at
+// that size (measured 1.45, 1.67, 1.70, 1.77 on cores 4-5 beside other
+// sessions' builds, load 4-7; with the editor's reset 30 % slower 2.04-2.08,
+// with the search boxes' 2.00-2.07).
 
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
@@ -45,6 +50,7 @@ constexpr int kDepartmentId = 199999;
 constexpr int kCompanyId = 199998;
 constexpr int kWasteCodeId = 3722;    // 15 01 01
 constexpr double kGrowthBound = 1.18; // measured 0.95 against Qt alone
+constexpr double kShowingBound = 1.95;
 
 // The upgraded database with 20 000 contractors of the company, built once per build tree.
 TDatabaseTemplate FilledDatabase()
@@ -202,5 +208,7 @@ int main(int argc, char **argv)
     g_screen.reset();
     bounds.CheckAtMost("growth of the showing from 2 000 to 20 000 contractors, against the texts' [ratio]",
                        bounds.Counter("BM_ShowReceivedEditor", "growth"), kGrowthBound);
+    bounds.CheckRatio("  showing with 20 000 contractors, against the texts' [ratio]", "BM_ShowReceivedEditor",
+                      kShowingBound, "20 000");
     return bounds.ExitCode();
 }

@@ -14,6 +14,7 @@
 #include "DataUtils.h"
 #include "FbClient.h"
 #include "MappedTables.h"
+#include "SlowdownProbe.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -280,6 +281,7 @@ TCommunalReportPtr TDataDaoImplIBX::LookupCommunalReport(int id)
 
 void TDataDaoImplIBX::GetCommunalReport(const TCommunalReportPtr &report)
 {
+    SLOWDOWN_PROBE("TDataDaoImplIBX::GetCommunalReport");
     TCommunalReport row;
     bool found = false;
     TCommunalReportEvidenceList evidences;
