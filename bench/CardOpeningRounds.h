@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct TBareCardGrids
 {
     TBareGrid grids[2];
     std::vector<std::vector<QVariant>> rows[2];
+    // The reads the screen's reset makes besides its grids (cached lists read
+    // again), done by the bare client at the start of the bare reset.
+    std::function<void()> lists;
 
     TBareCardGrids(const QSize &first, const QSize &second) : grids{TBareGrid(first), TBareGrid(second)} {}
 
@@ -34,6 +38,8 @@ struct TBareCardGrids
     }
     void Reset()
     {
+        if (lists)
+            lists();
         double sum = 0;
         for (int i = 0; i < 2; ++i) {
             grids[i].model.SetRows(std::move(rows[i]));

@@ -5,7 +5,7 @@
 // painted. The reference is the bare client (RawClient.h) running the
 // statements of the content load alone, with Qt's values, and bare grids
 // (BareGrid.h) given the fetched rows: nothing of the program's read or
-// screen. By the wall clock, the two in turns (five opens a side a round),
+// screen. By the wall clock, the two in turns (ten opens a side a round),
 // the median of the rounds' ratios; the program exits with 1 when it misses
 // a bound:
 // - the card opens in at most 1.6 times the bare read (the issue allows
@@ -14,13 +14,15 @@
 //   to 1.4: at most 1.25 times the middle figure, so that 30 % more misses
 //   it; the measured side waiting as long again as it took measured 2.19);
 // - the screen's reset alone (1-2 ms, too small a share of the open for the
-//   open's bound to tell it 30 % slower: 1.29 held) in at most 0.6 times
-//   the bare models given the same rows with their values totalled
-//   (measured 0.45, 0.50, 0.52, 0.60, five opens a round, cores 4-5 beside
-//   other sessions' builds, load 4-10, and 0.57, 0.61 at load 8-11; 0.61,
-//   0.61, 0.62, 0.62, 0.78, 0.79, 0.83 with the reset 30 % slower: a reset
-//   this short swings by about 15 % from run to run and rises with the load,
-//   so the bound sits in the gap of the quieter runs).
+//   open's bound to tell it 30 % slower: 1.29 held) in at most 0.64 times
+//   the bare models given the same rows with their values totalled, the bare
+//   client replaying the reads of the plants and products the reset makes
+//   again (ten opens a side a round: with five the part swung by 15 % from
+//   run to run and rose with the load, 0.45-0.61 unchanged against 0.61-0.83
+//   slowed). Measured 0.47, 0.57, 0.58 at load 1-2; 0.69, 0.70 with the
+//   reset 30 % slower; 0.73 with the content's read 30 % slower, the reset
+//   untouched (the same with the lists replayed on both sides, so not the
+//   engine's answer to the lists: left unexplained).
 // - the content's read alone in at most 1.4 times the bare read (measured
 //   1.15-1.24 in eight runs; 1.47, 1.55, 1.62 with it 30 % slower, when the
 //   whole open measured 1.51 and 1.52 against its 1.6).
@@ -37,6 +39,7 @@
 #include "LocalTimeZone.h"
 #include "RawClient.h"
 #include "RegisterScreenContext.h"
+#include "StatementReplay.h"
 #include "TestDatabase.h"
 #include "TestDb.h"
 
@@ -51,9 +54,9 @@ constexpr int kCompanyId = 199998;
 constexpr int kDepartmentId = 199999;
 constexpr int kCard = 7970001;
 constexpr int kEntries = 10000;
-constexpr double kResetBound = 0.6;
+constexpr double kResetBound = 0.64;
 constexpr double kContentBound = 1.4;
-constexpr int kOpeningTurns = 5;
+constexpr int kOpeningTurns = 10;
 constexpr double kOpenBound = 1.6;
 
 // A card of 16 01 04* of 2019 with 10 000 entries: a fifth of them vehicles
@@ -168,6 +171,18 @@ void BM_OpenKepCard(benchmark::State &state)
     TDbConnection &connection = screen.db.Connection();
     // The reference's grids, as large as the screen's.
     TBareCardGrids bare(screen.frame->CollectedGrid->size(), screen.frame->ManagedGrid->size());
+    // The reset reads the plants and products again: the bare reset replays
+    // those reads, so both sides meet the engine alike.
+    const TRecording listReads = RecordStatements([] {
+        for (int kind : {clkPlants, clkProducts})
+            ReloadCachedList(kind);
+    });
+    TStatementReplay lists(connection, listReads);
+    bare.lists = [&] {
+        lists.Begin();
+        lists.Run(0, lists.Size());
+        lists.Commit();
+    };
     RunCardOpeningParts(
         state, *screen.frame, [&] { DataDao()->LoadKepCardContent(card, true); },
         [&] {
@@ -181,6 +196,7 @@ void BM_OpenKepCard(benchmark::State &state)
             bare.rows[1] = FetchDecodedValues(connection, KepStatement(kManagedSql));
         },
         kOpeningTurns);
+    state.counters["list_reads"] = double(lists.Size());
     if (int(card->collected.size() + card->managed.size()) != kEntries)
         state.SkipWithError("the card's entries were not all read");
     if (screen.frame->ManagedGrid->Model->ShownCount() != int(card->managed.size()))
