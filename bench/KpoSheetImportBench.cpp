@@ -2,9 +2,13 @@
 // and converted into unsaved cards) against 2 000 and against 20 000 cached
 // contractors. The rows name the same 500 contractors in both databases, so
 // the runs differ only by the length of the contractor list; the look-ups
-// must not grow with it: the import against 20 000 may take at most 1.5
-// times as long as against 2 000 (wall time, the two in turns, the median of
-// seven rounds' ratios; measured 1.20 on two cores beside other builds). Both sides of that run the import, so a slower
+// must not grow with it: the import against 20 000 may take at most twice
+// as long as against 2 000 (wall time, the two in turns, the median of seven
+// rounds' ratios). The import reads the contractors again and sorts their
+// names' collation keys for its look-ups (in n log n of the list, each of the
+// 10 000 look-ups in log n), so the list's length is a share of the import
+// that the load moves: 1.20, 1.45, 1.60 on unchanged code; a look-up
+// scanning the list would make it about ten. Both sides of that run the import, so a slower
 // import does not move it; a second bound holds the import against 20 000 to a bare reader of the same sheet: minizip
 // and Qt's XML reader taking out the cells, the contractors fetched by the bare client (untimed, as the program holds
 // them after its login) and each row's receiver and carrier looked up by name, none of the program's code. The program
@@ -45,7 +49,7 @@ constexpr int kFew = 2000;
 constexpr int kMany = 20000;
 constexpr int kCompany = 199998;
 constexpr int kDepartment = 199999;
-constexpr double kBound = 1.5;
+constexpr double kBound = 2.0;
 constexpr double kBareBound = 5.4; // measured 4.31
 
 // N contractors of the company, "Firma 1" .. "Firma N", each with its
