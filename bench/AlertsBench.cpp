@@ -1,18 +1,18 @@
 // The full refresh of the alerts (`TAlertBA::RefreshAllAlerts`, as a change
 // of department runs it) for a department with 10 primary permits and 200 000
-// register entries, against isql-fb running the same statements: those the
-// refresh sent, recorded once with their values written in. Each side starts
-// from a fresh attachment, the two in turns; the program's side is the refresh
-// timed by the wall clock (its statements, rows, beans, merges and texts),
-// isql-fb's the sum of the "Elapsed time" it reports for each statement. The
-// refresh may take at most 1.12 times as long (the median of the rounds'
-// ratios; measured 0.91-1.02 under other builds, and 1.16 with the refresh
-// 30 % slower, the slowdown probe, which the former bound of 1.5 passed).
-// isql-fb, another process, swings more than 30 % under load: the refresh is
-// also held to the bare client replaying the statements it sent
-// (StatementReplay.h) on a fresh copy in the same process, prepared untimed:
-// at most 1.25 times (measured 0.92-1.13 a round, about 1.0, on two cores
-// beside other builds). The program exits with 1 when one misses.
+// register entries, against the bare client replaying the statements the
+// refresh sent (StatementReplay.h) on a fresh copy in the same process,
+// prepared untimed; the program's side is the refresh timed by the wall clock
+// (its statements, rows, beans, merges and texts). The two in turns, the
+// median of the rounds' ratios: at most 1.2 (measured 0.98, 1.00, rounds
+// 0.92-1.13; 1.30 with the refresh 30 % slower); exits with 1 when it misses.
+// Beside it, printed without a bound, the refresh against isql-fb running the
+// same statements with their values written in (the sum of the "Elapsed time"
+// it reports for each), each side from a fresh attachment: isql-fb is another
+// process started afresh each round, and its time swung from 8.8 to 12.4 s
+// within one run at load 2 while the refresh's stayed at 8.0-10.6 s, the
+// rounds' ratios 0.65-1.19 (0.91-1.02 and 1.34 in other runs of unchanged
+// code, 1.16 with the refresh 30 % slower): no bound tells the two apart.
 
 #include "AlertBAUnit.h"
 #include "ApplicationSettingsUnit.h"
@@ -47,8 +47,7 @@ constexpr int kPermits = 10;
 constexpr int kCompany = 199998;
 constexpr int kDepartment = 199999;
 constexpr int kPeriod = 1000007; // 2024
-constexpr double kBound = 1.12;
-constexpr double kReplayBound = 1.25; // measured 0.94-1.13 a round, about 1.0
+constexpr double kReplayBound = 1.2;
 
 // Five installations (three processing ones), 40 waste codes with a card
 // each in 2024, 10 primary permits starting two weeks apart over the year,
@@ -262,7 +261,7 @@ int main(int argc, char **argv)
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
     std::printf("info   refresh: %d alerts, %d statements\n", g_alerts, g_statements);
-    bounds.CheckRatio("RefreshAllAlerts against isql-fb [ratio]", "BM_RefreshAllAlerts", kBound);
+    std::printf("info   RefreshAllAlerts against isql-fb: %.3f\n", bounds.Counter("BM_RefreshAllAlerts", "ratio"));
     bounds.CheckRatio("RefreshAllAlerts against the bare replay of its statements [ratio]", "BM_RefreshAgainstReplay",
                       kReplayBound);
     return bounds.ExitCode();
