@@ -152,14 +152,7 @@ void BM_FillAgainstReplay(benchmark::State &state)
     const TRecording recording = RecordStatements([] { FillFromRegister(NewReport()); });
     TStatementReplay replay(db.Connection(), recording);
     RunPairedRounds(
-        state, [&] { return Fill(state); },
-        [&] {
-            return TimeRun([&] {
-                replay.Begin();
-                replay.Run(0, replay.Size());
-                replay.Commit();
-            });
-        });
+        state, [&] { return Fill(state); }, [&] { return TimeRun([&] { replay.RunAll(); }); });
     state.counters["statements"] = double(replay.Size());
 }
 

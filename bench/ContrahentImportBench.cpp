@@ -169,9 +169,7 @@ void BM_ImportAgainstBare(benchmark::State &state)
             TStatementReplay replay(db.Connection(), recording);
             const TRunTimes times = TimeRun([&] {
                 benchmark::DoNotOptimize(BareSheetRows(file).size());
-                replay.Begin();
-                replay.Run(0, replay.Size());
-                replay.Commit();
+                replay.RunAll();
             });
             DetachDataServices();
             ClearCachedLists();

@@ -152,15 +152,7 @@ void BM_MobileRecountAgainstReplay(benchmark::State &state)
         [&] { g_session->db.Dao().SumMobileFuelUsedForYear(g_session->company, g_session->period, sums); });
     TStatementReplay replay(g_session->db.Connection(), recording);
     RunPairedRounds(
-        state, TimeRecount,
-        [&] {
-            return TimeRun([&] {
-                replay.Begin();
-                replay.Run(0, replay.Size());
-                replay.Commit();
-            });
-        },
-        kReplayTurns);
+        state, TimeRecount, [&] { return TimeRun([&] { replay.RunAll(); }); }, kReplayTurns);
 }
 
 BENCHMARK(BM_MobileRecountAgainstReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);

@@ -105,6 +105,15 @@ public:
     void Begin() { m_transaction = StartWriteTransaction(m_attachment); }
     void Commit() { CommitTransaction(m_transaction); }
 
+    // Every recorded statement in one transaction: the reference of a whole
+    // run of the program.
+    void RunAll()
+    {
+        Begin();
+        Run(0, Size());
+        Commit();
+    }
+
     // Runs the recorded statements [first, last); a SELECT's rows are fetched.
     void Run(std::size_t first, std::size_t last)
     {

@@ -143,9 +143,7 @@ void BM_StockList(benchmark::State &state)
         [&] {
             std::vector<std::vector<QVariant>> shown = rows;
             return TimeRun([&] {
-                replay.Begin();
-                replay.Run(0, replay.Size());
-                replay.Commit();
+                replay.RunAll();
                 grid.SetRows(std::move(shown), 3);
                 benchmark::DoNotOptimize(grid.SumOfFractions());
             });

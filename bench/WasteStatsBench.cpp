@@ -247,14 +247,7 @@ void BM_GeneralStatsAgainstReplay(benchmark::State &state)
     TStatementReplay replay(g_session->db.Connection(), recording);
     RunPairedRounds(
         state, [] { return TimeRun([] { ProgramGeneral(g_session->period, 2024); }); },
-        [&] {
-            return TimeRun([&] {
-                replay.Begin();
-                replay.Run(0, replay.Size());
-                replay.Commit();
-            });
-        },
-        kReplayTurns);
+        [&] { return TimeRun([&] { replay.RunAll(); }); }, kReplayTurns);
 }
 
 void BM_Balance(benchmark::State &state)
