@@ -767,29 +767,30 @@ void StepB49()
 
     Execute(R"(DELETE FROM "adm_pna";)");
     const QString resource = QStringLiteral("ADM_PNA");
-    query.SetSQL(QStringLiteral(R"(INSERT INTO "adm_pna" ("id", "postal_code", "city", "voivodship_id", )"
-                                R"("poviat_id", "commune_id") VALUES (:id, :postal_code, :city, :voivodship_id, )"
-                                R"(:poviat_id, :commune_id);)"));
-    TFbParam &id = query.ParamByName("id");
-    TFbParam &postalCode = query.ParamByName("postal_code");
-    TFbParam &city = query.ParamByName("city");
-    TFbParam &voivodship = query.ParamByName("voivodship_id");
-    TFbParam &poviat = query.ParamByName("poviat_id");
-    TFbParam &commune = query.ParamByName("commune_id");
-    int row = 0;
+    // Twenty rows a block keep its text (9 KB) and its values (41 KB: a text
+    // of 255 characters takes 1,022 bytes in UTF-8) each under 64 KB, the
+    // most that older servers take.
+    const QString text = QStringLiteral("VARCHAR(255) CHARACTER SET WIN1250");
+    TBlockedRows rows(QStringLiteral(R"(INSERT INTO "adm_pna" ("id", "postal_code", "city", "voivodship_id", )"
+                                     R"("poviat_id", "commune_id") VALUES (:id, :postal_code, :city, :voivodship_id, )"
+                                     R"(:poviat_id, :commune_id))"),
+                      {{QStringLiteral("id"), QStringLiteral("INTEGER")},
+                       {QStringLiteral("postal_code"), text},
+                       {QStringLiteral("city"), text},
+                       {QStringLiteral("voivodship_id"), QStringLiteral("INTEGER")},
+                       {QStringLiteral("poviat_id"), QStringLiteral("INTEGER")},
+                       {QStringLiteral("commune_id"), QStringLiteral("INTEGER")}},
+                      20);
+    qint64 row = 0;
     for (const QString &line : ReadResourceLines(resource)) {
         const QStringList fields = CatalogueLineFields(resource, line, u';', 3);
         const auto unit = units.constFind(fields.at(2));
         if (unit == units.cend())
             continue;
-        id.SetInteger(++row);
-        postalCode.SetString(fields.at(0));
-        city.SetString(fields.at(1));
-        voivodship.SetInteger(unit->voivodship);
-        poviat.SetInteger(unit->poviat);
-        commune.SetInteger(unit->commune);
-        query.ExecSQL();
+        rows.Add(
+            {++row, fields.at(0), fields.at(1), qint64(unit->voivodship), qint64(unit->poviat), qint64(unit->commune)});
     }
+    rows.Finish();
     // The towns of a postal code are read by the code.
     Execute(R"(CREATE INDEX IDX_ADM_PNA_POSTAL_CODE ON "adm_pna" ("postal_code");)");
 }

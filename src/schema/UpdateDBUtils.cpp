@@ -11,6 +11,7 @@
 #include "UpdateDao.h"
 
 #include <QFile>
+#include <algorithm>
 
 // Resources of a static library are registered by name, outside any namespace.
 static void InitSchemaResources()
@@ -167,6 +168,112 @@ void ExecuteUpdateSql(const QString &sql)
     TFbQuery &query = UpdateSql();
     query.SetSQL(sql);
     query.ExecSQL();
+}
+
+TBlockedRows::TBlockedRows(const QString &statement, std::vector<TColumn> columns, int rowsPerBlock)
+    : m_columns(std::move(columns)), m_rowsPerBlock(std::max(rowsPerBlock, 1))
+{
+    QString body = statement.trimmed();
+    while (body.endsWith(u';'))
+        body.chop(1);
+    QStringList names;
+    const QString marked = ParseNamedParams(body, names);
+    QString part;
+    QChar quote;
+    for (const QChar ch : marked) {
+        if (!quote.isNull()) {
+            if (ch == quote)
+                quote = QChar();
+        } else if (ch == u'\'' || ch == u'"') {
+            quote = ch;
+        } else if (ch == u'?') {
+            m_parts << part;
+            part.clear();
+            continue;
+        }
+        part += ch;
+    }
+    m_parts << part;
+    for (const QString &name : std::as_const(names)) {
+        const auto found = std::find_if(m_columns.begin(), m_columns.end(), [&](const TColumn &column) {
+            return column.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (found == m_columns.end())
+            throw EAppError(QStringLiteral("Brak parametru \"%1\" w zapytaniu.").arg(name));
+        m_valueColumns.push_back(int(found - m_columns.begin()));
+    }
+    m_fullBlockSql = BlockSql(m_rowsPerBlock);
+    m_pending.reserve(m_columns.size() * std::size_t(m_rowsPerBlock));
+}
+
+// The block's input is the values of each row as r<row>_<name>, in the order
+// the rows' values are kept, so its parameters are numbered as they are. Its
+// statements name them ": r0_name": a colon set apart is the server's variable
+// marker still, and no parameter to the client's parsing of the text.
+QString TBlockedRows::BlockSql(int rows) const
+{
+    QString header;
+    QString statements;
+    for (int row = 0; row < rows; ++row) {
+        const QString prefix = QStringLiteral("r%1_").arg(row);
+        for (const TColumn &column : m_columns) {
+            if (!header.isEmpty())
+                header += QStringLiteral(", ");
+            header +=
+                prefix + column.name + QLatin1Char(' ') + column.type + QStringLiteral(" = :") + prefix + column.name;
+        }
+        statements += m_parts.first();
+        for (std::size_t i = 0; i < m_valueColumns.size(); ++i)
+            statements += QStringLiteral(": ") + prefix + m_columns[std::size_t(m_valueColumns[i])].name +
+                          m_parts.at(qsizetype(i) + 1);
+        statements += QStringLiteral(";\n");
+    }
+    return QStringLiteral("EXECUTE BLOCK (") + header + QStringLiteral(")\nAS BEGIN\n") + statements +
+           QStringLiteral("END");
+}
+
+void TBlockedRows::Add(std::initializer_list<TValue> row)
+{
+    if (row.size() != m_columns.size())
+        throw EAppError(QStringLiteral("Błąd aktualizacji bazy danych: wiersz ma %1 wartości zamiast %2.")
+                            .arg(row.size())
+                            .arg(m_columns.size()));
+    m_pending.insert(m_pending.end(), row.begin(), row.end());
+    if (m_pending.size() == m_columns.size() * std::size_t(m_rowsPerBlock))
+        Send();
+}
+
+void TBlockedRows::Finish()
+{
+    if (!m_pending.empty())
+        Send();
+}
+
+void TBlockedRows::Send()
+{
+    const int rows = int(m_pending.size() / m_columns.size());
+    TFbQuery &query = UpdateSql();
+    query.SetSQL(rows == m_rowsPerBlock ? m_fullBlockSql : BlockSql(rows));
+    if (std::size_t(query.ParamCount()) != m_pending.size())
+        throw EAppError(QStringLiteral("Błąd aktualizacji bazy danych: blok wierszy ma %1 parametrów zamiast %2.")
+                            .arg(query.ParamCount())
+                            .arg(m_pending.size()));
+    for (std::size_t i = 0; i < m_pending.size(); ++i) {
+        TFbParam &param = query.Param(int(i));
+        std::visit(
+            [&](const auto &value) {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, qint64>)
+                    param.SetInt64(value);
+                else if constexpr (std::is_same_v<T, QString>)
+                    param.SetString(value);
+                else
+                    param.SetNull();
+            },
+            m_pending[i]);
+    }
+    query.ExecSQL();
+    m_pending.clear();
 }
 
 int ReadUpdateCount(const QString &countSql)

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <variant>
 #include <vector>
 
 class TFbQuery;
@@ -86,6 +88,39 @@ void RunInUpdateTransaction(const std::function<void()> &body);
 TFbQuery &UpdateSql();
 // Sets the text (every parameter NULL) and runs it.
 void ExecuteUpdateSql(const QString &sql);
+
+// One statement run for many rows, a block of rows a statement (EXECUTE
+// BLOCK): over a network every statement waits for the server, and a built-in
+// register has tens of thousands of rows. The statement names a row's values
+// :name; `columns` gives each name with its SQL type (a text with the
+// column's character set, or the server takes it in the database's own), in
+// the order a row lists its values. Rows go in the order added.
+class TBlockedRows
+{
+public:
+    using TValue = std::variant<std::monostate, qint64, QString>;
+    struct TColumn
+    {
+        QString name;
+        QString type;
+    };
+    TBlockedRows(const QString &statement, std::vector<TColumn> columns, int rowsPerBlock);
+
+    void Add(std::initializer_list<TValue> row);
+    // Runs the rows not yet sent; a step ends with it.
+    void Finish();
+
+private:
+    QString BlockSql(int rows) const;
+    void Send();
+
+    QStringList m_parts; // the statement's text around its values
+    std::vector<int> m_valueColumns;
+    std::vector<TColumn> m_columns;
+    int m_rowsPerBlock;
+    std::vector<TValue> m_pending;
+    QString m_fullBlockSql;
+};
 
 // Column "c" of a count query.
 int ReadUpdateCount(const QString &countSql);

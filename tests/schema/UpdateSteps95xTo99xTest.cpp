@@ -1,10 +1,12 @@
 #include "AppErrors.h"
 #include "DocumentNumberUnit.h"
+#include "FbQuery.h"
 #include "SchemaAtVersion.h"
 #include "TestDb.h"
 #include "UpdateDBUtils.h"
 #include "UpdateRepair.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -494,11 +496,22 @@ TEST_F(UpdateLateStepsTest, ThePostalCodeRegisterIsWrittenAnewWithTheDatabasesCo
     DropWaterFlags();
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.48')"));
 
+    // Over a network every statement waits for the server: the 66,801 rows
+    // go a block of rows a statement.
+    int registerStatements = 0;
+    TFbQuery::SetStatementObserver([&](const TFbQuery &query) {
+        if (query.SQL().contains(QLatin1String("\"adm_pna\"")))
+            ++registerStatements;
+    });
+    const auto observed = qScopeGuard([] { TFbQuery::SetStatementObserver({}); });
     UpgradeDatabaseSchema();
     EXPECT_EQ(Version(), kLastSchemaVersion);
+    EXPECT_LT(registerStatements, 4000);
 
     EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "adm_pna" WHERE "id"=700001)")), 0);
     EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "adm_pna")")), 66801);
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT MIN("id") || '-' || MAX("id") FROM "adm_pna")")),
+              QStringLiteral("1-66801"));
     EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "adm_pna" WHERE "commune_id" IS NULL OR "poviat_id" )"
                                     R"(IS NULL OR "voivodship_id" IS NULL)")),
               0);
@@ -524,6 +537,47 @@ TEST_F(UpdateLateStepsTest, ThePostalCodeRegisterIsWrittenAnewWithTheDatabasesCo
     EXPECT_EQ(
         Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME='IDX_ADM_PNA_POSTAL_CODE')")),
         1);
+}
+
+// Rows sent a block at a time arrive whole and in order whatever their number
+// against the block's size; their texts are values, never part of the
+// statement, and a literal of the statement stays as written.
+TEST_F(UpdateLateStepsTest, BlockedRowsArriveWholeAndInOrder)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    Execute(QStringLiteral(R"(DELETE FROM "adm_pna")"));
+    const QString text = QStringLiteral("VARCHAR(255) CHARACTER SET WIN1250");
+    for (const int count : {0, 3, 7}) {
+        int statements = 0;
+        TFbQuery::SetStatementObserver([&](const TFbQuery &) { ++statements; });
+        const auto observed = qScopeGuard([] { TFbQuery::SetStatementObserver({}); });
+        RunInUpdateTransaction([&] {
+            TBlockedRows rows(QStringLiteral(R"(INSERT INTO "adm_pna" ("id", "postal_code", "city", "poviat_id") )"
+                                             R"(VALUES (:id, '?:x;', :city, :poviat))"),
+                              {{QStringLiteral("id"), QStringLiteral("INTEGER")},
+                               {QStringLiteral("city"), text},
+                               {QStringLiteral("poviat"), QStringLiteral("INTEGER")}},
+                              3);
+            for (int i = 1; i <= count; ++i)
+                rows.Add({qint64(count * 100 + i), QStringLiteral("Żółć '%1'; :id ?").arg(i),
+                          i % 2 ? TBlockedRows::TValue(qint64(i)) : TBlockedRows::TValue()});
+            rows.Finish();
+        });
+        EXPECT_EQ(statements, (count + 2) / 3) << count << " rows";
+        QStringList expected;
+        for (int i = 1; i <= count; ++i)
+            expected << QStringLiteral("%1|?:x;|Żółć '%2'; :id ?|%3")
+                            .arg(count * 100 + i)
+                            .arg(i)
+                            .arg(i % 2 ? QString::number(i) : QStringLiteral("-"));
+        EXPECT_EQ(Text(QStringLiteral(R"(SELECT LIST(r, '/') FROM (SELECT "id" || '|' || "postal_code" || '|' || )"
+                                      R"("city" || '|' || COALESCE("poviat_id", '-') AS r FROM "adm_pna" )"
+                                      R"(WHERE "id" BETWEEN %1 AND %2 ORDER BY "id"))")
+                           .arg(count * 100)
+                           .arg(count * 100 + 99)),
+                  expected.join(u'/'))
+            << count << " rows";
+    }
 }
 
 // The step to B.50 gives the carriers of shipments their five means of
