@@ -767,9 +767,8 @@ void StepB49()
 
     Execute(R"(DELETE FROM "adm_pna";)");
     const QString resource = QStringLiteral("ADM_PNA");
-    // Twenty rows a block keep its text (9 KB) and its values (41 KB: a text
-    // of 255 characters takes 1,022 bytes in UTF-8) each under 64 KB, the
-    // most that older servers take.
+    // A hundred rows a block: its text stays under 64 KB and its values take
+    // 207 KB (a text of 255 characters takes 1,022 bytes in UTF-8).
     const QString text = QStringLiteral("VARCHAR(255) CHARACTER SET WIN1250");
     TBlockedRows rows(QStringLiteral(R"(INSERT INTO "adm_pna" ("id", "postal_code", "city", "voivodship_id", )"
                                      R"("poviat_id", "commune_id") VALUES (:id, :postal_code, :city, :voivodship_id, )"
@@ -780,7 +779,7 @@ void StepB49()
                        {QStringLiteral("voivodship_id"), QStringLiteral("INTEGER")},
                        {QStringLiteral("poviat_id"), QStringLiteral("INTEGER")},
                        {QStringLiteral("commune_id"), QStringLiteral("INTEGER")}},
-                      20);
+                      100);
     qint64 row = 0;
     for (const QString &line : ReadResourceLines(resource)) {
         const QStringList fields = CatalogueLineFields(resource, line, u';', 3);
