@@ -7,6 +7,7 @@
 #include "TestDatabase.h"
 
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -96,12 +97,68 @@ inline QString Literal(const TFbParam::TValue &value)
     return std::visit(visitor, value);
 }
 
+inline const TFbParam::TValue &ParamValue(const TFbQuery &query, const QString &name)
+{
+    static const TFbParam::TValue null;
+    const auto &params = query.Params();
+    const auto found = std::find_if(params.begin(), params.end(), [&](const TFbParam &p) {
+        return p.Name().compare(name, Qt::CaseInsensitive) == 0;
+    });
+    return found == params.end() ? null : found->Value();
+}
+
+// An EXECUTE BLOCK's input parameters can only be given by the client: isql
+// gets the block without them, their values written where its statements
+// name them (": name" or ":name", outside quotes).
+inline QString BlockWithInlinedInputs(const TFbQuery &query)
+{
+    static const QRegularExpression block(QStringLiteral(R"(^\s*EXECUTE\s+BLOCK\s*\((.*?)\)\s*AS\b)"),
+                                          QRegularExpression::CaseInsensitiveOption |
+                                              QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression input(QStringLiteral(R"((\w+)\s+[^=]+?\s*=\s*:(\w+))"));
+    static const QRegularExpression reference(QStringLiteral(R"(:\s*(\w+))"));
+    const QString sql = query.SQL();
+    const QRegularExpressionMatch header = block.match(sql);
+    if (!header.hasMatch())
+        return {};
+    QHash<QString, QString> values;
+    for (auto it = input.globalMatch(header.captured(1)); it.hasNext();) {
+        const QRegularExpressionMatch item = it.next();
+        values.insert(item.captured(1).toLower(), Literal(ParamValue(query, item.captured(2).toLower())));
+    }
+    const QString body = sql.mid(header.capturedEnd());
+    QString out = QStringLiteral("EXECUTE BLOCK AS");
+    QChar quote;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const QChar ch = body.at(i);
+        if (!quote.isNull()) {
+            if (ch == quote)
+                quote = QChar();
+        } else if (ch == u'\'' || ch == u'"') {
+            quote = ch;
+        } else if (ch == u':') {
+            const QRegularExpressionMatch name = reference.match(body, i, QRegularExpression::NormalMatch,
+                                                                 QRegularExpression::AnchorAtOffsetMatchOption);
+            const auto value = name.hasMatch() ? values.constFind(name.captured(1).toLower()) : values.cend();
+            if (value != values.cend()) {
+                out += *value;
+                i = name.capturedEnd() - 1;
+                continue;
+            }
+        }
+        out += ch;
+    }
+    return out;
+}
+
 // The statement as isql gets it: every parameter marker outside quotes
 // replaced by its value.
 inline QString WithLiterals(const TFbQuery &query)
 {
     if (!query.ParamCheck)
         return query.SQL();
+    if (const QString block = BlockWithInlinedInputs(query); !block.isEmpty())
+        return block;
     QStringList names;
     const QString marked = ParseNamedParams(query.SQL(), names);
     QString out;
@@ -116,12 +173,7 @@ inline QString WithLiterals(const TFbQuery &query)
             quote = ch;
             out += ch;
         } else if (ch == u'?' && next < names.size()) {
-            const QString &name = names.at(next++);
-            const auto &params = query.Params();
-            const auto found = std::find_if(params.begin(), params.end(), [&](const TFbParam &p) {
-                return p.Name().compare(name, Qt::CaseInsensitive) == 0;
-            });
-            out += found == params.end() ? QStringLiteral("NULL") : Literal(found->Value());
+            out += Literal(ParamValue(query, names.at(next++)));
         } else {
             out += ch;
         }

@@ -1,14 +1,17 @@
 // The full schema update of the supplied database (6.00 to the program's
 // version) as the program runs it at start-up, against the same DDL and
 // writes run by isql-fb from a script: the statements the update sent, with
-// their parameters written as literals, each step committed. Both sides from
-// the attach to the last commit (isql-fb as a whole process, which also
-// starts its engine), on a fresh copy each, by the wall clock in turns over
-// nine rounds; bound: the program at most 0.71 times isql-fb, the median of
-// the rounds' ratios (the program exits with 1 when it misses). Measured
-// 0.62-0.68 (isql-fb also starts its engine); with the update 30 % slower
-// (the slowdown probe) 0.73-0.78, which the former bounds of 1.2 and 0.75
-// let through.
+// their parameters written as literals (an EXECUTE BLOCK's inputs written
+// where its statements name them), each step committed. Both sides from the
+// attach to the last commit (isql-fb as a whole process, which also starts
+// its engine), on a fresh copy each, by the wall clock in turns over nine
+// rounds; bound: the program at most 0.67 times isql-fb, the median of the
+// rounds' ratios (the program exits with 1 when it misses). Since the
+// postal-code register goes a hundred rows a block (the program prepares the
+// block once, isql-fb compiles each): 0.52-0.60 (16 Dec 2026, cores 6-7,
+// load 2.4-4.6); with the update 30 % slower (the slowdown probe) 0.74-0.77,
+// which the former bound of 0.71 (over 0.62-0.68 of the row-a-statement
+// update) let through.
 
 #include "ApplicationSettingsUnit.h"
 #include "BenchBounds.h"
@@ -35,7 +38,7 @@
 
 namespace {
 
-constexpr double kBound = 0.71;
+constexpr double kBound = 0.67;
 
 // The program's connection to a database file, as at start-up.
 struct TProgramSession
