@@ -2,21 +2,25 @@
 // whose register holds 200 000 entries (and 40 000 KEZSEiE waste entries and
 // 50 000 transfer cards), each against the bare client replaying the
 // statements the proposal sent (StatementReplay.h: recorded once after a
-// warm-up, with their values; every row fetched and its values decoded, no
-// code of the program), on the program's attachment in the same process, the
-// facade call (statement, rows and beans) and the replay in turns, three
-// turns a round, 15 rounds, one proposal after another. A round runs the
-// proposal a few times in a row (the quick department list 300 times: 0.1 ms
-// a call). Each proposal may take at most its bound times the replay, the
-// median of the rounds' ratios; the program exits with 1 when one misses.
-// BOUNDS_PLACEHOLDER
+// warm-up, with their values; every row fetched and its values decoded; no
+// code of the program), on the program's attachment in the same process. The
+// facade call (statement, rows and beans) and the replay in turns, two turns
+// a round, 11 rounds, one proposal after another; a turn runs the proposal
+// once (the quick department list, 0.1 ms a call, 100 times). Each proposal
+// may take at most 1.2 times the replay (the quick list 1.25), the median of
+// the rounds' ratios; the program exits with 1 when one misses. Measured
+// 0.99-1.05, the quick list 1.05 (16 Dec 2026, cores 4-5, load 2.5-2.9),
+// 0.99-1.05 and 1.05 again (load 2.8-3.0); 30 % slower (SlowdownProbe.h,
+// load 2.8-3.1): `ReadCodeSums` 1.28-1.33 (the eight sums by code),
+// `ListProposedDepartments` 1.29-1.36 (the five department lists), the places
+// of service production 1.29.
 //
-// Beside them, printed without a bound, the same proposals against isql-fb
-// running the same statements with their values written in on a copy of the
-// same database (the "Elapsed time" it reports for each), each side from a
-// fresh attachment: isql-fb is another process started afresh each round,
-// which the machine's load moves apart from the program (1.40-1.74 at load
-// 8-10 on unchanged code, 0.19-1.06 at load 1.2).
+// The comparison with isql-fb running the same statements is gone: isql-fb
+// is another process started afresh each round, which the machine's load
+// moved apart from the program (1.40-1.74 at load 8-10 on unchanged code,
+// 0.19-1.06 at load 1.2), and its five rounds on fresh copies of the
+// database, printed without a bound, would add about two minutes to the
+// five of the checks against the replay.
 
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
@@ -34,13 +38,11 @@
 #include "WasteReportBFUnit.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -58,7 +60,8 @@ constexpr int kVoivodship = 3;
 constexpr int kPoviat = 104;
 constexpr int kCommune = 1550;
 constexpr int kOffice = 4245; // the marshal's office of the voivodship
-constexpr double kReplayBound = 1.25;
+constexpr double kReplayBound = 1.2;
+constexpr double kQuickBound = 1.25;
 constexpr int kReplayTurns = 2;
 constexpr int kReplayRounds = 11;
 
@@ -196,15 +199,14 @@ constexpr const char *kDepartmentList = "BM_DepartmentListAgainstReplay";
 constexpr const char *kPlaceList = "BM_PlaceListAgainstReplay";
 constexpr const char *kCodeSum = "BM_CodeSumAgainstReplay";
 
-// A proposal: its name, the benchmark of its check, the statement, the facade
-// call, how many times a round runs it and its bound against the replay.
+// A proposal: its name, the benchmark of its check, the facade call, how many
+// times a turn runs it and its bound against the replay.
 struct TProposal
 {
     const char *name;
     const char *benchmark;
-    const char *sql;
     std::function<std::size_t(TWasteReportBF &, const TReportScope &)> run;
-    int repeats = 3;
+    int repeats = 1;
     double bound = kReplayBound;
 };
 
@@ -228,37 +230,23 @@ const std::vector<TProposal> &Proposals()
 {
     using B = TWasteReportBF;
     using S = TReportScope;
-    namespace Q = WasteReportSql;
     static const std::vector<TProposal> proposals = {
-        // 0.1 ms a call: run 300 times a round (isql-fb reports whole
-        // milliseconds).
-        {"departments with KEO", kDepartmentList, Q::DepartmentsWithKeo, Call(&B::ListDepartmentsWithKeo, &S::report),
-         300},
-        {"departments with KPO", kDepartmentList, Q::DepartmentsWithBdoKpo,
-         Call(&B::ListDepartmentsWithBdoKpo, &S::report)},
-        {"departments with service waste", kDepartmentList, Q::DepartmentsWithServiceProduction,
-         Call(&B::ListDepartmentsWithServiceProduction, &S::report)},
-        {"departments with production", kDepartmentList, Q::DepartmentsWithProduction,
-         Call(&B::ListDepartmentsWithProduction, &S::report)},
-        {"service production places", kPlaceList, Q::ServiceProductionPlaces,
-         Call(&B::ListServiceProductionPlaces, &S::report)},
-        {"departments with collection", kDepartmentList, Q::DepartmentsWithCollection,
-         Call(&B::ListDepartmentsWithCollection, &S::report)},
-        {"produced", kCodeSum, Q::ProducedByWasteCode, Call(&B::SumProducedByWasteCode, &S::produced)},
-        {"produced in installations", kCodeSum, Q::ProducedInInstallationByWasteCode,
-         Call(&B::SumProducedInInstallationByWasteCode, &S::produced)},
-        {"produced from KPO", kCodeSum, Q::ProducedFromKpoByWasteCode,
-         Call(&B::SumProducedFromKpoByWasteCode, &S::produced)},
-        {"service produced", kCodeSum, Q::ServiceProducedByWasteCode,
-         Call(&B::SumServiceProducedByWasteCode, &S::service)},
-        {"service produced in installations", kCodeSum, Q::ServiceProducedInInstallationByWasteCode,
+        // 0.1 ms a call: run 100 times a turn.
+        {"departments with KEO", kDepartmentList, Call(&B::ListDepartmentsWithKeo, &S::report), 100, kQuickBound},
+        {"departments with KPO", kDepartmentList, Call(&B::ListDepartmentsWithBdoKpo, &S::report)},
+        {"departments with service waste", kDepartmentList, Call(&B::ListDepartmentsWithServiceProduction, &S::report)},
+        {"departments with production", kDepartmentList, Call(&B::ListDepartmentsWithProduction, &S::report)},
+        {"service production places", kPlaceList, Call(&B::ListServiceProductionPlaces, &S::report)},
+        {"departments with collection", kDepartmentList, Call(&B::ListDepartmentsWithCollection, &S::report)},
+        {"produced", kCodeSum, Call(&B::SumProducedByWasteCode, &S::produced)},
+        {"produced in installations", kCodeSum, Call(&B::SumProducedInInstallationByWasteCode, &S::produced)},
+        {"produced from KPO", kCodeSum, Call(&B::SumProducedFromKpoByWasteCode, &S::produced)},
+        {"service produced", kCodeSum, Call(&B::SumServiceProducedByWasteCode, &S::service)},
+        {"service produced in installations", kCodeSum,
          Call(&B::SumServiceProducedInInstallationByWasteCode, &S::service)},
-        {"collected on KEO", kCodeSum, Q::CollectedOnKeoByWasteCode,
-         Call(&B::SumCollectedOnKeoByWasteCode, &S::collected)},
-        {"collected on KEOK", kCodeSum, Q::CollectedOnKeokByWasteCode,
-         Call(&B::SumCollectedOnKeokByWasteCode, &S::collected)},
-        {"received on KPO", kCodeSum, Q::ReceivedOnKpoByWasteCode,
-         Call(&B::SumReceivedOnKpoByWasteCode, &S::collected)},
+        {"collected on KEO", kCodeSum, Call(&B::SumCollectedOnKeoByWasteCode, &S::collected)},
+        {"collected on KEOK", kCodeSum, Call(&B::SumCollectedOnKeokByWasteCode, &S::collected)},
+        {"received on KPO", kCodeSum, Call(&B::SumReceivedOnKpoByWasteCode, &S::collected)},
     };
     return proposals;
 }
@@ -298,73 +286,6 @@ void RunProposal(std::size_t i, const TReportScope &scope)
         g_rows[i] = Proposals()[i].run(*WasteReportBFInstance(), scope);
 }
 
-// Every proposal run on a fresh attachment, from the program's state after
-// its login.
-TPartTimes ProgramProposals()
-{
-    const TProposalsLogin login;
-    const TReportScope scope;
-    TPartTimes times;
-    for (std::size_t i = 0; i < Proposals().size(); ++i)
-        times.push_back(TimeRun([&] { RunProposal(i, scope); }));
-    return times;
-}
-
-// ---------------------------------------------------------------- isql-fb's side
-
-// The statement with the values of the program's call written in.
-QString WithValues(const char *sql)
-{
-    QString text = QString::fromLatin1(sql);
-    const std::pair<const char *, QString> values[] = {
-        {":department_id", QString::number(kDepartment)},
-        {":period_id", QString::number(kPeriod)},
-        {":company_id", QString::number(kCompany)},
-        {":adm_id", QString::number(kVoivodship)},
-        {":commune_id", QString::number(kCommune)},
-        {":zero_date", QStringLiteral("TIMESTAMP '1899-12-30 00:00:00'")},
-    };
-    for (const auto &[name, value] : values)
-        text.replace(QLatin1String(name), value);
-    return text;
-}
-
-// The same statements in isql-fb from a fresh attachment: the time it
-// reports for each.
-TPartTimes IsqlProposals(const QString &scriptFile, const QString &file, std::size_t statements)
-{
-    const std::vector<double> seconds = ReportedElapsedSeconds(RunIsqlScript(scriptFile, file));
-    if (seconds.size() != statements)
-        return {};
-    TPartTimes times;
-    std::size_t next = 0;
-    for (const TProposal &proposal : Proposals()) {
-        TRunTimes part;
-        for (int r = 0; r < proposal.repeats; ++r)
-            part.wall += seconds[next++] * 1e3;
-        part.cpu = std::numeric_limits<double>::quiet_NaN(); // another process's time
-        times.push_back(part);
-    }
-    return times;
-}
-
-void BM_Proposals(benchmark::State &state)
-{
-    QTemporaryDir folder;
-    const QString scriptFile = folder.path() + QStringLiteral("/proposals.sql");
-    QString script = QStringLiteral("SET LIST ON;\nSET STATS ON;\n");
-    std::size_t statements = 0;
-    for (const TProposal &proposal : Proposals())
-        for (int r = 0; r < proposal.repeats; ++r, ++statements)
-            script += WithValues(proposal.sql) + QStringLiteral(";\n");
-    WriteTextFile(scriptFile, script);
-    const QString file = Filled().CopyTo(folder.path());
-    std::vector<std::string> parts;
-    for (const TProposal &proposal : Proposals())
-        parts.push_back(proposal.name);
-    RunPairedRoundsOfParts(state, parts, ProgramProposals, [&] { return IsqlProposals(scriptFile, file, statements); });
-}
-
 // ---------------------------------------------------------------- the bare replay
 
 // "BM_CodeSumAgainstReplay/6": the proposal's benchmark and its place.
@@ -373,8 +294,7 @@ std::string ReplayBenchmark(std::size_t i)
     return std::string(Proposals()[i].benchmark) + "/" + std::to_string(i);
 }
 
-// The login the replay rounds share (made by the first of them, after
-// BM_Proposals, whose rounds log in and out on their own).
+// The login the rounds share, made by the first of them.
 std::unique_ptr<TProposalsLogin> g_replayLogin;
 
 // The proposal `i` against the bare client replaying the
@@ -399,8 +319,6 @@ void BM_ProposalAgainstReplay(benchmark::State &state, std::size_t i)
         [&] { return TimeRun([&] { replay.RunAll(); }); }, kReplayTurns);
 }
 
-BENCHMARK(BM_Proposals)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -417,14 +335,9 @@ int main(int argc, char **argv)
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
     g_replayLogin.reset();
-    for (std::size_t i = 0; i < Proposals().size(); ++i) {
-        const std::string name = Proposals()[i].name;
-        std::printf("info   %-34s %3zu rows, %d runs a round", name.c_str(), g_rows[i], Proposals()[i].repeats);
-        const double isql = bounds.Counter("BM_Proposals", PartCounter("ratio", name));
-        if (!std::isnan(isql))
-            std::printf("; against isql-fb %.3f (no bound)", isql);
-        std::printf("\n");
-    }
+    for (std::size_t i = 0; i < Proposals().size(); ++i)
+        std::printf("info   %-34s %3zu rows, %d runs a round\n", Proposals()[i].name, g_rows[i],
+                    Proposals()[i].repeats);
     for (std::size_t i = 0; i < Proposals().size(); ++i)
         bounds.CheckRatio(std::string(Proposals()[i].name) + " against the bare replay [ratio]", ReplayBenchmark(i),
                           Proposals()[i].bound);
