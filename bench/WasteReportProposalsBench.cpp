@@ -297,9 +297,9 @@ std::string ReplayBenchmark(std::size_t i)
 // The login the rounds share, made by the first of them.
 std::unique_ptr<TProposalsLogin> g_replayLogin;
 
-// The proposal `i` against the bare client replaying the
-// statements it sent, on the same attachment, in turns: both sides on the
-// same pages and prepared statements, after a warm-up.
+// The proposal `i` against the bare client replaying the statements it sent,
+// on the same attachment, in turns: both sides on the same pages, their
+// statements prepared, after a warm-up.
 void BM_ProposalAgainstReplay(benchmark::State &state, std::size_t i)
 {
     if (!g_replayLogin)
