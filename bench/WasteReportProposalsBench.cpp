@@ -10,10 +10,10 @@
 // may take at most 1.2 times the replay (the quick list 1.25), the median of
 // the rounds' ratios; the program exits with 1 when one misses. Measured
 // 0.99-1.05, the quick list 1.05 (16 Dec 2026, cores 4-5, load 2.5-2.9),
-// 0.99-1.05 and 1.05 again (load 2.8-3.0); 30 % slower (SlowdownProbe.h,
-// load 2.8-3.1): `ReadCodeSums` 1.28-1.33 (the eight sums by code),
-// `ListProposedDepartments` 1.29-1.36 (the five department lists), the places
-// of service production 1.29.
+// 0.99-1.05 and 1.05 again (load 2.8-3.0), 0.98-1.06 and 1.07 (load
+// 1.1-2.5); 30 % slower (SlowdownProbe.h, load 2.8-3.1): `ReadCodeSums`
+// 1.28-1.33 (the eight sums by code), `ListProposedDepartments` 1.29-1.36
+// (the five department lists), the places of service production 1.29.
 //
 // The comparison with isql-fb running the same statements is gone: isql-fb
 // is another process started afresh each round, which the machine's load
