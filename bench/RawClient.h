@@ -46,35 +46,30 @@ inline void CommitTransaction(Firebird::ITransaction *&transaction)
     transaction = nullptr;
 }
 
-// Fetches every row of the statement (no parameters) on the connection's
-// read transaction, each column decoded into a value as a program would.
-inline std::vector<std::vector<QVariant>> FetchDecodedValues(TDbConnection &connection, const QByteArray &sql)
+// The columns of a statement's output message, each decoded into a value as
+// a program would.
+class TDecodedColumns
 {
-    using namespace Firebird;
-    TFbStatus status;
-    IStatement *statement = connection.IBDatabase1.Handle()->prepare(
-        &status, connection.IBTransaction1.Handle(), 0, sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
-    Check(status);
-    IMessageMetadata *out = statement->getOutputMetadata(&status);
-    Check(status);
-    const unsigned count = out->getCount(&status);
-    std::vector<unsigned> offsets, nulls, types;
-    for (unsigned i = 0; i < count; ++i) {
-        offsets.push_back(out->getOffset(&status, i));
-        nulls.push_back(out->getNullOffset(&status, i));
-        types.push_back(out->getType(&status, i) & ~1u);
+public:
+    explicit TDecodedColumns(Firebird::IMessageMetadata *out)
+    {
+        TFbStatus status;
+        const unsigned count = out->getCount(&status);
+        for (unsigned i = 0; i < count; ++i)
+            m_columns.push_back({out->getOffset(&status, i), out->getNullOffset(&status, i),
+                                 out->getType(&status, i) & ~1u, out->getLength(&status, i)});
+        Check(status);
     }
-    std::vector<unsigned char> row(out->getMessageLength(&status));
-    IResultSet *cursor = statement->openCursor(&status, connection.IBTransaction1.Handle(), nullptr, nullptr, out, 0);
-    Check(status);
-    std::vector<std::vector<QVariant>> rows;
-    while (cursor->fetchNext(&status, row.data()) == IStatus::RESULT_OK) {
-        std::vector<QVariant> values(count);
-        for (unsigned i = 0; i < count; ++i) {
-            const unsigned char *v = row.data() + offsets[i];
-            if (Load<qint16>(row.data() + nulls[i]) != 0)
+
+    std::vector<QVariant> Decode(const unsigned char *row) const
+    {
+        std::vector<QVariant> values(m_columns.size());
+        for (std::size_t i = 0; i < m_columns.size(); ++i) {
+            const TColumn &column = m_columns[i];
+            const unsigned char *v = row + column.offset;
+            if (Load<qint16>(row + column.null) != 0)
                 continue;
-            switch (types[i]) {
+            switch (column.type) {
             case SQL_SHORT:
                 values[i] = Load<qint16>(v);
                 break;
@@ -94,14 +89,41 @@ inline std::vector<std::vector<QVariant>> FetchDecodedValues(TDbConnection &conn
                 values[i] = QString::fromUtf8(reinterpret_cast<const char *>(v) + 2, Load<quint16>(v));
                 break;
             case SQL_TEXT:
-                values[i] = QString::fromUtf8(reinterpret_cast<const char *>(v), int(out->getLength(&status, i)));
+                values[i] = QString::fromUtf8(reinterpret_cast<const char *>(v), int(column.length));
                 break;
             default:
                 break;
             }
         }
-        rows.push_back(std::move(values));
+        return values;
     }
+
+private:
+    struct TColumn
+    {
+        unsigned offset, null, type, length;
+    };
+    std::vector<TColumn> m_columns;
+};
+
+// Fetches every row of the statement (no parameters) on the connection's
+// read transaction, each column decoded into a value as a program would.
+inline std::vector<std::vector<QVariant>> FetchDecodedValues(TDbConnection &connection, const QByteArray &sql)
+{
+    using namespace Firebird;
+    TFbStatus status;
+    IStatement *statement = connection.IBDatabase1.Handle()->prepare(
+        &status, connection.IBTransaction1.Handle(), 0, sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+    Check(status);
+    IMessageMetadata *out = statement->getOutputMetadata(&status);
+    Check(status);
+    const TDecodedColumns columns(out);
+    std::vector<unsigned char> row(out->getMessageLength(&status));
+    IResultSet *cursor = statement->openCursor(&status, connection.IBTransaction1.Handle(), nullptr, nullptr, out, 0);
+    Check(status);
+    std::vector<std::vector<QVariant>> rows;
+    while (cursor->fetchNext(&status, row.data()) == IStatus::RESULT_OK)
+        rows.push_back(columns.Decode(row.data()));
     cursor->close(&status);
     out->release();
     statement->release();

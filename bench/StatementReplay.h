@@ -102,6 +102,12 @@ public:
 
     std::size_t Size() const { return m_runs.size(); }
 
+    // Whether a SELECT's rows are decoded into values as a program reads them
+    // (RawClient.h), the last statement's kept until the next: the reference
+    // of a read that hands its rows on. Off, the rows are only fetched.
+    void DecodeRows(bool decode) { m_decodeRows = decode; }
+    std::size_t DecodedRows() const { return m_rows.size(); }
+
     void Begin() { m_transaction = StartWriteTransaction(m_attachment); }
     void Commit() { CommitTransaction(m_transaction); }
 
@@ -125,7 +131,13 @@ public:
             if (p.select) {
                 Firebird::IResultSet *cursor = p.statement->openCursor(&status, m_transaction, p.in, in, p.out, 0);
                 Check(status);
-                while (cursor->fetchNext(&status, p.row.data()) == Firebird::IStatus::RESULT_OK) {
+                if (m_decodeRows) {
+                    m_rows.clear();
+                    while (cursor->fetchNext(&status, p.row.data()) == Firebird::IStatus::RESULT_OK)
+                        m_rows.push_back(p.columns->Decode(p.row.data()));
+                } else {
+                    while (cursor->fetchNext(&status, p.row.data()) == Firebird::IStatus::RESULT_OK) {
+                    }
                 }
                 Check(status);
                 cursor->close(&status);
@@ -144,6 +156,7 @@ private:
         Firebird::IMessageMetadata *out = nullptr;
         bool select = false;
         std::vector<unsigned char> row;
+        std::unique_ptr<TDecodedColumns> columns;
     };
     struct TRun
     {
@@ -174,6 +187,7 @@ private:
         if (out->getCount(&status) > 0) {
             prepared->out = out;
             prepared->row.resize(out->getMessageLength(&status));
+            prepared->columns = std::make_unique<TDecodedColumns>(out);
         } else {
             out->release();
         }
@@ -291,4 +305,6 @@ private:
     std::vector<std::unique_ptr<TPrepared>> m_prepared;
     QHash<QString, TPrepared *> m_byText;
     std::vector<TRun> m_runs;
+    bool m_decodeRows = false;
+    std::vector<std::vector<QVariant>> m_rows;
 };

@@ -1,15 +1,26 @@
 // The annual report's fourteen proposals from the register on a department
 // whose register holds 200 000 entries (and 40 000 KEZSEiE waste entries and
-// 50 000 transfer cards), against isql-fb running the same statements on a
-// copy of the same database. A round runs every proposal a few times in a
-// row (a quick one more often: isql-fb reports whole milliseconds), in the
-// same order on both sides, from a fresh attachment, the two sides in turns;
-// the program's side is its facade call (statement, rows and beans) timed by
-// the wall clock, isql-fb's the "Elapsed time" it reports for each statement
-// (both from after the attach). Each proposal may take at most 1.3 times as
-// long as isql-fb (the KEOK collection 1.45, the quick department list 0.5
-// times: below), the median of the rounds' ratios; the program exits with 1
-// when one misses.
+// 50 000 transfer cards), each against the bare client replaying the
+// statements the proposal sent (StatementReplay.h: recorded once after a
+// warm-up, with their values; every row fetched and its values decoded; no
+// code of the program), on the program's attachment in the same process. The
+// facade call (statement, rows and beans) and the replay in turns, two turns
+// a round, 11 rounds, one proposal after another; a turn runs the proposal
+// once (the quick department list, 0.1 ms a call, 100 times). Each proposal
+// may take at most 1.2 times the replay (the quick list 1.25), the median of
+// the rounds' ratios; the program exits with 1 when one misses. Measured
+// 0.99-1.05, the quick list 1.05 (16 Dec 2026, cores 4-5, load 2.5-2.9),
+// 0.99-1.05 and 1.05 again (load 2.8-3.0), 0.98-1.06 and 1.07 (load
+// 1.1-2.5); 30 % slower (SlowdownProbe.h, load 2.8-3.1): `ReadCodeSums`
+// 1.28-1.33 (the eight sums by code), `ListProposedDepartments` 1.29-1.36
+// (the five department lists), the places of service production 1.29.
+//
+// The comparison with isql-fb running the same statements is gone: isql-fb
+// is another process started afresh each round, which the machine's load
+// moved apart from the program (1.40-1.74 at load 8-10 on unchanged code,
+// 0.19-1.06 at load 1.2), and its five rounds on fresh copies of the
+// database, printed without a bound, would add about two minutes to the
+// five of the checks against the replay.
 
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
@@ -22,16 +33,17 @@
 #include "DataDaoImpl.h"
 #include "DataUnit.h"
 #include "IsqlScript.h"
+#include "StatementReplay.h"
 #include "TestDb.h"
 #include "WasteReportBFUnit.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
-#include <limits>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -48,11 +60,10 @@ constexpr int kVoivodship = 3;
 constexpr int kPoviat = 104;
 constexpr int kCommune = 1550;
 constexpr int kOffice = 4245; // the marshal's office of the voivodship
-// About 1.25 times the figures (0.83-1.04, 15 Dec 2026, cores 6-7 under
-// load); the KEOK collection's 1.15 its own.
-constexpr double kBound = 1.3;
-constexpr double kKeokBound = 1.45;
-constexpr double kQuickBound = 0.5;
+constexpr double kReplayBound = 1.2;
+constexpr double kQuickBound = 1.25;
+constexpr int kReplayTurns = 2;
+constexpr int kReplayRounds = 11;
 
 // The department in the voivodship, synchronised; twenty more departments
 // of the company with a card each; 40 waste codes with a KEO and a KEOK card
@@ -182,15 +193,21 @@ struct TReportScope
     }
 };
 
-// A proposal: its name, the statement, the facade call and how many times a
-// round runs it.
+// The checks against the replay, one benchmark a function of the program that
+// reads the proposals (for the slowdown check: bench/CMakeLists.txt).
+constexpr const char *kDepartmentList = "BM_DepartmentListAgainstReplay";
+constexpr const char *kPlaceList = "BM_PlaceListAgainstReplay";
+constexpr const char *kCodeSum = "BM_CodeSumAgainstReplay";
+
+// A proposal: its name, the benchmark of its check, the facade call, how many
+// times a turn runs it and its bound against the replay.
 struct TProposal
 {
     const char *name;
-    const char *sql;
+    const char *benchmark;
     std::function<std::size_t(TWasteReportBF &, const TReportScope &)> run;
-    int repeats = 3;
-    double bound = kBound;
+    int repeats = 1;
+    double bound = kReplayBound;
 };
 
 // The facade call with the member of the scope it takes (a report is
@@ -213,121 +230,94 @@ const std::vector<TProposal> &Proposals()
 {
     using B = TWasteReportBF;
     using S = TReportScope;
-    namespace Q = WasteReportSql;
     static const std::vector<TProposal> proposals = {
-        // 0.1 ms a call, a third of what isql-fb's own work on a statement
-        // takes (its prepare and print), which 1.5 would pass taking twice its
-        // time. Run 300 times a round: isql-fb reports whole milliseconds, and
-        // 30 runs made rounds of 0.17 to 0.48. Measured 0.31-0.32; 0.53-0.79
-        // with the call waiting as long again, 0.83 with it run twice.
-        {"departments with KEO", Q::DepartmentsWithKeo, Call(&B::ListDepartmentsWithKeo, &S::report), 300, kQuickBound},
-        {"departments with KPO", Q::DepartmentsWithBdoKpo, Call(&B::ListDepartmentsWithBdoKpo, &S::report)},
-        {"departments with service waste", Q::DepartmentsWithServiceProduction,
-         Call(&B::ListDepartmentsWithServiceProduction, &S::report)},
-        {"departments with production", Q::DepartmentsWithProduction,
-         Call(&B::ListDepartmentsWithProduction, &S::report)},
-        {"service production places", Q::ServiceProductionPlaces, Call(&B::ListServiceProductionPlaces, &S::report)},
-        {"departments with collection", Q::DepartmentsWithCollection,
-         Call(&B::ListDepartmentsWithCollection, &S::report)},
-        {"produced", Q::ProducedByWasteCode, Call(&B::SumProducedByWasteCode, &S::produced)},
-        {"produced in installations", Q::ProducedInInstallationByWasteCode,
-         Call(&B::SumProducedInInstallationByWasteCode, &S::produced)},
-        {"produced from KPO", Q::ProducedFromKpoByWasteCode, Call(&B::SumProducedFromKpoByWasteCode, &S::produced)},
-        {"service produced", Q::ServiceProducedByWasteCode, Call(&B::SumServiceProducedByWasteCode, &S::service)},
-        {"service produced in installations", Q::ServiceProducedInInstallationByWasteCode,
+        // 0.1 ms a call: run 100 times a turn.
+        {"departments with KEO", kDepartmentList, Call(&B::ListDepartmentsWithKeo, &S::report), 100, kQuickBound},
+        {"departments with KPO", kDepartmentList, Call(&B::ListDepartmentsWithBdoKpo, &S::report)},
+        {"departments with service waste", kDepartmentList, Call(&B::ListDepartmentsWithServiceProduction, &S::report)},
+        {"departments with production", kDepartmentList, Call(&B::ListDepartmentsWithProduction, &S::report)},
+        {"service production places", kPlaceList, Call(&B::ListServiceProductionPlaces, &S::report)},
+        {"departments with collection", kDepartmentList, Call(&B::ListDepartmentsWithCollection, &S::report)},
+        {"produced", kCodeSum, Call(&B::SumProducedByWasteCode, &S::produced)},
+        {"produced in installations", kCodeSum, Call(&B::SumProducedInInstallationByWasteCode, &S::produced)},
+        {"produced from KPO", kCodeSum, Call(&B::SumProducedFromKpoByWasteCode, &S::produced)},
+        {"service produced", kCodeSum, Call(&B::SumServiceProducedByWasteCode, &S::service)},
+        {"service produced in installations", kCodeSum,
          Call(&B::SumServiceProducedInInstallationByWasteCode, &S::service)},
-        {"collected on KEO", Q::CollectedOnKeoByWasteCode, Call(&B::SumCollectedOnKeoByWasteCode, &S::collected)},
-        {"collected on KEOK", Q::CollectedOnKeokByWasteCode, Call(&B::SumCollectedOnKeokByWasteCode, &S::collected), 3,
-         kKeokBound},
-        {"received on KPO", Q::ReceivedOnKpoByWasteCode, Call(&B::SumReceivedOnKpoByWasteCode, &S::collected)},
+        {"collected on KEO", kCodeSum, Call(&B::SumCollectedOnKeoByWasteCode, &S::collected)},
+        {"collected on KEOK", kCodeSum, Call(&B::SumCollectedOnKeokByWasteCode, &S::collected)},
+        {"received on KPO", kCodeSum, Call(&B::SumReceivedOnKpoByWasteCode, &S::collected)},
     };
     return proposals;
 }
 
 std::vector<std::size_t> g_rows(Proposals().size());
 
-// Every proposal run on a fresh attachment, from the program's state after
-// its login.
-TPartTimes ProgramProposals()
+// The program's state after its login, on a fresh attachment to a copy.
+struct TProposalsLogin
 {
-    ClearCachedLists();
-    TTestDb db(TDbMode::Embedded, Filled());
-    TPeriodList periods;
-    db.Dao().LoadPeriods(periods);
-    auto company = std::make_shared<TCompany>();
-    company->Id = kCompany;
-    WorkingContext() = TWorkingContext{company, nullptr, BeanWithId(periods, kPeriod), 0};
-    db.Dao().GetVoivodships(CachedVoivodshipList());
-    ReloadCachedList(clkDepartments);
-    db.Dao().GetWasteCodes(CachedWasteCodeList());
-    const TReportScope scope;
-    TPartTimes times;
-    for (std::size_t i = 0; i < Proposals().size(); ++i)
-        times.push_back(TimeRun([&] {
-            for (int r = 0; r < Proposals()[i].repeats; ++r)
-                g_rows[i] = Proposals()[i].run(*WasteReportBFInstance(), scope);
-        }));
-    WorkingContext() = TWorkingContext{};
-    ClearCachedLists();
-    return times;
-}
+    TTestDb db{TDbMode::Embedded, Filled()};
 
-// ---------------------------------------------------------------- isql-fb's side
-
-// The statement with the values of the program's call written in.
-QString WithValues(const char *sql)
-{
-    QString text = QString::fromLatin1(sql);
-    const std::pair<const char *, QString> values[] = {
-        {":department_id", QString::number(kDepartment)},
-        {":period_id", QString::number(kPeriod)},
-        {":company_id", QString::number(kCompany)},
-        {":adm_id", QString::number(kVoivodship)},
-        {":commune_id", QString::number(kCommune)},
-        {":zero_date", QStringLiteral("TIMESTAMP '1899-12-30 00:00:00'")},
-    };
-    for (const auto &[name, value] : values)
-        text.replace(QLatin1String(name), value);
-    return text;
-}
-
-// The same statements in isql-fb from a fresh attachment: the time it
-// reports for each.
-TPartTimes IsqlProposals(const QString &scriptFile, const QString &file, std::size_t statements)
-{
-    const std::vector<double> seconds = ReportedElapsedSeconds(RunIsqlScript(scriptFile, file));
-    if (seconds.size() != statements)
-        return {};
-    TPartTimes times;
-    std::size_t next = 0;
-    for (const TProposal &proposal : Proposals()) {
-        TRunTimes part;
-        for (int r = 0; r < proposal.repeats; ++r)
-            part.wall += seconds[next++] * 1e3;
-        part.cpu = std::numeric_limits<double>::quiet_NaN(); // another process's time
-        times.push_back(part);
+    TProposalsLogin()
+    {
+        ClearCachedLists();
+        TPeriodList periods;
+        db.Dao().LoadPeriods(periods);
+        auto company = std::make_shared<TCompany>();
+        company->Id = kCompany;
+        WorkingContext() = TWorkingContext{company, nullptr, BeanWithId(periods, kPeriod), 0};
+        db.Dao().GetVoivodships(CachedVoivodshipList());
+        ReloadCachedList(clkDepartments);
+        db.Dao().GetWasteCodes(CachedWasteCodeList());
     }
-    return times;
-}
+    ~TProposalsLogin()
+    {
+        WorkingContext() = TWorkingContext{};
+        ClearCachedLists();
+    }
+    TProposalsLogin(const TProposalsLogin &) = delete;
+    TProposalsLogin &operator=(const TProposalsLogin &) = delete;
+};
 
-void BM_Proposals(benchmark::State &state)
+// The proposal's facade call as many times as a round runs it.
+void RunProposal(std::size_t i, const TReportScope &scope)
 {
-    QTemporaryDir folder;
-    const QString scriptFile = folder.path() + QStringLiteral("/proposals.sql");
-    QString script = QStringLiteral("SET LIST ON;\nSET STATS ON;\n");
-    std::size_t statements = 0;
-    for (const TProposal &proposal : Proposals())
-        for (int r = 0; r < proposal.repeats; ++r, ++statements)
-            script += WithValues(proposal.sql) + QStringLiteral(";\n");
-    WriteTextFile(scriptFile, script);
-    const QString file = Filled().CopyTo(folder.path());
-    std::vector<std::string> parts;
-    for (const TProposal &proposal : Proposals())
-        parts.push_back(proposal.name);
-    RunPairedRoundsOfParts(state, parts, ProgramProposals, [&] { return IsqlProposals(scriptFile, file, statements); });
+    for (int r = 0; r < Proposals()[i].repeats; ++r)
+        g_rows[i] = Proposals()[i].run(*WasteReportBFInstance(), scope);
 }
 
-BENCHMARK(BM_Proposals)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+// ---------------------------------------------------------------- the bare replay
+
+// "BM_CodeSumAgainstReplay/6": the proposal's benchmark and its place.
+std::string ReplayBenchmark(std::size_t i)
+{
+    return std::string(Proposals()[i].benchmark) + "/" + std::to_string(i);
+}
+
+// The login the rounds share, made by the first of them.
+std::unique_ptr<TProposalsLogin> g_replayLogin;
+
+// The proposal `i` against the bare client replaying the statements it sent,
+// on the same attachment, in turns: both sides on the same pages, their
+// statements prepared, after a warm-up.
+void BM_ProposalAgainstReplay(benchmark::State &state, std::size_t i)
+{
+    if (!g_replayLogin)
+        g_replayLogin = std::make_unique<TProposalsLogin>();
+    const TReportScope scope;
+    RunProposal(i, scope);
+    const TRecording recording = RecordStatements([&] { RunProposal(i, scope); });
+    TStatementReplay replay(g_replayLogin->db.Connection(), recording);
+    replay.DecodeRows(true);
+    replay.RunAll();
+    if (replay.DecodedRows() != g_rows[i]) {
+        state.SkipWithError("the replay read other rows than the proposal");
+        return;
+    }
+    RunPairedRounds(
+        state, [&] { return TimeRun([&] { RunProposal(i, scope); }); },
+        [&] { return TimeRun([&] { replay.RunAll(); }); }, kReplayTurns);
+}
 
 } // namespace
 
@@ -337,12 +327,19 @@ int main(int argc, char **argv)
     PrepareTestEngine();
     InstallCompanyServices();
     InstallWasteReportServices();
+    for (std::size_t i = 0; i < Proposals().size(); ++i)
+        benchmark::RegisterBenchmark(ReplayBenchmark(i).c_str(), BM_ProposalAgainstReplay, i)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(kReplayRounds);
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
-    for (std::size_t i = 0; i < Proposals().size(); ++i) {
-        const std::string name = Proposals()[i].name;
-        std::printf("info   %-34s %3zu rows, %d runs a round\n", name.c_str(), g_rows[i], Proposals()[i].repeats);
-        bounds.CheckRatio(name + " against isql-fb [ratio]", "BM_Proposals", Proposals()[i].bound, name);
-    }
+    g_replayLogin.reset();
+    for (std::size_t i = 0; i < Proposals().size(); ++i)
+        std::printf("info   %-34s %3zu rows, %d runs a round\n", Proposals()[i].name, g_rows[i],
+                    Proposals()[i].repeats);
+    for (std::size_t i = 0; i < Proposals().size(); ++i)
+        bounds.CheckRatio(std::string(Proposals()[i].name) + " against the bare replay [ratio]", ReplayBenchmark(i),
+                          Proposals()[i].bound);
     return bounds.ExitCode();
 }

@@ -145,6 +145,7 @@ void BindReport(TFbQuery &q, const TBdoWasteReport &report)
 
 void ListProposedDepartments(const char *sql, const TBdoWasteReport &report, TDepartmentList &result)
 {
+    SLOWDOWN_PROBE("ListProposedDepartments");
     std::vector<int> ids;
     {
         TPooledQuery q;
@@ -289,6 +290,7 @@ void TWasteReportDB::ListDepartmentsWithCollection(const TBdoWasteReport &report
 
 void TWasteReportDB::ListServiceProductionPlaces(const TBdoWasteReport &report, std::vector<TDepartmentCommune> &result)
 {
+    SLOWDOWN_PROBE("TWasteReportDB::ListServiceProductionPlaces");
     struct TPlaceRow
     {
         int departmentId;
