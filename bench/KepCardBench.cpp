@@ -54,7 +54,7 @@ constexpr int kCompanyId = 199998;
 constexpr int kDepartmentId = 199999;
 constexpr int kCard = 7970001;
 constexpr int kEntries = 10000;
-constexpr double kResetBound = 0.64;
+constexpr double kResetBound = 0.45;
 constexpr double kContentBound = 1.4;
 constexpr int kOpeningTurns = 10;
 constexpr double kOpenBound = 1.6;
@@ -171,12 +171,15 @@ void BM_OpenKepCard(benchmark::State &state)
     TDbConnection &connection = screen.db.Connection();
     // The reference's grids, as large as the screen's.
     TBareCardGrids bare(screen.frame->CollectedGrid->size(), screen.frame->ManagedGrid->size());
-    // The reset reads the plants and products again: the bare reset replays
-    // those reads, so both sides meet the engine alike.
-    const TRecording listReads = RecordStatements([] {
-        for (int kind : {clkPlants, clkProducts})
-            ReloadCachedList(kind);
+    // The reset reads the plants, the products and a setting again: the bare
+    // reset replays every statement it sends, so both sides meet the engine
+    // alike. The screen totals its sum rows as it paints them.
+    const TRecording listReads = RecordStatements([&] {
+        EditedKepCard() = card;
+        screen.frame->ResetFrame();
+        EditedKepCard() = nullptr;
     });
+    bare.totalsWhenPainted = true;
     TStatementReplay lists(connection, listReads);
     bare.lists = [&] {
         lists.Begin();
