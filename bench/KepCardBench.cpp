@@ -17,9 +17,9 @@
 //   for the open's bound to tell it 30 % slower: 1.29 held) in at most 0.45
 //   times the bare models given the same rows, the bare client replaying
 //   every statement the reset sends (plants, products, a setting); the rows
-//   are totalled as painted on both sides. Release, cores 6-7, load 2-4:
-//   0.38, 0.39, 0.40 (0.36, 0.40 in the probe's build); 0.496-0.502 with
-//   the reset 30 % slower. Before the freed blocks were settled in the
+//   are totalled as painted on both sides. Release, cores 6-7: 0.38, 0.39,
+//   0.40 at load 2-4, 0.335, 0.358 at load 1 (0.36, 0.40 in the probe's
+//   build); 0.496-0.502, 0.624 with the reset 30 % slower. Before the freed blocks were settled in the
 //   content part (CardOpeningRounds.h), the reset paid the allocator's
 //   sorting of the card's former entries, freed by the load: 1-2 ms, 0.44 to
 //   0.64 with an idle gap after the load, and 0.73 with the load 30 %
