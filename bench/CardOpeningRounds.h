@@ -13,9 +13,23 @@
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
+
+// Makes the allocator sort the blocks freed so far into its bins now. glibc
+// leaves a part's freed blocks (the card's former entries, freed by its load)
+// for the next large allocation to sort, so without this the reset paid for
+// the load's frees, the more the longer the gap after them (a load 30 %
+// slower raised the reset part from 0.44 to 0.73).
+inline void SettleFreedMemory()
+{
+    // Above the small bins, below the mmap threshold: served from the bins.
+    void *block = std::malloc(70 * 1024);
+    benchmark::DoNotOptimize(block);
+    std::free(block);
+}
 
 // The bare side of a card with two entry grids: the rows fetched for each
 // (`rows`, filled by the caller's read), given to a bare table model each
@@ -27,6 +41,9 @@ struct TBareCardGrids
     // The reads the screen's reset makes besides its grids (cached lists read
     // again), done by the bare client at the start of the bare reset.
     std::function<void()> lists;
+    // The rows' values totalled as the grids are painted, not as they are
+    // given the rows: where the screen's grids total their sum rows.
+    bool totalsWhenPainted = false;
 
     TBareCardGrids(const QSize &first, const QSize &second) : grids{TBareGrid(first), TBareGrid(second)} {}
 
@@ -40,23 +57,31 @@ struct TBareCardGrids
     {
         if (lists)
             lists();
-        double sum = 0;
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < 2; ++i)
             grids[i].model.SetRows(std::move(rows[i]));
-            sum += grids[i].model.SumOfValues();
-        }
-        benchmark::DoNotOptimize(sum);
+        if (!totalsWhenPainted)
+            Total();
     }
     void Paint()
     {
+        if (totalsWhenPainted)
+            Total();
         for (TBareGrid &grid : grids)
             benchmark::DoNotOptimize(grid.view.grab().toImage().width());
+    }
+    void Total()
+    {
+        double sum = 0;
+        for (const TBareGrid &grid : grids)
+            sum += grid.model.SumOfValues();
+        benchmark::DoNotOptimize(sum);
     }
 };
 
 // The card opened, timed in three parts, each against its bare counterpart:
 // "content", `load` (the card's read) against `bareRead` (the bare fetch of
-// its rows into `bare.rows`); "reset", `reset` (the screen reset with the
+// its rows into `bare.rows`), each side's freed blocks settled
+// (SettleFreedMemory); "reset", `reset` (the screen reset with the
 // card read: its lists, grids and sum rows) against bare table models given
 // the fetched rows and their values totalled; "paint", the screen painted
 // against the bare grids' views painted. The reset, a small share of the
@@ -73,7 +98,11 @@ void RunCardOpeningParts(benchmark::State &state, QWidget &screen, Load &&load, 
     const std::vector<TPairedRound> rounds = RunPairedRoundsOfParts(
         state, {"content", "reset", "paint"},
         [&] {
-            TPartTimes times{TimeRun(load), TimeRun(reset),
+            TPartTimes times{TimeRun([&] {
+                                 load();
+                                 SettleFreedMemory();
+                             }),
+                             TimeRun(reset),
                              TimeRun([&] { benchmark::DoNotOptimize(screen.grab().toImage().width()); })};
             close();
             return times;
@@ -82,6 +111,7 @@ void RunCardOpeningParts(benchmark::State &state, QWidget &screen, Load &&load, 
             return TPartTimes{TimeRun([&] {
                                   bare.Free();
                                   bareRead();
+                                  SettleFreedMemory();
                               }),
                               TimeRun([&] { bare.Reset(); }), TimeRun([&] { bare.Paint(); })};
         },

@@ -1,8 +1,8 @@
 // The vehicle register card (panel 101) opening a card of 10 000 entries as
 // its list opens it: the card's content read (activity flags, vehicles taken
 // in, waste managed with the transfer cards' numbers), the screen reset (the
-// cached lists read again, both grids filled with their sum rows) and
-// painted. The reference is the bare client (RawClient.h) running the
+// cached lists read again, both grids given the entries) and painted (the
+// sum rows totalled). The reference is the bare client (RawClient.h) running the
 // statements of the content load alone, with Qt's values, and bare grids
 // (BareGrid.h) given the fetched rows: nothing of the program's read or
 // screen. By the wall clock, the two in turns (ten opens a side a round),
@@ -13,16 +13,17 @@
 //   beside other sessions' builds, load 16-20, the rounds swinging from 0.8
 //   to 1.4: at most 1.25 times the middle figure, so that 30 % more misses
 //   it; the measured side waiting as long again as it took measured 2.19);
-// - the screen's reset alone (1-2 ms, too small a share of the open for the
-//   open's bound to tell it 30 % slower: 1.29 held) in at most 0.64 times
-//   the bare models given the same rows with their values totalled, the bare
-//   client replaying the reads of the plants and products the reset makes
-//   again (ten opens a side a round: with five the part swung by 15 % from
-//   run to run and rose with the load, 0.45-0.61 unchanged against 0.61-0.83
-//   slowed). Measured 0.47, 0.57, 0.58 at load 1-2; 0.69, 0.70 with the
-//   reset 30 % slower; 0.73 with the content's read 30 % slower, the reset
-//   untouched (the same with the lists replayed on both sides, so not the
-//   engine's answer to the lists: left unexplained).
+// - the screen's reset alone (about 0.5 ms, too small a share of the open
+//   for the open's bound to tell it 30 % slower: 1.29 held) in at most 0.45
+//   times the bare models given the same rows, the bare client replaying
+//   every statement the reset sends (plants, products, a setting); the rows
+//   are totalled as painted on both sides. Release, cores 6-7: 0.38, 0.39,
+//   0.40 at load 2-4, 0.335, 0.358 at load 1 (0.36, 0.40 in the probe's
+//   build); 0.496-0.502, 0.624 with the reset 30 % slower. Before the freed blocks were settled in the
+//   content part (CardOpeningRounds.h), the reset paid the allocator's
+//   sorting of the card's former entries, freed by the load: 1-2 ms, 0.44 to
+//   0.64 with an idle gap after the load, and 0.73 with the load 30 %
+//   slower; now 0.42-0.47 with it so.
 // - the content's read alone in at most 1.4 times the bare read (measured
 //   1.15-1.24 in eight runs; 1.47, 1.55, 1.62 with it 30 % slower, when the
 //   whole open measured 1.51 and 1.52 against its 1.6).
@@ -54,7 +55,7 @@ constexpr int kCompanyId = 199998;
 constexpr int kDepartmentId = 199999;
 constexpr int kCard = 7970001;
 constexpr int kEntries = 10000;
-constexpr double kResetBound = 0.64;
+constexpr double kResetBound = 0.45;
 constexpr double kContentBound = 1.4;
 constexpr int kOpeningTurns = 10;
 constexpr double kOpenBound = 1.6;
@@ -171,12 +172,15 @@ void BM_OpenKepCard(benchmark::State &state)
     TDbConnection &connection = screen.db.Connection();
     // The reference's grids, as large as the screen's.
     TBareCardGrids bare(screen.frame->CollectedGrid->size(), screen.frame->ManagedGrid->size());
-    // The reset reads the plants and products again: the bare reset replays
-    // those reads, so both sides meet the engine alike.
-    const TRecording listReads = RecordStatements([] {
-        for (int kind : {clkPlants, clkProducts})
-            ReloadCachedList(kind);
+    // The reset reads the plants, the products and a setting again: the bare
+    // reset replays every statement it sends, so both sides meet the engine
+    // alike. The screen totals its sum rows as it paints them.
+    const TRecording listReads = RecordStatements([&] {
+        EditedKepCard() = card;
+        screen.frame->ResetFrame();
+        EditedKepCard() = nullptr;
     });
+    bare.totalsWhenPainted = true;
     TStatementReplay lists(connection, listReads);
     bare.lists = [&] {
         lists.Begin();

@@ -43,8 +43,11 @@ constexpr int kEntries = 10000;
 // The bound sits under 1.25 times the quieter figure.
 // The reset, about a quarter of the open (the whole open 1.09 with it 30 %
 // slower, against 1.00): measured 3.52, 3.72, 3.86 (cores 4-5 beside other
-// sessions' builds, load 4-10); 4.42, 4.59, 4.73 with it 30 % slower.
-constexpr double kResetBound = 4.3;
+// sessions' builds, load 4-10); 4.42, 4.59, 4.73 with it 30 % slower. With
+// the load's freed blocks settled in the content part (CardOpeningRounds.h),
+// the reset no longer pays for them: 3.21, 3.28, 3.51, 3.54; 4.06, 4.22,
+// 4.39 with it 30 % slower (cores 6-7, load 1-2.5).
+constexpr double kResetBound = 3.9;
 constexpr int kOpeningTurns = 5;
 constexpr double kOpenBound = 1.22;
 
