@@ -222,7 +222,7 @@ int main(int argc, char **argv)
     bounds.CheckRatio("vehicle card of 10 000 entries opened, against the bare read of its content [ratio]",
                       "BM_OpenKepCard", kOpenBound);
     bounds.CheckRatio("  content read, against the bare read [ratio]", "BM_OpenKepCard", kContentBound, "content");
-    bounds.CheckRatio("  screen reset, against bare models of the card's rows and their totals [ratio]",
-                      "BM_OpenKepCard", kResetBound, "reset");
+    bounds.CheckRatio("  screen reset, against bare models given the card's rows [ratio]", "BM_OpenKepCard",
+                      kResetBound, "reset");
     return bounds.ExitCode();
 }
