@@ -5,13 +5,16 @@
 // where its statements name them), each step committed. Both sides from the
 // attach to the last commit (isql-fb as a whole process, which also starts
 // its engine), on a fresh copy each, by the wall clock in turns over nine
-// rounds; bound: the program at most 0.67 times isql-fb, the median of the
+// rounds; bound: the program at most 0.8 times isql-fb, the median of the
 // rounds' ratios (the program exits with 1 when it misses). Since the
 // postal-code register goes a hundred rows a block (the program prepares the
-// block once, isql-fb compiles each): 0.52-0.60 (16 Dec 2026, cores 6-7,
-// load 2.4-4.6); with the update 30 % slower (the slowdown probe) 0.74-0.77,
-// which the former bound of 0.71 (over 0.62-0.68 of the row-a-statement
-// update) let through.
+// block once, isql-fb compiles each): 0.64-0.67 on a quiet machine (16 Dec
+// 2026, cores 4-7, load 0.2-2.5; isql-fb's rounds 4.6-7.0 s), 0.52-0.60 at a
+// load of 2.4-4.6 (cores 6-7: the load slows isql-fb's compiles more than
+// the program); with the update 30 % slower (the slowdown probe) 1.18 quiet,
+// 0.74-0.77 under that load. A bound of 0.67 set over the loaded figures
+// failed unchanged code on the quiet machine (0.673); the update sent a
+// statement a row before, at 0.62-0.68 (bound 0.71).
 
 #include "ApplicationSettingsUnit.h"
 #include "BenchBounds.h"
@@ -38,7 +41,7 @@
 
 namespace {
 
-constexpr double kBound = 0.67;
+constexpr double kBound = 0.8;
 
 // The program's connection to a database file, as at start-up.
 struct TProgramSession
