@@ -182,11 +182,7 @@ void BM_OpenKepCard(benchmark::State &state)
     });
     bare.totalsWhenPainted = true;
     TStatementReplay lists(connection, listReads);
-    bare.lists = [&] {
-        lists.Begin();
-        lists.Run(0, lists.Size());
-        lists.Commit();
-    };
+    bare.lists = [&] { lists.RunAll(); };
     RunCardOpeningParts(
         state, *screen.frame, [&] { DataDao()->LoadKepCardContent(card, true); },
         [&] {

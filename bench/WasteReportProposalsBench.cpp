@@ -40,7 +40,6 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>

@@ -87,22 +87,3 @@ public:
     void SumReceivedOnKpoByWasteCode(const TBdoWasteReportDepartmentSection12Ptr &record,
                                      TBdoWasteReportSection12CollectedList &result);
 };
-
-// The statements of the proposals, as the data class sends them (the
-// benchmark runs the same texts through isql-fb).
-namespace WasteReportSql {
-extern const char *const DepartmentsWithKeo;
-extern const char *const DepartmentsWithBdoKpo;
-extern const char *const DepartmentsWithServiceProduction;
-extern const char *const DepartmentsWithProduction;
-extern const char *const DepartmentsWithCollection;
-extern const char *const ServiceProductionPlaces;
-extern const char *const ProducedByWasteCode;
-extern const char *const ProducedInInstallationByWasteCode;
-extern const char *const ProducedFromKpoByWasteCode;
-extern const char *const ServiceProducedByWasteCode;
-extern const char *const ServiceProducedInInstallationByWasteCode;
-extern const char *const CollectedOnKeoByWasteCode;
-extern const char *const CollectedOnKeokByWasteCode;
-extern const char *const ReceivedOnKpoByWasteCode;
-} // namespace WasteReportSql
