@@ -98,6 +98,8 @@ TOokLevels OokLevels(TOokForm form, int year, const TOokLevelInputs &in)
         levels.recycling = CommunalLevelText(in.recycled, in.fee * in.collected);
     levels.construction = CommunalLevelText(in.construction, in.constructionCollected);
     levels.oub95 = FormatOok16Mass(in.oub95);
+    levels.recycledMass = FormatOok16Mass(in.recycled);
+    levels.collectedMass = FormatOok16Mass(in.collected);
     levels.bio = CommunalLevelText(in.bioLandfilled, in.oub95 * in.demography);
     return levels;
 }
@@ -110,7 +112,7 @@ QString FormatOok16Mass(double mass)
 namespace {
 
 // The queries the templates of the 2018 and BDO forms print from.
-const int kOok18TemplateQueries[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 16, 18, 24, 26};
+const int kOok18TemplateQueries[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 16, 18, 24, 25, 26};
 
 std::shared_ptr<TReportQuery> OokQuery(IReportHost &host, const QString &resource, int reportId)
 {
@@ -431,6 +433,8 @@ void PrintOokWithLevels(TOokForm form, const int (&queries)[N], TOOK16ReportPara
     report.SetVariable(QStringLiteral("level_construction"), levels.construction);
     report.SetVariable(QStringLiteral("mass_oub95"), levels.oub95);
     report.SetVariable(QStringLiteral("level_bio"), levels.bio);
+    report.SetVariable(QStringLiteral("mass_recycled"), levels.recycledMass);
+    report.SetVariable(QStringLiteral("mass_collected"), levels.collectedMass);
     flow.Output(QString(), false);
     flow.Finish();
 }

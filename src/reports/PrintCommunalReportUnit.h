@@ -55,6 +55,8 @@ struct TOokLevels
     QString construction; // construction and demolition waste
     QString oub95;        // the biodegradable mass of 1995
     QString bio;          // biodegradable waste landfilled
+    QString recycledMass; // what the recycling level counts as recycled (M19)
+    QString collectedMass; // and as collected (M20)
 };
 TOokLevels OokLevels(TOokForm form, int year, const TOokLevelInputs &in);
 

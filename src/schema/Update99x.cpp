@@ -945,6 +945,24 @@ void StepB63()
     Execute(R"(ALTER TABLE "communal_element" ADD "part_nr" VARCHAR(50);)");
 }
 
+// ---------------------------------------------------------------- B.67
+
+// The catalogue's marks of the waste that the recycling levels of communal
+// waste count: paper, metals, plastics and glass (with their packaging), and
+// non-hazardous construction and demolition waste. The supplied database marks
+// none, so every level needing them came out 0. Matched by the code's text;
+// 20 03 99 keeps its own construction mass and is not marked.
+void StepB67()
+{
+    Execute(R"(UPDATE "wastecode" SET "package_waste_2016"=-1 WHERE "level"=2 AND "code" IN ('15 01 01', )"
+            R"('15 01 02', '15 01 04', '15 01 05', '15 01 06', '15 01 07', '19 12 01', '19 12 02', '19 12 03', )"
+            R"('19 12 04', '19 12 05', '20 01 01', '20 01 02', '20 01 39', '20 01 40');)");
+    Execute(R"(UPDATE "wastecode" SET "construction_waste_2016"=-1 WHERE "level"=2 AND "code" IN ('17 01 01', )"
+            R"('17 01 02', '17 01 03', '17 01 07', '17 01 80', '17 01 81', '17 01 82', '17 02 01', '17 02 02', )"
+            R"('17 02 03', '17 03 02', '17 03 80', '17 04 01', '17 04 02', '17 04 03', '17 04 04', '17 04 05', )"
+            R"('17 04 06', '17 04 07', '17 04 11', '17 05 08', '17 06 04', '17 08 02', '17 09 04');)");
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -1128,6 +1146,7 @@ const TStepEntry kSteps[] = {
     {"B.60", "B.61", 3, StepB61},
     {"B.61", "B.62", 3, StepB62},
     {"B.62", "B.63", 3, StepB63},
+    {"B.63", "B.67", 3, StepB67},
 };
 // clang-format on
 

@@ -259,7 +259,7 @@ TEST_F(CommunalReportPrintTest, TheBdoFormSumsTheLinesOfAnInstallationPerCodeAnd
 // The BDO form's lists of installations and of recovered codes, in the
 // preview and the document: each line on the tables its kind puts it on
 // (biodegradable apart; the packaging codes, other waste and construction
-// waste recovered each on their own).
+// waste recovered each on their own, a line on one of them only).
 TEST_F(CommunalReportPrintTest, TheBdoFormPutsEachLineOnTheTablesOfItsKind)
 {
     const int report = StoredReport(-1);
@@ -294,7 +294,8 @@ TEST_F(CommunalReportPrintTest, TheBdoFormPutsEachLineOnTheTablesOfItsKind)
         {2, listed, {QStringLiteral("15 01 01|12.5"), QStringLiteral("17 01 01|6"), QStringLiteral("20 03 01|80")}},
         {3, listed, {QStringLiteral("20 02 01|4")}},
         {7, recovered, {QStringLiteral("15 01 01|14|12.5"), QStringLiteral("20 02 01|0|4")}},
-        {8, recovered, {QStringLiteral("20 02 01|0|4")}},
+        // counted in the level with the codes of group 20: not again as other waste
+        {8, recovered, {}},
         {10, recovered, {QStringLiteral("17 01 01|0|6")}},
     };
     const std::vector<int> &order = Ook18DocQueryOrder();
@@ -743,5 +744,105 @@ TEST_F(BdoCommunalLevelsPrintTest, TheLevelsOf2020)
         EXPECT_TRUE(after("składzie morfologicznym odpadów komunalnych", c.share)) << text.toStdString();
         EXPECT_TRUE(after("papieru, metali, tworzyw sztucznych i szkła", c.recycling)) << text.toStdString();
         EXPECT_TRUE(after("przekazywanych do składowania", c.bio)) << text.toStdString();
+    }
+}
+
+namespace {
+
+// One report of a year on the first national-plan share (49.3 %), its lines
+// marked as the editors mark them, from the catalogue: 20 Mg of 15 01 01
+// collected and 18 recycled (R3); 100 Mg of 20 03 01 collected and 90 sent to
+// an MBP plant (R12) with nothing recycled; 10 Mg of 17 01 01 collected and
+// handed over, 8 recycled and 1 recovered otherwise; 1.5 Mg of 19 12 02 sorted
+// out of the mixed waste for recycling.
+class BdoCommunalYearsPrintTest : public CommunalReportPrintTest
+{
+protected:
+    int Report(const QString &year)
+    {
+        UsePeriod(year);
+        const int report = Row(
+            QStringLiteral("communal_report"),
+            QStringLiteral("\"department_id\", \"period_id\", \"semester\", \"property_nr\", \"calculate_recycling\", "
+                           "\"recycling_type\", \"recycling_kpg\", \"recycling_fee\", \"citizens_count\", "
+                           "\"villagers_count\", \"market_share\", \"demography\", \"report_version\", \"date\", "
+                           "\"deleted\""),
+            QStringLiteral("%1, %2, 1, 100, -1, 0, 0, 0, 10000, 5000, 50, 1, 3, '%3-12-30', 0")
+                .arg(DepartmentId)
+                .arg(PeriodIdOf(year))
+                .arg(year));
+        for (const char *line : {"3722, 20", "4049, 100", "3830, 10"})
+            Row(QStringLiteral("communal_report_evidence"),
+                QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"collected_mass\", \"stored_mass\", "
+                               "\"deleted\""),
+                QStringLiteral("%1, %2, 0, 0").arg(report).arg(QLatin1String(line)));
+        // code, mass, recycled, recovered otherwise, R method, processing info
+        for (const char *line : {"3722, 20, 18, 0, 4103, 0", "4049, 90, 0, 0, 4112, 3", "3830, 10, 8, 1, 4103, 0"}) {
+            const QString code = QString::fromLatin1(line).section(QLatin1Char(','), 0, 0);
+            const QString mark = QStringLiteral("(SELECT COALESCE(\"%1\", 0) FROM \"wastecode\" WHERE \"id\"=%2)");
+            Row(QStringLiteral("communal_report_element"),
+                QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mass\", \"manage_mass\", \"other_mass\", "
+                               "\"recycling_method_id\", \"processing_info\", \"type\", \"bio\", \"package\", "
+                               "\"construction\", \"manage_type\", \"deleted\""),
+                QStringLiteral("%1, %2, 1, 0, %3, %4, 1, 0")
+                    .arg(report)
+                    .arg(QLatin1String(line))
+                    .arg(mark.arg(QStringLiteral("package_waste_2016"), code))
+                    .arg(mark.arg(QStringLiteral("construction_waste_2016"), code)));
+        }
+        Row(QStringLiteral("communal_report_sorting"),
+            QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mass\", \"deleted\""),
+            QStringLiteral("%1, 3989, 1.5, 0").arg(report));
+        return report;
+    }
+};
+
+} // namespace
+
+// Level c): M19 = 18 (15 01 01) + 0 (20 03 01, nothing recycled) + 1.5 (the
+// sorted 19 12 02) = 19.5 over M20 = 20 + 100 = 120 (17 01 01 is not of
+// groups 15 and 20): 19.5 / 120 = 16.25 %; in 2020 over the share too:
+// 19.5 / (0.493 x 120) = 19.5 / 59.16 = 32.96 %. Level e): recovered
+// 8 + 1 = 9 of 10 collected: 90.00 %. Section II: 130 collected, 120 without
+// the 10 of construction waste. Tables VI a) and d) list what the levels
+// count: 15 01 01 with 18 recycled, 17 01 01 with 9; 20 03 01 on none.
+TEST_F(BdoCommunalYearsPrintTest, TheLevelsOf2020To2022AgreeWithTheirTables)
+{
+    const struct
+    {
+        const char *year, *share, *recycling;
+    } cases[] = {
+        {"2020", "49,30", "32,96"},
+        {"2021", "", "16,25"},
+        {"2022", "", "16,25"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.year);
+        const QString text = Printed(&RunBdoOOKReport, Report(QLatin1String(c.year)));
+        const auto after = [&](const char *label, const char *figure) {
+            return text.contains(QString::fromUtf8(label) + QStringLiteral("\n") + QLatin1String(figure) +
+                                 QLatin1Char('\n'));
+        };
+        if (*c.share)
+            EXPECT_TRUE(after("składzie morfologicznym odpadów komunalnych [%]", c.share)) << text.toStdString();
+        EXPECT_TRUE(after("papieru, metali, tworzyw sztucznych i szkła [%]", c.recycling)) << text.toStdString();
+        EXPECT_TRUE(after("budowlanych i rozbiórkowych [%]", "90,00")) << text.toStdString();
+        EXPECT_TRUE(after("do ponownego użycia i recyklingu [Mg]", "19,500")) << text.toStdString();
+        EXPECT_TRUE(after("od której liczony jest poziom recyklingu [Mg]", "120,000")) << text.toStdString();
+        EXPECT_TRUE(after("bez odpadów budowlanych i rozbiórkowych [Mg]", "120,000")) << text.toStdString();
+        EXPECT_TRUE(after("Masa odebranych odpadów budowlanych i rozbiórkowych [Mg]", "10,000")) << text.toStdString();
+
+        const QStringList recovered{QStringLiteral("code"), QStringLiteral("collected_mass"),
+                                    QStringLiteral("manage_mass")};
+        const std::vector<int> &order = Ook18DocQueryOrder();
+        const auto docSet = [&](int n) -> TReportDataSet & {
+            const auto position = size_t(std::find(order.begin(), order.end(), n) - order.begin());
+            TReportDataSet &set = *host.GetDocExport().DataSets.at(position);
+            set.Open();
+            return set;
+        };
+        EXPECT_EQ(RowsText(docSet(7), recovered), QStringList{QStringLiteral("15 01 01|20|18")});
+        EXPECT_EQ(RowsText(docSet(8), recovered), QStringList{});
+        EXPECT_EQ(RowsText(docSet(10), recovered), QStringList{QStringLiteral("17 01 01|10|9")});
     }
 }

@@ -846,6 +846,37 @@ TEST_F(UpdateLateStepsTest, CommunalBatchesGetTheirName)
     EXPECT_TRUE(Text(row).endsWith(QStringLiteral(":P/12/2018")));
 }
 
+// The step to B.67 marks the codes the recycling levels of communal waste
+// count, as the regulation on those levels lists them: paper, metals,
+// plastics and glass (15 01 01-07 without wood 15 01 03, 19 12 01-05,
+// 20 01 01, 20 01 02, 20 01 39, 20 01 40) and the non-hazardous construction
+// and demolition waste of group 17; hazardous codes, wood and textile
+// packaging, soil and 20 03 99 stay unmarked.
+TEST_F(UpdateLateStepsTest, RecyclingLevelCodesAreMarkedInTheCatalogue)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    const QString marked = QStringLiteral(R"(SELECT LIST("code", ',') FROM (SELECT "code" FROM "wastecode" )"
+                                          R"(WHERE "%1"=-1 ORDER BY "code"))");
+    const QString packaging = QStringLiteral("15 01 01,15 01 02,15 01 04,15 01 05,15 01 06,15 01 07,19 12 01,19 12 02,"
+                                             "19 12 03,19 12 04,19 12 05,20 01 01,20 01 02,20 01 39,20 01 40");
+    const QString construction =
+        QStringLiteral("17 01 01,17 01 02,17 01 03,17 01 07,17 01 80,17 01 81,17 01 82,17 02 01,17 02 02,17 02 03,"
+                       "17 03 02,17 03 80,17 04 01,17 04 02,17 04 03,17 04 04,17 04 05,17 04 06,17 04 07,17 04 11,"
+                       "17 05 08,17 06 04,17 08 02,17 09 04");
+    EXPECT_EQ(Text(marked.arg(QLatin1String("package_waste_2016"))), packaging);
+    EXPECT_EQ(Text(marked.arg(QLatin1String("construction_waste_2016"))), construction);
+    const int bio = Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "wastecode" WHERE "bio_2018"=-1)"));
+
+    // a database in use, which has no marks, gets them
+    Execute(QStringLiteral(R"(UPDATE "wastecode" SET "package_waste_2016"=0, "construction_waste_2016"=0)"));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.63')"));
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+    EXPECT_EQ(Text(marked.arg(QLatin1String("package_waste_2016"))), packaging);
+    EXPECT_EQ(Text(marked.arg(QLatin1String("construction_waste_2016"))), construction);
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "wastecode" WHERE "bio_2018"=-1)")), bio);
+}
+
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)
 {
     db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
