@@ -24,8 +24,11 @@ bool SludgePurposeLimits(int purpose, TSludgePurposeLimits &limits)
         return false;
     limits.group = groups[purpose];
     limits.d3 = limits.group == slgA ? 9 : 45;
-    limits.parasites = purpose == 0 ? 0 : 300;
-    limits.needsPh = purpose == 0;
+    // Farming and reclaiming land for farming take sludge without parasite eggs
+    // and on soil of pH 5.6 or more; the other purposes allow 300 eggs per kg.
+    const bool farming = purpose <= 1;
+    limits.parasites = farming ? 0 : 300;
+    limits.needsPh = farming;
     return true;
 }
 

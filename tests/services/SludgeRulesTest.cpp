@@ -29,7 +29,7 @@ TEST(SludgeDose, PurposesTakeTheirLimitGroupAndThreeYearMaximum)
         TSludgeLimitGroup group;
         double d3;
         int parasites;
-    } cases[] = {{0, slgA, 9, 0},    {1, slgA, 9, 300},  {2, slgC, 45, 300},
+    } cases[] = {{0, slgA, 9, 0},    {1, slgA, 9, 0},    {2, slgC, 45, 300},
                  {3, slgC, 45, 300}, {4, slgC, 45, 300}, {5, slgB, 45, 300}};
     for (const auto &c : cases) {
         TSludgePurposeLimits limits;
@@ -37,7 +37,7 @@ TEST(SludgeDose, PurposesTakeTheirLimitGroupAndThreeYearMaximum)
         EXPECT_EQ(limits.group, c.group) << c.purpose;
         EXPECT_EQ(limits.d3, c.d3) << c.purpose;
         EXPECT_EQ(limits.parasites, c.parasites) << c.purpose;
-        EXPECT_EQ(limits.needsPh, c.purpose == 0) << c.purpose;
+        EXPECT_EQ(limits.needsPh, c.purpose <= 1) << c.purpose;
     }
     // An unknown purpose keeps what the caller had.
     TSludgePurposeLimits kept;
@@ -84,8 +84,13 @@ TEST(SludgeDose, ExceededLimitsStopTheDose)
          },
          45},
         {"salmonella of no probe", 1, [](TSludgeDoseInput &i) { i.salmonella = 0; }, 9},
+        // the regulation on municipal sewage sludge: no parasite eggs in farming
+        // and in reclaiming land for farming, 300 per kg of dry matter elsewhere
         {"parasites for crops", 0, [](TSludgeDoseInput &i) { i.parasites = 1; }, 0},
-        {"parasites at 300", 1, [](TSludgeDoseInput &i) { i.parasites = 300; }, 9},
+        {"parasites for reclaiming land for farming", 1, [](TSludgeDoseInput &i) { i.parasites = 1; }, 0},
+        {"parasites for reclaiming land for farming, at 300", 1, [](TSludgeDoseInput &i) { i.parasites = 300; }, 0},
+        {"no parasites for reclaiming land for farming", 1, [](TSludgeDoseInput &i) { i.parasites = 0; }, 9},
+        {"parasites at 300", 2, [](TSludgeDoseInput &i) { i.parasites = 300; }, 45},
         {"parasites above 300", 5, [](TSludgeDoseInput &i) { i.parasites = 301; }, 0},
         {"soil metal above", 2, [](TSludgeDoseInput &i) { i.soil[Cu] = 50.5; }, 0},
         {"soil pH low for crops", 0,
@@ -94,12 +99,18 @@ TEST(SludgeDose, ExceededLimitsStopTheDose)
              i.soilPh = 5.5;
          },
          0},
-        {"soil pH low for reclamation", 1,
+        {"soil pH low for reclaiming land for farming", 1,
          [](TSludgeDoseInput &i) {
              i.hasSoilProbe = true;
              i.soilPh = 5.5;
          },
-         9},
+         0},
+        {"soil pH low for reclamation for other purposes", 2,
+         [](TSludgeDoseInput &i) {
+             i.hasSoilProbe = true;
+             i.soilPh = 5.5;
+         },
+         45},
         {"no soil probe", 0, [](TSludgeDoseInput &i) { i.soilPh = 0; }, 9},
         {"soil at its limit", 0,
          [](TSludgeDoseInput &i) {
@@ -118,6 +129,22 @@ TEST(SludgeDose, ExceededLimitsStopTheDose)
             EXPECT_TRUE(c.d > 0 || dose.perHectare[k] == 0) << c.name;
         for (double after : dose.after)
             EXPECT_TRUE(std::isfinite(after)) << c.name;
+    }
+}
+
+// The eggs are what stops the dose of both farming purposes: the cause shown.
+TEST(SludgeDose, ParasitesAreTheCauseForBothFarmingPurposes)
+{
+    for (int purpose : {0, 1}) {
+        TSludgeDoseInput input = Input(purpose);
+        input.hasSludgeProbe = true;
+        input.salmonella = 1;
+        input.parasites = 12;
+        const TSludgeDose dose = ComputeSludgeDose(input);
+        EXPECT_TRUE(dose.parasitesOver) << purpose;
+        EXPECT_TRUE(dose.sludgeExceeded) << purpose;
+        EXPECT_FALSE(dose.salmonellaOver || dose.soilExceeded) << purpose;
+        EXPECT_EQ(dose.d, 0) << purpose;
     }
 }
 
