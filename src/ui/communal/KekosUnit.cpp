@@ -1,5 +1,7 @@
 #include "KekosUnit.h"
 
+#include "SearchBeansUtils.h"
+
 #include "BeanGridUnit.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
@@ -38,8 +40,9 @@
 
 namespace {
 
-// The waste code of a new card (sewage sludge, by its catalogue id).
-constexpr int kSludgeWasteCodeId = 3952;
+// The waste code of a new card, municipal sewage sludge, found by its text:
+// the catalogue's ids of a group and of its codes are close neighbours.
+const QString kSludgeWasteCode = QStringLiteral("19 08 05");
 
 int KekosPeriodYear()
 {
@@ -162,7 +165,7 @@ void TKekosListFrame::BeforeAdd()
     auto card = std::make_shared<TKekos>();
     card->department = WorkingContext().CurrentDepartment;
     card->period = WorkingContext().CurrentPeriod;
-    card->wastecode = CachedWasteCode(kSludgeWasteCodeId);
+    card->wastecode = TExcelSearchBeanUtils().FindWasteCodeByCode(kSludgeWasteCode);
     card->salmonella = 1;
     card->waste_form = 0;
     SelectedBean = card;

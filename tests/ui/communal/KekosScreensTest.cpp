@@ -70,6 +70,11 @@ TEST_F(KekosScreens, NewCardIsNumberedAndTrimmedNumbersStayUnique)
     ASSERT_EQ(Cards(), before + 1);
     const QString first = NewestNumber();
     EXPECT_FALSE(first.trimmed().isEmpty());
+    // the card holds municipal sewage sludge, a waste code, not its group 19 08
+    EXPECT_EQ(CommittedText(S(R"(SELECT w."code" AS "v" FROM "kekos" k JOIN "wastecode" w ON w."id"=k."wastecode_id" )"
+                              R"(WHERE k."number"='%1')")
+                                .arg(first)),
+              S("19 08 05"));
     QTest::mouseClick(editor->CloseBeanBtn, Qt::LeftButton);
 
     list = OpenCards();
