@@ -340,10 +340,35 @@ void TKekosElementDoseFrame::Recalculate()
                                            : SoilProbe->date.date().toString(QStringLiteral("yyyy-MM-dd")));
     ShowDoseValue(FPh, SoilProbe->ph, Dose.phUnder);
     const double area = Soil ? Soil->area : 0;
+    // Without both tests there is nothing to compute a dose from.
+    const bool tested = SludgeProbe->Id > 0 && SoilProbe->Id > 0;
+    if (!tested)
+        Dose = TSludgeDose{};
     for (int k = 0; k < 3; ++k) {
-        SetLabelText(FYearL[k], DoseNumber(Dose.perHectare[k], 4));
-        SetLabelText(FSoilL[k], DoseNumber(Dose.perHectare[k] * area, 4));
+        SetLabelText(FYearL[k], tested ? DoseNumber(Dose.perHectare[k], 4) : QStringLiteral("-"));
+        SetLabelText(FSoilL[k], tested ? DoseNumber(Dose.perHectare[k] * area, 4) : QStringLiteral("-"));
     }
+}
+
+bool TKekosElementDoseFrame::ConfirmSave()
+{
+    if (SludgeProbe->Id == 0) {
+        MainServices().ShowInfo(QStringLiteral("Należy wybrać badanie osadu ściekowego"));
+        return false;
+    }
+    if (SoilProbe->Id == 0) {
+        MainServices().ShowInfo(QStringLiteral("Należy wybrać badanie gleby"));
+        return false;
+    }
+    // The parcel takes at most the largest dose per hectare over its area.
+    const double allowed = Dose.d * (Soil ? Soil->area : 0);
+    if (DryMass > allowed + 1e-9) {
+        MainServices().ShowInfo(QStringLiteral("Sucha masa osadu (%1 Mg) przekracza dopuszczalną dawkę dla działki "
+                                               "(%2 Mg s.m.)")
+                                    .arg(DoseNumber(DryMass, 4), DoseNumber(allowed, 4)));
+        return false;
+    }
+    return true;
 }
 
 bool TKekosElementDoseFrame::HasChanges()

@@ -27,6 +27,7 @@ public:
 
     void ShowBean(const TBeanPtr &bean) override;
     bool HasChanges() override;
+    bool ConfirmSave() override;
     void SaveBean() override;
 
     // The current tests (an empty one with Id 0 when none is chosen).

@@ -875,6 +875,10 @@ void TKekosElementManageFrame::OpenTransferEditor(const TKpoElementPtr &element)
         const TKpoElementPtr saved = editor->ListBean;
         if (!saved)
             return;
+        // The mass editor asks no dry mass: the transfer takes the card's share.
+        const TKekosElementPtr entry = Bean();
+        if (saved->dry_mass <= 0 && entry && entry->kekos)
+            saved->dry_mass = saved->mass * entry->kekos->dry_mass / 100;
         TakeConfirmedTransfer(Kpo->elements, saved);
         KpoElementSelectedId = saved->Id;
         FillTransfers();

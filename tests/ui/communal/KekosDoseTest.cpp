@@ -102,14 +102,13 @@ TEST_F(KekosDose, ChosenTestsGiveTheDosesAndConfirmingHandsThemBack)
     TKekosElementDoseFrame *dose = OpenDose(0, 10);
     ASSERT_NE(dose, nullptr);
     EXPECT_EQ(dose->CaptionLabel->text(), S("Obliczanie dawki komunalnego osadu ściekowego"));
-    // Nothing chosen: the three-year maximum of 9 Mg, split 3, 6, 9.
+    // Nothing chosen: no dose to show.
     EXPECT_EQ(dose->FSalmonella->text(), S("-"));
     // No sheet without the sludge test, even before the soil test is asked for.
     messages.clear();
     Click(dose->PrintBtn);
     EXPECT_EQ(LastMessage(), S("Należy wybrać badanie osadu ściekowego"));
-    EXPECT_EQ(Doses(dose),
-              QStringList({S("3,0000"), S("6,0000"), S("6,0000"), S("12,0000"), S("9,0000"), S("18,0000")}));
+    EXPECT_EQ(Doses(dose), QStringList({S("-"), S("-"), S("-"), S("-"), S("-"), S("-")}));
     // The history counts last March, not the application of the entry's own day.
     EXPECT_EQ(dose->FUsageL[0]->text(), S("0,5000"));
     EXPECT_EQ(dose->FUsageSoilL[0]->text(), S("1,0000"));
@@ -144,13 +143,22 @@ TEST_F(KekosDose, ChosenTestsGiveTheDosesAndConfirmingHandsThemBack)
     // 10 Mg of sludge with 20 % dry matter.
     EXPECT_EQ(dose->FDryMassL->text(), S("2,0000"));
 
-    // A new mass typed in, then confirmed: the entry gets the chosen tests.
+    // A new mass typed in: above the dose of 0 it is refused, within the
+    // clean soil's 18 Mg of dry matter confirmed, and the entry gets the
+    // chosen tests.
     bool returned = false;
     dose->OnSaved = [&returned] { returned = true; };
     dose->FMass->setFocus();
     dose->FMass->selectAll();
     QTest::keyClicks(dose->FMass, S("4"));
     EXPECT_EQ(dose->FDryMassL->text(), S("0,8000"));
+    messages.clear();
+    QTest::mouseClick(dose->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_FALSE(returned);
+    EXPECT_EQ(LastMessage(),
+              S("Sucha masa osadu (0,8000 Mg) przekracza dopuszczalną dawkę dla działki (0,0000 Mg s.m.)"));
+    ChooseByKey(dose->FSoilProbe, 0);
+    ASSERT_EQ(dose->FSoilProbe->currentIndex(), 0);
     QTest::mouseClick(dose->SaveBeanBtn, Qt::LeftButton);
     EXPECT_TRUE(returned);
     EXPECT_DOUBLE_EQ(dose->Mass, 4);
@@ -158,7 +166,7 @@ TEST_F(KekosDose, ChosenTestsGiveTheDosesAndConfirmingHandsThemBack)
     ASSERT_TRUE(entry->kekos_probe);
     EXPECT_EQ(entry->kekos_probe->Id, 11);
     ASSERT_TRUE(entry->soil_probe);
-    EXPECT_EQ(entry->soil_probe->Id, 32);
+    EXPECT_EQ(entry->soil_probe->Id, 31);
 }
 
 } // namespace

@@ -146,12 +146,30 @@ protected:
         Click(transfer->SaveBeanBtn);
         ASSERT_EQ(TopFrameAs<TKekosElementManageFrame>(), applied);
     }
-    // The dose frame opened from the entry, its mass typed and confirmed.
+    // A soil test of the parcel, pH 7 and no metals.
+    void AddSoilProbe()
+    {
+        Execute({S(R"(INSERT INTO "soil_probe" ("id", "soil_id", "date", "number", "ph", "deleted") )"
+                   R"(VALUES (960552, %1, '2018-02-01', 'G-1', 7, 0))")
+                     .arg(Parcel)});
+    }
+    // The first test of a list chosen with the keys, as a user does.
+    static void ChooseFirst(QComboBox *tests)
+    {
+        tests->setFocus();
+        if (tests->currentIndex() < 0)
+            QTest::keyClick(tests, Qt::Key_Down);
+        ASSERT_EQ(tests->currentIndex(), 0);
+    }
+    // The dose frame opened from the entry, both tests chosen, its mass typed
+    // and confirmed.
     void ConfirmDose(TKekosElementManageFrame *applied, const QString &mass)
     {
         Click(applied->CalculateDoseBtn);
         auto *dose = TopFrameAs<TKekosElementDoseFrame>();
         ASSERT_NE(dose, nullptr);
+        ChooseFirst(dose->FKekosProbe);
+        ChooseFirst(dose->FSoilProbe);
         Retype(dose->FMass, mass);
         Click(dose->SaveBeanBtn);
         ASSERT_EQ(TopFrameAs<TKekosElementManageFrame>(), applied);
@@ -167,6 +185,7 @@ protected:
 
 TEST_F(KekosEntries, ProducedAndAppliedSludgeAreStoredWithTheTransferCardAndListedWithTheBalance)
 {
+    AddSoilProbe();
     StartIn(2018);
     TKekosFrame *card = OpenCard();
     ASSERT_NE(card, nullptr);
@@ -236,9 +255,30 @@ TEST_F(KekosEntries, ProducedAndAppliedSludgeAreStoredWithTheTransferCardAndList
     auto *dose = TopFrameAs<TKekosElementDoseFrame>();
     ASSERT_NE(dose, nullptr);
     EXPECT_EQ(dose->FPurposeL->text(), S("rekultywacja terenów na cele rolne"));
+    // no dose before both tests are chosen, and none confirmed
+    for (QLabel *year : dose->FYearL)
+        EXPECT_EQ(year->text(), S("-"));
+    messages.clear();
+    Click(dose->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Należy wybrać badanie osadu ściekowego"));
     dose->FKekosProbe->setFocus();
     QTest::keyClick(dose->FKekosProbe, Qt::Key_Down);
     ASSERT_EQ(dose->FKekosProbe->currentIndex(), 0);
+    Click(dose->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Należy wybrać badanie gleby"));
+    ASSERT_EQ(TopFrameAs<TKekosElementDoseFrame>(), dose);
+    dose->FSoilProbe->setFocus();
+    QTest::keyClick(dose->FSoilProbe, Qt::Key_Down);
+    ASSERT_EQ(dose->FSoilProbe->currentIndex(), 0);
+    // Group A, 9 Mg of dry matter per hectare over three years (3, 6 and 9
+    // a year), 18 Mg on the parcel of 2 ha: 100 Mg of a sludge of 20 % dry
+    // matter (20 Mg) is too much.
+    EXPECT_EQ(dose->FYearL[2]->text(), S("9,0000"));
+    Retype(dose->FMass, S("100"));
+    Click(dose->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Sucha masa osadu (20,0000 Mg) przekracza dopuszczalną dawkę dla działki (18,0000 Mg s.m.)"));
+    ASSERT_EQ(TopFrameAs<TKekosElementDoseFrame>(), dose);
+    Retype(dose->FMass, S("10"));
     Click(dose->SaveBeanBtn);
     ASSERT_EQ(TopFrameAs<TKekosElementManageFrame>(), applied);
     // 10 Mg of a sludge of 20 % dry matter.
@@ -608,6 +648,8 @@ TEST_F(KekosEntries, AMonthlyCardCoversTheTransfersOfItsMonth)
     Execute({S(R"(INSERT INTO "product" ("id", "name", "company_id", "wastecode_id", "product_type", "is_hidden", )"
                R"("deleted") VALUES (960591, 'Osad odwodniony', %1, 3952, 1, 0, 0))")
                  .arg(Company)});
+    // The card's sludge has 20 % of dry matter.
+    Execute({S(R"(UPDATE "kekos" SET "dry_mass"=20 WHERE "id"=%1)").arg(Card)});
     StartIn(2018);
     TKekosFrame *card = OpenCard();
     ASSERT_NE(card, nullptr);
@@ -673,6 +715,12 @@ TEST_F(KekosEntries, AMonthlyCardCoversTheTransfersOfItsMonth)
                             R"(AS "v" FROM "kekos_element" e JOIN "kpo" k ON k."id"=e."kpo_id" WHERE e."id"=%1)")
                               .arg(applied->Bean()->Id);
     EXPECT_EQ(CommittedText(entry), S("2018-05-01|-1|maj|6.5000|2018-05-01|-1|maj|6.5000|2"));
+    // the dry mass follows the card's share: (4 + 2.5) x 20 % = 1.3 Mg
+    EXPECT_EQ(CommittedText(S(R"(SELECT CAST(e."dry_manage_mass" AS NUMERIC(9, 4)) || '|' || )"
+                              R"(CAST(k."dry_mass" AS NUMERIC(9, 4)) AS "v" FROM "kekos_element" e )"
+                              R"(JOIN "kpo" k ON k."id"=e."kpo_id" WHERE e."id"=%1)")
+                                .arg(applied->Bean()->Id)),
+              S("1.3000|1.3000"));
     EXPECT_EQ(CommittedText(line), S("219011|-1")) << "the card's own stock is given up";
 
     // A stored transfer removed leaves the sums and the card at the next save.
@@ -702,6 +750,7 @@ TEST_F(KekosEntries, AMonthlyCardCoversTheTransfersOfItsMonth)
 // its only transfer takes the dose, and of several none is chosen for the user.
 TEST_F(KekosEntries, ADoseOnAMonthlyCardGoesToItsOnlyTransfer)
 {
+    AddSoilProbe();
     StartIn(2018);
     TKekosFrame *card = OpenCard();
     ASSERT_NE(card, nullptr);
