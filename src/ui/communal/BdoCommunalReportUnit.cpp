@@ -114,7 +114,21 @@ TBdoCommunalReportFrame::TBdoCommunalReportFrame()
          NumberColumn<TSorting>(QStringLiteral("Masa [Mg]"), 120, 4, [](const TSorting &s) { return s.mass; }),
          NumberColumn<TSorting>(QStringLiteral("Masa ulegających\nbiodegradacji [Mg]"), 150, 4,
                                 [](const TSorting &s) { return s.bio_mass; })});
-    noField(PageBox(FieldsPanel, SortingGrid));
+    QWidget *sortingBox = PageBox(FieldsPanel, SortingGrid);
+    auto *sortingButtons = new QHBoxLayout;
+    AddSortingBtn = new QPushButton(QStringLiteral("Dodaj"), sortingBox);
+    EditSortingBtn = new QPushButton(QStringLiteral("Edytuj"), sortingBox);
+    DeleteSortingBtn = new QPushButton(QStringLiteral("Usuń"), sortingBox);
+    for (QPushButton *button : {AddSortingBtn, EditSortingBtn, DeleteSortingBtn})
+        sortingButtons->addWidget(button);
+    sortingButtons->addStretch();
+    static_cast<QVBoxLayout *>(sortingBox->layout())->addLayout(sortingButtons);
+    connect(AddSortingBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { AddSorting(); }); });
+    connect(EditSortingBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { EditSorting(); }); });
+    connect(SortingGrid, &TBeanGrid::CellDoubleClicked, this,
+            [this] { RunButtonHandler([this] { EditSorting(); }); });
+    connect(DeleteSortingBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { DeleteSorting(); }); });
+    noField(sortingBox);
 
     // 1. The evidence lines and 2. the report elements: their own frames,
     // docked when the page is shown.
@@ -281,6 +295,46 @@ void TBdoCommunalReportFrame::Refresh()
     }
     m_sortings = LiveLines(report->sortings);
     ShowBdoLines(SortingGrid, m_sortings);
+}
+
+void TBdoCommunalReportFrame::AddSorting()
+{
+    const TCommunalReportPtr report = Bean();
+    AddCommunalSortingLine(
+        report, [report](const TWasteCode &code) { return Sorting2018Refusal(code, CommunalReportYear(*report)); },
+        [this] {
+            Refresh();
+            CheckModified();
+        });
+}
+
+TCommunalReportSortingPtr TBdoCommunalReportFrame::ChosenSorting() const
+{
+    const int id = SortingGrid->Model->SelectedId();
+    if (SortingGrid->Model->ShownRowOfId(id) >= 0)
+        for (const TCommunalReportSortingPtr &line : m_sortings)
+            if (line->Id == id)
+                return line;
+    MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycję na liście"));
+    return nullptr;
+}
+
+void TBdoCommunalReportFrame::EditSorting()
+{
+    if (const TCommunalReportSortingPtr line = ChosenSorting())
+        OpenCommunalSortingLine(Bean(), line, [this] {
+            Refresh();
+            CheckModified();
+        });
+}
+
+void TBdoCommunalReportFrame::DeleteSorting()
+{
+    const TCommunalReportSortingPtr line = ChosenSorting();
+    if (!line || !DropCommunalSortingLine(Bean(), line))
+        return;
+    Refresh();
+    CheckModified();
 }
 
 void TBdoCommunalReportFrame::RecountFromRegister()

@@ -49,6 +49,10 @@ public:
     // The residues of page 3 (563), likewise.
     TBdoCommunalReportSortingRestListFrame *SortingRestList() const;
     TBeanGrid *SortingGrid = nullptr;
+    // Page 4's "Dodaj", "Edytuj" (or a double click) and "Usuń": the line editor 296.
+    QPushButton *AddSortingBtn = nullptr;
+    QPushButton *EditSortingBtn = nullptr;
+    QPushButton *DeleteSortingBtn = nullptr;
     QSpinBox *FPropertyNr = nullptr;
     QCheckBox *FCalculateRecycling = nullptr;
     QCheckBox *FSelectiveInBio = nullptr;
@@ -65,6 +69,10 @@ public:
 
 private:
     void Refresh();
+    void AddSorting();
+    void EditSorting();
+    void DeleteSorting();
+    TCommunalReportSortingPtr ChosenSorting() const;
     void ShowVisibility();
     void DockSections();
     template <typename T> T *PlacedSection(int number, int page);

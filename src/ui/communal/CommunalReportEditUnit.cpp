@@ -717,20 +717,43 @@ void TCommunalReportEditFrame::RefreshSortings()
 void TCommunalReportEditFrame::AddSorting()
 {
     const TCommunalReportPtr report = Bean();
-    ChooseWasteCode([this, report](const TWasteCodePtr &code) {
-        const QString refusal = Sorting2018Refusal(*code, CommunalReportYear(*report));
-        if (m_form2018 && !refusal.isEmpty()) {
-            MainServices().ShowInfo(refusal);
-            return;
-        }
-        const bool biomassAllowed = report->report_type == 0 && CommunalReportYear(*report) > 2016;
-        if (!m_form2018 && !code->package_waste_2016 && !(biomassAllowed && IsSortedBiomassCode(*code))) {
-            MainServices().ShowInfo(
-                biomassAllowed
-                    ? QStringLiteral("Można wybierać tylko kody dostępne do obliczania poziomów recyklingu "
-                                     "oraz kody do obliczania poziomów składowania biomasy: 19 12 01, "
-                                     "19 12 07, 19 12 08")
-                    : QStringLiteral("Można wybierać tylko kody dostępne do obliczania poziomów recyklingu."));
+    const bool form2018 = m_form2018;
+    AddCommunalSortingLine(
+        report,
+        [form2018, report](const TWasteCode &code) {
+            const QString refusal = Sorting2018Refusal(code, CommunalReportYear(*report));
+            if (form2018)
+                return refusal;
+            const bool biomassAllowed = report->report_type == 0 && CommunalReportYear(*report) > 2016;
+            if (!code.package_waste_2016 && !(biomassAllowed && IsSortedBiomassCode(code)))
+                return biomassAllowed
+                           ? QStringLiteral("Można wybierać tylko kody dostępne do obliczania poziomów recyklingu "
+                                            "oraz kody do obliczania poziomów składowania biomasy: 19 12 01, "
+                                            "19 12 07, 19 12 08")
+                           : QStringLiteral("Można wybierać tylko kody dostępne do obliczania poziomów recyklingu.");
+            return QString();
+        },
+        [this] {
+            RefreshSortings();
+            CheckModified();
+        });
+}
+
+void TCommunalReportEditFrame::OpenSortingEditor(const TCommunalReportSortingPtr &line)
+{
+    OpenCommunalSortingLine(Bean(), line, [this] {
+        RefreshSortings();
+        CheckModified();
+    });
+}
+
+void AddCommunalSortingLine(const TCommunalReportPtr &report, std::function<QString(const TWasteCode &)> refusal,
+                            std::function<void()> changed)
+{
+    ChooseWasteCode([report, refusal = std::move(refusal), changed = std::move(changed)](const TWasteCodePtr &code) {
+        const QString reason = refusal(*code);
+        if (!reason.isEmpty()) {
+            MainServices().ShowInfo(reason);
             return;
         }
         if (code->rd_decrees_2.empty() && code->list_decrees.empty())
@@ -740,26 +763,38 @@ void TCommunalReportEditFrame::AddSorting()
         const TWasteCodePtr sub = code->CommunalPackage2016SubCode();
         line->wastecode = sub ? sub : code;
         MainServices().CloseChildFrame();
-        OpenSortingEditor(line);
+        OpenCommunalSortingLine(report, line, changed);
     });
 }
 
-void TCommunalReportEditFrame::OpenSortingEditor(const TCommunalReportSortingPtr &line)
+void OpenCommunalSortingLine(const TCommunalReportPtr &report, const TCommunalReportSortingPtr &line,
+                             std::function<void()> changed)
 {
     MainServices().OpenChildFrame(fnCommunalReportSortingFrame);
     auto *editor = dynamic_cast<TCommunalReportSortingFrame *>(MainServices().TopFrame());
     if (!editor)
         return;
-    editor->OnSaved = [this, line] {
+    editor->OnSaved = [report, line, changed = std::move(changed)] {
         if (line->Id == 0) {
-            line->Id = NextTempBeanId(Bean()->sortings);
+            line->Id = NextTempBeanId(report->sortings);
             line->Modified = true;
-            Bean()->sortings.push_back(line);
+            report->sortings.push_back(line);
         }
-        RefreshSortings();
-        CheckModified();
+        changed();
     };
-    editor->ShowLine(Bean(), line);
+    editor->ShowLine(report, line);
+}
+
+bool DropCommunalSortingLine(const TCommunalReportPtr &report, const TCommunalReportSortingPtr &line)
+{
+    if (MainServices().AskYesNo(QStringLiteral("Czy na pewno usunąć?")) != mrYes)
+        return false;
+    if (line->Id > 0)
+        line->Deleted = true;
+    else
+        report->sortings.erase(std::remove(report->sortings.begin(), report->sortings.end(), line),
+                               report->sortings.end());
+    return true;
 }
 
 void TCommunalReportEditFrame::AddEvidenceBtnClick()

@@ -28,5 +28,18 @@ bool CommunalReportEditorHasChanges(TBeanEditFrameOf<TCommunalReport> &editor);
 // to `take`, which closes or replaces the chooser when it takes the code.
 void ChooseWasteCode(std::function<void(const TWasteCodePtr &)> take);
 
+// "Dodaj" of a list of sorted-out waste: the code chooser, which keeps a code
+// `refusal` names a reason for open with that reason shown, then the line
+// editor (296) of the code (its packaging sub-code when it has one).
+// `changed` runs once the line joined the report.
+void AddCommunalSortingLine(const TCommunalReportPtr &report, std::function<QString(const TWasteCode &)> refusal,
+                            std::function<void()> changed);
+// The line editor (296) of a sorted-out line: a new one joins the report's
+// lines when confirmed; `changed` runs after each confirmation.
+void OpenCommunalSortingLine(const TCommunalReportPtr &report, const TCommunalReportSortingPtr &line,
+                             std::function<void()> changed);
+// "Usuń" of such a line, after the question: a stored one is deleted by flag.
+bool DropCommunalSortingLine(const TCommunalReportPtr &report, const TCommunalReportSortingPtr &line);
+
 // The number box an editor put into the grid's cell (nullptr: none).
 QDoubleSpinBox *CommunalGridCellEdit(const TBeanGrid &grid, int row, int column);

@@ -76,7 +76,8 @@ void TCommunalReportSortingFrame::ShowLine(const TCommunalReportPtr &report, con
     const TWasteCode *code = line->wastecode.get();
     TitleLabel->setText(code ? QString(code->code) : QString());
     TitleLabel->setToolTip(code ? code->DescriptionForPeriod() : QString());
-    SetFieldVisible(FMass, code && code->package_waste_2016);
+    // From 2022 the annual report takes a sorted-out line of any code.
+    SetFieldVisible(FMass, code && (code->package_waste_2016 || (report && CommunalReportYear(*report) > 2021)));
     SetFieldVisible(FBioMass, code && IsSortedBiomassCode(*code) && report && CommunalReportYear(*report) > 2016 &&
                                   report->report_type == 0);
 }

@@ -538,3 +538,75 @@ TEST_F(BdoCommunalReport, ResiduesTakeTheAllowedCodesTheirSourceAndTheirFraction
 }
 
 } // namespace
+
+namespace {
+
+// Page 4 of a report of 2021: a line sorted out of 20 03 01 added with the
+// code chooser (a code the recycling levels do not count refused), its mass
+// typed, changed with "Edytuj", another removed with "Usuń", and stored with
+// the report.
+TEST_F(BdoCommunalReport, SortedOutLinesAreAddedEditedAndRemovedOnPageFour)
+{
+    StartIn(2021);
+    TBdoCommunalReportFrame *editor = OpenReport();
+    ASSERT_NE(editor, nullptr);
+    ClickTab(editor, S("4. Wysortowane\nz 20 03 01"));
+    ASSERT_TRUE(editor->AddSortingBtn->isVisible());
+    const auto add = [&](const QString &digits, const QString &mass) {
+        Click(editor->AddSortingBtn);
+        auto *chooser = TopFrameAs<TWasteCodeChoiseFrame>();
+        ASSERT_NE(chooser, nullptr);
+        chooser->WasteCodeFilter->selectAll();
+        QTest::keyClicks(chooser->WasteCodeFilter, digits);
+        messages.clear();
+        Click(chooser->SelectWasteCodeButton);
+        if (mass.isEmpty())
+            return;
+        auto *line = TopFrameAs<TCommunalReportSortingFrame>();
+        ASSERT_NE(line, nullptr);
+        ASSERT_TRUE(line->FMass->isVisibleTo(line));
+        Retype(line->FMass, mass);
+        Click(line->SaveBeanBtn);
+        ASSERT_EQ(TopFrameAs<TBdoCommunalReportFrame>(), editor);
+    };
+    // 20 03 07 is not paper, metals, plastics or glass: the chooser stays.
+    add(S("200307"), QString());
+    EXPECT_EQ(LastMessage(), S("Można wybierać tylko kody dostępne do obliczania poziomów recyklingu."));
+    auto *chooser = TopFrameAs<TWasteCodeChoiseFrame>();
+    ASSERT_NE(chooser, nullptr);
+    Click(chooser->BackButton);
+    ASSERT_EQ(TopFrameAs<TBdoCommunalReportFrame>(), editor);
+
+    add(S("150101"), S("2,5"));
+    add(S("191202"), S("1,5"));
+    ASSERT_EQ(Rows(editor->SortingGrid), 2);
+    EXPECT_EQ(Cell(editor->SortingGrid, 0, 1), S("15 01 01"));
+    EXPECT_TRUE(editor->HasChanges());
+
+    messages.clear();
+    editor->SortingGrid->Model->SetSelectedId(-1);
+    Click(editor->EditSortingBtn);
+    EXPECT_EQ(LastMessage(), S("Należy zaznaczyć pozycję na liście"));
+    ClickRow(editor->SortingGrid, 0);
+    Click(editor->EditSortingBtn);
+    auto *line = TopFrameAs<TCommunalReportSortingFrame>();
+    ASSERT_NE(line, nullptr);
+    Retype(line->FMass, S("3"));
+    Click(line->SaveBeanBtn);
+    ASSERT_EQ(TopFrameAs<TBdoCommunalReportFrame>(), editor);
+
+    ClickRow(editor->SortingGrid, 1);
+    answers = {mrYes};
+    Click(editor->DeleteSortingBtn);
+    EXPECT_EQ(LastMessage(), S("Czy na pewno usunąć?"));
+    ASSERT_EQ(Rows(editor->SortingGrid), 1);
+
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(Stored(S(R"(SELECT LIST(w."code" || ':' || CAST(s."mass" AS NUMERIC(9, 4)), ';') AS "v" )"
+                       R"(FROM "communal_report_sorting" s JOIN "wastecode" w ON w."id"=s."wastecode_id" )"
+                       R"(WHERE s."communal_report_id"=%1 AND s."deleted"=0)")),
+              S("15 01 01:3.0000"));
+    EXPECT_FALSE(editor->HasChanges());
+}
+
+} // namespace

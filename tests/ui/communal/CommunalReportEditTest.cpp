@@ -345,7 +345,8 @@ TEST_F(CommunalReportEdit, SortingLinesAndRestsAreKeptWithTheReport)
     }
     auto *sorting = TopFrameAs<TCommunalReportSortingFrame>();
     ASSERT_NE(sorting, nullptr);
-    EXPECT_TRUE(sorting->FMass->isHidden());
+    // paper sorted out counts towards recycling and the landfilled biomass
+    EXPECT_FALSE(sorting->FMass->isHidden());
     EXPECT_FALSE(sorting->FBioMass->isHidden());
     Retype(sorting->FBioMass, S("2,5"));
     sorting->SaveBeanBtn->click();
