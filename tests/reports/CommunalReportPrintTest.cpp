@@ -536,6 +536,21 @@ TEST_F(ContractsStatementPrintTest, AContractSignedAndEndedInThePeriodIsInBothLi
     EXPECT_TRUE(doc.contains(QStringLiteral("Kolejowa 12/3 21-550 Terespol")));
 }
 
+// The annex of an annual report (part 6) covers the whole year: a contract of
+// February is listed, one of the next year not.
+TEST_F(ContractsStatementPrintTest, TheAnnualAnnexCoversTheYear)
+{
+    UsePeriod(QStringLiteral("2021"));
+    Contract(QStringLiteral("Jan Nowak"), QStringLiteral("'2021-02-01'"), QStringLiteral("NULL"), true,
+             QStringLiteral("3"));
+    Contract(QStringLiteral("Anna Lis"), QStringLiteral("'2022-01-02'"), QStringLiteral("NULL"), true, QString());
+    const QString text = Printed(6, true);
+    EXPECT_TRUE(text.contains(QStringLiteral("rocznego"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QString::fromUtf8("półrocznego"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Jan Nowak"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Anna Lis"))) << text.toStdString();
+}
+
 TEST_F(ContractsStatementPrintTest, TheLiquidWasteAnnexOf2023ShowsTheOwnersAddressUnderTheName)
 {
     UsePeriod(QStringLiteral("2023"));

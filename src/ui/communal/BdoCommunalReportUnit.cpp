@@ -433,7 +433,8 @@ void TBdoCommunalReportFrame::PrintOOKZButtonClick()
 {
     const TCommunalReportPtr report = Bean();
     TOOKZReportParameter parameter;
-    parameter.PeriodPart = report->semester != 0 ? 5 : 4;
+    // The report covers the year (its stored semester is 1 whatever it covers).
+    parameter.PeriodPart = 6;
     parameter.Keo = true;
     parameter.CommuneInfo = report->commune_info ? report->commune_info->commune : nullptr;
     RunOOKZReport(parameter);

@@ -610,3 +610,22 @@ TEST_F(BdoCommunalReport, SortedOutLinesAreAddedEditedAndRemovedOnPageFour)
 }
 
 } // namespace
+
+namespace {
+
+// "Załącznik" of the annual report asks for the annex of the whole year.
+TEST_F(BdoCommunalReport, TheAnnexCoversTheYear)
+{
+    int part = -1;
+    const auto keep = PrintRoutines().OOKZ;
+    PrintRoutines().OOKZ = [&part](TOOKZReportParameter &p, IReportHost &) { part = p.PeriodPart; };
+    StartIn(2021);
+    TBdoCommunalReportFrame *editor = OpenReport();
+    ASSERT_NE(editor, nullptr);
+    ClickTab(editor, S("5. Parametry\nraportu"));
+    Click(editor->PrintOOKZButton);
+    PrintRoutines().OOKZ = keep;
+    EXPECT_EQ(part, 6);
+}
+
+} // namespace
