@@ -400,6 +400,9 @@ TBdoPszokCollectElementFrame::TBdoPszokCollectElementFrame()
         FKeo, [this] { return ChosenCard() != nullptr; }, QStringLiteral("Należy wybrać KEO"));
     AddRule(
         FMass, [this] { return FMass->value() > 0; }, QStringLiteral("Należy podać masę"));
+    AddRule(
+        FMass, [this] { return FMass->value() <= kLargestCommunalMass; },
+        QStringLiteral("Masa nie może przekraczać 999 999 Mg"));
     resize(520, 420);
 }
 

@@ -14,6 +14,10 @@ class QPushButton;
 class QToolButton;
 class TLookupEdit;
 
+// The largest mass (Mg) or volume (m³) one line of a communal screen takes:
+// more is a slip of the keyboard, refused with a message.
+constexpr double kLargestCommunalMass = 999999;
+
 class TContrahentField : public QWidget
 {
 public:

@@ -6,6 +6,7 @@
 #include "BeansUtils.h"
 #include "BusinessServices.h"
 #include "ComboUtils.h"
+#include "CommunalFields.h"
 #include "CommunalReportBFUnit.h"
 #include "ContrahentBFUnit.h"
 #include "ContrahentListUnit.h"
@@ -67,6 +68,14 @@ TCommunalReportSortingFrame::TCommunalReportSortingFrame()
     FMass = AddNumberField(QStringLiteral("Masa przeznaczona do ponownego\nużycia lub recyklingu [Mg]"),
                            &TCommunalReportSorting::mass, 4);
     FBioMass = AddNumberField(QStringLiteral("Masa biodegradowalnych  [Mg]"), &TCommunalReportSorting::bio_mass, 4);
+    for (QDoubleSpinBox *mass : {FMass, FBioMass}) {
+        AddRule(
+            mass, [mass] { return !mass->isVisible() || mass->value() >= 0; },
+            QStringLiteral("Masa nie może być ujemna"));
+        AddRule(
+            mass, [mass] { return !mass->isVisible() || mass->value() <= kLargestCommunalMass; },
+            QStringLiteral("Masa nie może przekraczać 999 999 Mg"));
+    }
     resize(560, 300);
 }
 
@@ -158,6 +167,14 @@ TCommunalReportSortingRestFrame::TCommunalReportSortingRestFrame(bool placedOnly
     FAt4 = AddNumberField(QStringLiteral("AT4 [mg O2/g]"), &TCommunalReportSortingRest::at4, 3);
     FNotBioMass = AddNumberField(QStringLiteral("Masa bez frakcji\nbiodegradowalnej [Mg]"),
                                  &TCommunalReportSortingRest::not_bio_mass, 4);
+    for (QDoubleSpinBox *mass :
+         {FSelectiveMass, FMixedMass, FSelectiveSmall, FSelectiveBig, FMixedSmall, FMixedBig, FNotBioMass}) {
+        AddRule(
+            mass, [mass] { return mass->value() >= 0; }, QStringLiteral("Masa nie może być ujemna"));
+        AddRule(
+            mass, [mass] { return mass->value() <= kLargestCommunalMass; },
+            QStringLiteral("Masa nie może przekraczać 999 999 Mg"));
+    }
     FLandfill = AddMemoField(QStringLiteral("Składowisko"), &TCommunalReportSortingRest::landfill);
     FLandfill->setMaximumHeight(50);
     AddRule(

@@ -148,6 +148,13 @@ TContractFrame::TContractFrame()
     AddRule(
         KeoCheckBox, [this] { return KeoCheckBox->isChecked() || OzbCheckBox->isChecked(); },
         QStringLiteral("Należy zaznaczyć rodzaj umowy"));
+    AddRule(
+        FTerminated,
+        [this] {
+            const QDate ended = DateEditValue(FTerminated);
+            return !ended.isValid() || ended >= DateEditValue(FCreated);
+        },
+        QStringLiteral("Data rozwiązania umowy nie może być wcześniejsza niż data jej rozpoczęcia"));
 
     AddPage(QStringLiteral("Adresy nieruchomości"));
     AddressGrid = AddElementGrid<TContractAddress>(

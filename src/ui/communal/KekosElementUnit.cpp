@@ -1,5 +1,6 @@
 #include "KekosElementUnit.h"
 
+#include "CommunalFields.h"
 #include "ApplicationSettingsUnit.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
@@ -175,6 +176,12 @@ TKekosElementProducedFrame::TKekosElementProducedFrame()
     AddRule(
         FProducedMass, [this] { return NumberEditValue(FProducedMass) != 0; },
         QStringLiteral("Masa musi być większa niż 0"));
+    AddRule(
+        FProducedMass, [this] { return NumberEditValue(FProducedMass) <= kLargestCommunalMass; },
+        QStringLiteral("Masa nie może przekraczać 999 999 Mg"));
+    AddRule(
+        FProducedDryMass, [this] { return NumberEditValue(FProducedDryMass) <= NumberEditValue(FProducedMass); },
+        QStringLiteral("Sucha masa nie może być większa od masy"));
     Store = [this](TKekosElement &entry) {
         entry.type = 1;
         SavedMessage =
@@ -351,6 +358,12 @@ TKekosElementManageFrame::TKekosElementManageFrame()
 
     AddRule(
         FMass, [this] { return NumberEditValue(FMass) != 0; }, QStringLiteral("Masa musi być większa niż 0"));
+    AddRule(
+        FMass, [this] { return NumberEditValue(FMass) <= kLargestCommunalMass; },
+        QStringLiteral("Masa nie może przekraczać 999 999 Mg"));
+    AddRule(
+        FDryMass, [this] { return NumberEditValue(FDryMass) <= NumberEditValue(FMass) + 5e-5; },
+        QStringLiteral("Sucha masa nie może być większa od masy"));
     AddRule(
         RadioGroupBox(FPurpose), [this] { return FPurpose->checkedId() >= 0; },
         QStringLiteral("Należy wybrać cel stosowania osadów"));

@@ -1,7 +1,5 @@
 #include "KekosUnit.h"
 
-#include "SearchBeansUtils.h"
-
 #include "BeanGridUnit.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
@@ -24,6 +22,7 @@
 #include "MainServicesUnit.h"
 #include "NumberFromToEditLinkUnit.h"
 #include "ProgramUtils.h"
+#include "SearchBeansUtils.h"
 #include "ServicesDao.h"
 #include "SludgeRules.h"
 

@@ -653,6 +653,11 @@ TOzbElementFrame::TOzbElementFrame(bool given) : m_given(given)
     AddRule(
         FMass, [this] { return NumberEditValue(FMass) != 0; }, QStringLiteral("Objętość nie może wynosić 0"));
     AddRule(
+        FMass, [this] { return NumberEditValue(FMass) > 0; }, QStringLiteral("Objętość nie może być ujemna"));
+    AddRule(
+        FMass, [this] { return NumberEditValue(FMass) <= kLargestCommunalMass; },
+        QStringLiteral("Objętość nie może przekraczać 999 999 m3"));
+    AddRule(
         FKind, [this] { return FKind->currentIndex() >= 0; }, QStringLiteral("Musisz wybrać rodzaj"));
     if (given)
         AddRule(

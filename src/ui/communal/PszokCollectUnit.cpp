@@ -376,6 +376,9 @@ TPszokCollectElementFrame::TPszokCollectElementFrame()
         FReceivedMass, [this] { return FReceivedMass->value() > 0; },
         QStringLiteral("Masa odpadu musi być większa niż 0"));
     AddRule(
+        FReceivedMass, [this] { return FReceivedMass->value() <= kLargestCommunalMass; },
+        QStringLiteral("Masa nie może przekraczać 999 999 Mg"));
+    AddRule(
         FWastecodeL, [this] { return m_code != nullptr; }, QStringLiteral("Należy wybrać kod odpadu lub towar"));
     AddRule(
         FKeo, [this] { return m_cards.empty() || ChosenCard() != nullptr; },

@@ -370,6 +370,10 @@ TEST_F(CommunalReportEdit, SortingLinesAndRestsAreKeptWithTheReport)
     EXPECT_EQ(rest->FContrahentName->text(), S("MPO Poznań"));
     ChooseInCombo(rest->FContrahentPlant, S("Sortownia Koziegłowy"));
     EXPECT_FALSE(rest->FSelectiveMass->isEnabled());
+    Retype(rest->FSelectiveBig, S("-5"));
+    rest->SaveBeanBtn->click();
+    EXPECT_EQ(LastMessage(), S("Masa nie może być ujemna"));
+    ASSERT_EQ(TopFrameAs<TCommunalReportSortingRestFrame>(), rest);
     Retype(rest->FSelectiveBig, S("10"));
     Retype(rest->FSelectiveSmall, S("5"));
     Retype(rest->FMixedBig, S("1"));

@@ -200,6 +200,19 @@ TEST_F(CommunesServed, AgglomerationsAreStoredWithTheCommune)
     agglomerations->EditBtn->click();
     EXPECT_EQ(LastMessage(), S("Należy zaznaczyć aglomerację na liście"));
 
+    // an agglomeration needs its name
+    agglomerations->AddBtn->click();
+    auto *unnamed = TopFrameAs<TAgglomerationFrame>();
+    ASSERT_NE(unnamed, nullptr);
+    TypeInto(unnamed->FName, S("   "));
+    messages.clear();
+    unnamed->SaveBeanBtn->click();
+    EXPECT_EQ(LastMessage(), S("Należy wpisać nazwę aglomeracji"));
+    ASSERT_EQ(TopFrameAs<TAgglomerationFrame>(), unnamed);
+    unnamed->CloseBeanBtn->click();
+    answers << mrNo;
+    ASSERT_EQ(TopFrameAs<TCommuneInfoFrame>(), editor);
+
     for (const char *name : {"  Swarzędz  ", "Kobylnica"}) {
         agglomerations->AddBtn->click();
         auto *agglomeration = TopFrameAs<TAgglomerationFrame>();

@@ -53,6 +53,11 @@ TEST_F(Contracts, ANewContractWithItsAddressesIsSavedAndReadBack)
     TypeDate(editor->FCreated, S("15032018"));
     TypeDate(editor->FExpires, S("31122020"));
     EXPECT_TRUE(editor->ClearExpires->isVisible());
+    // It cannot end before it starts.
+    TypeDate(editor->FTerminated, S("01032018"));
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Data rozwiązania umowy nie może być wcześniejsza niż data jej rozpoczęcia"));
+    Click(editor->ClearTerminated);
 
     // The first address starts from the owner's; a commune must be chosen.
     ClickTab(editor->Pager, 1);

@@ -200,7 +200,12 @@ TEST_F(KekosEntries, ProducedAndAppliedSludgeAreStoredWithTheTransferCardAndList
     EXPECT_EQ(produced->FDate->text(), produced->FDate->date().toString(S("dd.MM.yyyy")));
     EXPECT_EQ(produced->FDate->date().year(), 2018);
     EXPECT_EQ(Save(produced), S("Masa musi być większa niż 0"));
+    // a slip of the keyboard, and a dry mass above the mass, are refused
+    Retype(produced->FProducedMass, S("999999999999"));
+    EXPECT_EQ(Save(produced), S("Masa nie może przekraczać 999 999 Mg"));
     Retype(produced->FProducedMass, S("12,5"));
+    Retype(produced->FProducedDryMass, S("13"));
+    EXPECT_EQ(Save(produced), S("Sucha masa nie może być większa od masy"));
     Retype(produced->FProducedDryMass, S("3"));
     Save(produced);
     EXPECT_EQ(

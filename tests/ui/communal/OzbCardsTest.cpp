@@ -100,6 +100,9 @@ TEST_F(OzbCards, ACardKeepsItsEntriesInDateOrderWithSumsOfTheRowsShown)
     ASSERT_NE(entry, nullptr);
     Click(entry->SaveBeanBtn);
     EXPECT_EQ(LastMessage(), S("Objętość nie może wynosić 0"));
+    TypeMass(entry->FMass, S("999999999999"));
+    Click(entry->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Objętość nie może przekraczać 999 999 m3"));
     TypeMass(entry->FMass, S("12,5"));
     Click(entry->SaveBeanBtn);
     EXPECT_EQ(LastMessage(), S("Musisz wybrać rodzaj"));
