@@ -144,6 +144,9 @@ TEST_F(BdoPszokCollect, ALineBdoRefusedIsNamedAndKeepsItsFailedStateUntilItIsSen
     EXPECT_TRUE(line->FZseieGroupLabel->text().isEmpty() || line->FZseieGroupLabel->text() == S("-"));
     QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
     EXPECT_EQ(Last(Shown()), S("Należy podać masę"));
+    TypeNumber(line->FMass, S("999999999999"));
+    QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(Last(Shown()), S("Masa nie może przekraczać 999 999 Mg"));
     TypeNumber(line->FMass, S("2"));
     QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
     ASSERT_EQ(TopFrameAs<TBdoPszokCollectFrame>(), editor);
