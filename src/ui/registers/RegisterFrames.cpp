@@ -10,6 +10,7 @@
 #include "KeoCommunalZseieUnit.h"
 #include "KeoElementCarUnit.h"
 #include "KeoElementCommunalDepMoveInUnit.h"
+#include "KeoElementCommunityUnit.h"
 #include "KeoElementDepMoveInUnit.h"
 #include "KeoElementDepMoveOutUnit.h"
 #include "KeoElementFpom2Unit.h"
@@ -78,6 +79,7 @@ QList<TAreaFrame> RegisterFrames()
         {fnKeoElementCommunalDepMoveInFrame, [] { return new TKeoElementCommunalDepMoveInFrame; }},
         {fnKeoElementDepMoveOutFrame, [] { return new TKeoElementDepMoveOutFrame; }},
         {fnKeoElementDepMoveInFrame, [] { return new TKeoElementDepMoveInFrame; }},
+        {fnKeoElementCommunityFrame, [] { return new TKeoElementCommunityFrame; }},
         {fnKeoElementFpom2Frame, [] { return new TKeoElementFpom2Frame; }},
         // The vehicle register cards.
         {fnKepListFrame, [] { return new TKepListFrame; }},

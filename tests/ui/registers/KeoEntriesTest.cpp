@@ -11,10 +11,14 @@
 #include "DataUnit.h"
 #include "FramesUtils.h"
 #include "KeoElementCarUnit.h"
+#include "KeoElementCommunityUnit.h"
 #include "KeoElementFpom2Unit.h"
 #include "NavigationUnit.h"
 #include "WasteCodeChoiseUnit.h"
 
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -553,6 +557,67 @@ TEST_F(KeoReceiptEntries, APersonBasedFormShowsThePersonAndTheCompanyData)
     EXPECT_EQ(view->FCompanyData->text(), S("Zakład Usług Rolnych"));
     EXPECT_EQ(view->FPersonSource->text(), S("rozbiórka"));
     EXPECT_EQ(view->FPersonWasteOrigin->text(), S("stare rury"));
+}
+
+} // namespace
+
+namespace {
+
+// An ordinary card of 2012 of a communal code (15 01 01) records communal
+// waste collected in its own editor (137): "Odbiór komunalnych", the checks in
+// their order, the commune served chosen with the keys, stored with the card
+// and opened again from the card's grid.
+TEST_F(KeoEntries, CommunalWasteCollectedOnACardOf2012)
+{
+    Execute({S(R"(INSERT INTO "commune_info" ("id", "voivodship_id", "poviat_id", "commune_id", "department_id", )"
+               R"("period_id", "deleted") VALUES (207190, 7, 443, 2791, %1, %2, 0))")
+                 .arg(Department)
+                 .arg(PeriodId(2012))});
+    StartIn(2012);
+    TKeoFrame *card = OpenCard(207130);
+    ASSERT_NE(card, nullptr);
+    QPushButton *collect = card->EntryButtons[kebCommunity];
+    ASSERT_TRUE(collect->isVisible());
+    QTest::mouseClick(collect, Qt::LeftButton);
+    auto *editor = TopFrameAs<TKeoElementCommunityFrame>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->CaptionLabel->text(), S("Odebrane odpady komunalne"));
+    EXPECT_EQ(editor->FDate->date().year(), 2012);
+
+    const auto save = [&] {
+        messages.clear();
+        QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+        return LastMessage();
+    };
+    EXPECT_EQ(save(), S("Masa musi być większa niż 0"));
+    editor->FMass->setFocus();
+    editor->FMass->selectAll();
+    QTest::keyClicks(editor->FMass, S("3,25"));
+    EXPECT_EQ(save(), S("Należy wybrać gminę, w jakiej wytworzono odpady"));
+    editor->FCommune->setFocus();
+    QTest::keyClick(editor->FCommune, Qt::Key_Down);
+    ASSERT_TRUE(editor->FCommune->currentText().startsWith(S("Swarzędz"))) << editor->FCommune->currentText().toStdString();
+    QAbstractButton *others = editor->FCommuneType->button(1);
+    QTest::mouseClick(others, Qt::LeftButton, {}, QPoint(8, others->height() / 2));
+    ASSERT_TRUE(others->isChecked());
+    EXPECT_EQ(save(), QString());
+    EXPECT_EQ(TopFrameAs<TKeoFrame>(), card) << "confirmed, the editor closes";
+
+    const QString stored = S(R"(SELECT LIST("type" || '|' || CAST("community_mass" AS NUMERIC(9, 4)) || '|' || )"
+                             R"("commune_id" || '|' || "commune_type", ';') FROM "keo_element" WHERE "keo_id"=207130 )"
+                             R"(AND "type"=10 AND "deleted"=0)");
+    EXPECT_EQ(CommittedText(stored), S("10|3.2500|2791|1"));
+
+    // Opened again from the grid: its own editor, nothing to save.
+    const int id = CommittedText(S(R"(SELECT MAX("id") FROM "keo_element" WHERE "keo_id"=207130 AND "type"=10)")).toInt();
+    ASSERT_GT(id, 0);
+    ClickEntry(*card, id);
+    QTest::mouseClick(card->EditKeoElementBtn, Qt::LeftButton);
+    editor = TopFrameAs<TKeoElementCommunityFrame>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->FCommune->currentText().startsWith(S("Swarzędz")));
+    EXPECT_TRUE(editor->FCommuneType->button(1)->isChecked());
+    EXPECT_FALSE(editor->HasChanges());
 }
 
 } // namespace
