@@ -47,6 +47,7 @@
 #include "KeoCommunalProcessingElementUnit.h"
 #include "KeoCommunalProcessingUnit.h"
 #include "KeoCommunalReceivedKpoUnit.h"
+#include "KeoElementCommunityUnit.h"
 #include "KeoElementFpom2Unit.h"
 #include "KeoListUnit.h"
 #include "KeoUnit.h"
@@ -376,6 +377,29 @@ TEST_F(ScreensFit, TheCommunalEntryEditorsFitA1366By768Window)
         CheckEveryPage(*editor, QStringLiteral("Wpis karty komunalnej %1").arg(kind), faults);
         form->Navigator().CloseChildFrame();
     }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// Communal waste collected on an ordinary card of 2012 (137), with the dry
+// mass of a code kept in dry mass shown.
+TEST_F(ScreensFit, TheCommunalCollectionOfAnOrdinaryCardFitsA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=103\r\n"));
+    Start();
+    form->showNormal();
+    form->resize(1366, 768);
+    auto card = UnsavedCommunalCard(QStringLiteral("19 08 05"));
+    card->communal = false;
+    auto entry = std::make_shared<TKeoElement>();
+    entry->type = 10;
+    entry->keo = card;
+    form->Navigator().OpenChildFrame(fnKeoElementCommunityFrame);
+    auto *editor = dynamic_cast<TKeoElementCommunityFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(editor, nullptr);
+    editor->ShowBean(entry);
+    ASSERT_TRUE(editor->FDryMass->isVisibleTo(editor));
+    QStringList faults;
+    CheckEveryPage(*editor, QStringLiteral("Odebrane odpady komunalne"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
 

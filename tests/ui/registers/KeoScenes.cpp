@@ -10,6 +10,7 @@
 #include "FbQuery.h"
 #include "FrameNumbers.h"
 #include "GridUtils.h"
+#include "KeoElementCommunityUnit.h"
 #include "KeoListUnit.h"
 #include "KeoUnit.h"
 #include "KepUnit.h"
@@ -20,6 +21,8 @@
 #include "Scenes.h"
 #include "ZkepReportUnit.h"
 
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QTabWidget>
 
 namespace {
@@ -51,6 +54,31 @@ TAddScene keoCard{QStringLiteral("keo-card"), [](TMainForm &form) {
                       if (TKeoFrame *card = OpenSampleCard(form))
                           card->SelectEntryRow(3);
                   }};
+
+// Communal waste collected on an ordinary card of 2012 (15 01 01), the
+// commune and a mass filled in.
+TAddScene keoCommunity{QStringLiteral("keo-entry-communal-2012"), [](TMainForm &form) {
+                           TContextComboBox *departments = form.Selectors()->DepartmentComboBox;
+                           departments->Pick(departments->findText(QStringLiteral("Sortownia Swarzędz")));
+                           TContextComboBox *periods = form.Selectors()->PeriodComboBox;
+                           periods->Pick(periods->findText(QStringLiteral("2012")));
+                           auto *list = dynamic_cast<TKeoListFrame *>(OpenFromMenu(
+                               form, QStringLiteral("Ewidencja"), QStringLiteral("Karty ewidencji odpadów")));
+                           const int row = list ? GridRowOfId(*list->BeanGrid, 207130) : -1;
+                           if (row <= 0)
+                               return;
+                           list->BeanGridClickCell(row, 1);
+                           list->EditBeanBtnClick();
+                           auto *card = dynamic_cast<TKeoFrame *>(form.Navigator().TopFrame());
+                           if (!card)
+                               return;
+                           card->EntryButtons[kebCommunity]->click();
+                           if (auto *entry = dynamic_cast<TKeoElementCommunityFrame *>(form.Navigator().TopFrame())) {
+                               if (entry->FCommune->count() > 0)
+                                   entry->FCommune->setCurrentIndex(0);
+                               entry->FMass->setValue(3.25);
+                           }
+                       }};
 
 TAddScene keoPrint{QStringLiteral("keo-print-options"), [](TMainForm &form) {
                        if (TKeoFrame *card = OpenSampleCard(form))
