@@ -115,6 +115,9 @@ void TAdministrativeSelevtion::TownChosen(const QString &town)
     for (const TPnaPtr &row : PostalCodeRows()) {
         if (row->city != town)
             continue;
+        // A locked choice (a commune in use) stays as it is.
+        if (VoivodshipCombo && !VoivodshipCombo->isEnabled())
+            return;
         FillAdministrativeCombos(row->commune, row->poviat, row->voivodship);
         if (Changed)
             Changed();

@@ -168,8 +168,27 @@ TCommuneInfoFrame::TCommuneInfoFrame()
     AddTextField(QStringLiteral("Ulica"), &TCommuneInfo::street);
     AddTextField(QStringLiteral("Nr domu"), &TCommuneInfo::house_nr);
     AddTextField(QStringLiteral("Nr lokalu"), &TCommuneInfo::flat_nr);
-    AddTextField(QStringLiteral("Kod pocztowy"), &TCommuneInfo::postal_code);
-    AddTextField(QStringLiteral("Miejscowość"), &TCommuneInfo::city);
+    // A Polish postal code offers its towns; one town (or the one chosen) also
+    // picks the voivodship, poviat and commune while they may be changed.
+    QLineEdit *postalCode = NewPostalCodeEdit(FieldsPanel);
+    AddCustomField(
+        QStringLiteral("Kod pocztowy"), postalCode, false,
+        [postalCode](const TBean &bean) { SetTextEditText(postalCode, Of(bean).postal_code.text()); },
+        [postalCode](TBean &bean) { Of(bean).postal_code = PostalCodeText(postalCode); },
+        [postalCode](const TBean &bean) {
+            return PostalCodeText(postalCode).trimmed() != Of(bean).postal_code.text().trimmed();
+        });
+    FPostalCode = postalCode;
+    FCity = NewTextEdit(FieldsPanel, 50, [this] { CheckModified(); });
+    AddCustomField(
+        QStringLiteral("Miejscowość"), FCity, false,
+        [this](const TBean &bean) {
+            SetTextEditText(FCity, Of(bean).city);
+            Area->FillTownLookup();
+        },
+        [this](TBean &bean) { Of(bean).city = TextEditText(FCity); },
+        [this](const TBean &bean) { return TextEditText(FCity) != Of(bean).city; });
+    Area->Bind(nullptr, nullptr, nullptr, FPostalCode, FCity);
     AddTextField(QStringLiteral("NIP"), &TCommuneInfo::nip);
     AddTextField(QStringLiteral("REGON"), &TCommuneInfo::regon);
     AddTextField(QStringLiteral("Numer rejestrowy (BDO)"), &TCommuneInfo::bdo_number);

@@ -29,6 +29,9 @@ public:
     int PageIndex(const QString &caption) const;
 
     TAdministrativeSelevtion *Area = nullptr;
+    // The commune's address for KPO cards: the postal code offers its towns.
+    QLineEdit *FPostalCode = nullptr;
+    QLineEdit *FCity = nullptr;
     QLabel *FTeryt = nullptr;
     QButtonGroup *FCommuneType = nullptr;
     QComboBox *FDecision = nullptr;

@@ -120,6 +120,39 @@ TEST_F(CommunesServed, DeletionIsRefusedWhileTheRegisterUsesTheCommune)
     EXPECT_EQ(ShownIds(*list), QList<int>{Swarzedz});
 }
 
+// The KPO page's postal code typed with the keys: a code of one town sets
+// the town and picks the voivodship, poviat and commune of the code.
+TEST_F(CommunesServed, ThePostalCodeFillsTheTownAndTheCommune)
+{
+    // A code of exactly one town in a commune not served yet.
+    const QString row = CommittedText(
+        S(R"(SELECT FIRST 1 p."postal_code" || '|' || p."city" || '|' || p."commune_id" || '|' || c."name" )"
+          R"(FROM "adm_pna" p JOIN "adm_commune" c ON c."id"=p."commune_id" WHERE p."commune_id" <> 2791 AND )"
+          R"((SELECT COUNT(*) FROM "adm_pna" q WHERE q."postal_code"=p."postal_code")=1 ORDER BY p."postal_code")"));
+    const QStringList parts = row.split(QLatin1Char('|'));
+    ASSERT_EQ(parts.size(), 4) << row.toStdString();
+    StartIn(2018);
+    TCommuneInfoListFrame *list = OpenCommunes();
+    ASSERT_NE(list, nullptr);
+    list->AddBeanBtn->click();
+    auto *editor = TopFrameAs<TCommuneInfoFrame>();
+    ASSERT_NE(editor, nullptr);
+    editor->Pager->setCurrentIndex(editor->PageIndex(S("KPO")));
+    editor->FPostalCode->setFocus();
+    editor->FPostalCode->home(false);
+    QTest::keyClicks(editor->FPostalCode, QString(parts[0]).remove(QLatin1Char('-')));
+    EXPECT_EQ(editor->FPostalCode->text(), parts[0]);
+    EXPECT_EQ(editor->FCity->text(), parts[1]);
+    EXPECT_TRUE(editor->Area->CommuneCombo->currentText().startsWith(parts[3]))
+        << editor->Area->CommuneCombo->currentText().toStdString();
+    EXPECT_FALSE(editor->FTeryt->text().isEmpty());
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(CommittedText(S(R"(SELECT "commune_id" || '|' || "postal_code" || '|' || "city" FROM "commune_info" )"
+                              R"(WHERE "department_id"=200003 AND "period_id"=1000001 AND "deleted"=0 AND )"
+                              R"("id" <> 216011)")),
+              parts[2] + S("|") + parts[0] + S("|") + parts[1]);
+}
+
 TEST_F(CommunesServed, NewCommuneWithItsOwnPatternsIsStored)
 {
     StartIn(2018);
