@@ -50,12 +50,12 @@ struct TOokLevelInputs
 // them, "-" where a divisor is 0.
 struct TOokLevels
 {
-    QString share;        // the share used, in per cent
-    QString recycling;    // paper, metals, plastics and glass
-    QString construction; // construction and demolition waste
-    QString oub95;        // the biodegradable mass of 1995
-    QString bio;          // biodegradable waste landfilled
-    QString recycledMass; // what the recycling level counts as recycled (M19)
+    QString share;         // the share used, in per cent
+    QString recycling;     // paper, metals, plastics and glass
+    QString construction;  // construction and demolition waste
+    QString oub95;         // the biodegradable mass of 1995
+    QString bio;           // biodegradable waste landfilled
+    QString recycledMass;  // what the recycling level counts as recycled (M19)
     QString collectedMass; // and as collected (M20)
 };
 TOokLevels OokLevels(TOokForm form, int year, const TOokLevelInputs &in);

@@ -125,8 +125,7 @@ TBdoCommunalReportFrame::TBdoCommunalReportFrame()
     static_cast<QVBoxLayout *>(sortingBox->layout())->addLayout(sortingButtons);
     connect(AddSortingBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { AddSorting(); }); });
     connect(EditSortingBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { EditSorting(); }); });
-    connect(SortingGrid, &TBeanGrid::CellDoubleClicked, this,
-            [this] { RunButtonHandler([this] { EditSorting(); }); });
+    connect(SortingGrid, &TBeanGrid::CellDoubleClicked, this, [this] { RunButtonHandler([this] { EditSorting(); }); });
     connect(DeleteSortingBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { DeleteSorting(); }); });
     noField(sortingBox);
 

@@ -369,7 +369,8 @@ TAgglomerationFrame::TAgglomerationFrame()
     CaptionLabel->setText(QStringLiteral("Aglomeracja"));
     FName = AddTextField(QStringLiteral("Nazwa"), &TAgglomeration::name);
     AddRule(
-        FName, [this] { return !FName->text().trimmed().isEmpty(); }, QStringLiteral("Należy wpisać nazwę aglomeracji"));
+        FName, [this] { return !FName->text().trimmed().isEmpty(); },
+        QStringLiteral("Należy wpisać nazwę aglomeracji"));
     resize(520, 160);
 }
 

@@ -1,12 +1,12 @@
 #include "KekosElementUnit.h"
 
-#include "CommunalFields.h"
 #include "ApplicationSettingsUnit.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansTransfers.h"
 #include "ComboUtils.h"
+#include "CommunalFields.h"
 #include "DataUnit.h"
 #include "DocumentNumberUnit.h"
 #include "FrameNumbers.h"

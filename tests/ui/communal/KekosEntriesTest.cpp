@@ -281,7 +281,8 @@ TEST_F(KekosEntries, ProducedAndAppliedSludgeAreStoredWithTheTransferCardAndList
     EXPECT_EQ(dose->FYearL[2]->text(), S("9,0000"));
     Retype(dose->FMass, S("100"));
     Click(dose->SaveBeanBtn);
-    EXPECT_EQ(LastMessage(), S("Sucha masa osadu (20,0000 Mg) przekracza dopuszczalną dawkę dla działki (18,0000 Mg s.m.)"));
+    EXPECT_EQ(LastMessage(),
+              S("Sucha masa osadu (20,0000 Mg) przekracza dopuszczalną dawkę dla działki (18,0000 Mg s.m.)"));
     ASSERT_EQ(TopFrameAs<TKekosElementDoseFrame>(), dose);
     Retype(dose->FMass, S("10"));
     Click(dose->SaveBeanBtn);

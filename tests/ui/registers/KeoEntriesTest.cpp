@@ -596,7 +596,8 @@ TEST_F(KeoEntries, CommunalWasteCollectedOnACardOf2012)
     EXPECT_EQ(save(), S("Należy wybrać gminę, w jakiej wytworzono odpady"));
     editor->FCommune->setFocus();
     QTest::keyClick(editor->FCommune, Qt::Key_Down);
-    ASSERT_TRUE(editor->FCommune->currentText().startsWith(S("Swarzędz"))) << editor->FCommune->currentText().toStdString();
+    ASSERT_TRUE(editor->FCommune->currentText().startsWith(S("Swarzędz")))
+        << editor->FCommune->currentText().toStdString();
     QAbstractButton *others = editor->FCommuneType->button(1);
     QTest::mouseClick(others, Qt::LeftButton, {}, QPoint(8, others->height() / 2));
     ASSERT_TRUE(others->isChecked());
@@ -609,7 +610,8 @@ TEST_F(KeoEntries, CommunalWasteCollectedOnACardOf2012)
     EXPECT_EQ(CommittedText(stored), S("10|3.2500|2791|1"));
 
     // Opened again from the grid: its own editor, nothing to save.
-    const int id = CommittedText(S(R"(SELECT MAX("id") FROM "keo_element" WHERE "keo_id"=207130 AND "type"=10)")).toInt();
+    const int id =
+        CommittedText(S(R"(SELECT MAX("id") FROM "keo_element" WHERE "keo_id"=207130 AND "type"=10)")).toInt();
     ASSERT_GT(id, 0);
     ClickEntry(*card, id);
     QTest::mouseClick(card->EditKeoElementBtn, Qt::LeftButton);
