@@ -88,7 +88,9 @@ TOokLevels OokLevels(TOokForm form, int year, const TOokLevelInputs &in)
     const bool withShare = !bdo || year == 2020;
     if (withShare)
         levels.share = polish.toString(in.fee * 100, 'f', 2);
-    if (in.collected == 0)
+    // Only the BDO form from 2021 counts the recycled waste by its codes.
+    const bool byMarks = !bdo || year <= 2020;
+    if (in.collected == 0 || (byMarks && !in.packagingMarked))
         levels.recycling = QStringLiteral("-");
     else if (!withShare)
         levels.recycling = CommunalLevelText(in.recycled, in.collected);
@@ -96,7 +98,8 @@ TOokLevels OokLevels(TOokForm form, int year, const TOokLevelInputs &in)
         levels.recycling = CommunalLevelText(in.recycled, in.fee * in.inhabitants * in.gusMass);
     else
         levels.recycling = CommunalLevelText(in.recycled, in.fee * in.collected);
-    levels.construction = CommunalLevelText(in.construction, in.constructionCollected);
+    levels.construction = in.constructionMarked ? CommunalLevelText(in.construction, in.constructionCollected)
+                                                : QStringLiteral("-");
     levels.oub95 = FormatOok16Mass(in.oub95);
     levels.recycledMass = FormatOok16Mass(in.recycled);
     levels.collectedMass = FormatOok16Mass(in.collected);
@@ -150,6 +153,10 @@ TOokLevelInputs ReadOokLevelInputs(TOokForm form, int year, int reportId, IRepor
     in.construction = OokNumber(*opened(first + 2), "mass_total");
     in.constructionCollected = OokNumber(*opened(first + 3), "mass_total");
     in.bioLandfilled = OokNumber(*opened(first + 4), "mass_total");
+    const auto marks = host.CreateResourceQuery(QStringLiteral("SQL_OOK_MARKS"));
+    marks->Open();
+    in.packagingMarked = OokNumber(*marks, "packaging") > 0;
+    in.constructionMarked = OokNumber(*marks, "construction") > 0;
     return in;
 }
 

@@ -44,10 +44,15 @@ struct TOokLevelInputs
     double bioLandfilled = 0;         // 23
     double oub95 = 0;                 // "mass_oub95"
     double demography = 0;
+    // The catalogue marks codes as packaging and as construction waste: the
+    // masses that need the marks cannot be summed without them.
+    bool packagingMarked = true;
+    bool constructionMarked = true;
 };
 
 // The level texts the form prints: empty when the report does not calculate
-// them, "-" where a divisor is 0.
+// them, "-" where a divisor is 0 or a level cannot be computed (its masses
+// need the catalogue's marks, which it lacks: never 0 %).
 struct TOokLevels
 {
     QString share;         // the share used, in per cent

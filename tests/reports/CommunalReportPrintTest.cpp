@@ -92,6 +92,46 @@ TEST(CommunalReportPrintRules, ALevelWhoseDivisorIsZeroPrintsADash)
     EXPECT_TRUE(levels.share.isEmpty() && levels.recycling.isEmpty() && levels.bio.isEmpty());
 }
 
+// Without the catalogue's marks the masses of the packaging and construction
+// waste cannot be summed: those levels print "-", never 0 %; the BDO form
+// from 2021 counts the recycled waste by its codes and still computes it
+// (30 / 100 = 30 %), and the biodegradable level needs no marks (20 / 80).
+TEST(CommunalReportPrintRules, ALevelThatNeedsTheCatalogueMarksPrintsADashWithoutThem)
+{
+    TOokLevelInputs in;
+    in.calculate = true;
+    in.fee = 1;
+    in.recycled = 0;
+    in.collected = 100;
+    in.construction = 0;
+    in.constructionCollected = 0;
+    in.bioLandfilled = 20;
+    in.oub95 = 100;
+    in.demography = 0.8;
+    in.packagingMarked = false;
+    in.constructionMarked = false;
+    const struct
+    {
+        TOokForm form;
+        int year;
+        double recycled;
+        const char *recycling;
+    } cases[] = {
+        {TOokForm::Ook16, 2016, 0, "-"},
+        {TOokForm::Ook18, 2019, 0, "-"},
+        {TOokForm::Bdo, 2020, 0, "-"},
+        {TOokForm::Bdo, 2021, 30, "30,00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.year);
+        in.recycled = c.recycled;
+        const TOokLevels levels = OokLevels(c.form, c.year, in);
+        EXPECT_EQ(levels.recycling, QLatin1String(c.recycling));
+        EXPECT_EQ(levels.construction, QStringLiteral("-"));
+        EXPECT_EQ(levels.bio, QStringLiteral("25,00"));
+    }
+}
+
 class CommunalReportPrintTest : public CardPrintTest
 {
 protected:
@@ -197,6 +237,8 @@ TEST_F(CommunalReportPrintTest, TheBdoFormOf2021DividesWithoutTheShare)
     const QString text = Printed(&RunBdoOOKReport, StoredReport(-1));
     EXPECT_TRUE(text.contains(QStringLiteral("ZA 2021 ROK"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("000012345")));
+    // section III names the installation with its address
+    EXPECT_TRUE(text.contains(QStringLiteral("EKO Recykling Sp. z o.o. Długa 5"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("12,5000")));
     // what the year's elements of codes 15 and 20 recycled (the paper's 12.5; the
     // 80 Mg of 20 03 01 landfilled not) and the sorting rows (3.5) over their

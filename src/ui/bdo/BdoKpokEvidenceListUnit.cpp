@@ -85,6 +85,7 @@ TZseiePtr ZseieGroupOfKpokCode(const TBdoKpok &card)
 TBdoKpokEvidenceListFrame::TBdoKpokEvidenceListFrame()
 {
     ChooseBtn = ColumnButton(QStringLiteral("Wybierz"), [this] { ChooseBtnClick(); });
+    BackBtn = ColumnButton(QStringLiteral("Wróć"), [] { MainServices().CloseChildFrame(); });
     KpokReceivedBtn = ColumnButton(QStringLiteral("Umieść na KEOK"), [this] { KpokReceivedBtnClick(); });
     KpokGivenBtn = ColumnButton(QStringLiteral("Umieść na KEOK"), [this] { KpokGivenBtnClick(); });
     KpokCollectedBtn = ColumnButton(QStringLiteral("Umieść na KEOK"), [this] { KpokCollectedBtnClick(); });
@@ -139,6 +140,7 @@ void TBdoKpokEvidenceListFrame::SetOnChoose(std::function<void(const TBdoKpokLis
 void TBdoKpokEvidenceListFrame::ResetFrame()
 {
     ChooseBtn->setVisible(bool(m_choose));
+    BackBtn->setVisible(bool(m_choose));
     KpokReceivedBtn->setVisible(Role == 0 && Mode == 0);
     KpokGivenBtn->setVisible(Role == 0 && Mode == 1);
     KpokCollectedBtn->setVisible(Role == 2);
@@ -262,7 +264,7 @@ void TBdoKpokEvidenceListFrame::FetchBeans()
 void TBdoKpokEvidenceListFrame::PlaceButtons()
 {
     TBdoKpokRoleModeListFrame::PlaceButtons();
-    PlaceButtonColumn({ChooseBtn, KpokReceivedBtn, KpokGivenBtn, KpokCollectedBtn, MoveZseieFromKeoToKezBtn,
+    PlaceButtonColumn({ChooseBtn, BackBtn, KpokReceivedBtn, KpokGivenBtn, KpokCollectedBtn, MoveZseieFromKeoToKezBtn,
                        EditBeanBtn, DeleteBeanBtn, ExcellExportBtn});
 }
 

@@ -21,6 +21,8 @@ public:
     TBdoKpokEvidenceListFrame();
 
     QPushButton *ChooseBtn = nullptr;
+    // "Wróć": the chooser closed without a choice (shown with "Wybierz").
+    QPushButton *BackBtn = nullptr;
     QPushButton *KpokReceivedBtn = nullptr;
     QPushButton *KpokGivenBtn = nullptr;
     QPushButton *KpokCollectedBtn = nullptr;

@@ -4,6 +4,7 @@
 #include "BdoCommunalReportElementUnit.h"
 #include "BdoCommunalReportSections.h"
 #include "BdoCommunalReportUnit.h"
+#include "BdoKpokEvidenceListUnit.h"
 #include "BdoPszokCollectUnit.h"
 #include "BeanEditUnit.h"
 #include "BeanElementsUnit.h"
@@ -401,6 +402,34 @@ TEST_F(ScreensFit, TheCommunalCollectionOfAnOrdinaryCardFitsA1366By768Window)
     QStringList faults;
     CheckEveryPage(*editor, QStringLiteral("Odebrane odpady komunalne"), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The transfer cards offered to a communal report of the 2018 form ("Dodaj
+// z KPOK"): the chooser fits, and "Wróć" leads back without a choice.
+TEST_F(ScreensFit, TheTransferCardChooserOfACommunalReportFitsA1366By768Window)
+{
+    WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000001\r\n"));
+    Start();
+    form->showNormal();
+    form->resize(1366, 768);
+    form->Navigator().OpenChildFrame(fnBdoKpokEvidenceListFrame);
+    auto *chooser = dynamic_cast<TBdoKpokEvidenceListFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(chooser, nullptr);
+    chooser->SetMode(0);
+    chooser->SetRole(0);
+    chooser->SetMonth(0);
+    bool chosen = false;
+    chooser->SetOnChoose([&chosen](const TBdoKpokList &) { chosen = true; });
+    chooser->ResetFrame();
+    QApplication::processEvents();
+    ASSERT_TRUE(chooser->ChooseBtn->isVisibleTo(chooser));
+    ASSERT_TRUE(chooser->BackBtn->isVisibleTo(chooser));
+    QStringList faults;
+    CheckEveryPage(*chooser, QStringLiteral("Dodaj z KPOK"), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+    chooser->BackBtn->click();
+    EXPECT_NE(form->Navigator().TopFrame(), chooser);
+    EXPECT_FALSE(chosen);
 }
 
 // The communal editors that open from their lists only: the contract with
