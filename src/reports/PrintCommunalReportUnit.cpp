@@ -98,8 +98,8 @@ TOokLevels OokLevels(TOokForm form, int year, const TOokLevelInputs &in)
         levels.recycling = CommunalLevelText(in.recycled, in.fee * in.inhabitants * in.gusMass);
     else
         levels.recycling = CommunalLevelText(in.recycled, in.fee * in.collected);
-    levels.construction = in.constructionMarked ? CommunalLevelText(in.construction, in.constructionCollected)
-                                                : QStringLiteral("-");
+    levels.construction =
+        in.constructionMarked ? CommunalLevelText(in.construction, in.constructionCollected) : QStringLiteral("-");
     levels.oub95 = FormatOok16Mass(in.oub95);
     levels.recycledMass = FormatOok16Mass(in.recycled);
     levels.collectedMass = FormatOok16Mass(in.collected);
