@@ -104,6 +104,8 @@ BEGIN
 END)SQL";
 
 constexpr int kReportId = 7995001;
+// The report's year, which tells how its recycled waste is counted.
+constexpr int kReportYear = 2024;
 constexpr int kProcessingLines = 2000;
 constexpr int kProperties = 20000;
 
@@ -369,7 +371,7 @@ TPartTimes PrintoutQueries(TTimedReportHost &host, benchmark::State &state)
     const auto installations = host.Again("SQL_BDO_OOK_2");
     const auto recovered = host.Again("SQL_BDO_OOK_7");
     TBdoOokTables tables;
-    host.TimeApart([&] { tables = ShapeBdoOokTables(*installations, *recovered); });
+    host.TimeApart([&] { tables = ShapeBdoOokTables(*installations, *recovered, kReportYear); });
     times.push_back(host.spent);
     // 2 000 processing lines are read by several statements, grouped.
     if (host.rows < 100 || tables.installations->RecordCount() == 0)

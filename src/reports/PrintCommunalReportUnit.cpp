@@ -242,7 +242,7 @@ void AddOokInstallationRows(const TReportQuery &query, TOokTableRows &notBio, TO
 
 } // namespace
 
-TBdoOokTables ShapeBdoOokTables(TReportQuery &installations, TReportQuery &recovered)
+TBdoOokTables ShapeBdoOokTables(TReportQuery &installations, TReportQuery &recovered, int year)
 {
     SLOWDOWN_PROBE("ShapeBdoOokTables");
     TBdoOokTables tables;
@@ -256,9 +256,10 @@ TBdoOokTables ShapeBdoOokTables(TReportQuery &installations, TReportQuery &recov
     recovered.Open();
     const QStringList columns{QStringLiteral("code"), QStringLiteral("description"), QStringLiteral("collected_mass"),
                               QStringLiteral("manage_mass")};
+    const bool byCode = year > 2020;
     const std::pair<std::shared_ptr<TReportDataSet> TBdoOokTables::*, const char *> parts[] = {
-        {&TBdoOokTables::packaging, "packaging_mass"},
-        {&TBdoOokTables::other, "other_mass"},
+        {&TBdoOokTables::packaging, byCode ? "code_packaging_mass" : "flag_packaging_mass"},
+        {&TBdoOokTables::other, byCode ? "code_other_mass" : "flag_other_mass"},
         {&TBdoOokTables::construction, "construction_mass"}};
     for (const auto &[table, massField] : parts) {
         auto rows = std::make_shared<TOokTableRows>(columns);
@@ -280,7 +281,7 @@ TOokTables ReadBdoOokTables(int year, int reportId, IReportHost &host)
 {
     const auto installations = OokQuery(host, OokQueryResource(TOokForm::Bdo, 2, year), reportId);
     const auto recovered = OokQuery(host, OokQueryResource(TOokForm::Bdo, 7, year), reportId);
-    const TBdoOokTables tables = ShapeBdoOokTables(*installations, *recovered);
+    const TBdoOokTables tables = ShapeBdoOokTables(*installations, *recovered, year);
     return {{2, tables.installations},
             {3, tables.bioInstallations},
             {7, tables.packaging},

@@ -81,7 +81,9 @@ struct TBdoOokTables
     std::shared_ptr<TReportDataSet> other;            // 8: other waste recovered
     std::shared_ptr<TReportDataSet> construction;     // 10: construction waste
 };
-TBdoOokTables ShapeBdoOokTables(TReportQuery &installations, TReportQuery &recovered);
+// `year`: the report's; from 2021 the recycled waste is told by its code,
+// before by the lines' packaging mark, as the recycling level counts it.
+TBdoOokTables ShapeBdoOokTables(TReportQuery &installations, TReportQuery &recovered, int year);
 
 // The print routines of the 2016 form and its zero report, the 2018 form and
 // the BDO form.
