@@ -276,12 +276,15 @@ QString OplatyDocTemplateName(int year)
 
 TOplatyTotals OplatyTotals(double sumI, double sumII, double sumIII, int year)
 {
-    const double threshold = IsYearlyPeriod(year) ? 799.5 : 399.5;
+    // A fee that does not exceed the threshold is not paid: the sum as
+    // counted, in grosze, must be above it (799,50 is not).
+    const double threshold = IsYearlyPeriod(year) ? 800 : 400;
     // whole złoty; the added thousandth keeps a sum like 0.4999999 from rounding down
     const auto whole = [](double sum) { return std::floor(sum + 0.001 + 0.5); };
+    const auto grosze = [](double sum) { return std::round(sum * 100); };
     TOplatyTotals totals;
     for (double sum : {sumI, sumII, sumIII})
-        if (sum >= threshold)
+        if (grosze(sum) > grosze(threshold))
             totals.sumAll += whole(sum);
     totals.sumI = whole(sumI);
     totals.sumII = whole(sumII);
