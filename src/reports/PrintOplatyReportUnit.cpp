@@ -361,8 +361,11 @@ std::shared_ptr<TMemoryDataSet> BoilerDataSet(IReportHost &host, int areaId, dou
 {
     auto kindsQuery = OpenedOplatyQuery(host, QStringLiteral("SQL_TABC2"), areaId);
     std::map<int, int> kindNumber; // kind id -> n
-    for (int row = 0; row < kindsQuery->RecordCount(); ++row)
+    std::vector<bool> inCubicMetres;
+    for (int row = 0; row < kindsQuery->RecordCount(); ++row) {
         kindNumber[kindsQuery->Value(row, 0).toInt()] = row + 1;
+        inCubicMetres.push_back(kindsQuery->Value(row, 1).toInt() == 0);
+    }
     const int kinds = kindsQuery->RecordCount();
 
     auto set = host.CreateClientDataSet();
@@ -429,7 +432,8 @@ std::shared_ptr<TMemoryDataSet> BoilerDataSet(IReportHost &host, int areaId, dou
             const int at = 2 + 4 * n;
             const bool some = kind.quantity != 0;
             row[at] = some ? QString::number(kind.quantity) : QString();
-            row[at + 1] = some ? KeoMassText(kind.expend) : QString();
+            // gas is stored in m³ and printed in thousands of them, as the form's column says
+            row[at + 1] = some ? KeoMassText(inCubicMetres[size_t(n)] ? kind.expend / 1000 : kind.expend) : QString();
             row[at + 2] = kind.rated ? KeoMassText(kind.rates / kind.rated) : QString();
             row[at + 3] = KeoMassText(kind.fees);
         }

@@ -960,6 +960,27 @@ TEST_F(OplatyPrint, TableBPrintsTheMegagramsTheFeeGridStores)
         EXPECT_TRUE(pages.contains(S(text))) << text;
 }
 
+// Table C prints gas in thousands of m³, as its column says: 500 000 m³ of
+// high-methane gas for a boiler above 1.4 MW, 2024: 2216.21 zł per million m³
+// (M.P. 2023 poz. 914), 500 000 x 2216.21 / 1 000 000 = 1108.105 -> 1108,11.
+TEST_F(OplatyPrint, TableCPrintsGasInThousandsOfCubicMetres)
+{
+    const int boiler = Row(S("cauldron"), S(R"("company_id", "department_id", "name", "quantity", "deleted")"),
+                           QStringLiteral("%1, %2, 'Kotłownia gazowa', 1, 0").arg(CompanyId).arg(DepartmentId));
+    Row(S("cauldron_data"), S(R"("cauldron_id", "kind_id", "period_id", "semester", "expend", "fee", "deleted")"),
+        QStringLiteral("%1, 91522, %2, 0, 500000, 1108.11, 0").arg(boiler).arg(Period()));
+    const auto data = BuildOplatyReportData(host, VoivodshipLubelskie);
+    ASSERT_TRUE(data.boilers);
+    ASSERT_EQ(data.boilers->RecordCount(), 1);
+    QStringList fuels;
+    const QStringList names = data.boilers->FieldNames();
+    for (int field = 0; field < names.size(); ++field)
+        if (names[field].startsWith(S("CauldronFuel")) && !data.boilers->Value(0, field).toString().isEmpty())
+            fuels << data.boilers->Value(0, field).toString();
+    EXPECT_EQ(fuels, QStringList{S("500")});
+    EXPECT_DOUBLE_EQ(data.charges.air[2], 1108.11);
+}
+
 // Table D keeps the record of a vehicle deleted since (a past report never
 // changes), and a fuel without a litres-to-megagrams factor prints "brak
 // współczynnika", never 0,00. Engine class lp. 5, petrol, 2024: 8.71 zł/Mg
