@@ -1,11 +1,11 @@
 -- Engines: per engine class, fuel and rate the rate times the converted mass,
--- rounded to grosze, of the company's live vehicles when the company's own
--- address lies in the area.
+-- rounded to grosze, of the company's vehicles (deleted ones too: a past
+-- report keeps them) when the company's own address lies in the area.
 SELECT SUM(ROUND(x.rate * x.converted, 2)) AS charge
 FROM (
   SELECT md."engine_id", md."fuel_id", f."fee" AS rate, SUM(md."converted") AS converted
   FROM "mobile_data" md
-    JOIN "mobile" m ON m."id" = md."mobile_id" AND m."deleted" = 0
+    JOIN "mobile" m ON m."id" = md."mobile_id"
     JOIN "company" c ON c."id" = m."company_id"
     LEFT JOIN "mobile_fuel_fees" f ON f."engine_id" = md."engine_id" AND f."fuel_id" = md."fuel_id"
       AND f."period_id" = md."period_id"

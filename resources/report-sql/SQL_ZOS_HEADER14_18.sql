@@ -1,8 +1,9 @@
 -- Engines on the 2018 form: the fees stored with the vehicle data rows of the
--- company's live vehicles when the company's own address lies in the area.
+-- company's vehicles, deleted ones too (a past report keeps them), when the
+-- company's own address lies in the area.
 SELECT SUM(md."fee") AS charge
 FROM "mobile_data" md
-  JOIN "mobile" m ON m."id" = md."mobile_id" AND m."deleted" = 0
+  JOIN "mobile" m ON m."id" = md."mobile_id"
   JOIN "company" c ON c."id" = m."company_id"
 WHERE m."company_id" = :company_id AND md."deleted" = 0 AND md."period_id" = :period_id
   AND md."semester" = :semester

@@ -1,5 +1,5 @@
 -- Table B of one commune: the fuel handled per kind, its rate and fee.
-SELECT k."id" AS kind_id, k."description" AS kind, SUM(fd."litre") AS litre, SUM(fd."mass") AS mass,
+SELECT k."id" AS kind_id, k."description" AS kind, SUM(fd."litre") AS litre, SUM(COALESCE(NULLIF(fd."expend", 0), fd."mass")) AS mass,
   MAX(r."fee") AS rate, SUM(fd."fee") AS fee
 FROM "fee_fuel_handling_data" fd
   JOIN "fee_fuel_handling_place" fp ON fp."id" = fd."place_id" AND fp."deleted" = 0

@@ -1,12 +1,12 @@
--- Table D: per engine class and fuel of the company's live vehicles (the
--- company's own address in the area) the fuel, the converted mass, the rate
--- and the fee rounded to grosze.
+-- Table D: per engine class and fuel of the company's vehicles, deleted ones
+-- too (the company's own address in the area) the fuel, the converted mass,
+-- the rate and the fee rounded to grosze.
 SELECT x.engine, x.fuel, x.expend, x.converted, x.rate, ROUND(x.rate * x.converted, 2) AS fee
 FROM (
   SELECT e."id" AS engine_id, e."description" AS engine, f."id" AS fuel_id, f."description" AS fuel,
     SUM(md."expend") AS expend, SUM(md."converted") AS converted, r."fee" AS rate
   FROM "mobile_data" md
-    JOIN "mobile" m ON m."id" = md."mobile_id" AND m."deleted" = 0
+    JOIN "mobile" m ON m."id" = md."mobile_id"
     JOIN "company" c ON c."id" = m."company_id"
     LEFT JOIN "mobile_engine" e ON e."id" = md."engine_id"
     LEFT JOIN "mobile_fuel" f ON f."id" = md."fuel_id"

@@ -585,6 +585,9 @@ public:
     double brutto = 0, netto = 0, brutto_nd = 0, netto_nd = 0;
     double fee = 0, factor = 0, fee_all = 0, fee_all_nd = 0, charge = 0;
     double max_c = 0; // the record's payable fee, on the first line only
+    // What the line's fee lacks ("brak stawki", "brak współczynnika"); its
+    // charge is then none, not 0.
+    QString missing;
 };
 TAVORIN_BEAN_TYPES(TFeeSludgeStats)
 

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 class TFbQuery;
 struct TFeeObjectArea;
@@ -114,9 +115,10 @@ public:
     // The use and the masses of its installation, in one write.
     void SaveFeePlantUse(const TFeePlantUsePtr &use);
     void DeleteFeePlantUse(const TFeePlantUsePtr &use);
-    // The installations of one period copied to another, all or none.
-    void CopyTechPlantsToPeriod(const TCompanyPtr &company, int fromSemester, int toSemester,
-                                const TPeriodPtr &fromPeriod, const TPeriodPtr &toPeriod, int kind);
+    // The installations of one period copied to another, all or none; those
+    // whose name the other period holds already are skipped and answered.
+    QStringList CopyTechPlantsToPeriod(const TCompanyPtr &company, int fromSemester, int toSemester,
+                                       const TPeriodPtr &fromPeriod, const TPeriodPtr &toPeriod, int kind);
     TFeePlantPtr LookupFeePlant(int id, int kind);
 
     // ---------------------------------------------------------------- masses and statistics

@@ -10,6 +10,7 @@
 #include "FeeTables.h"
 #include "SlowdownProbe.h"
 
+#include <QSet>
 #include <array>
 #include <functional>
 #include <map>
@@ -368,13 +369,36 @@ void TChargesDao::DeleteFeePlantUse(const TFeePlantUsePtr &use)
     });
 }
 
-void TChargesDao::CopyTechPlantsToPeriod(const TCompanyPtr &company, int fromSemester, int toSemester,
-                                         const TPeriodPtr &fromPeriod, const TPeriodPtr &toPeriod, int kind)
+QStringList TChargesDao::CopyTechPlantsToPeriod(const TCompanyPtr &company, int fromSemester, int toSemester,
+                                                const TPeriodPtr &fromPeriod, const TPeriodPtr &toPeriod, int kind)
 {
+    QStringList skipped;
     RunInRunningOrOwnWrite([&] {
+        skipped.clear();
+        // Names the period holds already, read inside the write: a second copy
+        // adds nothing twice.
+        QSet<QString> held;
+        {
+            TFeeReadQuery q;
+            q->SetSQL(
+                QStringLiteral(R"(SELECT "name" FROM "fee_emission_tech_plant" WHERE "company_id"=:company AND )"
+                               R"("semester"=:semester AND "period_id"=:period AND "kind"=:kind AND "deleted"=0)"));
+            q->ParamByName("company").SetInteger(IdOf(company));
+            q->ParamByName("semester").SetInteger(toSemester);
+            q->ParamByName("period").SetInteger(IdOf(toPeriod));
+            q->ParamByName("kind").SetInteger(kind);
+            for (q->Open(); !q->Eof(); q->Next())
+                held.insert(q->Fields(0).AsString().trimmed().toLower());
+        }
         TFeePlantList plants;
         GetFeePlantList(company, fromPeriod, fromSemester, kind, plants);
         for (const auto &plant : plants) {
+            const QString key = plant->name.text().trimmed().toLower();
+            if (held.contains(key)) {
+                skipped << plant->name.text();
+                continue;
+            }
+            held.insert(key);
             LoadFeePlantDecisionsAndUses(plant);
             // The period's beans stay what they are; the copy is new.
             auto copy = std::make_shared<TFeePlant>(*plant);
@@ -391,6 +415,7 @@ void TChargesDao::CopyTechPlantsToPeriod(const TCompanyPtr &company, int fromSem
             StoreFeePlant(copy);
         }
     });
+    return skipped;
 }
 
 // ================================================================ masses and statistics
@@ -661,15 +686,33 @@ void TChargesDao::GetAllFeeDecisions(TFeeDecisionList &result)
 
 TFeeDecisionPtr TChargesDao::SaveFeeDecision(const TFeeDecisionPtr &decision)
 {
-    RunInRunningOrOwnWrite([&] {
-        if (decision->Id > 0) {
-            UpdateBean(FeeDecisionTable(), *UpdateQuery(), *decision);
-            RecalcDecisionObjects(*decision);
-        } else {
-            InsertBean(FeeDecisionTable(), *UpdateQuery(), decision);
-        }
-    });
+    // The recalculation finds the permits of the records in the cached list:
+    // a bean edited as a copy must reach it first, or the old dates count.
+    TFeeDecisionPtr cached;
+    if (decision->Id > 0)
+        for (const TFeeDecisionPtr &bean : CachedList<TFeeDecision>(clkFeeDecisions))
+            if (bean && bean != decision && bean->Id == decision->Id)
+                cached = bean;
+    const std::optional<TFeeDecision> before = cached ? std::optional<TFeeDecision>(*cached) : std::nullopt;
+    try {
+        RunInRunningOrOwnWrite([&] {
+            if (decision->Id > 0) {
+                UpdateBean(FeeDecisionTable(), *UpdateQuery(), *decision);
+                if (cached)
+                    *cached = *decision;
+                RecalcDecisionObjects(*decision);
+            } else {
+                InsertBean(FeeDecisionTable(), *UpdateQuery(), decision);
+            }
+        });
+    } catch (...) {
+        if (cached)
+            *cached = *before;
+        throw;
+    }
     decision->Modified = false;
+    if (cached)
+        cached->Modified = false;
     return decision;
 }
 

@@ -389,8 +389,12 @@ void TChargesDao::GetFeeSludgeStatsList(const TFeeSludge &record, TFeeSludgeStat
         else
             fee = rateOf(line.substance, 0);
         bool priced = fee.has_value();
+        if (!priced)
+            stats->missing = QStringLiteral("brak stawki");
         if (line.group == 0) {
             const auto found = factors.find(line.substance);
+            if (found == factors.end() && priced)
+                stats->missing = QStringLiteral("brak współczynnika");
             priced = priced && found != factors.end();
             factor = found != factors.end() ? found->second : 0;
             stats->factor = factor;

@@ -797,9 +797,11 @@ public:
     // The use and the masses of its installation, in one write.
     virtual void SaveFeePlantUse(const TFeePlantUsePtr &use) = 0;
     virtual void DeleteFeePlantUse(const TFeePlantUsePtr &use) = 0;
-    // The installations of one period copied to another, all or none.
-    virtual void CopyTechPlantsToPeriod(const TCompanyPtr &company, int fromSemester, int toSemester,
-                                        const TPeriodPtr &fromPeriod, const TPeriodPtr &toPeriod, int kind) = 0;
+    // The installations of one period copied to another, all or none; one
+    // whose name the other period holds already is skipped and named in the
+    // answer.
+    virtual QStringList CopyTechPlantsToPeriod(const TCompanyPtr &company, int fromSemester, int toSemester,
+                                               const TPeriodPtr &fromPeriod, const TPeriodPtr &toPeriod, int kind) = 0;
     virtual TFeePlantPtr LookupFeePlant(int id, int kind) = 0;
 
     // ------------------------------------------------ fees: masses and statistics

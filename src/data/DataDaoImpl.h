@@ -731,7 +731,7 @@ public:
                     company, period, semester, kind, result)
     TAVORIN_FORWARD(ChargesDao, void, SaveFeePlantUse, (const TFeePlantUsePtr &use), use)
     TAVORIN_FORWARD(ChargesDao, void, DeleteFeePlantUse, (const TFeePlantUsePtr &use), use)
-    TAVORIN_FORWARD(ChargesDao, void, CopyTechPlantsToPeriod,
+    TAVORIN_FORWARD(ChargesDao, QStringList, CopyTechPlantsToPeriod,
                     (const TCompanyPtr &company, int fromSemester, int toSemester, const TPeriodPtr &fromPeriod,
                      const TPeriodPtr &toPeriod, int kind),
                     company, fromSemester, toSemester, fromPeriod, toPeriod, kind)

@@ -276,12 +276,15 @@ QString OplatyDocTemplateName(int year)
 
 TOplatyTotals OplatyTotals(double sumI, double sumII, double sumIII, int year)
 {
-    const double threshold = IsYearlyPeriod(year) ? 799.5 : 399.5;
+    // A fee that does not exceed the threshold is not paid: the sum as
+    // counted, in grosze, must be above it (799,50 is not).
+    const double threshold = IsYearlyPeriod(year) ? 800 : 400;
     // whole złoty; the added thousandth keeps a sum like 0.4999999 from rounding down
     const auto whole = [](double sum) { return std::floor(sum + 0.001 + 0.5); };
+    const auto grosze = [](double sum) { return std::round(sum * 100); };
     TOplatyTotals totals;
     for (double sum : {sumI, sumII, sumIII})
-        if (sum >= threshold)
+        if (grosze(sum) > grosze(threshold))
             totals.sumAll += whole(sum);
     totals.sumI = whole(sumI);
     totals.sumII = whole(sumII);
@@ -358,8 +361,11 @@ std::shared_ptr<TMemoryDataSet> BoilerDataSet(IReportHost &host, int areaId, dou
 {
     auto kindsQuery = OpenedOplatyQuery(host, QStringLiteral("SQL_TABC2"), areaId);
     std::map<int, int> kindNumber; // kind id -> n
-    for (int row = 0; row < kindsQuery->RecordCount(); ++row)
+    std::vector<bool> inCubicMetres;
+    for (int row = 0; row < kindsQuery->RecordCount(); ++row) {
         kindNumber[kindsQuery->Value(row, 0).toInt()] = row + 1;
+        inCubicMetres.push_back(kindsQuery->Value(row, 1).toInt() == 0);
+    }
     const int kinds = kindsQuery->RecordCount();
 
     auto set = host.CreateClientDataSet();
@@ -426,7 +432,8 @@ std::shared_ptr<TMemoryDataSet> BoilerDataSet(IReportHost &host, int areaId, dou
             const int at = 2 + 4 * n;
             const bool some = kind.quantity != 0;
             row[at] = some ? QString::number(kind.quantity) : QString();
-            row[at + 1] = some ? KeoMassText(kind.expend) : QString();
+            // gas is stored in m³ and printed in thousands of them, as the form's column says
+            row[at + 1] = some ? KeoMassText(inCubicMetres[size_t(n)] ? kind.expend / 1000 : kind.expend) : QString();
             row[at + 2] = kind.rated ? KeoMassText(kind.rates / kind.rated) : QString();
             row[at + 3] = KeoMassText(kind.fees);
         }

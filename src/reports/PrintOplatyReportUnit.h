@@ -18,8 +18,8 @@ QString OplatyTemplateName(int year);
 QString OplatyDocTemplateName(int year);
 
 // The whole-złoty sums of the three sections and the total: a section adds
-// to the total only when its sum reaches the threshold (799.5 for periods kept
-// by year, 2013 to 2026; 399.5 before).
+// to the total only when its unrounded sum is more than the threshold (800 zł
+// for periods kept by year, 2013 to 2026; 400 zł a half-year before).
 struct TOplatyTotals
 {
     double sumI = 0, sumII = 0, sumIII = 0, sumAll = 0;

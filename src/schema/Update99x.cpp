@@ -945,6 +945,55 @@ void StepB63()
     Execute(R"(ALTER TABLE "communal_element" ADD "part_nr" VARCHAR(50);)");
 }
 
+// ---------------------------------------------------------------- B.66
+
+// The fuels' litres-to-megagrams factors, the differentiating factors of the
+// oxygen demands in wastewater and the refrigerants of air conditioning, all
+// empty in the supplied database, so that every vehicle fee was 0, BOD5 and
+// COD were never charged and no substance could be chosen for air
+// conditioning. The vehicle records stored without a factor get their
+// megagrams and fee; those of a fuel that still has none lose the 0 they
+// were stored with. Compressed natural gas and biodiesel have no public
+// factor and stay without one.
+void StepB66()
+{
+    // kg per litre: petrol 0.755, liquefied petroleum gas 0.5, diesel oil 0.84
+    Execute(R"(UPDATE "mobile_fuel" SET "conversion"=CASE "id" WHEN 91000 THEN 0.755 WHEN 91001 THEN 0.5 )"
+            R"(ELSE 0.84 END WHERE "id" IN (91000, 91001, 91004) AND "conversion" IS NULL;)");
+    Execute(R"(UPDATE "mobile_data" d SET "converted"=ROUND(d."expend" * (SELECT f."conversion" FROM "mobile_fuel" f )"
+            R"(WHERE f."id"=d."fuel_id") / 1000, 3) WHERE d."fuel_id" IN (91000, 91001, 91004) AND d."expend" > 0 )"
+            R"(AND COALESCE(d."converted", 0)=0;)");
+    Execute(
+        R"(UPDATE "mobile_data" d SET "fee"=(SELECT ROUND(MAX(r."fee") * d."converted" + 0.00001, 2) FROM )"
+        R"("mobile_fuel_fees" r WHERE r."engine_id"=d."engine_id" AND r."fuel_id"=d."fuel_id" AND )"
+        R"(r."period_id"=d."period_id") WHERE d."fuel_id" IN (91000, 91001, 91004) AND d."expend" > 0 AND )"
+        R"(COALESCE(d."fee", 0)=0 AND EXISTS (SELECT 1 FROM "mobile_fuel_fees" r WHERE r."engine_id"=d."engine_id" )"
+        R"(AND r."fuel_id"=d."fuel_id" AND r."period_id"=d."period_id" AND r."fee" IS NOT NULL);)");
+    Execute(R"(UPDATE "mobile_data" d SET "converted"=NULL, "fee"=NULL WHERE d."expend" > 0 AND )"
+            R"(COALESCE(d."converted", 0)=0 AND COALESCE(d."fee", 0)=0 AND EXISTS (SELECT 1 FROM "mobile_fuel" f )"
+            R"(WHERE f."id"=d."fuel_id" AND f."conversion" IS NULL);)");
+    // Kinds of wastewater: 0 code a (domestic), 1 code b (municipal), 2 code c
+    // (industrial), 3 code d (other); 93850 BOD5, 93851 COD.
+    const struct
+    {
+        int id, substance, kind;
+        const char *factor;
+    } factors[] = {{94190, 93850, 0, "0.3"}, {94191, 93851, 0, "0.4"}, {94192, 93850, 1, "0.4"},
+                   {94193, 93851, 1, "0.5"}, {94194, 93850, 2, "1"},   {94195, 93851, 2, "1"},
+                   {94196, 93850, 3, "0.5"}, {94197, 93851, 3, "0.7"}};
+    for (const auto &f : factors)
+        ExecuteUpdateSql(QStringLiteral(R"(INSERT INTO "fee_sludge_dif_factor" ("id", "fee_substance_id", )"
+                                        R"("sludge_type", "factor") SELECT %1, %2, %3, %4 FROM RDB$DATABASE WHERE )"
+                                        R"(NOT EXISTS (SELECT 1 FROM "fee_sludge_dif_factor" WHERE )"
+                                        R"("fee_substance_id"=%2 AND "sludge_type"=%3);)")
+                             .arg(f.id)
+                             .arg(f.substance)
+                             .arg(f.kind)
+                             .arg(QLatin1StringView(f.factor)));
+    // CFC, HCFC, perfluorocarbons and hydrofluorocarbons
+    Execute(R"(UPDATE "fee_emission_tech_sub" SET "air_condition"=-1 WHERE "id" IN (92385, 92409, 93012, 93577);)");
+}
+
 // ---------------------------------------------------------------- B.67
 
 // The catalogue's marks of the waste that the recycling levels of communal
@@ -1146,7 +1195,8 @@ const TStepEntry kSteps[] = {
     {"B.60", "B.61", 3, StepB61},
     {"B.61", "B.62", 3, StepB62},
     {"B.62", "B.63", 3, StepB63},
-    {"B.63", "B.67", 3, StepB67},
+    {"B.63", "B.66", 3, StepB66},
+    {"B.66", "B.67", 3, StepB67},
 };
 // clang-format on
 

@@ -18,7 +18,7 @@ inline const QString kLastSchemaVersion = QStringLiteral("B.67");
 // The version of the supplied database; anything older is refused.
 inline const QString kFirstSchemaVersion = QStringLiteral("6.00");
 
-// Versions compare as texts: "9.99" < "A.00" < "B.63".
+// Versions compare as texts: "9.99" < "A.00" < "B.66".
 inline bool IsSchemaNewerThanProgram(const QString &version)
 {
     return version > kLastSchemaVersion;

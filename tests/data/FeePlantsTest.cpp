@@ -7,6 +7,7 @@
 #include "DataServicesUnit.h"
 
 #include <QDateTime>
+#include <cmath>
 
 namespace {
 
@@ -215,6 +216,34 @@ TEST_F(FeePlants, TwoInstallationsAreCopiedToTheNextYearWithoutMassesOrUses)
     EXPECT_EQ(Masses("fee_emission_tech_sources", from[0]->sources[0]->Id), QStringLiteral("7.000/0.000"));
 }
 
+// A second copy from the same period adds nothing twice: an installation whose
+// name the period holds already (in any case, spaces around it aside) is
+// skipped and named; the others are copied.
+TEST_F(FeePlants, CopyingTwiceSkipsAndNamesTheInstallationsThePeriodHolds)
+{
+    for (const char *name : {"Suszarnia", "Malarnia"}) {
+        auto plant = Plant(1, Year(2014));
+        plant->name = QString::fromUtf8(name);
+        plant->sources = {Source(QStringLiteral("E1"), -2, {Arsenic})};
+        Fees().SaveFeePlant(plant);
+    }
+    auto own = Plant(1, Year(2015));
+    own->name = QStringLiteral(" malarnia ");
+    Fees().SaveFeePlant(own);
+
+    EXPECT_EQ(Fees().CopyTechPlantsToPeriod(company, 0, 0, Year(2014), Year(2015), 0),
+              QStringList{QStringLiteral("Malarnia")});
+    EXPECT_EQ(Fees().CopyTechPlantsToPeriod(company, 0, 0, Year(2014), Year(2015), 0),
+              (QStringList{QStringLiteral("Suszarnia"), QStringLiteral("Malarnia")}));
+    TFeePlantList copies;
+    Fees().GetFeePlantList(company, Year(2015), 0, 0, copies);
+    QStringList names;
+    for (const auto &plant : copies)
+        names << plant->name.text();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral(" malarnia "), QStringLiteral("Suszarnia")}));
+}
+
 TEST_F(FeePlants, APermitCoversUsesFromItsFirstToItsLastDay)
 {
     struct TCase
@@ -371,6 +400,39 @@ TEST_F(FeePlants, ADeletedPermitsMassesMoveToNotCoveredInTheSameWrite)
     EXPECT_EQ(Rows("fee_emission_tech_plant_to_dec", QStringLiteral(R"("decision_id"=%1)").arg(permit->Id)), 0);
     EXPECT_EQ(Rows("fee_decision", QStringLiteral(R"("id"=%1 AND "deleted"=-1)").arg(permit->Id)), 1);
     EXPECT_TRUE(permit->Removed);
+}
+
+// The permit editor saves a copy of the listed permit: the recalculation must
+// count its new dates, not those of the permit the cache held. Arsenic in
+// 2024: 502.64 zł/kg (M.P. 2023 poz. 914, table A); 3 Mg used x 2 kg/Mg x
+// (1 - 50 %) = 3 kg. Covered: 3 x 502.64 = 1507.92 zł; after the start moves
+// past the use: 3 x 502.64 x 6 = 9047.52 zł.
+TEST_F(FeePlants, APermitSavedAsACopyRecountsItsInstallationByTheNewDates)
+{
+    const auto listed = Permit(QDate(2024, 1, 1));
+    auto plant = Plant(1, Year(2024));
+    plant->decisions = {listed};
+    plant->sources = {Source(QStringLiteral("E1"), -2, {Arsenic})};
+    Fees().SaveFeePlant(plant);
+    Use(plant, QDate(2024, 4, 1), 3, plant->sources[0]);
+    const auto fee = [&] {
+        TFeeTechPlantStatsList stats;
+        Fees().GetTechPlantStats(*plant, stats);
+        double sum = 0;
+        for (const auto &line : stats)
+            sum += line->feeAll;
+        return std::round(sum * 100) / 100;
+    };
+    EXPECT_EQ(Masses("fee_emission_tech_sources", plant->sources[0]->Id), QStringLiteral("3.000/0.000"));
+    EXPECT_DOUBLE_EQ(fee(), 1507.92);
+
+    auto edited = std::make_shared<TFeeDecision>(*listed);
+    edited->from_date = QDate(2024, 6, 1).startOfDay();
+    Fees().SaveFeeDecision(edited);
+    EXPECT_EQ(Masses("fee_emission_tech_sources", plant->sources[0]->Id), QStringLiteral("0.000/3.000"));
+    EXPECT_DOUBLE_EQ(fee(), 9047.52);
+    // The listed permit shows what was saved.
+    EXPECT_EQ(listed->from_date.date(), QDate(2024, 6, 1));
 }
 
 TEST_F(FeePlants, SubstancesAreOrderedByCodeAsANumberAndGroupsWithDieselOilBeforeItsFollower)

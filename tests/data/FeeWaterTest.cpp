@@ -822,3 +822,47 @@ TEST_F(FeeWater, TheDifferentiatingFactorPricesTheOxygenDemandsOnly)
     // 1 kg of each: only the dearest of the main indicators is paid.
     EXPECT_NEAR(lines.front()->max_c, 5, 1e-9);
 }
+
+// BOD5 and COD are charged with the shipped differentiating factors of the
+// kind of wastewater (§ 10 of the water services rates regulation, Dz.U. 2017
+// poz. 2502: code a 0.3 / 0.4, code c 1 / 1) at the stored 2018 rates (4.28,
+// 1.71 and suspended solids 0.52 zł/kg); only the dearest of the main
+// indicators is paid. 1000 m3 at 30, 120 and 35 mg/dm3 carry 30, 120 and 35
+// kg. A kind the acts give no factor (used in farming, 4) shows it missing.
+TEST_F(FeeWater, OxygenDemandsAreChargedWithTheShippedFactorsOfTheKindOfWastewater)
+{
+    const int year = Year(2018)->Id;
+    Authority("0");
+    struct TCase
+    {
+        int kind;
+        double bod, cod, solids, payable;
+        const char *missing; // of the two oxygen demands
+    };
+    const TCase cases[] = {
+        // a: 4.28 x 0.3 x 30 = 38.52; 1.71 x 0.4 x 120 = 82.08; 0.52 x 35 = 18.20
+        {0, 38.52, 82.08, 18.20, 82.08, ""},
+        // c: 4.28 x 1 x 30 = 128.40; 1.71 x 1 x 120 = 205.20
+        {2, 128.40, 205.20, 18.20, 205.20, ""},
+        // d: 4.28 x 0.5 x 30 = 64.20; 1.71 x 0.7 x 120 = 143.64
+        {3, 64.20, 143.64, 18.20, 143.64, ""},
+        // used in farming: no factor, so only the solids are priced
+        {4, 0, 0, 18.20, 18.20, "brak współczynnika"},
+    };
+    for (const TCase &c : cases) {
+        const int record = Record(year, Receiver(0), 1000);
+        db.Execute(QStringLiteral(R"(UPDATE "fee_sludge" SET "sludge_type"=%1 WHERE "id"=%2)").arg(c.kind).arg(record));
+        RecordLine(record, OxygenDemand5, 30);
+        RecordLine(record, ChemicalOxygenDemand, 120);
+        RecordLine(record, SuspendedSolids, 35);
+        const TFeeSludgeStatsList lines = Lines(record);
+        ASSERT_EQ(lines.size(), 3u) << c.kind;
+        EXPECT_NEAR(lines[0]->charge, c.bod, 1e-6) << c.kind;
+        EXPECT_NEAR(lines[1]->charge, c.cod, 1e-6) << c.kind;
+        EXPECT_NEAR(lines[2]->charge, c.solids, 1e-6) << c.kind;
+        EXPECT_EQ(lines[0]->missing, QString::fromUtf8(c.missing)) << c.kind;
+        EXPECT_EQ(lines[1]->missing, QString::fromUtf8(c.missing)) << c.kind;
+        EXPECT_TRUE(lines[2]->missing.isEmpty()) << c.kind;
+        EXPECT_NEAR(lines.front()->max_c, c.payable, 1e-6) << c.kind;
+    }
+}

@@ -169,7 +169,10 @@ protected:
     static constexpr int VoivodshipOther = 7; // no department of the company there
 };
 
-TEST_F(OplatyPrint, SectionSumsAddToTheTotalFromTheThresholdOfTheirYear)
+// A yearly fee that does not exceed 800 zł (400 zł a half-year up to 2012) is
+// not paid: the unrounded sum must be more than that, so 799,50 and 800,00
+// (printed as 800) add nothing and 800,01 adds 800.
+TEST_F(OplatyPrint, SectionSumsAddToTheTotalOnlyAboveTheThresholdOfTheirYear)
 {
     struct TCase
     {
@@ -178,9 +181,11 @@ TEST_F(OplatyPrint, SectionSumsAddToTheTotalFromTheThresholdOfTheirYear)
         double sumaI, sumaAll;
     };
     const TCase cases[] = {
-        {799.49, 0, 0, 2013, 799, 0},      {799.50, 0, 0, 2013, 800, 800}, {399.49, 0, 0, 2012, 399, 0},
-        {399.50, 0, 0, 2012, 400, 400},    {799.49, 0, 0, 2012, 799, 799}, {900, 450, 100, 2012, 900, 1350},
-        {900, 450.2, 100, 2024, 900, 900}, {0, 0, 0, 2024, 0, 0},
+        {799.49, 0, 0, 2013, 799, 0},   {799.50, 0, 0, 2013, 800, 0},     {800.00, 0, 0, 2024, 800, 0},
+        {800.01, 0, 0, 2024, 800, 800}, {800.50, 0, 0, 2024, 801, 801},   {399.49, 0, 0, 2012, 399, 0},
+        {399.50, 0, 0, 2012, 400, 0},   {400.00, 0, 0, 2012, 400, 0},     {400.01, 0, 0, 2012, 400, 400},
+        {799.49, 0, 0, 2012, 799, 799}, {900, 450, 100, 2012, 900, 1350}, {900, 450.2, 100, 2024, 900, 900},
+        {0, 0, 0, 2024, 0, 0},
     };
     for (const TCase &c : cases) {
         const TOplatyTotals t = OplatyTotals(c.sumI, c.sumII, c.sumIII, c.year);
@@ -932,6 +937,74 @@ TEST_F(OplatyPrint, ADepartmentWithWaterPointsButNoWaterAuthorityStopsThePrintou
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(messages, QStringList{S("W celu poprawnego wygenerowania wykazu opłat środowiskowych należy uzupełnić "
                                       "informację o RZGW w danych oddziału.")});
+}
+
+// Table B prints the megagrams the fee grid stores ("expend"; the original read
+// "mass", which the grid never writes, and left the table out while the
+// summary counted its fee), under the air section's title. 200 000 l x 0.755 / 1000 = 151 Mg; filling tanks
+// with a fixed roof, 2024: 7.84 zł/Mg (M.P. 2023 poz. 914); 90 % efficacy:
+// 7.84 x 151 x 0.1 = 118.384 -> 118,38 zł.
+TEST_F(OplatyPrint, TableBPrintsTheMegagramsTheFeeGridStores)
+{
+    const int place = Row(S("fee_fuel_handling_place"), S(R"("company_id", "department_id", "name", "deleted")"),
+                          QStringLiteral("%1, %2, 'Stacja', 0").arg(CompanyId).arg(DepartmentId));
+    Row(S("fee_fuel_handling_data"),
+        S(R"("place_id", "period_id", "semester", "kind_id", "litre", "expend", "efficacy", "fee", "deleted")"),
+        QStringLiteral("%1, %2, 0, 110001, 200000, 151, 90, 118.38, 0").arg(place).arg(Period()));
+    TOplatyReportParameter parameter = Area();
+    RunChargesReport(parameter);
+    ASSERT_EQ(shown.size(), 1u) << messages.join(S("; ")).toStdString();
+    const QString pages = shown[0].Dump();
+    for (const char *text : {"WYKAZ ZAWIERAJĄCY INFORMACJE O ILOŚCI I RODZAJACH GAZÓW LUB PYŁÓW", "TABELA B",
+                             "Napełnianie zbiorników z dachem stałym", "151,0000", "90,00", "7,84", "118,38"})
+        EXPECT_TRUE(pages.contains(S(text))) << text;
+}
+
+// Table C prints gas in thousands of m³, as its column says: 500 000 m³ of
+// high-methane gas for a boiler above 1.4 MW, 2024: 2216.21 zł per million m³
+// (M.P. 2023 poz. 914), 500 000 x 2216.21 / 1 000 000 = 1108.105 -> 1108,11.
+TEST_F(OplatyPrint, TableCPrintsGasInThousandsOfCubicMetres)
+{
+    const int boiler = Row(S("cauldron"), S(R"("company_id", "department_id", "name", "quantity", "deleted")"),
+                           QStringLiteral("%1, %2, 'Kotłownia gazowa', 1, 0").arg(CompanyId).arg(DepartmentId));
+    Row(S("cauldron_data"), S(R"("cauldron_id", "kind_id", "period_id", "semester", "expend", "fee", "deleted")"),
+        QStringLiteral("%1, 91522, %2, 0, 500000, 1108.11, 0").arg(boiler).arg(Period()));
+    const auto data = BuildOplatyReportData(host, VoivodshipLubelskie);
+    ASSERT_TRUE(data.boilers);
+    ASSERT_EQ(data.boilers->RecordCount(), 1);
+    QStringList fuels;
+    const QStringList names = data.boilers->FieldNames();
+    for (int field = 0; field < names.size(); ++field)
+        if (names[field].startsWith(S("CauldronFuel")) && !data.boilers->Value(0, field).toString().isEmpty())
+            fuels << data.boilers->Value(0, field).toString();
+    EXPECT_EQ(fuels, QStringList{S("500")});
+    EXPECT_DOUBLE_EQ(data.charges.air[2], 1108.11);
+}
+
+// Table D keeps the record of a vehicle deleted since (a past report never
+// changes), and a fuel without a litres-to-megagrams factor prints "brak
+// współczynnika", never 0,00. Engine class lp. 5, petrol, 2024: 8.71 zł/Mg
+// (M.P. 2023 poz. 914); 1634 l x 0.755 kg/l = 1.234 Mg; 1.234 x 8.71 =
+// 10.748 -> 10,75 zł.
+TEST_F(OplatyPrint, TableDKeepsADeletedVehicleAndShowsAMissingFactor)
+{
+    const int sold =
+        Row(S("mobile"), S(R"("company_id", "name", "deleted")"), QStringLiteral("%1, 'Sprzedany', -1").arg(CompanyId));
+    Row(S("mobile_data"),
+        S(R"("period_id", "semester", "mobile_id", "engine_id", "fuel_id", "expend", "converted", "fee", "deleted")"),
+        QStringLiteral("%1, 0, %2, 91015, 91000, 1634, 1.234, 10.75, 0").arg(Period()).arg(sold));
+    const int kept =
+        Row(S("mobile"), S(R"("company_id", "name", "deleted")"), QStringLiteral("%1, 'Ciągnik', 0").arg(CompanyId));
+    Row(S("mobile_data"),
+        S(R"("period_id", "semester", "mobile_id", "engine_id", "fuel_id", "expend", "converted", "fee", "deleted")"),
+        QStringLiteral("%1, 0, %2, 91015, 91005, 900, NULL, NULL, 0").arg(Period()).arg(kept));
+    TOplatyReportParameter parameter = Area();
+    RunChargesReport(parameter);
+    ASSERT_EQ(shown.size(), 1u) << messages.join(S("; ")).toStdString();
+    const QString pages = shown[0].Dump();
+    for (const char *text :
+         {"TABELA D", "benzyna silnikowa (BS)", "1,2340", "8,71", "10,75", "biodiesel (BD)", "brak współczynnika"})
+        EXPECT_TRUE(pages.contains(S(text))) << text;
 }
 
 TEST_F(OplatyPrint, TheSummaryPrintsTheSectionChargesAndTheTotal)

@@ -877,6 +877,73 @@ TEST_F(UpdateLateStepsTest, RecyclingLevelCodesAreMarkedInTheCatalogue)
     EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "wastecode" WHERE "bio_2018"=-1)")), bio);
 }
 
+// The step to B.66 gives petrol, liquefied gas and diesel oil their kilograms
+// per litre (0.755, 0.5, 0.84; the fuel densities the fee regulation sets),
+// BOD5 and COD their differentiating factors per kind of wastewater (water
+// services rates regulation, Dz.U. 2017 poz. 2502 and 2023 poz. 2471, § 10)
+// and the refrigerants their air-conditioning mark; a vehicle record stored
+// without a factor gets its megagrams and fee, and one of a fuel that still
+// has no factor keeps no 0.
+TEST_F(UpdateLateStepsTest, FuelsWastewaterAndRefrigerantsGetTheirFactors)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    Execute(QStringLiteral(R"(UPDATE "mobile_fuel" SET "conversion"=NULL)"));
+    Execute(QStringLiteral(R"(DELETE FROM "fee_sludge_dif_factor")"));
+    Execute(QStringLiteral(R"(UPDATE "fee_emission_tech_sub" SET "air_condition"=0)"));
+    const QString year2024 = QStringLiteral(R"((SELECT "id" FROM "period" WHERE "period_name"='2024'))");
+    // Engine class 91015 (lp. 5, cars from 2006): 2024 rates BS 8.71, ON 7.06, BD 5.85 zł/Mg.
+    const struct
+    {
+        int id, fuel;
+        double litres;
+    } records[] = {{7701, 91000, 1634}, {7702, 91004, 2500}, {7703, 91005, 900}, {7704, 91000, 0}};
+    for (const auto &r : records)
+        Execute(QStringLiteral(R"(INSERT INTO "mobile_data" ("id", "period_id", "semester", "mobile_id", "engine_id", )"
+                               R"("fuel_id", "deleted", "expend", "converted", "fee") VALUES (%1, %2, 0, 7700, 91015, )"
+                               R"(%3, 0, %4, 0, 0))")
+                    .arg(r.id)
+                    .arg(year2024)
+                    .arg(r.fuel)
+                    .arg(r.litres));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.63')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT LIST("id" || ':' || COALESCE(CAST(CAST("conversion" AS DECIMAL(5,3)) )"
+                                  R"(AS VARCHAR(20)), '-'), '|') FROM (SELECT "id", "conversion" FROM "mobile_fuel" )"
+                                  R"(ORDER BY "id"))")),
+              QStringLiteral("91000:0.755|91001:0.500|91002:-|91003:-|91004:0.840|91005:-"));
+    const struct
+    {
+        int id;
+        const char *row; // converted:fee, "-" for none
+    } expected[] = {
+        {7701, "1.234:10.75"}, // 1634 l x 0.755 kg/l = 1233.67 kg = 1.234 Mg; x 8.71 zł = 10.748 -> 10.75 zł
+        {7702, "2.100:14.83"}, // 2500 l x 0.84 = 2100 kg = 2.1 Mg; x 7.06 zł = 14.826 -> 14.83 zł
+        {7703, "-:-"},         // biodiesel: no factor, no fee rather than 0
+        {7704, "0.000:0.00"},  // no litres: left as stored
+    };
+    for (const auto &e : expected)
+        EXPECT_EQ(
+            Text(QStringLiteral(R"(SELECT COALESCE(CAST(CAST("converted" AS DECIMAL(18,3)) AS VARCHAR(30)), '-') )"
+                                R"(|| ':' || COALESCE(CAST(CAST("fee" AS DECIMAL(18,2)) AS VARCHAR(30)), '-') )"
+                                R"(FROM "mobile_data" WHERE "id"=%1)")
+                     .arg(e.id)),
+            QString::fromUtf8(e.row))
+            << e.id;
+
+    // Kind of wastewater (0 a, 1 b, 2 c, 3 d): BOD5 (93850) and COD (93851).
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT LIST("sludge_type" || ':' || "fee_substance_id" || ':' || )"
+                                  R"(CAST(CAST("factor" AS DECIMAL(4,1)) AS VARCHAR(10)), '|') FROM (SELECT * FROM )"
+                                  R"("fee_sludge_dif_factor" ORDER BY "sludge_type", "fee_substance_id"))")),
+              QStringLiteral("0:93850:0.3|0:93851:0.4|1:93850:0.4|1:93851:0.5|2:93850:1.0|2:93851:1.0|"
+                             "3:93850:0.5|3:93851:0.7"));
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT LIST("code", ',') FROM (SELECT "code" FROM "fee_emission_tech_sub" )"
+                                  R"(WHERE "air_condition"=-1 ORDER BY "id"))")),
+              QStringLiteral("15,16,40,64"));
+}
+
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)
 {
     db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());

@@ -93,8 +93,10 @@ TFeeDataGridFrame::TRowResult TCauldronDataFrame::Recalculate(int row, const QLi
     const TCauldronKindFeePtr rate = data.kind ? CachedCauldronKindFee(data.kind->Id) : nullptr;
     if (!rate)
         return result;
-    // A rate of a kind in cubic metres is per million of them.
-    result.fee = InMegagrams(data) ? rate->fee * quantity : CauldronRoundTo(rate->fee * quantity / 1000000, 2);
+    // A rate of a kind in cubic metres is per million of them; half a grosz
+    // goes up, as the fee is rounded everywhere.
+    result.fee =
+        InMegagrams(data) ? rate->fee * quantity : std::round((rate->fee * quantity / 1000000 + 1e-6) * 100) / 100;
     return result;
 }
 

@@ -93,10 +93,15 @@ void CopyFeePlantsFromChosenPeriod(int kind, const std::function<int()> &shown, 
         return;
     // The rows shown: a plant added since the list was read is counted too.
     const int before = shown();
-    ConnectedDao().CopyTechPlantsToPeriod(context.CurrentCompany, CopySourceSemester(), context.CurrentSemester,
-                                          FeeCopySourcePeriod(), context.CurrentPeriod, kind);
+    const QStringList skipped =
+        ConnectedDao().CopyTechPlantsToPeriod(context.CurrentCompany, CopySourceSemester(), context.CurrentSemester,
+                                              FeeCopySourcePeriod(), context.CurrentPeriod, kind);
     reload();
-    MainServices().ShowInfo(CopiedPlantsMessage(shown() - before));
+    QString message = CopiedPlantsMessage(shown() - before);
+    if (!skipped.isEmpty())
+        message += QStringLiteral(". Pominięto, bo są już w tym okresie: <sel>%1</sel>")
+                       .arg(skipped.join(QStringLiteral(", ")));
+    MainServices().ShowInfo(message);
 }
 
 void TFeePeriodPlantListFrame::CopyFromPeriod()

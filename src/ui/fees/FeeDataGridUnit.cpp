@@ -189,9 +189,16 @@ QList<std::optional<double>> TFeeDataGridFrame::TypedRow(int row, QString *refus
             typed << 0.0;
             continue;
         }
-        const std::optional<double> value =
-            ParseFeeNumber(text, m_columns[column].header, m_columns[column].decimals,
-                           refusal && !typed.contains(std::nullopt) ? refusal : nullptr);
+        std::optional<double> value = ParseFeeNumber(text, m_columns[column].header, m_columns[column].decimals,
+                                                     refusal && !typed.contains(std::nullopt) ? refusal : nullptr);
+        if (value) {
+            const QString refused = Refusal(column, *value);
+            if (!refused.isEmpty()) {
+                if (refusal && !typed.contains(std::nullopt))
+                    *refusal = refused;
+                value = std::nullopt;
+            }
+        }
         typed << (value ? std::optional<double>(Capped(column, FeeGridRoundTo(*value, m_columns[column].decimals)))
                         : std::nullopt);
     }
@@ -212,9 +219,11 @@ void TFeeDataGridFrame::CellTyped(int row, int column, const QString &text)
             continue;
         }
         const int decimals = m_columns[column].decimals;
-        const std::optional<double> value = text.trimmed().isEmpty()
-                                                ? std::optional<double>(0.0)
-                                                : ParseFeeNumber(text, m_columns[column].header, decimals, nullptr);
+        std::optional<double> value = text.trimmed().isEmpty()
+                                          ? std::optional<double>(0.0)
+                                          : ParseFeeNumber(text, m_columns[column].header, decimals, nullptr);
+        if (value && !Refusal(column, *value).isEmpty())
+            value = std::nullopt;
         const std::optional<double> capped =
             value ? std::optional<double>(Capped(column, FeeGridRoundTo(*value, decimals))) : std::nullopt;
         // A value above what the column takes is replaced by it in the cell.
@@ -262,7 +271,9 @@ void TFeeDataGridFrame::ShowRow(int row, const QList<std::optional<double>> &typ
         const TRowResult result = Recalculate(row, values);
         for (const auto &[column, text] : result.derived)
             DataGrid->item(row, column)->setText(text);
-        feeItem->setText(result.fee ? FeeText(*result.fee) : QStringLiteral("brak stawki"));
+        feeItem->setText(result.fee                  ? FeeText(*result.fee)
+                         : !result.missing.isEmpty() ? result.missing
+                                                     : QStringLiteral("brak stawki"));
         feeItem->setBackground(result.fee ? QBrush() : QBrush(kNoRateCellColor));
         m_fees[row] = result.fee.value_or(0);
     }
@@ -371,7 +382,21 @@ void TFeeDataGridFrame::SaveBtnClick()
             any = any || *typed[i] > 0;
         }
         TRowResult result = Recalculate(row, values);
-        if (any && !result.fee)
+        const QStringList stored = StoredTexts(row);
+        bool changed = false;
+        for (int column : editable)
+            changed = changed || DataGrid->item(row, column)->text() != stored.value(column - 1);
+        // A stored row left as it was stays untouched by the save.
+        if (any && changed && !result.missing.isEmpty()) {
+            // A fee that cannot be counted is never stored as 0.
+            DataGrid->setCurrentCell(row, editable.value(0));
+            MainServices().ShowInfo(QStringLiteral("Wiersz %1: %2 (%3). Opłaty nie można policzyć; wiersz nie może "
+                                                   "zostać zapisany.")
+                                        .arg(row + 1)
+                                        .arg(result.missing, RowName(row)));
+            return;
+        }
+        if (any && !result.fee && result.missing.isEmpty())
             unrated << QStringLiteral("<sel>%1</sel>").arg(RowName(row));
         quantities << values;
         results << result;

@@ -27,10 +27,13 @@ public:
     };
     // What a row's typed quantities give: the texts of the derived columns
     // (by column) and the fee, none when the year has no rate for the row.
+    // `missing` names what else the fee lacks ("brak współczynnika"): such a
+    // row shows it for the fee and is never stored with a quantity.
     struct TRowResult
     {
         QList<std::pair<int, QString>> derived;
         std::optional<double> fee;
+        QString missing;
     };
 
     QTableWidget *DataGrid = nullptr;
@@ -83,6 +86,14 @@ protected:
     {
         Q_UNUSED(column);
         return value;
+    }
+    // Why an editable column refuses a number it cannot take (a per cent
+    // above 100); empty when it takes it.
+    virtual QString Refusal(int column, double value) const
+    {
+        Q_UNUSED(column);
+        Q_UNUSED(value);
+        return {};
     }
     // Whether an editable column takes a quantity in this row (a row may
     // measure in one of two columns); an empty cell counts 0.

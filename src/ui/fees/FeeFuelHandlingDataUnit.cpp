@@ -70,6 +70,14 @@ double TFeeFuelHandlingDataFrame::Capped(int column, double value) const
     return column == colEfficacy ? std::min(value, 100.0) : value;
 }
 
+QString TFeeFuelHandlingDataFrame::Refusal(int column, double value) const
+{
+    // An efficiency above 100 % is a slip of the keys: refused, not taken as 100.
+    return column == colEfficacy && value > 100 ? QStringLiteral("Pole <sel>Skuteczność [%]</sel> nie może "
+                                                                 "przekraczać 100")
+                                                : QString();
+}
+
 QStringList TFeeFuelHandlingDataFrame::StoredTexts(int row) const
 {
     const TFeeFuelHandlingData &data = *m_rows[std::size_t(row)];

@@ -29,6 +29,7 @@ protected:
     void StoredRowsDropped() override { m_stored.clear(); }
     QString RowName(int row) const override;
     double Capped(int column, double value) const override;
+    QString Refusal(int column, double value) const override;
 
 private:
     TFeeFuelHandlingDataList m_rows;

@@ -6,9 +6,14 @@
 std::optional<double> ParseFeeNumber(const QString &text, const QString &field, int decimals, QString *refusal)
 {
     QString value = text.trimmed();
-    value.remove(QLatin1Char(' '));
-    value.remove(QChar(0x00A0));
-    value.remove(QChar(0x202F));
+    value.replace(QChar(0x00A0), QLatin1Char(' '));
+    value.replace(QChar(0x202F), QLatin1Char(' '));
+    // Spaces only between the thousands of the whole part ("1 000,5"), never
+    // anywhere ("12 5" is no 125).
+    static const QRegularExpression grouped(QStringLiteral("^-?\\d{1,3}( \\d{3})+(,\\d*)?$"));
+    const bool spaced = value.contains(QLatin1Char(' '));
+    if (spaced && grouped.match(value).hasMatch())
+        value.remove(QLatin1Char(' '));
     const QString named = QStringLiteral("<sel>%1</sel>").arg(field);
     const auto refuse = [&](const QString &message) -> std::optional<double> {
         if (refusal)
@@ -28,6 +33,14 @@ std::optional<double> ParseFeeNumber(const QString &text, const QString &field, 
                           .arg(named)
                           .arg(decimals)
                           .arg(decimals >= 2 && decimals <= 4 ? QStringLiteral("miejsca") : QStringLiteral("miejsc")));
+    // A double keeps 15 significant digits exactly; more would be stored altered.
+    QString digits = value;
+    digits.remove(QLatin1Char(','));
+    digits.remove(QLatin1Char('-'));
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    if (digits.size() > 15)
+        return refuse(QStringLiteral("Pole %1 może mieć najwyżej 15 cyfr").arg(named));
     bool ok = false;
     const double result = QLocale(QLocale::Polish, QLocale::Poland).toDouble(value, &ok);
     if (!ok)

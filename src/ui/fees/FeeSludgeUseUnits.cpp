@@ -278,9 +278,16 @@ void TSludgeEwidenceFrame::ShowFigures()
         FeeSludgeStatsGrid->setItem(n, 3, SludgeCell(brutto, right));
         FeeSludgeStatsGrid->setItem(n, 4, SludgeCell(netto, right));
         FeeSludgeStatsGrid->setItem(n, 5, SludgeCell(WaterFeeNumber(r.fee, 2), right));
-        FeeSludgeStatsGrid->setItem(n, 6, SludgeCell(r.factor > 0 ? WaterFeeNumber(r.factor, 1) : QString(), right));
-        FeeSludgeStatsGrid->setItem(n, 7, SludgeCell(rate, right));
-        FeeSludgeStatsGrid->setItem(n, 8, SludgeCell(WaterFeeAmount(r.charge), right));
+        const bool noFactor = r.missing == QStringLiteral("brak współczynnika");
+        FeeSludgeStatsGrid->setItem(n, 6,
+                                    SludgeCell(noFactor       ? r.missing
+                                               : r.factor > 0 ? WaterFeeNumber(r.factor, 1)
+                                                              : QString(),
+                                               right));
+        FeeSludgeStatsGrid->setItem(n, 7, SludgeCell(r.missing.isEmpty() ? rate : QString(), right));
+        // A line whose rate or factor is missing is shown so, never as 0,00.
+        FeeSludgeStatsGrid->setItem(n, 8,
+                                    SludgeCell(r.missing.isEmpty() ? WaterFeeAmount(r.charge) : r.missing, right));
         FeeSludgeStatsGrid->setItem(n, 9, SludgeCell(QString::number(n), right));
         FeeSludgeStatsGrid->setRowHeight(n, r.brutto > 0 && r.brutto_nd > 0 ? 52 : 30);
     }

@@ -6,6 +6,7 @@
 #include "ServicesDao.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -14,6 +15,16 @@ double MobileRoundTo(double value, int decimals)
 {
     const double factor = std::pow(10.0, decimals);
     return std::nearbyint(value * factor) / factor;
+}
+
+const QString kNoFactor = QStringLiteral("brak współczynnika");
+
+// The fuel's kilograms per litre; none when the catalogue holds no factor.
+std::optional<double> FuelFactor(const TMobileData &data)
+{
+    if (!data.fuel || !(data.fuel->conversion > 0))
+        return std::nullopt;
+    return data.fuel->conversion;
 }
 
 } // namespace
@@ -54,12 +65,14 @@ void TMobileDataFrame::ClearRows()
 QStringList TMobileDataFrame::StoredTexts(int row) const
 {
     const TMobileData &data = *m_rows[std::size_t(row)];
+    // A record of a fuel without a factor has no megagrams and no fee, not 0.
+    const bool noFactor = data.expend > 0 && !FuelFactor(data);
     return {data.mobile ? data.mobile->name.text() : QString(),
             data.mobile ? data.mobile->registration_number.text() : QString(),
             data.fuel ? data.fuel->description : QString(),
             QuantityText(data.expend, 3),
-            QuantityText(data.converted, 3),
-            FeeText(data.fee),
+            noFactor ? QString() : QuantityText(data.converted, 3),
+            noFactor ? kNoFactor : FeeText(data.fee),
             QString::number(data.Id)};
 }
 
@@ -72,8 +85,14 @@ TFeeDataGridFrame::TRowResult TMobileDataFrame::Recalculate(int row, const QList
 {
     const TMobileData &data = *m_rows[std::size_t(row)];
     const double litres = quantities.value(0);
-    const double mg = MobileRoundTo(litres * (data.fuel ? data.fuel->conversion : 0) / 1000, 3);
     TRowResult result;
+    const std::optional<double> factor = FuelFactor(data);
+    if (!factor) {
+        result.derived << std::pair{int(colMg), QString()};
+        result.missing = kNoFactor;
+        return result;
+    }
+    const double mg = MobileRoundTo(litres * *factor / 1000, 3);
     result.derived << std::pair{int(colMg), QuantityText(mg, 3)};
     const TMobileFuelFeePtr rate =
         data.fuel && data.engine ? CachedMobileFuelFee(data.fuel->Id, data.engine->Id) : nullptr;
@@ -112,9 +131,14 @@ void TMobileDataFrame::StoreRows(const QList<QList<double>> &quantities, const Q
     const int semester = WorkingContext().CurrentSemester;
     for (int row = 0; row < int(m_rows.size()); ++row) {
         auto data = std::make_shared<TMobileData>(*m_rows[std::size_t(row)]);
+        if (quantities[row].value(0) > 0 && !FuelFactor(*data)) {
+            // Its fee cannot be counted: the stored record stays as it was.
+            m_stored.push_back(data);
+            continue;
+        }
         data->semester = semester;
         data->expend = quantities[row].value(0);
-        data->converted = MobileRoundTo(data->expend * (data->fuel ? data->fuel->conversion : 0) / 1000, 3);
+        data->converted = MobileRoundTo(data->expend * FuelFactor(*data).value_or(0) / 1000, 3);
         data->fee = MobileRoundTo(results[row].fee.value_or(0) + 0.00001, 2);
         if (data->expend > 0) {
             ConnectedDao().SaveMobileData(data);

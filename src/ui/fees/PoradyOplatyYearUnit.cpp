@@ -21,6 +21,31 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+QString WaterRatesMissingNote(int year)
+{
+    if (year >= 2018)
+        return QStringLiteral("Od 2018 r. opłaty za pobór wód i wprowadzanie ścieków są opłatami za usługi wodne "
+                              "według stawek ustawy Prawo wodne i przepisów wydanych na jej podstawie; program nie "
+                              "ma stawek tych opłat na rok %1.")
+            .arg(year);
+    if (year < 2017)
+        return QStringLiteral("Program nie ma stawek opłat na rok %1: nie znaleziono ich publicznej tabeli "
+                              "(stawki są od roku 2017).")
+            .arg(year);
+    return QStringLiteral("Program nie ma stawek tych opłat na rok %1.").arg(year);
+}
+
+QString RatesCellHtml(const QString &text)
+{
+    QString html = text.toHtmlEscaped();
+    for (const char *tag : {"sub", "sup"})
+        html.replace(QStringLiteral("&lt;%1&gt;").arg(QLatin1StringView(tag)),
+                     QStringLiteral("<%1>").arg(QLatin1StringView(tag)))
+            .replace(QStringLiteral("&lt;/%1&gt;").arg(QLatin1StringView(tag)),
+                     QStringLiteral("</%1>").arg(QLatin1StringView(tag)));
+    return html;
+}
+
 namespace {
 
 const QString kNoRateText = QStringLiteral("brak stawki");
@@ -68,7 +93,7 @@ private:
         const QString align = (alignment & Qt::AlignRight)     ? QStringLiteral("right")
                               : (alignment & Qt::AlignHCenter) ? QStringLiteral("center")
                                                                : QStringLiteral("left");
-        document.setHtml(QStringLiteral("<div align=\"%1\">%2</div>").arg(align, html));
+        document.setHtml(QStringLiteral("<div align=\"%1\">%2</div>").arg(align, RatesCellHtml(html)));
         document.setTextWidth(width);
     }
 
@@ -119,6 +144,18 @@ QTableWidget *NewRatesGrid(QWidget *page, const QString &name, const QStringList
 }
 
 // A page with its centred caption.
+// The note above a page's grid that says why the year has no rate; hidden
+// until a year lacks them all.
+QLabel *NewNoRatesNote(QWidget *page, const QString &name)
+{
+    auto *note = new QLabel(page);
+    note->setObjectName(name);
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("color: #a04000;"));
+    note->hide();
+    return note;
+}
+
 QWidget *NewRatesPage(QTabWidget *pager, const QString &name, const QString &tab, const QString &caption,
                       QVBoxLayout *&layout)
 {
@@ -203,7 +240,7 @@ TPoradyOplatyYearFrame::TPoradyOplatyYearFrame()
 
     page =
         NewRatesPage(PoradyOplatyYearPager, QStringLiteral("EmissionTechPage"), QStringLiteral("Emisja technologiczna"),
-                     QStringLiteral("Opłaty ze emisje technologiczną"), box);
+                     QStringLiteral("Opłaty za emisję technologiczną"), box);
     EmissionTechGrid = NewRatesGrid(page, QStringLiteral("EmissionTechGrid"),
                                     {QStringLiteral("Lp."), QStringLiteral("Substancja"), QStringLiteral("Kod"),
                                      QStringLiteral("Stawka [zł]"), QStringLiteral("Jednostka"), QString()},
@@ -253,6 +290,8 @@ TPoradyOplatyYearFrame::TPoradyOplatyYearFrame()
     const QStringList waterTitles = {QStringLiteral("Lp."), QStringLiteral("Kod"), QStringLiteral("Pobór na cele:"),
                                      QStringLiteral("Stawka [zł/m³]"), QString()};
     WaterGrid1 = NewRatesGrid(page, QStringLiteral("WaterGrid1"), waterTitles, {40, 40, 567, 106});
+    WaterNoRatesNote = NewNoRatesNote(page, QStringLiteral("WaterNoRatesNote"));
+    box->addWidget(WaterNoRatesNote);
     box->addWidget(WaterGrid1, 3);
     auto *caption2 = new QLabel(QStringLiteral("Lista opłat za pobór wody powierzchniowej śródlądowej"), page);
     caption2->setObjectName(QStringLiteral("WaterCaption2"));
@@ -268,6 +307,8 @@ TPoradyOplatyYearFrame::TPoradyOplatyYearFrame()
         NewRatesGrid(page, QStringLiteral("SludgeGrid"),
                      {QStringLiteral("Lp."), QStringLiteral("Substancja"), QStringLiteral("Stawka [zł/kg]"), QString()},
                      {40, 607, 106});
+    SludgeNoRatesNote = NewNoRatesNote(page, QStringLiteral("SludgeNoRatesNote"));
+    box->addWidget(SludgeNoRatesNote);
     box->addWidget(SludgeGrid, 1);
 
     page =
@@ -277,6 +318,8 @@ TPoradyOplatyYearFrame::TPoradyOplatyYearFrame()
         page, QStringLiteral("RainwaterGrid"),
         {QStringLiteral("Lp."), QStringLiteral("Rodzaj powierzchni"), QStringLiteral("Stawka [zł/m²]"), QString()},
         {40, 605, 108});
+    RainwaterNoRatesNote = NewNoRatesNote(page, QStringLiteral("RainwaterNoRatesNote"));
+    box->addWidget(RainwaterNoRatesNote);
     box->addWidget(RainwaterGrid, 1);
 
     m_switching = false;
@@ -515,10 +558,12 @@ void TPoradyOplatyYearFrame::FillWater()
                        "żywnościowymi lub farmaceutycznymi lub na cele konfekcjonowania"),
         other};
     const QStringList surface = {people, other};
-    const auto fill = [this](QTableWidget *grid, int sourceType, const QStringList &purposes) {
+    bool anyRate = false;
+    const auto fill = [this, &anyRate](QTableWidget *grid, int sourceType, const QStringList &purposes) {
         grid->setRowCount(int(purposes.size()));
         for (int use = 0; use < purposes.size(); ++use) {
             const std::optional<double> rate = ConnectedDao().GetWaterFee(sourceType, use, *m_period);
+            anyRate = anyRate || rate.has_value();
             SetRatesRow(grid, use,
                         {QString::number(use + 1), QString(QChar(u'a' + use)), purposes[use], RateText(rate, 3),
                          QString::number(use + 1)},
@@ -528,6 +573,13 @@ void TPoradyOplatyYearFrame::FillWater()
     };
     fill(WaterGrid1, 0, ground);
     fill(WaterGrid2, 1, surface);
+    ShowNoRatesNote(WaterNoRatesNote, anyRate);
+}
+
+void TPoradyOplatyYearFrame::ShowNoRatesNote(QLabel *note, bool anyRate)
+{
+    note->setText(anyRate ? QString() : WaterRatesMissingNote(PeriodYear(*m_period)));
+    note->setVisible(!anyRate);
 }
 
 void TPoradyOplatyYearFrame::FillSludge()
@@ -556,15 +608,18 @@ void TPoradyOplatyYearFrame::FillSludge()
          93855, false, 3},
     };
     SludgeGrid->setRowCount(int(std::size(rows)));
+    bool anyRate = false;
     for (int row = 0; row < int(std::size(rows)); ++row) {
         const TSludgeRow &line = rows[row];
         const std::optional<double> rate = ConnectedDao().GetSludgeFee(line.substance, line.other, *m_period);
+        anyRate = anyRate || rate.has_value();
         SetRatesRow(SludgeGrid, row,
                     {QString::number(row + 1), QString::fromUtf16(line.text), RateText(rate, line.decimals),
                      QString::number(row + 1)},
                     {2}, rate);
     }
     FinishGrid(SludgeGrid);
+    ShowNoRatesNote(SludgeNoRatesNote, anyRate);
 }
 
 void TPoradyOplatyYearFrame::FillRainwater()
@@ -572,6 +627,10 @@ void TPoradyOplatyYearFrame::FillRainwater()
     QList<TFeeRateRow> rates;
     ConnectedDao().GetRainwaterKindRates(*m_period, rates);
     RainwaterGrid->setRowCount(int(rates.size()));
+    bool anyRate = false;
+    for (const TFeeRateRow &rate : rates)
+        anyRate = anyRate || rate.fee.has_value();
+    ShowNoRatesNote(RainwaterNoRatesNote, anyRate);
     for (int row = 0; row < int(rates.size()); ++row)
         SetRatesRow(
             RainwaterGrid, row,

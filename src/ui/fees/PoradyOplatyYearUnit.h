@@ -8,6 +8,15 @@ class QTableWidget;
 class QTabWidget;
 class QLineEdit;
 
+// A rates cell's text as HTML: only its <sub> and <sup> marks are tags, any
+// other "<" is text ("<= 3 MW" kept whole).
+QString RatesCellHtml(const QString &text);
+
+// Why a year shows no water, wastewater or rainwater rate: from 2018 these
+// fees follow the water act's own rates, before 2017 no public table was
+// found; empty for a year that has its rates.
+QString WaterRatesMissingNote(int year);
+
 // The rates of one year (frame 303) on the pages of a scope, read only; each
 // page is read once per year and scope. A rate the year does not hold shows
 // "brak stawki", never 0.
@@ -30,6 +39,10 @@ public:
     QTableWidget *SludgeGrid = nullptr;
     QTableWidget *RainwaterGrid = nullptr;
     QLabel *LMobileAnnotationExplanation = nullptr;
+    // Why the year shows no water, wastewater or rainwater rate at all.
+    QLabel *WaterNoRatesNote = nullptr;
+    QLabel *SludgeNoRatesNote = nullptr;
+    QLabel *RainwaterNoRatesNote = nullptr;
 
     void SetRatesScope(int scope) { m_scope = scope; }
     void SetRatesYear(const QString &year) { m_year = year; }
@@ -47,6 +60,7 @@ private:
     void FillFuelHandling();
     void FillPoultry();
     void FillWater();
+    void ShowNoRatesNote(QLabel *note, bool anyRate);
     void FillSludge();
     void FillRainwater();
     void SortEmissionTech(int column);

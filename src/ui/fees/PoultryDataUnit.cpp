@@ -118,7 +118,7 @@ void TPoultryDataFrame::StoreRows(const QList<QList<double>> &quantities, const 
         data->semester = semester;
         data->roost_count = int(PoultryRoundTo(quantities[row].value(0), 0));
         data->breed_time = std::min(PoultryRoundTo(quantities[row].value(1), 2), 100.0);
-        data->fee = PoultryRoundTo(results[row].fee.value_or(0), 3);
+        data->fee = PoultryRoundTo(results[row].fee.value_or(0) + 0.00001, 2); // to grosze, as shown
         if (data->roost_count > 0 || data->breed_time > 0) {
             ConnectedDao().SavePoultryData(data);
         } else if (data->Id > 0) {

@@ -113,6 +113,8 @@ TEST_F(CauldronDataGrid, EachKindTakesItsUnitAndCubicMetresAreRatedPerMillion)
         {1, TCauldronDataFrame::colM3, S("300000"), S("8,12")},
         // Below half a grosz: nothing to pay.
         {1, TCauldronDataFrame::colM3, S("100"), S("0,00")},
+        // Half a grosz goes up: 1500000 x 27.07 / 1,000,000 = 40.605 (ties to even gave 40,60).
+        {1, TCauldronDataFrame::colM3, S("1500000"), S("40,61")},
         // Megagrams are not divided.
         {0, TCauldronDataFrame::colMg, S("3"), S("300,00")},
         {1, TCauldronDataFrame::colM3, S("300000"), S("8,12")},

@@ -115,6 +115,11 @@ TEST_F(FeePlantUses, AQuantityThatIsNoNumberIsRefusedAndASavedUseRecountsTheFeeL
         {"1,23456", "Pole <sel>Ilość</sel> może mieć najwyżej 4 miejsca po przecinku"},
         {"-2", "Pole <sel>Ilość</sel> nie może być ujemne"},
         {"", "Należy wprowadzić pole <sel>Ilość</sel>"},
+        // a space only between thousands: "12 5" is no 125
+        {"12 5", "Pole <sel>Ilość</sel> musi zawierać liczbę, np. 12,5"},
+        {"1 00,5", "Pole <sel>Ilość</sel> musi zawierać liczbę, np. 12,5"},
+        // more digits than a number keeps exactly: never stored altered
+        {"12345678901234567890", "Pole <sel>Ilość</sel> może mieć najwyżej 15 cyfr"},
     };
     for (const TCase &c : refused) {
         Type(editor->FMass, S(c.typed));

@@ -212,4 +212,44 @@ TEST_F(FeeScreens, WastewaterRatesShowTheGdanskRowWithFourDecimalsAndKeepTheLast
     EXPECT_EQ(rates->PoradyOplatyYearPager->currentIndex(), int(TPoradyOplatyYearFrame::pgRainwater));
 }
 
+// A year the program holds no water or wastewater rate for says why above its
+// page of "brak stawki"; a year with its rates shows no such note.
+TEST_F(FeeScreens, AYearWithoutWaterRatesSaysWhy)
+{
+    WriteRates(2025);
+    struct TCase
+    {
+        int year;
+        const char *note; // its start; empty: none shown
+    };
+    const TCase cases[] = {
+        {2024, "Od 2018 r. opłaty za pobór wód i wprowadzanie ścieków są opłatami za usługi wodne"},
+        {2014, "Program nie ma stawek opłat na rok 2014: nie znaleziono ich publicznej tabeli"},
+        {2025, ""},
+    };
+    StartIn(2024);
+    for (const TCase &c : cases) {
+        PickYear(c.year);
+        TPoradyOplatyYearFrame *rates = OpenRates(S("Opłaty (woda)"));
+        ASSERT_NE(rates, nullptr) << c.year;
+        const QString note = S(c.note);
+        EXPECT_EQ(rates->WaterNoRatesNote->isHidden(), note.isEmpty()) << c.year;
+        if (!note.isEmpty())
+            EXPECT_TRUE(rates->WaterNoRatesNote->text().startsWith(note)) << c.year;
+        rates = OpenRates(S("Opłaty (ścieki)"));
+        ASSERT_NE(rates, nullptr) << c.year;
+        EXPECT_EQ(rates->SludgeNoRatesNote->isHidden(), note.isEmpty()) << c.year;
+        OpenFromMenu(S("Firma"), S("Firmy"));
+    }
+}
+
+// The rates cells are drawn as HTML for their subscripts: any other "<" stays
+// text, so "<= 3 MW" is not lost.
+TEST_F(FeeScreens, RatesCellsKeepTheTextAfterALessThanSign)
+{
+    EXPECT_EQ(RatesCellHtml(S("Kotły <= 3 MW")), S("Kotły &lt;= 3 MW"));
+    EXPECT_EQ(RatesCellHtml(S("BZT<sub>5</sub> & ChZT")), S("BZT<sub>5</sub> &amp; ChZT"));
+    EXPECT_EQ(RatesCellHtml(S("10<sup>6</sup>m<sup>3</sup>")), S("10<sup>6</sup>m<sup>3</sup>"));
+}
+
 } // namespace

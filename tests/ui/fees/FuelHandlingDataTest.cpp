@@ -100,9 +100,14 @@ TEST_F(FuelHandlingGrid, LitresGiveMegagramsAndTheFeeFallsWithTheEfficiency)
     QTest::mouseClick(grid->SaveBtn, Qt::LeftButton);
     EXPECT_EQ(Record(), S("10000.0/7.5500/90.00/6.83/0"));
 
-    // Above 100 % is 100 %: no fee.
+    // Above 100 % is refused with its reason, not taken as 100 without a word.
     TypeInto(*grid, TFeeFuelHandlingDataFrame::colEfficacy, S("150"));
-    EXPECT_EQ(GridCell(*grid, TFeeFuelHandlingDataFrame::colEfficacy), S("100,00"));
+    EXPECT_EQ(GridCell(*grid, TFeeFuelHandlingDataFrame::colFee), QString());
+    QTest::mouseClick(grid->SaveBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Wiersz 1: Pole <sel>Skuteczność [%]</sel> nie może przekraczać 100"));
+    EXPECT_EQ(Record(), S("10000.0/7.5500/90.00/6.83/0"));
+    // 100 % itself: no fee.
+    TypeInto(*grid, TFeeFuelHandlingDataFrame::colEfficacy, S("100"));
     EXPECT_EQ(GridCell(*grid, TFeeFuelHandlingDataFrame::colFee), S("0,00"));
     QTest::mouseClick(grid->SaveBtn, Qt::LeftButton);
     EXPECT_EQ(Record(), S("10000.0/7.5500/100.00/0.00/0"));

@@ -238,6 +238,47 @@ TEST_F(MobileDataGrid, ARowWithoutARateShowsBrakStawkiAndIsSavedOnlyWhenTheUserA
               S("100.000/0.00"));
 }
 
+// A fuel the catalogue holds no litres-to-megagrams factor for gives no fee:
+// the row says "brak współczynnika", "Zapisz" refuses it, and a record stored
+// before without megagrams shows the same and is left as it was when another
+// row is saved. Never a fee of 0.
+TEST_F(MobileDataGrid, AFuelWithoutAFactorShowsBrakWspolczynnikaAndIsNeverStoredAsZero)
+{
+    Prepare(2025);
+    Execute({S(R"(UPDATE "mobile_fuel" SET "conversion"=NULL WHERE "id"=%1)").arg(Diesel),
+             S(R"(INSERT INTO "mobile_data" ("id", "period_id", "semester", "mobile_id", "engine_id", "fuel_id", )"
+               R"("deleted", "expend", "converted", "fee") VALUES (960022, %1, 0, %2, 91012, %3, 0, 300, NULL, NULL))")
+                 .arg(PeriodId(2025))
+                 .arg(Car)
+                 .arg(Diesel)});
+    StartIn(2025);
+    TMobileDataFrame *grid = OpenGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(GridCell(*grid, 1, TMobileDataFrame::colLitres), S("300,000"));
+    EXPECT_EQ(GridCell(*grid, 1, TMobileDataFrame::colMg), QString());
+    EXPECT_EQ(GridCell(*grid, 1, TMobileDataFrame::colFee), S("brak współczynnika"));
+
+    // Petrol of the Skoda saved beside it: the diesel record stays untouched.
+    TypeLitres(*grid, 0, S("1000"));
+    QTest::mouseClick(grid->SaveBtn, Qt::LeftButton);
+    EXPECT_EQ(RecordsOf(Petrol), S("1000.000@0"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT CAST("expend" AS NUMERIC(12,3)) || '/' || COALESCE(CAST("fee" AS )"
+                              R"(VARCHAR(20)), 'NULL') FROM "mobile_data" WHERE "id"=960022)")),
+              S("300.000/NULL"));
+    EXPECT_EQ(GridCell(*grid, 1, TMobileDataFrame::colFee), S("brak współczynnika"));
+
+    // Litres typed for the diesel: no megagrams, no fee, and the save is refused.
+    TypeLitres(*grid, 1, S("450"));
+    EXPECT_EQ(GridCell(*grid, 1, TMobileDataFrame::colMg), QString());
+    EXPECT_EQ(GridCell(*grid, 1, TMobileDataFrame::colFee), S("brak współczynnika"));
+    QTest::mouseClick(grid->SaveBtn, Qt::LeftButton);
+    EXPECT_TRUE(LastMessage().startsWith(S("Wiersz 2: brak współczynnika (Skoda – olej napędowy (ON))")))
+        << LastMessage().toStdString();
+    EXPECT_EQ(CommittedText(S(R"(SELECT CAST("expend" AS NUMERIC(12,3)) || '/' || COALESCE(CAST("fee" AS )"
+                              R"(VARCHAR(20)), 'NULL') FROM "mobile_data" WHERE "id"=960022)")),
+              S("300.000/NULL"));
+}
+
 TEST_F(MobileDataGrid, HalfYearsUpTo2012KeepRecordsOfTheirOwnAndFrom2013TheYearOne)
 {
     Prepare(2012);

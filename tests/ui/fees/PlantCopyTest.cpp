@@ -1,6 +1,6 @@
 // "Kopiuj z okresu..." of the technological emission installations: the
 // installations of the year chosen in the period dialog join the current year
-// and the message counts them.
+// and the message counts them; a second copy skips and names those there.
 #include "FeeScreenFixture.h"
 
 #include "FeeMenuUnits.h"
@@ -53,6 +53,18 @@ TEST_F(PlantCopy, InstallationsOfTheChosenYearAreCopiedAndCounted)
                          .arg(Company)
                          .arg(PeriodId(2025))),
               2);
+
+    // The same year copied again adds nothing twice and names what it skipped.
+    QTest::mouseClick(list->MoveFromPreviousBtn, Qt::LeftButton);
+    dialog = TopFrameAs<TMoveFeePlaceFrame>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->PeriodComboBox->setFocus();
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(dialog->PeriodComboBox, S("2024"));
+    QTest::mouseClick(dialog->SaveElement, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Przeniesiono 0 instalacji. Pominięto, bo są już w tym okresie: "
+                               "<sel>Lakiernia 964001, Lakiernia 964002</sel>"));
+    EXPECT_EQ(int(Rows(*list).size()), before + 2);
 }
 
 } // namespace

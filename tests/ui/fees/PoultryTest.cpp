@@ -126,6 +126,15 @@ TEST_F(Poultry, PlacesAndTimeGiveTheFeeAndAMissingPermitSixTimesIt)
     EXPECT_EQ(GridCell(*grid, TPoultryDataFrame::colFee), S("14538,00"));
     EXPECT_EQ(Record(), S("20000/50.00/2423.00/0"));
 
+    // The fee is stored to the grosz: 333 places for 50 % at 24.23 x 6 = 3.33 x 0.5 x 145.38 = 242.0577 -> 242.06.
+    TypeInto(*grid, TPoultryDataFrame::colPlaces, S("333"));
+    EXPECT_EQ(GridCell(*grid, TPoultryDataFrame::colFee), S("242,06"));
+    QTest::mouseClick(grid->SaveBtn, Qt::LeftButton);
+    EXPECT_EQ(CommittedText(S(R"(SELECT CAST("fee" AS NUMERIC(12,4)) FROM "fee_poultry_data" WHERE "poultry_id"=%1 )"
+                              R"(AND "deleted"=0)")
+                                .arg(Farm)),
+              S("242.0600"));
+
     // Both cells cleared: the record goes.
     TypeInto(*grid, TPoultryDataFrame::colPlaces, QString());
     TypeInto(*grid, TPoultryDataFrame::colTime, QString());
