@@ -945,6 +945,18 @@ void StepB63()
     Execute(R"(ALTER TABLE "communal_element" ADD "part_nr" VARCHAR(50);)");
 }
 
+// ---------------------------------------------------------------- B.71
+
+// The invoices of one month of a year: the invoice list reads the month of
+// issue, the JPK_V7M file the month of sale. Without these the database
+// reads every invoice of the year to find the month's.
+void StepB71()
+{
+    Execute(
+        R"(CREATE INDEX IDX_INVOICE_MAKE_OUT_MONTH ON "invoice" COMPUTED BY (EXTRACT(MONTH FROM "make_out_date"));)");
+    Execute(R"(CREATE INDEX IDX_INVOICE_SELL_MONTH ON "invoice" COMPUTED BY (EXTRACT(MONTH FROM "sell_date"));)");
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -1128,6 +1140,7 @@ const TStepEntry kSteps[] = {
     {"B.60", "B.61", 3, StepB61},
     {"B.61", "B.62", 3, StepB62},
     {"B.62", "B.63", 3, StepB63},
+    {"B.63", "B.71", 3, StepB71},
 };
 // clang-format on
 
