@@ -67,10 +67,11 @@ void BM_OpenInvoiceList(benchmark::State &state)
             rows.clear();
             SettleFreedMemory();
             return times;
-        });
+        },
+        3);
 }
 
-BENCHMARK(BM_OpenInvoiceList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_OpenInvoiceList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
 
 } // namespace
 

@@ -1,10 +1,13 @@
 // The JPK_V7M file of March in a year of 10 000 VAT invoices a month (two
-// lines and two rates each), against the bare client fetching March's rows of
-// the three tables with every column decoded:
-// - the month's read through the data-access object: at most 1.3 times the
-//   fetch (the beans and their references resolved);
-// - the whole file, read and written: at most 1.6 times the fetch (the file
-//   may take twice the fetch; 1.6 still tells a path 30 % slower).
+// lines and two rates each):
+// - the month's read through the data-access object against the bare client
+//   fetching March's rows of the three tables with every column decoded, three
+//   reads a side a round in turns: at most 1.3 times (measured 1.01-1.19 at a
+//   load of 20 on 8 cores; 1.37-1.68 with the read 30 % slower);
+// - the whole file, read and written, against the same fetch: at most 1.6;
+// - the file made of the invoices read once against a plain QXmlStreamWriter
+//   writing their rows: at most 0.78 (measured 0.61-0.67; 0.83-0.89 with the
+//   file's making 30 % slower).
 // The medians of the rounds' ratios (the program exits with 1 when one
 // misses). The other eleven months are there so that a read of the whole
 // year, or a statement that visits every line of the database, shows.
@@ -25,12 +28,14 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamWriter>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr double kReadBound = 1.3;
 constexpr double kFileBound = 1.6;
+constexpr double kMakeBound = 0.78;
 
 // The bare client: March's invoices, their lines and their summary rows, the
 // lines and rows found through their invoices.
@@ -112,7 +117,7 @@ void BM_MonthRead(benchmark::State &state)
                 state.SkipWithError("the read does not hold every row of the month");
             return times;
         },
-        [&] { return TimedRawFetch(state, db, context.year2026->Id); });
+        [&] { return TimedRawFetch(state, db, context.year2026->Id); }, 3);
 }
 
 void BM_JpkOfAMonth(benchmark::State &state)
@@ -138,6 +143,68 @@ void BM_JpkOfAMonth(benchmark::State &state)
 
 // Argument 1: March in a full year; 0: March alone, to compare the two reads'
 // times (docs/conventions.md), which no bound holds: both are the program's.
+// A plain QXmlStreamWriter writing the rows of the file the program writes:
+// per invoice its number, buyer, dates, GTU mark and the two rates' amounts.
+QByteArray PlainJpkRows(const TInvoiceList &invoices)
+{
+    QByteArray text;
+    QXmlStreamWriter xml(&text);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("Ewidencja"));
+    int row = 0;
+    for (const TInvoicePtr &invoice : invoices) {
+        xml.writeStartElement(QStringLiteral("SprzedazWiersz"));
+        xml.writeTextElement(QStringLiteral("LpSprzedazy"), QString::number(++row));
+        xml.writeTextElement(QStringLiteral("NrKontrahenta"), invoice->con_nip.text());
+        xml.writeTextElement(QStringLiteral("NazwaKontrahenta"), invoice->con_name.text());
+        xml.writeTextElement(QStringLiteral("DowodSprzedazy"), invoice->number.text());
+        xml.writeTextElement(QStringLiteral("DataWystawienia"), invoice->make_out_date.toString(Qt::ISODate));
+        xml.writeTextElement(QStringLiteral("DataSprzedazy"), invoice->sell_date.toString(Qt::ISODate));
+        xml.writeTextElement(QStringLiteral("GTU"), QStringLiteral("1"));
+        for (const TInvoiceSummaryPtr &summary : invoice->Summaries) {
+            xml.writeTextElement(QStringLiteral("K_net"), QString::number(summary->price_netto, 'f', 2));
+            xml.writeTextElement(QStringLiteral("K_tax"), QString::number(summary->price_vat, 'f', 2));
+        }
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return text;
+}
+
+// The file made of the month's invoices read once, against the plain writer.
+void BM_JpkFile(benchmark::State &state)
+{
+    TTestDb db{TDbMode::Embedded, InvoiceYear()};
+    TJpkContext context(db);
+    TInvoiceList invoices;
+    db.Dao().ListInvoicesSoldInMonth(context.company, context.year2026, 0, 3, invoices);
+    TJpkTaxpayer taxpayer;
+    taxpayer.nip = context.company->nip;
+    taxpayer.fullName = context.company->longname;
+    taxpayer.email = context.company->email;
+    taxpayer.taxOfficeCode = context.company->tax_office_code;
+    const QDateTime made = QDateTime::currentDateTimeUtc();
+    RunPairedRounds(
+        state,
+        [&] {
+            TJpkFile file;
+            const TRunTimes times = TimeRun([&] { file = BuildJpkV7m(taxpayer, 2026, 3, invoices, made); });
+            if (!file.text.contains(QByteArray("<tns:LiczbaWierszySprzedazy>") + QByteArray::number(kInvoicesAMonth)))
+                state.SkipWithError("the file does not hold every invoice");
+            return times;
+        },
+        [&] {
+            QByteArray text;
+            const TRunTimes times = TimeRun([&] { text = PlainJpkRows(invoices); });
+            if (text.count("<SprzedazWiersz>") != kInvoicesAMonth)
+                state.SkipWithError("the plain writer does not write every invoice");
+            return times;
+        });
+}
+
+BENCHMARK(BM_JpkFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(BM_MonthRead)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 BENCHMARK(BM_JpkOfAMonth)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
@@ -153,5 +220,7 @@ int main(int argc, char **argv)
                       "BM_MonthRead/1", kReadBound);
     bounds.CheckRatio("JPK_V7M of a month of 10 000 invoices in a full year against the bare fetch [ratio]",
                       "BM_JpkOfAMonth", kFileBound);
+    bounds.CheckRatio("JPK_V7M of 10 000 invoices read, made, against a plain XML writer of their rows [ratio]",
+                      "BM_JpkFile", kMakeBound);
     return bounds.ExitCode();
 }
