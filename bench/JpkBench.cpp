@@ -1,21 +1,26 @@
-// The JPK_V7M file of a month of 20 000 VAT invoices (two lines and two
-// rates each): the month's invoices read with their lines and summary rows
-// through the data-access object and the file written, against the bare
-// client fetching the same rows of the three tables with every column
-// decoded. Bound: at most 1.6 times the fetch by the wall clock (the file may
-// take twice the fetch; 1.6 still tells a path 30 % slower), the median of the
-// rounds' ratios (the program exits with 1 when it misses). Measured 1.3 with
-// the machine loaded; the file built as text of 16-bit characters and
-// converted at the end made it 1.8.
+// The JPK_V7M file of March in a year of 10 000 VAT invoices a month (two
+// lines and two rates each):
+// - the month's read through the data-access object against the bare client
+//   fetching March's rows of the three tables with every column decoded, three
+//   reads a side a round in turns: at most 1.3 times (measured 1.01-1.19 at a
+//   load of 20 on 8 cores; 1.37-1.68 with the read 30 % slower);
+// - the whole file, read and written, against the same fetch: at most 1.6;
+// - the file made of the invoices read once against a plain QXmlStreamWriter
+//   writing their rows: at most 0.78 (measured 0.61-0.67; 0.83-0.89 with the
+//   file's making 30 % slower).
+// The medians of the rounds' ratios (the program exits with 1 when one
+// misses). The other eleven months are there so that a read of the whole
+// year, or a statement that visits every line of the database, shows.
 
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
+#include "BeansInvoices.h"
 #include "BenchBounds.h"
 #include "DataDaoImpl.h"
 #include "DataServicesUnit.h"
 #include "DataUnit.h"
 #include "InvoiceBFUnit.h"
-#include "IsqlScript.h"
+#include "InvoiceYearFill.h"
 #include "MainServicesUnit.h"
 #include "RawClient.h"
 #include "TestDb.h"
@@ -23,103 +28,102 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamWriter>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr int kInvoices = 20000;
-constexpr int kCompany = 199998;
-constexpr double kBound = 1.6;
+constexpr double kReadBound = 1.3;
+constexpr double kFileBound = 1.6;
+constexpr double kMakeBound = 0.78;
 
-// March 2026 of the sample company: every invoice with a 23 % and an 8 % line,
-// a GTU code on the first, and the two summary rows.
-const char *kFillScript = R"SQL(SET TERM ^ ;
-EXECUTE BLOCK AS
-  DECLARE n INTEGER = 0;
-  DECLARE id INTEGER;
-  DECLARE period INTEGER;
-BEGIN
-  SELECT "id" FROM "period" WHERE "period_name"='2026' INTO :period;
-  WHILE (n < %1) DO
-  BEGIN
-    id = 3000000 + n * 5;
-    INSERT INTO "invoice" ("id", "number", "sell_date", "make_out_date", "payment_date", "make_out_place",
-      "com_name", "com_address", "com_nip", "con_name", "con_address", "con_nip", "contrahent_id",
-      "amount_words", "price_netto", "price_vat", "price_brutto", "amount_paid", "amount_left", "currency",
-      "price_type", "discount_type", "invoice_paid", "invoice_kind", "company_id", "period_id", "deleted")
-    VALUES (:id, 'FV/' || :n || '/03/2026', DATEADD(MOD(:n, 28) DAY TO DATE '2026-03-01'),
-      DATEADD(MOD(:n, 28) DAY TO DATE '2026-03-01'), DATE '2026-04-15', 'Łódź',
-      'Odbiór & Recykling sp. z o.o.', 'ul. Długa 1' || ASCII_CHAR(13) || '90-001 Łódź', '526-000-12-46',
-      'Przedsiębiorstwo Usług Komunalnych nr ' || MOD(:n, 300), 'ul. Polna ' || MOD(:n, 300), 'PL 725-000-00-00',
-      1 + MOD(:n, 300), 'sto dwadzieścia trzy złote 00/100', 150, 31, 181, 0, 181, 0, 0, 0, 0, 0, %2, :period, 0);
-    INSERT INTO "invoice_element" ("id", "invoice_id", "article_name", "pkwiu", "unit_name", "count", "unit_price",
-      "discount", "price_netto", "price_vat", "price_brutto", "vat_rate_id", "gtu_id", "deleted")
-    VALUES (:id + 1, :id, 'Odbiór odpadów 20 03 01', '38.11.21', 'Mg', 1, 100, 0, 100, 23, 123, 9005,
-      1 + MOD(:n, 13), 0);
-    INSERT INTO "invoice_element" ("id", "invoice_id", "article_name", "pkwiu", "unit_name", "count", "unit_price",
-      "discount", "price_netto", "price_vat", "price_brutto", "vat_rate_id", "deleted")
-    VALUES (:id + 2, :id, 'Transport', '49.41.19', 'km', 10, 5, 0, 50, 4, 54, 9006, 0);
-    INSERT INTO "invoice_summary" ("id", "invoice_id", "vat_rate", "price_netto", "price_vat", "price_brutto", "deleted")
-    VALUES (:id + 3, :id, '23%', 100, 23, 123, 0);
-    INSERT INTO "invoice_summary" ("id", "invoice_id", "vat_rate", "price_netto", "price_vat", "price_brutto", "deleted")
-    VALUES (:id + 4, :id, '8%', 50, 4, 54, 0);
-    n = n + 1;
-  END
-END^
-SET TERM ; ^
-COMMIT;
-)SQL";
-
-const TDatabaseTemplate &Filled()
-{
-    static const TDatabaseTemplate source(QStringLiteral("bench-jpk-1"), [](const QString &file) {
-        FillUpgradedCopy(file, QString::fromUtf8(kFillScript).arg(kInvoices).arg(kCompany));
-    });
-    return source;
-}
-
-// The bare client: the month's invoices, their lines and their summary rows.
+// The bare client: March's invoices, their lines and their summary rows, the
+// lines and rows found through their invoices.
 std::size_t RawFetch(TDbConnection &connection, int period)
 {
-    const QString month = QStringLiteral(R"("invoice_id" IN (SELECT "id" FROM "invoice" WHERE "company_id"=%1 AND )"
-                                         R"("period_id"=%2 AND "deleted"=0 AND "invoice_kind"=0 AND EXTRACT(MONTH )"
-                                         R"(FROM "sell_date")=3))")
-                              .arg(kCompany)
+    const QString scope = QStringLiteral(R"(i."company_id"=%1 AND i."period_id"=%2 AND i."deleted"=0 AND )"
+                                         R"(i."invoice_kind"=0 AND EXTRACT(MONTH FROM i."sell_date")=3)")
+                              .arg(kInvoiceCompany)
                               .arg(period);
-    std::size_t rows = FetchDecodedRows(connection, QStringLiteral(R"(SELECT * FROM "invoice" WHERE "company_id"=%1 )"
-                                                                   R"(AND "period_id"=%2 AND "deleted"=0 AND )"
-                                                                   R"("invoice_kind"=0 ORDER BY "id")")
-                                                        .arg(kCompany)
-                                                        .arg(period)
+    std::size_t rows = FetchDecodedRows(connection, (QStringLiteral(R"(SELECT i.* FROM "invoice" i WHERE )") + scope +
+                                                     QStringLiteral(R"( ORDER BY i."id")"))
                                                         .toUtf8());
-    rows += FetchDecodedRows(connection, (QStringLiteral(R"(SELECT * FROM "invoice_element" WHERE "deleted"=0 AND )") +
-                                          month + QStringLiteral(R"( ORDER BY "invoice_id", "id")"))
-                                             .toUtf8());
-    rows += FetchDecodedRows(connection, (QStringLiteral(R"(SELECT * FROM "invoice_summary" WHERE "deleted"=0 AND )") +
-                                          month + QStringLiteral(R"( ORDER BY "invoice_id", "id")"))
-                                             .toUtf8());
+    for (const char *table : {"invoice_element", "invoice_summary"})
+        rows += FetchDecodedRows(connection,
+                                 QStringLiteral(R"(SELECT r.* FROM "invoice" i JOIN "%1" r ON r."invoice_id"=i."id" )"
+                                                R"(WHERE %2 AND r."deleted"+0=0 ORDER BY r."invoice_id", r."id")")
+                                     .arg(QLatin1StringView(table), scope)
+                                     .toUtf8());
     return rows;
+}
+
+// The sample company in 2026 as the working context, undone on leaving.
+class TJpkContext
+{
+public:
+    explicit TJpkContext(TTestDb &db)
+    {
+        ClearCachedLists();
+        AttachDataServices(db.Dao());
+        TPeriodList periods;
+        db.Dao().LoadPeriods(periods);
+        for (const TPeriodPtr &period : periods)
+            if (period->period_name == QStringLiteral("2026"))
+                year2026 = period;
+        company = std::make_shared<TCompany>();
+        company->Id = kInvoiceCompany;
+        company->nip = QStringLiteral("526-000-12-46");
+        company->longname = QStringLiteral("Odbiór & Recykling sp. z o.o.");
+        company->email = QStringLiteral("biuro@odbior.pl");
+        company->tax_office_code = QStringLiteral("1061");
+        WorkingContext() = TWorkingContext{company, nullptr, year2026, 0};
+        MainServices().ShowInfo = [](const QString &) {};
+    }
+    ~TJpkContext()
+    {
+        ResetMainServices();
+        WorkingContext() = TWorkingContext{};
+        DetachDataServices();
+        ClearCachedLists();
+    }
+
+    TCompanyPtr company;
+    TPeriodPtr year2026;
+};
+
+TRunTimes TimedRawFetch(benchmark::State &state, TTestDb &db, int period)
+{
+    std::size_t rows = 0;
+    const TRunTimes times = TimeRun([&] { rows = RawFetch(db.Connection(), period); });
+    if (rows != std::size_t(kInvoicesAMonth) * 5)
+        state.SkipWithError("the bare fetch does not read every row");
+    return times;
+}
+
+void BM_MonthRead(benchmark::State &state)
+{
+    TTestDb db{TDbMode::Embedded, state.range(0) ? InvoiceYear() : InvoiceMarch()};
+    TJpkContext context(db);
+    RunPairedRounds(
+        state,
+        [&] {
+            TInvoiceList invoices;
+            const TRunTimes times =
+                TimeRun([&] { db.Dao().ListInvoicesSoldInMonth(context.company, context.year2026, 0, 3, invoices); });
+            std::size_t rows = invoices.size();
+            for (const TInvoicePtr &invoice : invoices)
+                rows += invoice->Elements.size() + invoice->Summaries.size();
+            if (rows != std::size_t(kInvoicesAMonth) * 5)
+                state.SkipWithError("the read does not hold every row of the month");
+            return times;
+        },
+        [&] { return TimedRawFetch(state, db, context.year2026->Id); }, 3);
 }
 
 void BM_JpkOfAMonth(benchmark::State &state)
 {
-    TTestDb db{TDbMode::Embedded, Filled()};
-    ClearCachedLists();
-    AttachDataServices(db.Dao());
-    TPeriodList periods;
-    db.Dao().LoadPeriods(periods);
-    TPeriodPtr year2026;
-    for (const TPeriodPtr &period : periods)
-        if (period->period_name == QStringLiteral("2026"))
-            year2026 = period;
-    auto company = std::make_shared<TCompany>();
-    company->Id = kCompany;
-    company->nip = QStringLiteral("526-000-12-46");
-    company->longname = QStringLiteral("Odbiór & Recykling sp. z o.o.");
-    company->email = QStringLiteral("biuro@odbior.pl");
-    company->tax_office_code = QStringLiteral("1061");
-    WorkingContext() = TWorkingContext{company, nullptr, year2026, 0};
-    MainServices().ShowInfo = [](const QString &) {};
+    TTestDb db{TDbMode::Embedded, InvoiceYear()};
+    TJpkContext context(db);
     QTemporaryDir folder;
     const QString file = folder.path() + QStringLiteral("/jpk.xml");
 
@@ -129,24 +133,79 @@ void BM_JpkOfAMonth(benchmark::State &state)
             const TRunTimes times = TimeRun([&] { InvoiceBFInstance().WriteJpkV7m(file, 3); });
             QFile written(file);
             if (!written.open(QIODevice::ReadOnly) ||
-                !written.readAll().contains(QByteArray("<tns:LiczbaWierszySprzedazy>") + QByteArray::number(kInvoices)))
+                !written.readAll().contains(QByteArray("<tns:LiczbaWierszySprzedazy>") +
+                                            QByteArray::number(kInvoicesAMonth)))
+                state.SkipWithError("the file does not hold every invoice");
+            return times;
+        },
+        [&] { return TimedRawFetch(state, db, context.year2026->Id); });
+}
+
+// Argument 1: March in a full year; 0: March alone, to compare the two reads'
+// times (docs/conventions.md), which no bound holds: both are the program's.
+// A plain QXmlStreamWriter writing the rows of the file the program writes:
+// per invoice its number, buyer, dates, GTU mark and the two rates' amounts.
+QByteArray PlainJpkRows(const TInvoiceList &invoices)
+{
+    QByteArray text;
+    QXmlStreamWriter xml(&text);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("Ewidencja"));
+    int row = 0;
+    for (const TInvoicePtr &invoice : invoices) {
+        xml.writeStartElement(QStringLiteral("SprzedazWiersz"));
+        xml.writeTextElement(QStringLiteral("LpSprzedazy"), QString::number(++row));
+        xml.writeTextElement(QStringLiteral("NrKontrahenta"), invoice->con_nip.text());
+        xml.writeTextElement(QStringLiteral("NazwaKontrahenta"), invoice->con_name.text());
+        xml.writeTextElement(QStringLiteral("DowodSprzedazy"), invoice->number.text());
+        xml.writeTextElement(QStringLiteral("DataWystawienia"), invoice->make_out_date.toString(Qt::ISODate));
+        xml.writeTextElement(QStringLiteral("DataSprzedazy"), invoice->sell_date.toString(Qt::ISODate));
+        xml.writeTextElement(QStringLiteral("GTU"), QStringLiteral("1"));
+        for (const TInvoiceSummaryPtr &summary : invoice->Summaries) {
+            xml.writeTextElement(QStringLiteral("K_net"), QString::number(summary->price_netto, 'f', 2));
+            xml.writeTextElement(QStringLiteral("K_tax"), QString::number(summary->price_vat, 'f', 2));
+        }
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return text;
+}
+
+// The file made of the month's invoices read once, against the plain writer.
+void BM_JpkFile(benchmark::State &state)
+{
+    TTestDb db{TDbMode::Embedded, InvoiceYear()};
+    TJpkContext context(db);
+    TInvoiceList invoices;
+    db.Dao().ListInvoicesSoldInMonth(context.company, context.year2026, 0, 3, invoices);
+    TJpkTaxpayer taxpayer;
+    taxpayer.nip = context.company->nip;
+    taxpayer.fullName = context.company->longname;
+    taxpayer.email = context.company->email;
+    taxpayer.taxOfficeCode = context.company->tax_office_code;
+    const QDateTime made = QDateTime::currentDateTimeUtc();
+    RunPairedRounds(
+        state,
+        [&] {
+            TJpkFile file;
+            const TRunTimes times = TimeRun([&] { file = BuildJpkV7m(taxpayer, 2026, 3, invoices, made); });
+            if (!file.text.contains(QByteArray("<tns:LiczbaWierszySprzedazy>") + QByteArray::number(kInvoicesAMonth)))
                 state.SkipWithError("the file does not hold every invoice");
             return times;
         },
         [&] {
-            std::size_t rows = 0;
-            const TRunTimes times = TimeRun([&] { rows = RawFetch(db.Connection(), year2026->Id); });
-            if (rows != std::size_t(kInvoices) * 5)
-                state.SkipWithError("the bare fetch does not read every row");
+            QByteArray text;
+            const TRunTimes times = TimeRun([&] { text = PlainJpkRows(invoices); });
+            if (text.count("<SprzedazWiersz>") != kInvoicesAMonth)
+                state.SkipWithError("the plain writer does not write every invoice");
             return times;
         });
-
-    ResetMainServices();
-    WorkingContext() = TWorkingContext{};
-    DetachDataServices();
-    ClearCachedLists();
 }
 
+BENCHMARK(BM_JpkFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_MonthRead)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 BENCHMARK(BM_JpkOfAMonth)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 } // namespace
@@ -157,7 +216,11 @@ int main(int argc, char **argv)
     PrepareTestEngine();
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
-    bounds.CheckRatio("JPK_V7M of 20 000 invoices against the bare fetch of their rows [ratio]", "BM_JpkOfAMonth",
-                      kBound);
+    bounds.CheckRatio("read of a month of 10 000 invoices in a full year against the bare fetch [ratio]",
+                      "BM_MonthRead/1", kReadBound);
+    bounds.CheckRatio("JPK_V7M of a month of 10 000 invoices in a full year against the bare fetch [ratio]",
+                      "BM_JpkOfAMonth", kFileBound);
+    bounds.CheckRatio("JPK_V7M of 10 000 invoices read, made, against a plain XML writer of their rows [ratio]",
+                      "BM_JpkFile", kMakeBound);
     return bounds.ExitCode();
 }

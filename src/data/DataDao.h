@@ -650,6 +650,9 @@ public:
     // The live invoices of the kind (0 VAT, 1 margin) of the company and period, headers only.
     virtual void ListInvoices(const TCompanyPtr &company, const TPeriodPtr &period, int invoiceKind,
                               TInvoiceList &result) = 0;
+    // The same of the invoices made out in the month (1-12; another value: every month).
+    virtual void ListInvoicesMadeOutInMonth(const TCompanyPtr &company, const TPeriodPtr &period, int invoiceKind,
+                                            int month, TInvoiceList &result) = 0;
     // The same of the invoices sold in the month (1-12), with their lines and summary rows.
     virtual void ListInvoicesSoldInMonth(const TCompanyPtr &company, const TPeriodPtr &period, int invoiceKind,
                                          int month, TInvoiceList &result) = 0;

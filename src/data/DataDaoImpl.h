@@ -574,6 +574,10 @@ public:
     TAVORIN_FORWARD(PaymentsDao, void, ListInvoices,
                     (const TCompanyPtr &company, const TPeriodPtr &period, int invoiceKind, TInvoiceList &result),
                     company, period, invoiceKind, result)
+    TAVORIN_FORWARD(PaymentsDao, void, ListInvoicesMadeOutInMonth,
+                    (const TCompanyPtr &company, const TPeriodPtr &period, int invoiceKind, int month,
+                     TInvoiceList &result),
+                    company, period, invoiceKind, month, result)
     TAVORIN_FORWARD(PaymentsDao, void, ListInvoicesSoldInMonth,
                     (const TCompanyPtr &company, const TPeriodPtr &period, int invoiceKind, int month,
                      TInvoiceList &result),

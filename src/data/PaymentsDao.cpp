@@ -11,6 +11,7 @@
 #include "DataUtils.h"
 #include "FbClient.h"
 #include "InvoiceAmountsUnit.h"
+#include "SlowdownProbe.h"
 
 #include <QHash>
 
@@ -174,11 +175,35 @@ void BindInvoiceScope(TFbQuery &q, const TCompanyPtr &company, const TPeriodPtr 
 void TPaymentsDao::ListInvoices(const TCompanyPtr &company, const TPeriodPtr &period, int invoiceKind,
                                 TInvoiceList &result)
 {
+    ReadInvoiceHeaders(company, period, invoiceKind, QString(), 0, result);
+}
+
+void TPaymentsDao::ListInvoicesMadeOutInMonth(const TCompanyPtr &company, const TPeriodPtr &period, int invoiceKind,
+                                              int month, TInvoiceList &result)
+{
+    SLOWDOWN_PROBE("ListInvoicesMadeOutInMonth");
+    if (month < 1 || month > 12) {
+        ListInvoices(company, period, invoiceKind, result);
+        return;
+    }
+    ReadInvoiceHeaders(company, period, invoiceKind, QStringLiteral("make_out_date"), month, result);
+}
+
+void TPaymentsDao::ReadInvoiceHeaders(const TCompanyPtr &company, const TPeriodPtr &period, int invoiceKind,
+                                      const QString &monthColumn, int month, TInvoiceList &result)
+{
     result.clear();
     {
         TPooledQuery q;
-        q->SetSQL(SelectInvoices() + QStringLiteral(" ORDER BY \"id\""));
+        // The month's condition is the expression the schema indexes, so
+        // the database reads the month and not the whole year.
+        const QString ofMonth = monthColumn.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral(" AND EXTRACT(MONTH FROM \"%1\")=:month").arg(monthColumn);
+        q->SetSQL(SelectInvoices() + ofMonth + QStringLiteral(" ORDER BY \"id\""));
         BindInvoiceScope(*q, company, period, invoiceKind);
+        if (!monthColumn.isEmpty())
+            q->ParamByName("month").SetInteger(month);
         q->Open();
         InvoiceTable().ReadAll(*q, result);
     }
@@ -193,24 +218,23 @@ void TPaymentsDao::ListInvoices(const TCompanyPtr &company, const TPeriodPtr &pe
 void TPaymentsDao::ListInvoicesSoldInMonth(const TCompanyPtr &company, const TPeriodPtr &period, int invoiceKind,
                                            int month, TInvoiceList &result)
 {
-    ListInvoices(company, period, invoiceKind, result);
-    TInvoiceList sold;
-    QHash<int, TInvoicePtr> byId;
-    for (const TInvoicePtr &invoice : result) {
-        if (invoice->sell_date.isValid() && invoice->sell_date.month() == month) {
-            sold.push_back(invoice);
-            byId.insert(invoice->Id, invoice);
-        }
-    }
-    result = sold;
+    SLOWDOWN_PROBE("ListInvoicesSoldInMonth");
+    ReadInvoiceHeaders(company, period, invoiceKind, QStringLiteral("sell_date"), month, result);
     if (result.empty())
         return;
-    // The lines and rows of the month's invoices, each statement once.
+    QHash<int, TInvoicePtr> byId;
+    for (const TInvoicePtr &invoice : result)
+        byId.insert(invoice->Id, invoice);
+    // The lines and rows of the month's invoices, each statement once, driven
+    // by the month's invoices: a subquery per line would visit every line of
+    // the database. "+0" keeps the engine off the index of the deletion flag,
+    // which holds nearly every row: joined to each invoice it made the read
+    // of a month take minutes.
     const QString ofMonth =
-        QStringLiteral(" WHERE \"deleted\"=0 AND \"invoice_id\" IN (SELECT \"id\" FROM \"invoice\" WHERE "
-                       "\"company_id\"=:company_id AND \"period_id\"=:period_id AND \"deleted\"=0 AND "
-                       "\"invoice_kind\"=:invoice_kind AND EXTRACT(MONTH FROM \"sell_date\")=:month) ORDER BY "
-                       "\"invoice_id\", \"id\"");
+        QStringLiteral(" FROM \"invoice\" i JOIN \"%1\" r ON r.\"invoice_id\"=i.\"id\" WHERE "
+                       "i.\"company_id\"=:company_id AND i.\"period_id\"=:period_id AND i.\"deleted\"=0 AND "
+                       "i.\"invoice_kind\"=:invoice_kind AND EXTRACT(MONTH FROM i.\"sell_date\")=:month AND "
+                       "r.\"deleted\"+0=0 ORDER BY r.\"invoice_id\", r.\"id\"");
     TInvoiceElementList lines;
     TInvoiceSummaryList rows;
     std::vector<int> lineOwners;
@@ -219,7 +243,8 @@ void TPaymentsDao::ListInvoicesSoldInMonth(const TCompanyPtr &company, const TPe
         TPooledQuery q;
         const auto readOfMonth = [&](const auto &table, auto &read, std::vector<int> &owners) {
             q->Close();
-            q->SetSQL(table.SelectSql() + ofMonth);
+            q->SetSQL(QStringLiteral("SELECT ") + table.SelectList(QLatin1StringView("r")) +
+                      ofMonth.arg(table.Table()));
             BindInvoiceScope(*q, company, period, invoiceKind);
             q->ParamByName("month").SetInteger(month);
             ReadOwnedRows(table, *q, read, owners);

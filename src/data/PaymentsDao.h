@@ -12,6 +12,10 @@ public:
     // The live invoices of the kind (0 VAT, 1 margin) of the company and
     // period, headers only, by id.
     void ListInvoices(const TCompanyPtr &company, const TPeriodPtr &period, int invoiceKind, TInvoiceList &result);
+    // The same of the invoices made out in the month (1-12; another value:
+    // every month).
+    void ListInvoicesMadeOutInMonth(const TCompanyPtr &company, const TPeriodPtr &period, int invoiceKind, int month,
+                                    TInvoiceList &result);
     // The same of the invoices sold in the month (1-12), each with its lines
     // and summary rows, read in three statements whatever their number.
     void ListInvoicesSoldInMonth(const TCompanyPtr &company, const TPeriodPtr &period, int invoiceKind, int month,
@@ -38,4 +42,9 @@ public:
     void DeleteInvoiceArticle(int articleId);
     // The GTU codes by id, read into the cached dictionary when it is empty.
     const TVatGtuList &ListGtuCodes();
+
+private:
+    // The headers of the scope, of the month of `monthColumn` when one is named.
+    void ReadInvoiceHeaders(const TCompanyPtr &company, const TPeriodPtr &period, int invoiceKind,
+                            const QString &monthColumn, int month, TInvoiceList &result);
 };

@@ -1012,6 +1012,18 @@ void StepB67()
             R"('17 04 06', '17 04 07', '17 04 11', '17 05 08', '17 06 04', '17 08 02', '17 09 04');)");
 }
 
+// ---------------------------------------------------------------- B.71
+
+// The invoices of one month of a year: the invoice list reads the month of
+// issue, the JPK_V7M file the month of sale. Without these the database
+// reads every invoice of the year to find the month's.
+void StepB71()
+{
+    Execute(
+        R"(CREATE INDEX IDX_INVOICE_MAKE_OUT_MONTH ON "invoice" COMPUTED BY (EXTRACT(MONTH FROM "make_out_date"));)");
+    Execute(R"(CREATE INDEX IDX_INVOICE_SELL_MONTH ON "invoice" COMPUTED BY (EXTRACT(MONTH FROM "sell_date"));)");
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -1197,6 +1209,7 @@ const TStepEntry kSteps[] = {
     {"B.62", "B.63", 3, StepB63},
     {"B.63", "B.66", 3, StepB66},
     {"B.66", "B.67", 3, StepB67},
+    {"B.67", "B.71", 3, StepB71},
 };
 // clang-format on
 

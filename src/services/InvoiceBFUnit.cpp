@@ -169,6 +169,7 @@ QString FormatJpkAmount(double value)
 TJpkFile BuildJpkV7m(const TJpkTaxpayer &taxpayer, int year, int month, const TInvoiceList &invoices,
                      const QDateTime &createdUtc)
 {
+    SLOWDOWN_PROBE("BuildJpkV7m");
     TJpkFile file;
     TJpkLines out(invoices.size());
     out.Add(QStringLiteral(

@@ -226,6 +226,75 @@ TEST_F(InvoicesData, ListsKeepTheKindsApartAndADeletedInvoiceKeepsItsLines)
     EXPECT_EQ(Count(QStringLiteral("invoice_element"), QStringLiteral("\"invoice_id\"=%1").arg(vat->Id)), 1);
 }
 
+// The list reads the month of issue, the JPK file the month of sale: an
+// invoice sold in February and made out in March is in March's list and in
+// February's file, and a month's read brings only its own invoices' lines.
+TEST_F(InvoicesData, AMonthsReadTakesTheMonthOfItsOwnDate)
+{
+    const auto r23 = Rate(Rate23, 23, "23%");
+    const struct
+    {
+        const char *number;
+        QDate sold;
+        QDate madeOut;
+        int kind;
+    } stored[] = {
+        {"FV/1/2024", QDate(2024, 2, 28), QDate(2024, 3, 1), 0},
+        {"FV/2/2024", QDate(2024, 3, 4), QDate(2024, 3, 5), 0},
+        {"FV/3/2024", QDate(2024, 3, 30), QDate(2024, 4, 2), 0},
+        {"FM/1/2024", QDate(2024, 3, 4), QDate(2024, 3, 5), 1},
+    };
+    QHash<QString, int> ids;
+    for (const auto &row : stored) {
+        auto invoice = NewInvoice(row.kind);
+        invoice->number = QString::fromLatin1(row.number);
+        invoice->sell_date = row.sold;
+        invoice->make_out_date = row.madeOut;
+        invoice->Elements = {Line(row.number, 10, 1, r23)};
+        Dao().StoreInvoice(invoice);
+        ids[invoice->number.text()] = invoice->Id;
+    }
+    const auto numbers = [](const TInvoiceList &list) {
+        QStringList read;
+        for (const TInvoicePtr &invoice : list) {
+            QString text = invoice->number.text();
+            for (const auto &line : invoice->Elements)
+                text += QLatin1Char(':') + line->article_name.text();
+            read << text;
+        }
+        return read.join(QLatin1Char(' '));
+    };
+    TInvoiceList list;
+    const struct
+    {
+        int month;
+        const char *madeOut;
+        const char *sold; // with the lines read
+    } months[] = {
+        {2, "", "FV/1/2024:FV/1/2024"},
+        {3, "FV/1/2024 FV/2/2024", "FV/2/2024:FV/2/2024 FV/3/2024:FV/3/2024"},
+        {4, "FV/3/2024", ""},
+        {5, "", ""},
+    };
+    for (const auto &m : months) {
+        Dao().ListInvoicesMadeOutInMonth(Context().CurrentCompany, Context().CurrentPeriod, 0, m.month, list);
+        EXPECT_EQ(numbers(list), QString::fromLatin1(m.madeOut)) << m.month;
+        Dao().ListInvoicesSoldInMonth(Context().CurrentCompany, Context().CurrentPeriod, 0, m.month, list);
+        EXPECT_EQ(numbers(list), QString::fromLatin1(m.sold)) << m.month;
+    }
+    // Month 0 is the whole year, of the kind asked.
+    Dao().ListInvoicesMadeOutInMonth(Context().CurrentCompany, Context().CurrentPeriod, 0, 0, list);
+    EXPECT_EQ(numbers(list), QStringLiteral("FV/1/2024 FV/2/2024 FV/3/2024"));
+    Dao().ListInvoicesMadeOutInMonth(Context().CurrentCompany, Context().CurrentPeriod, 1, 3, list);
+    EXPECT_EQ(numbers(list), QStringLiteral("FM/1/2024"));
+    // A deleted invoice leaves both reads.
+    Dao().DeleteInvoice(ids[QStringLiteral("FV/2/2024")]);
+    Dao().ListInvoicesSoldInMonth(Context().CurrentCompany, Context().CurrentPeriod, 0, 3, list);
+    EXPECT_EQ(numbers(list), QStringLiteral("FV/3/2024:FV/3/2024"));
+    Dao().ListInvoicesMadeOutInMonth(Context().CurrentCompany, Context().CurrentPeriod, 0, 3, list);
+    EXPECT_EQ(numbers(list), QStringLiteral("FV/1/2024"));
+}
+
 TEST_F(InvoicesData, ArticlesAreStoredAndListedWithTheRateOfTheCurrentSet)
 {
     // The period's rate set as the cache holds it: 23 % with its one reason, 8 %.

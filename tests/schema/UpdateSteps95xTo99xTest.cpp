@@ -61,7 +61,17 @@ protected:
         DropCommunalBatchName();
     }
     // The column of the step to B.63.
-    void DropCommunalBatchName() { Execute(QStringLiteral(R"(ALTER TABLE "communal_element" DROP "part_nr")")); }
+    void DropCommunalBatchName()
+    {
+        Execute(QStringLiteral(R"(ALTER TABLE "communal_element" DROP "part_nr")"));
+        DropInvoiceMonthIndexes();
+    }
+    // The indexes of the step to B.71.
+    void DropInvoiceMonthIndexes()
+    {
+        Execute(QStringLiteral(R"(DROP INDEX IDX_INVOICE_MAKE_OUT_MONTH)"));
+        Execute(QStringLiteral(R"(DROP INDEX IDX_INVOICE_SELL_MONTH)"));
+    }
     // The columns of the step to B.58.
     void DropInvoiceColumns()
     {
@@ -942,6 +952,24 @@ TEST_F(UpdateLateStepsTest, FuelsWastewaterAndRefrigerantsGetTheirFactors)
     EXPECT_EQ(Text(QStringLiteral(R"(SELECT LIST("code", ',') FROM (SELECT "code" FROM "fee_emission_tech_sub" )"
                                   R"(WHERE "air_condition"=-1 ORDER BY "id"))")),
               QStringLiteral("15,16,40,64"));
+}
+
+// The step to B.71 indexes the invoices by their months, the expressions the
+// month reads ask by, so that the plan of a month's read takes the index.
+TEST_F(UpdateLateStepsTest, InvoicesAreIndexedByTheirMonths)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    DropInvoiceMonthIndexes();
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.63')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT LIST(TRIM("RDB$INDEX_NAME") || '=' || TRIM("RDB$EXPRESSION_SOURCE"), ';') )"
+                                  R"(FROM (SELECT "RDB$INDEX_NAME", "RDB$EXPRESSION_SOURCE" FROM "RDB$INDICES" )"
+                                  R"(WHERE "RDB$RELATION_NAME"='invoice' AND "RDB$EXPRESSION_SOURCE" IS NOT NULL )"
+                                  R"(ORDER BY "RDB$INDEX_NAME"))")),
+              QStringLiteral(R"(IDX_INVOICE_MAKE_OUT_MONTH=(EXTRACT(MONTH FROM "make_out_date"));)"
+                             R"(IDX_INVOICE_SELL_MONTH=(EXTRACT(MONTH FROM "sell_date")))"));
 }
 
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)

@@ -143,14 +143,11 @@ int TInvoiceBaseListFrame::ChosenMonth() const
 void TInvoiceBaseListFrame::FetchBeans()
 {
     const TWorkingContext &context = WorkingContext();
-    TInvoiceList invoices;
-    if (context.CurrentCompany && context.CurrentPeriod)
-        ConnectedDao().ListInvoices(context.CurrentCompany, context.CurrentPeriod, m_kind, invoices);
-    const int month = ChosenMonth();
     Beans.clear();
-    for (const TInvoicePtr &invoice : invoices)
-        if (month == 0 || (invoice->make_out_date.isValid() && invoice->make_out_date.month() == month))
-            Beans.push_back(invoice);
+    // Month 0 is the whole year; another month is read alone.
+    if (context.CurrentCompany && context.CurrentPeriod)
+        ConnectedDao().ListInvoicesMadeOutInMonth(context.CurrentCompany, context.CurrentPeriod, m_kind, ChosenMonth(),
+                                                  Beans);
 }
 
 void TInvoiceBaseListFrame::ResetFrame()

@@ -1,0 +1,104 @@
+// Opening the VAT invoice list ("Faktury VAT") on March of a year of 10 000
+// invoices a month: the month read through the data-access object, the
+// contractors and payment types resolved and the grid filled, against the
+// bare client fetching and decoding March's invoice rows, on one attachment,
+// the two in turns, each side's freed blocks settled after its timed part.
+// The bare fetch decodes every value into a variant, which costs twice the
+// program's typed read: measured 0.50-0.52 at a load of 20 on 8 cores (the
+// processor-time ratio 0.49), so the bound is 0.65, which the list 30 %
+// slower misses. The program exits with 1 when it misses.
+
+#include "BeanEditUnit.h"
+#include "BeanGridUnit.h"
+#include "BeansCompanies.h"
+#include "BenchBounds.h"
+#include "CardOpeningRounds.h"
+#include "DataDaoImpl.h"
+#include "DataUnit.h"
+#include "InvoiceVatListUnit.h"
+#include "InvoiceYearFill.h"
+#include "ListFrameBench.h"
+#include "LocalTimeZone.h"
+#include "RawClient.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kDepartment = 199999;
+constexpr double kBound = 0.65;
+
+QByteArray BareInvoiceSql(int period)
+{
+    return QStringLiteral(R"(SELECT * FROM "invoice" WHERE "company_id"=%1 AND "period_id"=%2 AND "deleted"=0 AND )"
+                          R"("invoice_kind"=0 AND EXTRACT(MONTH FROM "make_out_date")=3 ORDER BY "id")")
+        .arg(kInvoiceCompany)
+        .arg(period)
+        .toUtf8();
+}
+
+using TInvoiceListSession = TListFrameSession<TInvoiceVatListFrame>;
+
+std::unique_ptr<TInvoiceListSession> g_invoices;
+int g_period = 0;
+
+void BM_OpenInvoiceList(benchmark::State &state)
+{
+    TBeanListFrame &list = *g_invoices->list;
+    const QByteArray bareSql = BareInvoiceSql(g_period);
+    RunPairedRounds(
+        state,
+        [&] {
+            const TRunTimes times = TimeRun([&] { list.ResetFrame(); });
+            SettleFreedMemory();
+            if (static_cast<std::size_t>(list.BeanGrid->Model->ShownCount()) != std::size_t(kInvoicesAMonth))
+                state.SkipWithError("the list does not show every invoice");
+            return times;
+        },
+        [&] {
+            std::vector<std::vector<QVariant>> rows;
+            const TRunTimes times = TimeRun([&] { rows = FetchDecodedValues(g_invoices->db.Connection(), bareSql); });
+            if (rows.size() != std::size_t(kInvoicesAMonth))
+                state.SkipWithError("the bare fetch does not read every invoice");
+            rows.clear();
+            SettleFreedMemory();
+            return times;
+        },
+        3);
+}
+
+BENCHMARK(BM_OpenInvoiceList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    PinLocalTimeZone();
+    QApplication app(argc, argv);
+    PrepareTestEngine();
+    g_invoices = std::make_unique<TInvoiceListSession>(InvoiceYear(), kInvoiceCompany, kDepartment, 0);
+    TPeriodList periods;
+    g_invoices->db.Dao().LoadPeriods(periods);
+    for (const TPeriodPtr &period : periods)
+        if (period->period_name == QStringLiteral("2026"))
+            WorkingContext().CurrentPeriod = period;
+    g_period = WorkingContext().CurrentPeriod->Id;
+    // The first opening chooses today's month; March is chosen after it.
+    g_invoices->list->ResetFrame();
+    g_invoices->list->FMonth->blockSignals(true);
+    g_invoices->list->FMonth->setCurrentIndex(3);
+    g_invoices->list->FMonth->blockSignals(false);
+    // Both sides start from statements prepared and pages read once.
+    g_invoices->list->ResetFrame();
+    FetchDecodedRows(g_invoices->db.Connection(), BareInvoiceSql(g_period));
+    TBenchBounds bounds;
+    RunBenchmarks(argc, argv, bounds);
+    g_invoices.reset();
+    bounds.CheckRatio("VAT invoice list of March, 10 000 invoices in each month, opened / bare fetch [ratio]",
+                      "BM_OpenInvoiceList", kBound);
+    return bounds.ExitCode();
+}
