@@ -44,19 +44,46 @@ const QStringList kTransports{QStringLiteral("własny"), QStringLiteral("kontrah
 const QStringList kContrahentKinds{QStringLiteral("Firma"), QStringLiteral("Osoba fizyczna"),
                                    QStringLiteral("Zagraniczny")};
 const QStringList kZseieOrigins{QStringLiteral("Z gospodarstw domowych"), QStringLiteral("Od innych użytkowników")};
-const QStringList kMonths{QStringLiteral("styczeń"),  QStringLiteral("luty"),        QStringLiteral("marzec"),
-                          QStringLiteral("kwiecień"), QStringLiteral("maj"),         QStringLiteral("czerwiec"),
-                          QStringLiteral("lipiec"),   QStringLiteral("sierpień"),    QStringLiteral("wrzesień"),
+const QStringList kMonths{QStringLiteral("styczeń"),     QStringLiteral("luty"),     QStringLiteral("marzec"),
+                          QStringLiteral("kwiecień"),    QStringLiteral("maj"),      QStringLiteral("czerwiec"),
+                          QStringLiteral("lipiec"),      QStringLiteral("sierpień"), QStringLiteral("wrzesień"),
                           QStringLiteral("październik"), QStringLiteral("listopad"), QStringLiteral("grudzień")};
 
 // Columns of the register layout's first sheet.
 enum TCardColumn {
-    ccId = 1, ccOrigin, ccNumber, ccOwnNumber, ccNoObligation, ccDate, ccMonth, ccPrintSum, ccSignatureDate,
-    ccWasteCode, ccMass, ccDryMass, ccPurpose, ccReceipt, ccDpuReceipt, ccCarBattery, ccBatteryFromOwner,
-    ccTransport, ccCarNumbers, ccContrahent, // 20 to 34 the contractor
-    ccDepartment = 35,                       // 35 to 47 its department
-    ccPgo = 48, ccPgoVoivodship, ccPgoPoviat, ccPgoCommune, ccMethod, ccLp, ccCustomOwner, ccCustomOwnerAddress,
-    ccComment, ccPrintComment, ccCommited, ccCount = ccCommited
+    ccId = 1,
+    ccOrigin,
+    ccNumber,
+    ccOwnNumber,
+    ccNoObligation,
+    ccDate,
+    ccMonth,
+    ccPrintSum,
+    ccSignatureDate,
+    ccWasteCode,
+    ccMass,
+    ccDryMass,
+    ccPurpose,
+    ccReceipt,
+    ccDpuReceipt,
+    ccCarBattery,
+    ccBatteryFromOwner,
+    ccTransport,
+    ccCarNumbers,
+    ccContrahent,      // 20 to 34 the contractor
+    ccDepartment = 35, // 35 to 47 its department
+    ccPgo = 48,
+    ccPgoVoivodship,
+    ccPgoPoviat,
+    ccPgoCommune,
+    ccMethod,
+    ccLp,
+    ccCustomOwner,
+    ccCustomOwnerAddress,
+    ccComment,
+    ccPrintComment,
+    ccCommited,
+    ccCount = ccCommited
 };
 
 // Offsets of a contractor's columns from its first (the name).
@@ -98,12 +125,23 @@ const QStringList &RegisterCaptions()
 
 const QStringList &CarrierCaptions()
 {
-    static const QStringList captions{
-        QStringLiteral("Identyfikator KPO"), QStringLiteral("Nazwa"), QStringLiteral("Nazwa skrócona"),
-        QStringLiteral("Rodzaj kontrahenta"), QStringLiteral("Kod"), QStringLiteral("Kod pocztowy"),
-        QStringLiteral("Miejscowość"), QStringLiteral("Ulica"), QStringLiteral("Nr domu"), QStringLiteral("Nr lokalu"),
-        QStringLiteral("NIP"), QStringLiteral("REGON"), QStringLiteral("Telefon"), QStringLiteral("Faks"),
-        QStringLiteral("E-mail"), QStringLiteral("Adres zagraniczny"), QStringLiteral("Numer rejestracyjny")};
+    static const QStringList captions{QStringLiteral("Identyfikator KPO"),
+                                      QStringLiteral("Nazwa"),
+                                      QStringLiteral("Nazwa skrócona"),
+                                      QStringLiteral("Rodzaj kontrahenta"),
+                                      QStringLiteral("Kod"),
+                                      QStringLiteral("Kod pocztowy"),
+                                      QStringLiteral("Miejscowość"),
+                                      QStringLiteral("Ulica"),
+                                      QStringLiteral("Nr domu"),
+                                      QStringLiteral("Nr lokalu"),
+                                      QStringLiteral("NIP"),
+                                      QStringLiteral("REGON"),
+                                      QStringLiteral("Telefon"),
+                                      QStringLiteral("Faks"),
+                                      QStringLiteral("E-mail"),
+                                      QStringLiteral("Adres zagraniczny"),
+                                      QStringLiteral("Numer rejestracyjny")};
     return captions;
 }
 
@@ -128,14 +166,14 @@ const QStringList &CommunalCaptions()
 {
     static const QStringList captions = [] {
         QStringList c{QStringLiteral("Identyfikator KPO"), QStringLiteral("Rodzaj KPO"), QStringLiteral("PSZOK"),
-                      QStringLiteral("Województwo"), QStringLiteral("Powiat"), QStringLiteral("Gmina")};
+                      QStringLiteral("Województwo"),       QStringLiteral("Powiat"),     QStringLiteral("Gmina")};
         const QStringList &r = RegisterCaptions();
         c << r.mid(ccNumber - 1, ccWasteCode - ccNumber + 1); // the number to the waste code
         c << r[ccMass - 1] << r[ccDryMass - 1] << r[ccPurpose - 1] << r[ccTransport - 1] << r[ccCarNumbers - 1];
         c << r.mid(ccContrahent - 1, kcCount + dcCount);
-        c << r[ccCustomOwner - 1] << r[ccCustomOwnerAddress - 1] << r[ccMethod - 1] << r[ccLp - 1]
-          << r[ccComment - 1] << r[ccPrintComment - 1] << r[ccCommited - 1] << QStringLiteral("Nieruchomości")
-          << QStringLiteral("Teren") << QStringLiteral("Dane posiadacza");
+        c << r[ccCustomOwner - 1] << r[ccCustomOwnerAddress - 1] << r[ccMethod - 1] << r[ccLp - 1] << r[ccComment - 1]
+          << r[ccPrintComment - 1] << r[ccCommited - 1] << QStringLiteral("Nieruchomości") << QStringLiteral("Teren")
+          << QStringLiteral("Dane posiadacza");
         return c;
     }();
     return captions;
@@ -212,29 +250,31 @@ QString Text(TFbQuery &q, const char *field)
 }
 bool Flag(TFbQuery &q, const char *field)
 {
-    return !q.FieldByName(QLatin1StringView(field)).IsNull() && q.FieldByName(QLatin1StringView(field)).AsInteger() != 0;
+    return !q.FieldByName(QLatin1StringView(field)).IsNull() &&
+           q.FieldByName(QLatin1StringView(field)).AsInteger() != 0;
 }
 int Int(TFbQuery &q, const char *field, int none = -1)
 {
-    return q.FieldByName(QLatin1StringView(field)).IsNull() ? none : q.FieldByName(QLatin1StringView(field)).AsInteger();
+    return q.FieldByName(QLatin1StringView(field)).IsNull() ? none
+                                                            : q.FieldByName(QLatin1StringView(field)).AsInteger();
 }
 
-const char *const kContrahentFields = R"(, c."id" AS c_id, c."longname" AS c_longname, c."short_name" AS c_short_name, )"
-                                      R"(c."kind" AS c_kind, c."code" AS c_code, c."postal_code" AS c_postal_code, )"
-                                      R"(c."city" AS c_city, c."street" AS c_street, c."house_nr" AS c_house_nr, )"
-                                      R"(c."flat_nr" AS c_flat_nr, c."nip" AS c_nip, c."regon" AS c_regon, )"
-                                      R"(c."phone" AS c_phone, c."fax" AS c_fax, c."email" AS c_email, )"
-                                      R"(c."foreign_address" AS c_foreign_address)";
+const char *const kContrahentFields =
+    R"(, c."id" AS c_id, c."longname" AS c_longname, c."short_name" AS c_short_name, )"
+    R"(c."kind" AS c_kind, c."code" AS c_code, c."postal_code" AS c_postal_code, )"
+    R"(c."city" AS c_city, c."street" AS c_street, c."house_nr" AS c_house_nr, )"
+    R"(c."flat_nr" AS c_flat_nr, c."nip" AS c_nip, c."regon" AS c_regon, )"
+    R"(c."phone" AS c_phone, c."fax" AS c_fax, c."email" AS c_email, )"
+    R"(c."foreign_address" AS c_foreign_address)";
 const char *const kDepartmentFields =
     R"(, c_d."id" AS d_id, c_d."longname" AS d_longname, c_d."name" AS d_name, c_d."postal_code" AS d_postal_code, )"
     R"(c_d."city" AS d_city, c_d."street" AS d_street, c_d."house_nr" AS d_house_nr, c_d."flat_nr" AS d_flat_nr, )"
     R"(dep_v."name" AS d_voivodship, dep_p."name" AS d_poviat, dep_c."name" AS d_commune)";
-const char *const kDepartmentJoins =
-    R"( LEFT JOIN "contrahent" AS c ON c."id"=kpo."contrahent_id" )"
-    R"(LEFT JOIN "contrah_dep" AS c_d ON c_d."id"=kpo."contrah_dep_id" )"
-    R"(LEFT JOIN "adm_voivodship" AS dep_v ON dep_v."id"=c_d."voivodship_id" )"
-    R"(LEFT JOIN "adm_poviat" AS dep_p ON dep_p."id"=c_d."poviat_id" )"
-    R"(LEFT JOIN "adm_commune" AS dep_c ON dep_c."id"=c_d."commune_id" )";
+const char *const kDepartmentJoins = R"( LEFT JOIN "contrahent" AS c ON c."id"=kpo."contrahent_id" )"
+                                     R"(LEFT JOIN "contrah_dep" AS c_d ON c_d."id"=kpo."contrah_dep_id" )"
+                                     R"(LEFT JOIN "adm_voivodship" AS dep_v ON dep_v."id"=c_d."voivodship_id" )"
+                                     R"(LEFT JOIN "adm_poviat" AS dep_p ON dep_p."id"=c_d."poviat_id" )"
+                                     R"(LEFT JOIN "adm_commune" AS dep_c ON dep_c."id"=c_d."commune_id" )";
 // The live cards of the department and period; the ticked ones are picked
 // from them by id, so no statement grows with the number of cards.
 const char *const kOwnCards = R"( WHERE kpo."deleted"=0 AND kpo."department_id"=:department_id AND )"
@@ -242,9 +282,9 @@ const char *const kOwnCards = R"( WHERE kpo."deleted"=0 AND kpo."department_id"=
 
 void WriteContrahent(TSheetWriter &w, TFbQuery &q, int row, int first)
 {
-    static const char *const fields[] = {"c_longname", "c_short_name", nullptr,   "c_code",  "c_postal_code",
+    static const char *const fields[] = {"c_longname", "c_short_name", nullptr,      "c_code",    "c_postal_code",
                                          "c_city",     "c_street",     "c_house_nr", "c_flat_nr", "c_nip",
-                                         "c_regon",    "c_phone",      "c_fax",   "c_email", "c_foreign_address"};
+                                         "c_regon",    "c_phone",      "c_fax",      "c_email",   "c_foreign_address"};
     for (int i = 0; i < kcCount; ++i)
         if (fields[i])
             w.Text(row, first + i, Text(q, fields[i]));
@@ -255,8 +295,8 @@ void WriteDepartment(TSheetWriter &w, TFbQuery &q, int row, int first)
 {
     // A contractor's department keeps no telephone, fax or e-mail: those
     // columns stay empty.
-    static const char *const fields[] = {"d_longname", "d_name",     "d_postal_code", "d_city",  "d_street",
-                                         "d_house_nr", "d_flat_nr",  "d_voivodship",  "d_poviat", "d_commune"};
+    static const char *const fields[] = {"d_longname", "d_name",    "d_postal_code", "d_city",   "d_street",
+                                         "d_house_nr", "d_flat_nr", "d_voivodship",  "d_poviat", "d_commune"};
     for (int i = 0; i < dcPhone; ++i)
         w.Text(row, first + i, Text(q, fields[i]));
 }
@@ -301,20 +341,24 @@ private:
         q.ParamByName("period_id").SetInteger(m_period);
         q.Open();
     }
-    bool Ticked(TFbQuery &q, const char *field) const { return m_ids.contains(q.FieldByName(QLatin1StringView(field)).AsInteger()); }
+    bool Ticked(TFbQuery &q, const char *field) const
+    {
+        return m_ids.contains(q.FieldByName(QLatin1StringView(field)).AsInteger());
+    }
 
     void RegisterCards(TWorkbookModel &model, TFbQuery &q)
     {
         TSheetWriter w(model, 0);
-        Open(q, QStringLiteral(R"(SELECT kpo."id" AS kpo_id, kpo."kpo_origin", kpo."number", kpo."own_number", )"
-                               R"(kpo."no_obligation", kpo."date", kpo."monthly", kpo."month", kpo."print_sum", )"
-                               R"(kpo."signature_date", w."code" AS w_code, kpo."mass", kpo."dry_mass", )"
-                               R"(k_e."purpose", kpo."receipt", kpo."dpu_receipt", kpo."car_battery", )"
-                               R"(kpo."battery_from_owner", kpo."transport_type", kpo."car_number", )"
-                               R"(kpo."car_number_names", k_e."pgo", as_serv_v."name" AS s_voivodship, )"
-                               R"(as_serv_p."name" AS s_poviat, as_serv_c."name" AS s_commune, )"
-                               R"(r_m."symbol" AS r_symbol, decr."lp" AS r_lp, kpo."custom_owner", )"
-                               R"(kpo."custom_owner_address", kpo."comment", kpo."print_comment", kpo."commited")") +
+        Open(q,
+             QStringLiteral(R"(SELECT kpo."id" AS kpo_id, kpo."kpo_origin", kpo."number", kpo."own_number", )"
+                            R"(kpo."no_obligation", kpo."date", kpo."monthly", kpo."month", kpo."print_sum", )"
+                            R"(kpo."signature_date", w."code" AS w_code, kpo."mass", kpo."dry_mass", )"
+                            R"(k_e."purpose", kpo."receipt", kpo."dpu_receipt", kpo."car_battery", )"
+                            R"(kpo."battery_from_owner", kpo."transport_type", kpo."car_number", )"
+                            R"(kpo."car_number_names", k_e."pgo", as_serv_v."name" AS s_voivodship, )"
+                            R"(as_serv_p."name" AS s_poviat, as_serv_c."name" AS s_commune, )"
+                            R"(r_m."symbol" AS r_symbol, decr."lp" AS r_lp, kpo."custom_owner", )"
+                            R"(kpo."custom_owner_address", kpo."comment", kpo."print_comment", kpo."commited")") +
                  QLatin1StringView(kContrahentFields) + QLatin1StringView(kDepartmentFields) +
                  QStringLiteral(R"( FROM "kpo" AS kpo LEFT JOIN "wastecode" AS w ON w."id"=kpo."wastecode_id" )"
                                 R"(LEFT JOIN "keo_element" AS k_e ON k_e."kpo_id"=kpo."id")") +
@@ -394,22 +438,22 @@ private:
                                R"(kpo."custom_owner", kpo."custom_owner_address", r_m."symbol" AS r_symbol, )"
                                R"(decr."lp" AS r_lp, kpo."comment", kpo."print_comment", kpo."commited", )"
                                R"(k_e."commune_kind", k_e."commune_type", kpo."owner_data_type")") +
-                 QLatin1StringView(kContrahentFields) + QLatin1StringView(kDepartmentFields) +
-                 QStringLiteral(R"( FROM "kpo" AS kpo LEFT JOIN "keo_element" AS k_e ON k_e."kpo_id"=kpo."id" )"
-                                R"(LEFT JOIN "keo" AS keo ON keo."id"=k_e."keo_id" )"
-                                R"(LEFT JOIN "adm_commune" AS keo_commune ON keo_commune."id"=keo."commune_id" )"
-                                R"(LEFT JOIN "adm_poviat" AS keo_poviat ON keo_poviat."id"=keo_commune."poviat_id" )"
-                                R"(LEFT JOIN "adm_voivodship" AS keo_voivodship ON )"
-                                R"(keo_voivodship."id"=keo_poviat."voivodship_id" )"
-                                R"(LEFT JOIN "wastecode" AS w ON w."id"=kpo."wastecode_id")") +
-                 QLatin1StringView(kDepartmentJoins) +
-                 QStringLiteral(R"(LEFT JOIN "decree" AS decr ON decr."id"=k_e."decree_id" )"
-                                R"(LEFT JOIN "recycling_method" AS r_m ON r_m."id"=decr."r_method_id")") +
-                 QLatin1StringView(kOwnCards) + QStringLiteral(R"( ORDER BY kpo."date", kpo."id")"));
+                    QLatin1StringView(kContrahentFields) + QLatin1StringView(kDepartmentFields) +
+                    QStringLiteral(R"( FROM "kpo" AS kpo LEFT JOIN "keo_element" AS k_e ON k_e."kpo_id"=kpo."id" )"
+                                   R"(LEFT JOIN "keo" AS keo ON keo."id"=k_e."keo_id" )"
+                                   R"(LEFT JOIN "adm_commune" AS keo_commune ON keo_commune."id"=keo."commune_id" )"
+                                   R"(LEFT JOIN "adm_poviat" AS keo_poviat ON keo_poviat."id"=keo_commune."poviat_id" )"
+                                   R"(LEFT JOIN "adm_voivodship" AS keo_voivodship ON )"
+                                   R"(keo_voivodship."id"=keo_poviat."voivodship_id" )"
+                                   R"(LEFT JOIN "wastecode" AS w ON w."id"=kpo."wastecode_id")") +
+                    QLatin1StringView(kDepartmentJoins) +
+                    QStringLiteral(R"(LEFT JOIN "decree" AS decr ON decr."id"=k_e."decree_id" )"
+                                   R"(LEFT JOIN "recycling_method" AS r_m ON r_m."id"=decr."r_method_id")") +
+                    QLatin1StringView(kOwnCards) + QStringLiteral(R"( ORDER BY kpo."date", kpo."id")"));
         static const std::map<int, QString> origins{
-            {5, QStringLiteral("Przyjęcie")},         {6, QStringLiteral("Przekazanie")},
-            {7, QStringLiteral("Odbiór")},            {13, QStringLiteral("Przekazanie ZSEiE")},
-            {14, QStringLiteral("Przyjęcie ZSEiE")},  {15, QStringLiteral("Przekazanie os. fiz.")}};
+            {5, QStringLiteral("Przyjęcie")},        {6, QStringLiteral("Przekazanie")},
+            {7, QStringLiteral("Odbiór")},           {13, QStringLiteral("Przekazanie ZSEiE")},
+            {14, QStringLiteral("Przyjęcie ZSEiE")}, {15, QStringLiteral("Przekazanie os. fiz.")}};
         int row = 3;
         for (; !q.Eof(); q.Next()) {
             if (!Ticked(q, "kpo_id"))
@@ -457,14 +501,16 @@ private:
             w.Flag(row, 53, Flag(q, "print_comment"));
             w.Flag(row, 54, Flag(q, "commited"));
             if (origin == 7 || origin == 13)
-                w.Text(row, 55, Int(q, "commune_kind", 0) == 0 ? QStringLiteral("zamieszkałe")
-                                                               : QStringLiteral("niezamieszkałe"));
+                w.Text(row, 55,
+                       Int(q, "commune_kind", 0) == 0 ? QStringLiteral("zamieszkałe")
+                                                      : QStringLiteral("niezamieszkałe"));
             if (origin == 7 && code == QLatin1String("20 03 01"))
                 w.Text(row, 56, Int(q, "commune_type", 0) == 0 ? QStringLiteral("miejski") : QStringLiteral("wiejski"));
             switch (Int(q, "owner_data_type", 0)) {
             case 0:
-                w.Text(row, 57, origin == 5 || origin == 7 || origin == 14 ? QStringLiteral("dane kontrahenta")
-                                                                           : QStringLiteral("dane firmy"));
+                w.Text(row, 57,
+                       origin == 5 || origin == 7 || origin == 14 ? QStringLiteral("dane kontrahenta")
+                                                                  : QStringLiteral("dane firmy"));
                 break;
             case 1:
                 w.Text(row, 57, QStringLiteral("dane gminy"));
@@ -489,8 +535,9 @@ private:
                     QStringLiteral(R"( FROM "contrah_to_kpo" AS ctk LEFT JOIN "contrahent" AS c ON )"
                                    R"(c."id"=ctk."contrahent_id" LEFT JOIN "kpo" AS kpo ON kpo."id"=ctk."kpo_id")") +
                     QLatin1StringView(kOwnCards) +
-                    (communal ? QString() : QStringLiteral(R"( AND kpo."kpo_origin" IN (0, 1, 2, 3, 4) AND )"
-                                                           R"(kpo."transport_type"=2)")) +
+                    (communal ? QString()
+                              : QStringLiteral(R"( AND kpo."kpo_origin" IN (0, 1, 2, 3, 4) AND )"
+                                               R"(kpo."transport_type"=2)")) +
                     QStringLiteral(R"( ORDER BY kpo."date", ctk."kpo_id")"));
         int row = 2;
         for (; !q.Eof(); q.Next()) {
@@ -508,14 +555,16 @@ private:
     {
         TSheetWriter w(model, 2);
         const bool communal = m_layout == kKpoSheetCommunal;
-        QString sql = QStringLiteral(R"(SELECT kpo_el."kpo_id" AS kpo_id, kpo_el."date" AS el_date, )"
-                                     R"(kpo_el."mass" AS el_mass, kpo_el."dry_mass" AS el_dry_mass, )"
-                                     R"(COALESCE(NULLIF(kpo_el."car_number_name", ''), kpo_el."car_number") AS el_car_number, CAST('' AS VARCHAR(30)) AS part_nr, )"
-                                     R"(-1 AS el_commune_kind, -1 AS el_commune_type, )"
-                                     R"(kpo_el."car_battery" AS el_car_battery, )"
-                                     R"(kpo_el."battery_from_owner" AS el_battery_from_owner )"
-                                     R"(FROM "kpo_element" AS kpo_el LEFT JOIN "kpo" AS kpo ON kpo."id"=kpo_el."kpo_id")") +
-                      QLatin1StringView(kOwnCards);
+        QString sql =
+            QStringLiteral(
+                R"(SELECT kpo_el."kpo_id" AS kpo_id, kpo_el."date" AS el_date, )"
+                R"(kpo_el."mass" AS el_mass, kpo_el."dry_mass" AS el_dry_mass, )"
+                R"(COALESCE(NULLIF(kpo_el."car_number_name", ''), kpo_el."car_number") AS el_car_number, CAST('' AS VARCHAR(30)) AS part_nr, )"
+                R"(-1 AS el_commune_kind, -1 AS el_commune_type, )"
+                R"(kpo_el."car_battery" AS el_car_battery, )"
+                R"(kpo_el."battery_from_owner" AS el_battery_from_owner )"
+                R"(FROM "kpo_element" AS kpo_el LEFT JOIN "kpo" AS kpo ON kpo."id"=kpo_el."kpo_id")") +
+            QLatin1StringView(kOwnCards);
         if (communal)
             sql = QStringLiteral("SELECT * FROM (") + sql +
                   QStringLiteral(R"( UNION ALL SELECT kpo."id", kpo."date", c_e."mass", c_e."dry_mass", '', )"
@@ -562,8 +611,7 @@ private:
                                R"(AS k_e ON k_e."id"=zseie_el."keo_element_id" LEFT JOIN "kpo" AS kpo ON )"
                                R"(kpo."id"=k_e."kpo_id")") +
                     QLatin1StringView(kOwnCards) +
-                    (m_layout == kKpoSheetCommunal ? QString()
-                                                   : QStringLiteral(R"( AND kpo."kpo_origin" IN (2, 3))")) +
+                    (m_layout == kKpoSheetCommunal ? QString() : QStringLiteral(R"( AND kpo."kpo_origin" IN (2, 3))")) +
                     QStringLiteral(R"( ORDER BY kpo."id", zseie_el."id")"));
         int row = 2;
         for (; !q.Eof(); q.Next()) {
@@ -771,8 +819,8 @@ private:
     }
     // A mass cell; `required` refuses an empty one (unless zero masses are
     // allowed), `positive` a zero.
-    bool MassCell(int column, bool positive, const QString &missing, const QString &wrong,
-                  const QString &notPositive, double &value)
+    bool MassCell(int column, bool positive, const QString &missing, const QString &wrong, const QString &notPositive,
+                  double &value)
     {
         value = 0;
         const TCellValue &cell = m_reader.Cell(m_row, column);
@@ -889,8 +937,7 @@ private:
 
     // Finds or makes the contractor whose columns start at `first` (its
     // long name); the short name and code are checked by the caller.
-    bool TakeContrahent(int first, const QString &shortName, const QString &code, bool carrier,
-                        TContrahentPtr &result)
+    bool TakeContrahent(int first, const QString &shortName, const QString &code, bool carrier, TContrahentPtr &result)
     {
         result = FindContrahent(shortName, code);
         if (result)
@@ -902,18 +949,20 @@ private:
         const QString who = carrier ? QStringLiteral(" kontrahenta transportującego") : QStringLiteral(" kontrahenta");
         const QString limit = QStringLiteral(". Dopuszczalny limit to ");
         if (Cell(first + kcLongname).size() > 200)
-            return Fail(QStringLiteral("Błąd: zbyt długa nazwa") + who + QStringLiteral(". Limit to 200 znaków. Wiersz: "),
+            return Fail(QStringLiteral("Błąd: zbyt długa nazwa") + who +
+                            QStringLiteral(". Limit to 200 znaków. Wiersz: "),
                         first + kcLongname);
         made->longname = Cell(first + kcLongname);
-        const int kind = int(QStringList{QStringLiteral("firma"), QStringLiteral("osoba fizyczna"),
-                                         QStringLiteral("zagraniczny")}
-                                 .indexOf(Cell(first + kcKind).toLower()));
+        const int kind =
+            int(QStringList{QStringLiteral("firma"), QStringLiteral("osoba fizyczna"), QStringLiteral("zagraniczny")}
+                    .indexOf(Cell(first + kcKind).toLower()));
         if (kind < 0)
-            return Fail(carrier ? QStringLiteral("Błąd: zła wartość w kolumnie określającej rodzaj kontrahenta "
-                                                 "transportującego. Dopuszczalne wartości to \"Firma\", \"Osoba "
-                                                 "fizyczna\", \"Zagraniczny\". Wiersz: ")
-                                : QStringLiteral("Błąd: zła wartość w kolumnie \"Rodzaj kontrahenta\". Dopuszczalne "
-                                                 "wartości to \"Firma\", \"Osoba fizyczna\", \"Zagraniczny\". Wiersz: "),
+            return Fail(carrier
+                            ? QStringLiteral("Błąd: zła wartość w kolumnie określającej rodzaj kontrahenta "
+                                             "transportującego. Dopuszczalne wartości to \"Firma\", \"Osoba "
+                                             "fizyczna\", \"Zagraniczny\". Wiersz: ")
+                            : QStringLiteral("Błąd: zła wartość w kolumnie \"Rodzaj kontrahenta\". Dopuszczalne "
+                                             "wartości to \"Firma\", \"Osoba fizyczna\", \"Zagraniczny\". Wiersz: "),
                         first + kcKind);
         made->kind = kind;
         if (kind == 0 || kind == 1) {
@@ -922,10 +971,9 @@ private:
                                 QStringLiteral(" powinien być w formacie xx-xxx. Wiersz: "),
                             first + kcPostalCode);
             const std::pair<int, int> address[] = {{kcCity, 50}, {kcStreet, 50}, {kcHouseNr, 10}, {kcFlatNr, 10}};
-            const QString names[] = {QStringLiteral("Błąd: zbyt długa nazwa miasta"),
-                                     QStringLiteral("Błąd: zbyt długa nazwa ulicy"),
-                                     QStringLiteral("Błąd: zbyt długi numer domu"),
-                                     QStringLiteral("Błąd: zbyt długi numer lokalu")};
+            const QString names[] = {
+                QStringLiteral("Błąd: zbyt długa nazwa miasta"), QStringLiteral("Błąd: zbyt długa nazwa ulicy"),
+                QStringLiteral("Błąd: zbyt długi numer domu"), QStringLiteral("Błąd: zbyt długi numer lokalu")};
             for (int i = 0; i < 4; ++i)
                 if (!Limit(first + address[i].first, address[i].second, names[i] + who + limit))
                     return false;
@@ -936,13 +984,12 @@ private:
             made->flat_nr = Cell(first + kcFlatNr);
         }
         const std::pair<int, int> contacts[] = {{kcNip, 20}, {kcRegon, 14}, {kcPhone, 40}, {kcFax, 40}, {kcEmail, 60}};
-        const QString names[] = {carrier ? QStringLiteral("Błąd: zbyt długi numer NIP") + who
-                                         : QStringLiteral("Błąd: zbyt długi numer NIP"),
-                                 carrier ? QStringLiteral("Błąd: zbyt długi numer REGON") + who
-                                         : QStringLiteral("Błąd: zbyt długi numer REGON"),
-                                 QStringLiteral("Błąd: zbyt długi numer telefonu") + who,
-                                 QStringLiteral("Błąd: zbyt długi numer faksu") + who,
-                                 QStringLiteral("Błąd: zbyt długi email") + who};
+        const QString names[] = {
+            carrier ? QStringLiteral("Błąd: zbyt długi numer NIP") + who : QStringLiteral("Błąd: zbyt długi numer NIP"),
+            carrier ? QStringLiteral("Błąd: zbyt długi numer REGON") + who
+                    : QStringLiteral("Błąd: zbyt długi numer REGON"),
+            QStringLiteral("Błąd: zbyt długi numer telefonu") + who,
+            QStringLiteral("Błąd: zbyt długi numer faksu") + who, QStringLiteral("Błąd: zbyt długi email") + who};
         for (int i = 0; i < 5; ++i)
             if (!Limit(first + contacts[i].first, contacts[i].second, names[i] + limit))
                 return false;
@@ -952,7 +999,8 @@ private:
         made->fax = Cell(first + kcFax);
         made->email = Cell(first + kcEmail);
         if (kind == 2) {
-            if (!Limit(first + kcForeignAddress, 200, QStringLiteral("Błąd: zbyt długi adres zagraniczny") + who + limit))
+            if (!Limit(first + kcForeignAddress, 200,
+                       QStringLiteral("Błąd: zbyt długi adres zagraniczny") + who + limit))
                 return false;
             made->foreign_address = Cell(first + kcForeignAddress);
         }
@@ -975,11 +1023,13 @@ private:
                 return true;
             }
         const int d = ccDepartment;
-        if (!Limit(d + dcLongname, 200, QStringLiteral("Błąd: zbyt długa nazwa oddziału kontrahenta. Dopuszczalny limit to ")))
+        if (!Limit(d + dcLongname, 200,
+                   QStringLiteral("Błąd: zbyt długa nazwa oddziału kontrahenta. Dopuszczalny limit to ")))
             return false;
         if (!PostalCodeValid(Cell(d + dcPostalCode)))
-            return Fail(QStringLiteral("Błąd: kod pocztowy oddziału kontrahenta powinien być w formacie xx-xxx. Wiersz: "),
-                        d + dcPostalCode);
+            return Fail(
+                QStringLiteral("Błąd: kod pocztowy oddziału kontrahenta powinien być w formacie xx-xxx. Wiersz: "),
+                d + dcPostalCode);
         const std::tuple<int, int, const char *> limits[] = {
             {dcCity, 50, "Błąd: zbyt długa nazwa miasta oddziału kontrahenta. Dopuszczalny limit to "},
             {dcStreet, 50, "Błąd: zbyt długa nazwa ulicy oddziału kontrahenta. Dopuszczalny limit to "},
@@ -1206,7 +1256,9 @@ private:
         if (shortName.size() > 20)
             return Fail(QStringLiteral("Błąd: zbyt długa nazwa skrócona kontrahenta. Limit to 20 znaków. Wiersz: "),
                         ccContrahent + kcShortName);
-        if (code.isEmpty())
+        // A contractor the program keeps without a code is found by its
+        // short name alone; a new one needs its code.
+        if (code.isEmpty() && !FindContrahent(shortName, code))
             return Fail(QStringLiteral("Błąd: brak kodu kontrahenta. Wiersz: "), ccContrahent + kcCode);
         if (code.size() > 5)
             return Fail(QStringLiteral("Błąd: zbyt długi kod kontrahenta. Limit to 5 znaków. Wiersz: "),
@@ -1285,7 +1337,7 @@ private:
             return Fail(QStringLiteral("Błąd: należy określić metodę odzysku. Wiersz: "), ccMethod);
         TDecreeList candidates;
         for (const TDecreePtr &decree : card.wastecode->list_decrees) {
-            const bool ofYear = m_year < 2016 ? decree->decree_type == 2
+            const bool ofYear = m_year < 2016    ? decree->decree_type == 2
                                 : m_year == 2016 ? true
                                                  : decree->decree_type == 3;
             if (ofYear && decree->recycling_method &&
@@ -1355,14 +1407,15 @@ private:
                 return Fail(QStringLiteral("Błąd: zbyt długa nazwa skrócona kontrahenta transportującego. Limit to 20 "
                                            "znaków. Wiersz: "),
                             3);
-            if (code.isEmpty())
+            if (code.isEmpty() && !FindContrahent(shortName, code))
                 return Fail(QStringLiteral("Błąd: brak kodu kontrahenta transportującego. Wiersz: "), 5);
             if (code.size() > 5)
                 return Fail(QStringLiteral("Błąd: zbyt długi kod kontrahenta transportującego. Limit to 5 znaków. "
                                            "Wiersz: "),
                             5);
-            if (!Limit(17, 50, QStringLiteral("Błąd: zbyt długi numer rejestracyjny kontrahenta transportującego, "
-                                              "limit to ")))
+            if (!Limit(17, 50,
+                       QStringLiteral("Błąd: zbyt długi numer rejestracyjny kontrahenta transportującego, "
+                                      "limit to ")))
                 return false;
             TContrahentPtr carrier;
             if (!Reconcile(shortName, code, 3, true) || !TakeContrahent(2, shortName, code, true, carrier))
@@ -1398,8 +1451,7 @@ private:
             QDate date;
             if (!DateCell(2, QStringLiteral("Błąd: niepoprawny format daty partii. Wiersz: "), date))
                 return false;
-            if (!date.isValid() || date.year() != card->date.date().year() ||
-                date.month() != card->date.date().month())
+            if (!date.isValid() || date.year() != card->date.date().year() || date.month() != card->date.date().month())
                 return Fail(QStringLiteral("Błąd: data partii KPO jest poza miesiącem wybranym na KPO. Wiersz: "), 2);
             part->date = date.startOfDay();
             if (!MassCell(3, true, QStringLiteral("Błąd: brak masy w danych partii. Wiersz: "),
@@ -1417,17 +1469,19 @@ private:
             const bool transfer = imported->entry->type == 7;
             bool flag = false;
             if (transfer && card->wastecode->code.text() == QLatin1String("16 06 01*")) {
-                if (!YesNo(6, QStringLiteral("Odpad stanowi akumulator\" w danych partii. Dopuszczalne wartości to "
-                                             "\"tak\", \"nie\" lub puste. Wiersz: ")
-                                  .chopped(kYesNoTail.size()),
+                if (!YesNo(6,
+                           QStringLiteral("Odpad stanowi akumulator\" w danych partii. Dopuszczalne wartości to "
+                                          "\"tak\", \"nie\" lub puste. Wiersz: ")
+                               .chopped(kYesNoTail.size()),
                            flag))
                     return false;
                 part->car_battery = flag;
             }
             if (transfer && card->wastecode->battery) {
-                if (!YesNo(7, QStringLiteral("Bateria od właściciela\" w danych partii. Dopuszczalne wartości to "
-                                             "\"tak\", \"nie\" lub puste. Wiersz: ")
-                                  .chopped(kYesNoTail.size()),
+                if (!YesNo(7,
+                           QStringLiteral("Bateria od właściciela\" w danych partii. Dopuszczalne wartości to "
+                                          "\"tak\", \"nie\" lub puste. Wiersz: ")
+                               .chopped(kYesNoTail.size()),
                            flag))
                     return false;
                 part->battery_from_owner = flag;
@@ -1474,8 +1528,8 @@ private:
                           QStringLiteral("Błąd: zła wartość w kolumnie z masą w danych ZSEiE (0). Wiersz: "),
                           line->mass))
                 return false;
-            const int kind = QStringList{kZseieOrigins[0].toLower(), kZseieOrigins[1].toLower()}.indexOf(
-                Cell(4).toLower());
+            const int kind =
+                QStringList{kZseieOrigins[0].toLower(), kZseieOrigins[1].toLower()}.indexOf(Cell(4).toLower());
             if (kind < 0)
                 return Fail(QStringLiteral("Błąd: zła wartość w kolumnie pochodzenie ZSEiE. Wiersz: "), 4);
             line->zseie_type = kind;
@@ -1585,8 +1639,9 @@ QString StoreKpoSheetImport(TKpoSheetImport &import, bool skipDuplicates, const 
 {
     const std::vector<bool> duplicate = DuplicateImportedKpos(import);
     if (!skipDuplicates && std::find(duplicate.begin(), duplicate.end(), true) != duplicate.end())
-        throw EAppError(DuplicateImportedKpoNumbers(import).join(QStringLiteral(", ")).prepend(
-            QStringLiteral("Arkusz nie został zapisany: powtarzają się karty o numerach ")));
+        throw EAppError(DuplicateImportedKpoNumbers(import)
+                            .join(QStringLiteral(", "))
+                            .prepend(QStringLiteral("Arkusz nie został zapisany: powtarzają się karty o numerach ")));
     std::vector<TImportedKpo *> kept;
     for (std::size_t i = 0; i < import.cards.size(); ++i)
         if (!duplicate[i])
@@ -1650,7 +1705,8 @@ void ImportKpoListFromXls(const QString &fileName, int layout)
 {
     TMainServices &services = MainServices();
     if (layout != kKpoSheetRegister) {
-        services.ShowInfo(QStringLiteral("Import z arkusza przyjmuje listę KPO \"Ewidencja\" w układzie jej eksportu."));
+        services.ShowInfo(
+            QStringLiteral("Import z arkusza przyjmuje listę KPO \"Ewidencja\" w układzie jej eksportu."));
         return;
     }
     const std::unique_ptr<TSpreadsheetReader> reader = OpenSpreadsheet(fileName);

@@ -116,8 +116,8 @@ protected:
     int Count(const char *sql) { return db.ScalarText(S(sql)).toInt(); }
     int Cards(int department = DepartmentId)
     {
-        return db.ScalarText(S(R"(SELECT COUNT(*) FROM "kpo" WHERE "deleted"=0 AND "department_id"=%1)")
-                                 .arg(department))
+        return db
+            .ScalarText(S(R"(SELECT COUNT(*) FROM "kpo" WHERE "deleted"=0 AND "department_id"=%1)").arg(department))
             .toInt();
     }
     QStringList Rows(int department)
@@ -178,10 +178,7 @@ protected:
                                               entry));
         return id;
     }
-    int EntryOf(int card)
-    {
-        return int(db.Scalar(S(R"(SELECT "id" FROM "keo_element" WHERE "kpo_id"=%1)").arg(card)));
-    }
+    int EntryOf(int card) { return int(db.Scalar(S(R"(SELECT "id" FROM "keo_element" WHERE "kpo_id"=%1)").arg(card))); }
 
     // The cards of every origin the register list holds.
     std::vector<int> SampleCards()
@@ -195,10 +192,11 @@ protected:
                                          "NULL, NULL, NULL, NULL, NULL, 'Hauptstr. 5, 10115 Berlin'"));
         const int carrier = Contrahent(S("'TRANS-POL', 'Trans-Pol s.c.', 1, 'TP1', '60-100', 'Poznań', NULL, '7', "
                                          "NULL, NULL, NULL, NULL, NULL, NULL, NULL"));
-        const int depot = InsertRow("contrah_dep", S(R"(contrahent_id=%1;name='BAZA';longname='Baza w Poznaniu';)"
-                                                     R"(postal_code='61-002';city='Poznań';street='Składowa';)"
-                                                     R"(house_nr=4;voivodship_id=7;poviat_id=455;commune_id=2860;deleted=0)")
-                                                       .arg(firm));
+        const int depot =
+            InsertRow("contrah_dep", S(R"(contrahent_id=%1;name='BAZA';longname='Baza w Poznaniu';)"
+                                       R"(postal_code='61-002';city='Poznań';street='Składowa';)"
+                                       R"(house_nr=4;voivodship_id=7;poviat_id=455;commune_id=2860;deleted=0)")
+                                         .arg(firm));
         std::vector<int> cards;
         // A transfer with outside carriers, the contractor's department, a
         // service place, a holder and remarks.
@@ -273,13 +271,12 @@ protected:
                                                  "wastecode_id=%2")
                                                    .arg(method)
                                                    .arg(plain));
-        cards.push_back(Card(keo, 8,
-                             S(R"(number='Z';kpo_origin=4;kpo_type=0;date='2024-06-03';signature_date='2024-06-03';)"
-                               R"(wastecode_id=%1;mass=2;dry_mass=0;monthly=0;transport_type=0)")
-                                 .arg(plain),
-                             S(R"(date='2024-06-03';given_mass=2;decree_id=%1;recycling_method_id=%2)")
-                                 .arg(decree)
-                                 .arg(method)));
+        cards.push_back(
+            Card(keo, 8,
+                 S(R"(number='Z';kpo_origin=4;kpo_type=0;date='2024-06-03';signature_date='2024-06-03';)"
+                   R"(wastecode_id=%1;mass=2;dry_mass=0;monthly=0;transport_type=0)")
+                     .arg(plain),
+                 S(R"(date='2024-06-03';given_mass=2;decree_id=%1;recycling_method_id=%2)").arg(decree).arg(method)));
         return cards;
     }
 
@@ -322,8 +319,7 @@ protected:
     {
         TWorkbookModel model = KpoListWorkbook(kKpoSheetRegister, {});
         model.sheets.resize(std::size_t(sheets));
-        const std::vector<std::map<int, TCellValue>> *lists[] = {&rows.cards, &rows.carriers, &rows.parts,
-                                                                 &rows.zseie};
+        const std::vector<std::map<int, TCellValue>> *lists[] = {&rows.cards, &rows.carriers, &rows.parts, &rows.zseie};
         for (int s = 0; s < sheets && s < 4; ++s)
             for (std::size_t r = 0; r < lists[s]->size(); ++r)
                 for (const auto &[column, value] : (*lists[s])[r]) {
@@ -342,9 +338,9 @@ protected:
     // A plain transfer of 1.5 Mg of 15 01 01 to a new contractor.
     static std::map<int, TCellValue> CardRow(int id = 1, const char *number = "KPO/1")
     {
-        return {{1, N(id)},      {2, T("Przekazanie")}, {3, T(number)}, {6, D(2024, 2, 1)}, {10, T("15 01 01")},
-                {11, N(1.5)},    {18, T("własny")},     {20, T("Nowa firma")}, {21, T("NOWA")}, {22, T("firma")},
-                {23, T("NW1")}};
+        return {{1, N(id)},          {2, T("Przekazanie")}, {3, T(number)},    {6, D(2024, 2, 1)},
+                {10, T("15 01 01")}, {11, N(1.5)},          {18, T("własny")}, {20, T("Nowa firma")},
+                {21, T("NOWA")},     {22, T("firma")},      {23, T("NW1")}};
     }
 
     QTemporaryDir folder;
@@ -442,8 +438,9 @@ TEST_F(KpoListSheet, ABadWorkbookStoresNothing)
         const char *message;
     };
     const TCase cases[] = {
-        {"text inf", 0, 11, T("inf"), "Błąd: zła wartość w kolumnie z masą (inf). Wiersz: 4 (arkusz \"Lista KPO\", "
-                                       "kolumna K)."},
+        {"text inf", 0, 11, T("inf"),
+         "Błąd: zła wartość w kolumnie z masą (inf). Wiersz: 4 (arkusz \"Lista KPO\", "
+         "kolumna K)."},
         {"text NaN", 0, 11, T("NaN"), "Błąd: zła wartość w kolumnie z masą (NaN). Wiersz: 4"},
         {"1e308", 0, 11, N(1e308), "Błąd: zła wartość w kolumnie z masą ("},
         {"10^12 Mg", 0, 11, N(1e12), "Błąd: zła wartość w kolumnie z masą ("},
@@ -454,16 +451,20 @@ TEST_F(KpoListSheet, ABadWorkbookStoresNothing)
         {"issue before card", 0, 9, D(2024, 1, 31),
          "Błąd: data wystawienia KPO nie może być wcześniejsza, niż data KPO. Wiersz: 4"},
         {"kind", 0, 2, T("Odbiór"), "Błąd: zła wartość w kolumnie \"Rodzaj KPO\". Wiersz: 4"},
-        {"id", 0, 1, T("A1"), "Błąd: zła wartość w kolumnie \"Identyfikator KPO\". Musi zawierać liczbę całkowitą. "
-                              "Wiersz: 4"},
-        {"repeated id", 0, 1, N(1), "Błąd: wartości w kolumnie \"Identyfikator KPO\" nie mogą się powtarzać. Wiersz: 4"},
+        {"id", 0, 1, T("A1"),
+         "Błąd: zła wartość w kolumnie \"Identyfikator KPO\". Musi zawierać liczbę całkowitą. "
+         "Wiersz: 4"},
+        {"repeated id", 0, 1, N(1),
+         "Błąd: wartości w kolumnie \"Identyfikator KPO\" nie mogą się powtarzać. Wiersz: 4"},
         {"waste code", 0, 10, T("15 01 99"), "Błąd: zła wartość w kolumnie z kodem odpadu (15 01 99). Wiersz: 4"},
         {"month", 0, 7, T("marz"), "Błąd: zła nazwa miesiąca. Wiersz: 4"},
-        {"flag", 0, 58, T("może"), "Błąd: zła wartośc w kolumnie \"Zatwierdzona\". Dopuszczalne wartości to \"tak\", "
-                                   "\"nie\" lub puste. Wiersz: 4"},
+        {"flag", 0, 58, T("może"),
+         "Błąd: zła wartośc w kolumnie \"Zatwierdzona\". Dopuszczalne wartości to \"tak\", "
+         "\"nie\" lub puste. Wiersz: 4"},
         {"contractor code", 0, 23, T("ABCDEF"), "Błąd: zbyt długi kod kontrahenta. Limit to 5 znaków. Wiersz: 4"},
-        {"two codes", 0, 23, T("NW2"), "Błąd: kontrahent o skróconej nazwie NOWA na importowanej liście ma dwa różne "
-                                       "kody NW1 oraz NW2. Wiersz: 4"},
+        {"two codes", 0, 23, T("NW2"),
+         "Błąd: kontrahent o skróconej nazwie NOWA na importowanej liście ma dwa różne "
+         "kody NW1 oraz NW2. Wiersz: 4"},
         {"part of a card not monthly", 2, 1, N(1),
          "Błąd: wprowadzono partię przekazania miesięcznego dla KPO o identyfikatorze. Wiersz: 2 (arkusz \"Partie "
          "przekazań\", kolumna A)."},
@@ -476,7 +477,8 @@ TEST_F(KpoListSheet, ABadWorkbookStoresNothing)
         } else {
             rows.parts.push_back({{1, N(1)}, {2, D(2024, 2, 3)}, {3, N(1.5)}});
         }
-        EXPECT_TRUE(Import(Workbook(rows)).startsWith(S(c.message))) << c.name << ": " << Import(Workbook(rows)).toStdString();
+        EXPECT_TRUE(Import(Workbook(rows)).startsWith(S(c.message)))
+            << c.name << ": " << Import(Workbook(rows)).toStdString();
         EXPECT_EQ(Cards(), 0) << c.name;
         EXPECT_EQ(Count(R"(SELECT COUNT(*) FROM "contrahent" WHERE "short_name"='NOWA')"), 0) << c.name;
     }

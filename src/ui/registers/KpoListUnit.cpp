@@ -191,9 +191,10 @@ TKpoListExchange &KpoListExchange()
         },
         [](const QString &file, int listKind, const QStringList &idLines) {
             if (ExportKpoListToXls(file, listKind, idLines))
-                OpenInShell(file);
+                KpoListExchange().OpenExported(file);
         },
         [](const QString &file, int listKind) { ImportKpoListFromXls(file, listKind); },
+        [](const QString &file) { OpenInShell(file); },
     };
     return exchange;
 }
