@@ -163,6 +163,12 @@ TEST_F(Osop1Print, TheFormOfTheYearWithTheKindsAndTheFee)
          {"Sprawozdanie OŚ-OP1", "za 2022 rok", "Tworzywa sztuczne", "4000", "recyklingu ogółem w %"})
         EXPECT_TRUE(page.contains(S(text))) << text << "\n" << page.toStdString();
     KeepFirstPage(shown.back(), QStringLiteral("osop1_2014"));
+    // The DOC form holds the preview's figures.
+    const QString doc = ExportedDocText(S("osop1_2014.rtf"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(S("\n")).toStdString();
+    EXPECT_FALSE(doc.contains(S("<<"))) << doc.toStdString();
+    for (const char *text : {"2022 rok", "Tworzywa sztuczne", "4000", "recyklingu og"})
+        EXPECT_TRUE(doc.contains(S(text))) << text << "\n" << doc.toStdString();
 }
 
 // Table 2 adds the received documents and the own records of the company's
@@ -299,6 +305,10 @@ TEST_F(Osop1Print, TheFormOf2013)
         EXPECT_TRUE(page.contains(S(text))) << text << "\n" << page.toStdString();
     EXPECT_FALSE(page.contains(S("recyklingu ogółem w %")));
     KeepFirstPage(shown.back(), QStringLiteral("osop1"));
+    const QString doc = ExportedDocText(S("osop1.rtf"));
+    EXPECT_FALSE(doc.contains(S("<<"))) << doc.toStdString();
+    for (const char *text : {"2013 rok", "Tabela 2. Rodzaj oraz masa", "2500", "1200", "Lubelskiego"})
+        EXPECT_TRUE(doc.contains(S(text))) << text << "\n" << doc.toStdString();
 }
 
 // Plant protection products (kinds 4 and 5) are settled as card kinds 2 and
