@@ -18,6 +18,7 @@
 #include "KeoDBUnit.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 #include "SpreadsheetReader.h"
 #include "WorkbookModel.h"
 #include "XlsxFileWriter.h"
@@ -322,6 +323,9 @@ public:
         AddSheet(model, kCarriersSheet, CarrierCaptions(), 1);
         AddSheet(model, kPartsSheet, PartCaptions(m_layout), 1);
         AddSheet(model, kZseieSheet, ZseieCaptions(), 1);
+        // Nothing ticked: the empty layout, a template to fill.
+        if (m_ids.isEmpty())
+            return model;
         TPooledQuery q;
         if (communal)
             CommunalCards(model, *q);
@@ -656,6 +660,7 @@ std::vector<int> KpoIdsOfLines(const QStringList &lines)
 
 TWorkbookModel KpoListWorkbook(int layout, const std::vector<int> &ids)
 {
+    SLOWDOWN_PROBE("KpoListWorkbook");
     return TKpoListExport(layout, ids).Build();
 }
 
@@ -1600,6 +1605,7 @@ QString CardKey(const TKpo &card, const QString &contrahent)
 
 QString ReadKpoListSheet(TSpreadsheetReader &reader, TKpoSheetImport &result)
 {
+    SLOWDOWN_PROBE("ReadKpoListSheet");
     result = TKpoSheetImport();
     const QString fault = TKpoSheetRun(reader, result).Run();
     if (!fault.isEmpty())
@@ -1637,6 +1643,7 @@ QStringList DuplicateImportedKpoNumbers(const TKpoSheetImport &import)
 
 QString StoreKpoSheetImport(TKpoSheetImport &import, bool skipDuplicates, const QString &fileLabel)
 {
+    SLOWDOWN_PROBE("StoreKpoSheetImport");
     const std::vector<bool> duplicate = DuplicateImportedKpos(import);
     if (!skipDuplicates && std::find(duplicate.begin(), duplicate.end(), true) != duplicate.end())
         throw EAppError(DuplicateImportedKpoNumbers(import)
