@@ -803,7 +803,7 @@ private:
             value = true;
             return true;
         }
-        return Fail(QStringLiteral("Błąd: zła wartośc w kolumnie \"") + name + kYesNoTail, column);
+        return Fail(QStringLiteral("Błąd: zła wartość w kolumnie \"") + name + kYesNoTail, column);
     }
     // A date: empty is none (and fails a period check), a cell that is no
     // date gives the format message.
@@ -1557,12 +1557,12 @@ private:
                     dry += part->dry_mass;
                 }
                 if (!SameMass(mass, card.mass))
-                    return Fail(QStringLiteral("Bład: dla KPO o identyfikatorze ") + id +
+                    return Fail(QStringLiteral("Błąd: dla KPO o identyfikatorze ") + id +
                                     QStringLiteral(" masa na KPO nie zgadza się z sumą mas wprowadzonych przekazań. "
                                                    "Wiersz: "),
                                 ccMass);
                 if (!SameMass(dry, card.dry_mass))
-                    return Fail(QStringLiteral("Bład: dla KPO o identyfikatorze ") + id +
+                    return Fail(QStringLiteral("Błąd: dla KPO o identyfikatorze ") + id +
                                     QStringLiteral(" sucha masa na KPO nie zgadza się z sumą suchej masy wprowadzonych "
                                                    "przekazań. Wiersz: "),
                                 ccDryMass);
@@ -1572,7 +1572,7 @@ private:
                 for (const TZseieElementPtr &line : imported.entry->zseie_elements)
                     mass += line->mass;
                 if (!SameMass(mass, card.mass))
-                    return Fail(QStringLiteral("Bład: dla KPO o identyfikatorze ") + id +
+                    return Fail(QStringLiteral("Błąd: dla KPO o identyfikatorze ") + id +
                                     QStringLiteral(" masa na KPO nie zgadza się z sumą wprowadzonych mas ZSEiE. "
                                                    "Wiersz: "),
                                 ccMass);

@@ -459,7 +459,7 @@ TEST_F(KpoListSheet, ABadWorkbookStoresNothing)
         {"waste code", 0, 10, T("15 01 99"), "Błąd: zła wartość w kolumnie z kodem odpadu (15 01 99). Wiersz: 4"},
         {"month", 0, 7, T("marz"), "Błąd: zła nazwa miesiąca. Wiersz: 4"},
         {"flag", 0, 58, T("może"),
-         "Błąd: zła wartośc w kolumnie \"Zatwierdzona\". Dopuszczalne wartości to \"tak\", "
+         "Błąd: zła wartość w kolumnie \"Zatwierdzona\". Dopuszczalne wartości to \"tak\", "
          "\"nie\" lub puste. Wiersz: 4"},
         {"contractor code", 0, 23, T("ABCDEF"), "Błąd: zbyt długi kod kontrahenta. Limit to 5 znaków. Wiersz: 4"},
         {"two codes", 0, 23, T("NW2"),
@@ -494,7 +494,7 @@ TEST_F(KpoListSheet, MassSumsAndShapeAreChecked)
     rows.cards[0].erase(6);
     rows.parts = {{{1, N(1)}, {2, D(2024, 2, 3)}, {3, N(1.0)}}};
     EXPECT_EQ(Import(Workbook(rows)),
-              S("Bład: dla KPO o identyfikatorze 1 masa na KPO nie zgadza się z sumą mas wprowadzonych przekazań. "
+              S("Błąd: dla KPO o identyfikatorze 1 masa na KPO nie zgadza się z sumą mas wprowadzonych przekazań. "
                 "Wiersz: 3 (arkusz \"Lista KPO\", kolumna K)."));
     rows.parts.push_back({{1, N(1)}, {2, D(2024, 2, 29)}, {3, N(0.5)}});
     rows.parts.push_back({{1, N(1)}, {2, D(2024, 3, 1)}, {3, N(0.5)}});
