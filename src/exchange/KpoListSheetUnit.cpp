@@ -794,6 +794,11 @@ private:
     }
     bool YesNo(int column, const QString &name, bool &value)
     {
+        return YesNoWith(column, QStringLiteral("Błąd: zła wartość w kolumnie \"") + name + kYesNoTail, value);
+    }
+    // The same with the whole message before the row.
+    bool YesNoWith(int column, const QString &message, bool &value)
+    {
         const QString text = Cell(column).toLower();
         if (text.isEmpty() || text == QLatin1String("nie")) {
             value = false;
@@ -803,7 +808,7 @@ private:
             value = true;
             return true;
         }
-        return Fail(QStringLiteral("Błąd: zła wartość w kolumnie \"") + name + kYesNoTail, column);
+        return Fail(message, column);
     }
     // A date: empty is none (and fails a period check), a cell that is no
     // date gives the format message.
@@ -1474,20 +1479,20 @@ private:
             const bool transfer = imported->entry->type == 7;
             bool flag = false;
             if (transfer && card->wastecode->code.text() == QLatin1String("16 06 01*")) {
-                if (!YesNo(6,
-                           QStringLiteral("Odpad stanowi akumulator\" w danych partii. Dopuszczalne wartości to "
-                                          "\"tak\", \"nie\" lub puste. Wiersz: ")
-                               .chopped(kYesNoTail.size()),
-                           flag))
+                if (!YesNoWith(
+                        6,
+                        QStringLiteral("Błąd: zła wartość w kolumnie \"Odpad stanowi akumulator\" w danych partii. "
+                                       "Dopuszczalne wartości to \"tak\", \"nie\" lub puste. Wiersz: "),
+                        flag))
                     return false;
                 part->car_battery = flag;
             }
             if (transfer && card->wastecode->battery) {
-                if (!YesNo(7,
-                           QStringLiteral("Bateria od właściciela\" w danych partii. Dopuszczalne wartości to "
-                                          "\"tak\", \"nie\" lub puste. Wiersz: ")
-                               .chopped(kYesNoTail.size()),
-                           flag))
+                if (!YesNoWith(
+                        7,
+                        QStringLiteral("Błąd: zła wartość w kolumnie \"Bateria od właściciela\" w danych partii. "
+                                       "Dopuszczalne wartości to \"tak\", \"nie\" lub puste. Wiersz: "),
+                        flag))
                     return false;
                 part->battery_from_owner = flag;
             }
@@ -1609,8 +1614,17 @@ QString ReadKpoListSheet(TSpreadsheetReader &reader, TKpoSheetImport &result)
     result = TKpoSheetImport();
     const QString fault = TKpoSheetRun(reader, result).Run();
     if (!fault.isEmpty())
-        result = TKpoSheetImport();
+        DiscardKpoSheetImport(result);
     return fault;
+}
+
+void DiscardKpoSheetImport(TKpoSheetImport &import)
+{
+    // The stored contractors are the program's cached beans: the departments
+    // the workbook gave them leave with it.
+    for (const TContrahentPtr &contrahent : import.grownContrahents)
+        std::erase_if(contrahent->departments, [](const TContrahentDepPtr &department) { return department->Id <= 0; });
+    import = TKpoSheetImport();
 }
 
 std::vector<bool> DuplicateImportedKpos(const TKpoSheetImport &import)
@@ -1677,7 +1691,7 @@ QString StoreKpoSheetImport(TKpoSheetImport &import, bool skipDuplicates, const 
                 card = NumberedKeoCardForDepartment(code, department);
             imported->entry->keo = card;
         }
-    RunInWriteTransaction([&] {
+    const auto write = [&] {
         TContrahentDB contrahentDb;
         for (const TContrahentPtr &contrahent : contrahents)
             contrahentDb.StoreContrahent(contrahent);
@@ -1689,7 +1703,13 @@ QString StoreKpoSheetImport(TKpoSheetImport &import, bool skipDuplicates, const 
             KeoDBInstance()->StoreKeo(card);
         for (TImportedKpo *imported : kept)
             DataDao()->StoreKeoElement(imported->entry);
-    });
+    };
+    try {
+        RunInWriteTransaction(write);
+    } catch (...) {
+        DiscardKpoSheetImport(import);
+        throw;
+    }
     for (const auto &[code, card] : madeCards)
         AppendBean(CachedList<TKeo>(clkKeoCards), card);
     if (!contrahents.empty())
@@ -1732,8 +1752,10 @@ void ImportKpoListFromXls(const QString &fileName, int layout)
         if (services.AskYesNo(QStringLiteral("Plik wczytany poprawnie, ale karty o numerach ") +
                               tagged.join(QStringLiteral(", ")) +
                               QStringLiteral(" są już zapisane lub powtarzają się w arkuszu. Czy pominąć je i zapisać "
-                                             "pozostałe KPO? Wybierz „Nie”, aby nie zapisywać niczego.")) != mrYes)
+                                             "pozostałe KPO? Wybierz „Nie”, aby nie zapisywać niczego.")) != mrYes) {
+            DiscardKpoSheetImport(import);
             return;
+        }
     }
     services.ShowInfo(StoreKpoSheetImport(import, true, fileName));
 }

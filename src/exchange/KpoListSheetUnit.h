@@ -53,6 +53,8 @@ struct TKpoSheetImport
 // department and period. Answers the first fault (then `result` is empty)
 // or an empty text. Changes nothing.
 QString ReadKpoListSheet(TSpreadsheetReader &reader, TKpoSheetImport &result);
+// Drops what was read: the departments it gave stored contractors go too.
+void DiscardKpoSheetImport(TKpoSheetImport &import);
 // Which imported cards a live card of the department and period already is
 // (same kind, number, date, month and contractor), or an earlier row of the
 // sheet: true at their places.

@@ -539,4 +539,33 @@ TEST_F(KpoListSheet, DuplicatesArePassedOverOrRefused)
     EXPECT_EQ(Cards(), 2);
 }
 
+// A stored contractor given a department by a workbook that is refused
+// keeps only its own departments: the cached bean the whole program holds
+// gains nothing.
+TEST_F(KpoListSheet, ARefusedWorkbookLeavesTheStoredContractorsAsTheyWere)
+{
+    Contrahent(S("'EKO-TRANS', 'Eko-Trans sp. z o.o.', 0, 'ET1', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                 "NULL, NULL, NULL"));
+    const QString voivodship = db.ScalarText(S(R"(SELECT "name" FROM "adm_voivodship" WHERE "id"=7)"));
+    TRows rows;
+    rows.cards = {CardRow(1, "KPO/1"), CardRow(2, "KPO/2")};
+    for (auto &row : rows.cards) {
+        row[20] = T("Eko-Trans sp. z o.o.");
+        row[21] = T("EKO-TRANS");
+        row[23] = T("ET1");
+        row[36] = T("NOWY");
+        row[42] = TCellValue::Text(voivodship);
+    }
+    rows.cards[1][11] = T("inf");
+    EXPECT_TRUE(Import(Workbook(rows)).startsWith(S("Błąd: zła wartość w kolumnie z masą (inf). Wiersz: 4")));
+    for (const TContrahentPtr &contrahent : CachedList<TContrahent>(clkContrahents))
+        for (const TContrahentDepPtr &department : contrahent->departments)
+            EXPECT_GT(department->Id, 0) << department->name.text().toStdString();
+    // Accepted, the department is stored once for both cards.
+    rows.cards[1][11] = N(2);
+    EXPECT_TRUE(Import(Workbook(rows)).startsWith(S("Dodano 2 KPO"))) << Import(Workbook(rows)).toStdString();
+    EXPECT_EQ(Count(R"(SELECT COUNT(*) FROM "contrah_dep" WHERE "name"='NOWY')"), 1);
+    EXPECT_EQ(Count(R"(SELECT COUNT(DISTINCT "contrah_dep_id") FROM "kpo" WHERE "deleted"=0)"), 1);
+}
+
 } // namespace
