@@ -35,8 +35,8 @@ constexpr int kCards = 10000;
 constexpr int kContrahents = 50;
 constexpr int kCompany = 199998;
 constexpr int kDepartment = 199999;
-constexpr double kImportBound = 2.2; // measured 1.79 (Debug, loaded machine)
-constexpr double kExportBound = 8.8; // measured 7.01 (Debug, loaded machine)
+constexpr double kImportBound = 1.6; // measured 1.34 to 1.51 (Release)
+constexpr double kExportBound = 5.0; // measured 4.40 (Release, quiet machine; 5.18 loaded)
 
 // The sample company's department in 2024, the lists the import reads.
 void UseSampleDepartment(TDataDaoImpl &dao)

@@ -660,12 +660,12 @@ std::vector<int> KpoIdsOfLines(const QStringList &lines)
 
 TWorkbookModel KpoListWorkbook(int layout, const std::vector<int> &ids)
 {
-    SLOWDOWN_PROBE("KpoListWorkbook");
     return TKpoListExport(layout, ids).Build();
 }
 
 void SaveKpoListSheet(const QString &fileName, int layout, const std::vector<int> &ids)
 {
+    SLOWDOWN_PROBE("SaveKpoListSheet");
     SaveWorkbookAsXlsx(KpoListWorkbook(layout, ids), fileName);
 }
 
