@@ -238,11 +238,6 @@ public:
     virtual void DeleteKpo(int cardId) = 0;
     virtual void MoveKpoEntriesToCard(const TKpo &card, int registerCardId) = 0;
     virtual void SetKpoCommitted(const TKpoList &cards, bool committed) = 0;
-    // The transfer-card list's spreadsheet exchange (list kind 1 "Ewidencja"
-    // or 2 "Komunalne"): the ticked cards' ids in lines of "-1,id,id,...", and
-    // the cards of a sheet made from such an export.
-    virtual void ExportKpoListToXls(const QString &fileName, int listKind, const QStringList &idLines) = 0;
-    virtual void ImportKpoFromXls(const QString &fileName, int listKind) = 0;
     virtual void SaveCar(const TCarPtr &car) = 0;
 
     // ------------------------------------------------ weighings, vehicle cards, vehicles, shipments

@@ -180,9 +180,6 @@ public:
     TAVORIN_FORWARD(General, void, DeleteKpo, (int cardId), cardId)
     TAVORIN_FORWARD(General, void, MoveKpoEntriesToCard, (const TKpo &card, int registerCardId), card, registerCardId)
     TAVORIN_FORWARD(General, void, SetKpoCommitted, (const TKpoList &cards, bool committed), cards, committed)
-    TAVORIN_FORWARD(General, void, ExportKpoListToXls,
-                    (const QString &fileName, int listKind, const QStringList &idLines), fileName, listKind, idLines)
-    TAVORIN_FORWARD(General, void, ImportKpoFromXls, (const QString &fileName, int listKind), fileName, listKind)
     TAVORIN_FORWARD(General, void, SaveCar, (const TCarPtr &car), car)
     TAVORIN_FORWARD(General, void, GetMonthWeights, (int month, TWeightList &result), month, result)
     TAVORIN_FORWARD(General, void, LoadWeight, (const TWeightPtr &weight), weight)

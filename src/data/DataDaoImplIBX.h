@@ -277,8 +277,6 @@ public:
     void MoveKpoEntriesToCard(const TKpo &card, int registerCardId);
     void SetKpoCommitted(const TKpoList &cards, bool committed);
     // Not built yet: both tell the user so.
-    void ExportKpoListToXls(const QString &fileName, int listKind, const QStringList &idLines);
-    void ImportKpoFromXls(const QString &fileName, int listKind);
 
     // The vehicle row, then (an update) its dismantling entries and its persons, in one write.
     void SaveCar(const TCarPtr &car);

@@ -182,16 +182,6 @@ void TDataDaoImplIBX::SetKpoCommitted(const TKpoList &cards, bool committed)
     });
 }
 
-void TDataDaoImplIBX::ExportKpoListToXls(const QString &, int, const QStringList &)
-{
-    throw EAppError(QStringLiteral("Eksport listy KPO do arkusza nie jest jeszcze dostępny."));
-}
-
-void TDataDaoImplIBX::ImportKpoFromXls(const QString &, int)
-{
-    throw EAppError(QStringLiteral("Import KPO z arkusza nie jest jeszcze dostępny."));
-}
-
 void TDataDaoImplIBX::GetKpoList(const TDepartment &department, const TPeriod &period, TKpoList &result)
 {
     struct TRow

@@ -5,6 +5,7 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansPackaging.h"
+#include "CardReportUtils.h"
 #include "DataUnit.h"
 #include "DocExportUnit.h"
 #include "ReportFormat.h"
@@ -104,7 +105,7 @@ void PrintOpakForm(TOpakReportParameter &parameter, IReportHost &host)
     TReportFlow flow(host);
     TReport &report = flow.Report();
     flow.LoadTemplate(QStringLiteral("opak%1").arg(form));
-    flow.SetDocTemplate(QStringLiteral("empty"));
+    flow.SetDocTemplate(QStringLiteral("opak%1.rtf").arg(form));
     auto rows = host.CreateClientDataSet();
     rows->AddField(QStringLiteral("label"), TReportFieldType::String, 40);
     for (const char *field : {"mass_single", "mass_multi", "mass", "mass_unlimited", "mass_element"})
@@ -120,6 +121,15 @@ void PrintOpakForm(TOpakReportParameter &parameter, IReportHost &host)
     report.SetDataSet(QStringLiteral("Rows"), rows);
     SetPackagingFormVariables(report, context);
     FillStandardReportVariables(report);
+    // The DOC form: the form's head in one row, then its lines.
+    auto head = host.CreateClientDataSet();
+    QVariantList values;
+    for (const char *name : {"um", "period_name", "company_name", "company_address", "regon"}) {
+        head->AddField(QLatin1String(name), TReportFieldType::String, 200);
+        values << report.Variable(QLatin1String(name)).toString();
+    }
+    head->AppendRow(values);
+    SetDocDataSets(host, {head, rows});
     flow.Output(QString(), false);
     flow.Finish();
 }

@@ -104,6 +104,7 @@ void BuildOsop1DataSets(const TPackOsop1ElementList &statement, TMemoryDataSet &
     for (const char *field : {"mass", "mass_multi", "mass_to_rec", "mass_rec", "mass_rec_all", "per_rec", "per_to_rec",
                               "charge", "surplus"})
         rows.AddField(QLatin1String(field), TReportFieldType::String, 20);
+    rows.AddField(QStringLiteral("lp"), TReportFieldType::Integer); // the line number of the DOC form
     for (const char *field : {"mass_to_rec", "mass_rec", "mass_rec_all", "per_rec", "per_to_rec", "per_rec_2",
                               "per_to_rec_2", "charge", "charge_2", "charge_all", "surplus"})
         totals.AddField(QLatin1String(field), TReportFieldType::String, 20);
@@ -113,7 +114,7 @@ void BuildOsop1DataSets(const TPackOsop1ElementList &statement, TMemoryDataSet &
         const TPackOsop1Element &e = *statement[i];
         rows.AppendRow({e.name, Osop1Number(e.mass), Osop1Number(e.massW), Osop1Number(e.massR),
                         Osop1Number(e.recoveryMass), Osop1Number(e.recoveryMass + e.massSur), Osop1Number(e.level),
-                        Osop1Number(e.toRecycle), Osop1Number(e.feeDue), Osop1Number(e.surplus)});
+                        Osop1Number(e.toRecycle), Osop1Number(e.feeDue), Osop1Number(e.surplus), int(i) + 1});
     }
     const TPackOsop1Element &t = *statement.back();
     totals.AppendRow({Osop1Number(t.massR), Osop1Number(t.recoveryMass), Osop1Number(t.recoveryMass + t.massSur),
@@ -131,7 +132,7 @@ void PrintOsop1Form(TOsop1ReportParameter &, IReportHost &host)
     TReportFlow flow(host);
     TReport &report = flow.Report();
     flow.LoadTemplate(Osop1ReportTemplate(year));
-    flow.SetDocTemplate(QStringLiteral("empty"));
+    flow.SetDocTemplate(Osop1ReportTemplate(year) + QStringLiteral(".rtf"));
     TPackOsop1ElementList statement;
     ConnectedDao().GetPackOsop1Elements(context.CurrentCompany->Id, context.CurrentPeriod, statement);
     auto rows = host.CreateClientDataSet();
@@ -169,13 +170,16 @@ void PrintOsop1Form(TOsop1ReportParameter &, IReportHost &host)
     SetPackagingFormVariables(report, context);
     report.SetVariable(QStringLiteral("preparer"), preparer);
     FillStandardReportVariables(report);
-    auto um = host.CreateClientDataSet();
-    um->AddField(QStringLiteral("um"), TReportFieldType::String, 30);
-    um->AppendRow({PackagingMarshalVoivodship(*context.CurrentCompany)});
-    const auto unopened = [&](const char *resource) {
-        return BoundResourceQuery(host, QLatin1String(resource), ids, false);
-    };
-    SetDocDataSets(host, {header, rows, totals, unopened("SQL_OSOP1_TABB_1"), unopened("SQL_OSOP1_TABB_2"), um});
+    // The DOC form: the head in one row, the kinds, the totals and table 2
+    // as the preview prints them.
+    auto head = host.CreateClientDataSet();
+    QVariantList values;
+    for (const char *name : {"um", "period_name", "company_name", "company_address", "nip", "regon", "preparer"}) {
+        head->AddField(QLatin1String(name), TReportFieldType::String, 250);
+        values << report.Variable(QLatin1String(name)).toString();
+    }
+    head->AppendRow(values);
+    SetDocDataSets(host, {head, rows, totals, methods});
     flow.Output(QString(), false);
     flow.Finish();
 }

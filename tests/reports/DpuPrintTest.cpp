@@ -127,6 +127,15 @@ TEST_F(DpuPrint, TheIncineratorsDocumentNamesTheCollectorAndTheWasteWithItsPlace
     // The monthly bag date prints as its month; the place table holds the ward only.
     EXPECT_EQ(text.count(S("Chorobowa")), 1) << text.toStdString();
     KeepFirstPage(shown[0], S("dpu"));
+    // The DOC form holds what the preview shows.
+    const QString doc = ExportedDocText(S("dpu.rtf"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(S("\n")).toStdString();
+    EXPECT_FALSE(doc.contains(S("<<"))) << doc.toStdString();
+    for (const QString &expected :
+         {S("12/2024"), S("Szpital Kliniczny im. Jana"), S("REGON: 431000111"), S("REGON: 431000222"), S("Ewa Lis"),
+          S("81 100 20 30"), S("KPO/7/2024"), S("KPO/8/2024"), S("0,2500"), S("0,1250"), S("2024-03-12"),
+          S("2024-03-20"), S("Chorobowa")})
+        EXPECT_TRUE(doc.contains(expected)) << expected.toStdString() << "\n" << doc.toStdString();
 }
 
 TEST_F(DpuPrint, TheCollectorsDocumentPrintsTheIncineratorsChosenPlace)

@@ -163,6 +163,12 @@ TEST_F(Osop1Print, TheFormOfTheYearWithTheKindsAndTheFee)
          {"Sprawozdanie OŚ-OP1", "za 2022 rok", "Tworzywa sztuczne", "4000", "recyklingu ogółem w %"})
         EXPECT_TRUE(page.contains(S(text))) << text << "\n" << page.toStdString();
     KeepFirstPage(shown.back(), QStringLiteral("osop1_2014"));
+    // The DOC form holds the preview's figures.
+    const QString doc = ExportedDocText(S("osop1_2014.rtf"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(S("\n")).toStdString();
+    EXPECT_FALSE(doc.contains(S("<<"))) << doc.toStdString();
+    for (const char *text : {"2022 rok", "Tworzywa sztuczne", "4000", "recyklingu og"})
+        EXPECT_TRUE(doc.contains(S(text))) << text << "\n" << doc.toStdString();
 }
 
 // Table 2 adds the received documents and the own records of the company's
@@ -249,6 +255,12 @@ TEST_F(Osop1Print, OpakFormLinesAndTheirPrintout)
     for (const char *text : {"WYTWORZONYCH OPAKOWAŃ", "za rok 2013", "Inne - ogółem", "0,500", "65,00"})
         EXPECT_TRUE(page.contains(S(text))) << text << "\n" << page.toStdString();
     KeepFirstPage(shown.back(), QStringLiteral("opak1"));
+    // The DOC form holds the preview's lines.
+    const QString doc = ExportedDocText(S("opak1.rtf"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(S("\n")).toStdString();
+    EXPECT_FALSE(doc.contains(S("<<"))) << doc.toStdString();
+    for (const char *text : {"za rok 2013", "Inne - og", "0,500", "65,00", "0,850", "0,150", "RAZEM"})
+        EXPECT_TRUE(doc.contains(S(text))) << text << "\n" << doc.toStdString();
 
     // Form 2 the packaging brought from abroad, form 3 that taken abroad (entry types 4 and 5).
     CardEntry(0, 5, 4, 120, 120, 0);
@@ -270,6 +282,10 @@ TEST_F(Osop1Print, OpakFormLinesAndTheirPrintout)
                                 ObjectTexts(document, S("Row3")).value(2)};
         EXPECT_EQ(glass.join(QLatin1Char('|')), c.glass[0] ? S(c.glass) : S("||")) << c.form;
         KeepFirstPage(document, QStringLiteral("opak%1").arg(c.form));
+        const QString doc = ExportedDocText(S("opak%1.rtf").arg(c.form));
+        EXPECT_FALSE(doc.contains(S("<<"))) << doc.toStdString();
+        if (c.glass[0])
+            EXPECT_TRUE(doc.contains(S("0,120")) && doc.contains(S("0,200"))) << doc.toStdString();
     }
 }
 
@@ -289,6 +305,10 @@ TEST_F(Osop1Print, TheFormOf2013)
         EXPECT_TRUE(page.contains(S(text))) << text << "\n" << page.toStdString();
     EXPECT_FALSE(page.contains(S("recyklingu ogółem w %")));
     KeepFirstPage(shown.back(), QStringLiteral("osop1"));
+    const QString doc = ExportedDocText(S("osop1.rtf"));
+    EXPECT_FALSE(doc.contains(S("<<"))) << doc.toStdString();
+    for (const char *text : {"2013 rok", "Tabela 2. Rodzaj oraz masa", "2500", "1200", "Lubelskiego"})
+        EXPECT_TRUE(doc.contains(S(text))) << text << "\n" << doc.toStdString();
 }
 
 // Plant protection products (kinds 4 and 5) are settled as card kinds 2 and

@@ -7,9 +7,12 @@
 #include "DecisionBAUnit.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
+#include "PermitWasteCodesSheetUnit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -26,6 +29,15 @@ TDecisionElementList ExpandContrahentGroup(const TDecisionElement &element)
         elements.push_back(added);
     }
     return elements;
+}
+
+std::function<QString()> &PermitCodesFileChooser()
+{
+    static std::function<QString()> chooser = [] {
+        return QFileDialog::getOpenFileName(nullptr, QStringLiteral("Import kodów odpadów"), {},
+                                            QStringLiteral("Arkusze (*.xlsx *.xls)"));
+    };
+    return chooser;
 }
 
 // ================================================================ permit (frame 121)
@@ -82,6 +94,13 @@ TContrahentDecisionFrame::TContrahentDecisionFrame()
                 },
                 [this] { CheckModified(); });
         });
+    ExcelImportBtn = new QPushButton(QStringLiteral("Import"), CodeGrid);
+    ExcelImportBtn->setToolTip(QStringLiteral("Umożliwia import z pliku Excela, w którym lista importowanych kodów "
+                                              "znajduje się w pierwszej kolumnie."));
+    if (auto *buttons = CodeGrid->findChild<QHBoxLayout *>())
+        buttons->insertWidget(buttons->indexOf(CodeGrid->DeleteBtn) + 1, ExcelImportBtn);
+    QObject::connect(ExcelImportBtn, &QPushButton::clicked, CodeGrid,
+                     [this] { RunButtonHandler([this] { ExcelImportBtnClick(); }); });
     // "Dodaj": the chooser, then the code's editor in its place.
     QObject::disconnect(CodeGrid->AddBtn, nullptr, nullptr, nullptr);
     QObject::connect(CodeGrid->AddBtn, &QPushButton::clicked, CodeGrid, [this] {
@@ -95,6 +114,44 @@ TContrahentDecisionFrame::TContrahentDecisionFrame()
             });
         });
     });
+}
+
+void TContrahentDecisionFrame::ExcelImportBtnClick()
+{
+    const QString file = PermitCodesFileChooser()();
+    if (file.isEmpty())
+        return;
+    TDecisionElementList read;
+    const QString result = ReadPermitWasteCodesFromXls(file, read);
+    if (result != QLatin1String("ok")) {
+        MainServices().ShowInfo(result);
+        return;
+    }
+    // A code the permit lists already (a removed one too) is not added again.
+    int added = 0;
+    for (const TDecisionElementPtr &element : read) {
+        bool listed = false;
+        for (const TBeanPtr &held : CodeGrid->Elements) {
+            const auto &code = static_cast<const TDecisionElement &>(*held).wastecode;
+            listed = listed || (code && code->Id == element->wastecode->Id);
+        }
+        if (listed)
+            continue;
+        element->Id = NextTempBeanId(CodeGrid->Elements);
+        element->decision_id = Bean() ? Bean()->Id : 0;
+        element->Modified = true;
+        CodeGrid->Elements.push_back(element);
+        ++added;
+    }
+    if (added > 0) {
+        CodeGrid->Changed = true;
+        CodeGrid->Refill();
+        CheckModified();
+    }
+    MainServices().ShowInfo(added == 0   ? QStringLiteral("We wskazanym pliku nie znaleziono nowych kodów odpadów")
+                            : added == 1 ? QStringLiteral("Dodano jeden kod odpadu")
+                            : added < 5  ? QStringLiteral("Dodano %1 kody odpadów").arg(added)
+                                         : QStringLiteral("Dodano %1 kodów odpadów").arg(added));
 }
 
 void TContrahentDecisionFrame::ResetFrame()

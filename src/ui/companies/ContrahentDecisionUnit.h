@@ -5,11 +5,19 @@
 
 #include "DecisionUnit.h"
 
+// The workbook the permit's "Import" reads (the open-file dialog; empty:
+// none chosen).
+std::function<QString()> &PermitCodesFileChooser();
+
 class TContrahentDecisionFrame : public TPermitEditFrame
 {
 public:
     TContrahentDecisionFrame();
     TElementGrid *CodeGrid = nullptr;
+    QPushButton *ExcelImportBtn = nullptr;
+
+    // Adds the codes of a workbook's first column that the permit lacks.
+    void ExcelImportBtnClick();
 
     void ResetFrame() override;
 };

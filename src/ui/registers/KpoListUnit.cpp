@@ -19,6 +19,7 @@
 #include "KeoBFUnit.h"
 #include "KpoAddUnit.h"
 #include "KpoListParts.h"
+#include "KpoListSheetUnit.h"
 #include "NumberFromToEditLinkUnit.h"
 #include "PrintKpoReportUnit.h"
 #include "PrintReportUnit.h"
@@ -189,9 +190,11 @@ TKpoListExchange &KpoListExchange()
             ExportGridsToSpreadsheet({sheet}, file, QStringLiteral("lista_kpo.xls"), false);
         },
         [](const QString &file, int listKind, const QStringList &idLines) {
-            DataDao()->ExportKpoListToXls(file, listKind, idLines);
+            if (ExportKpoListToXls(file, listKind, idLines))
+                KpoListExchange().OpenExported(file);
         },
-        [](const QString &file, int listKind) { DataDao()->ImportKpoFromXls(file, listKind); },
+        [](const QString &file, int listKind) { ImportKpoListFromXls(file, listKind); },
+        [](const QString &file) { OpenInShell(file); },
     };
     return exchange;
 }

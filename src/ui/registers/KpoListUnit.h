@@ -55,6 +55,8 @@ struct TKpoListExchange
     std::function<void(const TBeanGrid &grid, int selectionColumn, const QString &file)> ExportGrid;
     std::function<void(const QString &file, int listKind, const QStringList &idLines)> ExportIds;
     std::function<void(const QString &file, int listKind)> Import;
+    // Shows a workbook the export wrote.
+    std::function<void(const QString &file)> OpenExported;
 };
 TKpoListExchange &KpoListExchange();
 

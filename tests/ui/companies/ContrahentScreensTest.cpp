@@ -12,6 +12,8 @@
 #include "DataUtils.h"
 #include "DialogCodes.h"
 #include "GridUtils.h"
+#include "WorkbookModel.h"
+#include "XlsxFileWriter.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -346,6 +349,77 @@ TEST_F(ContrahentScreens, ASheetIsImportedFromTheList)
     const int id = int(StoredNumber(QStringLiteral(R"(SELECT "id" FROM "contrahent" WHERE "code"='00010')")));
     EXPECT_GT(GridRowOfId(*list->BeanGrid, id), 0);
     ContrahentSheetFileChooser() = dialog;
+}
+
+// The permit's "Import" adds the codes of a workbook's first column that the
+// permit lacks; a sheet with a bad row adds none of its codes.
+TEST_F(ContrahentScreens, PermitCodesAreImportedFromAWorkbook)
+{
+    LogIn();
+    QTemporaryDir folder;
+    // Column A from row 1; a text in column B holds a row whose A is blank.
+    const auto sheet = [&](const QString &name, const QList<std::pair<QString, QString>> &rows) {
+        TWorkbookModel model;
+        model.sheets.resize(1);
+        model.sheets[0].name = QStringLiteral("Kody");
+        for (int r = 0; r < rows.size(); ++r)
+            for (const auto &[column, text] : {std::pair{1, rows[r].first}, std::pair{2, rows[r].second}})
+                if (!text.isEmpty()) {
+                    TModelCell &cell = model.sheets[0].At(r + 1, column);
+                    cell.kind = TSheetCellKind::Text;
+                    cell.text = text;
+                }
+        const QString file = folder.filePath(name);
+        SaveWorkbookAsXlsx(model, file);
+        return file;
+    };
+    QString chosen;
+    const auto dialog = PermitCodesFileChooser();
+    PermitCodesFileChooser() = [&] { return chosen; };
+    TContrahentListFrame *list = OpenList();
+    TContrahentFrame *editor = OpenEditor(*list, kMpo);
+    ASSERT_NE(editor, nullptr);
+    QTest::mouseClick(editor->DecisionGrid->AddBtn, Qt::LeftButton);
+    auto *permit = TopFrameAs<TContrahentDecisionFrame>();
+    ASSERT_NE(permit, nullptr);
+    QTest::keyClicks(permit->SignEdit, QStringLiteral("OS.6233.13.2024"));
+    permit->Pager->setCurrentIndex(1);
+
+    struct TCase
+    {
+        const char *name;
+        QList<std::pair<QString, QString>> rows;
+        QString told;
+        int codes;
+    };
+    const TCase cases[] = {
+        {"blank row",
+         {{"15 01 01", ""}, {"15 01 02", ""}, {"", "uwaga"}},
+         QStringLiteral("Błąd: zła wartość w kolumnie kod odpadu. Wiersz: 3"),
+         0},
+        {"ex code", {{"ex 15 01 01", ""}}, QStringLiteral("Błąd: zła wartość w kolumnie kod odpadu. Wiersz: 1"), 0},
+        {"group", {{"15 01", ""}}, QStringLiteral("Błąd: zła wartość w kolumnie kod odpadu. Wiersz: 1"), 0},
+        {"codes", {{"15 01 01", ""}, {"15 01 02", ""}, {"15 01 01", ""}}, QStringLiteral("Dodano 2 kody odpadów"), 2},
+        {"known codes",
+         {{"15 01 02", ""}},
+         QStringLiteral("We wskazanym pliku nie znaleziono nowych kodów odpadów"),
+         2},
+    };
+    for (const TCase &c : cases) {
+        chosen = sheet(QStringLiteral("kody.xlsx"), c.rows);
+        messages.clear();
+        QTest::mouseClick(permit->ExcelImportBtn, Qt::LeftButton);
+        EXPECT_TRUE(Told(c.told)) << c.name << ": " << messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(int(permit->CodeGrid->ShownElements().size()), c.codes) << c.name;
+    }
+    QTest::mouseClick(permit->SaveBeanBtn, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TContrahentFrame>(), editor);
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(Stored(QStringLiteral(R"(SELECT LIST(w."code", ',') FROM "decision_element" AS e JOIN "wastecode" AS w )"
+                                    R"(ON w."id"=e."wastecode_id" JOIN "decision" AS d ON d."id"=e."decision_id" )"
+                                    R"(WHERE d."sign"='OS.6233.13.2024' AND e."deleted"=0)")),
+              QStringLiteral("15 01 01,15 01 02"));
+    PermitCodesFileChooser() = dialog;
 }
 
 } // namespace

@@ -8,7 +8,10 @@
 #include "KpoAddUnit.h"
 #include "WasteCodeChoiseUnit.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -425,26 +428,52 @@ TEST_F(KpoList, TheExportWritesTheGridOfAllCardsAndTheIdsOfTheTickedOnes)
     EXPECT_EQ(lines[0].split(QLatin1Char(','))[1].toInt(), list->Beans.front()->Id);
 }
 
-TEST_F(KpoList, TheImportIsOfferedForTheRegisterAndCommunalListsAndToldNotYetAvailable)
+// The user ticks cards of "Ewidencja", exports them with the list's button,
+// and imports the workbook back: the cards stored already are passed over
+// when the user agrees; deleted, they come back from the workbook.
+TEST_F(KpoList, TheTickedCardsGoToAWorkbookAndComeBackFromIt)
 {
-    KpoListExchange().OpenFile = [] { return S("/tmp/lista_kpo.xlsx"); };
-    KpoListExchange().SaveFile = [](const QString &name) { return S("/tmp/") + name; };
+    QTemporaryDir folder;
+    const QString file = folder.filePath(S("lista_kpo.xlsx"));
+    QStringList opened;
+    KpoListExchange().SaveFile = [&](const QString &) { return file; };
+    KpoListExchange().OpenFile = [&] { return file; };
+    KpoListExchange().OpenExported = [&](const QString &name) { opened << name; };
     StartIn(2017);
     TKpoListFrame *list = OpenKpoList();
     ASSERT_NE(list, nullptr);
     list->ImportKpoListBtn->click();
     EXPECT_EQ(LastMessage(), "Import jest dostępny dla wybranej listy KPO \"Ewidencja\" lub \"Komunalne\"");
-    ChooseListKind(*list, S("Komunalne"));
-    messages.clear();
-    list->ImportKpoListBtn->click();
-    ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages[0].contains(S("Importu KPO należy dokonać na szablonie")));
-    EXPECT_EQ(LastMessage(), "Import KPO z arkusza nie jest jeszcze dostępny.");
     ChooseListKind(*list, S("Ewidencja"));
     Tick(*list, Transfer);
+    Tick(*list, Monthly);
+    QTest::mouseClick(list->ExcelExportBtn, Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList{file});
+    ASSERT_TRUE(QFileInfo::exists(file));
+    const QString before = CommittedText(S(R"(SELECT LIST("number" || ':' || "mass", ',') FROM (SELECT "number", )"
+                                           R"("mass" FROM "kpo" WHERE "id" IN (%1, %2) ORDER BY "number"))")
+                                             .arg(Transfer)
+                                             .arg(Monthly));
+
+    // Imported at once, both cards are the period's already.
     messages.clear();
-    list->ExcelExportBtn->click();
-    EXPECT_EQ(LastMessage(), "Eksport listy KPO do arkusza nie jest jeszcze dostępny.");
+    answers = {mrOk, mrYes}; // the template note, then "pass them over"
+    QTest::mouseClick(list->ImportKpoListBtn, Qt::LeftButton);
+    EXPECT_TRUE(messages[0].contains(S("Importu KPO należy dokonać na szablonie")));
+    EXPECT_TRUE(LastMessage().startsWith(S("Dodano 0 KPO, pominięto 2 KPO"))) << LastMessage().toStdString();
+
+    // Deleted, they come back with their numbers and masses.
+    Execute({S(R"(UPDATE "kpo" SET "deleted"=-1 WHERE "id" IN (%1, %2))").arg(Transfer).arg(Monthly)});
+    messages.clear();
+    QTest::mouseClick(list->ImportKpoListBtn, Qt::LeftButton);
+    EXPECT_TRUE(LastMessage().startsWith(S("Dodano 2 KPO"))) << LastMessage().toStdString();
+    EXPECT_EQ(CommittedText(S(R"(SELECT LIST("number" || ':' || "mass", ',') FROM (SELECT "number", "mass" FROM )"
+                              R"("kpo" WHERE "deleted"=0 AND "id" NOT IN (%1, %2) AND "number" IN (SELECT "number" )"
+                              R"(FROM "kpo" WHERE "id" IN (%1, %2)) ORDER BY "number"))")
+                                .arg(Transfer)
+                                .arg(Monthly)),
+              before);
+    EXPECT_EQ(ShownIds(*list).size(), 9);
 }
 
 TEST_F(KpoList, ACardIsIssuedOnlyFromTheRegisterList)

@@ -58,6 +58,19 @@ TAddScene kpoList{QStringLiteral("kpo-list"), [](TMainForm &form) {
                       }
                   }};
 
+// The register list with two cards ticked for "Eksport"; "Import" reads
+// such a workbook back.
+TAddScene kpoListRegister{QStringLiteral("kpo-list-register"), [](TMainForm &form) {
+                              TKpoListFrame *list = OpenKpoList(form);
+                              if (!list)
+                                  return;
+                              list->FKpoListType->setCurrentIndex(
+                                  list->FKpoListType->findText(QStringLiteral("Ewidencja")));
+                              list->ApplyListKind();
+                              for (int id : {262201, 262203})
+                                  list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, id), list->SelectionColumn);
+                          }};
+
 TAddScene kpoCard{QStringLiteral("kpo-card"), [](TMainForm &form) {
                       if (TKpoListFrame *list = OpenKpoList(form)) {
                           SelectRow(*list, 262203);

@@ -1,0 +1,253 @@
+// The transfer-card list's workbook: the import of 10 000 cards (the
+// workbook read, checked and stored in one write) against the bare client
+// replaying the statements the import sent (StatementReplay.h) on a fresh
+// copy of the same database, and the export of the same 10 000 cards against
+// libxlsxwriter alone writing the same cells. Each side times its own work,
+// the two in turns; the bounds hold the median of the rounds' ratios. The
+// program exits with 1 when one misses.
+
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansTransfers.h"
+#include "BenchBounds.h"
+#include "CompanyServicesUnit.h"
+#include "ContrahentBFUnit.h"
+#include "DataDaoImpl.h"
+#include "DataServicesUnit.h"
+#include "DataUnit.h"
+#include "HeapTuning.h"
+#include "KpoListSheetUnit.h"
+#include "SpreadsheetReader.h"
+#include "StatementReplay.h"
+#include "TestDb.h"
+#include "WorkbookModel.h"
+#include "XlsxFileWriter.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <xlsxwriter.h>
+
+namespace {
+
+constexpr int kCards = 10000;
+constexpr int kContrahents = 50;
+constexpr int kCompany = 199998;
+constexpr int kDepartment = 199999;
+constexpr double kImportBound = 1.6; // measured 1.34 to 1.51 (Release)
+constexpr double kExportBound = 5.0; // measured 4.40 (Release, quiet machine; 5.18 loaded)
+
+// The sample company's department in 2024, the lists the import reads.
+void UseSampleDepartment(TDataDaoImpl &dao)
+{
+    ClearCachedLists();
+    auto company = std::make_shared<TCompany>();
+    company->Id = kCompany;
+    auto department = std::make_shared<TDepartment>();
+    department->Id = kDepartment;
+    department->company = company;
+    TPeriodList periods;
+    dao.LoadPeriods(periods);
+    TPeriodPtr year;
+    for (const TPeriodPtr &period : periods)
+        if (period->period_name == QLatin1String("2024"))
+            year = period;
+    WorkingContext() = TWorkingContext{company, department, year, 0};
+    AttachDataServices(dao);
+    dao.GetWasteCodes(CachedWasteCodeList());
+    dao.GetZseieCategories(CachedZseieList());
+    dao.GetVoivodships(CachedVoivodshipList());
+}
+
+void LeaveSampleDepartment()
+{
+    DetachDataServices();
+    ClearCachedLists();
+    WorkingContext() = TWorkingContext{};
+}
+
+// 10 000 transfers of 2024 to 50 contractors new to the company, every
+// tenth a monthly card of two parts.
+QString WriteWorkbook(const QString &folder)
+{
+    TWorkbookModel model = KpoListWorkbook(kKpoSheetRegister, {});
+    TSheetModel &cards = model.sheets[0];
+    TSheetModel &parts = model.sheets[2];
+    const auto text = [](TSheetModel &sheet, int row, int column, const QString &value) {
+        TModelCell &cell = sheet.At(row, column);
+        cell.kind = TSheetCellKind::Text;
+        cell.text = value;
+    };
+    const auto number = [](TSheetModel &sheet, int row, int column, double value, TSheetCellKind kind) {
+        TModelCell &cell = sheet.At(row, column);
+        cell.kind = kind;
+        cell.number = value;
+    };
+    int partRow = 2;
+    for (int n = 1; n <= kCards; ++n) {
+        const int row = n + 2;
+        const QDate date = QDate(2024, 1, 1).addDays(n % 360);
+        number(cards, row, 1, n, TSheetCellKind::Number);
+        text(cards, row, 2, QStringLiteral("Przekazanie"));
+        text(cards, row, 3, QStringLiteral("KPO/%1/2024").arg(n));
+        text(cards, row, 10, QStringLiteral("15 01 01"));
+        number(cards, row, 11, 1.5, TSheetCellKind::Number);
+        text(cards, row, 18, QStringLiteral("własny"));
+        const int firm = n % kContrahents + 1;
+        text(cards, row, 20, QStringLiteral("Firma %1 Sp. z o.o.").arg(firm));
+        text(cards, row, 21, QStringLiteral("FIRMA%1").arg(firm));
+        text(cards, row, 22, QStringLiteral("firma"));
+        text(cards, row, 23, QStringLiteral("F%1").arg(firm));
+        text(cards, row, 25, QStringLiteral("Poznań"));
+        if (n % 10 == 0) {
+            text(cards, row, 7, QStringLiteral("styczeń"));
+            for (const int day : {3, 17}) {
+                number(parts, partRow, 1, n, TSheetCellKind::Number);
+                number(parts, partRow, 2, DateTimeToSerial(QDate(2024, 1, day).startOfDay()), TSheetCellKind::Date);
+                number(parts, partRow, 3, 0.75, TSheetCellKind::Number);
+                ++partRow;
+            }
+        } else {
+            number(cards, row, 6, DateTimeToSerial(date.startOfDay()), TSheetCellKind::Date);
+        }
+    }
+    const QString file = folder + QStringLiteral("/lista_kpo.xlsx");
+    SaveWorkbookAsXlsx(model, file);
+    return file;
+}
+
+// One import on a fresh database (untimed); its time. With `recording`, the
+// statements it sent.
+TRunTimes ImportOnce(benchmark::State &state, const QString &file, TRecording *recording = nullptr)
+{
+    TTestDb db(TDbMode::Embedded, TDatabaseTemplate::UpgradedAsBuilt());
+    UseSampleDepartment(db.Dao());
+    QString report;
+    const TRunTimes times = TimeRun([&] {
+        const std::unique_ptr<TSpreadsheetReader> reader = OpenSpreadsheet(file);
+        TKpoSheetImport import;
+        report = ReadKpoListSheet(*reader, import);
+        if (!report.isEmpty())
+            return;
+        const auto store = [&] { report = StoreKpoSheetImport(import, true, QStringLiteral("lista_kpo.xlsx")); };
+        if (recording)
+            *recording = RecordStatements(store);
+        else
+            store();
+    });
+    if (!report.startsWith(QStringLiteral("Dodano %1 KPO").arg(kCards)))
+        state.SkipWithError(report.toStdString().c_str());
+    LeaveSampleDepartment();
+    return times;
+}
+
+void BM_ImportAgainstBareInserts(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString file = WriteWorkbook(folder.path());
+    TRecording recording;
+    ImportOnce(state, file, &recording);
+    RunPairedRounds(
+        state, [&] { return ImportOnce(state, file); },
+        [&] {
+            TTestDb db(TDbMode::Embedded, TDatabaseTemplate::UpgradedAsBuilt());
+            TStatementReplay replay(db.Connection(), recording);
+            return TimeRun([&] { replay.RunAll(); });
+        });
+}
+
+// The cells of a workbook as libxlsxwriter takes them.
+struct TBareCell
+{
+    int sheet, row, column;
+    bool isText;
+    double number;
+    QByteArray text;
+};
+
+bool BareWrite(const std::vector<TBareCell> &cells, const QStringList &sheets, const QByteArray &fileName)
+{
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook *workbook = workbook_new_opt(fileName.constData(), &options);
+    std::vector<lxw_worksheet *> worksheets;
+    for (const QString &name : sheets)
+        worksheets.push_back(workbook_add_worksheet(workbook, name.toUtf8().constData()));
+    lxw_format *date = workbook_add_format(workbook);
+    format_set_num_format(date, "dd.mm.yyyy");
+    for (const TBareCell &cell : cells) {
+        lxw_worksheet *sheet = worksheets[std::size_t(cell.sheet)];
+        if (cell.isText)
+            worksheet_write_string(sheet, lxw_row_t(cell.row - 1), lxw_col_t(cell.column - 1), cell.text.constData(),
+                                   nullptr);
+        else
+            worksheet_write_number(sheet, lxw_row_t(cell.row - 1), lxw_col_t(cell.column - 1), cell.number, nullptr);
+    }
+    return workbook_close(workbook) == LXW_NO_ERROR;
+}
+
+void BM_ExportAgainstBareWriter(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString workbook = WriteWorkbook(folder.path());
+    TTestDb db(TDbMode::Embedded, TDatabaseTemplate::UpgradedAsBuilt());
+    UseSampleDepartment(db.Dao());
+    {
+        const std::unique_ptr<TSpreadsheetReader> reader = OpenSpreadsheet(workbook);
+        TKpoSheetImport import;
+        if (const QString fault = ReadKpoListSheet(*reader, import); !fault.isEmpty()) {
+            state.SkipWithError(fault.toStdString().c_str());
+            return;
+        }
+        StoreKpoSheetImport(import, true, QStringLiteral("lista_kpo.xlsx"));
+    }
+    std::vector<int> ids;
+    for (const TKpoPtr &card : CachedList<TKpo>(clkKpos))
+        ids.push_back(card->Id);
+    // The same cells for the bare writer, taken out untimed.
+    const TWorkbookModel model = KpoListWorkbook(kKpoSheetRegister, ids);
+    std::vector<TBareCell> cells;
+    QStringList sheets;
+    for (int s = 0; s < int(model.sheets.size()); ++s) {
+        const TSheetModel &sheet = model.sheets[std::size_t(s)];
+        sheets << sheet.name;
+        for (int r = 1; r <= sheet.RowCount(); ++r)
+            for (int c = 1; c <= int(sheet.Row(r).size()); ++c) {
+                const TModelCell &cell = sheet.Row(r)[std::size_t(c - 1)];
+                if (cell.kind == TSheetCellKind::Empty)
+                    continue;
+                cells.push_back({s, r, c, cell.kind == TSheetCellKind::Text, cell.number, cell.text.toUtf8()});
+            }
+    }
+    const QString exported = folder.filePath(QStringLiteral("eksport.xlsx"));
+    const QByteArray bare = folder.filePath(QStringLiteral("bare.xlsx")).toLocal8Bit();
+    RunPairedRounds(
+        state, [&] { return TimeRun([&] { SaveKpoListSheet(exported, kKpoSheetRegister, ids); }); },
+        [&] { return TimeRun([&] { benchmark::DoNotOptimize(BareWrite(cells, sheets, bare)); }); });
+    if (ids.size() != std::size_t(kCards))
+        state.SkipWithError("the cards were not stored");
+    LeaveSampleDepartment();
+}
+
+BENCHMARK(BM_ImportAgainstBareInserts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_ExportAgainstBareWriter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // As the program starts.
+    KeepFreedHeapMemory();
+    QCoreApplication app(argc, argv);
+    PrepareTestEngine();
+    InstallCompanyServices();
+    InstallContrahentServices();
+    TBenchBounds bounds;
+    RunBenchmarks(argc, argv, bounds);
+    bounds.CheckRatio("import of 10 000 cards against the bare inserts [ratio]", "BM_ImportAgainstBareInserts",
+                      kImportBound);
+    bounds.CheckRatio("export of 10 000 cards against libxlsxwriter alone [ratio]", "BM_ExportAgainstBareWriter",
+                      kExportBound);
+    return bounds.ExitCode();
+}

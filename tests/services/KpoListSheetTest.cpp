@@ -1,0 +1,571 @@
+#include "../data/BasicsFixture.h"
+
+#include "ApplicationSettingsUnit.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansRegisters.h"
+#include "BeansTransfers.h"
+#include "CompanyServicesUnit.h"
+#include "ContrahentBFUnit.h"
+#include "DataServicesUnit.h"
+#include "KpoListSheetUnit.h"
+#include "MainServicesUnit.h"
+#include "SpreadsheetReader.h"
+#include "TestText.h"
+#include "WorkbookModel.h"
+#include "XlsxFileWriter.h"
+
+#include <QMap>
+#include <QTemporaryDir>
+
+namespace {
+
+// Every column of a transfer card the register layout carries, with its
+// entry, contractor, contractor's department, carriers, partial transfers
+// and equipment lines, by values (names, not ids), as one text.
+const char *const kCardColumns =
+    R"(SELECT kpo."kpo_origin" || '|' || kpo."kpo_type" || '|' || COALESCE(kpo."number", '') || '|' || )"
+    R"(COALESCE(kpo."own_number", '') || '|' || kpo."no_obligation" || '|' || CAST(kpo."date" AS DATE) || '|' || )"
+    R"(kpo."monthly" || '|' || COALESCE(kpo."month", '') || '|' || kpo."print_sum" || '|' || )"
+    R"(COALESCE(CAST(kpo."signature_date" AS DATE), '') || '|' || w."code" || '|' || kpo."mass" || '|' || )"
+    R"(kpo."dry_mass" || '|' || kpo."receipt" || '|' || kpo."dpu_receipt" || '|' || kpo."car_battery" || '|' || )"
+    R"(kpo."battery_from_owner" || '|' || kpo."transport_type" || '|' || COALESCE(kpo."car_number", '') || '|' || )"
+    R"(COALESCE(kpo."car_number_names", '') || '|' || kpo."zseie" || '|' || kpo."custom_owner" || '|' || )"
+    R"(COALESCE(kpo."custom_owner_address", '') || '|' || COALESCE(kpo."comment", '') || '|' || )"
+    R"(kpo."print_comment" || '|' || kpo."commited" || '|' || )"
+    // the contractor
+    R"(COALESCE(c."short_name" || '/' || COALESCE(c."longname", '') || '/' || c."kind" || '/' || )"
+    R"(COALESCE(c."code", '') || '/' || COALESCE(c."postal_code", '') || '/' || COALESCE(c."city", '') || '/' || )"
+    R"(COALESCE(c."street", '') || '/' || COALESCE(c."house_nr", '') || '/' || COALESCE(c."flat_nr", '') || '/' || )"
+    R"(COALESCE(c."nip", '') || '/' || COALESCE(c."regon", '') || '/' || COALESCE(c."phone", '') || '/' || )"
+    R"(COALESCE(c."fax", '') || '/' || COALESCE(c."email", '') || '/' || COALESCE(c."foreign_address", ''), '-') )"
+    R"(|| '|' || )"
+    // its department
+    R"(COALESCE(c_d."name" || '/' || COALESCE(c_d."longname", '') || '/' || COALESCE(c_d."postal_code", '') || )"
+    R"('/' || COALESCE(c_d."city", '') || '/' || COALESCE(c_d."street", '') || '/' || )"
+    R"(COALESCE(c_d."house_nr", '') || '/' || COALESCE(c_d."flat_nr", '') || '/' || )"
+    R"(COALESCE(c_d."voivodship_id", 0) || '/' || COALESCE(c_d."poviat_id", 0) || '/' || )"
+    R"(COALESCE(c_d."commune_id", 0), '-') || '|' || )"
+    // the entry
+    R"(k_e."type" || '|' || k_e."purpose" || '|' || k_e."pgo" || '|' || COALESCE(k_e."pgo_voivodship_id", 0) || )"
+    R"('/' || COALESCE(k_e."pgo_poviat_id", 0) || '/' || COALESCE(k_e."pgo_commune_id", 0) || '|' || )"
+    R"(COALESCE(k_e."decree_id", 0) || '/' || COALESCE(k_e."recycling_method_id", 0) || '|' || COALESCE(k_e."given_mass", 0) || '|' || )"
+    R"(COALESCE(k_e."dry_given_mass", 0) || '|' || COALESCE(k_e."received_mass", 0) || '|' || )"
+    R"(COALESCE(k_e."dry_received_mass", 0) || '|' || COALESCE(k_e."received_card", '') || '|' || )"
+    R"(CAST(k_e."date" AS DATE) || '|' || k_e."monthly" || '|' || COALESCE(k_e."month", '') || '|' || )"
+    R"(keo."wastecode_id" || '|' || )"
+    // what hangs on the card
+    R"(COALESCE((SELECT LIST(cr."short_name" || ':' || cr."code" || ':' || cr."kind" || ':' || )"
+    R"(COALESCE(ctk."car_number", ''), ',') FROM "contrah_to_kpo" AS ctk JOIN "contrahent" AS cr ON )"
+    R"(cr."id"=ctk."contrahent_id" WHERE ctk."kpo_id"=kpo."id"), '') || '|' || )"
+    R"(COALESCE((SELECT LIST(CAST(p."date" AS DATE) || ':' || p."mass" || ':' || p."dry_mass" || ':' || )"
+    R"(COALESCE(p."car_number", '') || ':' || COALESCE(p."car_number_name", '') || ':' || p."car_battery" || )"
+    R"(':' || p."battery_from_owner", ',') FROM "kpo_element" AS p WHERE p."kpo_id"=kpo."id"), '') || '|' || )"
+    R"(COALESCE((SELECT LIST(z."zseie_id" || ':' || z."mass" || ':' || z."zseie_type", ',') FROM "zseie_element" )"
+    R"(AS z WHERE z."keo_element_id"=k_e."id"), '') )"
+    R"(FROM "kpo" AS kpo JOIN "wastecode" AS w ON w."id"=kpo."wastecode_id" )"
+    R"(LEFT JOIN "contrahent" AS c ON c."id"=kpo."contrahent_id" )"
+    R"(LEFT JOIN "contrah_dep" AS c_d ON c_d."id"=kpo."contrah_dep_id" )"
+    R"(JOIN "keo_element" AS k_e ON k_e."kpo_id"=kpo."id" JOIN "keo" AS keo ON keo."id"=k_e."keo_id" )"
+    R"(WHERE kpo."id"=%1)";
+
+// The sample department's transfer cards in 2024, the layers the import uses
+// installed as the program installs them, and a second company to import
+// into, which knows none of the contractors.
+class KpoListSheet : public BasicsTest
+{
+protected:
+    KpoListSheet()
+    {
+        AttachDataServices(Dao());
+        InstallCompanyServices();
+        InstallContrahentServices();
+        AdministrativeLoaders().poviats = [this](TVoivodship &voivodship) { Dao().GetPoviats(voivodship); };
+        AdministrativeLoaders().communes = [this](TPoviat &poviat) { Dao().GetCommunes(poviat); };
+        Dao().GetWasteCodes(CachedWasteCodeList());
+        Dao().GetZseieCategories(CachedZseieList());
+        Dao().GetVoivodships(CachedVoivodshipList());
+        Dao().GetRecyclingMethods(CachedRecyclingMethodList());
+        MainServices().ShowInfo = [this](const QString &text) { infos << text; };
+        MainServices().ShowToast = [this](const QString &text) { infos << text; };
+        MainServices().AskYesNo = [this](const QString &text) {
+            questions << text;
+            return answer;
+        };
+        m_signatureDate = Settings().KpoPrintSignatureDate;
+        m_zeroMass = Settings().KpoZeroMass;
+        Settings().KpoPrintSignatureDate = true;
+        Settings().KpoZeroMass = false;
+    }
+    ~KpoListSheet() override
+    {
+        Settings().KpoPrintSignatureDate = m_signatureDate;
+        Settings().KpoZeroMass = m_zeroMass;
+        UninstallContrahentServices();
+        UninstallCompanyServices();
+        AdministrativeLoaders() = TAdministrativeLoaders();
+        ResetMainServices();
+    }
+
+    int PeriodId() const { return WorkingContext().CurrentPeriod->Id; }
+    int Code(const char *code)
+    {
+        return int(db.Scalar(S(R"(SELECT "id" FROM "wastecode" WHERE "level"=2 AND "code"='%1')").arg(S(code))));
+    }
+    int Count(const char *sql) { return db.ScalarText(S(sql)).toInt(); }
+    int Cards(int department = DepartmentId)
+    {
+        return db
+            .ScalarText(S(R"(SELECT COUNT(*) FROM "kpo" WHERE "deleted"=0 AND "department_id"=%1)").arg(department))
+            .toInt();
+    }
+    QStringList Rows(int department)
+    {
+        QStringList rows;
+        const QString ids = db.ScalarText(S(R"(SELECT LIST("id", ',') FROM (SELECT "id" FROM "kpo" WHERE )"
+                                            R"("department_id"=%1 AND "deleted"=0 ORDER BY "number", "id"))")
+                                              .arg(department));
+        for (const QString &id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            rows << db.ScalarText(S(kCardColumns).arg(id));
+        return rows;
+    }
+
+    int Contrahent(const QString &values)
+    {
+        return Insert(S(R"(INSERT INTO "contrahent" ("id", "company_id", "short_name", "longname", "kind", "code", )"
+                        R"("postal_code", "city", "street", "house_nr", "flat_nr", "nip", "regon", "phone", "fax", )"
+                        R"("email", "foreign_address", "deleted") VALUES ({id}, %1, %2, 0))")
+                          .arg(CompanyId)
+                          .arg(values));
+    }
+    int Keo(int code)
+    {
+        return Insert(S(R"(INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", )"
+                        R"("communal", "communal_keo_type", "is_ex", "deleted") VALUES ({id}, 'K/{id}', %1, %2, %3, )"
+                        R"(0, 0, 0, 0))")
+                          .arg(DepartmentId)
+                          .arg(PeriodId())
+                          .arg(code));
+    }
+    // A card with its entry: `card` and `entry` are "column=value" pairs of
+    // "kpo" and "keo_element" over the flags' defaults.
+    static QString WithDefaults(const QString &defaults, const QString &pairs)
+    {
+        QMap<QString, QString> values;
+        for (const QString &list : {defaults, pairs})
+            for (const QString &pair : list.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                values[pair.section(QLatin1Char('='), 0, 0).trimmed()] = pair.section(QLatin1Char('='), 1);
+        QStringList joined;
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            joined << it.key() + QLatin1Char('=') + it.value();
+        return joined.join(QLatin1Char(';'));
+    }
+    int Card(int keo, int type, const QString &card, const QString &entry)
+    {
+        const int id = InsertRow(
+            "kpo", WithDefaults(S("department_id=%1;period_id=%2;deleted=0;no_obligation=0;print_sum=0;receipt=0;"
+                                  "dpu_receipt=0;car_battery=0;battery_from_owner=0;zseie=0;custom_owner=0;"
+                                  "print_comment=0;commited=0;monthly=0")
+                                    .arg(DepartmentId)
+                                    .arg(PeriodId()),
+                                card));
+        InsertRow("keo_element", WithDefaults(S("kpo_id=%1;keo_id=%2;type=%3;connected_type=0;purpose=0;pgo=0;"
+                                                "monthly=0")
+                                                  .arg(id)
+                                                  .arg(keo)
+                                                  .arg(type),
+                                              entry));
+        return id;
+    }
+    int EntryOf(int card) { return int(db.Scalar(S(R"(SELECT "id" FROM "keo_element" WHERE "kpo_id"=%1)").arg(card))); }
+
+    // The cards of every origin the register list holds.
+    std::vector<int> SampleCards()
+    {
+        const int plain = Code("15 01 01"), battery = Code("16 06 01*"), equipment = Code("16 02 14");
+        const int keo = Keo(plain), batteryKeo = Keo(battery), equipmentKeo = Keo(equipment);
+        const int firm = Contrahent(S("'EKO-TRANS', 'Eko-Trans sp. z o.o.', 0, 'ET1', '61-001', 'Poznań', "
+                                      "'Przemysłowa', '12', '3a', '7781234567', '123456789', '61 852 40 12', "
+                                      "'61 852 40 13', 'biuro@eko-trans.pl', NULL"));
+        const int foreign = Contrahent(S("'RECYCLE-DE', 'Recycle GmbH', 2, 'RDE', NULL, NULL, NULL, NULL, NULL, "
+                                         "NULL, NULL, NULL, NULL, NULL, 'Hauptstr. 5, 10115 Berlin'"));
+        const int carrier = Contrahent(S("'TRANS-POL', 'Trans-Pol s.c.', 1, 'TP1', '60-100', 'Poznań', NULL, '7', "
+                                         "NULL, NULL, NULL, NULL, NULL, NULL, NULL"));
+        const int depot =
+            InsertRow("contrah_dep", S(R"(contrahent_id=%1;name='BAZA';longname='Baza w Poznaniu';)"
+                                       R"(postal_code='61-002';city='Poznań';street='Składowa';)"
+                                       R"(house_nr=4;voivodship_id=7;poviat_id=455;commune_id=2860;deleted=0)")
+                                         .arg(firm));
+        std::vector<int> cards;
+        // A transfer with outside carriers, the contractor's department, a
+        // service place, a holder and remarks.
+        cards.push_back(Card(
+            keo, 7,
+            S(R"(number='KPO/2024/1';own_number='W/1';kpo_origin=0;kpo_type=0;date='2024-03-05';)"
+              R"(signature_date='2024-03-06';wastecode_id=%1;mass=1.25;dry_mass=0;monthly=0;transport_type=2;)"
+              R"(car_number_names='Scania (PO 1A)';car_number='PO 1A';contrahent_id=%2;contrah_dep_id=%3;no_obligation=-1;)"
+              R"(custom_owner=-1;custom_owner_address='ul. Polna 1, Poznań';comment='pilne';print_comment=-1;)"
+              R"(commited=-1)")
+                .arg(plain)
+                .arg(firm)
+                .arg(depot),
+            S(R"(date='2024-03-05';given_mass=1.25;pgo=-1;pgo_voivodship_id=7;pgo_poviat_id=455;)"
+              R"(pgo_commune_id=2860)")));
+        db.Execute(S(R"(INSERT INTO "contrah_to_kpo" ("contrahent_id", "kpo_id", "car_number") )"
+                     R"(VALUES (%1, %2, 'PZ 77777'))")
+                       .arg(carrier)
+                       .arg(cards.back()));
+        // A monthly receipt of two parts, 3.3 + 7.2 = 10.5 Mg.
+        cards.push_back(Card(
+            keo, 9,
+            S(R"(number='KPO/2024/2';kpo_origin=1;kpo_type=1;date='2024-03-01';signature_date='2024-03-31';)"
+              R"(wastecode_id=%1;mass=10.5;dry_mass=0;monthly=-1;month='marzec';print_sum=-1;transport_type=0;)"
+              R"(car_number_names='MAN (WA 1)' || ASCII_CHAR(59) || ' Volvo (WA 2)';car_number='WA 1, WA 2';contrahent_id=%2)")
+                .arg(plain)
+                .arg(firm),
+            S(R"(date='2024-03-01';received_mass=10.5;purpose=1;received_card='KPO/2024/2';monthly=-1;)"
+              R"(month='marzec')")));
+        InsertRow("kpo_element", S(R"(kpo_id=%1;date='2024-03-04';mass=3.3;dry_mass=0;car_number='WA 1';)"
+                                   R"(car_number_name='MAN (WA 1)';car_battery=0;battery_from_owner=0)")
+                                     .arg(cards.back()));
+        InsertRow("kpo_element", S(R"(kpo_id=%1;date='2024-03-20';mass=7.2;dry_mass=0;car_number='WA 2';)"
+                                   R"(car_number_name='Volvo (WA 2)';car_battery=0;battery_from_owner=0)")
+                                     .arg(cards.back()));
+        // Electrical equipment both ways: 0.5 + 0.25 = 0.75 Mg, and 0.4 Mg.
+        const int group = int(db.Scalar(S(R"(SELECT FIRST 1 "id" FROM "zseie" WHERE "zseie_type"=1 )"
+                                          R"(ORDER BY "id")")));
+        cards.push_back(Card(equipmentKeo, 13,
+                             S(R"(number='KPO/2024/3';kpo_origin=2;kpo_type=0;date='2024-04-10';)"
+                               R"(signature_date='2024-04-10';wastecode_id=%1;mass=0.75;dry_mass=0;monthly=0;)"
+                               R"(transport_type=1;zseie=-1;contrahent_id=%2)")
+                                 .arg(equipment)
+                                 .arg(foreign),
+                             S(R"(date='2024-04-10';given_mass=0.75)")));
+        InsertRow("zseie_element", S("keo_element_id=%1;zseie_id=%2;mass=0.5;zseie_type=0;proceeding=0")
+                                       .arg(EntryOf(cards.back()))
+                                       .arg(group));
+        InsertRow("zseie_element", S("keo_element_id=%1;zseie_id=%2;mass=0.25;zseie_type=1;proceeding=0")
+                                       .arg(EntryOf(cards.back()))
+                                       .arg(group));
+        cards.push_back(Card(equipmentKeo, 12,
+                             S(R"(number='KPO/2024/4';kpo_origin=3;kpo_type=1;date='2024-04-11';)"
+                               R"(signature_date='2024-04-12';wastecode_id=%1;mass=0.4;dry_mass=0;monthly=0;)"
+                               R"(transport_type=0;zseie=-1)")
+                                 .arg(equipment),
+                             S(R"(date='2024-04-11';received_mass=0.4;purpose=0;received_card='KPO/2024/4')")));
+        InsertRow("zseie_element", S("keo_element_id=%1;zseie_id=%2;mass=0.4;zseie_type=0;proceeding=0")
+                                       .arg(EntryOf(cards.back()))
+                                       .arg(group));
+        // A car battery handed on from its owner.
+        cards.push_back(Card(batteryKeo, 7,
+                             S(R"(number='KPO/2024/5';kpo_origin=0;kpo_type=0;date='2024-05-02';)"
+                               R"(signature_date='2024-05-02';wastecode_id=%1;mass=0.125;dry_mass=0;monthly=0;)"
+                               R"(transport_type=1;car_battery=-1;battery_from_owner=-1;contrahent_id=%2)")
+                                 .arg(battery)
+                                 .arg(firm),
+                             S(R"(date='2024-05-02';given_mass=0.125)")));
+        // A transfer to a natural person under its list's recovery method.
+        const int method = int(db.Scalar(S(R"(SELECT FIRST 1 "id" FROM "recycling_method" ORDER BY "id")")));
+        const int decree = InsertRow("decree", S("r_method_id=%1;lp='7';description='Odzysk';decree_type=3;"
+                                                 "wastecode_id=%2")
+                                                   .arg(method)
+                                                   .arg(plain));
+        cards.push_back(
+            Card(keo, 8,
+                 S(R"(number='Z';kpo_origin=4;kpo_type=0;date='2024-06-03';signature_date='2024-06-03';)"
+                   R"(wastecode_id=%1;mass=2;dry_mass=0;monthly=0;transport_type=0)")
+                     .arg(plain),
+                 S(R"(date='2024-06-03';given_mass=2;decree_id=%1;recycling_method_id=%2)").arg(decree).arg(method)));
+        return cards;
+    }
+
+    // Makes a second company with a department the current one.
+    int SwitchToOtherCompany()
+    {
+        const int company = Insert(S(R"(INSERT INTO "company" ("id", "shortname") VALUES ({id}, 'Druga'))"));
+        const int department = DepartmentRow(company);
+        auto c = std::make_shared<TCompany>();
+        c->Id = company;
+        auto d = std::make_shared<TDepartment>();
+        d->Id = department;
+        d->company = c;
+        Context().CurrentCompany = c;
+        Context().CurrentDepartment = d;
+        ClearCachedLists();
+        Dao().GetWasteCodes(CachedWasteCodeList());
+        Dao().GetZseieCategories(CachedZseieList());
+        Dao().GetVoivodships(CachedVoivodshipList());
+        Dao().GetRecyclingMethods(CachedRecyclingMethodList());
+        return department;
+    }
+
+    QString Import(const QString &file, bool skip = true)
+    {
+        const std::unique_ptr<TSpreadsheetReader> reader = OpenSpreadsheet(file);
+        TKpoSheetImport import;
+        if (QString fault = ReadKpoListSheet(*reader, import); !fault.isEmpty())
+            return fault;
+        return StoreKpoSheetImport(import, skip, S("lista.xlsx"));
+    }
+
+    // A register workbook of one card row (row 3, cells by column) and rows
+    // of the other sheets (row 2 on).
+    struct TRows
+    {
+        std::vector<std::map<int, TCellValue>> cards, carriers, parts, zseie;
+    };
+    QString Workbook(const TRows &rows, int sheets = 4)
+    {
+        TWorkbookModel model = KpoListWorkbook(kKpoSheetRegister, {});
+        model.sheets.resize(std::size_t(sheets));
+        const std::vector<std::map<int, TCellValue>> *lists[] = {&rows.cards, &rows.carriers, &rows.parts, &rows.zseie};
+        for (int s = 0; s < sheets && s < 4; ++s)
+            for (std::size_t r = 0; r < lists[s]->size(); ++r)
+                for (const auto &[column, value] : (*lists[s])[r]) {
+                    TModelCell &cell = model.sheets[std::size_t(s)].At(int(r) + (s == 0 ? 3 : 2), column);
+                    cell.kind = value.kind;
+                    cell.number = value.number;
+                    cell.text = value.text;
+                }
+        const QString file = folder.filePath(S("lista.xlsx"));
+        SaveWorkbookAsXlsx(model, file);
+        return file;
+    }
+    static TCellValue T(const char *text) { return TCellValue::Text(S(text)); }
+    static TCellValue N(double value) { return TCellValue::Number(value); }
+    static TCellValue D(int y, int m, int d) { return TCellValue::Date(DateTimeToSerial(QDate(y, m, d).startOfDay())); }
+    // A plain transfer of 1.5 Mg of 15 01 01 to a new contractor.
+    static std::map<int, TCellValue> CardRow(int id = 1, const char *number = "KPO/1")
+    {
+        return {{1, N(id)},          {2, T("Przekazanie")}, {3, T(number)},    {6, D(2024, 2, 1)},
+                {10, T("15 01 01")}, {11, N(1.5)},          {18, T("własny")}, {20, T("Nowa firma")},
+                {21, T("NOWA")},     {22, T("firma")},      {23, T("NW1")}};
+    }
+
+    QTemporaryDir folder;
+    QStringList infos, questions;
+    int answer = mrYes;
+    bool m_signatureDate = false;
+    bool m_zeroMass = false;
+};
+
+// Exported, then imported into a company that knows none of its contractors,
+// every card comes back with every column the layout carries: its entry, new
+// contractor and department, carriers, partial transfers and equipment
+// lines; the ids of the contractors and register cards are new, the values
+// the same.
+TEST_F(KpoListSheet, ExportedCardsComeBackWhole)
+{
+    std::vector<int> cards = SampleCards();
+    const QStringList before = Rows(DepartmentId);
+    ASSERT_EQ(before.size(), 6);
+    const QString file = folder.filePath(S("lista.xlsx"));
+    SaveKpoListSheet(file, kKpoSheetRegister, cards);
+
+    const int other = SwitchToOtherCompany();
+    EXPECT_EQ(Import(file), S("Dodano 6 KPO, dodano 3 kontrahentów, dodano 3 KEO z pliku <sel>lista.xlsx</sel>."));
+    QStringList after = Rows(other);
+    ASSERT_EQ(after.size(), before.size());
+    // The register card ids differ by design: compare the cards' waste codes.
+    for (int i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after[i], before[i]) << "card " << i;
+    EXPECT_EQ(Count(R"(SELECT COUNT(*) FROM "contrahent" WHERE "short_name"='EKO-TRANS')"), 2);
+}
+
+// Only the ticked cards of the department and period are written, however
+// many are ticked; an unticked card and a card of another department are left
+// out.
+TEST_F(KpoListSheet, OnlyTickedCardsOfTheDepartmentAreWritten)
+{
+    const std::vector<int> cards = SampleCards();
+    QStringList lines{S("-1")};
+    for (int id = 1000000; id < 1005000; ++id)
+        lines.back() += S(",%1").arg(id);
+    lines << S("-1,%1,%2").arg(cards[0]).arg(cards[2]);
+    const std::vector<int> ids = KpoIdsOfLines(lines);
+    ASSERT_EQ(ids.size(), 5002u);
+    const TWorkbookModel model = KpoListWorkbook(kKpoSheetRegister, ids);
+    ASSERT_EQ(model.sheets.size(), 4u);
+    const TSheetModel &first = model.sheets[0];
+    ASSERT_NE(first.Find(3, 1), nullptr);
+    ASSERT_NE(first.Find(4, 1), nullptr);
+    EXPECT_EQ(first.Find(5, 1), nullptr);
+    EXPECT_EQ(int(first.Find(3, 1)->number), cards[0]);
+    EXPECT_EQ(first.Find(3, 2)->text, S("Przekazanie"));
+    EXPECT_EQ(first.Find(3, 5)->text, S("Tak"));
+    EXPECT_EQ(int(first.Find(4, 1)->number), cards[2]);
+    EXPECT_EQ(first.Find(4, 2)->text, S("Przekazanie ZSEiE"));
+    // The carrier of the first card; the equipment lines of the other.
+    EXPECT_EQ(model.sheets[1].Find(2, 3)->text, S("TRANS-POL"));
+    EXPECT_EQ(model.sheets[1].Find(2, 17)->text, S("PZ 77777"));
+    EXPECT_EQ(model.sheets[2].RowCount(), 1);
+    EXPECT_EQ(model.sheets[3].Find(3, 4)->text, S("Od innych użytkowników"));
+    // The same cards seen from another department are none of its own.
+    SwitchToOtherCompany();
+    EXPECT_EQ(KpoListWorkbook(kKpoSheetRegister, ids).sheets[0].RowCount(), 2);
+}
+
+// The communal layout writes the ticked cards with the register card's
+// commune columns and the holder's data.
+TEST_F(KpoListSheet, CommunalLayoutWritesItsColumns)
+{
+    const std::vector<int> cards = SampleCards();
+    const TWorkbookModel model = KpoListWorkbook(kKpoSheetCommunal, {cards[1]});
+    const TSheetModel &first = model.sheets[0];
+    EXPECT_EQ(first.Find(3, 7)->text, S("KPO/2024/2"));
+    EXPECT_EQ(first.Find(3, 11)->text, S("marzec"));
+    EXPECT_TRUE(!first.Find(3, 10) || first.Find(3, 10)->kind == TSheetCellKind::Empty);
+    EXPECT_EQ(first.Find(3, 14)->text, S("15 01 01"));
+    EXPECT_DOUBLE_EQ(first.Find(3, 15)->number, 10.5);
+    EXPECT_EQ(first.Find(3, 57)->text, S("dane firmy"));
+    // Both parts, in date order.
+    EXPECT_DOUBLE_EQ(model.sheets[2].Find(2, 3)->number, 3.3);
+    EXPECT_DOUBLE_EQ(model.sheets[2].Find(3, 3)->number, 7.2);
+}
+
+// A workbook with a fault anywhere stores nothing; the message names the
+// rule, the row, the sheet and the column. Masses that are no real masses
+// are refused like any other bad cell.
+TEST_F(KpoListSheet, ABadWorkbookStoresNothing)
+{
+    struct TCase
+    {
+        const char *name;
+        int sheet; // 0 the cards, 2 the parts
+        int column;
+        TCellValue value;
+        const char *message;
+    };
+    const TCase cases[] = {
+        {"text inf", 0, 11, T("inf"),
+         "Błąd: zła wartość w kolumnie z masą (inf). Wiersz: 4 (arkusz \"Lista KPO\", "
+         "kolumna K)."},
+        {"text NaN", 0, 11, T("NaN"), "Błąd: zła wartość w kolumnie z masą (NaN). Wiersz: 4"},
+        {"1e308", 0, 11, N(1e308), "Błąd: zła wartość w kolumnie z masą ("},
+        {"10^12 Mg", 0, 11, N(1e12), "Błąd: zła wartość w kolumnie z masą ("},
+        {"negative", 0, 11, N(-1), "Błąd: zła wartość w kolumnie z masą (-1). Wiersz: 4"},
+        {"zero", 0, 11, N(0), "Błąd: masa na KPO musi być większa od zera. Wiersz: 4"},
+        {"date of 2023", 0, 6, D(2023, 12, 31), "Błąd: data KPO jest poza aktualnie wybranym rokiem. Wiersz: 4"},
+        {"date of text", 0, 6, T("jutro"), "Błąd: niepoprawny format daty KPO. Wiersz: 4"},
+        {"issue before card", 0, 9, D(2024, 1, 31),
+         "Błąd: data wystawienia KPO nie może być wcześniejsza, niż data KPO. Wiersz: 4"},
+        {"kind", 0, 2, T("Odbiór"), "Błąd: zła wartość w kolumnie \"Rodzaj KPO\". Wiersz: 4"},
+        {"id", 0, 1, T("A1"),
+         "Błąd: zła wartość w kolumnie \"Identyfikator KPO\". Musi zawierać liczbę całkowitą. "
+         "Wiersz: 4"},
+        {"repeated id", 0, 1, N(1),
+         "Błąd: wartości w kolumnie \"Identyfikator KPO\" nie mogą się powtarzać. Wiersz: 4"},
+        {"waste code", 0, 10, T("15 01 99"), "Błąd: zła wartość w kolumnie z kodem odpadu (15 01 99). Wiersz: 4"},
+        {"month", 0, 7, T("marz"), "Błąd: zła nazwa miesiąca. Wiersz: 4"},
+        {"flag", 0, 58, T("może"),
+         "Błąd: zła wartość w kolumnie \"Zatwierdzona\". Dopuszczalne wartości to \"tak\", "
+         "\"nie\" lub puste. Wiersz: 4"},
+        {"contractor code", 0, 23, T("ABCDEF"), "Błąd: zbyt długi kod kontrahenta. Limit to 5 znaków. Wiersz: 4"},
+        {"two codes", 0, 23, T("NW2"),
+         "Błąd: kontrahent o skróconej nazwie NOWA na importowanej liście ma dwa różne "
+         "kody NW1 oraz NW2. Wiersz: 4"},
+        {"part of a card not monthly", 2, 1, N(1),
+         "Błąd: wprowadzono partię przekazania miesięcznego dla KPO o identyfikatorze. Wiersz: 2 (arkusz \"Partie "
+         "przekazań\", kolumna A)."},
+    };
+    for (const TCase &c : cases) {
+        TRows rows;
+        rows.cards = {CardRow(1, "KPO/1"), CardRow(2, "KPO/2")};
+        if (c.sheet == 0) {
+            rows.cards[1][c.column] = c.value;
+        } else {
+            rows.parts.push_back({{1, N(1)}, {2, D(2024, 2, 3)}, {3, N(1.5)}});
+        }
+        EXPECT_TRUE(Import(Workbook(rows)).startsWith(S(c.message)))
+            << c.name << ": " << Import(Workbook(rows)).toStdString();
+        EXPECT_EQ(Cards(), 0) << c.name;
+        EXPECT_EQ(Count(R"(SELECT COUNT(*) FROM "contrahent" WHERE "short_name"='NOWA')"), 0) << c.name;
+    }
+}
+
+// Sums of the parts and equipment lines must make the card's mass; a
+// workbook of another shape is no template.
+TEST_F(KpoListSheet, MassSumsAndShapeAreChecked)
+{
+    TRows rows;
+    rows.cards = {CardRow()};
+    rows.cards[0][7] = T("Luty");
+    rows.cards[0].erase(6);
+    rows.parts = {{{1, N(1)}, {2, D(2024, 2, 3)}, {3, N(1.0)}}};
+    EXPECT_EQ(Import(Workbook(rows)),
+              S("Błąd: dla KPO o identyfikatorze 1 masa na KPO nie zgadza się z sumą mas wprowadzonych przekazań. "
+                "Wiersz: 3 (arkusz \"Lista KPO\", kolumna K)."));
+    rows.parts.push_back({{1, N(1)}, {2, D(2024, 2, 29)}, {3, N(0.5)}});
+    rows.parts.push_back({{1, N(1)}, {2, D(2024, 3, 1)}, {3, N(0.5)}});
+    EXPECT_EQ(Import(Workbook(rows)),
+              S("Błąd: data partii KPO jest poza miesiącem wybranym na KPO. Wiersz: 4 (arkusz \"Partie przekazań\", "
+                "kolumna B)."));
+    EXPECT_EQ(Import(Workbook({}, 3)), S("Błąd: importowany plik nie jest poprawnym szablonem importu KPO"));
+    EXPECT_EQ(Cards(), 0);
+    // 1.0 + 0.5 = 1.5 Mg: stored, dated the first of February, issued on its
+    // last day.
+    rows.parts.pop_back();
+    EXPECT_EQ(Import(Workbook(rows)), S("Dodano 1 KPO, dodano 1 kontrahenta, dodano 1 KEO z pliku "
+                                        "<sel>lista.xlsx</sel>."));
+    EXPECT_EQ(db.ScalarText(S(R"(SELECT CAST("date" AS DATE) || ' ' || CAST("signature_date" AS DATE) || ' ' || )"
+                              R"("month" FROM "kpo" WHERE "number"='KPO/1')")),
+              S("2024-02-01 2024-02-29 luty"));
+}
+
+// A card the period holds already, or one given twice in the sheet, is
+// passed over or refused as the user chooses: importing a workbook twice
+// never doubles its cards.
+TEST_F(KpoListSheet, DuplicatesArePassedOverOrRefused)
+{
+    TRows rows;
+    rows.cards = {CardRow(1, "KPO/1"), CardRow(2, "KPO/2"), CardRow(3, "KPO/1")};
+    const QString file = Workbook(rows);
+    EXPECT_EQ(Import(file), S("Dodano 2 KPO, dodano 1 kontrahenta, dodano 1 KEO, pominięto 1 KPO już zapisanych lub "
+                              "powtórzonych z pliku <sel>lista.xlsx</sel>."));
+    EXPECT_EQ(Cards(), 2);
+    EXPECT_THROW(Import(file, false), EAppError);
+    EXPECT_EQ(Cards(), 2);
+    EXPECT_EQ(Import(file), S("Dodano 0 KPO, pominięto 3 KPO już zapisanych lub powtórzonych z pliku "
+                              "<sel>lista.xlsx</sel>."));
+    EXPECT_EQ(Cards(), 2);
+    // Through the list's button the user is asked, and "Nie" stores nothing.
+    answer = mrNo;
+    infos.clear();
+    ImportKpoListFromXls(file, kKpoSheetRegister);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(S("<sel>KPO/1</sel>, <sel>KPO/2</sel>"))) << questions[0].toStdString();
+    EXPECT_TRUE(infos.isEmpty());
+    EXPECT_EQ(Cards(), 2);
+}
+
+// A stored contractor given a department by a workbook that is refused
+// keeps only its own departments: the cached bean the whole program holds
+// gains nothing.
+TEST_F(KpoListSheet, ARefusedWorkbookLeavesTheStoredContractorsAsTheyWere)
+{
+    Contrahent(S("'EKO-TRANS', 'Eko-Trans sp. z o.o.', 0, 'ET1', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                 "NULL, NULL, NULL"));
+    const QString voivodship = db.ScalarText(S(R"(SELECT "name" FROM "adm_voivodship" WHERE "id"=7)"));
+    TRows rows;
+    rows.cards = {CardRow(1, "KPO/1"), CardRow(2, "KPO/2")};
+    for (auto &row : rows.cards) {
+        row[20] = T("Eko-Trans sp. z o.o.");
+        row[21] = T("EKO-TRANS");
+        row[23] = T("ET1");
+        row[36] = T("NOWY");
+        row[42] = TCellValue::Text(voivodship);
+    }
+    rows.cards[1][11] = T("inf");
+    EXPECT_TRUE(Import(Workbook(rows)).startsWith(S("Błąd: zła wartość w kolumnie z masą (inf). Wiersz: 4")));
+    for (const TContrahentPtr &contrahent : CachedList<TContrahent>(clkContrahents))
+        for (const TContrahentDepPtr &department : contrahent->departments)
+            EXPECT_GT(department->Id, 0) << department->name.text().toStdString();
+    // Accepted, the department is stored once for both cards.
+    rows.cards[1][11] = N(2);
+    EXPECT_TRUE(Import(Workbook(rows)).startsWith(S("Dodano 2 KPO"))) << Import(Workbook(rows)).toStdString();
+    EXPECT_EQ(Count(R"(SELECT COUNT(*) FROM "contrah_dep" WHERE "name"='NOWY')"), 1);
+    EXPECT_EQ(Count(R"(SELECT COUNT(DISTINCT "contrah_dep_id") FROM "kpo" WHERE "deleted"=0)"), 1);
+}
+
+} // namespace
