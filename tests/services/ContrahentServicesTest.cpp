@@ -689,6 +689,7 @@ TEST_F(ContrahentImport, ASheetWithAFaultImportsNothingAndNamesTheRow)
                    .arg(stored));
     ReloadCachedList(clkContrahents);
     const TSheetCase cases[] = {
+        {"nothing but the header", {}, {}, {}, "Arkusz nie zawiera danych do zaimportowania."},
         {"kind in lower case",
          {{QStringLiteral("firma"), QStringLiteral("A"), QStringLiteral("A")}},
          {},
