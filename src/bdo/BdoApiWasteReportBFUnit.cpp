@@ -4,8 +4,8 @@
 #include "BdoCardActions.h"
 #include "BdoRestWasteReportUnit.h"
 #include "BeansBdo.h"
-#include "BeansCompanies.h"
 #include "BeansCatalogues.h"
+#include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "DataUnit.h"
 #include "MainServicesUnit.h"
@@ -151,10 +151,9 @@ const QString kWrUnansweredNotListed =
 // looked for in BDO first (`find`; none given: it cannot be) and linked when
 // BDO made it; a create that goes unanswered gives state 10.
 template <typename Bean>
-TActionResult CreateOnce(const std::shared_ptr<Bean> &bean,
-                         const std::function<TBdoApiWasteReportBF::TUnansweredLookup()> &find,
-                         const std::function<TBdoResponse()> &create,
-                         void (TWasteReportBF::*store)(const std::shared_ptr<Bean> &))
+TActionResult
+CreateOnce(const std::shared_ptr<Bean> &bean, const std::function<TBdoApiWasteReportBF::TUnansweredLookup()> &find,
+           const std::function<TBdoResponse()> &create, void (TWasteReportBF::*store)(const std::shared_ptr<Bean> &))
 {
     if (bean->entry_status == wresAddUnanswered && bean->bdo_id.isEmpty()) {
         if (!find)
@@ -664,8 +663,7 @@ TBdoApiWasteReportBF::FindSectionXIOfUnansweredCreate(const TBdoWasteReportDepar
         return {};
     ReportStore().ListSectionXIDepartments(*report, local);
     const QString number = PlaceNumberOf(record.report_department);
-    return {true,
-            UnlinkedMatch(inBdo, LinkedBdoIds(local), [&](const TBdoWasteReportDepartmentSection11 &fromBdo) {
+    return {true, UnlinkedMatch(inBdo, LinkedBdoIds(local), [&](const TBdoWasteReportDepartmentSection11 &fromBdo) {
                 return !number.isEmpty() && PlaceNumberOf(fromBdo.report_department) == number &&
                        IdOf(fromBdo.commune) == IdOf(record.commune);
             })};
@@ -680,8 +678,7 @@ TBdoApiWasteReportBF::FindSectionXIIOfUnansweredCreate(const TBdoWasteReportDepa
         return {};
     ReportStore().ListSectionXIIDepartments(*report, local);
     const QString number = PlaceNumberOf(record.report_department);
-    return {true,
-            UnlinkedMatch(inBdo, LinkedBdoIds(local), [&](const TBdoWasteReportDepartmentSection12 &fromBdo) {
+    return {true, UnlinkedMatch(inBdo, LinkedBdoIds(local), [&](const TBdoWasteReportDepartmentSection12 &fromBdo) {
                 return !number.isEmpty() && PlaceNumberOf(fromBdo.report_department) == number;
             })};
 }
@@ -698,8 +695,7 @@ TBdoApiWasteReportBF::FindProducedOfUnansweredCreate(const TBdoWasteReportSectio
              .Success)
         return {};
     ReportStore().ListSectionXIProduced(record, local);
-    return {true,
-            UnlinkedMatch(inBdo, LinkedBdoIds(local), [&](const TBdoWasteReportSection11Produced &fromBdo) {
+    return {true, UnlinkedMatch(inBdo, LinkedBdoIds(local), [&](const TBdoWasteReportSection11Produced &fromBdo) {
                 // Every entry goes as other waste, whatever its local stream;
                 // BDO keeps masses to 4 decimals.
                 return SameBdoWasteCode(fromBdo.wastecode, entry.wastecode) &&

@@ -75,7 +75,8 @@ bool IsOldPasswordDigest(const QString &digest)
 bool PasswordMatchesDigest(const QString &password, const QString &digest)
 {
     if (IsOldPasswordDigest(digest))
-        return !digest.isEmpty() && SameBytes(TextToSha512Hex(password).toLatin1(), digest.trimmed().toLower().toLatin1());
+        return !digest.isEmpty() &&
+               SameBytes(TextToSha512Hex(password).toLatin1(), digest.trimmed().toLower().toLatin1());
     const QStringList parts = digest.mid(kPbkdf2Prefix.size()).split(QLatin1Char('$'));
     bool ok = false;
     const int iterations = parts.size() == 3 ? parts[0].toInt(&ok) : 0;

@@ -10,8 +10,8 @@
 
 #include "AppErrors.h"
 #include "BeanTables.h"
-#include "ContrahentDao.h"
 #include "BeansUtils.h"
+#include "ContrahentDao.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbClient.h"

@@ -221,8 +221,8 @@ TUserPtr TUserDao::FindUserByCredentials(const QString &login, const QString &pa
     QString digest;
     {
         TPooledQuery query;
-        query->SetSQL(
-            QStringLiteral(R"(SELECT "id", "password" FROM "user" WHERE "login"=:login AND "deleted"=0 ORDER BY "id")"));
+        query->SetSQL(QStringLiteral(
+            R"(SELECT "id", "password" FROM "user" WHERE "login"=:login AND "deleted"=0 ORDER BY "id")"));
         query->ParamByName("login").SetString(login);
         for (query->Open(); !query->Eof() && id == 0; query->Next()) {
             const QString stored = query->FieldByName("password").AsString();
@@ -241,7 +241,8 @@ TUserPtr TUserDao::FindUserByCredentials(const QString &login, const QString &pa
         try {
             Write([&] {
                 TFbQuery &q = *m_updateQuery;
-                q.SetSQL(QStringLiteral(R"(UPDATE "user" SET "password"=:password WHERE "id"=:id AND "password"=:old)"));
+                q.SetSQL(
+                    QStringLiteral(R"(UPDATE "user" SET "password"=:password WHERE "id"=:id AND "password"=:old)"));
                 q.ParamByName("password").SetString(PasswordDigest(password));
                 q.ParamByName("id").SetInteger(id);
                 q.ParamByName("old").SetString(digest);

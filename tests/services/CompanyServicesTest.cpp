@@ -85,10 +85,11 @@ TEST_F(CompanyServices, PasswordsAreStoredAsDigestsAndLoginsCompareExactly)
     const int ewa = Insert(QStringLiteral("INSERT INTO \"user\" (\"id\", \"login\", \"password\", \"keo_permission\", "
                                           "\"deleted\") VALUES ({id}, 'ewa', '%1', 1, 0)")
                                .arg(oldAbc));
-    const int ola = Insert(QStringLiteral("INSERT INTO \"user\" (\"id\", \"login\", \"password\", \"keo_permission\", "
-                                          "\"deleted\") VALUES ({id}, 'ola', '%1', 1, 0)")
-                               .arg(QStringLiteral("eff4feb3e929ad64a331e8041e660e78e34d4580be5fe0a4e3206e570afa4a848a2d1f2"
-                                                   "49925ab63c9f7f950712345b658d32015ffc1bca81b40b43eac7b5546")));
+    const int ola =
+        Insert(QStringLiteral("INSERT INTO \"user\" (\"id\", \"login\", \"password\", \"keo_permission\", "
+                              "\"deleted\") VALUES ({id}, 'ola', '%1', 1, 0)")
+                   .arg(QStringLiteral("eff4feb3e929ad64a331e8041e660e78e34d4580be5fe0a4e3206e570afa4a848a2d1f2"
+                                       "49925ab63c9f7f950712345b658d32015ffc1bca81b40b43eac7b5546")));
 
     const struct
     {

@@ -2,11 +2,11 @@
 
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
+#include "BeansPackaging.h"
 #include "BeansTransfers.h"
 #include "BeansUtils.h"
 #include "BusinessServices.h"
 #include "CompanyServicesUnit.h"
-#include "BeansPackaging.h"
 #include "ContrahentBFUnit.h"
 #include "ContrahentDao.h"
 #include "ContrahentSheetUnit.h"
@@ -531,7 +531,8 @@ TEST_F(ContrahentServices, ADocumentOfADeletedContractorKeepsItThroughASave)
     Dao().GetPackDpos(DepartmentId, Context().CurrentPeriod, documents);
     ASSERT_EQ(documents.size(), 1u);
     ASSERT_TRUE(documents[0]->contrahent);
-    EXPECT_EQ(QString(documents[0]->contrahent->short_name), QStringLiteral("Recykler")) << "read whole, though deleted";
+    EXPECT_EQ(QString(documents[0]->contrahent->short_name), QStringLiteral("Recykler"))
+        << "read whole, though deleted";
     documents[0]->dpoNumber = QStringLiteral("DPO/1/2024");
     Dao().SavePackDpo(documents[0]);
 

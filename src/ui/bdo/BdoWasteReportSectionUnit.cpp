@@ -25,8 +25,7 @@ QString WasteReportStateCaption(int state)
 QString SectionIStateCaption(int state)
 {
     // The register entries' captions of the states the section uses.
-    return (state >= wresToSend && state <= wresDeleteError) || state == kWrChangedLocally ||
-                   state == wresAddUnanswered
+    return (state >= wresToSend && state <= wresDeleteError) || state == kWrChangedLocally || state == wresAddUnanswered
                ? EntryStatusCaption(state)
                : QString();
 }
