@@ -4,6 +4,7 @@
 #include "BdoCardActions.h"
 #include "BdoRestWasteReportUnit.h"
 #include "BeansBdo.h"
+#include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "DataUnit.h"
@@ -12,7 +13,9 @@
 #include "SlowdownProbe.h"
 #include "WasteReportBFUnit.h"
 
+#include <QSet>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -133,6 +136,83 @@ TActionResult StoreSent(const std::shared_ptr<Bean> &bean, const TBdoResponse &r
     bean->entry_status = done ? wresInBdo : failedState;
     (ReportStore().*store)(bean);
     return done ? WrSucceeded() : WrFailed(response.Message);
+}
+
+const QString kWrUnanswered =
+    QStringLiteral("Połączenie z BDO zostało przerwane po wysłaniu wpisu - BDO mogło go przyjąć. Przed ponownym "
+                   "wysłaniem program sprawdzi, czy wpis jest w BDO.");
+const QString kWrUnansweredNotChecked = QStringLiteral(
+    "Nie udało się sprawdzić, czy BDO dodało wpis wysłany wcześniej bez odpowiedzi; wpis nie został wysłany ponownie.");
+const QString kWrUnansweredNotListed =
+    QStringLiteral("BDO nie udostępnia listy tych wpisów, więc nie można sprawdzić, czy dodało wpis wysłany wcześniej "
+                   "bez odpowiedzi; wpis nie został wysłany ponownie. Sprawdź go w BDO.");
+
+// A create sent once: a record whose earlier create went unanswered is
+// looked for in BDO first (`find`; none given: it cannot be) and linked when
+// BDO made it; a create that goes unanswered gives state 10.
+template <typename Bean>
+TActionResult
+CreateOnce(const std::shared_ptr<Bean> &bean, const std::function<TBdoApiWasteReportBF::TUnansweredLookup()> &find,
+           const std::function<TBdoResponse()> &create, void (TWasteReportBF::*store)(const std::shared_ptr<Bean> &))
+{
+    if (bean->entry_status == wresAddUnanswered && bean->bdo_id.isEmpty()) {
+        if (!find)
+            return WrFailed(kWrUnansweredNotListed);
+        const TBdoApiWasteReportBF::TUnansweredLookup found = find();
+        if (!found.checked)
+            return WrFailed(kWrUnansweredNotChecked);
+        if (!found.bdoId.isEmpty()) {
+            AppendBdoLogLine(QStringLiteral("WASTE REPORT CREATE FOUND IN BDO: ") + found.bdoId);
+            bean->bdo_id = found.bdoId;
+            bean->entry_status = wresInBdo;
+            (ReportStore().*store)(bean);
+            return WrSucceeded();
+        }
+    }
+    const TBdoResponse response = create();
+    if (response.Status != bsDone && response.Unanswered) {
+        bean->entry_status = wresAddUnanswered;
+        (ReportStore().*store)(bean);
+        return WrFailed(kWrUnanswered);
+    }
+    return StoreSent(bean, response, wresAddError, store);
+}
+
+// The registry number of a section's record's place of business: its
+// section I record's, or the placeholder's of a downloaded record.
+QString PlaceNumberOf(const TBdoWasteReportDepartmentPtr &place)
+{
+    if (!place)
+        return {};
+    return place->department ? QString(place->department->bdo_number) : place->bdo_id;
+}
+
+template <typename Bean> QSet<QString> LinkedBdoIds(const std::vector<std::shared_ptr<Bean>> &beans)
+{
+    QSet<QString> ids;
+    for (const auto &bean : beans)
+        if (!bean->bdo_id.isEmpty())
+            ids.insert(bean->bdo_id);
+    return ids;
+}
+
+// The first record BDO holds that `same` pairs with the record and no local
+// record is linked to.
+template <typename Bean, typename Same>
+QString UnlinkedMatch(const std::vector<std::shared_ptr<Bean>> &inBdo, const QSet<QString> &linked, const Same &same)
+{
+    for (const auto &fromBdo : inBdo)
+        if (!fromBdo->bdo_id.isEmpty() && !linked.contains(fromBdo->bdo_id) && same(*fromBdo))
+            return fromBdo->bdo_id;
+    return {};
+}
+
+// The same code for BDO: its code id where both have one.
+bool SameBdoWasteCode(const TWasteCodePtr &a, const TWasteCodePtr &b)
+{
+    if (a && b && a->bdo_id != 0 && b->bdo_id != 0)
+        return a->bdo_id == b->bdo_id;
+    return IdOf(a) == IdOf(b);
 }
 
 // A flag sent again after a time-out.
@@ -478,7 +558,9 @@ TActionResult TBdoApiWasteReportBF::DownloadProducedInsideEntries(const TBdoWast
 
 TActionResult TBdoApiWasteReportBF::SendSectionICreate(const TBdoWasteReportDepartmentPtr &record)
 {
-    return StoreSent(record, m_rest->CreateAssignedEup(*record), wresAddError, &TWasteReportBF::StoreReportDepartment);
+    return CreateOnce<TBdoWasteReportDepartment>(
+        record, [&] { return FindSectionIOfUnansweredCreate(*record); },
+        [&] { return m_rest->CreateAssignedEup(*record); }, &TWasteReportBF::StoreReportDepartment);
 }
 
 TActionResult TBdoApiWasteReportBF::SendSectionIUpdate(const TBdoWasteReportDepartmentPtr &record)
@@ -489,20 +571,23 @@ TActionResult TBdoApiWasteReportBF::SendSectionIUpdate(const TBdoWasteReportDepa
 
 TActionResult TBdoApiWasteReportBF::SendSectionXIDepartment(const TBdoWasteReportDepartmentSection11Ptr &record)
 {
-    return StoreSent(record, m_rest->CreateSectionXIDepartment(*record), wresAddError,
-                     &TWasteReportBF::StoreSectionXIDepartment);
+    return CreateOnce<TBdoWasteReportDepartmentSection11>(
+        record, [&] { return FindSectionXIOfUnansweredCreate(*record); },
+        [&] { return m_rest->CreateSectionXIDepartment(*record); }, &TWasteReportBF::StoreSectionXIDepartment);
 }
 
 TActionResult TBdoApiWasteReportBF::SendProducedOutsideEntry(const TBdoWasteReportSection11ProducedPtr &entry)
 {
-    return StoreSent(entry, m_rest->CreateProducedOutsideEntry(*entry), wresAddError,
-                     &TWasteReportBF::StoreSectionXIProduced);
+    return CreateOnce<TBdoWasteReportSection11Produced>(
+        entry, [&] { return FindProducedOfUnansweredCreate(*entry); },
+        [&] { return m_rest->CreateProducedOutsideEntry(*entry); }, &TWasteReportBF::StoreSectionXIProduced);
 }
 
 TActionResult TBdoApiWasteReportBF::SendProducedInsideEntry(const TBdoWasteReportSection11ProducedPtr &entry)
 {
-    return StoreSent(entry, m_rest->CreateProducedInsideEntry(*entry), wresAddError,
-                     &TWasteReportBF::StoreSectionXIProduced);
+    return CreateOnce<TBdoWasteReportSection11Produced>(
+        entry, [&] { return FindProducedOfUnansweredCreate(*entry); },
+        [&] { return m_rest->CreateProducedInsideEntry(*entry); }, &TWasteReportBF::StoreSectionXIProduced);
 }
 
 TActionResult TBdoApiWasteReportBF::SendProducedOutsideUpdate(const TBdoWasteReportSection11ProducedPtr &entry)
@@ -541,14 +626,82 @@ TActionResult TBdoApiWasteReportBF::SendProducedInsideFlag(const TBdoWasteReport
 
 TActionResult TBdoApiWasteReportBF::SendSectionXIIDepartment(const TBdoWasteReportDepartmentSection12Ptr &record)
 {
-    return StoreSent(record, m_rest->CreateSectionXIIDepartment(*record), wresAddError,
-                     &TWasteReportBF::StoreSectionXIIDepartment);
+    return CreateOnce<TBdoWasteReportDepartmentSection12>(
+        record, [&] { return FindSectionXIIOfUnansweredCreate(*record); },
+        [&] { return m_rest->CreateSectionXIIDepartment(*record); }, &TWasteReportBF::StoreSectionXIIDepartment);
 }
 
 TActionResult TBdoApiWasteReportBF::SendCollectedEntry(const TBdoWasteReportSection12CollectedPtr &entry)
 {
-    return StoreSent(entry, m_rest->CreateCollectedWasteEntry(*entry), wresAddError,
-                     &TWasteReportBF::StoreSectionXIICollected);
+    // BDO lists no collected entries: one sent without an answer is not sent again.
+    return CreateOnce<TBdoWasteReportSection12Collected>(
+        entry, nullptr, [&] { return m_rest->CreateCollectedWasteEntry(*entry); },
+        &TWasteReportBF::StoreSectionXIICollected);
+}
+
+// ---------------------------------------------------------------- unanswered creates
+
+TBdoApiWasteReportBF::TUnansweredLookup
+TBdoApiWasteReportBF::FindSectionIOfUnansweredCreate(const TBdoWasteReportDepartment &place)
+{
+    const TBdoWasteReportPtr report = place.report.lock();
+    TBdoWasteReportDepartmentList inBdo, local;
+    if (!report || !DownloadSectionIDepartments(report, inBdo).Success)
+        return {};
+    ReportStore().ListReportDepartments(report, local);
+    return {true, UnlinkedMatch(inBdo, LinkedBdoIds(local), [&](const TBdoWasteReportDepartment &fromBdo) {
+                return fromBdo.department && IdOf(fromBdo.department) == IdOf(place.department);
+            })};
+}
+
+TBdoApiWasteReportBF::TUnansweredLookup
+TBdoApiWasteReportBF::FindSectionXIOfUnansweredCreate(const TBdoWasteReportDepartmentSection11 &record)
+{
+    const TBdoWasteReportPtr report = record.report_department ? record.report_department->report.lock() : nullptr;
+    TBdoWasteReportDepartmentSection11List inBdo, local;
+    if (!report || !DownloadSectionXIDepartments(*report, inBdo).Success)
+        return {};
+    ReportStore().ListSectionXIDepartments(*report, local);
+    const QString number = PlaceNumberOf(record.report_department);
+    return {true, UnlinkedMatch(inBdo, LinkedBdoIds(local), [&](const TBdoWasteReportDepartmentSection11 &fromBdo) {
+                return !number.isEmpty() && PlaceNumberOf(fromBdo.report_department) == number &&
+                       IdOf(fromBdo.commune) == IdOf(record.commune);
+            })};
+}
+
+TBdoApiWasteReportBF::TUnansweredLookup
+TBdoApiWasteReportBF::FindSectionXIIOfUnansweredCreate(const TBdoWasteReportDepartmentSection12 &record)
+{
+    const TBdoWasteReportPtr report = record.report_department ? record.report_department->report.lock() : nullptr;
+    TBdoWasteReportDepartmentSection12List inBdo, local;
+    if (!report || !DownloadSectionXIIDepartments(*report, inBdo).Success)
+        return {};
+    ReportStore().ListSectionXIIDepartments(*report, local);
+    const QString number = PlaceNumberOf(record.report_department);
+    return {true, UnlinkedMatch(inBdo, LinkedBdoIds(local), [&](const TBdoWasteReportDepartmentSection12 &fromBdo) {
+                return !number.isEmpty() && PlaceNumberOf(fromBdo.report_department) == number;
+            })};
+}
+
+TBdoApiWasteReportBF::TUnansweredLookup
+TBdoApiWasteReportBF::FindProducedOfUnansweredCreate(const TBdoWasteReportSection11Produced &entry)
+{
+    const TBdoWasteReportDepartmentSection11Ptr &record = entry.section_xi_department;
+    if (!record || record->bdo_id.isEmpty())
+        return {};
+    TBdoWasteReportSection11ProducedList inBdo, local;
+    const bool inside = entry.produced_type == 1;
+    if (!(inside ? DownloadProducedInsideEntries(record, inBdo) : DownloadProducedOutsideEntries(record, inBdo))
+             .Success)
+        return {};
+    ReportStore().ListSectionXIProduced(record, local);
+    return {true, UnlinkedMatch(inBdo, LinkedBdoIds(local), [&](const TBdoWasteReportSection11Produced &fromBdo) {
+                // Every entry goes as other waste, whatever its local stream;
+                // BDO keeps masses to 4 decimals.
+                return SameBdoWasteCode(fromBdo.wastecode, entry.wastecode) &&
+                       std::abs(fromBdo.mass - entry.mass) < 0.00005 &&
+                       std::abs(fromBdo.dry_mass - entry.dry_mass) < 0.00005;
+            })};
 }
 
 // ================================================================ PKD codes

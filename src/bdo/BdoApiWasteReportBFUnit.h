@@ -75,7 +75,11 @@ public:
     // ---- sending: each request is sent once (the flags again after a
     // time-out, 3 more times) and the record or entry stored with its state:
     // 2 when BDO took it, else 3 for a create, 4 for an update or a flag, 5
-    // for a delete. Message holds BDO's reason of a failure.
+    // for a delete. Message holds BDO's reason of a failure. A create left
+    // without an answer gives 10; the next create of such a record first
+    // reads what BDO holds and links the record it made, creating only when
+    // there is none, and sends nothing when that cannot be read (collected
+    // entries, which BDO does not list, are never sent again from 10).
     TActionResult SendSectionICreate(const TBdoWasteReportDepartmentPtr &record);
     TActionResult SendSectionIUpdate(const TBdoWasteReportDepartmentPtr &record);
     TActionResult SendSectionXIDepartment(const TBdoWasteReportDepartmentSection11Ptr &record);
@@ -89,6 +93,19 @@ public:
     TActionResult SendProducedInsideFlag(const TBdoWasteReportDepartmentSection11Ptr &record);
     TActionResult SendSectionXIIDepartment(const TBdoWasteReportDepartmentSection12Ptr &record);
     TActionResult SendCollectedEntry(const TBdoWasteReportSection12CollectedPtr &entry);
+
+    // What BDO holds of a record whose create went unanswered: `checked`
+    // when the lists could be read, `bdoId` of the record BDO made that no
+    // local record is linked to (empty: none).
+    struct TUnansweredLookup
+    {
+        bool checked = false;
+        QString bdoId;
+    };
+    TUnansweredLookup FindSectionIOfUnansweredCreate(const TBdoWasteReportDepartment &place);
+    TUnansweredLookup FindSectionXIOfUnansweredCreate(const TBdoWasteReportDepartmentSection11 &record);
+    TUnansweredLookup FindSectionXIIOfUnansweredCreate(const TBdoWasteReportDepartmentSection12 &record);
+    TUnansweredLookup FindProducedOfUnansweredCreate(const TBdoWasteReportSection11Produced &entry);
 
     // ---- BDO's PKD dictionary: `list` gets the codes found (those new to the
     // program stored); a failure is shown ("Błąd pobierania danych z BDO:"

@@ -358,6 +358,9 @@ enum TWasteReportEntryStatus : int {
     wresDeleteError = 5,   // BU
     wresToComplete = 6,    // DU: to be completed after a download
     wresToModify = 7,      // DM
+    // A create sent without an answer (a time-out, the connection lost): BDO
+    // may hold the record; the next send asks BDO before it creates.
+    wresAddUnanswered = 10, // BO
 };
 
 // The local copy of an annual waste report of a company and year.

@@ -92,7 +92,8 @@ bool ReadsAsNull(const TFbParam::TValue &value)
         value);
 }
 
-// What a record of the table is called in a message.
+} // namespace
+
 QString RecordKind(QLatin1StringView table)
 {
     static const struct
@@ -169,12 +170,96 @@ QString RecordKind(QLatin1StringView table)
         {"fee_fuel_handling_place", "miejsce przeładunku paliw"},
         {"fee_emission_tech_sub_group", "grupa substancji"},
         {"fee_emission_tech_sub", "substancja"},
+        {"adm_commune", "gmina"},
+        {"adm_pna", "kod pocztowy"},
+        {"adm_poviat", "powiat"},
+        {"adm_voivodship", "województwo"},
+        {"bdo_country", "kraj w BDO"},
+        {"bdo_keo_element", "wpis karty ewidencji odpadów w BDO"},
+        {"bdo_keo_element_abroad", "adres za granicą wpisu karty ewidencji odpadów w BDO"},
+        {"bdo_keok", "karta ewidencji odpadów komunalnych w BDO"},
+        {"bdo_keok_element", "wpis karty ewidencji odpadów komunalnych w BDO"},
+        {"bdo_keok_element_abroad", "adres za granicą wpisu karty ewidencji odpadów komunalnych w BDO"},
+        {"bdo_kez", "karta ewidencji zużytego sprzętu w BDO"},
+        {"bdo_kez_managed_element", "wpis odpadów karty ewidencji zużytego sprzętu w BDO"},
+        {"bdo_kez_zseie_element", "wpis karty ewidencji zużytego sprzętu w BDO"},
+        {"bdo_kpo_part", "część karty przekazania odpadów w BDO"},
+        {"bdo_kpo_update_time", "czas pobrania kart przekazania odpadów z BDO"},
+        {"bdo_kpok_update_time", "czas pobrania kart przekazania odpadów komunalnych z BDO"},
+        {"bdo_pkd", "kod PKD"},
+        {"bdo_waste_report", "sprawozdanie o odpadach w BDO"},
+        {"bdo_wr_section_xi_produced", "wpis działu XI sprawozdania o odpadach"},
+        {"bdo_wr_section_xii_collected", "wpis działu XII sprawozdania o odpadach"},
+        {"car_person", "osoba pojazdu wycofanego z eksploatacji"},
+        {"cauldron_data", "dane kotła"},
+        {"cauldron_fuel_used", "zużycie paliwa kotła"},
+        {"communal_report_element", "pozycja sprawozdania gminy"},
+        {"communal_report_evidence", "ewidencja sprawozdania gminy"},
+        {"communal_report_evidence_elem", "pozycja ewidencji sprawozdania gminy"},
+        {"communal_report_sorting", "sortowanie sprawozdania gminy"},
+        {"communal_report_sorting_rest", "pozostałości z sortowania sprawozdania gminy"},
+        {"communal_sorting", "sortowanie odpadów komunalnych"},
+        {"ct_mt_container", "kontener"},
+        {"ct_mt_container_order", "zlecenie"},
+        {"ct_mt_container_transport", "transport kontenera"},
+        {"ct_mt_container_waybill", "list przewozowy kontenera"},
+        {"ct_mt_dustcar", "śmieciarka"},
+        {"ct_mt_ordered_container", "kontener zlecenia"},
+        {"disposal_method", "metoda unieszkodliwiania"},
+        {"dpo", "dokument DPO"},
+        {"dpo_element", "pozycja dokumentu DPO"},
+        {"fee_decision", "pozwolenie (opłaty)"},
+        {"fee_emission_tech_device", "urządzenie emisji technologicznej"},
+        {"fee_emission_tech_plant", "instalacja emisji technologicznej"},
+        {"fee_emission_tech_plant_use", "korzystanie z instalacji emisji technologicznej"},
+        {"fee_emission_tech_sources", "źródło emisji technologicznej"},
+        {"fee_emission_tech_sub_to_sludge", "substancja osadu"},
+        {"fee_emission_tech_sub_to_source", "substancja źródła emisji"},
+        {"fee_emission_tech_sub_to_water", "substancja ścieków"},
+        {"fee_fuel_handling_data", "dane przeładunku paliw"},
+        {"fee_fuel_handling_used", "przeładunek paliw"},
+        {"fee_poultry", "ferma drobiu"},
+        {"fee_poultry_data", "dane fermy drobiu"},
+        {"fee_rainwater_area", "powierzchnia odprowadzania wód opadowych"},
+        {"fee_receiver", "odbiornik ścieków"},
+        {"fee_sludge", "osad"},
+        {"fee_sludge_use", "wykorzystanie osadu"},
+        {"fee_watersource", "ujęcie wody"},
+        {"fee_watersource_use", "pobór wody"},
+        {"invoice", "faktura"},
+        {"invoice_element", "pozycja faktury"},
+        {"invoice_summary", "podsumowanie faktury"},
+        {"invoice_type", "rodzaj faktury"},
+        {"kekos_element", "wpis karty ewidencji komunalnych osadów ściekowych"},
+        {"mobile_data", "dane pojazdu silnikowego"},
+        {"mobile_fuel_used", "zużycie paliwa pojazdu"},
+        {"pack_agreement", "umowa opakowaniowa"},
+        {"pack_campaign", "kampania edukacyjna"},
+        {"pack_card", "karta opakowań"},
+        {"pack_card_element", "wpis karty opakowań"},
+        {"pack_dpo", "dokument DPO opakowań"},
+        {"pack_dpo_element", "pozycja dokumentu DPO opakowań"},
+        {"pack_recycling", "odzysk opakowań"},
+        {"period", "okres"},
+        {"plant_processing_type", "rodzaj przetwarzania instalacji"},
+        {"product", "produkt"},
+        {"pszok_collect", "przyjęcie w PSZOK"},
+        {"recycling_method", "metoda odzysku"},
+        {"wastecode", "kod odpadu"},
+        {"zseie", "grupa zużytego sprzętu"},
+        {"communal_element", "część komunalna wpisu karty ewidencji odpadów"},
+        {"zseie_element", "sprzęt wpisu karty ewidencji odpadów"},
+        {"bdo_waste_report_department", "miejsce prowadzenia działalności sprawozdania o odpadach"},
+        {"bdo_wr_section_xi_department", "dział XI sprawozdania o odpadach"},
+        {"bdo_wr_section_xii_department", "dział XII sprawozdania o odpadach"},
     };
     for (const auto &entry : kinds)
         if (table == QLatin1StringView(entry.table))
             return QString::fromUtf8(entry.kind);
     return QStringLiteral("tabela ") + table;
 }
+
+namespace {
 
 // "Zmiany nie zostały zapisane: rekord „EKO-LAS” (firma, id 12) został ..."
 QString ChangedRecordText(QLatin1StringView table, const TBean &bean, bool deleted)

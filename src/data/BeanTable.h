@@ -142,6 +142,11 @@ struct TCheckedUpdateSql
     QString found;
 };
 
+// What a record of the table is called in the messages the user sees
+// ("faktura", "zlecenie"); "tabela" and the table's name for a table the
+// program has no name for.
+QString RecordKind(QLatin1StringView table);
+
 // The untyped part of a description.
 class TBeanTableBase
 {

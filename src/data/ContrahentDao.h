@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 // Uses of contractors' departments, installations and codes; soils.
 class TContrahentDao : public TAreaDao
@@ -13,7 +14,7 @@ public:
     bool CountContrahentDepUses(int contrahentDepId);
     bool CountContrahentPlantUses(const TContrahentPlant &plant);
     bool ExistsContrahentCode(int contrahentId, const QString &code);
-    // Any of the fourteen uses that keep a contractor from being deleted.
+    // Any live record that keeps a contractor from being deleted.
     bool IsContrahentUsed(int contrahentId);
     TSoilPtr SaveSoil(const TSoilPtr &soil);
     QString CanDeleteSoil(const TSoil &soil);
@@ -26,6 +27,18 @@ private:
     // One test of the soil, inside the running write.
     void WriteSoilProbe(const TSoil &soil, const TSoilProbePtr &probe);
 };
+
+// A table's columns that refer to a contractor (or to a contractor's
+// department) and the count, bound to the id, that makes one of its rows a
+// use; without a count the rows are the contractor's own parts.
+struct TReferenceUse
+{
+    const char *table;
+    const char *columns; // separated by spaces
+    const char *count;
+};
+const std::vector<TReferenceUse> &ContrahentUses();
+const std::vector<TReferenceUse> &ContrahentDepUses();
 
 // How a soil's contractor that is not fully read gets loaded (the contractor
 // facade of the services layer installs it).

@@ -11,6 +11,7 @@
 #include "AppErrors.h"
 #include "BeanTables.h"
 #include "BeansUtils.h"
+#include "ContrahentDao.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbClient.h"
@@ -40,6 +41,18 @@ void TDataDaoImplIBX::CheckConnection()
 TContrahentPtr TDataDaoImplIBX::LookupContrahent(int id)
 {
     return LookupCachedBean<TContrahent>(clkContrahents, id);
+}
+
+TContrahentPtr TDataDaoImplIBX::ContrahentOrPlaceholder(int id)
+{
+    if (id <= 0)
+        return nullptr;
+    if (TContrahentPtr cached = LookupContrahent(id))
+        return cached;
+    auto placeholder = std::make_shared<TContrahent>();
+    placeholder->Id = id;
+    LoadContrahentWhole(placeholder);
+    return placeholder;
 }
 
 TPlantPtr TDataDaoImplIBX::LookupPlant(int id)

@@ -31,6 +31,10 @@ public:
     // is reloaded once and searched again.
 
     TContrahentPtr LookupContrahent(int id);
+    // The cached contractor, else one read by id alone (deleted since, or of
+    // another company): a record read and stored again keeps its contractor.
+    // Nil for no id.
+    TContrahentPtr ContrahentOrPlaceholder(int id);
     TPlantPtr LookupPlant(int id);
     TPlantPtr LookupCompanyPlant(int id);
     TPlantTypePtr LookupPlantType(int id);

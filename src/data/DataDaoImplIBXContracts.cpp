@@ -43,7 +43,7 @@ void FillContract(TDataDaoImplIBX &general, TContract &contract, const TContract
     contract.breake_rules = row.breake_rules;
     contract.kind_keo = row.kind_keo;
     contract.kind_ozb = row.kind_ozb;
-    contract.contrahent = row.contrahent ? general.LookupContrahent(row.contrahent->Id) : nullptr;
+    contract.contrahent = row.contrahent ? general.ContrahentOrPlaceholder(row.contrahent->Id) : nullptr;
 }
 
 struct TAddressRow
@@ -95,7 +95,7 @@ void ResolveAddress(TDataDaoImplIBX &general, const TAddressRow &row)
 {
     TContractAddress &address = *row.address;
     address.commune = general.LookupCommuneOfCommuneInfos(row.communeId);
-    address.contrahent = row.contrahentId > 0 ? general.LookupContrahent(row.contrahentId) : nullptr;
+    address.contrahent = general.ContrahentOrPlaceholder(row.contrahentId);
     if (row.agglomerationId > 0) {
         address.agglomeration = std::make_shared<TAgglomeration>();
         address.agglomeration->Id = row.agglomerationId;

@@ -138,7 +138,7 @@ void TDataDaoImplIBX::GetFpomList(const TDepartment &department, const TPeriod &
         form.pesel = row.pesel.text();
         form.source = row.source.text();
         form.waste_origin = row.waste_origin.text();
-        form.contrahent = row.contrahent ? LookupContrahent(row.contrahent->Id) : nullptr;
+        form.contrahent = row.contrahent ? ContrahentOrPlaceholder(row.contrahent->Id) : nullptr;
         form.company_data = row.company_data.text();
     }
 }
@@ -366,8 +366,8 @@ void TDataDaoImplIBX::LoadOzbElement(TOzbElement &entry)
     }
     entry.ozb = std::make_shared<TOzb>();
     entry.ozb->Id = ozbId;
-    entry.contrahent = contrahentId > 0 ? LookupContrahent(contrahentId) : nullptr;
-    entry.catchment = catchmentId > 0 ? LookupContrahent(catchmentId) : nullptr;
+    entry.contrahent = ContrahentOrPlaceholder(contrahentId);
+    entry.catchment = ContrahentOrPlaceholder(catchmentId);
     entry.agglomeration = nullptr;
     if (agglomerationId > 0) {
         entry.agglomeration = std::make_shared<TAgglomeration>();

@@ -249,7 +249,7 @@ void TDataDaoImplIBX::GetDpuList(const TDepartment &department, const TPeriod &p
         document.date = rows[i]->date;
         document.month = rows[i]->month;
         document.voivodship = CachedVoivodship(IdOf(rows[i]->voivodship));
-        document.producer = LookupContrahent(IdOf(rows[i]->producer));
+        document.producer = ContrahentOrPlaceholder(IdOf(rows[i]->producer));
     }
 }
 
@@ -273,7 +273,7 @@ void TDataDaoImplIBX::GetDpu(const TDpuPtr &document)
     document->dpu_number = row.dpu_number.text();
     document->date = row.date;
     document->month = row.month;
-    document->producer = LookupContrahent(IdOf(row.producer));
+    document->producer = ContrahentOrPlaceholder(IdOf(row.producer));
     document->dpu_type = row.dpu_type;
     document->voivodship = CachedVoivodship(IdOf(row.voivodship));
 

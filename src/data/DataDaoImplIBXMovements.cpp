@@ -189,8 +189,8 @@ void TDataDaoImplIBX::GetWasteMovingList(const TDepartment &department, const TP
         moving.element_type = row.element_type;
         moving.importer_type = row.importer_type;
         moving.producer_type = row.producer_type;
-        moving.importer = row.importer_type == 1 && row.importer ? LookupContrahent(row.importer->Id) : nullptr;
-        moving.producer = row.producer_type == 1 && row.producer ? LookupContrahent(row.producer->Id) : nullptr;
+        moving.importer = row.importer_type == 1 && row.importer ? ContrahentOrPlaceholder(row.importer->Id) : nullptr;
+        moving.producer = row.producer_type == 1 && row.producer ? ContrahentOrPlaceholder(row.producer->Id) : nullptr;
         moving.mass = row.mass;
         moving.volume = row.volume;
         moving.date = row.date;
@@ -244,7 +244,7 @@ void TDataDaoImplIBX::GetWasteMoving(const TWasteMovingPtr &moving)
                               TContrahentPtr &contrahent, TPersonPtr &person) {
         const int personId = IdOfBean(storedPerson);
         if (type == 1) {
-            contrahent = stored ? LookupContrahent(stored->Id) : nullptr;
+            contrahent = stored ? ContrahentOrPlaceholder(stored->Id) : nullptr;
             LoadContrahentWhole(contrahent);
             person = contrahent ? PersonIn(contrahent->persons, personId) : nullptr;
         } else {
@@ -297,7 +297,7 @@ void TDataDaoImplIBX::GetWasteMoving(const TWasteMovingPtr &moving)
     for (const TCarrierRow &carrier : carriers) {
         auto transport = std::make_shared<TWasteMovingTransport>();
         transport->Id = ++position;
-        transport->contrahent = LookupContrahent(carrier.contrahent);
+        transport->contrahent = ContrahentOrPlaceholder(carrier.contrahent);
         LoadContrahentWhole(transport->contrahent);
         if (transport->contrahent)
             transport->person = PersonIn(transport->contrahent->persons, carrier.person);

@@ -189,9 +189,10 @@ void TPackDao::GetPackDpos(int department, const TPeriodPtr &period, TPackDpoLis
         q->Open();
         PackDpoTable().ReadAll(*q, list);
     }
+    // A contractor deleted since stays the document's: a save writes it back.
     for (const auto &document : list)
         if (document->contrahent)
-            document->contrahent = m_general->LookupContrahent(document->contrahent->Id);
+            document->contrahent = m_general->ContrahentOrPlaceholder(document->contrahent->Id);
     result = std::move(list);
 }
 

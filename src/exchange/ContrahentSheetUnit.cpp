@@ -210,6 +210,8 @@ QString ReadContrahentsFromSheets(TSpreadsheetReader &reader, TContrahentList &r
                 byShortName.insert(contrahent->short_name.text(), contrahent);
             result.push_back(std::move(contrahent));
         }
+        if (result.empty())
+            return EmptySheetMessage();
         if (reader.SheetCount() >= 2) {
             reader.SelectSheet(2);
             for (int r = 2; reader.IsRowHeld(r); ++r) {

@@ -473,6 +473,8 @@ QString ReadDepartmentsFromSheet(TSpreadsheetReader &reader, TDepartmentList &re
             return fault;
         rows.push_back(std::move(data));
     }
+    if (rows.empty())
+        return EmptySheetMessage();
     // A user who may not see a department leaves its row out.
     if (!SeesAllDepartments())
         std::erase_if(rows, [](const TRawDepartmentExcelData &data) {

@@ -209,6 +209,8 @@ QString ReadMobilesSheet(TSpreadsheetReader &reader, TMobileList &result)
             return RowFault(QStringLiteral("brak paliwa zgodnego z silnikiem"), row);
         read.push_back(mobile);
     }
+    if (read.empty())
+        return EmptySheetMessage();
     result = std::move(read);
     return QStringLiteral("ok");
 }
@@ -244,13 +246,18 @@ QString ReadMobileFuelUsedSheet(TSpreadsheetReader &reader, const TMobileList &m
                 entry->fuel = fuel;
         if (!entry->fuel)
             return RowFault(QStringLiteral("pojazd nie posiada wskazanego rodzaju paliwa"), row);
+        // Litres are kept to 3 decimals; a billion litres is no one intake.
         const std::optional<double> litres = reader.CellNumber(row, fcLitres);
-        if (!litres || *litres <= 0)
-            return RowFault(QStringLiteral("niepoprawna wartość zużycia"), row);
+        if (const QString fault =
+                SheetNumberFault(litres, QStringLiteral("niepoprawna wartość zużycia"), row, fcLitres, 0.001, 1e9);
+            !fault.isEmpty())
+            return fault;
         entry->expend = *litres;
         entry->comment = reader.CellText(row, fcDocument).trimmed().left(255);
         read.push_back(entry);
     }
+    if (read.empty())
+        return EmptySheetMessage();
     result = std::move(read);
     return QStringLiteral("ok");
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -186,4 +187,17 @@ std::unique_ptr<TSpreadsheetReader> OpenSpreadsheet(const QString &fileName)
     throw ESpreadsheetError(
         QStringLiteral("Plik %1 nie jest skoroszytem programu Excel (XLS ani XLSX) i nie można go odczytać.")
             .arg(shown));
+}
+
+QString SheetNumberFault(const std::optional<double> &value, const QString &what, int row, int column, double min,
+                         double max)
+{
+    if (value && std::isfinite(*value) && *value >= min && *value <= max)
+        return {};
+    return QStringLiteral("Błąd: %1. Wiersz: %2, kolumna: %3").arg(what).arg(row).arg(column);
+}
+
+QString EmptySheetMessage()
+{
+    return QStringLiteral("Arkusz nie zawiera danych do zaimportowania.");
 }

@@ -102,6 +102,15 @@ private:
     TSheetCells m_data;
 };
 
+// Why a number read from a cell of a sheet import cannot be taken: empty for
+// a finite number from `min` to `max`; else "Błąd: " + `what` with the row
+// and column. Every import checks its number cells here: "NaN", "INF" or
+// 1e308 would be stored and break every sum over them.
+QString SheetNumberFault(const std::optional<double> &value, const QString &what, int row, int column, double min,
+                         double max);
+// What an import says of a sheet without a row of data.
+QString EmptySheetMessage();
+
 // Opens a workbook: the file's first bytes decide between the .xls (OLE2
 // compound file) and .xlsx (zip) readers.
 std::unique_ptr<TSpreadsheetReader> OpenSpreadsheet(const QString &fileName);

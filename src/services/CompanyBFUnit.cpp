@@ -52,7 +52,8 @@ void TCompanyBF::ListDepartments(const TCompany &company, bool merge, TDepartmen
     m_db.ListDepartments(company, merge, CachedCompanyDepartments(), result);
 }
 
-QString TCompanyBF::CompaniesJson(const TCompanyList &companies, const TCredentialsLookup &credentials)
+QString TCompanyBF::CompaniesJson(const TCompanyList &companies, const TCredentialsLookup &credentials,
+                                  bool withSecrets)
 {
     QStringList objects;
     for (const TCompanyPtr &listed : companies) {
@@ -77,16 +78,17 @@ QString TCompanyBF::CompaniesJson(const TCompanyList &companies, const TCredenti
         }
         objects << QStringLiteral("{") + AddressMembers(company, company.shortname) +
                        QStringLiteral("\"bdoId\":%1,\"clientId\":%2,\"clientSecret\":%3,\"departments\":[%4]}")
-                           .arg(JsonText(company.bdo_id), JsonText(key->client_id), JsonText(key->client_secret),
+                           .arg(JsonText(company.bdo_id), JsonText(key->client_id),
+                                withSecrets ? JsonText(key->client_secret) : QStringLiteral("null"),
                                 departmentObjects.join(u','));
     }
     return QStringLiteral("[") + objects.join(u',') + QStringLiteral("]");
 }
 
 void TCompanyBF::ExportCompaniesJson(const QString &fileName, const TCompanyList &companies,
-                                     const TCredentialsLookup &credentials)
+                                     const TCredentialsLookup &credentials, bool withSecrets)
 {
-    const QString text = CompaniesJson(companies, credentials) + QLatin1Char('\n');
+    const QString text = CompaniesJson(companies, credentials, withSecrets) + QLatin1Char('\n');
     const QString reason = WriteWholeFile(fileName, text.toUtf8(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!reason.isEmpty())
         throw EAppError(reason);

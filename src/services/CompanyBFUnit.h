@@ -48,10 +48,13 @@ public:
     // without a key is left out). It holds secrets: only its owner may read
     // it, and nothing of it is logged. Throws the file's error.
     using TCredentialsLookup = std::function<std::optional<TZvkCredentials>(const TCompany &)>;
+    // The client secrets go in only when the user asked for them
+    // (`withSecrets`); otherwise "clientSecret" is null.
     void ExportCompaniesJson(const QString &fileName, const TCompanyList &companies,
-                             const TCredentialsLookup &credentials);
+                             const TCredentialsLookup &credentials, bool withSecrets = false);
     // The JSON text itself (without the closing line break).
-    QString CompaniesJson(const TCompanyList &companies, const TCredentialsLookup &credentials);
+    QString CompaniesJson(const TCompanyList &companies, const TCredentialsLookup &credentials,
+                          bool withSecrets = false);
 
     void LoadCompany(TCompany &company) { m_db.LoadCompany(company); }
     void LoadDepartment(TDepartment &department) { m_db.LoadDepartment(department); }

@@ -2,6 +2,7 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 
+#include "AppErrors.h"
 #include "BeanTable.h"
 #include "BeansUtils.h"
 #include "DataUnit.h"
@@ -215,11 +216,44 @@ void TUserDao::WriteUserBdoCredentials(TFbQuery &query, const TBdoUserAuthPtr &c
 
 TUserPtr TUserDao::FindUserByCredentials(const QString &login, const QString &password)
 {
+    // The digests are salted: each live user of the login is compared here.
+    int id = 0;
+    QString digest;
+    {
+        TPooledQuery query;
+        query->SetSQL(QStringLiteral(
+            R"(SELECT "id", "password" FROM "user" WHERE "login"=:login AND "deleted"=0 ORDER BY "id")"));
+        query->ParamByName("login").SetString(login);
+        for (query->Open(); !query->Eof() && id == 0; query->Next()) {
+            const QString stored = query->FieldByName("password").AsString();
+            if (PasswordMatchesDigest(password, stored)) {
+                id = query->FieldByName("id").AsInteger();
+                digest = stored;
+            }
+        }
+    }
+    if (id == 0)
+        return nullptr;
+    // An unsalted digest of an older version becomes the salted form at the
+    // first login that proves the password; a failed write only waits for
+    // the next login.
+    if (IsOldPasswordDigest(digest)) {
+        try {
+            Write([&] {
+                TFbQuery &q = *m_updateQuery;
+                q.SetSQL(
+                    QStringLiteral(R"(UPDATE "user" SET "password"=:password WHERE "id"=:id AND "password"=:old)"));
+                q.ParamByName("password").SetString(PasswordDigest(password));
+                q.ParamByName("id").SetInteger(id);
+                q.ParamByName("old").SetString(digest);
+                q.ExecSQL();
+            });
+        } catch (const EAppError &) {
+        }
+    }
     TPooledQuery query;
-    query->SetSQL(UserTable().SelectSql() +
-                  QStringLiteral(R"( WHERE "login"=:login AND "password"=:password AND "deleted"=0)"));
-    query->ParamByName("login").SetString(login);
-    query->ParamByName("password").SetString(PasswordDigest(password));
+    query->SetSQL(UserTable().SelectSql() + QStringLiteral(R"( WHERE "id"=:id)"));
+    query->ParamByName("id").SetInteger(id);
     query->Open();
     return FirstUser(*query, login);
 }

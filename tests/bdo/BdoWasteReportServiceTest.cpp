@@ -652,6 +652,176 @@ TEST_F(BdoWasteReportService, EachSendLeavesItsStateStored)
     EXPECT_EQ(EntryStatus("bdo_wr_section_xii_collected", collected->Id), wresInBdo);
 }
 
+// ================================================================ creates left without an answer
+
+// Every create of the report loses its answer after BDO made the record (the
+// connection closed, or the answer later than the client waits): the record
+// waits in state 10 and the next send, as the screens' "Wyślij" makes it,
+// links what BDO made instead of making it again.
+TEST_F(BdoWasteReportService, ACreateLeftWithoutAnAnswerIsLinkedByTheNextSend)
+{
+    const QString reportId = BdoReport(0);
+    const TBdoWasteReportPtr report = LocalReport(reportId);
+    ASSERT_EQ(facade.ObtainExistingReportToken(*report).Status, bsDone);
+    const QString produced = QStringLiteral("WoReport/v1/WoSection11T1/ProducedWasteInformation");
+    const QString collecting = QStringLiteral("WoReport/v1/WoSection12T1/CollectedWasteGeneralInformation");
+
+    // The parents the entries hang on, made and taken as usual.
+    const auto newPlace = [&] {
+        auto place = std::make_shared<TBdoWasteReportDepartment>();
+        place->report = report;
+        place->department = department;
+        place->entry_status = wresToSend;
+        Store().StoreReportDepartment(place);
+        report->departments.push_back(place);
+        return place;
+    };
+    const TBdoWasteReportDepartmentPtr parentPlace = newPlace();
+    ASSERT_TRUE(facade.SendSectionICreate(parentPlace).Success);
+    auto parentXI = std::make_shared<TBdoWasteReportDepartmentSection11>();
+    parentXI->report_department = parentPlace;
+    ASSERT_TRUE(facade.SendSectionXIDepartment(parentXI).Success);
+    auto parentXII = std::make_shared<TBdoWasteReportDepartmentSection12>();
+    parentXII->report_department = parentPlace;
+    ASSERT_TRUE(facade.SendSectionXIIDepartment(parentXII).Success);
+
+    double mass = 1;
+    const auto producedEntry = [&](int type) {
+        auto entry = std::make_shared<TBdoWasteReportSection11Produced>();
+        entry->section_xi_department = parentXI;
+        entry->wastecode = wasteCode;
+        entry->produced_type = type;
+        entry->mass = (mass += 0.125);
+        return entry;
+    };
+    // Each kind: its create's endpoint, what BDO holds of the kind, and a
+    // new record sent as the screen sends it; its stored state and BDO id.
+    struct TRecordUnderTest
+    {
+        std::function<int()> state;
+        std::function<QString()> bdoId;
+        std::function<TActionResult()> send;
+    };
+    const auto stateOf = [&](const char *table, const std::shared_ptr<TBean> &bean) {
+        return [this, table, bean] { return EntryStatus(table, bean->Id); };
+    };
+    const struct
+    {
+        const char *what;
+        QString endpoint;
+        std::function<qsizetype()> held;
+        std::function<TRecordUnderTest()> make;
+    } kinds[] = {
+        {"section I place", Endpoint(QStringLiteral("WoReport/v1/WoSection1T1/AssignedEup")),
+         [&] { return sandbox.WasteReportRecords(QStringLiteral("AssignedEup"), reportId).size(); },
+         [&] {
+             const TBdoWasteReportDepartmentPtr place = newPlace();
+             return TRecordUnderTest{stateOf("bdo_waste_report_department", place), [place] { return place->bdo_id; },
+                                     [&, place] { return facade.SendSectionICreate(place); }};
+         }},
+        {"section XI record", Endpoint(produced),
+         [&] { return sandbox.WasteReportRecords(QStringLiteral("ProducedWasteInformation"), reportId).size(); },
+         [&] {
+             auto record = std::make_shared<TBdoWasteReportDepartmentSection11>();
+             record->report_department = parentPlace;
+             return TRecordUnderTest{stateOf("bdo_wr_section_xi_department", record),
+                                     [record] { return record->bdo_id; },
+                                     [&, record] { return facade.SendSectionXIDepartment(record); }};
+         }},
+        {"section XI entry outside installations",
+         Endpoint(produced + QStringLiteral("/WasteProducedOutsideInstallation")),
+         [&] {
+             return sandbox.WasteReportRecords(QStringLiteral("WasteProducedOutsideInstallation"), parentXI->bdo_id)
+                 .size();
+         },
+         [&] {
+             const TBdoWasteReportSection11ProducedPtr entry = producedEntry(0);
+             return TRecordUnderTest{stateOf("bdo_wr_section_xi_produced", entry), [entry] { return entry->bdo_id; },
+                                     [&, entry] { return facade.SendProducedOutsideEntry(entry); }};
+         }},
+        {"section XI entry in installations", Endpoint(produced + QStringLiteral("/WasteProducedInInstallation")),
+         [&] {
+             return sandbox.WasteReportRecords(QStringLiteral("WasteProducedInInstallation"), parentXI->bdo_id).size();
+         },
+         [&] {
+             const TBdoWasteReportSection11ProducedPtr entry = producedEntry(1);
+             return TRecordUnderTest{stateOf("bdo_wr_section_xi_produced", entry), [entry] { return entry->bdo_id; },
+                                     [&, entry] { return facade.SendProducedInsideEntry(entry); }};
+         }},
+        {"section XII record", Endpoint(collecting),
+         [&] {
+             return sandbox.WasteReportRecords(QStringLiteral("CollectedWasteGeneralInformation"), reportId).size();
+         },
+         [&] {
+             auto record = std::make_shared<TBdoWasteReportDepartmentSection12>();
+             record->report_department = parentPlace;
+             return TRecordUnderTest{stateOf("bdo_wr_section_xii_department", record),
+                                     [record] { return record->bdo_id; },
+                                     [&, record] { return facade.SendSectionXIIDepartment(record); }};
+         }},
+    };
+    const struct
+    {
+        const char *what;
+        TSandboxFault fault;
+        int delayMs;
+    } faults[] = {
+        {"connection closed after the write", TSandboxFault::LostAfterWrite, 0},
+        {"answer later than the client waits", TSandboxFault::Delay, 1000},
+    };
+    for (const auto &fault : faults)
+        for (const auto &kind : kinds) {
+            SCOPED_TRACE(std::string(kind.what) + ", " + fault.what);
+            const TRecordUnderTest record = kind.make();
+            const qsizetype before = kind.held();
+            sandbox.Fault(kind.endpoint, fault.fault, 1, fault.delayMs);
+            const TActionResult lost = record.send();
+            EXPECT_FALSE(lost.Success);
+            EXPECT_TRUE(lost.Message.contains(QStringLiteral("BDO mogło go przyjąć"))) << lost.Message.toStdString();
+            sandbox.ClearScripts();
+            ASSERT_EQ(kind.held(), before + 1) << "BDO made the record";
+            EXPECT_EQ(record.state(), wresAddUnanswered);
+            EXPECT_TRUE(record.bdoId().isEmpty());
+
+            EXPECT_TRUE(record.send().Success);
+            EXPECT_EQ(kind.held(), before + 1) << "and holds it once";
+            EXPECT_EQ(record.state(), wresInBdo);
+            EXPECT_FALSE(record.bdoId().isEmpty());
+        }
+
+    // A place whose lists cannot be read is not sent again, and says so.
+    const TRecordUnderTest place = kinds[0].make();
+    sandbox.Fault(kinds[0].endpoint, TSandboxFault::LostAfterWrite);
+    EXPECT_FALSE(place.send().Success);
+    sandbox.ClearScripts();
+    const qsizetype held = kinds[0].held();
+    sandbox.Fault(Endpoint(QStringLiteral("WoReport/v1/WoSection1T1/AssignedEupPagedList")), TSandboxFault::Http500, 6);
+    const TActionResult unchecked = place.send();
+    EXPECT_FALSE(unchecked.Success);
+    EXPECT_EQ(unchecked.Message, QStringLiteral("Nie udało się sprawdzić, czy BDO dodało wpis wysłany wcześniej bez "
+                                                "odpowiedzi; wpis nie został wysłany ponownie."));
+    EXPECT_EQ(kinds[0].held(), held);
+    EXPECT_EQ(place.state(), wresAddUnanswered);
+    sandbox.ClearScripts();
+
+    // BDO lists no collected entries: one left without an answer is never
+    // sent again, so BDO cannot come to hold it twice.
+    auto collected = std::make_shared<TBdoWasteReportSection12Collected>();
+    collected->section_xii_department = parentXII;
+    collected->wastecode = wasteCode;
+    collected->stream_type = 2;
+    collected->mass = 1;
+    const auto heldCollected = [&] {
+        return sandbox.WasteReportRecords(QStringLiteral("CollectedWasteInformation"), parentXII->bdo_id).size();
+    };
+    sandbox.Fault(Endpoint(collecting + QStringLiteral("/CollectedWasteInformation")), TSandboxFault::LostAfterWrite);
+    EXPECT_FALSE(facade.SendCollectedEntry(collected).Success);
+    sandbox.ClearScripts();
+    EXPECT_EQ(EntryStatus("bdo_wr_section_xii_collected", collected->Id), wresAddUnanswered);
+    EXPECT_FALSE(facade.SendCollectedEntry(collected).Success);
+    EXPECT_EQ(heldCollected(), 1);
+}
+
 // ================================================================ PKD codes and the log
 
 TEST_F(BdoWasteReportService, PkdCodesFoundAreStoredOnce)

@@ -66,16 +66,30 @@ protected:
 
 TEST_F(CompanyServices, PasswordsAreStoredAsDigestsAndLoginsCompareExactly)
 {
+    // A new password is stored salted and slow: PBKDF2-HMAC-SHA-512, 210 000
+    // iterations, 16 bytes of salt (24 Base64 characters), a key of 64 (88).
     const TUserPtr jan = NewUser(QStringLiteral("jan"), QStringLiteral("abc"));
     ASSERT_GT(jan->Id, 0);
-    EXPECT_EQ(StoredPassword(jan->Id),
-              QStringLiteral("ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c"
-                             "23a3feebbd454d4423643ce80e2a9ac94fa54ca49f"));
-    // Polish letters are digested as their Windows-1250 bytes, as stored passwords were.
-    const TUserPtr ola = NewUser(QStringLiteral("ola"), QStringLiteral("Zażółć"));
-    EXPECT_EQ(StoredPassword(ola->Id),
-              QStringLiteral("eff4feb3e929ad64a331e8041e660e78e34d4580be5fe0a4e3206e570afa4a848a2d1f249925ab63c9f7f95"
-                             "0712345b658d32015ffc1bca81b40b43eac7b5546"));
+    const QStringList parts = StoredPassword(jan->Id).split(QLatin1Char('$'));
+    ASSERT_EQ(parts.size(), 4);
+    EXPECT_EQ(parts[0], QStringLiteral("pbkdf2-sha512"));
+    EXPECT_EQ(parts[1], QStringLiteral("210000"));
+    EXPECT_EQ(parts[2].size(), 24);
+    EXPECT_EQ(parts[3].size(), 88);
+    EXPECT_NE(StoredPassword(NewUser(QStringLiteral("jan2"), QStringLiteral("abc"))->Id), StoredPassword(jan->Id))
+        << "the same password, another salt";
+    // Users of an older version keep their unsalted digests (SHA-512 of the
+    // Windows-1250 bytes: "abc" is the standard's own example, FIPS 180-2).
+    const QString oldAbc = QStringLiteral("ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274"
+                                          "fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f");
+    const int ewa = Insert(QStringLiteral("INSERT INTO \"user\" (\"id\", \"login\", \"password\", \"keo_permission\", "
+                                          "\"deleted\") VALUES ({id}, 'ewa', '%1', 1, 0)")
+                               .arg(oldAbc));
+    const int ola =
+        Insert(QStringLiteral("INSERT INTO \"user\" (\"id\", \"login\", \"password\", \"keo_permission\", "
+                              "\"deleted\") VALUES ({id}, 'ola', '%1', 1, 0)")
+                   .arg(QStringLiteral("eff4feb3e929ad64a331e8041e660e78e34d4580be5fe0a4e3206e570afa4a848a2d1f2"
+                                       "49925ab63c9f7f950712345b658d32015ffc1bca81b40b43eac7b5546")));
 
     const struct
     {
@@ -83,7 +97,8 @@ TEST_F(CompanyServices, PasswordsAreStoredAsDigestsAndLoginsCompareExactly)
         const char *password;
         int found;
     } cases[] = {
-        {"jan", "abc", jan->Id}, {"jan", "ABC", 0}, {"JAN", "abc", 0}, {"ola", "Zażółć", ola->Id}, {"ola", "abc", 0},
+        {"jan", "abc", jan->Id}, {"jan", "ABC", 0},      {"JAN", "abc", 0}, {"ewa", "abc", ewa},
+        {"ewa", "abd", 0},       {"ola", "Zażółć", ola}, {"ola", "abc", 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.login) + " / " + c.password);
@@ -94,6 +109,11 @@ TEST_F(CompanyServices, PasswordsAreStoredAsDigestsAndLoginsCompareExactly)
             EXPECT_TRUE(user->keo_permission);
         }
     }
+    // The login that proved an old password stored it salted; it still logs in.
+    for (const int upgraded : {ewa, ola})
+        EXPECT_TRUE(StoredPassword(upgraded).startsWith(QStringLiteral("pbkdf2-sha512$210000$")));
+    EXPECT_NE(users.FindUserByCredentials(QStringLiteral("ewa"), QStringLiteral("abc")), nullptr);
+    EXPECT_NE(users.FindUserByCredentials(QStringLiteral("ola"), QStringLiteral("Zażółć")), nullptr);
 
     // The domain has confirmed the account: the login in any case, no password.
     const TUserPtr domain = users.FindUserByLogin(QStringLiteral("JAN"));

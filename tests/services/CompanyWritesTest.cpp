@@ -235,7 +235,7 @@ TEST_F(CompanyWrites, TheZvkFileHoldsTheLinkedCompaniesWithKeysAsValidJsonForIts
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("zvk.txt"));
-    companies.ExportCompaniesJson(file, list({withoutKey, withKey, CompanyId}), keys);
+    companies.ExportCompaniesJson(file, list({withoutKey, withKey, CompanyId}), keys, true);
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions{});
@@ -254,6 +254,16 @@ TEST_F(CompanyWrites, TheZvkFileHoldsTheLinkedCompaniesWithKeysAsValidJsonForIts
     EXPECT_EQ(departments[0].toObject().value("displayName").toString(), QStringLiteral("Baza\tNowa"));
     EXPECT_EQ(departments[0].toObject().value("startDate").toString(), QStringLiteral("2021-03-01T00:00:00.000Z"));
     EXPECT_TRUE(departments[0].toObject().value("endDate").isNull());
+
+    // Unasked, the secret stays out of the file.
+    companies.ExportCompaniesJson(file, list({withKey}), keys);
+    QFile plain(file);
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    const QByteArray unasked = plain.readAll();
+    EXPECT_FALSE(unasked.contains("cr\\\\et")) << unasked.constData();
+    const QJsonObject withoutSecret = QJsonDocument::fromJson(unasked).array()[0].toObject();
+    EXPECT_EQ(withoutSecret.value("clientId").toString(), QStringLiteral("id-1"));
+    EXPECT_TRUE(withoutSecret.value("clientSecret").isNull());
 }
 
 } // namespace

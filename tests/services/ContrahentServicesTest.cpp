@@ -2,16 +2,19 @@
 
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
+#include "BeansPackaging.h"
 #include "BeansTransfers.h"
 #include "BeansUtils.h"
 #include "BusinessServices.h"
 #include "CompanyServicesUnit.h"
 #include "ContrahentBFUnit.h"
+#include "ContrahentDao.h"
 #include "ContrahentSheetUnit.h"
 #include "WorkbookModel.h"
 #include "XlsxFileWriter.h"
 
 #include <QTemporaryDir>
+#include <set>
 
 namespace {
 
@@ -337,6 +340,34 @@ TEST_F(ContrahentServices, AContractorInUseIsNotDeleted)
          {"INSERT INTO \"pszok_collect\" (\"id\", \"contrahent_id\", \"department_id\", \"period_id\", \"deleted\") "
           "VALUES (900001, {c}, {dep}, (SELECT FIRST 1 \"id\" FROM \"period\"), 0)"},
          true},
+        {"received packaging recovery document",
+         {"INSERT INTO \"pack_dpo\" (\"id\", \"contrahent_id\", \"deleted\") VALUES (900001, {c}, 0)"},
+         true},
+        {"deleted packaging recovery document",
+         {"INSERT INTO \"pack_dpo\" (\"id\", \"contrahent_id\", \"deleted\") VALUES (900001, {c}, -1)"},
+         false},
+        {"container order",
+         {"INSERT INTO \"ct_mt_container_order\" (\"id\", \"department_id\", \"period_id\", \"contrahent_id\", "
+          "\"order_type\", \"order_status\", \"month\", \"required_action\", \"deleted\") VALUES (900001, {dep}, "
+          "(SELECT FIRST 1 \"id\" FROM \"period\"), {c}, 0, 0, 1, 0, 0)"},
+         true},
+        {"packaging recycling",
+         {"INSERT INTO \"pack_recycling\" (\"id\", \"contrahent_id\", \"deleted\") VALUES (900001, {c}, 0)"},
+         true},
+        {"decision",
+         {"INSERT INTO \"decision\" (\"id\", \"contrahent_id\", \"deleted\") VALUES (900001, {c}, 0)"},
+         true},
+        {"catchment of a liquid-waste record",
+         {"INSERT INTO \"ozb\" (\"id\", \"department_id\", \"deleted\") VALUES (900001, {dep}, 0)",
+          "INSERT INTO \"ozb_element\" (\"id\", \"ozb_id\", \"catchment_id\", \"deleted\") VALUES (900002, 900001, "
+          "{c}, 0)"},
+         true},
+        {"carrier of a BDO transfer card",
+         {"INSERT INTO \"bdo_kpo\" (\"id\", \"carrier_id\", \"deleted\") VALUES (900001, {c}, 0)"},
+         true},
+        {"contractor's own person",
+         {"INSERT INTO \"person\" (\"id\", \"contrahent_id\", \"deleted\") VALUES (900001, {c}, 0)"},
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -374,8 +405,140 @@ TEST_F(ContrahentServices, AContractorInUseIsNotDeleted)
                     QStringLiteral("DELETE FROM \"soil\""),
                     QStringLiteral("DELETE FROM \"car_person\""),
                     QStringLiteral("DELETE FROM \"car\""),
-                    QStringLiteral("DELETE FROM \"pszok_collect\"")});
+                    QStringLiteral("DELETE FROM \"pszok_collect\""),
+                    QStringLiteral("DELETE FROM \"pack_dpo\""),
+                    QStringLiteral("DELETE FROM \"ct_mt_container_order\""),
+                    QStringLiteral("DELETE FROM \"pack_recycling\""),
+                    QStringLiteral("DELETE FROM \"decision\""),
+                    QStringLiteral("DELETE FROM \"bdo_kpo\""),
+                    QStringLiteral("DELETE FROM \"person\" WHERE \"id\" = 900001")});
     }
+}
+
+// The columns of the database that refer to a contractor (or to a
+// contractor's department): those named so, and those a foreign key ties to
+// the table. Each is counted by the check or is the contractor's own part.
+TEST_F(ContrahentServices, EveryColumnReferringToAContractorIsCountedByItsUseCheck)
+{
+    const auto referring = [](const char *master, const char *names) {
+        std::set<std::pair<QString, QString>> columns;
+        TPooledQuery q;
+        q->SetSQL(QStringLiteral(
+                      "SELECT TRIM(rf.RDB$RELATION_NAME) AS t, TRIM(rf.RDB$FIELD_NAME) AS c FROM RDB$RELATION_FIELDS "
+                      "rf JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME WHERE "
+                      "COALESCE(r.RDB$SYSTEM_FLAG, 0) = 0 AND r.RDB$VIEW_BLR IS NULL AND rf.RDB$FIELD_NAME IN (%1) "
+                      "UNION SELECT TRIM(fk.RDB$RELATION_NAME), TRIM(seg.RDB$FIELD_NAME) FROM "
+                      "RDB$RELATION_CONSTRAINTS fk JOIN RDB$REF_CONSTRAINTS ref ON ref.RDB$CONSTRAINT_NAME = "
+                      "fk.RDB$CONSTRAINT_NAME JOIN RDB$RELATION_CONSTRAINTS pk ON pk.RDB$CONSTRAINT_NAME = "
+                      "ref.RDB$CONST_NAME_UQ JOIN RDB$INDEX_SEGMENTS seg ON seg.RDB$INDEX_NAME = fk.RDB$INDEX_NAME "
+                      "WHERE pk.RDB$RELATION_NAME = :master")
+                      .arg(QString::fromUtf8(names)));
+        q->ParamByName("master").SetString(QString::fromUtf8(master));
+        for (q->Open(); !q->Eof(); q->Next())
+            columns.emplace(q->Fields(0).AsString(), q->Fields(1).AsString());
+        return columns;
+    };
+    const auto declared = [](const std::vector<TReferenceUse> &uses) {
+        std::set<std::pair<QString, QString>> columns;
+        for (const TReferenceUse &use : uses)
+            for (const QString &column : QString::fromUtf8(use.columns).split(u' ', Qt::SkipEmptyParts))
+                columns.emplace(QString::fromUtf8(use.table), column);
+        return columns;
+    };
+    const struct
+    {
+        const char *master;
+        const char *names;
+        std::set<std::pair<QString, QString>> checked;
+    } masters[] = {
+        {"contrahent", "'contrahent_id', 'contrah_id'", declared(ContrahentUses())},
+        {"contrah_dep", "'contrahent_dep_id', 'contrah_dep_id', 'contrahent_department_id'",
+         declared(ContrahentDepUses())},
+    };
+    for (const auto &m : masters) {
+        SCOPED_TRACE(m.master);
+        const auto columns = referring(m.master, m.names);
+        EXPECT_GT(columns.size(), 10u) << "the metadata read finds the referring columns";
+        for (const auto &[table, column] : columns)
+            if (table != QLatin1String(m.master))
+                EXPECT_TRUE(m.checked.contains({table, column})) << table.toStdString() << "." << column.toStdString();
+    }
+    // Every count of the checks runs against the shipped tables.
+    const int unused = ContrahentRow(QStringLiteral("Wolny"));
+    EXPECT_FALSE(Dao().IsContrahentUsed(unused));
+    EXPECT_TRUE(Dao().CountContrahentDepUses(987654));
+}
+
+// A department of a contractor stays while a live record names it.
+TEST_F(ContrahentServices, AContractorsDepartmentNamedByADocumentIsInUse)
+{
+    const int contrahent = ContrahentRow(QStringLiteral("Odbiorca"));
+    const int place = Insert(QStringLiteral("INSERT INTO \"contrah_dep\" (\"id\", \"contrahent_id\", \"name\", "
+                                            "\"deleted\") VALUES ({id}, %1, 'Baza', 0)")
+                                 .arg(contrahent));
+    // Each case: the table and the row naming the department {p} of the
+    // contractor {c} in the department {d}.
+    const struct
+    {
+        const char *what;
+        const char *table;
+        const char *row;
+    } cases[] = {
+        {"recovery document", "dpo",
+         "INSERT INTO \"dpo\" (\"id\", \"department_id\", \"contrahent_dep_id\", \"deleted\") VALUES (900001, "
+         "{d}, {p}, 0)"},
+        {"container order", "ct_mt_container_order",
+         "INSERT INTO \"ct_mt_container_order\" (\"id\", \"department_id\", \"period_id\", \"contrahent_id\", "
+         "\"contrahent_dep_id\", \"order_type\", \"order_status\", \"month\", \"required_action\", \"deleted\") "
+         "VALUES (900001, {d}, (SELECT FIRST 1 \"id\" FROM \"period\"), {c}, {p}, 0, 0, 1, 0, 0)"},
+        {"BDO transfer card", "bdo_kpo",
+         "INSERT INTO \"bdo_kpo\" (\"id\", \"department_id\", \"contrahent_department_id\", \"deleted\") VALUES "
+         "(900001, {d}, {p}, 0)"},
+        {"BDO communal card sender", "bdo_kpok",
+         "INSERT INTO \"bdo_kpok\" (\"id\", \"department_id\", \"sender_department_id\", \"deleted\") VALUES "
+         "(900001, {d}, {p}, 0)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(Dao().CountContrahentDepUses(place));
+        ExecuteAll({QString::fromUtf8(c.row)
+                        .replace(QStringLiteral("{d}"), QString::number(DepartmentId))
+                        .replace(QStringLiteral("{c}"), QString::number(contrahent))
+                        .replace(QStringLiteral("{p}"), QString::number(place))});
+        EXPECT_FALSE(Dao().CountContrahentDepUses(place));
+        ExecuteAll({QStringLiteral("UPDATE \"%1\" SET \"deleted\" = -1").arg(QLatin1String(c.table))});
+        EXPECT_TRUE(Dao().CountContrahentDepUses(place)) << "a deleted record is no use";
+        ExecuteAll({QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(c.table))});
+    }
+}
+
+// A document whose contractor was deleted (before its use was counted)
+// keeps it through a read, a change and a save.
+TEST_F(ContrahentServices, ADocumentOfADeletedContractorKeepsItThroughASave)
+{
+    const int contrahent = ContrahentRow(QStringLiteral("Recykler"));
+    const int period = Context().CurrentPeriod->Id;
+    ExecuteAll({QStringLiteral("INSERT INTO \"pack_dpo\" (\"id\", \"dpo_number\", \"contrahent_id\", "
+                               "\"department_id\", \"period_id\", \"origin\", \"deleted\") VALUES (900001, 'DPO/1', "
+                               "%1, %2, %3, 0, 0)")
+                    .arg(contrahent)
+                    .arg(DepartmentId)
+                    .arg(period),
+                QStringLiteral("UPDATE \"contrahent\" SET \"deleted\" = -1 WHERE \"id\" = %1").arg(contrahent)});
+    ReloadCachedList(clkContrahents);
+
+    TPackDpoList documents;
+    Dao().GetPackDpos(DepartmentId, Context().CurrentPeriod, documents);
+    ASSERT_EQ(documents.size(), 1u);
+    ASSERT_TRUE(documents[0]->contrahent);
+    EXPECT_EQ(QString(documents[0]->contrahent->short_name), QStringLiteral("Recykler"))
+        << "read whole, though deleted";
+    documents[0]->dpoNumber = QStringLiteral("DPO/1/2024");
+    Dao().SavePackDpo(documents[0]);
+
+    EXPECT_EQ(Count(QStringLiteral("SELECT \"contrahent_id\" FROM \"pack_dpo\" WHERE \"id\" = 900001")), contrahent);
+    EXPECT_EQ(db.ScalarText(QStringLiteral("SELECT \"dpo_number\" FROM \"pack_dpo\" WHERE \"id\" = 900001")),
+              QStringLiteral("DPO/1/2024"));
 }
 
 // ================================================================ from BDO
@@ -527,6 +690,7 @@ TEST_F(ContrahentImport, ASheetWithAFaultImportsNothingAndNamesTheRow)
                    .arg(stored));
     ReloadCachedList(clkContrahents);
     const TSheetCase cases[] = {
+        {"nothing but the header", {}, {}, {}, "Arkusz nie zawiera danych do zaimportowania."},
         {"kind in lower case",
          {{QStringLiteral("firma"), QStringLiteral("A"), QStringLiteral("A")}},
          {},

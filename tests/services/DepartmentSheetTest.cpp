@@ -145,6 +145,7 @@ TEST_F(DepartmentSheet, ASheetWithAFaultImportsNothingAndNamesTheRow)
         std::vector<QStringList> rows;
         QString message;
     } cases[] = {
+        {"nothing but the header", {}, S("Arkusz nie zawiera danych do zaimportowania.")},
         {"a good row before a bad one",
          {Cells(S("Magazyn Luboń")), Cells(QString(), {{5, "Luboń"}})},
          S("Błąd: brak nazwy skróconej. Wiersz: 3")},

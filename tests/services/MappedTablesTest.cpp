@@ -43,4 +43,17 @@ TEST(MappedTableList, ListsEveryDescriptionOfTheSourcesOnce)
     EXPECT_EQ(int(tables.size()), described);
 }
 
+// A store refused because the record changed elsewhere names the record as
+// the user knows it, never a table.
+TEST(MappedTableList, EveryTableHasTheNameOfItsRecordInPolish)
+{
+    for (const TMappedTable &mapped : AllMappedTables()) {
+        const QString table = QString(mapped.table->Table());
+        const QString kind = RecordKind(mapped.table->Table());
+        EXPECT_FALSE(kind.startsWith(QLatin1String("tabela ")) || kind == table) << table.toStdString();
+    }
+    EXPECT_EQ(RecordKind(QLatin1StringView("invoice")), QStringLiteral("faktura"));
+    EXPECT_EQ(RecordKind(QLatin1StringView("ct_mt_container_order")), QStringLiteral("zlecenie"));
+}
+
 } // namespace

@@ -286,7 +286,8 @@ void TBdoWasteReportSectionIListFrame::DownloadBtnClick()
         },
         // Made here and in BDO by hand: joined through the place of business.
         [](const TBdoWasteReportDepartment &place, const TBdoWasteReportDepartment &fromBdo) {
-            return (place.entry_status == wresToSend || place.entry_status == wresAddError) &&
+            return (place.entry_status == wresToSend || place.entry_status == wresAddError ||
+                    place.entry_status == wresAddUnanswered) &&
                    SamePlaceOfBusiness(place, fromBdo);
         },
         [this](const TBdoWasteReportDepartmentPtr &fromBdo) {
@@ -325,6 +326,7 @@ void TBdoWasteReportSectionIListFrame::SendBtnClick()
         case wresNotClassified:
         case wresToSend:
         case wresAddError:
+        case wresAddUnanswered:
             run.Add(PlaceName(place.get()), bdo.SendSectionICreate(place));
             break;
         case wresInBdo:

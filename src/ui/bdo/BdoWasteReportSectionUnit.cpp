@@ -25,8 +25,9 @@ QString WasteReportStateCaption(int state)
 QString SectionIStateCaption(int state)
 {
     // The register entries' captions of the states the section uses.
-    return (state >= wresToSend && state <= wresDeleteError) || state == kWrChangedLocally ? EntryStatusCaption(state)
-                                                                                           : QString();
+    return (state >= wresToSend && state <= wresDeleteError) || state == kWrChangedLocally || state == wresAddUnanswered
+               ? EntryStatusCaption(state)
+               : QString();
 }
 
 QString SectionRowStateCaption(int state)
@@ -35,6 +36,8 @@ QString SectionRowStateCaption(int state)
         "NS - niesklasyfikowany",           "DW - do wysłania do BDO",      "BDO",
         "BD - błąd dodawania do BDO",       "BA - błąd aktualizacji w BDO", "BU - błąd usuwania w BDO",
         "DU - do uzupełnienia po pobraniu", "DM - do modyfikacji"};
+    if (state == wresAddUnanswered)
+        return QStringLiteral("BO - brak odpowiedzi BDO na dodanie (do sprawdzenia)");
     return state >= 0 && state < 8 ? QString::fromUtf8(captions[state]) : QString();
 }
 

@@ -169,7 +169,8 @@ void TBdoWasteReportSectionXIIListFrame::DownloadBtnClick()
         // BDO holds nothing more of a record than its id.
         [](TRecord &, const TRecord &) { return false; },
         [](const TRecord &record, const TRecord &fromBdo) {
-            return (record.entry_status == wresToSend || record.entry_status == wresAddError) &&
+            return (record.entry_status == wresToSend || record.entry_status == wresAddError ||
+                    record.entry_status == wresAddUnanswered) &&
                    SamePlaceInBdo(record, fromBdo);
         },
         [&](const TBdoWasteReportDepartmentSection12Ptr &fromBdo) { return KeptRecord(fromBdo, unknownPlaces); },
@@ -201,7 +202,8 @@ void TBdoWasteReportSectionXIIListFrame::SendBtnClick()
     QStringList unchanged;
     const TBdoWasteReportDepartmentSection12List records = Beans;
     for (const TBdoWasteReportDepartmentSection12Ptr &record : records)
-        if (record->entry_status == wresToSend || record->entry_status == wresAddError)
+        if (record->entry_status == wresToSend || record->entry_status == wresAddError ||
+            record->entry_status == wresAddUnanswered)
             run.Add(PlaceName(record->report_department.get()), bdo.SendSectionXIIDepartment(record));
     for (const TBdoWasteReportDepartmentSection12Ptr &record : records) {
         if (record->entry_status != wresInBdo)

@@ -273,7 +273,8 @@ void TBdoWasteReportSectionXIListFrame::DownloadBtnClick()
             return true;
         },
         [](const TRecord &record, const TRecord &fromBdo) {
-            return (record.entry_status == wresToSend || record.entry_status == wresAddError) &&
+            return (record.entry_status == wresToSend || record.entry_status == wresAddError ||
+                    record.entry_status == wresAddUnanswered) &&
                    SamePlaceInBdo(record, fromBdo) && IdOf(record.commune) == IdOf(fromBdo.commune);
         },
         [&](const TBdoWasteReportDepartmentSection11Ptr &fromBdo) { return KeptRecord(fromBdo, unknownPlaces); },
@@ -325,7 +326,8 @@ void TBdoWasteReportSectionXIListFrame::DownloadRows(int kind)
             if (found)
                 continue;
             for (const TBdoWasteReportSection11ProducedPtr &row : stored)
-                if ((row->entry_status == wresAddError || row->entry_status == wresUpdateError) &&
+                if ((row->entry_status == wresAddError || row->entry_status == wresUpdateError ||
+                     row->entry_status == wresAddUnanswered) &&
                     row->produced_type == kind && IdOf(row->wastecode) == IdOf(entry->wastecode) &&
                     row->stream_type == entry->stream_type) {
                     row->bdo_id = entry->bdo_id;
@@ -371,7 +373,8 @@ void TBdoWasteReportSectionXIListFrame::SendBtnClick()
     TWasteReportSendRun run;
     const TBdoWasteReportDepartmentSection11List records = Beans;
     for (const TBdoWasteReportDepartmentSection11Ptr &record : records) {
-        if (record->entry_status == wresToSend || record->entry_status == wresAddError)
+        if (record->entry_status == wresToSend || record->entry_status == wresAddError ||
+            record->entry_status == wresAddUnanswered)
             run.Add(RecordCaption(*record), bdo.SendSectionXIDepartment(record));
         else if (record->entry_status == wresUpdateError)
             SendFlags(record, run);

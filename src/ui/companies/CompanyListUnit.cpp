@@ -289,6 +289,11 @@ void TCompanyListFrame::ZvkExportBtnClick()
     if (QFile::exists(fileName) && MainServices().AskYesNo(QStringLiteral("Plik <sel>") + fileName +
                                                            QStringLiteral("</sel> już istnieje, nadpisać?")) != mrYes)
         return;
+    // A client secret opens the company's BDO account: it leaves the program
+    // only when the user says so.
+    const bool withSecrets =
+        MainServices().AskYesNo(QStringLiteral("Czy zapisać w pliku także klucze API (client secret) firm? Każdy, kto "
+                                               "otrzyma plik, uzyska dostęp do kont BDO tych firm.")) == mrYes;
     try {
         TBdoAuthBF &auth = BdoAuthBFInstance();
         ServiceInstance<TCompanyBF>()->ExportCompaniesJson(
@@ -298,7 +303,8 @@ void TCompanyListFrame::ZvkExportBtnClick()
                 if (!key)
                     return std::nullopt;
                 return TZvkCredentials{key->client_id, key->client_secret};
-            });
+            },
+            withSecrets);
     } catch (const std::exception &e) {
         throw EAppError(WriteErrorText(QString::fromUtf8(e.what()), 0));
     }

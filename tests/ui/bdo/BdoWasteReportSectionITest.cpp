@@ -235,6 +235,38 @@ TEST_F(BdoWasteReportSectionI, PlacesAreSentByTheirStateAndARefusalIsShown)
     EXPECT_EQ(sandbox.WasteReportRecords(S("AssignedEup"), BdoWasteReportRows::ReportId).size(), 2);
 }
 
+// A create whose answer was lost after BDO made the place: the place waits
+// in its own state and the next "Wyślij" links the place BDO made, so that
+// BDO holds it once.
+TEST_F(BdoWasteReportSectionI, APlaceWhoseAnswerWasLostIsLinkedByTheNextSendNotMadeTwice)
+{
+    // Only Swarzędz is sent: Poznań waits to be completed.
+    Execute({S(R"(UPDATE "bdo_waste_report_department" SET "entry_status"=6 WHERE "id"=720011)")});
+    StartAsAdmin();
+    TBdoWasteReportSectionIListFrame *list = OpenSectionI();
+    ASSERT_NE(list, nullptr);
+    const auto held = [&] { return sandbox.WasteReportRecords(S("AssignedEup"), BdoWasteReportRows::ReportId).size(); };
+    const qsizetype before = held();
+    sandbox.Fault(Endpoint(kPlacePath), TSandboxFault::LostAfterWrite);
+    list->SendBtn->click();
+    sandbox.ClearScripts();
+    ASSERT_EQ(Shown().size(), 1);
+    EXPECT_TRUE(Shown()[0].contains(S("Połączenie z BDO zostało przerwane po wysłaniu wpisu - BDO mogło go przyjąć.")))
+        << Shown()[0].toStdString();
+    EXPECT_EQ(held(), before + 1) << "BDO made the place";
+    EXPECT_EQ(PlaceRow(720012), S("10||010000|0"));
+    EXPECT_TRUE(ColumnTexts(*list, 4).contains(S("Brak odpowiedzi BDO na dodanie (do sprawdzenia)")));
+
+    messages.clear();
+    list->SendBtn->click();
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join(S("\n")).toStdString();
+    EXPECT_EQ(held(), before + 1) << "and holds it once";
+    const QString linked = Text(S(R"(SELECT "bdo_id" FROM "bdo_waste_report_department" WHERE "id"=720012)"));
+    EXPECT_FALSE(linked.isEmpty());
+    EXPECT_EQ(PlaceRow(720012), S("2|") + linked + S("|010000|0"));
+    EXPECT_EQ(sandbox.WasteReportRecord(linked).value("eupId").toString(), BdoCardRows::SwarzedzEup);
+}
+
 TEST_F(BdoWasteReportSectionI, OnlyAPlaceNotInBdoIsDeleted)
 {
     StartAsAdmin();

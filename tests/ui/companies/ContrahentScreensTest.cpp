@@ -180,6 +180,12 @@ TEST_F(ContrahentScreens, AContractorInUseStaysAndAnUnusedOneGoes)
         QStringLiteral("Nie można usunąć kontrahenta, który został wybrany w KPO lub fakturze lub innym dokumencie")));
     EXPECT_EQ(StoredNumber(QStringLiteral(R"(SELECT "deleted" FROM "contrahent" WHERE "id"=300012)")), 0);
 
+    // The receiver of a transfer card held from BDO stays while the card is live.
+    Select(*list, 300015);
+    answers = {mrYes};
+    list->DeleteBeanBtn->click();
+    EXPECT_EQ(StoredNumber(QStringLiteral(R"(SELECT "deleted" FROM "contrahent" WHERE "id"=300015)")), 0);
+    Execute({QStringLiteral(R"(UPDATE "bdo_kpo" SET "deleted"=-1 WHERE "contrahent_id"=300015)")});
     Select(*list, 300015);
     answers = {mrYes};
     list->DeleteBeanBtn->click();

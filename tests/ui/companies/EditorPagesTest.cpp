@@ -232,11 +232,17 @@ TEST_F(EditorPagesTest, TheZvkExportSavesATextFile)
         saving = dialog.acceptMode() == QFileDialog::AcceptSave;
         return folder.Path(S("firmy-zvk"));
     };
-    answers = {mrYes};
+    // The client secrets go into the file only when the user says so.
+    answers = {mrYes, mrNo};
     list->ZvkExportBtn->click();
     EXPECT_EQ(filters, QStringList{S("Plik tekstowy (*.txt)")});
     EXPECT_EQ(suffix, S("txt"));
     EXPECT_TRUE(saving);
     EXPECT_TRUE(QFile::exists(folder.Path(S("firmy-zvk.txt"))));
-    EXPECT_EQ(messages.value(1), S("4: Plik został zapisany")) << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages.join('\n').contains(S("Czy zapisać w pliku także klucze API (client secret) firm?")))
+        << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages.contains(S("4: Plik został zapisany"))) << messages.join('\n').toStdString();
+    QFile file(folder.Path(S("firmy-zvk.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("\"clientSecret\":\"")) << "no secret unasked";
 }

@@ -85,7 +85,8 @@ TEST_F(UsersTest, AnAdministratorAddsEditsAndDeletesAUser)
     page->SaveBtn->click();
     EXPECT_EQ(LiveUsers(), before + 1);
     EXPECT_EQ(Column(QStringLiteral("surname"), login), QStringLiteral("Zielińska"));
-    EXPECT_EQ(Column(QStringLiteral("password"), login), PasswordDigest(QStringLiteral(" Tajne 1 ")));
+    const QString firstDigest = Column(QStringLiteral("password"), login);
+    EXPECT_TRUE(PasswordMatchesDigest(QStringLiteral(" Tajne 1 "), firstDigest));
     EXPECT_EQ(Column(QStringLiteral("kpo_permission"), login), QStringLiteral("-1"));
     ASSERT_NE(UsersDao()->FindUserByCredentials(login, QStringLiteral(" Tajne 1 ")), nullptr);
 
@@ -99,14 +100,14 @@ TEST_F(UsersTest, AnAdministratorAddsEditsAndDeletesAUser)
     page->FName->setText(QStringLiteral("Magda"));
     page->SaveBtn->click();
     EXPECT_EQ(Column(QStringLiteral("name"), login), QStringLiteral("Magda"));
-    EXPECT_EQ(Column(QStringLiteral("password"), login), PasswordDigest(QStringLiteral(" Tajne 1 ")));
+    EXPECT_EQ(Column(QStringLiteral("password"), login), firstDigest);
     page->UserGridClickCell(RowOf(page->UserGrid, login));
     page->FSurname->setText(QStringLiteral("Nowak"));
     page->FPassword->setText(QStringLiteral("Nowe-2025"));
     page->FPasswordConfirm->setText(QStringLiteral("Nowe-2025"));
     page->SaveBtn->click();
     EXPECT_EQ(Column(QStringLiteral("surname"), login), QStringLiteral("Nowak"));
-    EXPECT_EQ(Column(QStringLiteral("password"), login), PasswordDigest(QStringLiteral("Nowe-2025")));
+    EXPECT_TRUE(PasswordMatchesDigest(QStringLiteral("Nowe-2025"), Column(QStringLiteral("password"), login)));
 
     // "Nie" keeps the user; "Tak" deletes him.
     page->UserGridClickCell(RowOf(page->UserGrid, login));
