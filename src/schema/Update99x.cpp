@@ -945,6 +945,22 @@ void StepB63()
     Execute(R"(ALTER TABLE "communal_element" ADD "part_nr" VARCHAR(50);)");
 }
 
+// The packaging rates of 2023 (the cards of 2022 are settled in 2023), kept
+// when the year has rates already; and the container orders' numbering
+// pattern, which was left empty, so that no order stays without a number.
+void StepB68()
+{
+    TFbQuery &query = UpdateSql();
+    query.SetSQL(RateRowsOfYearSql(QStringLiteral("pack_fee"), QStringLiteral("2023")));
+    query.Open();
+    const int rows = query.FieldByName("c").AsInteger();
+    query.Close();
+    if (rows == 0)
+        LoadYearRateTable(TRateTable::Packaging, QStringLiteral("2023"), QStringLiteral("B.68:1"));
+    Execute(R"(UPDATE "card_template" SET "pattern"='[L]/[R]' WHERE "card_type"=18 AND )"
+            R"(("pattern" IS NULL OR TRIM("pattern")='');)");
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -1128,6 +1144,7 @@ const TStepEntry kSteps[] = {
     {"B.60", "B.61", 3, StepB61},
     {"B.61", "B.62", 3, StepB62},
     {"B.62", "B.63", 3, StepB63},
+    {"B.63", "B.68", 3, StepB68},
 };
 // clang-format on
 
