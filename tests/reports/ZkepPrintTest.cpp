@@ -220,7 +220,7 @@ TEST_F(ZkepPrint, TheRecoveryLevelCountsEveryRecoveryProcess)
         {"LevelPR", "70,00"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ObjectTexts(document, QLatin1String(c.object)), QStringList({S(c.text), S(c.text)})) << c.object;
+        EXPECT_EQ(ObjectTexts(document, QLatin1String(c.object)), QStringList(2, QString::fromUtf8(c.text))) << c.object;
 }
 
 // The DOC form: both copies, each with its addressee ticked, the figures of
