@@ -1138,13 +1138,15 @@ bool TDpoDocumentFrame::ValidateInput()
 {
     if (!TBeanEditFrameOf<TDpo>::ValidateInput() || !Bean())
         return false;
-    if (Form == 0)
-        return true;
     TDpo shown = *Bean();
     StoreFields(shown);
-    const QString refusal = Form == 3   ? Dpo18Refusal(shown)
-                            : Form == 1 ? Dpo15Refusal(shown)
-                                        : DpoProductRefusal(shown);
+    shown.elements = ShownLines();
+    QString refusal = Form == 0   ? QString()
+                      : Form == 3 ? Dpo18Refusal(shown)
+                      : Form == 1 ? Dpo15Refusal(shown)
+                                  : DpoProductRefusal(shown);
+    if (refusal.isEmpty())
+        refusal = DpoDateAndMassRefusal(shown, Form != 3);
     if (refusal.isEmpty())
         return true;
     MainServices().ShowInfo(refusal);

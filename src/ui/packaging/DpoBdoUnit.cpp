@@ -1,4 +1,5 @@
 #include "DpoBdoUnit.h"
+#include "DpoFormRules.h"
 
 #include "ApplicationSettingsUnit.h"
 #include "BeanElementsUnit.h"
@@ -878,7 +879,16 @@ bool TDpoBdoFrame::HasChanges()
 
 bool TDpoBdoFrame::ValidateInput()
 {
-    return TBeanEditFrameOf<TDpo>::ValidateInput();
+    if (!TBeanEditFrameOf<TDpo>::ValidateInput() || !Bean())
+        return false;
+    TDpo shown = *Bean();
+    StoreFields(shown);
+    shown.elements = ShownLines();
+    const QString refusal = DpoDateAndMassRefusal(shown, false);
+    if (refusal.isEmpty())
+        return true;
+    MainServices().ShowInfo(refusal);
+    return false;
 }
 
 void TDpoBdoFrame::SaveBean()

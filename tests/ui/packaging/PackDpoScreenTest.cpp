@@ -107,6 +107,12 @@ TEST_F(PackDpoScreen, DocumentWithLinesTotalledStoredReopenedAndDeleted)
         {[] {}, "Należy podać masę przyjętych odpadów"},
         {[&] { TypeMass(line->FReceivedMass, S("100")); }, "Należy wybrać rodzaj opakowania"},
         {[&] { ChooseWithKeys(line->FPackagingType, 5); }, "Należy wybrać sposób odzysku"},
+        // 99 999 kg recovered of 100 kg received.
+        {[&] {
+             ChooseWithKeys(line->FRecyclingType, 1);
+             TypeMass(line->FRecycledMass, S("99999"));
+         },
+         "Masa poddanych odzyskowi nie może być większa niż masa przyjętych odpadów"},
     };
     for (const auto &step : steps) {
         step.enter();
