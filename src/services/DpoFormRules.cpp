@@ -262,7 +262,8 @@ QString DpoDateAndMassRefusal(const TDpo &document, bool linesInKg)
         const QString code = line->wastecode ? line->wastecode->code.text() : QString();
         if (line->received_mass < 0 || line->recycled_mass < 0)
             return QStringLiteral("Masa w pozycji dokumentu (kod %1) nie może być ujemna").arg(code);
-        if (line->recycled_mass > line->received_mass + 1e-9)
+        // The forms from 2018 count the mass taken over only.
+        if (linesInKg && line->recycled_mass > line->received_mass + 1e-9)
             return QStringLiteral("Masa poddana odzyskowi lub recyklingowi (%1 %3) przekracza masę przyjętą (%2 %3) "
                                   "w pozycji dokumentu (kod %4)")
                 .arg(DpoMassText(line->recycled_mass), DpoMassText(line->received_mass), unit, code);
@@ -281,7 +282,7 @@ QString DpoDateAndMassRefusal(const TDpo &document, bool linesInKg)
     }
     // Compared to the gram: kg lines summed in Mg leave rounding below it.
     for (const auto &[card, sum] : cards)
-        if (sum.lines > sum.card + 1e-6)
+        if (sum.card > 0 && sum.lines > sum.card + 1e-6)
             return QStringLiteral("Masa pozycji dokumentu dotyczących karty przekazania odpadu %1 (%2 Mg) przekracza "
                                   "masę karty (%3 Mg)")
                 .arg(sum.number, DpoMassText(sum.lines), DpoMassText(sum.card));

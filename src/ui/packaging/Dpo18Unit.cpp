@@ -849,6 +849,9 @@ void TDpoDocumentFrame::ShowBean(const TBeanPtr &bean)
     }
     m_receivedFrom = nullptr;
     m_searched = nullptr;
+    // A new document is dated today: it may not be stored without a date.
+    if (document && !stored && !document->date.isValid())
+        document->date = QDate::currentDate();
     TBeanEditFrameOf<TDpo>::ShowBean(bean);
     // A new document of a department with one decision takes it.
     if (document && document->Id == 0 && !document->decision && CachedList<TDecision>(clkDecisions).size() == 1)

@@ -656,6 +656,9 @@ void TDpoBdoFrame::ShowBean(const TBeanPtr &bean)
     Offered.clear();
     OfferedGrid->setRowCount(0);
     OfferedGrid->horizontalHeaderItem(5)->setText(QStringLiteral("☐"));
+    // A new document is dated today: it may not be stored without a date.
+    if (document && document->Id == 0 && !document->date.isValid())
+        document->date = QDate::currentDate();
     TBeanEditFrameOf<TDpo>::ShowBean(bean);
     if (!document) {
         m_showing = false;

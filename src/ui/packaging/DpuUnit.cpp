@@ -783,11 +783,11 @@ bool TDpuFrame::ValidateInput()
         return refuse(FVoivodship, QStringLiteral("Należy wybrać województwo"));
     if (Issuer() == 0 && !ComboBean(FComPerson, m_comPersons))
         return refuse(FComPerson, QStringLiteral("Należy wybrać osobę sporządzającą dokument"));
-    if (const QString fault = DpuDateFault(DateEditValue(FDate), Month(), DpuEditorYear()); !fault.isEmpty())
-        return refuse(FDate, fault);
     const QString fault = DpuLinesFault(Lines, Month(), DpuEditorYear());
     if (!fault.isEmpty())
         return refuse(LineGrid, fault);
+    if (const QString dateFault = DpuDateFault(DateEditValue(FDate), Month(), DpuEditorYear()); !dateFault.isEmpty())
+        return refuse(FDate, dateFault);
     return true;
 }
 
