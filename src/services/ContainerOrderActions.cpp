@@ -122,8 +122,8 @@ TContainerOrderPtr ContinuationOf(const TContainerOrder &order, const TPeriodPtr
         next->OrderedContainers.push_back(copy);
     }
     next->RequiredAction = TContainerBA::RequiredAction(*next);
-    next->Number = TakeDocumentNumberIn(dkContainerOrder, next->Department, period, next->WasteCode, next->Date,
-                                        next->Contrahent);
+    next->Number =
+        TakeDocumentNumberIn(dkContainerOrder, next->Department, period, next->WasteCode, next->Date, next->Contrahent);
     return next;
 }
 

@@ -1,10 +1,10 @@
+#include "AppErrors.h"
 #include "BasicsFixture.h"
 #include "BeansCatalogues.h"
 #include "BeansDictionaries.h"
 #include "BeansPlain.h"
 #include "DataDaoImplIBX.h"
 #include "DbNumberingStore.h"
-#include "AppErrors.h"
 #include "DocumentNumberUnit.h"
 
 #include <algorithm>
@@ -243,11 +243,13 @@ TEST_F(PeriodsAndNumbering, EveryKindPassesOverTheNumbersItsDocumentsCarry)
     // A document of the table carrying the number, as its editor stores it.
     const auto document = [&](const char *table, const char *column, const QString &number) {
         const QString t = QString::fromLatin1(table);
-        QString row = QStringLiteral("%1='%2';period_id=%3;deleted=0").arg(QLatin1StringView(column), number).arg(Period().Id);
+        QString row =
+            QStringLiteral("%1='%2';period_id=%3;deleted=0").arg(QLatin1StringView(column), number).arg(Period().Id);
         row += t == QStringLiteral("invoice") ? QStringLiteral(";company_id=%1").arg(CompanyId)
                                               : QStringLiteral(";department_id=%1").arg(DepartmentId);
         if (t == QStringLiteral("ct_mt_container_order"))
-            row += QStringLiteral(";contrahent_id=%1;order_type=1;order_status=1;month=3;required_action=0").arg(contractor);
+            row += QStringLiteral(";contrahent_id=%1;order_type=1;order_status=1;month=3;required_action=0")
+                       .arg(contractor);
         InsertRow(table, row);
     };
     struct TCase
@@ -310,7 +312,6 @@ TEST_F(PeriodsAndNumbering, EveryKindPassesOverTheNumbersItsDocumentsCarry)
     EXPECT_EQ(TakeDocumentNumber(dkCompleteCarCertificate, nullptr), QStringLiteral("PL/0/5"));
     EXPECT_EQ(TakeDocumentNumber(dkKeo, code), QStringLiteral("1/150102/2025"));
     Context().CurrentPeriod = current;
-
 }
 
 // A pattern without a counter makes one text: once a document carries it,
@@ -322,9 +323,9 @@ TEST_F(PeriodsAndNumbering, APatternWithoutACounterIsNotGivenTwice)
     pattern->pattern = QStringLiteral("OZB/[R]");
     Dao().UpdateCardTemplate(*pattern);
     EXPECT_EQ(TakeDocumentNumber(dkOzb, nullptr), QStringLiteral("OZB/2024"));
-    InsertRow("ozb", QStringLiteral("number='OZB/2024';department_id=%1;period_id=%2;deleted=0")
-                         .arg(DepartmentId)
-                         .arg(Period().Id));
+    InsertRow(
+        "ozb",
+        QStringLiteral("number='OZB/2024';department_id=%1;period_id=%2;deleted=0").arg(DepartmentId).arg(Period().Id));
     try {
         TakeDocumentNumber(dkOzb, nullptr);
         ADD_FAILURE() << "a number a document carries was given again";

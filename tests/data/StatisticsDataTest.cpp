@@ -206,12 +206,12 @@ TEST_F(StatisticsData, ABdoEraYearCountsItsBdoKeoEntries)
                                           .arg(mass)
                                           .arg(deleted));
     };
-    entry(0, -1, "2024-02-01", 5);   // generated
-    entry(3, -1, "2024-02-02", 3);   // collected
-    entry(1, -1, "2024-03-01", 2);   // forwarded
-    entry(2, 0, "2024-03-02", 1.5);  // treated: recovery
-    entry(2, 1, "2024-03-03", 0.5);  // treated: disposal
-    entry(3, -1, "2024-08-01", 64);  // after the dates
+    entry(0, -1, "2024-02-01", 5);      // generated
+    entry(3, -1, "2024-02-02", 3);      // collected
+    entry(1, -1, "2024-03-01", 2);      // forwarded
+    entry(2, 0, "2024-03-02", 1.5);     // treated: recovery
+    entry(2, 1, "2024-03-03", 0.5);     // treated: disposal
+    entry(3, -1, "2024-08-01", 64);     // after the dates
     entry(0, -1, "2024-02-05", 128, 1); // deleted
     // A collected entry a local entry stands for counts once, as the local one.
     const int mirrored = entry(3, -1, "2024-02-03", 7);

@@ -139,8 +139,8 @@ TEST_F(Osop1Print, KindRowsAndTheTotalsRow)
     BuildOsop1DataSets({unrated, unratedTotal}, unratedRows, unratedTotals);
     EXPECT_EQ(RowsText(unratedRows, {S("mass_to_rec"), S("mass_rec_all"), S("per_to_rec"), S("charge"), S("surplus")}),
               QStringList{S("2000|1200|||")});
-    EXPECT_EQ(RowsText(unratedTotals,
-                       {S("mass_to_rec"), S("per_to_rec"), S("per_to_rec_2"), S("charge"), S("charge_2"), S("charge_all")}),
+    EXPECT_EQ(RowsText(unratedTotals, {S("mass_to_rec"), S("per_to_rec"), S("per_to_rec_2"), S("charge"), S("charge_2"),
+                                       S("charge_all")}),
               QStringList{S("3000|||||")});
 
     TMemoryDataSet onlyRows, onlyTotals;

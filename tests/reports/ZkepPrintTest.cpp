@@ -195,11 +195,11 @@ TEST_F(ZkepPrint, TheRecoveryLevelCountsEveryRecoveryProcess)
     Car(S("Fiat"), 2003, S("10"), S("10"), 1);
     const int firm = Firm(S("Recykling S.A."), {});
     const int card = Card();
-    Managed(card, 7, {}, S("1"));                          // reused parts
-    Managed(card, 8, S("16 01 17"), S("4"), 0, 0, firm);   // recycling
-    Managed(card, 8, S("16 01 19"), S("1"), 0, 1, firm);   // energy recovery
-    Managed(card, 8, S("16 01 20"), S("1"), 0, 2, firm);   // other recovery processes
-    Managed(card, 8, S("16 01 06"), S("3"), 0, 3, firm);   // to the shredder
+    Managed(card, 7, {}, S("1"));                        // reused parts
+    Managed(card, 8, S("16 01 17"), S("4"), 0, 0, firm); // recycling
+    Managed(card, 8, S("16 01 19"), S("1"), 0, 1, firm); // energy recovery
+    Managed(card, 8, S("16 01 20"), S("1"), 0, 2, firm); // other recovery processes
+    Managed(card, 8, S("16 01 06"), S("3"), 0, 3, firm); // to the shredder
     TZKepReportParameter parameter;
     // The shredder recycles 2, recovers 0,6 by other processes and disposes of 0,4.
     parameter.ShredderData = {Shredder(firm, 3, {66.67, 2, 0, 0, 20, 0.6, 13.33, 0.4})};
@@ -220,7 +220,8 @@ TEST_F(ZkepPrint, TheRecoveryLevelCountsEveryRecoveryProcess)
         {"LevelPR", "70,00"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ObjectTexts(document, QLatin1String(c.object)), QStringList(2, QString::fromUtf8(c.text))) << c.object;
+        EXPECT_EQ(ObjectTexts(document, QLatin1String(c.object)), QStringList(2, QString::fromUtf8(c.text)))
+            << c.object;
 }
 
 // The DOC form: both copies, each with its addressee ticked, the figures of

@@ -100,7 +100,9 @@ TEST(DpuDateWindows, LinesStayWithinTheirCardsAndTheDocumentIsDatedInItsMonth)
         {"2,0 Mg on a 1,5 Mg card",
          {line(1.0), line(1.0)},
          S("Masa pozycji dotyczących KPO KPO/3/2019 (2,0000 Mg) przekracza masę karty (1,5000 Mg)")},
-        {"a line without a card", {line(999999999999.0, QString())}, S("Należy podać numer KPO w każdej pozycji dokumentu")},
+        {"a line without a card",
+         {line(999999999999.0, QString())},
+         S("Należy podać numer KPO w każdej pozycji dokumentu")},
         {"a negative mass", {line(-1)}, S("Masa odpadów w przyjęciu o numerze KPO: KPO/3/2019 nie może być ujemna")},
     };
     for (const auto &c : cases)

@@ -1158,6 +1158,9 @@ bool TDpoDocumentFrame::ValidateInput()
 
 void TDpoDocumentFrame::SaveBean()
 {
+    // The 2018 form is a DPO or a DPR, told by its kind; the older ones are both.
+    SavedMessage = FKind && RadioGroupValue(FKind) == 1 ? QStringLiteral("Dokument DPR został zapisany")
+                                                        : QStringLiteral("Dokument DPO został zapisany");
     // A new document takes one number for the kinds of its lines; a number typed stays.
     const TDpoPtr document = Bean();
     if (document && document->Id == 0 && Form != 0) {

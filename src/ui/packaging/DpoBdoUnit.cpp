@@ -896,6 +896,9 @@ bool TDpoBdoFrame::ValidateInput()
 
 void TDpoBdoFrame::SaveBean()
 {
+    // The message names the document the user chose: a DPR is no DPO.
+    SavedMessage = RadioGroupValue(FKind) == 1 ? QStringLiteral("Dokument DPR został zapisany")
+                                               : QStringLiteral("Dokument DPO został zapisany");
     const TDpoPtr document = Bean();
     if (document && document->Id == 0) {
         // One number of kind 14 for each number the lines need and the user left empty.
