@@ -244,7 +244,10 @@ namespace {
 // Versions the chain does not pass: the step to B.55 starts from B.51 until
 // Versions the chain does not pass: the step to B.55 starts from B.51 until
 // the steps of B.52 to B.54 are chained in before it.
-const QStringList kVersionsNotInChain = {QStringLiteral("B.52"), QStringLiteral("B.53"), QStringLiteral("B.54")};
+// B.64 to B.67 are steps of other branches, chained before B.68 when they meet.
+const QStringList kVersionsNotInChain = {QStringLiteral("B.52"), QStringLiteral("B.53"), QStringLiteral("B.54"),
+                                         QStringLiteral("B.64"), QStringLiteral("B.65"), QStringLiteral("B.66"),
+                                         QStringLiteral("B.67")};
 
 // The schema versions in the order of the chain, from 6.00 to the last one.
 QStringList ChainVersions()
@@ -282,7 +285,7 @@ TEST(UpdateDriverProgram, SuppliedDatabaseGoesThroughTheProgramsChain)
         expected << QStringLiteral("Start aktualizacji ") + versions.at(i)
                  << QStringLiteral("Koniec aktualizacji ") + versions.at(i);
     const QByteArray log = folder.ReadFile(QStringLiteral("tavorin.log"));
-    EXPECT_EQ(versions.size(), 561);
+    EXPECT_EQ(versions.size(), 562);
     EXPECT_EQ(folder.LogMessages(), expected);
 
     const QString file = db->FilePath();
