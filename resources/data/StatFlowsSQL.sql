@@ -3,7 +3,8 @@
 -- live department of company :com_id), cards of period :period_id (KEP cards
 -- of any period), entries dated from :date_from to :date_to (the whole day).
 -- A column is NULL for a waste code no source of it meets; the cards' codes
--- come in with every column NULL.
+-- come in with every column NULL. From 2020 the register is kept as BDO KEO
+-- cards: their entries count unless a local entry stands for them.
 -- KEO types: 1 produced, 2 and 6 FPOM, 3 disposed, 4 recycled, 7 KPO,
 -- 8 KPO to a person, 9 received KPO, 10 communal, 12 received ZSEiE KPO,
 -- 13 ZSEiE KPO, 14 and 15 department move out and in, 16 managed, 18 waste
@@ -192,6 +193,33 @@ FROM (
          OR (x."monthly" = -1 AND EXISTS (SELECT 1 FROM "kpo_element" pt WHERE pt."kpo_id" = x."kpo_id"
                AND pt."date" >= :date_from AND pt."date" < CAST(:date_to AS DATE) + 1)))
   UNION ALL
+  -- BDO KEO entries, the register of the years from 2020, that no local entry
+  -- stands for: 0 generated (at the place), 1 forwarded (to another holder),
+  -- 2 treated in an installation (by its process: 0 recovery, 1 disposal), 3
+  -- collected
+  SELECT k."wastecode_id",
+    CASE WHEN b."element_type" = 0 THEN b."mass" END,
+    CASE WHEN b."element_type" = 3 THEN b."mass" END,
+    CASE WHEN b."element_type" = 1 THEN b."mass" END,
+    CASE WHEN b."element_type" = 2 AND b."processing_type" = 0 THEN b."mass" END,
+    CASE WHEN b."element_type" = 2 AND b."processing_type" = 1 THEN b."mass" END,
+    CASE WHEN b."element_type" = 0 THEN b."mass" END, NULL, NULL,
+    CASE WHEN b."element_type" = 3 THEN b."mass" END,
+    NULL, NULL, NULL, NULL,
+    CASE WHEN b."element_type" = 2 AND b."processing_type" = 0 THEN b."mass" END,
+    NULL,
+    CASE WHEN b."element_type" = 2 AND b."processing_type" = 1 THEN b."mass" END,
+    NULL, NULL,
+    CASE WHEN b."element_type" = 1 THEN b."mass" END,
+    NULL
+  FROM "bdo_keo_element" b
+    JOIN "bdo_keo" k ON k."bdo_id" = b."keo_id"
+    JOIN "department" dep ON dep."id" = k."department_id"
+  WHERE k."deleted" = 0 AND k."period_id" = :period_id AND b."deleted" = 0
+    AND dep."deleted" = 0 AND (dep."id" = :dep_id OR dep."company_id" = :com_id)
+    AND b."date" >= :date_from AND b."date" < CAST(:date_to AS DATE) + 1
+    AND NOT EXISTS (SELECT 1 FROM "keo_element" l WHERE l."bdo_keo_element_id" = b."id" AND l."deleted" = 0)
+  UNION ALL
   -- the codes of the cards of the period
   SELECT k."wastecode_id", NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
     NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL
@@ -215,6 +243,12 @@ FROM (
     NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL
   FROM "kekos" c JOIN "department" dep ON dep."id" = c."department_id"
   WHERE c."deleted" = 0 AND c."period_id" = :period_id
+    AND dep."deleted" = 0 AND (dep."id" = :dep_id OR dep."company_id" = :com_id)
+  UNION ALL
+  SELECT k."wastecode_id", NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+    NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL
+  FROM "bdo_keo" k JOIN "department" dep ON dep."id" = k."department_id"
+  WHERE k."deleted" = 0 AND k."period_id" = :period_id
     AND dep."deleted" = 0 AND (dep."id" = :dep_id OR dep."company_id" = :com_id)
 ) s
 WHERE s.wc IS NOT NULL

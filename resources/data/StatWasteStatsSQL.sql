@@ -117,6 +117,22 @@ FROM (
          OR (x."monthly" = -1 AND EXISTS (SELECT 1 FROM "kpo_element" pt WHERE pt."kpo_id" = x."kpo_id"
                AND pt."date" >= :date_from AND pt."date" < CAST(:date_to AS DATE) + 1)))
   UNION ALL
+  -- BDO KEO entries, the register of the years from 2020, that no local entry
+  -- stands for (as in StatFlowsSQL)
+  SELECT k."wastecode_id",
+    CASE WHEN b."element_type" = 0 THEN b."mass" END,
+    CASE WHEN b."element_type" = 3 THEN b."mass" END,
+    CASE WHEN b."element_type" = 1 THEN b."mass" END,
+    CASE WHEN b."element_type" = 2 AND b."processing_type" = 0 THEN b."mass" END,
+    CASE WHEN b."element_type" = 2 AND b."processing_type" = 1 THEN b."mass" END
+  FROM "bdo_keo_element" b
+    JOIN "bdo_keo" k ON k."bdo_id" = b."keo_id"
+    JOIN "department" dep ON dep."id" = k."department_id"
+  WHERE k."deleted" = 0 AND k."period_id" = :period_id AND b."deleted" = 0
+    AND dep."deleted" = 0 AND (dep."id" = :dep_id OR dep."company_id" = :com_id)
+    AND b."date" >= :date_from AND b."date" < CAST(:date_to AS DATE) + 1
+    AND NOT EXISTS (SELECT 1 FROM "keo_element" l WHERE l."bdo_keo_element_id" = b."id" AND l."deleted" = 0)
+  UNION ALL
   -- the codes of the cards of the period (the equipment's purposes of the
   -- KEZSEiE cards, which StatFlowsSQL reads, add no code beyond theirs)
   SELECT k."wastecode_id", NULL, NULL, NULL, NULL, NULL
@@ -137,6 +153,11 @@ FROM (
   SELECT c."wastecode_id", NULL, NULL, NULL, NULL, NULL
   FROM "kekos" c JOIN "department" dep ON dep."id" = c."department_id"
   WHERE c."deleted" = 0 AND c."period_id" = :period_id
+    AND dep."deleted" = 0 AND (dep."id" = :dep_id OR dep."company_id" = :com_id)
+  UNION ALL
+  SELECT k."wastecode_id", NULL, NULL, NULL, NULL, NULL
+  FROM "bdo_keo" k JOIN "department" dep ON dep."id" = k."department_id"
+  WHERE k."deleted" = 0 AND k."period_id" = :period_id
     AND dep."deleted" = 0 AND (dep."id" = :dep_id OR dep."company_id" = :com_id)
 ) s
 WHERE s.wc IS NOT NULL

@@ -1,5 +1,5 @@
--- The received waste of document :dpo_id summed by code and recovery method.
-SELECT SUM(e."received_mass") AS received_mass, w."code", w."description", m."symbol"
+-- The received waste of document :dpo_id summed by code and recovery method. The lines keep kg; the form prints Mg.
+SELECT SUM(e."received_mass") / 1000 AS received_mass, w."code", w."description", m."symbol"
 FROM "dpo_element" e
   LEFT JOIN "wastecode" w ON w."id" = e."wastecode_id"
   LEFT JOIN "recycling_method" m ON m."id" = e."recycling_method_id"

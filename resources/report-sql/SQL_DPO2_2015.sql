@@ -1,6 +1,6 @@
--- The received waste of document :dpo_id handed to recovery other than recycling, summed by code, method,
+-- The received waste of document :dpo_id handed to recovery other than recycling, summed by code, method, The lines keep kg; the form prints Mg.
 -- origin, KPO numbers and recycling type.
-SELECT SUM(e."received_mass") AS received_mass, w."code", IIF(p."date_from" < '2015-01-01', w."description", w."description_2015") AS description, m."symbol",
+SELECT SUM(e."received_mass") / 1000 AS received_mass, w."code", IIF(p."date_from" < '2015-01-01', w."description", w."description_2015") AS description, m."symbol",
   COALESCE(e."communal", 0) AS communal, e."kpo_number", e."recycling_type"
 FROM "dpo_element" e
   JOIN "dpo" d ON d."id" = e."dpo_id"

@@ -1,6 +1,6 @@
--- The waste of document :dpo_id handed to recycling (packaging of recycling type 0 or 1, products with a
+-- The waste of document :dpo_id handed to recycling (packaging of recycling type 0 or 1, products with a The lines keep kg; the form prints Mg.
 -- recycling method R2 to R9), summed by code and method.
-SELECT SUM(e."received_mass") AS received_mass, w."code", w."description", m."symbol"
+SELECT SUM(e."received_mass") / 1000 AS received_mass, w."code", w."description", m."symbol"
 FROM "dpo_element" e
   LEFT JOIN "wastecode" w ON w."id" = e."wastecode_id"
   LEFT JOIN "recycling_method" m ON m."id" = e."recycling_method_id"

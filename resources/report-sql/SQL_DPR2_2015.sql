@@ -1,6 +1,6 @@
--- The received waste of document :dpo_id handed to recycling (packaging of recycling type 0 or 1, products
+-- The received waste of document :dpo_id handed to recycling (packaging of recycling type 0 or 1, products The lines keep kg; the form prints Mg.
 -- with a recycling method R2 to R9), summed by code, method, origin and KPO numbers.
-SELECT SUM(e."received_mass") AS received_mass, w."code", IIF(p."date_from" < '2015-01-01', w."description", w."description_2015") AS description, m."symbol",
+SELECT SUM(e."received_mass") / 1000 AS received_mass, w."code", IIF(p."date_from" < '2015-01-01', w."description", w."description_2015") AS description, m."symbol",
   COALESCE(e."communal", 0) AS communal, e."kpo_number"
 FROM "dpo_element" e
   JOIN "dpo" d ON d."id" = e."dpo_id"

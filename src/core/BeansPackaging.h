@@ -171,6 +171,9 @@ public:
     double toRecycle = 0, toRecycle2 = 0, recoveryMass = 0, level = 0, level2 = 0;
     double feeDue = 0, feeDue2 = 0, surplus = 0;
     double totalFee = 0, totalMassR = 0, totalRecoveryMass = 0;
+    // The period has no rates: the required levels, fees and surplus are
+    // unknown (never 0), only the levels reached are figures.
+    bool rateMissing = false;
 };
 TAVORIN_BEAN_TYPES(TPackOsop1Element)
 

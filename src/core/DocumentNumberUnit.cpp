@@ -42,7 +42,7 @@ const TKindRow KindRows[DocumentKindCount] = {
     {"Karta przekazania odpadu (nr wewnętrzny)", "[L]/[K]/[R]"},
     {"Przyjecie PSZOK", "[L]/[R]"},
     {"Karta przekazania odpadu (transport)", "[L]/[K]/[R]"},
-    {"Zlecenie - kontenery", ""},
+    {"Zlecenie - kontenery", "[L]/[R]"},
 };
 
 TNumberedCardStores &CardStores()
@@ -114,6 +114,9 @@ QString NumberingPatternFault(int kind, const QString &pattern)
         return QStringLiteral("W szablonie nie można użyć dwóch typów liczników");
     if (monthCounter && !pattern.contains(NumberingTokenText(ntMonth)))
         return QStringLiteral("Jeśli w szablonie użyto licznika miesięcznego, należy dodać także miesiąc");
+    // Without a counter every document would get the same number.
+    if (!monthCounter && !pattern.contains(NumberingTokenText(ntCounter)))
+        return QStringLiteral("Szablon numeracji musi zawierać licznik ([L] lub [LM])");
     return QString();
 }
 
@@ -160,14 +163,18 @@ TNumberingStore &TDocumentNumbering::Store() const
 }
 
 QString TDocumentNumbering::Build(int kind, const TDepartmentPtr &department, const TWasteCodePtr &wasteCode,
-                                  const TContrahentPtr &contrahent, const QString &patternOverride, const QDate &date)
+                                  const TContrahentPtr &contrahent, const QString &patternOverride, const QDate &date,
+                                  const TPeriodPtr &periodGiven)
 {
-    const TPeriodPtr &period = Context().CurrentPeriod;
+    const TPeriodPtr &period = periodGiven ? periodGiven : Context().CurrentPeriod;
     if (!department || !period)
         throw EAppError(S("Nie można nadać numeru dokumentu: nie wybrano oddziału lub roku."));
     const TCardTemplatePtr cardTemplate = Store().GetCardTemplate(*department, kind);
     const TCardNumberPtr counter = Store().GetCardNumber(*department, *period, false, date, kind);
-    const QString pattern = patternOverride.isEmpty() ? cardTemplate->pattern.text() : patternOverride;
+    QString pattern = patternOverride.isEmpty() ? cardTemplate->pattern.text() : patternOverride;
+    // A template left blank numbers by the kind's default, never with an empty text.
+    if (pattern.trimmed().isEmpty())
+        pattern = DefaultDocumentPattern(kind);
     m_pending = TProposal{counter->Id, counter->actual_number, kind,      department->Id, period->Id, date,
                           pattern,     period->period_name,    wasteCode, contrahent};
     return FormatDocumentNumber(counter->actual_number, pattern, WasteCodeDigits(wasteCode.get()), date,
@@ -186,6 +193,14 @@ QString TDocumentNumbering::ProposeFor(int kind, const TDepartmentPtr &departmen
     return Build(kind, department, wasteCode, contrahent, QString(), date);
 }
 
+QString TDocumentNumbering::Take(int kind, const TDepartmentPtr &department, const TPeriodPtr &period,
+                                 const TWasteCodePtr &wasteCode, const QDate &date, const TContrahentPtr &contrahent)
+{
+    const QString proposed = Build(kind, department, wasteCode, contrahent, QString(), date, period);
+    const QString fresh = Commit(true);
+    return fresh.isEmpty() ? proposed : fresh;
+}
+
 QString TDocumentNumbering::Commit(bool recheck)
 {
     // Both forms take the number from the counter itself: the proposal only
@@ -198,9 +213,10 @@ QString TDocumentNumbering::Commit(bool recheck)
         return FormatDocumentNumber(counter, proposal.pattern, WasteCodeDigits(proposal.wasteCode.get()), proposal.date,
                                     proposal.contrahent.get(), proposal.yearText);
     };
-    // A number a card already carries is passed over: two cards of one
-    // number could no longer be saved. A pattern without a counter makes one
-    // text only, which is left to the save's own check.
+    // A number a live document of the series already carries, typed or
+    // automatic, is passed over. Without a year in the pattern the numbers of
+    // every year are one series (a new year's counter starts again at 1).
+    const int periodId = proposal.pattern.contains(NumberingTokenText(ntYear)) ? proposal.periodId : 0;
     constexpr int kMaxPassedOver = 10000;
     for (int passed = 0;; ++passed) {
         const std::optional<int> taken = Store().TakeCardNumber(proposal.counterId);
@@ -208,9 +224,14 @@ QString TDocumentNumbering::Commit(bool recheck)
             throw EAppError(S("Nie udało się nadać numeru dokumentu: licznik numeracji został usunięty przez inne "
                               "stanowisko. Spróbuj ponownie."));
         const QString number = format(*taken);
-        if (passed < kMaxPassedOver && number != format(*taken + 1) &&
-            Store().CardNumberInUse(proposal.kind, proposal.departmentId, proposal.periodId, number))
+        if (Store().CardNumberInUse(proposal.kind, proposal.departmentId, periodId, number)) {
+            // A pattern without a counter makes one text only: no free number follows.
+            if (number == format(*taken + 1) || passed >= kMaxPassedOver)
+                throw EAppError(S("Nie można nadać numeru dokumentu: numer %1 ma już inny dokument. Zmień szablon "
+                                  "numeracji tak, by zawierał licznik ([L] lub [LM]), albo wpisz numer ręcznie.")
+                                    .arg(number));
             continue;
+        }
         return passed == 0 && *taken == proposal.counterValue ? QString() : number;
     }
 }
@@ -241,6 +262,12 @@ QString ProposeDocumentNumberFor(int kind, const TDepartmentPtr &department, con
 QString CommitDocumentNumber(bool recheck)
 {
     return DocumentNumbering().Commit(recheck);
+}
+
+QString TakeDocumentNumberIn(int kind, const TDepartmentPtr &department, const TPeriodPtr &period,
+                             const TWasteCodePtr &wasteCode, const QDate &date, const TContrahentPtr &contrahent)
+{
+    return DocumentNumbering().Take(kind, department, period, wasteCode, date, contrahent);
 }
 
 QString TakeDocumentNumber(int kind, const TWasteCodePtr &wasteCode)

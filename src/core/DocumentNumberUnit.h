@@ -80,8 +80,9 @@ public:
     // that waits while another workstation takes from the same counter, so
     // every number is taken once. Empty when the counter no longer exists.
     virtual std::optional<int> TakeCardNumber(int counterId) = 0;
-    // True when a live card of the kind, department and period already
-    // carries the number (typed by hand, or copied from another year).
+    // True when a live document of the kind's series in the department
+    // already carries the number (typed by hand, or copied from another
+    // year): in the period, or in any period when `periodId` is 0.
     virtual bool CardNumberInUse(int kind, int departmentId, int periodId, const QString &number)
     {
         Q_UNUSED(kind);
@@ -111,8 +112,14 @@ public:
     // Takes a number from the counter of the pending proposal. Answers the
     // empty text when it is the proposed one, or the number taken, to be used
     // in its place, when another workstation took the proposed one meanwhile
-    // or a card already carries it (then the next free one is taken).
+    // or a document already carries it (then the next free one is taken).
+    // Raises EAppError when no free number can be made (a pattern without a
+    // counter whose text is taken).
     QString Commit(bool recheck);
+    // Proposes and commits at once a number of the department in the given
+    // period (the current one when none is given).
+    QString Take(int kind, const TDepartmentPtr &department, const TPeriodPtr &period, const TWasteCodePtr &wasteCode,
+                 const QDate &date = {}, const TContrahentPtr &contrahent = {});
 
 private:
     struct TProposal
@@ -130,7 +137,8 @@ private:
     };
 
     QString Build(int kind, const TDepartmentPtr &department, const TWasteCodePtr &wasteCode,
-                  const TContrahentPtr &contrahent, const QString &patternOverride, const QDate &date);
+                  const TContrahentPtr &contrahent, const QString &patternOverride, const QDate &date,
+                  const TPeriodPtr &period = {});
     const TWorkingContext &Context() const;
     TNumberingStore &Store() const;
 
@@ -152,6 +160,10 @@ QString CommitDocumentNumber(bool recheck);
 // The next number of the kind taken at once: the one proposed, or the fresh
 // one when another workstation took it meanwhile.
 QString TakeDocumentNumber(int kind, const TWasteCodePtr &wasteCode);
+// The next number of the kind for a department in a period, taken at once.
+QString TakeDocumentNumberIn(int kind, const TDepartmentPtr &department, const TPeriodPtr &period,
+                             const TWasteCodePtr &wasteCode, const QDate &date = {},
+                             const TContrahentPtr &contrahent = {});
 
 // False when a KEO card of the cached card lists (kinds 6, 20, 54) other
 // than `card` has exactly this number.

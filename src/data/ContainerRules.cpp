@@ -132,6 +132,26 @@ void TContainerBA::RecountAtCustomer(TContainerOrder &order)
     }
 }
 
+QString TContainerBA::PickupRefusal(const TContainerOrder &order)
+{
+    // The count RecountAtCustomer stores, which a pickup must not take below zero.
+    for (const auto &line : order.OrderedContainers) {
+        if (line->Deleted)
+            continue;
+        int count = line->Prolonged;
+        for (const auto &transport : order.Transports) {
+            if (transport->Deleted || transport->TransportStatus > 1 ||
+                IdOf(transport->Container) != IdOf(line->Container))
+                continue;
+            count += transport->TransportKind == 0 ? 1 : transport->TransportKind == 2 ? -1 : 0;
+        }
+        if (count < 0)
+            return QStringLiteral("Nie można odebrać kontenera %1: u klienta nie ma kontenera tego rodzaju")
+                .arg(line->Container ? line->Container->Name : QString());
+    }
+    return {};
+}
+
 QString TContainerBA::WaybillRefusal(const std::vector<std::shared_ptr<TContainerTransport>> &ticked)
 {
     for (const auto &transport : ticked) {

@@ -45,6 +45,9 @@ public:
     // the live deliveries less the live pickups of its kind (exchanges and
     // cancelled transports change nothing). Without transports, kept.
     static void RecountAtCustomer(TContainerOrder &order);
+    // Why the order's transports cannot stand (empty when they can): a
+    // pickup of a kind none of which is at the customer then.
+    static QString PickupRefusal(const TContainerOrder &order);
     // Why the ticked transports make no waybill (empty when they do): they
     // share the day and month of the first (the year is not compared), and
     // there is one at least.

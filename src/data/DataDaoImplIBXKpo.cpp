@@ -130,6 +130,11 @@ void TDataDaoImplIBX::DeleteKpo(int cardId)
                                 "WHEN MATCHED THEN UPDATE SET \"deleted\" = -1"));
         q.ParamByName("id").SetInteger(cardId);
         q.ExecSQL();
+        // A container transport the card was made of may have its KPO made again.
+        q.SetSQL(QStringLiteral("UPDATE \"ct_mt_container_transport\" SET \"kpo_element_id\" = NULL WHERE "
+                                "\"kpo_element_id\" IN (SELECT \"id\" FROM \"kpo_element\" WHERE \"kpo_id\" = :id)"));
+        q.ParamByName("id").SetInteger(cardId);
+        q.ExecSQL();
     });
 }
 

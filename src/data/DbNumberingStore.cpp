@@ -6,6 +6,8 @@
 #include "FbClient.h"
 #include "FbQuery.h"
 
+#include <vector>
+
 TCardTemplatePtr TDbNumberingStore::GetCardTemplate(const TDepartment &department, int kind)
 {
     return m_dao.GetCardTemplate(department, kind);
@@ -53,19 +55,82 @@ std::optional<int> TDbNumberingStore::TakeCardNumber(int counterId)
     return taken;
 }
 
+namespace {
+// Where the documents of a numbering kind keep their numbers. Kinds that
+// write one column are one series: a number one of them carries is taken
+// for all of them (complete and incomplete vehicles, issued, received and
+// transport KPO). The names come from this list only, never from outside text.
+struct TNumberColumn
+{
+    const char *table;
+    const char *column;
+    bool perDepartment;
+};
+
+std::vector<TNumberColumn> NumberColumns(int kind)
+{
+    switch (kind) {
+    case dkKeo:
+        return {{"keo", "number", true}, {"bdo_keo", "number", true}};
+    case dkKpo:
+    case dkKpoReceipt:
+    case dkKpoTransport:
+        return {{"kpo", "number", true}};
+    case dkKpoInternal:
+        return {{"kpo", "own_number", true}};
+    case dkFpomUntil2013:
+    case dkFpomFrom2014:
+        return {{"fpom", "number", true}};
+    case dkKep:
+        return {{"kep", "number", true}};
+    case dkKekos:
+        return {{"kekos", "number", true}};
+    case dkOzb:
+        return {{"ozb", "number", true}};
+    case dkKezseie:
+        return {{"kezseie", "number", true}, {"bdo_kez", "number", true}};
+    case dkCompleteCarCertificate:
+    case dkIncompleteCarCertificate:
+        return {{"car", "doc_number", true}};
+    case dkInvoice:
+        // Invoices keep the firm, not the department: their numbers are the firm's.
+        return {{"invoice", "number", false}};
+    case dkDpu:
+        return {{"dpu", "dpu_number", true}};
+    case dkAnnex7:
+        return {{"waste_moving", "number", true}};
+    case dkDpo:
+        return {{"dpo", "dpo_number", true}, {"dpo", "dpr_number", true}, {"pack_dpo", "dpo_number", true}};
+    case dkPszokReceipt:
+        return {{"pszok_collect", "number", true}};
+    case dkContainerOrder:
+        return {{"ct_mt_container_order", "number", true}};
+    default:
+        return {};
+    }
+}
+} // namespace
+
 bool TDbNumberingStore::CardNumberInUse(int kind, int departmentId, int periodId, const QString &number)
 {
-    // The table comes from this list only, never from outside text.
-    const char *table = kind == dkKeo ? "keo" : kind == dkKep ? "kep" : kind == dkKezseie ? "kezseie" : nullptr;
-    if (!table)
-        return false;
-    TPooledQuery q;
-    q->SetSQL(QStringLiteral("SELECT COUNT(*) AS n FROM \"%1\" WHERE \"department_id\"=:department_id AND "
-                             "\"period_id\"=:period_id AND \"number\"=:number AND \"deleted\"=0")
-                  .arg(QLatin1StringView(table)));
-    q->ParamByName("department_id").SetInteger(departmentId);
-    q->ParamByName("period_id").SetInteger(periodId);
-    q->ParamByName("number").SetString(number);
-    q->Open();
-    return q->FieldByName("n").AsInteger() > 0;
+    for (const TNumberColumn &source : NumberColumns(kind)) {
+        QString sql = QStringLiteral("SELECT COUNT(*) AS n FROM \"%1\" WHERE \"%2\"=:number AND \"deleted\"=0")
+                          .arg(QLatin1StringView(source.table), QLatin1StringView(source.column));
+        sql += source.perDepartment
+                   ? QStringLiteral(" AND \"department_id\"=:department_id")
+                   : QStringLiteral(" AND \"company_id\"=(SELECT \"company_id\" FROM \"department\" WHERE "
+                                    "\"id\"=:department_id)");
+        if (periodId != 0)
+            sql += QStringLiteral(" AND \"period_id\"=:period_id");
+        TPooledQuery q;
+        q->SetSQL(sql);
+        q->ParamByName("number").SetString(number);
+        q->ParamByName("department_id").SetInteger(departmentId);
+        if (periodId != 0)
+            q->ParamByName("period_id").SetInteger(periodId);
+        q->Open();
+        if (q->FieldByName("n").AsInteger() > 0)
+            return true;
+    }
+    return false;
 }

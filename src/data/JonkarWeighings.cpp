@@ -13,20 +13,22 @@
 namespace {
 
 // "RodzajWazenia" 0: a deleted weighing; "DataW2" empty: no exit weighing yet.
+// A weighing finished without a customer counts as open: it is read again,
+// with the open ones, until the weighbridge names its customer (skipped, it
+// would never be read again, its id being below the highest read).
 const char kJonkarWeighingsSql[] =
     R"(SELECT wt."ID" AS "WeightId", wt."IloscKg" AS "Mass", waz."DataW1" AS "Date_in",
   waz."DataW2" AS "Date_out", waz."B2", waz."B3", waz."B4", poj."NrRej" AS "car_number",
   tow."Identyfikator" AS "product_id", waz."Klient" AS "con_id", fir."ID" AS "con_shortname",
   fir."Nazwa1" AS "con_longname1", fir."Nazwa2" AS "con_longname2", fir."Ulica" AS "con_street",
   fir."Kod" AS "con_postal_code", fir."Miasto" AS "con_city", fir."NIP" AS "con_nip", fir."REGON" AS "con_regon",
-  CASE WHEN waz."DataW2" IS NOT NULL THEN 0 ELSE 1 END AS "weight_unfinished"
+  CASE WHEN waz."DataW2" IS NOT NULL AND waz."Klient" > 0 THEN 0 ELSE 1 END AS "weight_unfinished"
 FROM "WazoneTowary" wt
   LEFT JOIN "Wazenia" waz ON wt."NrWazenia" = waz."Identyfikator"
   LEFT JOIN "Pojazdy" poj ON waz."Pojazd" = poj."Identyfikator"
   LEFT JOIN "Towary" tow ON wt."NrTowaru" = tow."Identyfikator"
   LEFT JOIN "Firmy" fir ON waz."Klient" = fir."Identyfikator"
-WHERE waz."DataW1" IS NOT NULL AND waz."RodzajWazenia" <> 0
-  AND ((waz."DataW2" IS NOT NULL AND waz."Klient" > 0) OR waz."DataW2" IS NULL) AND )";
+WHERE waz."DataW1" IS NOT NULL AND waz."RodzajWazenia" <> 0 AND )";
 
 enum {
     cId,
@@ -143,7 +145,8 @@ TWeightList ReadJonkarWeighings(TOdbcConnection &db, int maxId, const QList<int>
                 marks << QStringLiteral("?");
             }
             take(db.Select(QLatin1String(kJonkarWeighingsSql) +
-                               QStringLiteral(R"(waz."DataW2" IS NOT NULL AND wt."ID" <= ? AND wt."ID" IN ()") +
+                               QStringLiteral(R"(waz."DataW2" IS NOT NULL AND waz."Klient" > 0 AND wt."ID" <= ? )"
+                                              R"(AND wt."ID" IN ()") +
                                marks.join(QLatin1Char(',')) + QLatin1Char(')'),
                            params));
         }

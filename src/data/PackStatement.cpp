@@ -53,6 +53,12 @@ double PackRequiredLevel(const TPackSettings &settings, int year, double tableLe
 
 void ComputePackStatementLine(TPackOsop1Element &line)
 {
+    if (line.rateMissing) {
+        line.toRecycle = line.fee = line.feeDue = line.surplus = 0;
+        line.recoveryMass = RecoveryMassOf(line);
+        line.level = line.massR == 0 ? 0 : line.recoveryMass / line.massR * 100;
+        return;
+    }
     line.recoveryMass = RecoveryMassOf(line);
     line.level = line.toRecycle == 0 || line.massR == 0 ? 0 : line.recoveryMass / line.massR * 100;
     line.feeDue = NotBelowZero((line.massR * line.toRecycle * 0.01 - (line.recoveryMass + line.massSur)) * line.fee);
@@ -68,6 +74,16 @@ void ComputePackStatementTotal(TPackOsop1Element &total, const TPackOsop1Element
         sumSurplusMass += line->massSur;
         sumFeeDue += line->feeDue;
         sumMassRFee += line->massR * line->fee;
+    }
+    if (total.rateMissing) {
+        total.toRecycle = total.toRecycle2 = total.fee = total.feeDue = total.feeDue2 = total.surplus = 0;
+        total.totalFee = 0;
+        total.recoveryMass = RecoveryMassOf(total);
+        total.level = total.massR == 0 ? 0 : total.recoveryMass / total.massR * 100;
+        total.level2 = sumMassR == 0 ? 0 : sumRecovery / sumMassR * 100;
+        total.totalRecoveryMass = sumRecovery;
+        total.totalMassR = sumMassR;
+        return;
     }
     total.recoveryMass = RecoveryMassOf(total);
     total.level = total.toRecycle == 0 || total.massR == 0 ? 0 : total.recoveryMass / total.massR * 100;

@@ -13,7 +13,8 @@
 double PackRequiredLevel(const TPackSettings &settings, int year, double tableLevel);
 
 // Fills the computed fields of a line whose columns and required level
-// (toRecycle) are set.
+// (toRecycle) are set. Without rates (rateMissing) only the level reached is
+// a figure; the required level, fee due and surplus stay 0 and unknown.
 void ComputePackStatementLine(TPackOsop1Element &line);
 
 // Fills the computed fields of the total line (its columns and both

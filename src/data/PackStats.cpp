@@ -201,6 +201,15 @@ void TPackDao::GetPackOsop1Elements(int company, const TPeriodPtr &period, TPack
     if (from2014 && !settings->startYear)
         cardPeriod = m_general->PeriodIdByName(QString::number(year - 1));
 
+    // A year without rates says so: its fees and required levels are not 0.
+    bool rateMissing = false;
+    {
+        TFeeReadQuery q;
+        q->SetSQL(QStringLiteral(R"(SELECT COUNT(*) AS n FROM "pack_fee" WHERE "period_id"=:period_id)"));
+        q->ParamByName("period_id").SetInteger(period->Id);
+        q->Open();
+        rateMissing = q->FieldByName("n").AsInteger() == 0;
+    }
     TPackOsop1ElementList lines;
     {
         TFeeReadQuery q;
@@ -219,6 +228,7 @@ void TPackDao::GetPackOsop1Elements(int company, const TPeriodPtr &period, TPack
             line->massN = q->FieldByName("mass_n").AsDouble();
             line->massD = q->FieldByName("mass_d").AsDouble();
             line->toRecycle = PackRequiredLevel(*settings, year, q->FieldByName("to_recycle").AsDouble());
+            line->rateMissing = rateMissing;
             ComputePackStatementLine(*line);
             lines.push_back(line);
         }
@@ -238,6 +248,7 @@ void TPackDao::GetPackOsop1Elements(int company, const TPeriodPtr &period, TPack
         if (from2014)
             total->toRecycle2 = PackRequiredLevel(*settings, year, q->FieldByName("to_recycle2").AsDouble());
     }
+    total->rateMissing = rateMissing;
     ComputePackStatementTotal(*total, lines);
     result = std::move(lines);
     result.push_back(total);

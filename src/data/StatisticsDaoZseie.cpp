@@ -99,14 +99,23 @@ SELECT u."wc", u."zs", SUM(u."m1"), SUM(u."m2"), SUM(u."m3"), SUM(u."m4") FROM (
     " WHERE" ZSEIE_SCOPE R"SQL(AND c."deleted" = 0 AND m."deleted" = 0 AND c."period_id" = :period_id
     AND)SQL" ZSEIE_RANGE("m")
 
-// Received (m1), given (m2) and processed (m3, the entry's mass once per WEEE line).
+// Received (m1), given (m2) and processed (m3). A processing entry counts its
+// own mass once, in its own group (else its first line's), however many WEEE
+// lines it has.
+#define ZSEIE_KEZ_OWN_GROUP                                                                                            \
+    R"SQL(COALESCE(m."zseie_id", (SELECT MIN(zl."zseie_id") FROM "zseie_element" zl
+      WHERE zl."kezseie_collected_id" = m."id")))SQL"
 const char *kZseieKezMainSql =
-    R"SQL(SELECT c."wastecode_id", z."zseie_id",
-  SUM(CASE WHEN m."type" IN (1, 2, 11) THEN z."mass" ELSE 0e0 END),
-  SUM(CASE WHEN m."type" = 3 THEN z."mass" ELSE 0e0 END), SUM(CASE WHEN m."type" = 4 THEN m."mass" ELSE 0e0 END) )SQL" ZSEIE_KEZ_ENTRIES
+    R"SQL(SELECT u."wc", u."zs", SUM(u."m1"), SUM(u."m2"), SUM(u."m3") FROM (
+  SELECT c."wastecode_id" AS "wc", z."zseie_id" AS "zs",
+    CASE WHEN m."type" IN (1, 2, 11) THEN z."mass" ELSE 0e0 END AS "m1",
+    CASE WHEN m."type" = 3 THEN z."mass" ELSE 0e0 END AS "m2", 0e0 AS "m3" )SQL" ZSEIE_KEZ_ENTRIES
     R"SQL( JOIN "zseie_element" z ON z."kezseie_collected_id" = m."id" )SQL" ZSEIE_KEZ_WHERE
-    R"SQL( AND m."type" IN (1, 2, 3, 4, 11) AND z."zseie_id" IS NOT NULL
-  GROUP BY c."wastecode_id", z."zseie_id" ORDER BY c."wastecode_id", z."zseie_id")SQL";
+    R"SQL( AND m."type" IN (1, 2, 3, 11)
+  UNION ALL
+  SELECT c."wastecode_id", )SQL" ZSEIE_KEZ_OWN_GROUP R"SQL(, 0e0, 0e0, m."mass" )SQL" ZSEIE_KEZ_ENTRIES ZSEIE_KEZ_WHERE
+    R"SQL( AND m."type" = 4
+) u WHERE u."zs" IS NOT NULL GROUP BY u."wc", u."zs" ORDER BY u."wc", u."zs")SQL";
 
 // Households from a collector (m1), from a user (m2); other users from a
 // collector (m3), from a user (m4): the entry's kind of origin by the line's.
@@ -198,10 +207,17 @@ SELECT u."wc", u."zs", SUM(u."m1"), SUM(u."m2"), SUM(u."m3"), SUM(u."m4") FROM (
     AND (:wastecode_id = 0 OR k."wastecode_id" = :wastecode_id)
   UNION ALL
   SELECT z."zseie_id", c."period_id", c."department_id", c."wastecode_id", CAST(m."date" AS DATE),
-    CASE WHEN m."type" IN (1, 2, 11) THEN z."mass" WHEN m."type" = 3 THEN -z."mass" ELSE -m."mass" END
+    CASE WHEN m."type" IN (1, 2, 11) THEN z."mass" ELSE -z."mass" END
   FROM "kezseie" c JOIN "department" dep ON dep."id" = c."department_id"
     JOIN "kezseie_collected" m ON m."kezseie_id" = c."id" JOIN "zseie_element" z ON z."kezseie_collected_id" = m."id"
-  WHERE)SQL" ZSEIE_SCOPE R"SQL(AND c."deleted" = 0 AND m."deleted" = 0 AND m."type" IN (1, 2, 3, 4, 11)
+  WHERE)SQL" ZSEIE_SCOPE R"SQL(AND c."deleted" = 0 AND m."deleted" = 0 AND m."type" IN (1, 2, 3, 11)
+    AND (:wastecode_id = 0 OR c."wastecode_id" = :wastecode_id)
+  UNION ALL
+  SELECT )SQL" ZSEIE_KEZ_OWN_GROUP R"SQL(, c."period_id", c."department_id", c."wastecode_id", CAST(m."date" AS DATE),
+    -m."mass"
+  FROM "kezseie" c JOIN "department" dep ON dep."id" = c."department_id"
+    JOIN "kezseie_collected" m ON m."kezseie_id" = c."id"
+  WHERE)SQL" ZSEIE_SCOPE R"SQL(AND c."deleted" = 0 AND m."deleted" = 0 AND m."type" = 4
     AND (:wastecode_id = 0 OR c."wastecode_id" = :wastecode_id)
 ) u)SQL"
 

@@ -43,7 +43,18 @@ void TWeighingSync::RunStep()
         }
         const int maxId = DataDao()->GetMaxExternalWeightId();
         const std::vector<int> unfinished = DataDao()->GetUnfinishedWeightIds();
-        const TWeightList list = m_dao.ReadWeighings(maxId, QList<int>(unfinished.begin(), unfinished.end()));
+        TWeightList list;
+        try {
+            list = m_dao.ReadWeighings(maxId, QList<int>(unfinished.begin(), unfinished.end()));
+        } catch (const EAppError &error) {
+            if (error.LostConnection())
+                throw;
+            RefuseUnreadableScale(error.Message());
+            return;
+        } catch (const std::exception &error) {
+            RefuseUnreadableScale(QString::fromUtf8(error.what()));
+            return;
+        }
         if (!list.empty())
             StoreNewWeighings(list, unfinished);
     } catch (const EAppError &error) {
@@ -112,6 +123,26 @@ int TWeighingSync::RemoveWeighingsMissingAtScale()
     const QList<int> ids = m_dao.ReadFinishedWeighingIds();
     const QSet<int> finished(ids.begin(), ids.end());
     return DeleteFreeMonthWeighings(m_view, [&finished](int id) { return !finished.contains(id); });
+}
+
+QString WeighbridgeReadFaultText(const QString &engineMessage)
+{
+    const QString message = engineMessage.toLower();
+    if (message.contains(QStringLiteral("column unknown")) || message.contains(QStringLiteral("table unknown")) ||
+        message.contains(QStringLiteral("invalid column name")) || message.contains(QStringLiteral("no such column")) ||
+        message.contains(QStringLiteral("invalid object name")) || message.contains(QStringLiteral("no such table")))
+        return QStringLiteral("baza danych wagi ma strukturę, której program nie obsługuje (brak tabeli lub kolumny); "
+                              "ważenia nie są odczytywane");
+    return QStringLiteral("nie można odczytać ważeń z bazy danych wagi; ważenia nie są odczytywane");
+}
+
+void TWeighingSync::RefuseUnreadableScale(const QString &engineMessage)
+{
+    // Told once in Polish, the status not "połączony"; no read again until
+    // the settings change (a LastError stops the attempts).
+    m_dao.Disconnect();
+    m_dao.LastError = WeighbridgeReadFaultText(engineMessage);
+    ReportScaleConnectionState(false);
 }
 
 void TWeighingSync::ReportScaleConnectionState(bool connected)

@@ -33,6 +33,9 @@ public:
 
 // Seconds between steps as the timer takes them: 0 none, else 5 to 3600.
 int WeighingSyncIntervalSeconds(int configured);
+// What the weighing panel says of a weighbridge database the reads fail on,
+// in Polish: a structure the program cannot read, or another failure.
+QString WeighbridgeReadFaultText(const QString &engineMessage);
 
 class TWeighingSync
 {
@@ -55,6 +58,8 @@ public:
     int RemoveWeighingsDeletedAtScale();
     int RemoveWeighingsMissingAtScale();
     void ReportScaleConnectionState(bool connected);
+    // A weighbridge database the reads fail on (a table or column missing).
+    void RefuseUnreadableScale(const QString &engineMessage);
 
 private:
     TWeightDao &m_dao;

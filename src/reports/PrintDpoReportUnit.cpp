@@ -24,13 +24,14 @@ struct TDpoPrintForm
 
 const TDpoPrintForm &DpoPrintForm(int version)
 {
-    // The DPR shares the head (with the "recycling" flag) and the summary queries of the DPO.
+    // The DPR shares the head (with the "recycling" flag) and the summary queries of the DPO. The forms
+    // before 2018 keep their masses in kg and print them in Mg: their queries convert.
     static const TDpoPrintForm forms[] = {
-        {"dpo", "dpr", {"SQL_DPO1", "SQL_DPO2", "SQL_DPO3"}, {"SQL_DPO1", "SQL_DPR2", "SQL_DPO3"}},
+        {"dpo", "dpr", {"SQL_DPO1", "SQL_DPO2", "SQL_DPO3_KG"}, {"SQL_DPO1", "SQL_DPR2", "SQL_DPO3_KG"}},
         {"dpo_15_pack",
          "dpr_15_pack",
-         {"SQL_DPO1_2015", "SQL_DPO2_2015", "SQL_DPO3", "SQL_DPO4_2015"},
-         {"SQL_DPO1_2015", "SQL_DPR2_2015", "SQL_DPO3", "SQL_DPR4_2015"}},
+         {"SQL_DPO1_2015", "SQL_DPO2_2015", "SQL_DPO3_KG", "SQL_DPO4_2015"},
+         {"SQL_DPO1_2015", "SQL_DPR2_2015", "SQL_DPO3_KG", "SQL_DPR4_2015"}},
         {"dpo_15_prod",
          "dpr_15_prod",
          {"SQL_DPO_PROD_1_2015", "SQL_DPO_PROD_2_2015"},

@@ -110,16 +110,21 @@ void BuildOsop1DataSets(const TPackOsop1ElementList &statement, TMemoryDataSet &
         totals.AddField(QLatin1String(field), TReportFieldType::String, 20);
     if (statement.empty())
         return;
+    // Without the year's rates the required levels, fees and surplus are left
+    // blank: a 0 there would read as nothing due.
+    const auto rated = [](const TPackOsop1Element &e, double value) {
+        return e.rateMissing ? QString() : Osop1Number(value);
+    };
     for (std::size_t i = 0; i + 1 < statement.size(); ++i) {
         const TPackOsop1Element &e = *statement[i];
         rows.AppendRow({e.name, Osop1Number(e.mass), Osop1Number(e.massW), Osop1Number(e.massR),
                         Osop1Number(e.recoveryMass), Osop1Number(e.recoveryMass + e.massSur), Osop1Number(e.level),
-                        Osop1Number(e.toRecycle), Osop1Number(e.feeDue), Osop1Number(e.surplus), int(i) + 1});
+                        rated(e, e.toRecycle), rated(e, e.feeDue), rated(e, e.surplus), int(i) + 1});
     }
     const TPackOsop1Element &t = *statement.back();
     totals.AppendRow({Osop1Number(t.massR), Osop1Number(t.recoveryMass), Osop1Number(t.recoveryMass + t.massSur),
-                      Osop1Number(t.level), Osop1Number(t.toRecycle), Osop1Number(t.level2), Osop1Number(t.toRecycle2),
-                      Osop1Number(t.feeDue), Osop1Number(t.feeDue2), Osop1Number(t.totalFee), Osop1Number(t.surplus)});
+                      Osop1Number(t.level), rated(t, t.toRecycle), Osop1Number(t.level2), rated(t, t.toRecycle2),
+                      rated(t, t.feeDue), rated(t, t.feeDue2), rated(t, t.totalFee), rated(t, t.surplus)});
 }
 
 void PrintOsop1Form(TOsop1ReportParameter &, IReportHost &host)

@@ -1012,6 +1012,24 @@ void StepB67()
             R"('17 04 06', '17 04 07', '17 04 11', '17 05 08', '17 06 04', '17 08 02', '17 09 04');)");
 }
 
+// ---------------------------------------------------------------- B.68
+
+// The packaging rates of 2023 (the cards of 2022 are settled in 2023), kept
+// when the year has rates already; and the container orders' numbering
+// pattern, which was left empty, so that no order stays without a number.
+void StepB68()
+{
+    TFbQuery &query = UpdateSql();
+    query.SetSQL(RateRowsOfYearSql(QStringLiteral("pack_fee"), QStringLiteral("2023")));
+    query.Open();
+    const int rows = query.FieldByName("c").AsInteger();
+    query.Close();
+    if (rows == 0)
+        LoadYearRateTable(TRateTable::Packaging, QStringLiteral("2023"), QStringLiteral("B.68:1"));
+    Execute(R"(UPDATE "card_template" SET "pattern"='[L]/[R]' WHERE "card_type"=18 AND )"
+            R"(("pattern" IS NULL OR TRIM("pattern")='');)");
+}
+
 // ---------------------------------------------------------------- B.71
 
 // The invoices of one month of a year: the invoice list reads the month of
@@ -1019,9 +1037,16 @@ void StepB67()
 // reads every invoice of the year to find the month's.
 void StepB71()
 {
-    Execute(
-        R"(CREATE INDEX IDX_INVOICE_MAKE_OUT_MONTH ON "invoice" COMPUTED BY (EXTRACT(MONTH FROM "make_out_date"));)");
-    Execute(R"(CREATE INDEX IDX_INVOICE_SELL_MONTH ON "invoice" COMPUTED BY (EXTRACT(MONTH FROM "sell_date"));)");
+    // An index a repeated step finds made already stays.
+    const struct
+    {
+        const char *name, *column;
+    } indexes[] = {{"IDX_INVOICE_MAKE_OUT_MONTH", "make_out_date"}, {"IDX_INVOICE_SELL_MONTH", "sell_date"}};
+    for (const auto &index : indexes)
+        if (ReadUpdateCount(QStringLiteral(R"(SELECT COUNT(*) AS c FROM RDB$INDICES WHERE RDB$INDEX_NAME='%1')")
+                                .arg(QLatin1StringView(index.name))) == 0)
+            ExecuteUpdateSql(QStringLiteral(R"(CREATE INDEX %1 ON "invoice" COMPUTED BY (EXTRACT(MONTH FROM "%2"));)")
+                                 .arg(QLatin1StringView(index.name), QLatin1StringView(index.column)));
 }
 
 using TStep = void (*)();
@@ -1209,7 +1234,8 @@ const TStepEntry kSteps[] = {
     {"B.62", "B.63", 3, StepB63},
     {"B.63", "B.66", 3, StepB66},
     {"B.66", "B.67", 3, StepB67},
-    {"B.67", "B.71", 3, StepB71},
+    {"B.67", "B.68", 3, StepB68},
+    {"B.68", "B.71", 3, StepB71},
 };
 // clang-format on
 

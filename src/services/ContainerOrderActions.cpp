@@ -92,13 +92,13 @@ QString RefusalOf(const TContainerOrder &order, TContainerOrderEvent event)
     return {};
 }
 
-// The next month's order holding what stays at the customer; a December
-// order's continuation is January of the next year's period, dated then.
+// The next month's order holding what stays at the customer, numbered in its
+// own period; a December order's continuation is January of the next year's
+// period, dated then.
 TContainerOrderPtr ContinuationOf(const TContainerOrder &order, const TPeriodPtr &period)
 {
     auto next = std::make_shared<TContainerOrder>();
     next->OrderStatus = 2;
-    next->Number = QStringLiteral("ToDo");
     next->Date = order.Date;
     next->Period = period;
     if (order.Month == 12) {
@@ -122,6 +122,8 @@ TContainerOrderPtr ContinuationOf(const TContainerOrder &order, const TPeriodPtr
         next->OrderedContainers.push_back(copy);
     }
     next->RequiredAction = TContainerBA::RequiredAction(*next);
+    next->Number =
+        TakeDocumentNumberIn(dkContainerOrder, next->Department, period, next->WasteCode, next->Date, next->Contrahent);
     return next;
 }
 

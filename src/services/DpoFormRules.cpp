@@ -1,6 +1,11 @@
 #include "DpoFormRules.h"
 
+#include "BeansBdo.h"
 #include "BeansCatalogues.h"
+#include "BeansDictionaries.h"
+#include "BeansRegisters.h"
+
+#include <map>
 
 namespace {
 
@@ -10,6 +15,12 @@ TDpoElementPtr DpoLineWithoutMethod(const TDpo &document)
         if (line && !line->Deleted && !line->recycling_method)
             return line;
     return nullptr;
+}
+
+// A mass as the forms show it: four decimals, a decimal comma.
+QString DpoMassText(double mass)
+{
+    return QString::number(mass, 'f', 4).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 // The quarter and the preparing person, which every form with them needs.
@@ -222,6 +233,60 @@ TDpoNumbersNeeded DpoProductNumbersNeeded(const TDpoElementList &lines)
             needed.dpr = true;
     }
     return needed;
+}
+
+QString DpoDateAndMassRefusal(const TDpo &document, bool linesInKg)
+{
+    if (!document.date.isValid())
+        return QStringLiteral("Należy podać datę wystawienia dokumentu");
+    if (document.period) {
+        const int year = PeriodYear(*document.period);
+        const bool quarter = document.quarter >= 0 && document.quarter <= 3;
+        const QDate from(year, quarter ? document.quarter * 3 + 1 : 1, 1);
+        if (year > 0 && document.date < from)
+            return QStringLiteral("Data wystawienia dokumentu nie może być wcześniejsza niż początek okresu, którego "
+                                  "dotyczy (%1)")
+                .arg(from.toString(QStringLiteral("dd.MM.yyyy")));
+    }
+    const QString unit = linesInKg ? QStringLiteral("kg") : QStringLiteral("Mg");
+    // The lines of each card, in Mg, and the card's mass and number.
+    struct TCardSum
+    {
+        double lines = 0, card = 0;
+        QString number;
+    };
+    std::map<const void *, TCardSum> cards;
+    for (const TDpoElementPtr &line : document.elements) {
+        if (!line || line->Deleted)
+            continue;
+        const QString code = line->wastecode ? line->wastecode->code.text() : QString();
+        if (line->received_mass < 0 || line->recycled_mass < 0)
+            return QStringLiteral("Masa w pozycji dokumentu (kod %1) nie może być ujemna").arg(code);
+        // The forms from 2018 count the mass taken over only.
+        if (linesInKg && line->recycled_mass > line->received_mass + 1e-9)
+            return QStringLiteral("Masa poddana odzyskowi lub recyklingowi (%1 %3) przekracza masę przyjętą (%2 %3) "
+                                  "w pozycji dokumentu (kod %4)")
+                .arg(DpoMassText(line->recycled_mass), DpoMassText(line->received_mass), unit, code);
+        const double mg = linesInKg ? line->received_mass / 1000 : line->received_mass;
+        if (line->kpo) {
+            TCardSum &sum = cards[line->kpo.get()];
+            sum.lines += mg;
+            sum.card = line->kpo->mass;
+            sum.number = line->kpo->number.text();
+        } else if (line->bdo_kpo) {
+            TCardSum &sum = cards[line->bdo_kpo.get()];
+            sum.lines += mg;
+            sum.card = line->bdo_kpo->EffectiveMass();
+            sum.number = line->kpo_number.text();
+        }
+    }
+    // Compared to the gram: kg lines summed in Mg leave rounding below it.
+    for (const auto &[card, sum] : cards)
+        if (sum.card > 0 && sum.lines > sum.card + 1e-6)
+            return QStringLiteral("Masa pozycji dokumentu dotyczących karty przekazania odpadu %1 (%2 Mg) przekracza "
+                                  "masę karty (%3 Mg)")
+                .arg(sum.number, DpoMassText(sum.lines), DpoMassText(sum.card));
+    return {};
 }
 
 QString DpoProductRefusal(const TDpo &document)

@@ -75,3 +75,10 @@ bool IsRecyclingMethod(const TRecyclingMethod *method);
 TDpoNumbersNeeded DpoProductNumbersNeeded(const TDpoElementList &lines);
 // The first reason a document of the product form cannot be stored; empty when it can.
 QString DpoProductRefusal(const TDpo &document);
+
+// What every form needs besides: the issue date, not before the period the
+// document confirms (its quarter, else its year); no line mass below 0 or
+// recovered above received (the forms before 2018, which keep both); the
+// lines of one transfer card not above the card's mass (the card named).
+// `linesInKg`: the forms before 2018 keep kg, the cards Mg. Empty when the document may be stored.
+QString DpoDateAndMassRefusal(const TDpo &document, bool linesInKg);

@@ -10,6 +10,8 @@
 #include "ServicesDao.h"
 #include "UserSessionUnit.h"
 
+#include <map>
+
 namespace {
 
 // The month (1..12) counted from January of the year, as a running month number.
@@ -81,7 +83,33 @@ QString DpuLinesFault(const TDpuElementList &lines, int month, int year)
         if (line->mass == 0)
             return QStringLiteral("Masa odpadów w przyjęciu o numerze KPO: ") + number +
                    QStringLiteral(" nie może być równa zero");
+        if (line->mass < 0)
+            return QStringLiteral("Masa odpadów w przyjęciu o numerze KPO: ") + number +
+                   QStringLiteral(" nie może być ujemna");
+        if (number.trimmed().isEmpty())
+            return QStringLiteral("Należy podać numer KPO w każdej pozycji dokumentu");
     }
+    // The lines of one card confirm at most the card's mass (compared to the gram).
+    std::map<const TKpo *, double> perCard;
+    for (const TDpuElementPtr &line : lines)
+        if (line && !line->Deleted && line->kpo)
+            perCard[line->kpo.get()] += line->mass;
+    for (const auto &[card, mass] : perCard)
+        if (card->mass > 0 && mass > card->mass + 1e-6)
+            return QStringLiteral("Masa pozycji dotyczących KPO %1 (%2 Mg) przekracza masę karty (%3 Mg)")
+                .arg(card->number.text(), QString::number(mass, 'f', 4).replace(QLatin1Char('.'), QLatin1Char(',')),
+                     QString::number(card->mass, 'f', 4).replace(QLatin1Char('.'), QLatin1Char(',')));
+    return QString();
+}
+
+QString DpuDateFault(const QDate &date, int month, int year)
+{
+    if (!date.isValid())
+        return QStringLiteral("Należy podać datę wystawienia dokumentu");
+    const QDate first(year, month, 1);
+    if (first.isValid() && date < first)
+        return QStringLiteral("Data wystawienia dokumentu nie może być wcześniejsza niż miesiąc, którego dotyczy (%1)")
+            .arg(first.toString(QStringLiteral("dd.MM.yyyy")));
     return QString();
 }
 

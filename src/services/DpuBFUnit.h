@@ -21,7 +21,12 @@ bool DpuBagDateInWindow(const QDate &date, int month, int year);
 bool DpuDisposalDateInWindow(const QDate &date, int month, int year);
 // The first refusal of the document's live lines for a document of the
 // month in a period of the year, in list order; empty when all pass.
+// A line needs its card's number; no mass below or at zero; the lines of one
+// card not above the card's mass (the card named).
 QString DpuLinesFault(const TDpuElementList &lines, int month, int year);
+// The document's date of issue: required, and not before the month (1-12)
+// of the year it confirms; empty when it may stand.
+QString DpuDateFault(const QDate &date, int month, int year);
 // The line editor's checks of one line's mass and dates (a monthly date
 // stands for the first day of its month); empty when all pass.
 QString DpuElementFault(double mass, const QDate &bag, const QDate &kpo, const QDate &disposal);

@@ -191,7 +191,7 @@ TEST(DocumentNumbers, KindsAndDefaultPatterns)
         {11, "Faktura", "[LM]/[M]/[R]"},
         {16, "Przyjecie PSZOK", "[L]/[R]"},
         {17, "Karta przekazania odpadu (transport)", "[L]/[K]/[R]"},
-        {18, "Zlecenie - kontenery", ""},
+        {18, "Zlecenie - kontenery", "[L]/[R]"},
         {19, "", ""},
     };
     for (const auto &[kind, caption, pattern] : cases) {
@@ -247,7 +247,7 @@ TEST_F(DocumentNumberTest, PatternCasesThroughTheService)
         {dkCompleteCarCertificate, "", 5, nullptr, false, {}, "PL/0/5"},
         {dkKpoReceipt, "[C]/[L]/[R]", 2, "20 03 01", false, {}, "/2/2024"},
         {dkKpoTransport, "[C]/[L]/[K]", 2, "20 03 01", true, {}, "00042/2/200301"},
-        {dkContainerOrder, "", 4, nullptr, false, {}, ""},
+        {dkContainerOrder, "", 4, nullptr, false, {}, "4/2024"},
     };
     for (const auto &c : cases) {
         if (*c.pattern)
@@ -363,7 +363,7 @@ TEST_F(DocumentNumberTest, NumberChecksOverTheCachedCards)
 
 // A number a stored card carries already (typed, or copied) is passed over
 // and the next free one taken; a pattern without a counter gives one text,
-// which the commit hands out as it is.
+// which the commit refuses once a card carries it.
 TEST_F(DocumentNumberTest, ANumberInUseIsPassedOver)
 {
     store->inUse = {{dkKeo, 10, S("1/150110/2024")},
@@ -377,9 +377,11 @@ TEST_F(DocumentNumberTest, ANumberInUseIsPassedOver)
     EXPECT_EQ(numbering.Commit(true), QString());
 
     store->SetPattern(10, dkKezseie, S("ZSEIE/[R]"));
-    store->inUse.insert({dkKezseie, 10, S("ZSEIE/2024")});
     EXPECT_EQ(numbering.Propose(dkKezseie, Code("16 02 14"), nullptr), S("ZSEIE/2024"));
     EXPECT_EQ(numbering.Commit(true), QString());
+    store->inUse.insert({dkKezseie, 10, S("ZSEIE/2024")});
+    EXPECT_EQ(numbering.Propose(dkKezseie, Code("16 02 14"), nullptr), S("ZSEIE/2024"));
+    EXPECT_THROW(numbering.Commit(true), EAppError);
 }
 
 TEST_F(DocumentNumberTest, NewCardsAreNumberedAndStored)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class JonkarWeighings : public ::testing::Test
@@ -75,14 +77,20 @@ TEST_F(JonkarWeighings, NewAndCompletedWeighingsAreReadInExitOrderWithTheirCusto
         unfinished << id;
     unfinished[1500] = 5;
     const TWeightList list = ReadJonkarWeighings(*db, 10, unfinished);
-    ASSERT_EQ(list.size(), 3u);
+    ASSERT_EQ(list.size(), 4u);
+    // Finished without a customer: open, so that it is read again once the customer is named.
+    const auto withoutCustomer =
+        std::find_if(list.begin(), list.end(), [](const TWeightPtr &w) { return w->weight_id == 12; });
+    ASSERT_NE(withoutCustomer, list.end());
+    EXPECT_TRUE((*withoutCustomer)->unfinished);
     // Still open: its id and the flag alone.
     EXPECT_EQ(list[0]->weight_id, 13);
     EXPECT_TRUE(list[0]->unfinished);
     EXPECT_EQ(list[0]->external_contrahent->Id, 0);
     EXPECT_EQ(list[1]->weight_id, 5);
     EXPECT_FALSE(list[1]->unfinished);
-    const TWeight &weight = *list[2];
+    const TWeight &weight =
+        **std::find_if(list.begin(), list.end(), [](const TWeightPtr &w) { return w->weight_id == 11; });
     EXPECT_EQ(weight.weight_id, 11);
     EXPECT_DOUBLE_EQ(weight.mass, 12.34);
     EXPECT_EQ(weight.date, QDateTime(QDate(2024, 5, 2), QTime(9, 40)));
@@ -102,6 +110,15 @@ TEST_F(JonkarWeighings, NewAndCompletedWeighingsAreReadInExitOrderWithTheirCusto
 
     // Nothing above the highest id and nothing open: nothing.
     EXPECT_TRUE(ReadJonkarWeighings(*db, 14, {}).empty());
+    // The customer named at the weighbridge afterwards: the open one is read whole then.
+    EXPECT_TRUE(ReadJonkarWeighings(*db, 14, {12}).empty());
+    db->Execute(QStringLiteral(R"(UPDATE "Wazenia" SET "Klient" = 5 WHERE "Identyfikator" = 2)"));
+    const TWeightList named = ReadJonkarWeighings(*db, 14, {12});
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0]->weight_id, 12);
+    EXPECT_FALSE(named[0]->unfinished);
+    EXPECT_EQ(named[0]->external_contrahent->Id, 5);
+    EXPECT_DOUBLE_EQ(named[0]->mass, 5);
 }
 
 TEST_F(JonkarWeighings, DeletedAndFinishedIdsAndTheGoods)
@@ -157,7 +174,7 @@ TEST_F(JonkarWeighings, TheAccessObjectConnectsOffTheCallersThreadAndReads)
     TWeightDaoImplJonkar dao;
     dao.ConnectionString = text;
     ASSERT_TRUE(dao.Connect(10000)) << dao.LastError.toStdString();
-    EXPECT_EQ(dao.ReadWeighings(10, {5}).size(), 3u);
+    EXPECT_EQ(dao.ReadWeighings(10, {5}).size(), 4u); // 11, 12 open without a customer, 13 open, 5
     EXPECT_EQ(dao.ReadDeletedWeighingIds(), (QList<int>{14}));
 
     // A driver the manager does not know: the attempt fails in words, and is not repeated.

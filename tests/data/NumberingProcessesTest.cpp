@@ -27,7 +27,8 @@ std::vector<int> NumbersOf(const QByteArray &output)
 
 // Several workstations start numbering one kind at the same moment, before
 // any of them has its counter row, on the database as the program ships it:
-// every number is issued once, none is skipped, and nobody gives up.
+// every number is issued once, none is skipped, and nobody gives up. A
+// number a document was given by hand before ("5/2024") is passed over.
 TEST(Workstations, NumberingOneKindAtTheSameTimeGivesEveryNumberOnce)
 {
     TTestDb db(TDbMode::Server);
@@ -41,8 +42,13 @@ TEST(Workstations, NumberingOneKindAtTheSameTimeGivesEveryNumberOnce)
         int workstations;
         int numbersEach;
         int kind;
-    } cases[] = {{2, 300, dkDpu}, {4, 150, dkAnnex7}, {8, 75, dkDpo}};
+        bool typedFive; // a DPU typed "5/2024" by hand is stored first
+    } cases[] = {{2, 300, dkDpu, true}, {4, 150, dkAnnex7, false}, {8, 75, dkDpo, false}};
     for (const auto &c : cases) {
+        if (c.typedFive)
+            db.Execute(QStringLiteral("INSERT INTO \"dpu\" (\"id\", \"dpu_number\", \"department_id\", \"period_id\", "
+                                      "\"deleted\") VALUES (399001, '5/2024', 199999, %1, 0)")
+                           .arg(period));
         const QStringList arguments{QStringLiteral("number"),
                                     db.Host(),
                                     db.Port(),
@@ -69,9 +75,10 @@ TEST(Workstations, NumberingOneKindAtTheSameTimeGivesEveryNumberOnce)
             numbers.insert(numbers.end(), own.begin(), own.end());
         }
         std::sort(numbers.begin(), numbers.end());
-        std::vector<int> expected(std::size_t(c.workstations * c.numbersEach));
-        for (std::size_t i = 0; i < expected.size(); ++i)
-            expected[i] = int(i) + 1;
+        std::vector<int> expected;
+        for (int number = 1; int(expected.size()) < c.workstations * c.numbersEach; ++number)
+            if (!c.typedFive || number != 5)
+                expected.push_back(number);
         EXPECT_EQ(numbers, expected) << c.workstations << " workstations";
         EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"card_number\" WHERE \"card_type\"=%1").arg(c.kind)),
                   1)
@@ -81,7 +88,7 @@ TEST(Workstations, NumberingOneKindAtTheSameTimeGivesEveryNumberOnce)
             << c.workstations;
         EXPECT_EQ(db.Scalar(QStringLiteral("SELECT MAX(\"actual_number\") FROM \"card_number\" WHERE \"card_type\"=%1")
                                 .arg(c.kind)),
-                  c.workstations * c.numbersEach + 1)
+                  c.workstations * c.numbersEach + (c.typedFive ? 2 : 1))
             << c.workstations;
     }
 }

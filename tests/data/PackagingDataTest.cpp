@@ -677,6 +677,41 @@ TEST_F(PackYear, StatementOfTheYearBeforesCardsAndThisYearsRecovery)
     EXPECT_TRUE(statement.empty());
 }
 
+// The cards of 2022 are settled in 2023 with the 2023 rates; a year the
+// program has no rates of says so instead of computing a fee of 0.
+TEST_F(PackYear, StatementsUseTheirYearsRatesOrSayTheyHaveNone)
+{
+    for (const int year : {2023, 2017}) {
+        const TPackSettingsPtr own = Pack().GetPackSettings(CompanyId, Year(year)->Id);
+        own->packTypes = {1, 0, 0, 0};
+        Pack().SavePackSettings(own);
+    }
+    TPackOsop1ElementList statement;
+    Pack().GetPackOsop1Elements(CompanyId, Year(2023), statement);
+    ASSERT_EQ(statement.size(), 2u);
+    const TPackOsop1Element &plastics = *statement[0];
+    EXPECT_FALSE(plastics.rateMissing);
+    EXPECT_DOUBLE_EQ(plastics.massR, 5000); // the 2022 card
+    // 2023: plastics 2,70 zl/kg (Dz.U. 2014 poz. 1972), recycling level 40 %:
+    // 5000 kg * 40 % = 2000 kg to recycle, none recycled: 2000 * 2,70 = 5400 zl.
+    EXPECT_DOUBLE_EQ(plastics.fee, 2.70);
+    EXPECT_DOUBLE_EQ(plastics.toRecycle, 40);
+    EXPECT_NEAR(plastics.feeDue, 5400, 1e-6);
+    EXPECT_DOUBLE_EQ(statement[1]->toRecycle2, 61); // all packaging, 2023
+    EXPECT_FALSE(statement[1]->rateMissing);
+
+    Entry(Card(DepartmentId, 2016, 0), 3, 1000);
+    Pack().GetPackOsop1Elements(CompanyId, Year(2017), statement);
+    ASSERT_EQ(statement.size(), 2u);
+    for (const TPackOsop1ElementPtr &line : statement) {
+        EXPECT_TRUE(line->rateMissing) << line->cardTypeId;
+        EXPECT_DOUBLE_EQ(line->feeDue, 0) << "a fee computed from a missing rate";
+        EXPECT_DOUBLE_EQ(line->toRecycle, 0);
+    }
+    EXPECT_DOUBLE_EQ(statement[0]->massR, 1000);
+    EXPECT_DOUBLE_EQ(statement[1]->totalFee, 0);
+}
+
 // The recovery lines code glass 0 and paper 2, which the card types do not
 // number in the same order: each counts on its own card type.
 TEST_F(PackYear, GlassAndPaperRecoveryCountOnTheirOwnCardTypes)

@@ -1,3 +1,4 @@
+#include "AppErrors.h"
 #include "BasicsFixture.h"
 #include "BeansCatalogues.h"
 #include "BeansDictionaries.h"
@@ -5,6 +6,9 @@
 #include "DataDaoImplIBX.h"
 #include "DbNumberingStore.h"
 #include "DocumentNumberUnit.h"
+
+#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -221,6 +225,113 @@ TEST_F(PeriodsAndNumbering, ANumberACardCarriesIsPassedOver)
     // The cards of another kind have numbers of their own.
     EXPECT_EQ(ProposeDocumentNumber(dkKep, code, nullptr), QStringLiteral("1/150102/2024"));
     EXPECT_EQ(CommitDocumentNumber(true), QStringLiteral("2/150102/2024"));
+}
+
+// One rule for every numbered kind: a number a live document of its series
+// carries, typed by hand or given before, is never given again. The kinds
+// that write one column are one series (complete and incomplete vehicles;
+// issued, received and transport KPO); a pattern without a year makes one
+// series of every year.
+TEST_F(PeriodsAndNumbering, EveryKindPassesOverTheNumbersItsDocumentsCarry)
+{
+    AttachDataServices(Dao());
+    auto code = std::make_shared<TWasteCode>();
+    code->code = QStringLiteral("15 01 02");
+    const int contractor = InsertRow("contrahent", QStringLiteral("longname='Odbiorca';deleted=0"));
+    const QDate march(2024, 3, 15);
+
+    // A document of the table carrying the number, as its editor stores it.
+    const auto document = [&](const char *table, const char *column, const QString &number) {
+        const QString t = QString::fromLatin1(table);
+        QString row =
+            QStringLiteral("%1='%2';period_id=%3;deleted=0").arg(QLatin1StringView(column), number).arg(Period().Id);
+        row += t == QStringLiteral("invoice") ? QStringLiteral(";company_id=%1").arg(CompanyId)
+                                              : QStringLiteral(";department_id=%1").arg(DepartmentId);
+        if (t == QStringLiteral("ct_mt_container_order"))
+            row += QStringLiteral(";contrahent_id=%1;order_type=1;order_status=1;month=3;required_action=0")
+                       .arg(contractor);
+        InsertRow(table, row);
+    };
+    struct TCase
+    {
+        int kind;
+        const char *table;
+        const char *column;
+        const char *typed;    // stored before the numbering, as if typed
+        const char *expected; // the number given: the default pattern, hand-filled
+    };
+    const TCase cases[] = {
+        {dkKeo, "keo", "number", "1/150102/2024", "2/150102/2024"},
+        {dkKeo, "bdo_keo", "number", "3/150102/2024", "4/150102/2024"},
+        {dkKpo, "kpo", "number", "1/150102/2024", "2/150102/2024"},
+        // Received and transport KPO write the issued ones' column: 1 typed, 2 given above.
+        {dkKpoReceipt, "kpo", "number", "3/150102/2024", "4/150102/2024"},
+        {dkKpoTransport, "kpo", "number", "5/150102/2024", "6/150102/2024"},
+        {dkKpoInternal, "kpo", "own_number", "1/150102/2024", "2/150102/2024"},
+        {dkFpomUntil2013, "fpom", "number", "1/150102/2024", "2/150102/2024"},
+        {dkFpomFrom2014, "fpom", "number", "1/2024", "2/2024"},
+        {dkKep, "kep", "number", "1/150102/2024", "2/150102/2024"},
+        {dkKekos, "kekos", "number", "1/150102/2024", "2/150102/2024"},
+        {dkOzb, "ozb", "number", "1/2024", "2/2024"},
+        {dkKezseie, "kezseie", "number", "1/150102/2024", "2/150102/2024"},
+        {dkKezseie, "bdo_kez", "number", "3/150102/2024", "4/150102/2024"},
+        {dkCompleteCarCertificate, "car", "doc_number", "PL/0/1", "PL/0/2"},
+        // The incomplete vehicles' counter starts at 1: PL/0/1 and PL/0/2 are taken.
+        {dkIncompleteCarCertificate, "car", "doc_number", "PL/0/3", "PL/0/4"},
+        {dkInvoice, "invoice", "number", "1/03/2024", "2/03/2024"},
+        {dkDpu, "dpu", "dpu_number", "1/2024", "2/2024"},
+        {dkAnnex7, "waste_moving", "number", "1/2024", "2/2024"},
+        {dkDpo, "dpo", "dpo_number", "1/2024", "2/2024"},
+        {dkDpo, "dpo", "dpr_number", "3/2024", "4/2024"},
+        {dkDpo, "pack_dpo", "dpo_number", "5/2024", "6/2024"},
+        {dkPszokReceipt, "pszok_collect", "number", "1/2024", "2/2024"},
+        // The container orders had no pattern: the kind's default "[L]/[R]".
+        {dkContainerOrder, "ct_mt_container_order", "number", "1/2024", "2/2024"},
+    };
+    std::set<int> kinds;
+    for (const TCase &c : cases) {
+        kinds.insert(c.kind);
+        document(c.table, c.column, QString::fromLatin1(c.typed));
+        const QString proposed = ProposeDocumentNumber(c.kind, code, nullptr, {}, march);
+        const QString fresh = CommitDocumentNumber(true);
+        const QString given = fresh.isEmpty() ? proposed : fresh;
+        EXPECT_EQ(given, QString::fromLatin1(c.expected)) << c.kind << " " << c.table << "." << c.column;
+        document(c.table, c.column, given);
+    }
+    EXPECT_EQ(int(kinds.size()), DocumentKindCount) << "a numbered kind is left out";
+
+    // A new year: the vehicles' counter starts again at 1, but PL/0/1 to
+    // PL/0/4 are taken; a pattern with the year starts again at 1.
+    TPeriodList periods;
+    Dao().LoadPeriods(periods);
+    const auto next = std::find_if(periods.begin(), periods.end(),
+                                   [](const TPeriodPtr &p) { return p->period_name == QStringLiteral("2025"); });
+    ASSERT_NE(next, periods.end());
+    const TPeriodPtr current = Context().CurrentPeriod;
+    Context().CurrentPeriod = *next;
+    EXPECT_EQ(TakeDocumentNumber(dkCompleteCarCertificate, nullptr), QStringLiteral("PL/0/5"));
+    EXPECT_EQ(TakeDocumentNumber(dkKeo, code), QStringLiteral("1/150102/2025"));
+    Context().CurrentPeriod = current;
+}
+
+// A pattern without a counter makes one text: once a document carries it,
+// the numbering says so instead of giving it twice.
+TEST_F(PeriodsAndNumbering, APatternWithoutACounterIsNotGivenTwice)
+{
+    AttachDataServices(Dao());
+    TCardTemplatePtr pattern = Dao().GetCardTemplate(Department(), dkOzb);
+    pattern->pattern = QStringLiteral("OZB/[R]");
+    Dao().UpdateCardTemplate(*pattern);
+    EXPECT_EQ(TakeDocumentNumber(dkOzb, nullptr), QStringLiteral("OZB/2024"));
+    InsertRow(
+        "ozb",
+        QStringLiteral("number='OZB/2024';department_id=%1;period_id=%2;deleted=0").arg(DepartmentId).arg(Period().Id));
+    try {
+        TakeDocumentNumber(dkOzb, nullptr);
+        ADD_FAILURE() << "a number a document carries was given again";
+    } catch (const EAppError &error) {
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("OZB/2024"))) << error.Message().toStdString();
+    }
 }
 
 } // namespace

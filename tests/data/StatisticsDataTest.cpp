@@ -191,6 +191,60 @@ TEST_F(StatisticsData, GeneralStatisticsFollowTheExpectationTable)
     EXPECT_TRUE(none.empty());
 }
 
+// From 2020 the register is kept as BDO KEO cards: the statistics of such a
+// year read their entries, each once, and none a local entry stands for.
+TEST_F(StatisticsData, ABdoEraYearCountsItsBdoKeoEntries)
+{
+    const int card = Card("bdo_keo", 'C');
+    db.Execute(QStringLiteral("UPDATE \"bdo_keo\" SET \"bdo_id\"='KEO-C' WHERE \"id\"=%1").arg(card));
+    const auto entry = [&](int type, int process, const char *date, double mass, int deleted = 0) {
+        return Add("bdo_keo_element", QStringLiteral("keo_id='KEO-C';element_type=%1;processing_type=%2;date='%3';"
+                                                     "mass=%4;deleted=%5")
+                                          .arg(type)
+                                          .arg(process)
+                                          .arg(QLatin1String(date))
+                                          .arg(mass)
+                                          .arg(deleted));
+    };
+    entry(0, -1, "2024-02-01", 5);      // generated
+    entry(3, -1, "2024-02-02", 3);      // collected
+    entry(1, -1, "2024-03-01", 2);      // forwarded
+    entry(2, 0, "2024-03-02", 1.5);     // treated: recovery
+    entry(2, 1, "2024-03-03", 0.5);     // treated: disposal
+    entry(3, -1, "2024-08-01", 64);     // after the dates
+    entry(0, -1, "2024-02-05", 128, 1); // deleted
+    // A collected entry a local entry stands for counts once, as the local one.
+    const int mirrored = entry(3, -1, "2024-02-03", 7);
+    KeoEntry(Card("keo", 'C'), 9, "2024-02-03",
+             QStringLiteral("received_mass=7;purpose=0;bdo_keo_element_id=%1").arg(mirrored));
+
+    TWasteStatsList list;
+    Dao().GetWasteStats(1, CompanyId, list, m_from, m_to, Context().CurrentPeriod, DepartmentId);
+    const TWasteStatsPtr line = ByCode(list)[Code('C')];
+    ASSERT_TRUE(line);
+    // produced 5; received 3 + 7 (local); given 2; recovery 1,5; disposed 0,5
+    EXPECT_DOUBLE_EQ(line->produced, 5);
+    EXPECT_DOUBLE_EQ(line->received, 3 + 7);
+    EXPECT_DOUBLE_EQ(line->given, 2);
+    EXPECT_DOUBLE_EQ(line->recovery, 1.5);
+    EXPECT_DOUBLE_EQ(line->disposed, 0.5);
+
+    // The flows list the code too.
+    const auto period = Context().CurrentPeriod;
+    TCollectedStatsList collected;
+    Dao().GetCollectedStats(1, CompanyId, collected, m_from, m_to, period, DepartmentId);
+    ASSERT_TRUE(ByCode(collected)[Code('C')]);
+    EXPECT_DOUBLE_EQ(ByCode(collected)[Code('C')]->collected, 3 + 7);
+    TGivenStatsList given;
+    Dao().GetGivenStats(1, CompanyId, given, m_from, m_to, period, DepartmentId);
+    ASSERT_TRUE(ByCode(given)[Code('C')]);
+    EXPECT_DOUBLE_EQ(ByCode(given)[Code('C')]->to_firms, 2);
+    TRecycledStatsList recycled;
+    Dao().GetRecycledStats(1, CompanyId, recycled, m_from, m_to, period, DepartmentId);
+    ASSERT_TRUE(ByCode(recycled)[Code('C')]);
+    EXPECT_DOUBLE_EQ(ByCode(recycled)[Code('C')]->mass_in, 1.5);
+}
+
 TEST_F(StatisticsData, FlowStatisticsSplitTheFlowsAndListOnlyCodesTheyMeet)
 {
     Register();

@@ -250,6 +250,29 @@ TEST_F(WeighingSyncSteps, ATableOfStepsAgainstTheGsDatabase)
     }
 }
 
+// A weighbridge database without a column the program reads: told once, in
+// Polish, the status not "połączony", and no read again until the settings
+// change.
+TEST_F(WeighingSyncSteps, AStructureTheProgramCannotReadIsToldOnce)
+{
+    Gs(QStringLiteral(R"(ALTER TABLE "WAZENIA" DROP "REJESTRACJA_SAMOCHODU")"));
+    const QString told = QStringLiteral("rozłączony (baza danych wagi ma strukturę, której program nie obsługuje "
+                                        "(brak tabeli lub kolumny); ważenia nie są odczytywane)");
+    sync.RunStep();
+    EXPECT_EQ(view.status, QStringLiteral("rozłączony"));
+    ASSERT_FALSE(view.log.isEmpty());
+    EXPECT_EQ(view.log.last(), told);
+    const qsizetype logged = view.log.size();
+    const int attempts = *dao.attempts;
+    for (int step = 0; step < 3; ++step)
+        sync.RunStep();
+    EXPECT_EQ(view.log.size(), logged) << view.log.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(view.status, QStringLiteral("rozłączony"));
+    EXPECT_EQ(*dao.attempts, attempts) << "tried again before the settings changed";
+    EXPECT_EQ(WeighbridgeReadFaultText(QStringLiteral("SQL error: connection reset")),
+              QStringLiteral("nie można odczytać ważeń z bazy danych wagi; ważenia nie są odczytywane"));
+}
+
 // The window never waits for a hanging connection: a step collects what an
 // earlier one started, and an attempt past its time counts as failed.
 TEST_F(WeighingSyncSteps, AHangingConnectionNeitherBlocksTheStepNorOutlastsItsTime)

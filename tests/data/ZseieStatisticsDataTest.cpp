@@ -143,7 +143,7 @@ protected:
         Line("kezseie_collected_id", KezEntry(g, 2, "2024-02-03", 1.5, m_z1, 1), m_z1, 1.5, 0);
         Line("kezseie_collected_id", KezEntry(g, 3, "2024-03-03", 0.5, m_z1, 0), m_z1, 0.5, 1);
         const int part = Add("part_nr", QStringLiteral("department_id=%1").arg(DepartmentId));
-        // processed: its own mass once for each of its two lines
+        // processed: its own mass once, in its own group, whatever its two lines
         const int processed = KezEntry(g, 4, "2024-04-04", 0.75, m_z1, 0, QStringLiteral("part_nr_id=%1").arg(part));
         Line("kezseie_collected_id", processed, m_z1, 0.25, 0);
         Line("kezseie_collected_id", processed, m_z1, 0.5, 0);
@@ -232,8 +232,8 @@ TEST_F(ZseieStatisticsData, RegisterAndPlantStatisticsFollowTheHandComputedTable
         {"plant: overall",
          Reader<TZseieZpZseieGlobalStatsList>(&TDataDao::GetZseieZpZseieGlobalStats),
          1,
-         // the second processing has no lines
-         {{g, z1, 4.5, 0.5, 1.5, 0}}},
+         // each processing entry once in its own group: 0,75 (lines 0,25 + 0,5) and 0 in z1, 0,2 in z2
+         {{g, z1, 4.5, 0.5, 0.75, 0}, {g, z2, 0, 0, 0.2, 0}}},
         {"plant: received",
          Reader<TZseieZpZseieReceivedStatsList>(&TDataDao::GetZseieZpZseieReceivedStats),
          1,
@@ -319,15 +319,19 @@ TEST_F(ZseieStatisticsData, StockCountsFromTheOpeningStockOfItsGroupDepartmentAn
         std::vector<TLine> lines;
     };
     const TCase cases[] = {
-        // z1: opening 10 + after 1 Feb (A: -0.25 + 32 + 0.125 - 0.5) + G without opening (4.5 - 0.5 - 1.5);
-        // z2: moves in 1.25 + the stock-taking's 2; z3 has its opening stock alone, and takes its place first
-        {"all codes", 1, 0, {{m_z3, 7, 0, {}}, {m_z1, 10 + 31.375 + 2.5, 0, {}}, {m_z2, 1.25 + 2, 0, {}}}},
+        // z1: opening 10 + after 1 Feb (A: -0.25 + 32 + 0.125 - 0.5) + G without opening (4.5 - 0.5 - 0.75:
+        // the processing entry once, not once per line); z2: moves in 1.25 + the stock-taking's 2 - the 0.2
+        // processed in its own group; z3 has its opening stock alone, and takes its place first
+        {"all codes", 1, 0, {{m_z3, 7, 0, {}}, {m_z1, 10 + 31.375 + 3.25, 0, {}}, {m_z2, 1.25 + 2 - 0.2, 0, {}}}},
         {"code A",
          1,
          m_codeA,
          {{m_z3, 7, 7, QDate(2024, 1, 1)}, {m_z1, 10 + 31.375, 10, QDate(2024, 2, 1)}, {m_z2, 1.25, 0, {}}}},
         // the company: the plant of the second department takes 0.5 of z1 and its opening stock 256
-        {"company", 0, 0, {{m_z3, 7, 0, {}}, {m_z1, 10 + 31.375 + 2.5 + 0.5 + 256, 0, {}}, {m_z2, 1.25 + 2, 0, {}}}},
+        {"company",
+         0,
+         0,
+         {{m_z3, 7, 0, {}}, {m_z1, 10 + 31.375 + 3.25 + 0.5 + 256, 0, {}}, {m_z2, 1.25 + 2 - 0.2, 0, {}}}},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -352,11 +356,11 @@ TEST_F(ZseieStatisticsData, StockCountsFromTheOpeningStockOfItsGroupDepartmentAn
     Dao().GetZseieBalanceStatList(CompanyId, DepartmentId, list, true, nullptr, 1);
     ASSERT_EQ(list.size(), 3u);
     const TZseieBalanceStat &z1 = *list[1];
-    EXPECT_DOUBLE_EQ(z1.masses[at2024], 3 - 0.25 + 0.125 + 32 - 0.5 + 4.5 - 0.5 - 1.5);
+    EXPECT_DOUBLE_EQ(z1.masses[at2024], 3 - 0.25 + 0.125 + 32 - 0.5 + 4.5 - 0.5 - 0.75);
     EXPECT_EQ(z1.periods[at2024], periods[at2024]);
     EXPECT_DOUBLE_EQ(z1.masses[at2023], 4);
     const TZseieBalanceStat &z2 = *list[2];
-    EXPECT_DOUBLE_EQ(z2.masses[at2024], 1.25);
+    EXPECT_DOUBLE_EQ(z2.masses[at2024], 1.25 - 0.2);
     EXPECT_FALSE(z2.periods[at2023]);
     for (const TPeriodPtr &period : list[0]->periods)
         EXPECT_FALSE(period) << "the opening stock alone moves in no period";

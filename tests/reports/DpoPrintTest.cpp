@@ -281,7 +281,7 @@ TEST_F(DpoPrint, The2015PackagingFormPrintsTheFirstCopyTwiceFrom2017WithAnInstal
         {"2017",
          true,
          {S("A"), S("A"), S("B"), S("C")},
-         {{0, 1.5}, {1, 0.25}, {1, 0.5}},
+         {{0, 1500}, {1, 250}, {1, 500}}, // kg
          {S("Opakowania wielomateriałowe z przewagą tworzyw sztucznych"),
           S("Opakowania wielomateriałowe z przewagą szkła")}},
         {"2016", true, {S("A"), S("B"), S("C")}, {}, {}},
@@ -298,7 +298,7 @@ TEST_F(DpoPrint, The2015PackagingFormPrintsTheFirstCopyTwiceFrom2017WithAnInstal
         EXPECT_EQ(multi.mid(0, c.multiRows.size()), c.multiRows) << c.year;
         EXPECT_EQ(ObjectTexts(dpo, S("NoMultiKind")).size(), c.multiRows.isEmpty() ? c.copies.size() : 0);
         if (!c.multi.isEmpty()) {
-            // plastics 0,75 received and burnt in other recovery (type 3 is incineration: column 6)
+            // plastics 250 + 500 kg = 0,75 Mg received and burnt in other recovery (type 3 is incineration: column 6)
             EXPECT_EQ(ObjectTexts(dpo, S("Multi1")).value(0), S("0,7500"));
             EXPECT_EQ(ObjectTexts(dpo, S("Multi6")).value(0), S("0,7500"));
             EXPECT_EQ(ObjectTexts(dpo, S("Multi5")).value(0), QString());
@@ -308,7 +308,7 @@ TEST_F(DpoPrint, The2015PackagingFormPrintsTheFirstCopyTwiceFrom2017WithAnInstal
         EXPECT_EQ(host.GetDocExport().DataSets.size(), 5u);
     }
     // a plastics line recycled by material: in the DPR only
-    const int id = Document2015(S("2018"), true, {{1, 0.125, 0, 0}});
+    const int id = Document2015(S("2018"), true, {{1, 125, 0, 0}}); // 125 kg
     const TPreparedReport dpr = Print(id, true, 1);
     // A, A, B, C
     EXPECT_EQ(ObjectTexts(dpr, S("CopyMemo")).value(2), S("przeznaczony dla prowadzącego recykling"));
@@ -321,6 +321,46 @@ TEST_F(DpoPrint, The2015PackagingFormPrintsTheFirstCopyTwiceFrom2017WithAnInstal
     const QString text = ExportedDocText(S("dpr_15_pack.rtf"));
     EXPECT_FALSE(text.isEmpty());
     EXPECT_FALSE(text.contains(S("<<"))) << text.toStdString();
+}
+
+// Every form prints its lines' masses in Mg: the forms before 2018 keep kg
+// (1000 kg is 1 Mg), the 2018 form Mg. A recycled line (R3) and one recovered
+// by R1 of 1 Mg each; every printed line, whichever the form chooses, is 1 Mg.
+TEST_F(DpoPrint, EveryFormPrintsTheLinesMassInMg)
+{
+    UsePeriod(S("2016"));
+    const struct
+    {
+        int version;
+        const char *mass; // as the form keeps it
+    } cases[] = {{0, "1000"}, {1, "1000"}, {2, "1000"}, {3, "1"}};
+    for (const auto &c : cases) {
+        const int dpo =
+            Row(S("dpo"),
+                S(R"("dpo_number", "dpr_number", "department_id", "period_id", "contrahent_id", "dpo_type", )"
+                  R"("kind", "document_version", "quarter", "communal", "deleted")"),
+                S("'DPO/%1', 'DPR/%1', %2, %3, %4, 0, 0, %1, 0, 0, 0")
+                    .arg(c.version)
+                    .arg(DepartmentId)
+                    .arg(PeriodIdOf(S("2016")))
+                    .arg(Firm(S("Producent"))));
+        for (const auto &[recycling, method] : {std::pair{0, 4103}, std::pair{2, 4101}})
+            Row(S("dpo_element"),
+                S(R"("dpo_id", "wastecode_id", "packaging_type", "recycling_type", "recycling_method_id", )"
+                  R"("received_mass", "recycled_mass", "type", "multimaterial", "deleted")"),
+                S("%1, %2, 1, %3, %4, %5, %5, 0, 0, 0")
+                    .arg(dpo)
+                    .arg(Code(S("15 01 02")))
+                    .arg(recycling)
+                    .arg(method)
+                    .arg(QLatin1String(c.mass)));
+        for (const bool dpr : {false, true}) {
+            const QStringList masses = ObjectTexts(Print(dpo, dpr, c.version), S("LineMass"));
+            ASSERT_FALSE(masses.isEmpty()) << c.version << dpr;
+            for (const QString &mass : masses)
+                EXPECT_EQ(mass, S("1,0000")) << "form " << c.version << (dpr ? " DPR" : " DPO");
+        }
+    }
 }
 
 // The form up to 2014 and the 2015 form for other waste: each query's choice of lines, summed by code and
@@ -349,11 +389,12 @@ TEST_F(DpoPrint, TheOlderFormsChooseTheirLinesByTypeAndMethod)
                 .arg(type)
                 .arg(deleted));
     };
-    line("15 01 02", 0, S("0"), 4103, "1.5");
-    line("16 01 03", 1, S("NULL"), 4101, "0.5");
-    line("16 01 03", 1, S("NULL"), 4103, "0.25");
-    line("16 01 03", 1, S("NULL"), 4103, "7", 1);
-    Row(S("dpo_summary"), S(R"("dpo_id", "v_98", "v_28", "v_18")"), S("%1, 2, 1, 0").arg(dpo));
+    // The lines and the summary keep kg, the form prints Mg.
+    line("15 01 02", 0, S("0"), 4103, "1500");
+    line("16 01 03", 1, S("NULL"), 4101, "500");
+    line("16 01 03", 1, S("NULL"), 4103, "250");
+    line("16 01 03", 1, S("NULL"), 4103, "7000", 1);
+    Row(S("dpo_summary"), S(R"("dpo_id", "v_98", "v_28", "v_18")"), S("%1, 2000, 1000, 0").arg(dpo));
     const QString r1 = db.ScalarText(S(R"(SELECT "symbol" FROM "recycling_method" WHERE "id" = 4101)"));
     const QString r3 = db.ScalarText(S(R"(SELECT "symbol" FROM "recycling_method" WHERE "id" = 4103)"));
     const struct

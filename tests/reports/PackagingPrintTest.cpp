@@ -130,6 +130,19 @@ TEST_F(Osop1Print, KindRowsAndTheTotalsRow)
     EXPECT_EQ(RowsText(totals, {S("mass_to_rec"), S("mass_rec_all"), S("per_to_rec_2"), S("charge_all")}),
               QStringList{S("3000|1500|55|37")});
 
+    // A year without rates prints its masses and levels reached, and leaves
+    // the required levels and fees blank instead of 0.
+    TMemoryDataSet unratedRows, unratedTotals;
+    auto unrated = Osop1Element(S("Tworzywa sztuczne"), 2000, 1000, 200);
+    auto unratedTotal = Osop1Element(S("razem"), 3000, 1500, 0);
+    unrated->rateMissing = unratedTotal->rateMissing = true;
+    BuildOsop1DataSets({unrated, unratedTotal}, unratedRows, unratedTotals);
+    EXPECT_EQ(RowsText(unratedRows, {S("mass_to_rec"), S("mass_rec_all"), S("per_to_rec"), S("charge"), S("surplus")}),
+              QStringList{S("2000|1200|||")});
+    EXPECT_EQ(RowsText(unratedTotals, {S("mass_to_rec"), S("per_to_rec"), S("per_to_rec_2"), S("charge"), S("charge_2"),
+                                       S("charge_all")}),
+              QStringList{S("3000|||||")});
+
     TMemoryDataSet onlyRows, onlyTotals;
     BuildOsop1DataSets({total}, onlyRows, onlyTotals);
     EXPECT_EQ(onlyRows.RecordCount(), 0);

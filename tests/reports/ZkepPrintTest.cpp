@@ -167,12 +167,13 @@ TEST_F(ZkepPrint, TheStatementOfAStationInTwoCopies)
         {"RecoveryContact", {S("- / - / -"), S("- / - / -")}},
         {"DisposalName", {S("Spalarnia Sp. z o.o."), S("Spalarnia Sp. z o.o.")}},
         {"DisposalContact", {S("61 222 33 44 / - / -"), S("61 222 33 44 / - / -")}},
-        // S 1,2, P 0,05, R 0,2 + 0,3, O R + 0,1; disposed 0,1 + 0,05
+        // S 1,2, P 0,05, R 0,2 + 0,3, O R + 0,1 energy + 0,05 other after shredding = 0,65;
+        // PO 100 * (0,05 + 0,65) / 1,2 = 58,33; disposed 0,1 + 0,05
         {"LevelDifference", {S("0,200"), S("0,200")}},
         {"LevelR", {S("0,500"), S("0,500")}},
-        {"LevelO", {S("0,600"), S("0,600")}},
+        {"LevelO", {S("0,650"), S("0,650")}},
         {"LevelDisposed", {S("0,150"), S("0,150")}},
-        {"LevelPO", {S("54,17"), S("54,17")}},
+        {"LevelPO", {S("58,33"), S("58,33")}},
         {"LevelPR", {S("45,83"), S("45,83")}},
     };
     for (const auto &c : cases)
@@ -184,6 +185,43 @@ TEST_F(ZkepPrint, TheStatementOfAStationInTwoCopies)
     EXPECT_TRUE(names[0].contains(S("Długa 3/4"))) << names[0].toStdString();
     KeepFirstPage(document, S("zkep"));
     KeepPage(document, 1, S("zkep-tables"));
+}
+
+// The recovery level counts every recovery process, the other recovery
+// processes too, of the waste handed over and after shredding.
+TEST_F(ZkepPrint, TheRecoveryLevelCountsEveryRecoveryProcess)
+{
+    UsePeriod(S("2024"));
+    Car(S("Fiat"), 2003, S("10"), S("10"), 1);
+    const int firm = Firm(S("Recykling S.A."), {});
+    const int card = Card();
+    Managed(card, 7, {}, S("1"));                        // reused parts
+    Managed(card, 8, S("16 01 17"), S("4"), 0, 0, firm); // recycling
+    Managed(card, 8, S("16 01 19"), S("1"), 0, 1, firm); // energy recovery
+    Managed(card, 8, S("16 01 20"), S("1"), 0, 2, firm); // other recovery processes
+    Managed(card, 8, S("16 01 06"), S("3"), 0, 3, firm); // to the shredder
+    TZKepReportParameter parameter;
+    // The shredder recycles 2, recovers 0,6 by other processes and disposes of 0,4.
+    parameter.ShredderData = {Shredder(firm, 3, {66.67, 2, 0, 0, 20, 0.6, 13.33, 0.4})};
+    const TPreparedReport document = Print(parameter);
+
+    const struct
+    {
+        const char *object;
+        const char *text;
+    } cases[] = {
+        // S 10; P 1; R 4 + 2 = 6; O 6 + 1 energy + 1 + 0,6 other = 8,6
+        {"LevelS", "10,000"},
+        {"LevelP", "1,000"},
+        {"LevelR", "6,000"},
+        {"LevelO", "8,600"},
+        // PO 100 * (1 + 8,6) / 10 = 96,00 (the 95 % target met); PR 100 * (1 + 6) / 10 = 70,00
+        {"LevelPO", "96,00"},
+        {"LevelPR", "70,00"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ObjectTexts(document, QLatin1String(c.object)), QStringList(2, QString::fromUtf8(c.text)))
+            << c.object;
 }
 
 // The DOC form: both copies, each with its addressee ticked, the figures of
@@ -207,10 +245,10 @@ TEST_F(ZkepPrint, TheDocFormHoldsBothCopiesWithTheirFigures)
     EXPECT_FALSE(doc.contains(S("<<"))) << doc.toStdString();
     const QStringList copy = {S("2024"),           S("Audi"),      S("0,700"), S("Fiat"),   S("1,200"),
                               S("16 01 03"),       S("0,2000"),    S("60,00"), S("0,3000"), S("0,0500"),
-                              S("Recykling S.A."), S("- / - / -"), S("0,200"), S("54,17"),  S("45,83")};
+                              S("Recykling S.A."), S("- / - / -"), S("0,200"), S("58,33"),  S("45,83")};
     const qsizetype second = doc.indexOf(S("Roczne sprawozdanie"), doc.indexOf(S("Roczne sprawozdanie")) + 1);
     ASSERT_GT(second, 0) << doc.toStdString();
-    // S 1,2, P 0,05, R 0,2 + 0,3, O R + 0,1
+    // S 1,2, P 0,05, R 0,2 + 0,3, O R + 0,1 + 0,05; PO 100 * 0,7 / 1,2 = 58,33
     for (const QString &part : {doc.left(second), doc.mid(second)}) {
         qsizetype at = 0;
         for (const QString &text : copy) {

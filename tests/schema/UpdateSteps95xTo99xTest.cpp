@@ -972,6 +972,65 @@ TEST_F(UpdateLateStepsTest, InvoicesAreIndexedByTheirMonths)
                              R"(IDX_INVOICE_SELL_MONTH=(EXTRACT(MONTH FROM "sell_date")))"));
 }
 
+// The step to B.68 loads the packaging rates of 2023 (the product fees of the
+// 2014 regulation and the 2023 recycling levels, no overall recovery level:
+// NULL, never 0), keeps rates a database has of 2023 already, and gives the
+// container orders whose pattern was left empty the default one.
+TEST_F(UpdateLateStepsTest, PackagingRatesOf2023AndContainerOrderPatterns)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    const QString rates2023 =
+        QStringLiteral(R"(SELECT COUNT(*) FROM "pack_fee" f JOIN "period" p ON p."id"=f."period_id" )"
+                       R"(WHERE p."period_name"='2023')");
+    Execute(QStringLiteral(R"(DELETE FROM "pack_fee" WHERE "period_id"=(SELECT "id" FROM "period" WHERE )"
+                           R"("period_name"='2023'))"));
+    const int department = int(Scalar(QStringLiteral(R"(SELECT MIN("id") FROM "department")")));
+    Execute(QStringLiteral(R"(DELETE FROM "card_template" WHERE "card_type"=18)"));
+    Execute(QStringLiteral(R"(INSERT INTO "card_template" ("id", "pattern", "department_id", "card_type") VALUES )"
+                           R"((7681, '', %1, 18))")
+                .arg(department));
+    Execute(QStringLiteral(R"(INSERT INTO "card_template" ("id", "pattern", "department_id", "card_type") VALUES )"
+                           R"((7682, 'ZL/[L]', NULL, 18))"));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.63')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+    EXPECT_EQ(Scalar(rates2023), 8);
+    const struct
+    {
+        int kind;
+        const char *row; // fee|recycled|recycled_all|salvaged
+    } rates[] = {
+        {1, "2.70|40|61|-"}, // plastics: 2,70 zł/kg, recycling 40 %, all packaging 61 %
+        {3, "0.80|60|61|-"}, // steel (ferrous metals)
+        {6, "0.30|21|61|-"}, // wood
+        {7, "1.70|-|61|-"},  // multi-material: no level of its own
+        {8, "1.00|-|61|-"},  // other
+    };
+    for (const auto &r : rates)
+        EXPECT_EQ(
+            Text(QStringLiteral(R"(SELECT CAST(CAST(f."fee" AS NUMERIC(9,2)) AS VARCHAR(20)) || '|' || )"
+                                R"(COALESCE(CAST(CAST(f."recycled" AS INTEGER) AS VARCHAR(20)), '-') || '|' || )"
+                                R"(COALESCE(CAST(CAST(f."recycled_all" AS INTEGER) AS VARCHAR(20)), '-') || '|' || )"
+                                R"(COALESCE(CAST(f."salvaged" AS VARCHAR(20)), '-') FROM "pack_fee" f JOIN )"
+                                R"("period" p ON p."id"=f."period_id" WHERE p."period_name"='2023' AND )"
+                                R"(f."pack_card_type_id"=%1)")
+                     .arg(r.kind)),
+            QString::fromLatin1(r.row))
+            << r.kind;
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "pattern" FROM "card_template" WHERE "id"=7681)")),
+              QStringLiteral("[L]/[R]"));
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "pattern" FROM "card_template" WHERE "id"=7682)")),
+              QStringLiteral("ZL/[L]"));
+
+    // Rates of 2023 a database holds already are kept as they are.
+    Execute(QStringLiteral(R"(UPDATE "pack_fee" SET "fee"=9 WHERE "id"=113)"));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.63')"));
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Scalar(rates2023), 8);
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT CAST("fee" AS INTEGER) FROM "pack_fee" WHERE "id"=113)")), 9);
+}
+
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)
 {
     db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());

@@ -165,6 +165,8 @@ TEST_F(ContainerOrderActions, ProlongingMakesTheNextMonthsOrder)
         EXPECT_EQ(next->OrderStatus, 2);
         EXPECT_EQ(next->Month, month == 12 ? 1 : 6);
         EXPECT_EQ(next->Period->period_name.text(), month == 12 ? S("2025") : S("2024"));
+        // Numbered in its own year; "1/2024" is the order's own number, so May's continuation takes 2.
+        EXPECT_EQ(next->Number, month == 12 ? S("1/2025") : S("2/2024"));
         if (month == 12)
             EXPECT_EQ(next->Date, QDate(2025, 1, 1));
         ASSERT_EQ(next->OrderedContainers.size(), 1u);
@@ -235,6 +237,12 @@ TEST_F(ContainerOrderActions, KpoOfTheSelectedTransports)
     EXPECT_EQ(Count(S(R"(SELECT COUNT(*) FROM "keo_element" WHERE "kpo_id"=%1 AND "type"=9)").arg(kpo)), 1);
     EXPECT_EQ(Count(S(R"(SELECT "kpo_element_id" FROM "ct_mt_container_transport" WHERE "id"=%1)").arg(pickup->Id)),
               pickup->KpoElement->Id);
+
+    // Deleting the KPO frees the transport in the same write: its KPO may be made again.
+    Dao().DeleteKpo(kpo);
+    EXPECT_EQ(Count(S(R"(SELECT COUNT(*) FROM "ct_mt_container_transport" WHERE "id"=%1 AND "kpo_element_id" IS NULL)")
+                        .arg(pickup->Id)),
+              1);
 
     // Without the KPO action stored, nothing is made.
     order->RequiredAction = TContainerBA::RequiredInvoice;

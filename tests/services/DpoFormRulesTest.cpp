@@ -3,6 +3,8 @@
 #include "DpoFormRules.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansTransfers.h"
 #include "TestText.h"
 
 #include <gtest/gtest.h>
@@ -254,4 +256,57 @@ TEST(DpoProductForm, ADprNumberOnlyForARecyclingMethodToldByItsSymbol)
     }
     EXPECT_FALSE(IsRecyclingMethod(nullptr));
     EXPECT_FALSE(DpoProductNumbersNeeded({}).dpo);
+}
+
+// Every form: the date of issue, not before the period confirmed; no line
+// recovered above what it received; the lines of a card not above its mass.
+TEST(DpoDateAndMass, EveryFormRefusesWhatNoDocumentMayConfirm)
+{
+    auto period = std::make_shared<TPeriod>();
+    period->period_name = QStringLiteral("2019");
+    auto card = std::make_shared<TKpo>();
+    card->number = QStringLiteral("KPO/15/2019");
+    card->mass = 1.5; // Mg
+    struct TCase
+    {
+        const char *what;
+        QDate date;
+        int quarter;
+        bool linesInKg;
+        double received, recycled, secondReceived; // the second line on the same card, 0: none
+        const char *refusal;                       // a part of it; "" accepted
+    };
+    const TCase cases[] = {
+        {"valid 2018 form", QDate(2019, 4, 10), 0, false, 1.0, 0, 0.5, ""},
+        {"no date", QDate(), 0, false, 1.0, 0, 0, "Należy podać datę wystawienia dokumentu"},
+        {"dated before the quarter", QDate(2019, 1, 1), 2, false, 1.0, 0, 0, "(01.07.2019)"},
+        {"dated in the quarter", QDate(2019, 7, 1), 2, false, 1.0, 0, 0, ""},
+        {"2,0 Mg on a 1,5 Mg card", QDate(2019, 4, 10), 0, false, 2.0, 0, 0, "karty przekazania odpadu KPO/15/2019"},
+        {"two lines above the card", QDate(2019, 4, 10), 0, false, 1.0, 0, 0.6, "(1,6000 Mg) przekracza masę karty"},
+        {"kg: 1500 kg is the card", QDate(2019, 4, 10), 0, true, 1000, 1000, 500, ""},
+        {"kg: 1501 kg is above it", QDate(2019, 4, 10), 0, true, 1501, 0, 0, "przekracza masę karty (1,5000 Mg)"},
+        // 99,999 kg recycled of 100 kg received would be a level of about 1000 %.
+        {"recycled above received", QDate(2019, 4, 10), 0, true, 100, 99999, 0, "przekracza masę przyjętą"},
+        {"a negative mass", QDate(2019, 4, 10), 0, true, -5, 0, 0, "nie może być ujemna"},
+    };
+    for (const TCase &c : cases) {
+        TDpo document;
+        document.period = period;
+        document.date = c.date;
+        document.quarter = c.quarter;
+        for (const double mass : {c.received, c.secondReceived}) {
+            if (mass == 0)
+                continue;
+            auto line = std::make_shared<TDpoElement>();
+            line->received_mass = mass;
+            line->recycled_mass = mass == c.received ? c.recycled : 0;
+            line->kpo = card;
+            document.elements.push_back(line);
+        }
+        const QString refusal = DpoDateAndMassRefusal(document, c.linesInKg);
+        if (*c.refusal == 0)
+            EXPECT_EQ(refusal, QString()) << c.what;
+        else
+            EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.refusal))) << c.what << ": " << refusal.toStdString();
+    }
 }

@@ -77,6 +77,44 @@ TEST(DpuDateWindows, TheDocumentChecksEachLineAgainstItsMonth)
         S("Masa odpadów w przyjęciu o numerze KPO: KPO/8 nie może być równa zero"));
 }
 
+// A DPU confirms no more than its cards hold, names the card of every line,
+// and is dated in or after the month it confirms.
+TEST(DpuDateWindows, LinesStayWithinTheirCardsAndTheDocumentIsDatedInItsMonth)
+{
+    auto card = std::make_shared<TKpo>();
+    card->number = S("KPO/3/2019");
+    card->mass = 1.5; // Mg
+    const auto line = [&](double mass, const QString &number = S("KPO/3/2019")) {
+        TDpuElementPtr made = DpuRuleLine(QDate(2019, 3, 1), QDate(2019, 3, 5), QDate(2019, 3, 20), mass);
+        made->kpo_number = number;
+        made->kpo = number.isEmpty() ? nullptr : card;
+        return made;
+    };
+    const struct
+    {
+        const char *what;
+        TDpuElementList lines;
+        QString fault;
+    } cases[] = {
+        {"the card's mass in two lines", {line(1.0), line(0.5)}, QString()},
+        {"2,0 Mg on a 1,5 Mg card",
+         {line(1.0), line(1.0)},
+         S("Masa pozycji dotyczących KPO KPO/3/2019 (2,0000 Mg) przekracza masę karty (1,5000 Mg)")},
+        {"a line without a card",
+         {line(999999999999.0, QString())},
+         S("Należy podać numer KPO w każdej pozycji dokumentu")},
+        {"a negative mass", {line(-1)}, S("Masa odpadów w przyjęciu o numerze KPO: KPO/3/2019 nie może być ujemna")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DpuLinesFault(c.lines, 3, 2019), c.fault) << c.what;
+
+    EXPECT_EQ(DpuDateFault(QDate(), 3, 2019), S("Należy podać datę wystawienia dokumentu"));
+    EXPECT_EQ(DpuDateFault(QDate(2019, 1, 1), 3, 2019),
+              S("Data wystawienia dokumentu nie może być wcześniejsza niż miesiąc, którego dotyczy (01.03.2019)"));
+    EXPECT_EQ(DpuDateFault(QDate(2019, 3, 1), 3, 2019), QString());
+    EXPECT_EQ(DpuDateFault(QDate(2019, 4, 10), 3, 2019), QString());
+}
+
 TEST(DpuDateWindows, TheLineEditorChecksTheDatesAgainstTheKpoMonth)
 {
     const QString bag = S("Data zamknięcia worka jest poza dopuszczalnym terminem. Musi być z miesiąca przyjęcia "

@@ -85,14 +85,15 @@ RATE_FIRST_IDS = {
                                2022: 110094, 2023: 110101, 2024: 110108, 2025: 110115, 2026: 110122},
     'POULTRY_FEES': {2017: 110263, 2018: 110282, 2019: 110301, 2020: 110320, 2021: 110340, 2022: 110359,
                      2023: 110378, 2024: 110397, 2025: 110416, 2026: 110435},
-    'PACK_FEES': {2018: 73, 2019: 81, 2020: 89, 2021: 97, 2022: 105},
+    'PACK_FEES': {2018: 73, 2019: 81, 2020: 89, 2021: 97, 2022: 105, 2023: 113},
     'RAINWATER_FEES': {2017: 124036, 2018: 124041},
     'FEE_SLUDGE_FEES': {2017: 94100, 2018: 94156},
     'FEE_WATERSOURCE_FEES': {2017: 110249, 2018: 110256},
 }
 
 # Years of the air-fee tables: the steps to 7.30 load 2017-2020, those from
-# 9.13 on 2021-2026. There are no packaging rates after 2022.
+# 9.13 on 2021-2026. Packaging rates end with 2023 (the cards of 2022 are
+# settled in 2023); the act of the years after prints no full table.
 AIR_YEARS = (2017, 2018, 2019, 2020, 2021, 2022, 2023, 2024, 2025, 2026)
 
 # The resources this script writes: (kind, year).
@@ -100,7 +101,7 @@ RATE_RESOURCES = [
     (kind, y) for kind in ('MOBILE_FUEL_FEES', 'CAULDRON_FEES', 'FEE_EMISSION_TECH_SUB_FEES', 'FEE_FUEL_HANDLING_FEES',
                            'POULTRY_FEES') for y in AIR_YEARS
 ] + [
-    ('PACK_FEES', y) for y in (2018, 2019, 2020, 2021, 2022)
+    ('PACK_FEES', y) for y in (2018, 2019, 2020, 2021, 2022, 2023)
 ] + [
     ('RAINWATER_FEES', y) for y in (2017, 2018)
 ] + [

@@ -6,6 +6,7 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansInvoices.h"
+#include "BeansTransfers.h"
 #include "BusinessServices.h"
 #include "CheckListEditLinkUnit.h"
 #include "ContainerBFUnit.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cmath>
 
 namespace {
 
@@ -398,6 +400,8 @@ bool TContainerOrderFrame::ValidateInput()
         containers = containers || !line->Deleted;
     if (!containers)
         return refuse(QStringLiteral("Należy dodać kontenery do zlecenia"));
+    if (const QString pickup = TContainerBA::PickupRefusal(edited); !pickup.isEmpty())
+        return refuse(pickup);
     return TBeanEditFrameOf<TContainerOrder>::ValidateInput();
 }
 
@@ -588,7 +592,20 @@ TContainerTransportFrame::TContainerTransportFrame()
     FPriceNetto = AddNumberField(QStringLiteral("Koszt transportu netto [zł]"), &T::PriceNetto, 2);
     FMass = AddNumberField(QStringLiteral("Masa [Mg]"), &T::Mass, 4);
     FCashAmount = AddNumberField(QStringLiteral("Płatne u kierowcy [zł]"), &T::CashAmount, 2);
+    // A mass or an amount below zero would reach the waybill, the KPO and the invoice.
+    AddRule(
+        FPriceNetto, [this] { return NumberEditValue(FPriceNetto) >= 0; },
+        QStringLiteral("Koszt transportu nie może być ujemny"));
+    AddRule(
+        FMass, [this] { return NumberEditValue(FMass) >= 0; }, QStringLiteral("Masa nie może być ujemna"));
+    AddRule(
+        FCashAmount, [this] { return NumberEditValue(FCashAmount) >= 0; },
+        QStringLiteral("Kwota płatna u kierowcy nie może być ujemna"));
     CancelTransportBtn = OrderButton(QStringLiteral("Anuluj transport"), [this] {
+        if (const QString lock = KpoLockText(); !lock.isEmpty()) {
+            MainServices().ShowInfo(lock);
+            return;
+        }
         m_status = 2;
         SetLabelText(FStatus, TContainerBA::TransportStatusText(m_status));
         MainServices().ShowToast(QStringLiteral("Zlecenie zostało anulowane"));
@@ -610,6 +627,37 @@ void TContainerTransportFrame::ShowBean(const TBeanPtr &bean)
             FTransportKind->addItem(kTransportKinds[kind], kind);
     TBeanEditFrameOf<TContainerTransport>::ShowBean(bean);
     ShowKindFields();
+}
+
+QString TContainerTransportFrame::KpoLockText() const
+{
+    const TContainerTransport *transport = Bean().get();
+    if (!transport || !transport->KpoElement)
+        return {};
+    const TKpoPtr &kpo = transport->KpoElement->kpo;
+    return QStringLiteral("Transport ma już kartę przekazania odpadu%1: nie można zmienić jego masy, kodu odpadu ani "
+                          "statusu")
+        .arg(kpo && !kpo->number.text().isEmpty() ? QStringLiteral(" ") + kpo->number.text() : QString());
+}
+
+bool TContainerTransportFrame::ValidateInput()
+{
+    if (!TBeanEditFrameOf<TContainerTransport>::ValidateInput())
+        return false;
+    // The KPO made of the transport keeps its mass and code: the transport keeps them too.
+    const TContainerTransport *transport = Bean().get();
+    if (transport && transport->KpoElement) {
+        TContainerTransport shown = *transport;
+        StoreFields(shown);
+        const bool changed = std::abs(shown.Mass - transport->Mass) > 1e-9 ||
+                             IdOf(shown.WasteCode) != IdOf(transport->WasteCode) ||
+                             shown.TransportStatus != transport->TransportStatus;
+        if (changed) {
+            MainServices().ShowInfo(KpoLockText());
+            return false;
+        }
+    }
+    return true;
 }
 
 void TContainerTransportFrame::ShowKindFields()

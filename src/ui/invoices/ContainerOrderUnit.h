@@ -105,8 +105,11 @@ public:
     TContainerList OfferedKinds;
 
     void ShowBean(const TBeanPtr &bean) override;
+    bool ValidateInput() override;
 
 private:
     int m_status = 0;
     void ShowKindFields();
+    // Why the shown transport's KPO forbids the change; empty without a KPO.
+    QString KpoLockText() const;
 };

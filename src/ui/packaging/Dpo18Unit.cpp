@@ -849,6 +849,9 @@ void TDpoDocumentFrame::ShowBean(const TBeanPtr &bean)
     }
     m_receivedFrom = nullptr;
     m_searched = nullptr;
+    // A new document is dated today: it may not be stored without a date.
+    if (document && !stored && !document->date.isValid())
+        document->date = QDate::currentDate();
     TBeanEditFrameOf<TDpo>::ShowBean(bean);
     // A new document of a department with one decision takes it.
     if (document && document->Id == 0 && !document->decision && CachedList<TDecision>(clkDecisions).size() == 1)
@@ -1138,13 +1141,15 @@ bool TDpoDocumentFrame::ValidateInput()
 {
     if (!TBeanEditFrameOf<TDpo>::ValidateInput() || !Bean())
         return false;
-    if (Form == 0)
-        return true;
     TDpo shown = *Bean();
     StoreFields(shown);
-    const QString refusal = Form == 3   ? Dpo18Refusal(shown)
-                            : Form == 1 ? Dpo15Refusal(shown)
-                                        : DpoProductRefusal(shown);
+    shown.elements = ShownLines();
+    QString refusal = Form == 0   ? QString()
+                      : Form == 3 ? Dpo18Refusal(shown)
+                      : Form == 1 ? Dpo15Refusal(shown)
+                                  : DpoProductRefusal(shown);
+    if (refusal.isEmpty())
+        refusal = DpoDateAndMassRefusal(shown, Form != 3);
     if (refusal.isEmpty())
         return true;
     MainServices().ShowInfo(refusal);
@@ -1153,6 +1158,9 @@ bool TDpoDocumentFrame::ValidateInput()
 
 void TDpoDocumentFrame::SaveBean()
 {
+    // The 2018 form is a DPO or a DPR, told by its kind; the older ones are both.
+    SavedMessage = FKind && RadioGroupValue(FKind) == 1 ? QStringLiteral("Dokument DPR został zapisany")
+                                                        : QStringLiteral("Dokument DPO został zapisany");
     // A new document takes one number for the kinds of its lines; a number typed stays.
     const TDpoPtr document = Bean();
     if (document && document->Id == 0 && Form != 0) {

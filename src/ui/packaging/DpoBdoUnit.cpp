@@ -1,4 +1,5 @@
 #include "DpoBdoUnit.h"
+#include "DpoFormRules.h"
 
 #include "ApplicationSettingsUnit.h"
 #include "BeanElementsUnit.h"
@@ -655,6 +656,9 @@ void TDpoBdoFrame::ShowBean(const TBeanPtr &bean)
     Offered.clear();
     OfferedGrid->setRowCount(0);
     OfferedGrid->horizontalHeaderItem(5)->setText(QStringLiteral("☐"));
+    // A new document is dated today: it may not be stored without a date.
+    if (document && document->Id == 0 && !document->date.isValid())
+        document->date = QDate::currentDate();
     TBeanEditFrameOf<TDpo>::ShowBean(bean);
     if (!document) {
         m_showing = false;
@@ -878,11 +882,23 @@ bool TDpoBdoFrame::HasChanges()
 
 bool TDpoBdoFrame::ValidateInput()
 {
-    return TBeanEditFrameOf<TDpo>::ValidateInput();
+    if (!TBeanEditFrameOf<TDpo>::ValidateInput() || !Bean())
+        return false;
+    TDpo shown = *Bean();
+    StoreFields(shown);
+    shown.elements = ShownLines();
+    const QString refusal = DpoDateAndMassRefusal(shown, false);
+    if (refusal.isEmpty())
+        return true;
+    MainServices().ShowInfo(refusal);
+    return false;
 }
 
 void TDpoBdoFrame::SaveBean()
 {
+    // The message names the document the user chose: a DPR is no DPO.
+    SavedMessage = RadioGroupValue(FKind) == 1 ? QStringLiteral("Dokument DPR został zapisany")
+                                               : QStringLiteral("Dokument DPO został zapisany");
     const TDpoPtr document = Bean();
     if (document && document->Id == 0) {
         // One number of kind 14 for each number the lines need and the user left empty.

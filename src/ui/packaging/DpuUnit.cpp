@@ -786,6 +786,8 @@ bool TDpuFrame::ValidateInput()
     const QString fault = DpuLinesFault(Lines, Month(), DpuEditorYear());
     if (!fault.isEmpty())
         return refuse(LineGrid, fault);
+    if (const QString dateFault = DpuDateFault(DateEditValue(FDate), Month(), DpuEditorYear()); !dateFault.isEmpty())
+        return refuse(FDate, dateFault);
     return true;
 }
 

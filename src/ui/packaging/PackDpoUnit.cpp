@@ -233,6 +233,10 @@ TPackDpoElementFrame::TPackDpoElementFrame()
     AddRule(
         FReceivedMass, [this] { return NumberEditValue(FReceivedMass) > 0; },
         QStringLiteral("Należy podać masę przyjętych odpadów"));
+    // More recovered than received would raise the level reached above 100 % and cut the fee.
+    AddRule(
+        FRecycledMass, [this] { return NumberEditValue(FRecycledMass) <= NumberEditValue(FReceivedMass); },
+        QStringLiteral("Masa poddanych odzyskowi nie może być większa niż masa przyjętych odpadów"));
     AddRule(
         FPackagingType, [this] { return FPackagingType->currentIndex() >= 0; },
         QStringLiteral("Należy wybrać rodzaj opakowania"));

@@ -192,9 +192,15 @@ void ExportProductFeeSheet(const std::array<TPackProductElementList, 4> &product
         fee.Put(5, line.massE);
         fee.Put(10, line.massR);
         fee.Put(11, line.recoveryMass);
-        fee.Put(12, line.toRecycle);
         fee.Put(13, line.level);
-        fee.Put(15, line.feeDue);
+        // A year without rates: the required level and the fee are unknown.
+        if (line.rateMissing) {
+            fee.table.SetText(12, fee.column, QStringLiteral("brak stawek"));
+            fee.table.SetText(15, fee.column, QStringLiteral("brak stawek"));
+        } else {
+            fee.Put(12, line.toRecycle);
+            fee.Put(15, line.feeDue);
+        }
     }
     fee.NameTheRest(kinds, shown);
     if (!statement.empty()) {
@@ -203,7 +209,9 @@ void ExportProductFeeSheet(const std::array<TPackProductElementList, 4> &product
         const std::pair<int, double> companyRows[] = {{6, total.massR}, {7, total.recoveryMass}, {8, total.toRecycle},
                                                       {9, total.level}, {14, total.feeDue},      {16, total.totalFee}};
         for (const auto &[row, value] : companyRows) {
-            fee.table.SetText(row, 1, PackSheetNumber(value));
+            const bool needsRate = row == 8 || row == 14 || row == 16;
+            fee.table.SetText(row, 1,
+                              total.rateMissing && needsRate ? QStringLiteral("brak stawek") : PackSheetNumber(value));
             if (lines > 1)
                 fee.table.Merge({row, 1, row, lines});
         }

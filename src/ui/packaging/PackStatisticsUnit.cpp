@@ -220,6 +220,12 @@ void TPackStatisticsFrame::ShowPage()
     const auto decimals = [](int row) {
         return row == 8 || row == 9 || row == 12 || row == 13 || (row >= 16 && row <= 20) ? 2 : 0;
     };
+    // A year without rates: its required levels and fees are unknown, never 0.
+    const QString noRate = QStringLiteral("brak stawek");
+    const auto rated = [&noRate](const TPackOsop1Element &line, int row, const QString &figure) {
+        const bool needsRate = row == 8 || row == 12 || row == 16 || row >= 18;
+        return line.rateMissing && needsRate ? noRate : figure;
+    };
     for (int i = 0; i < lines; ++i) {
         const TPackOsop1Element &line = *statement[std::size_t(i)];
         shownIds << line.cardTypeId;
@@ -229,7 +235,7 @@ void TPackStatisticsFrame::ShowPage()
             {1, line.mass},   {2, line.massW},         {3, line.massD},      {4, line.massN},  {5, line.massE},
             {10, line.massR}, {11, line.recoveryMass}, {12, line.toRecycle}, {13, line.level}, {19, line.feeDue}};
         for (const auto &[row, value] : figures)
-            SetPackCell(FeeGrid, row, i + 1, PackFigure(value, decimals(row)), Qt::AlignRight);
+            SetPackCell(FeeGrid, row, i + 1, rated(line, row, PackFigure(value, decimals(row))), Qt::AlignRight);
     }
     if (lines > 0) {
         // The company's figures: one cell across the materials.
@@ -239,7 +245,7 @@ void TPackStatisticsFrame::ShowPage()
             {14, total.totalMassR}, {15, total.totalRecoveryMass}, {16, total.toRecycle2}, {17, total.level2},
             {18, total.feeDue},     {20, total.feeDue2},           {21, total.totalFee}};
         for (const auto &[row, value] : company) {
-            SetPackCell(FeeGrid, row, 1, PackFigure(value, decimals(row)), Qt::AlignCenter);
+            SetPackCell(FeeGrid, row, 1, rated(total, row, PackFigure(value, decimals(row))), Qt::AlignCenter);
             if (lines > 1)
                 FeeGrid->setSpan(row, 1, 1, lines);
         }

@@ -276,6 +276,33 @@ TEST_F(ContainerOrders, AClosedOrdersPickupMakesAKpoAndTheInvoiceIsLinked)
                                 .arg(Pickup)),
               S("3.5"));
 
+    // The KPO keeps 3,5 Mg: the transport keeps its mass and status too; no amount below zero.
+    QTest::mouseClick(grid->View->viewport(), Qt::LeftButton, {},
+                      grid->View->visualRect(grid->Model->index(row, 1)).center());
+    QTest::mouseClick(editor->TransportGrid->EditBtn, Qt::LeftButton);
+    auto *transport = TopFrameAs<TContainerTransportFrame>();
+    ASSERT_NE(transport, nullptr);
+    const QString kpoLock = S("Transport ma już kartę przekazania odpadu");
+    QTest::mouseClick(transport->CancelTransportBtn, Qt::LeftButton);
+    EXPECT_TRUE(LastMessage().startsWith(kpoLock)) << LastMessage().toStdString();
+    transport->FMass->setFocus();
+    transport->FMass->selectAll();
+    QTest::keyClicks(transport->FMass, S("5"));
+    QTest::mouseClick(transport->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_TRUE(LastMessage().startsWith(kpoLock)) << LastMessage().toStdString();
+    EXPECT_EQ(TopFrameAs<TContainerTransportFrame>(), transport);
+    transport->FCashAmount->setFocus();
+    transport->FCashAmount->selectAll();
+    QTest::keyClicks(transport->FCashAmount, S("-20"));
+    QTest::mouseClick(transport->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Kwota płatna u kierowcy nie może być ujemna"));
+    form->Navigator().CloseChildFrame();
+    ASSERT_EQ(TopFrameAs<TContainerOrderFrame>(), editor);
+    EXPECT_EQ(CommittedText(S(R"(SELECT "mass" || '|' || "transport_status" FROM "ct_mt_container_transport" )"
+                              R"(WHERE "id"=%1)")
+                                .arg(Pickup)),
+              S("3.500000000000000|1"));
+
     QTest::mouseClick(editor->InvoiceBtn, Qt::LeftButton);
     auto *invoice = TopFrameAs<TInvoiceVatFrame>();
     ASSERT_NE(invoice, nullptr) << LastMessage().toStdString();

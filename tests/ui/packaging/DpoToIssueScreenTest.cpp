@@ -299,7 +299,7 @@ TEST_F(DpoToIssueScreen, SplitCardsStayListedWithWhatIsLeft)
     EXPECT_EQ(OfferedNumbers(*editor), QStringList{S("KPO/2023/103 1,800")});
     ChooseInLookup(editor->Ripok.Search, S("Huta"), S("Huta Szkła Gniezno"), TListChoice::DownReturn);
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
-    EXPECT_EQ(LastToast(), S("Dokument DPO został zapisany"));
+    EXPECT_EQ(LastToast(), S("Dokument DPR został zapisany"));
     EXPECT_FALSE(CommittedText(S(R"(SELECT "dpr_number" FROM "dpo" WHERE "ripok_id"=300015)")).isEmpty());
     QTest::mouseClick(editor->CloseBeanBtn, Qt::LeftButton);
     EXPECT_EQ(Rows(*list), (QStringList{S("II|MPO Poznań|2|2,2500"), S("III|Huta Szkła Gniezno|1|1,8000")}));

@@ -126,6 +126,16 @@ TEST_F(DpuScreens, ADocumentTakesTheMonthsCardsOfTheProducer)
     EXPECT_EQ(editor->LineGrid->item(0, 4)->text(), S("ewidencja"));
     EXPECT_EQ(editor->SaveButtonStyle(), 2);
 
+    // The picker starts at the year's first day: a March document cannot be dated before March.
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_TRUE(messages.value(messages.size() - 1)
+                    .endsWith(S("Data wystawienia dokumentu nie może być wcześniejsza niż miesiąc, którego dotyczy "
+                                "(01.03.2017)")))
+        << messages.join(S(" | ")).toStdString();
+    messages.clear();
+    QTest::mouseClick(editor->FDate, Qt::LeftButton);
+    QTest::keyClick(editor->FDate, Qt::Key_Home);
+    QTest::keyClicks(editor->FDate, S("31.03.2017"));
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(S(" | ")).toStdString();
     EXPECT_EQ(Committed(S(R"(SELECT "dpu_number" || '|' || "month" || '|' || "dpu_type" || '|' || "person_id" || '|' )"
@@ -204,6 +214,9 @@ TEST_F(DpuScreens, AProducerWaitingForADocumentLeavesTheListOnceItIsSaved)
                       QPoint(header->sectionViewportPosition(4) + 5, header->height() / 2));
     QTest::mouseClick(editor->MoveBtn, Qt::LeftButton);
     EXPECT_EQ(editor->LineGrid->rowCount(), 2);
+    QTest::mouseClick(editor->FDate, Qt::LeftButton);
+    QTest::keyClick(editor->FDate, Qt::Key_Home);
+    QTest::keyClicks(editor->FDate, S("30.04.") + editor->FDate->date().toString(S("yyyy")));
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
     EXPECT_EQ(Committed(S(R"(SELECT COUNT(*) FROM "dpu_element")")), S("2"));
     // Without "Szukaj" the producer is gone; the other one waits still.

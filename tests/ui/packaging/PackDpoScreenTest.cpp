@@ -114,6 +114,10 @@ TEST_F(PackDpoScreen, DocumentWithLinesTotalledStoredReopenedAndDeleted)
         EXPECT_EQ(LastMessage(), S(step.refusal));
     }
     ChooseWithKeys(line->FRecyclingType, 1);
+    // 99 999 kg recovered of 100 kg received would make a level near 100 000 %.
+    TypeMass(line->FRecycledMass, S("99999"));
+    QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Masa poddanych odzyskowi nie może być większa niż masa przyjętych odpadów"));
     TypeMass(line->FRecycledMass, S("90"));
     QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
     EXPECT_EQ(Toasts().last(), S("Dane zostały zapisane"));

@@ -226,14 +226,17 @@ TEST_F(TransferEntries, NumbersAreTakenByKindAndSetting)
          "", "", ""},
         {"a receipt's own number", [] { Settings().KpoShowOwnNumber = true; }, Card2017, kebReceived, none, "PR/1",
          "1/150101/2017", ""},
-        {"a transfer", nullptr, Card2017, kebKpo, noNumber, "1/150101/2017", "", ""},
+        // Issued and received cards keep their numbers in one column, one series: 1/150101/2017 is the
+        // first receipt's, so the transfer's counter passes over it.
+        {"a transfer", nullptr, Card2017, kebKpo, noNumber, "2/150101/2017", "", ""},
         {"an exempt transfer", nullptr, Card2017, kebKpo,
          [](TKeoElementWithKpoFrame &e) {
              e.FNumber->clear();
              e.FNoObligation->click();
          },
          "Z", "", ""},
-        {"a natural person's card numbered", nullptr, Concrete2017, kebKpoOrg, notExempt, "2/170101/2017", "", ""},
+        // The transfers' counter stands at 3 after the one above.
+        {"a natural person's card numbered", nullptr, Concrete2017, kebKpoOrg, notExempt, "3/170101/2017", "", ""},
         {"a natural person's card not numbered", [] { Settings().KpoOrgNumber = false; }, Concrete2017, kebKpoOrg,
          notExempt, "", "", "Należy wpisać numer karty"},
     };
@@ -272,7 +275,7 @@ TEST_F(TransferEntries, NumbersAreTakenByKindAndSetting)
     FillTransfer(*editor);
     editor->FNumber->clear();
     EXPECT_EQ(SaveMessage(*editor), QString());
-    EXPECT_EQ(editor->FNumber->text(), S("4/150101/2017")) << "3 went to the other workstation";
+    EXPECT_EQ(editor->FNumber->text(), S("5/150101/2017")) << "4 went to the other workstation";
 }
 
 TEST_F(TransferEntries, RequestsAndBatteryFlagsFollowTheYearAndTheCode)

@@ -38,6 +38,9 @@ TEST(NumberingPatternTest, PatternsAreCheckedByTheKindsTokensInRuleOrder)
         {dkKeo, "[L]/[M]", "W szablonie numeracji wykryto niedozwolone znaki ([M])"},
         {dkKpoTransport, "[L]/[C]", "W szablonie numeracji wykryto niedozwolone znaki ([C])"},
         {dkInvoice, "[LM]/[M]/[R]/[C]", ""},
+        // Without a counter every document would get one number.
+        {dkOzb, "OZB/[R]", "Szablon numeracji musi zawierać licznik ([L] lub [LM])"},
+        {dkContainerOrder, "", "Szablon numeracji musi zawierać licznik ([L] lub [LM])"},
     };
     for (const TCase &c : cases)
         EXPECT_EQ(NumberingPatternFault(c.kind, QString::fromLatin1(c.pattern)), QString::fromUtf8(c.fault))
