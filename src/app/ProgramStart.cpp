@@ -32,8 +32,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHelpEvent>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QToolTip>
+#include <QTranslator>
 
 namespace {
 
@@ -79,6 +81,18 @@ bool PendingUpdate(const QString &dataFolder, const QString &programFile)
 }
 
 } // namespace
+
+bool LoadQtTranslations(QTranslator &translator, const QString &programFolder)
+{
+    // Qt's own texts (the file dialogs' "Zapisz", "Anuluj", "Nazwa pliku:"):
+    // the system's catalogue, else one shipped beside the program.
+    const QLocale polish(QLocale::Polish, QLocale::Poland);
+    for (const QString &folder :
+         {QLibraryInfo::path(QLibraryInfo::TranslationsPath), programFolder + QStringLiteral("translations")})
+        if (translator.load(polish, QStringLiteral("qt"), QStringLiteral("_"), folder))
+            return true;
+    return false;
+}
 
 QString DataFolderPath(const QString &userAppData, const QString &commonAppData, const QString &subfolder,
                        const QString &programFolder)
@@ -166,6 +180,11 @@ int RunMainBlock(QApplication &app, const TStartServices &services)
     settings.DataFolder = DataFolderPath(services.UserAppDataFolder(), services.CommonAppDataFolder(), kDataSubfolder,
                                          settings.ProgramFolder);
     settings.DatabaseFolder = settings.DataFolder + QStringLiteral("data/");
+
+    // Every text the user sees is Polish, Qt's own dialogs too.
+    QTranslator qtTexts;
+    if (LoadQtTranslations(qtTexts, settings.ProgramFolder))
+        app.installTranslator(&qtTexts);
 
     // One copy per data folder, whoever started it; taken before the log is rewritten.
     TSingleInstance instance(settings.HasDataFolder() ? settings.DataFolder : QDir::currentPath(), kSingleInstanceName);

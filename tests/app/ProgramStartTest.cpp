@@ -14,6 +14,9 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -105,6 +108,33 @@ TEST_F(MainBlockTest, StartsTheMainWindowWithItsFolders)
     EXPECT_EQ(Settings().ProgramFolder, folder.Path(QStringLiteral("program/")));
     EXPECT_EQ(Settings().DataFolder, folder.Path(QStringLiteral("common/Veltrano/TavorinM/")));
     EXPECT_EQ(Settings().DatabaseFolder, folder.Path(QStringLiteral("common/Veltrano/TavorinM/data/")));
+}
+
+// The program's save dialog (Qt's own, as on a desktop without a native one):
+// its buttons and labels in Polish while the program runs, not after it.
+TEST_F(MainBlockTest, QtsOwnFileDialogSpeaksPolishWhileTheProgramRuns)
+{
+    folder.WriteFile(QStringLiteral("common/Veltrano/TavorinM/tavorin.ini"), "");
+    const auto dialogTexts = [] {
+        QFileDialog dialog(nullptr, QStringLiteral("Zapisz plik JPK"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        QStringList texts;
+        for (const QPushButton *button : dialog.findChildren<QPushButton *>())
+            texts << button->text();
+        for (const QLabel *label : dialog.findChildren<QLabel *>())
+            texts << label->text();
+        return texts;
+    };
+    QStringList running;
+    services.RunMessageLoop = [&] {
+        running = dialogTexts();
+        return 0;
+    };
+    EXPECT_EQ(Run(), 0);
+    for (const char *text : {"&Zachowaj", "Anuluj", "Szukaj w:", "Nazwa &pliku:", "Pliki rodzaju:"})
+        EXPECT_TRUE(running.contains(QString::fromUtf8(text))) << text << " in " << running.join(" | ").toStdString();
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("&Save"))) << "the program's texts go with it";
 }
 
 TEST_F(MainBlockTest, NewerPendingUpdateStartsTheUpdaterInstead)
