@@ -32,14 +32,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QToolTip>
 #include <QTranslator>
 
 namespace {
 
-// Hints stay up for 100 seconds.
+// Hints stay up for 100 seconds. An information icon (a picture with a
+// hint) shows its hint when clicked too: users click such icons.
 class TLongHints : public QObject
 {
 public:
@@ -48,6 +51,14 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto *icon = qobject_cast<QLabel *>(watched);
+            if (!icon || icon->toolTip().isEmpty() || icon->pixmap().isNull())
+                return false;
+            const auto *press = static_cast<QMouseEvent *>(event);
+            QToolTip::showText(press->globalPosition().toPoint(), icon->toolTip(), icon, {}, 100000);
+            return true;
+        }
         if (event->type() != QEvent::ToolTip)
             return false;
         auto *widget = qobject_cast<QWidget *>(watched);
