@@ -390,7 +390,10 @@ void TMainForm::RunStartup()
     m_productLabel->setText(kProgramTitle);
     RefreshTopMenu();
 
-    AddSplashStatus(QStringLiteral("Trwa łączenie z serwerem:") + Settings().Host + QStringLiteral("..."));
+    // The embedded database has no server to name.
+    AddSplashStatus(Settings().Host.trimmed().isEmpty()
+                        ? QStringLiteral("Trwa otwieranie bazy danych...")
+                        : QStringLiteral("Trwa łączenie z serwerem:") + Settings().Host + QStringLiteral("..."));
     const int connection = ConnectAndCheckVersion();
     m_databaseUnusable = connection != DatabaseUsable;
     if (m_databaseUnusable) {
