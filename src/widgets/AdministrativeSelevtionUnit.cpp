@@ -5,10 +5,10 @@
 #include "DataUnit.h"
 
 #include <QAbstractItemView>
-#include <algorithm>
 #include <QComboBox>
 #include <QCompleter>
 #include <QLineEdit>
+#include <algorithm>
 
 TAdministrativeSelevtion::TAdministrativeSelevtion(QObject *parent) : QObject(parent) {}
 
@@ -114,9 +114,9 @@ void TAdministrativeSelevtion::PostalCodeComplete()
     }
     // Towns of one commune: the area is known before the town is chosen.
     const TPnaPtr &first = rows.front();
-    const bool oneCommune = first->commune_id > 0 && std::all_of(rows.begin(), rows.end(), [&first](const TPnaPtr &row) {
-                                return row->commune_id == first->commune_id;
-                            });
+    const bool oneCommune = first->commune_id > 0 &&
+                            std::all_of(rows.begin(), rows.end(),
+                                        [&first](const TPnaPtr &row) { return row->commune_id == first->commune_id; });
     if (!oneCommune)
         return;
     FillAdministrativeCombos(first->commune, first->poviat, first->voivodship);

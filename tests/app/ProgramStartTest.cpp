@@ -17,9 +17,9 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QToolTip>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <csignal>

@@ -139,8 +139,10 @@ TEST_F(CompanyEditorTest, ACodeOfTownsOfOneCommuneSetsTheAreaAtOnce)
     EXPECT_EQ(editor->Area->VoivodshipCombo->currentText(), S("wielkopolskie"));
     editor->SaveBeanBtn->click();
     const QString company = S(R"((SELECT "id" FROM "company" WHERE "shortname"='KOMPOST'))");
-    EXPECT_EQ(Text(S(R"(SELECT "voivodship_id" || '|' || "commune_id" FROM "company" WHERE "id"=)") + company),
-              Text(S(R"(SELECT FIRST 1 "voivodship_id" || '|' || "commune_id" FROM "adm_pna" WHERE "postal_code"='62-020')")));
+    EXPECT_EQ(
+        Text(S(R"(SELECT "voivodship_id" || '|' || "commune_id" FROM "company" WHERE "id"=)") + company),
+        Text(
+            S(R"(SELECT FIRST 1 "voivodship_id" || '|' || "commune_id" FROM "adm_pna" WHERE "postal_code"='62-020')")));
 }
 
 TEST_F(CompanyEditorTest, ThePersonEditorWalksThePersonsOfTheCompanysPage)

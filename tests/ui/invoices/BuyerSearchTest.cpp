@@ -70,4 +70,3 @@ TEST_F(BuyerSearch, AContractorAddedThroughTheChooserIsFoundAtOnce)
     ChooseInLookup(invoice->FSearchReceiver, S("Kornik"), S("ZUK Kornik"), TListChoice::Mouse);
     EXPECT_TRUE(invoice->FReceiverL->text().contains(S("ZUK Kornik"))) << invoice->FReceiverL->text().toStdString();
 }
-

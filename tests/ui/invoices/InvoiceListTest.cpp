@@ -148,8 +148,8 @@ TEST_F(InvoiceList, TheJpkFileOfTheChosenMonth)
     list->JpkBtn->click();
     EXPECT_EQ(LastMessage(), S("Plik został zapisany"));
     // The dialog starts in the documents folder with the month's file named.
-    EXPECT_EQ(proposed, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-                            S("/JPK_V7M_2026_02.xml"));
+    EXPECT_EQ(proposed,
+              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + S("/JPK_V7M_2026_02.xml"));
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray text = written.readAll();
