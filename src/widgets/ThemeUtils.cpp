@@ -692,10 +692,7 @@ void ThemeContextCombo(QWidget *combo)
     combo->setFont(item.ScaledFont());
     combo->setStyleSheet(
         QStringLiteral("QComboBox { background: %1; border: none; color: %2; padding: 1px 4px; }"
-                       "QComboBox::drop-down { background: %1; border-left: 1px solid %3; }"
-                       // A styled drop-down draws no arrow of its own: a triangle of the text's colour.
-                       "QComboBox::down-arrow { width: 0; height: 0; border-left: 4px solid transparent;"
-                       " border-right: 4px solid transparent; border-top: 5px solid %2; }"
+                       // The drop-down keeps the style's own arrow: a styled one draws none.
                        "QComboBox QAbstractItemView { background: %1; color: %2;"
                        " selection-background-color: %4; border: 1px solid %3; }")
             .arg(SheetColor(t.Color(134)), SheetColor(item.color), SheetColor(t.Color(138)), SheetColor(t.Color(142))));
