@@ -383,7 +383,6 @@ void TContextSelectors::ResetPeriodData()
     for (int kind : {clkDecisions, clkFeeDecisions, clkKeoCards, clkKpos, clkPlants, clkFeePlantsKind0, clkFpoms,
                      clkPartNrs, clkProcessingSchemes})
         ClearCachedList(kind);
-    ContextServices().LoadPackFees(WorkingContext().CurrentPeriod);
 }
 
 void TContextSelectors::RefreshAfterContextChange()
@@ -556,6 +555,11 @@ void TContextSelectors::CompanyComboBoxItemSelectionChanged(int index)
     const TCompanyPtr company = m_companyEntries[std::size_t(index)];
     if (SameBean(company, WorkingContext().CurrentCompany))
         return;
+    const auto shown = std::find_if(m_companyEntries.begin(), m_companyEntries.end(), [](const TCompanyPtr &entry) {
+        return entry && SameBean(entry, WorkingContext().CurrentCompany);
+    });
+    if (!MayLeavePanels(CompanyComboBox, int(shown - m_companyEntries.begin())))
+        return;
     CompanyComboBox->setCurrentIndex(index);
     WorkingContext().CurrentCompany = company;
     m_selectionPending = true;
@@ -586,6 +590,12 @@ void TContextSelectors::DepartmentComboBoxItemSelectionChanged(int index)
         return;
     const TDepartmentPtr department = m_departmentEntries[std::size_t(index)];
     if (SameBean(department, WorkingContext().CurrentDepartment))
+        return;
+    const auto shown =
+        std::find_if(m_departmentEntries.begin(), m_departmentEntries.end(), [](const TDepartmentPtr &entry) {
+            return entry && SameBean(entry, WorkingContext().CurrentDepartment);
+        });
+    if (!MayLeavePanels(DepartmentComboBox, int(shown - m_departmentEntries.begin())))
         return;
     DepartmentComboBox->setCurrentIndex(index);
     WorkingContext().CurrentDepartment = department;
@@ -618,6 +628,11 @@ void TContextSelectors::PeriodComboBoxItemSelectionChanged(int index)
     const TPeriodPtr period = periods[std::size_t(index)];
     if (SameBean(period, WorkingContext().CurrentPeriod))
         return;
+    const auto shown = std::find_if(periods.begin(), periods.end(), [](const TPeriodPtr &entry) {
+        return SameBean(entry, WorkingContext().CurrentPeriod);
+    });
+    if (!MayLeavePanels(PeriodComboBox, int(shown - periods.begin())))
+        return;
     PeriodComboBox->setCurrentIndex(index);
     SetCurrentPeriod(period);
     m_selectionPending = true;
@@ -648,6 +663,8 @@ void TContextSelectors::SemesterComboBoxItemSelectionChanged(int index)
 {
     if (index < 0 || index > 1 || index == WorkingContext().CurrentSemester)
         return;
+    if (!MayLeavePanels(SemesterComboBox, WorkingContext().CurrentSemester))
+        return;
     SemesterComboBox->setCurrentIndex(index);
     WorkingContext().CurrentSemester = index;
     if (WorkingContext().CurrentDepartment)
@@ -656,12 +673,27 @@ void TContextSelectors::SemesterComboBoxItemSelectionChanged(int index)
         Host.OpenMainPanel(fnWelcomeFrame);
 }
 
+bool TContextSelectors::MayLeavePanels(QComboBox *selector, int current)
+{
+    if (!Host.ConfirmLeavePanels || Host.ConfirmLeavePanels())
+        return true;
+    if (selector)
+        selector->setCurrentIndex(current < selector->count() ? current : -1);
+    return false;
+}
+
+// The choosers of long lists cover the panels and change the context from
+// there: a modified editor is asked first.
 void TContextSelectors::CompanyChoiseClick()
 {
+    if (!MayLeavePanels(nullptr, 0))
+        return;
     Host.OpenChildFrame(fnCompanyChooseListFrame);
 }
 
 void TContextSelectors::DepartmentChoiseClick()
 {
+    if (!MayLeavePanels(nullptr, 0))
+        return;
     Host.OpenChildFrame(fnDepartmentChooseListFrame);
 }

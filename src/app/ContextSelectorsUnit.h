@@ -47,6 +47,9 @@ struct TContextHost
     // Shows a main panel after the unsaved-changes question.
     std::function<void(int)> SwitchMainPanel;
     std::function<void(int)> OpenChildFrame;
+    // The leave question of a modified editor before the panels are
+    // replaced; true when the change may go on.
+    std::function<bool()> ConfirmLeavePanels;
     std::function<int()> CurrentMainPanel;
     // The current main panel was shown from a left-menu button.
     std::function<bool()> CurrentPanelShownFromMenu;
@@ -126,6 +129,9 @@ private:
     void CommitGuarded(TContextComboBox *selector, const std::function<void()> &commit);
     void SetSelectorsEnabled(bool enabled);
     int ReadDefaultId(const QString &key) const;
+    // Whether a pick may go on after the leave question of a modified
+    // editor; put back to `current` when not.
+    bool MayLeavePanels(QComboBox *selector, int current);
 
     // The entries of the selectors, index by index (nil for a notice entry).
     TCompanyList m_companyEntries;

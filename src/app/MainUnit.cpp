@@ -30,6 +30,7 @@
 #include "ReportFrameworkUnit.h"
 #include "SettingsMenuUnit.h"
 #include "SplashUtilUnit.h"
+#include "TerminationSignals.h"
 #include "ThemeUtils.h"
 #include "TopMenuUnit.h"
 #include "TutorialPanel.h"
@@ -137,6 +138,11 @@ TMainForm::~TMainForm()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    // A termination signal cannot wait for an answer.
+    if (m_navigator && !TerminationRequested() && !m_navigator->ConfirmLeavePanels()) {
+        event->ignore();
+        return;
+    }
     if (!m_placementWritten && Settings().HasDataFolder())
         WritePlacementAndContext();
     QMainWindow::closeEvent(event);
@@ -256,7 +262,10 @@ void TMainForm::AfterSettingsDialog()
     }
     if (Settings().WeightKind == 1 || Settings().WeightKind == 3)
         m_weighing->SettingsChanged();
-    m_navigator->ShowMainFrame(0);
+    // The settings change what the screens show: they are left, after the
+    // question of a modified editor.
+    if (m_navigator->ConfirmLeavePanels())
+        m_navigator->ShowMainFrame(0);
     if (DatabaseReady())
         ContextServices().RefreshAllAlerts();
 }
@@ -381,7 +390,10 @@ void TMainForm::RunStartup()
     m_productLabel->setText(kProgramTitle);
     RefreshTopMenu();
 
-    AddSplashStatus(QStringLiteral("Trwa łączenie z serwerem:") + Settings().Host + QStringLiteral("..."));
+    // The embedded database has no server to name.
+    AddSplashStatus(Settings().Host.trimmed().isEmpty()
+                        ? QStringLiteral("Trwa otwieranie bazy danych...")
+                        : QStringLiteral("Trwa łączenie z serwerem:") + Settings().Host + QStringLiteral("..."));
     const int connection = ConnectAndCheckVersion();
     m_databaseUnusable = connection != DatabaseUsable;
     if (m_databaseUnusable) {
@@ -747,6 +759,9 @@ void TMainForm::HandServicesDown()
     services.ShowNoticeOnce = [this](const QString &text, const QString &key, int number) {
         ShowNoticeOnce(text, key, number);
     };
+    services.SetDatabaseStatus = [this](const QString &text) { m_weighing->SetDatabaseStatus(text); };
+    services.AddWeightStatus = [this](const QString &text) { m_weighing->AddWeightStatus(text); };
+    services.ShowWeightsPanel = [this] { m_weighing->ShowWeightsPanel(); };
     services.DBIsConnected = [this] { return m_connection && m_connection->IBDatabase1.Connected(); };
     services.ConnectDB = [this] {
         if (m_reportHost)
@@ -764,6 +779,7 @@ void TMainForm::HandServicesDown()
     host.OpenMainPanel = [this](int number) { OpenMainPanel(number); };
     host.SwitchMainPanel = [this](int number) { SwitchMainPanel(number); };
     host.OpenChildFrame = [this](int number) { m_navigator->OpenChildFrame(number); };
+    host.ConfirmLeavePanels = [this] { return m_navigator->ConfirmLeavePanels(); };
     host.CurrentMainPanel = [this] { return m_navigator->CurrentMainPanel(); };
     host.CurrentPanelShownFromMenu = [this] {
         const TBaseFrame *frame = m_factory->MainFrame(m_navigator->CurrentMainPanel(), false);

@@ -352,6 +352,18 @@ bool TPanelNavigator::ConfirmLeaveEditor(TBaseFrame *editor, int action, const s
     return true;
 }
 
+bool TPanelNavigator::ConfirmLeavePanels()
+{
+    TBaseFrame *top = TopFrame();
+    if (!top || !top->IsModified() || !AsBeanEditor(top))
+        return true;
+    // Answered: what replaces the panels asks nothing more.
+    return ConfirmLeaveEditor(top, 0, [this] {
+        for (TBaseFrame *frame : m_frameStack)
+            frame->Modified = false;
+    });
+}
+
 void TPanelNavigator::PerformLeaveAction(TBaseFrame *editor, int action)
 {
     switch (action) {

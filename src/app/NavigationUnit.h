@@ -61,6 +61,12 @@ public:
     // when the user left the editor.
     bool ConfirmLeaveEditor(TBaseFrame *editor, int action, const std::function<void()> &perform = {});
     bool SaveEditorForLeave(TBaseFrame *editor, int action);
+    // Before the panels are replaced or closed from outside them (the
+    // settings, a context selector, closing the window): a modified editor
+    // on top asks the leave question. True when the user may go on, the
+    // editor saved ("Tak") or its changes dropped ("Nie"); false on
+    // "Anuluj" or a failed save, and the editor stays as it was.
+    bool ConfirmLeavePanels();
 
     bool IsMainPanelAlone(int number) const;
     void PlaceFrame(TBaseFrame *frame);

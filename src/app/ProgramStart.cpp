@@ -32,12 +32,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHelpEvent>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QToolTip>
+#include <QTranslator>
 
 namespace {
 
-// Hints stay up for 100 seconds.
+// Hints stay up for 100 seconds. An information icon (a picture with a
+// hint) shows its hint when clicked too: users click such icons.
 class TLongHints : public QObject
 {
 public:
@@ -46,6 +51,14 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto *icon = qobject_cast<QLabel *>(watched);
+            if (!icon || icon->toolTip().isEmpty() || icon->pixmap().isNull())
+                return false;
+            const auto *press = static_cast<QMouseEvent *>(event);
+            QToolTip::showText(press->globalPosition().toPoint(), icon->toolTip(), icon, {}, 100000);
+            return true;
+        }
         if (event->type() != QEvent::ToolTip)
             return false;
         auto *widget = qobject_cast<QWidget *>(watched);
@@ -79,6 +92,18 @@ bool PendingUpdate(const QString &dataFolder, const QString &programFile)
 }
 
 } // namespace
+
+bool LoadQtTranslations(QTranslator &translator, const QString &programFolder)
+{
+    // Qt's own texts (the file dialogs' "Zapisz", "Anuluj", "Nazwa pliku:"):
+    // the system's catalogue, else one shipped beside the program.
+    const QLocale polish(QLocale::Polish, QLocale::Poland);
+    for (const QString &folder :
+         {QLibraryInfo::path(QLibraryInfo::TranslationsPath), programFolder + QStringLiteral("translations")})
+        if (translator.load(polish, QStringLiteral("qt"), QStringLiteral("_"), folder))
+            return true;
+    return false;
+}
 
 QString DataFolderPath(const QString &userAppData, const QString &commonAppData, const QString &subfolder,
                        const QString &programFolder)
@@ -166,6 +191,11 @@ int RunMainBlock(QApplication &app, const TStartServices &services)
     settings.DataFolder = DataFolderPath(services.UserAppDataFolder(), services.CommonAppDataFolder(), kDataSubfolder,
                                          settings.ProgramFolder);
     settings.DatabaseFolder = settings.DataFolder + QStringLiteral("data/");
+
+    // Every text the user sees is Polish, Qt's own dialogs too.
+    QTranslator qtTexts;
+    if (LoadQtTranslations(qtTexts, settings.ProgramFolder))
+        app.installTranslator(&qtTexts);
 
     // One copy per data folder, whoever started it; taken before the log is rewritten.
     TSingleInstance instance(settings.HasDataFolder() ? settings.DataFolder : QDir::currentPath(), kSingleInstanceName);

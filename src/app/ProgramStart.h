@@ -52,5 +52,10 @@ int RunMainBlock(QApplication &app, const TStartServices &services);
 // their data (the company services, the store of the user's BDO keys).
 void InstallProgramLayers();
 
+class QTranslator;
+// Qt's own Polish texts into the translator: the system's translations
+// folder, else "translations/" of the program folder; false when neither has them.
+bool LoadQtTranslations(QTranslator &translator, const QString &programFolder);
+
 // The message shown when the windows cannot be created.
 QString StartFailureMessage(const QString &errorMessage, int helpContext);

@@ -3,6 +3,7 @@
 #include "BeanBase.h"
 #include "ServiceHookUnit.h"
 
+#include <QStringList>
 #include <functional>
 
 // What the start-up and the working context need of the company, alert,
@@ -18,9 +19,6 @@ struct TContextServices
     // Makes the three the database defaults (the others of their tables not).
     std::function<void(int companyId, int departmentId, int periodId)> StoreDefaultSelection =
         TUninstalledHook{"ContextServices.StoreDefaultSelection"};
-    // The packaging card types with their fee rates of the period (card type
-    // 7 kept) into the list of the packaging screens.
-    std::function<void(const TPeriodPtr &)> LoadPackFees = TUninstalledHook{"ContextServices.LoadPackFees"};
     // Recounts every alert of the current department and shows them.
     std::function<void()> RefreshAllAlerts = TUninstalledHook{"ContextServices.RefreshAllAlerts"};
 
@@ -57,3 +55,6 @@ struct TContextServices
 TContextServices &ContextServices();
 // Back to the defaults (tests).
 void ResetContextServices();
+// The hooks of ContextServices() nothing has installed, by name: the
+// program's start installs every one.
+QStringList UninstalledContextHooks();

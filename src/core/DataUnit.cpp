@@ -171,6 +171,19 @@ void ThrowTypeMismatch(int kind)
 }
 } // namespace CachedListsDetail
 
+namespace {
+std::array<quint64, CachedListKindCount> &Generations()
+{
+    static std::array<quint64, CachedListKindCount> generations{};
+    return generations;
+}
+} // namespace
+
+quint64 CachedListGeneration(int kind)
+{
+    return kind >= 0 && kind < CachedListKindCount ? Generations()[std::size_t(kind)] : 0;
+}
+
 void ReloadCachedList(int kind, int month)
 {
     if (kind < 0 || kind >= CachedListKindCount)
@@ -186,6 +199,7 @@ void ReloadCachedList(int kind, int month)
     if (kind != clkMonthWeights)
         month = 0;
     reload(month);
+    ++Generations()[std::size_t(kind)];
 }
 
 void ClearCachedList(int kind)
@@ -195,6 +209,7 @@ void ClearCachedList(int kind)
     auto &slot = CachedListsDetail::Slot(kind);
     if (slot.clear)
         slot.clear();
+    ++Generations()[std::size_t(kind)];
 }
 
 void ClearCachedLists()

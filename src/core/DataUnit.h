@@ -230,6 +230,9 @@ template <typename T> void RegisterCachedListLoader(int kind, TCachedListLoader<
 void ReloadCachedList(int kind, int month = 0);
 // Empties one cached list (the beans stay alive wherever they are held).
 void ClearCachedList(int kind);
+// Grows at every reading and emptying of the kind: a view built from the
+// list knows by it that the list changed since.
+quint64 CachedListGeneration(int kind);
 // Empties every cached list, the extra KEO list and the start-up dictionaries.
 void ClearCachedLists();
 

@@ -20,6 +20,16 @@ struct TAlertTreeGroup
     QStringList Texts;
 };
 
+// The question nobody can answer yet: "Nie".
+struct TUninstalledAskYesNo
+{
+    int operator()(const QString &) const
+    {
+        ReportUninstalledHook("MainServices.AskYesNo");
+        return mrNo;
+    }
+};
+
 // The main window's operations, handed down to the lower layers at start.
 // Lower units never include the main window; they call these. Until the main
 // window sets a hook it is an uninstalled hook (ServiceHookUnit.h): a call
@@ -72,10 +82,7 @@ struct TMainServices
 
     // Messages. AskYesNo answers mrYes only for "Tak": callers test for mrYes.
     std::function<void(const QString &)> ShowInfo = TUninstalledHook{"MainServices.ShowInfo"};
-    std::function<int(const QString &)> AskYesNo = [](const QString &) {
-        ReportUninstalledHook("MainServices.AskYesNo");
-        return mrNo;
-    };
+    std::function<int(const QString &)> AskYesNo = TUninstalledAskYesNo{};
     std::function<void(const QString &)> ShowToast = TUninstalledHook{"MainServices.ShowToast"};
     std::function<void(const QString &)> ShowMessagesHint = TUninstalledHook{"MainServices.ShowMessagesHint"};
     std::function<void()> ArrangeTopBarButtons = TUninstalledHook{"MainServices.ArrangeTopBarButtons"};
@@ -103,3 +110,6 @@ struct TMainServices
 TMainServices &MainServices();
 // Back to the uninstalled hooks (the main window when it goes; tests).
 void ResetMainServices();
+// The hooks of MainServices() nothing has installed, by name: the main
+// window installs every one.
+QStringList UninstalledMainHooks();

@@ -16,6 +16,22 @@ using TUninstalledHookHandler = std::function<void(const char *name)>;
 // Returns the handler it replaces.
 TUninstalledHookHandler SetUninstalledHookHandler(TUninstalledHookHandler handler);
 
+// The call an uninstalled hook holds: a type of its own, so that a check can
+// tell an uninstalled hook from an installed one.
+template <typename R, typename... Args> struct TUninstalledCall
+{
+    const char *name;
+
+    R operator()(Args...) const
+    {
+        ReportUninstalledHook(name);
+        if constexpr (std::is_void_v<R>)
+            return;
+        else
+            return R();
+    }
+};
+
 // Converts to the default of a hook member of any signature:
 //     std::function<bool()> DatabaseReady = TUninstalledHook{"MainServices.DatabaseReady"};
 struct TUninstalledHook
@@ -24,12 +40,12 @@ struct TUninstalledHook
 
     template <typename R, typename... Args> operator std::function<R(Args...)>() const
     {
-        return [hook = name](Args...) -> R {
-            ReportUninstalledHook(hook);
-            if constexpr (std::is_void_v<R>)
-                return;
-            else
-                return R();
-        };
+        return TUninstalledCall<R, Args...>{name};
     }
 };
+
+// Whether nothing has installed the hook yet (or it was emptied).
+template <typename R, typename... Args> bool IsUninstalledHook(const std::function<R(Args...)> &hook)
+{
+    return !hook || hook.template target<TUninstalledCall<R, Args...>>() != nullptr;
+}

@@ -5,12 +5,14 @@
 #include "ApplicationSettingsUnit.h"
 #include "CatalogueServicesUnit.h"
 #include "CommunalServicesUnit.h"
+#include "ContextServicesUnit.h"
 #include "DataDao.h"
 #include "DataUnit.h"
 #include "DbNumberingStore.h"
 #include "DbSettingsStore.h"
 #include "DocumentServicesUnit.h"
 #include "FeeServicesUnit.h"
+#include "PaymentsDao.h"
 #include "WeighingServicesUnit.h"
 
 #include <memory>
@@ -50,6 +52,11 @@ void AttachDataServices(TDataDao &dao)
     AdministrativeLoaders().postalCode = [source](const QString &postalCode, TPnaList &rows) {
         source->GetPnaByPostalCode(postalCode, rows);
     };
+    // The GTU codes of the invoices' VAT lines, read afresh at every start.
+    ContextServices().LoadGtuCodes = [] {
+        CachedVatGtuList().clear();
+        TPaymentsDao().ListGtuCodes();
+    };
     AttachCatalogueServices(dao);
     AttachDocumentListLoaders(dao);
     AttachCommunalServices(dao);
@@ -59,6 +66,7 @@ void AttachDataServices(TDataDao &dao)
 
 void DetachDataServices()
 {
+    ContextServices().LoadGtuCodes = TUninstalledHook{"ContextServices.LoadGtuCodes"};
     DetachDocumentListLoaders();
     DetachCatalogueServices();
     DetachCommunalServices();

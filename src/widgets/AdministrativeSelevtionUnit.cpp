@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QLineEdit>
+#include <algorithm>
 
 TAdministrativeSelevtion::TAdministrativeSelevtion(QObject *parent) : QObject(parent) {}
 
@@ -104,10 +105,23 @@ void TAdministrativeSelevtion::PostalCodeComplete()
 {
     FillTownLookup();
     const TPnaList &rows = PostalCodeRows();
-    if (rows.size() != 1)
+    if (rows.empty())
         return;
-    CityEdit->setText(rows.front()->city);
-    TownChosen(rows.front()->city);
+    if (rows.size() == 1) {
+        CityEdit->setText(rows.front()->city);
+        TownChosen(rows.front()->city);
+        return;
+    }
+    // Towns of one commune: the area is known before the town is chosen.
+    const TPnaPtr &first = rows.front();
+    const bool oneCommune = first->commune_id > 0 &&
+                            std::all_of(rows.begin(), rows.end(),
+                                        [&first](const TPnaPtr &row) { return row->commune_id == first->commune_id; });
+    if (!oneCommune)
+        return;
+    FillAdministrativeCombos(first->commune, first->poviat, first->voivodship);
+    if (Changed)
+        Changed();
 }
 
 void TAdministrativeSelevtion::TownChosen(const QString &town)

@@ -1,6 +1,7 @@
 #include "LookupEditUnit.h"
 
 #include "BeanEditUnit.h"
+#include "DataUnit.h"
 #include "SlowdownProbe.h"
 
 #include <QAbstractItemView>
@@ -41,6 +42,7 @@ int TLookupEdit::SourceRow(const QModelIndex &index) const
 void TLookupEdit::SetBeans(const TBeanList &beans)
 {
     SLOWDOWN_PROBE("TLookupEdit::SetBeans");
+    m_owner = nullptr;
     m_beans = beans;
     m_marked = -1;
     QStringList texts;
@@ -52,17 +54,44 @@ void TLookupEdit::SetBeans(const TBeanList &beans)
         completer()->setModel(m_texts);
 }
 
-void TLookupEdit::ShareBeansOf(const TLookupEdit &other)
+void TLookupEdit::SetCachedSource(int listKind, std::function<TBeanList()> beans)
 {
-    m_beans = other.m_beans;
+    m_sourceKind = listKind;
+    m_source = std::move(beans);
+    m_sourceGeneration = CachedListGeneration(listKind);
+    SetBeans(m_source());
+}
+
+void TLookupEdit::ShareBeansOf(TLookupEdit &other)
+{
+    m_owner = &other;
+    m_beans.clear();
     m_marked = -1;
     completer()->setModel(other.m_texts);
 }
 
+void TLookupEdit::RefreshFromSource()
+{
+    if (m_owner) {
+        m_owner->RefreshFromSource();
+        return;
+    }
+    if (!m_source || CachedListGeneration(m_sourceKind) == m_sourceGeneration)
+        return;
+    m_sourceGeneration = CachedListGeneration(m_sourceKind);
+    SetBeans(m_source());
+}
+
+void TLookupEdit::focusInEvent(QFocusEvent *event)
+{
+    RefreshFromSource();
+    QLineEdit::focusInEvent(event);
+}
+
 bool TLookupEdit::ChooseFirstMatch(const QString &text)
 {
-    for (int i = 0; i < int(m_beans.size()); ++i)
-        if (m_beans[std::size_t(i)]->GetLookupText().contains(text, Qt::CaseInsensitive)) {
+    for (int i = 0; i < int(Beans().size()); ++i)
+        if (Beans()[std::size_t(i)]->GetLookupText().contains(text, Qt::CaseInsensitive)) {
             Take(i);
             return true;
         }
@@ -92,12 +121,12 @@ bool TLookupEdit::TakeShownEntry()
     const QString shown = text();
     if (m_clearPending || shown.isEmpty())
         return false;
-    if (m_marked >= 0 && m_marked < int(m_beans.size()) && m_beans[std::size_t(m_marked)]->GetLookupText() == shown) {
+    if (m_marked >= 0 && m_marked < int(Beans().size()) && Beans()[std::size_t(m_marked)]->GetLookupText() == shown) {
         Take(m_marked);
         return true;
     }
-    for (int i = 0; i < int(m_beans.size()); ++i)
-        if (m_beans[std::size_t(i)]->GetLookupText() == shown) {
+    for (int i = 0; i < int(Beans().size()); ++i)
+        if (Beans()[std::size_t(i)]->GetLookupText() == shown) {
             Take(i);
             return true;
         }
@@ -106,9 +135,9 @@ bool TLookupEdit::TakeShownEntry()
 
 void TLookupEdit::Take(int position)
 {
-    if (position < 0 || position >= int(m_beans.size()))
+    if (position < 0 || position >= int(Beans().size()))
         return;
-    const TBeanPtr bean = m_beans[std::size_t(position)];
+    const TBeanPtr bean = Beans()[std::size_t(position)];
     m_marked = -1;
     // The completer writes the entry's text into the box after this: the box
     // is emptied once it has.

@@ -10,6 +10,7 @@
 #include "BeanBase.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <functional>
 
 class QStringListModel;
@@ -21,9 +22,14 @@ public:
 
     // The texts are made once here, never while the user types.
     void SetBeans(const TBeanList &beans);
-    // The beans of another box and its texts, shared (several boxes over one long list).
-    void ShareBeansOf(const TLookupEdit &other);
-    const TBeanList &Beans() const { return m_beans; }
+    // The beans of a cached list kind, read by `beans` now and again when
+    // the user comes into the box after the list was read anew (a contractor
+    // added through the chooser is found at once).
+    void SetCachedSource(int listKind, std::function<TBeanList()> beans);
+    // The beans of another box and its texts, shared (several boxes over one
+    // long list), also when that box reads them anew.
+    void ShareBeansOf(TLookupEdit &other);
+    const TBeanList &Beans() const { return m_owner ? m_owner->Beans() : m_beans; }
     std::function<void(const TBeanPtr &)> Chosen;
     // Takes the first bean whose look-up text holds `text`, as choosing it in
     // the completer's list does; false when none does.
@@ -31,6 +37,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
@@ -38,7 +45,14 @@ private:
     bool TakeShownEntry();
     int SourceRow(const QModelIndex &index) const;
     void Take(int position);
+    // The beans of the source read anew when its list changed since.
+    void RefreshFromSource();
     TBeanList m_beans;
+    int m_sourceKind = -1;
+    std::function<TBeanList()> m_source;
+    quint64 m_sourceGeneration = 0;
+    // The box whose beans this one shares.
+    QPointer<TLookupEdit> m_owner;
     QStringListModel *m_texts = nullptr;
     // The entry the list marked last (-1 none).
     int m_marked = -1;

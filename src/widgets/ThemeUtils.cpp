@@ -692,7 +692,7 @@ void ThemeContextCombo(QWidget *combo)
     combo->setFont(item.ScaledFont());
     combo->setStyleSheet(
         QStringLiteral("QComboBox { background: %1; border: none; color: %2; padding: 1px 4px; }"
-                       "QComboBox::drop-down { background: %1; border-left: 1px solid %3; }"
+                       // The drop-down keeps the style's own arrow: a styled one draws none.
                        "QComboBox QAbstractItemView { background: %1; color: %2;"
                        " selection-background-color: %4; border: 1px solid %3; }")
             .arg(SheetColor(t.Color(134)), SheetColor(item.color), SheetColor(t.Color(138)), SheetColor(t.Color(142))));

@@ -14,7 +14,12 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QProcess>
+#include <QPushButton>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -105,6 +110,60 @@ TEST_F(MainBlockTest, StartsTheMainWindowWithItsFolders)
     EXPECT_EQ(Settings().ProgramFolder, folder.Path(QStringLiteral("program/")));
     EXPECT_EQ(Settings().DataFolder, folder.Path(QStringLiteral("common/Veltrano/TavorinM/")));
     EXPECT_EQ(Settings().DatabaseFolder, folder.Path(QStringLiteral("common/Veltrano/TavorinM/data/")));
+}
+
+// The program's save dialog (Qt's own, as on a desktop without a native one):
+// its buttons and labels in Polish while the program runs, not after it.
+TEST_F(MainBlockTest, QtsOwnFileDialogSpeaksPolishWhileTheProgramRuns)
+{
+    folder.WriteFile(QStringLiteral("common/Veltrano/TavorinM/tavorin.ini"), "");
+    const auto dialogTexts = [] {
+        QFileDialog dialog(nullptr, QStringLiteral("Zapisz plik JPK"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        QStringList texts;
+        for (const QPushButton *button : dialog.findChildren<QPushButton *>())
+            texts << button->text();
+        for (const QLabel *label : dialog.findChildren<QLabel *>())
+            texts << label->text();
+        return texts;
+    };
+    QStringList running;
+    services.RunMessageLoop = [&] {
+        running = dialogTexts();
+        return 0;
+    };
+    EXPECT_EQ(Run(), 0);
+    for (const char *text : {"&Zachowaj", "Anuluj", "Szukaj w:", "Nazwa &pliku:", "Pliki rodzaju:"})
+        EXPECT_TRUE(running.contains(QString::fromUtf8(text))) << text << " in " << running.join(" | ").toStdString();
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("&Save"))) << "the program's texts go with it";
+}
+
+// An information icon beside a list or a box shows its hint when clicked,
+// not only when the mouse rests on it.
+TEST_F(MainBlockTest, AnInformationIconShowsItsHintWhenClicked)
+{
+    folder.WriteFile(QStringLiteral("common/Veltrano/TavorinM/tavorin.ini"), "");
+    QString shown;
+    services.RunMessageLoop = [&] {
+        QWidget window;
+        auto *icon = new QLabel(&window);
+        QPixmap picture(20, 20);
+        picture.fill(Qt::blue);
+        icon->setPixmap(picture);
+        icon->setToolTip(QStringLiteral("Województwa są brane z danych oddziałów."));
+        window.show();
+        // The press as the window system delivers it.
+        const QPointF at(10, 10);
+        QMouseEvent press(QEvent::MouseButtonPress, at, icon->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(icon, &press);
+        shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        return 0;
+    };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(shown, QStringLiteral("Województwa są brane z danych oddziałów."));
 }
 
 TEST_F(MainBlockTest, NewerPendingUpdateStartsTheUpdaterInstead)

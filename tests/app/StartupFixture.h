@@ -7,6 +7,7 @@
 #include "ExceptionReportUnit.h"
 #include "MainUnit.h"
 #include "NavigationUnit.h"
+#include "ProgramStart.h"
 #include "TestDb.h"
 #include "TestFolders.h"
 #include "UserSessionUnit.h"
@@ -75,7 +76,6 @@ protected:
         services.LoadCompany = [](TCompany &) {};
         services.LoadDepartment = [](TDepartment &) {};
         services.StoreDefaultSelection = [](int, int, int) {};
-        services.LoadPackFees = [](const TPeriodPtr &) {};
         services.RefreshAllAlerts = [] {};
         services.HasLocalKpoCards = [] { return false; };
         services.HasTransportKpoCards = [] { return false; };
@@ -136,6 +136,17 @@ protected:
         m_setupDb.reset();
         CreateSettings().DataFolder = withDataFolder ? folder.Path() : QString();
         form = std::make_unique<TMainForm>();
+        form->show();
+    }
+    // Starts the program as its main block does: the stand-ins of the absent
+    // layers taken back, every layer installed by the program's own start.
+    void StartAsProgram()
+    {
+        m_setupDb.reset();
+        CreateSettings().DataFolder = folder.Path();
+        ResetContextServices();
+        std::unique_ptr<QWidget> window = TStartServices::Default().CreateMainWindow();
+        form.reset(static_cast<TMainForm *>(window.release()));
         form->show();
     }
     void Stop() { form.reset(); }

@@ -67,7 +67,7 @@ TEST_F(StartupTest, FirstStartUpgradesTheSuppliedDatabaseAndShowsTheWelcomePanel
     EXPECT_EQ(form->StartMessage(), "");
     EXPECT_TRUE(reports.isEmpty()) << reports.value(0).join('\n').toStdString();
     EXPECT_EQ(form->SplashLines(),
-              QStringList({"Wczytywanie ustawień...", "Ustawianie stylów...", "Trwa łączenie z serwerem:...",
+              QStringList({"Wczytywanie ustawień...", "Ustawianie stylów...", "Trwa otwieranie bazy danych...",
                            "Aktualizacja bazy danych...", "Wczytywanie danych..."}));
     const QStringList log = LogMessages();
     EXPECT_TRUE(log.contains("Start aktualizacji 6.00"));

@@ -11,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -126,6 +127,26 @@ TEST_F(WorkingContextTest, TheStartTakesTheContextOfTheLastClose)
     EXPECT_TRUE(Selectors().PeriodComboBox->isEnabled());
     EXPECT_EQ(calls, QStringList({"company 9001", "department 9011", "alerts"}));
     EXPECT_TRUE(form->Menus().AllButtons().first()->isEnabled()) << "a department opens the menus";
+}
+
+// Each selector of the top bar shows the arrow of its drop-down list: some
+// pixels of the drop-down part differ from its background.
+TEST_F(WorkingContextTest, TheSelectorsShowTheArrowOfTheirLists)
+{
+    StartWithDefaults(9001, 9011, 2019);
+    for (QComboBox *selector : {static_cast<QComboBox *>(Selectors().CompanyComboBox),
+                                static_cast<QComboBox *>(Selectors().DepartmentComboBox),
+                                static_cast<QComboBox *>(Selectors().PeriodComboBox)}) {
+        const QImage picture = selector->grab().toImage();
+        const int right = picture.width() - 3;
+        const QColor background = picture.pixelColor(right, 2);
+        int marked = 0;
+        for (int x = picture.width() - 14; x <= right; ++x)
+            for (int y = 2; y < picture.height() - 2; ++y)
+                if (picture.pixelColor(x, y) != background)
+                    ++marked;
+        EXPECT_GE(marked, 6) << selector->currentText().toStdString();
+    }
 }
 
 TEST_F(WorkingContextTest, DefaultsNamingNothingFallBackToTheDefaultFlags)

@@ -279,7 +279,7 @@ TCommuneInfoFrame::TCommuneInfoFrame()
 
     resize(720, 640);
 
-    Store = [](TCommuneInfo &info) {
+    Store = [this](TCommuneInfo &info) {
         const TWorkingContext &context = WorkingContext();
         info.department = context.CurrentDepartment;
         info.period = context.CurrentPeriod;
@@ -305,6 +305,8 @@ TCommuneInfoFrame::TCommuneInfoFrame()
         ConnectedDao().SaveCommuneInfo(stored);
         info = *stored;
         ReloadCachedList(clkCommuneInfos);
+        // Stored, it is no new commune any more.
+        TitleLabel->setText(info.GetDisplayName());
     };
 }
 

@@ -255,6 +255,18 @@ void TContrahentListFrame::FetchBeans()
     Beans = CachedContrahentList();
 }
 
+void TContrahentListFrame::AppendListBean(const TBeanPtr &bean)
+{
+    TBeanListFrameOf<TContrahent>::AppendListBean(bean);
+    ReloadCachedList(clkContrahents);
+}
+
+void TContrahentListFrame::RemoveListBean(const TBeanPtr &bean)
+{
+    TBeanListFrameOf<TContrahent>::RemoveListBean(bean);
+    ReloadCachedList(clkContrahents);
+}
+
 bool TContrahentListFrame::IsChooser() const
 {
     return PlacementMode == PlacementChild;

@@ -38,6 +38,10 @@ public:
     bool CanAdd() override;
     void DeleteBeanBtnClick() override;
     void BeanGridDblClickCell(int row, int column) override;
+    // The program's contractor list follows an added or deleted contractor,
+    // so every search box over it finds him at once.
+    void AppendListBean(const TBeanPtr &bean) override;
+    void RemoveListBean(const TBeanPtr &bean) override;
 
     void ChoseContrahentBtnClick();
     void ImportBtnClick();

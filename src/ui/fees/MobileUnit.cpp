@@ -145,7 +145,8 @@ void TMobileListFrame::BeforeAdd()
 {
     auto mobile = std::make_shared<TMobile>();
     if (const TPeriodPtr &period = WorkingContext().CurrentPeriod)
-        mobile->start_date = TodayWithinPeriod(PeriodSpanOf(*period, 0)).date();
+        // Today within the period, else its first day (not its last).
+        mobile->start_date = DefaultEntryDate(PeriodSpanOf(*period, 0), false, 0).date();
     SelectedBean = mobile;
 }
 

@@ -30,17 +30,24 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QStandardPaths>
 
-std::function<QString()> &JpkFileChooser()
+std::function<QString(const QString &)> &JpkFileChooser()
 {
-    static std::function<QString()> chooser = [] {
-        QString file = QFileDialog::getSaveFileName(nullptr, QStringLiteral("Zapisz plik JPK"), {},
+    static std::function<QString(const QString &)> chooser = [](const QString &proposed) {
+        QString file = QFileDialog::getSaveFileName(nullptr, QStringLiteral("Zapisz plik JPK"), proposed,
                                                     QStringLiteral("Plik XML (*.xml)"));
         if (!file.isEmpty() && QFileInfo(file).suffix().isEmpty())
             file += QStringLiteral(".xml");
         return file;
     };
     return chooser;
+}
+
+QString JpkProposedFile(int year, int month)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+           QStringLiteral("/JPK_V7M_%1_%2.xml").arg(year).arg(month, 2, 10, QLatin1Char('0'));
 }
 
 TInvoiceBaseListFrame::TInvoiceBaseListFrame(int kind) : m_kind(kind)
@@ -240,7 +247,8 @@ void TInvoiceBaseListFrame::JpkBtnClick()
         MainServices().ShowInfo(QStringLiteral("Należy wybrać miesiąc nad tabelą"));
         return;
     }
-    const QString file = JpkFileChooser()();
+    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
+    const QString file = JpkFileChooser()(JpkProposedFile(period ? PeriodYear(*period) : 0, month));
     if (file.isEmpty())
         return;
     if (QFileInfo::exists(file) && MainServices().AskYesNo(QStringLiteral("Plik <sel>") + file +

@@ -84,5 +84,8 @@ public:
 // "Lista faktur VAT" or "Lista faktur marża".
 QString InvoiceListCaption(int kind);
 
-// Asks where the JPK_V7M file goes; empty when the user gave up.
-std::function<QString()> &JpkFileChooser();
+// Asks where the JPK_V7M file goes, starting at `proposed`; empty when the user gave up.
+std::function<QString(const QString &proposed)> &JpkFileChooser();
+// The file the dialog proposes for the month: "JPK_V7M_2026_02.xml" in the
+// user's documents folder.
+QString JpkProposedFile(int year, int month);

@@ -389,10 +389,11 @@ void TInvoiceBaseFrame::ResetFrame()
     TBeanEditFrameOf<TInvoice>::ResetFrame();
     // The payment types follow the working context and the settings dialog; the rates the list's showing.
     ReloadCachedList(clkInvoiceArticles);
-    TBeanList contrahents;
-    for (const TContrahentPtr &contrahent : CachedList<TContrahent>(clkContrahents))
-        contrahents.push_back(contrahent);
-    FSearchContrahent->SetBeans(contrahents);
+    // A contractor added meanwhile (through "Wybierz...") is found at once.
+    FSearchContrahent->SetCachedSource(clkContrahents, [] {
+        const TContrahentList &contrahents = CachedList<TContrahent>(clkContrahents);
+        return TBeanList(contrahents.begin(), contrahents.end());
+    });
     FSearchReceiver->ShareBeansOf(*FSearchContrahent);
     const TPeriodPtr &period = WorkingContext().CurrentPeriod;
     const bool modes = period && period->period_name.text().toInt() >= 2016;

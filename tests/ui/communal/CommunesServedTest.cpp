@@ -190,6 +190,8 @@ TEST_F(CommunesServed, NewCommuneWithItsOwnPatternsIsStored)
                               R"("pattern_communal_given" FROM "commune_info" WHERE "department_id"=200003 AND )"
                               R"("period_id"=1000001 AND "deleted"=0 AND "id" <> 216011)")),
               S("2|-1|[L]/[K]/[R]/0123456789012345678901234567890123456789").left(55));
+    EXPECT_NE(editor->TitleLabel->text(), S("Nowa gmina")) << "saved, the editor names the commune";
+    EXPECT_TRUE(editor->TitleLabel->text().contains(S("Kórnik"))) << editor->TitleLabel->text().toStdString();
 }
 
 // From 2020 the area is not asked and the collection point's register kind

@@ -3,6 +3,7 @@
 #include "AdministrativeSelevtionUnit.h"
 #include "BeanElementsUnit.h"
 #include "BeansCompanies.h"
+#include "BeansDictionaries.h"
 #include "CompanyListUnit.h"
 #include "CompanyScreenHelpers.h"
 #include "CompanyUnit.h"
@@ -119,6 +120,31 @@ TEST_F(CompanyEditorTest, ANewCompanyIsStoredWithItsMainDepartmentPersonAndAreaA
 // The person editor opened on a person of the company's page walks the
 // page's persons with "<<", ">>", Page Up and Page Down; a new person has
 // no navigation. Changes are confirmed into the page first when asked.
+// 62-020 serves nine towns of the commune Swarzędz: the area is known from
+// the code before the town is chosen, and the fees report's voivodships
+// follow the company's.
+TEST_F(CompanyEditorTest, ACodeOfTownsOfOneCommuneSetsTheAreaAtOnce)
+{
+    StartAsAdmin();
+    TCompanyListFrame *list = OpenList();
+    ASSERT_NE(list, nullptr);
+    TCompanyFrame *editor = AddCompany(*list);
+    ASSERT_NE(editor, nullptr);
+    Fill(*editor, "Kompostownia Swarzędz Sp. z o.o.", "KOMPOST");
+    editor->Area->PostalCodeEdit->setCursorPosition(0);
+    TypeInto(editor->Area->PostalCodeEdit, S("62020"));
+    EXPECT_EQ(editor->Area->CityEdit->text(), S("")) << "the town is the user's to choose";
+    ASSERT_NE(editor->Area->Commune, nullptr);
+    EXPECT_EQ(editor->Area->Commune->name.text(), S("Swarzędz"));
+    EXPECT_EQ(editor->Area->VoivodshipCombo->currentText(), S("wielkopolskie"));
+    editor->SaveBeanBtn->click();
+    const QString company = S(R"((SELECT "id" FROM "company" WHERE "shortname"='KOMPOST'))");
+    EXPECT_EQ(
+        Text(S(R"(SELECT "voivodship_id" || '|' || "commune_id" FROM "company" WHERE "id"=)") + company),
+        Text(
+            S(R"(SELECT FIRST 1 "voivodship_id" || '|' || "commune_id" FROM "adm_pna" WHERE "postal_code"='62-020')")));
+}
+
 TEST_F(CompanyEditorTest, ThePersonEditorWalksThePersonsOfTheCompanysPage)
 {
     StartAsAdmin();

@@ -186,12 +186,13 @@ TEST_F(PersonAndVehicleTest, TheAreaCascadeKeepsTheUnitsBelowOnlyForTheSameVoivo
     EXPECT_GE(inputs.changes, 1);
 }
 
-TEST_F(PersonAndVehicleTest, APostalCodeOfOneTownSetsTownAndAreaAndOneOfSeveralOnlyOffersThem)
+TEST_F(PersonAndVehicleTest, APostalCodeOfOneTownSetsTownAndAreaAndOneOfSeveralOffersThemWithTheirCommune)
 {
     TAreaInputs inputs;
     inputs.selection.FillAdministrativeCombos(nullptr, nullptr, nullptr);
 
-    // 62-020 serves nine localities of the register: they are offered, nothing is chosen.
+    // 62-020 serves nine localities of the register, all of the commune
+    // Swarzędz: they are offered, no town is chosen, the area is known.
     inputs.postal->setFocus();
     TypeInto(inputs.postal, S("62020"));
     EXPECT_EQ(inputs.postal->text(), S("62-020"));
@@ -199,7 +200,7 @@ TEST_F(PersonAndVehicleTest, APostalCodeOfOneTownSetsTownAndAreaAndOneOfSeveralO
     ASSERT_NE(inputs.city->completer(), nullptr);
     EXPECT_EQ(inputs.city->completer()->model()->rowCount(), 9);
     EXPECT_TRUE(inputs.city->text().isEmpty());
-    EXPECT_EQ(inputs.Chosen(), (QList<int>{0, 0, 0}));
+    EXPECT_EQ(inputs.Chosen(), (QList<int>{7, 443, 2791}));
 
     // Choosing one of them sets its area.
     Q_EMIT inputs.city->completer()->activated(S("Jasin"));

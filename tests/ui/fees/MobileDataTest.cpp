@@ -515,3 +515,19 @@ TEST_F(Vehicles, AnEngineClassWithoutACheckedFuelIsRefusedWithTheFuelsMissing)
 }
 
 } // namespace
+
+// A new vehicle of a past year is in use from the year's first day, not its last.
+TEST_F(MobileDataGrid, ANewVehicleOfAPastYearStartsOnItsFirstDay)
+{
+    StartIn(2025);
+    auto *menu = dynamic_cast<TFeeMenuFrame *>(OpenFromMenu(S("Opłaty (powietrze)"), S("Pojazdy")));
+    ASSERT_NE(menu, nullptr);
+    ClickTab(menu->MenuPager, S("Lista pojazdów"));
+    auto *list = dynamic_cast<TMobileListFrame *>(menu->MadePageFrame(menu->MenuPager->currentIndex()));
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list->AddBeanBtn, Qt::LeftButton);
+    auto *editor = TopFrameAs<TMobileFrame>();
+    ASSERT_NE(editor, nullptr);
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(editor->FStartDate->date(), today.year() == 2025 ? today : QDate(2025, 1, 1));
+}

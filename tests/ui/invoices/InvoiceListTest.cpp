@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTest>
 
 namespace {
@@ -131,8 +132,10 @@ TEST_F(InvoiceList, TheJpkFileOfTheChosenMonth)
     const QString file = jpkFolder.Path(S("jpk-luty.xml"));
     int asked = 0;
     const auto saved = JpkFileChooser();
-    JpkFileChooser() = [&] {
+    QString proposed;
+    JpkFileChooser() = [&](const QString &offered) {
         ++asked;
+        proposed = offered;
         return file;
     };
 
@@ -144,6 +147,9 @@ TEST_F(InvoiceList, TheJpkFileOfTheChosenMonth)
     PickMonth(*list, S("Lut"));
     list->JpkBtn->click();
     EXPECT_EQ(LastMessage(), S("Plik został zapisany"));
+    // The dialog starts in the documents folder with the month's file named.
+    EXPECT_EQ(proposed,
+              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + S("/JPK_V7M_2026_02.xml"));
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray text = written.readAll();
