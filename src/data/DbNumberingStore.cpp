@@ -55,6 +55,19 @@ std::optional<int> TDbNumberingStore::TakeCardNumber(int counterId)
 
 bool TDbNumberingStore::CardNumberInUse(int kind, int departmentId, int periodId, const QString &number)
 {
+    // Invoices are numbered per department but kept per company: a number
+    // typed on an invoice of the department's company is passed over.
+    if (kind == dkInvoice) {
+        TPooledQuery q;
+        q->SetSQL(QStringLiteral("SELECT COUNT(*) AS n FROM \"invoice\" WHERE \"company_id\"=(SELECT \"company_id\" "
+                                 "FROM \"department\" WHERE \"id\"=:department_id) AND \"period_id\"=:period_id AND "
+                                 "\"number\"=:number AND \"deleted\"=0"));
+        q->ParamByName("department_id").SetInteger(departmentId);
+        q->ParamByName("period_id").SetInteger(periodId);
+        q->ParamByName("number").SetString(number);
+        q->Open();
+        return q->FieldByName("n").AsInteger() > 0;
+    }
     // The table comes from this list only, never from outside text.
     const char *table = kind == dkKeo ? "keo" : kind == dkKep ? "kep" : kind == dkKezseie ? "kezseie" : nullptr;
     if (!table)

@@ -19,7 +19,8 @@ public:
     // transaction of its own that waits for another workstation's take of
     // the same counter to end and then reads what it committed.
     std::optional<int> TakeCardNumber(int counterId) override;
-    // KEO, KEP and KEZSEiE cards: a live card of the department and period.
+    // KEO, KEP and KEZSEiE cards: a live card of the department and period;
+    // invoices: a live invoice of the department's company and the period.
     bool CardNumberInUse(int kind, int departmentId, int periodId, const QString &number) override;
 
 private:

@@ -243,8 +243,10 @@ namespace {
 
 // Versions the chain does not pass: the step to B.55 starts from B.51 until
 // Versions the chain does not pass: the step to B.55 starts from B.51 until
-// the steps of B.52 to B.54 are chained in before it.
-const QStringList kVersionsNotInChain = {QStringLiteral("B.52"), QStringLiteral("B.53"), QStringLiteral("B.54")};
+// the steps of B.52 to B.54 are chained in before it; the step to B.65
+// starts from B.63 until the step of B.64 is.
+const QStringList kVersionsNotInChain = {QStringLiteral("B.52"), QStringLiteral("B.53"), QStringLiteral("B.54"),
+                                         QStringLiteral("B.64")};
 
 // The schema versions in the order of the chain, from 6.00 to the last one.
 QStringList ChainVersions()
@@ -282,7 +284,7 @@ TEST(UpdateDriverProgram, SuppliedDatabaseGoesThroughTheProgramsChain)
         expected << QStringLiteral("Start aktualizacji ") + versions.at(i)
                  << QStringLiteral("Koniec aktualizacji ") + versions.at(i);
     const QByteArray log = folder.ReadFile(QStringLiteral("tavorin.log"));
-    EXPECT_EQ(versions.size(), 561);
+    EXPECT_EQ(versions.size(), 562);
     EXPECT_EQ(folder.LogMessages(), expected);
 
     const QString file = db->FilePath();
