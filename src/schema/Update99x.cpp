@@ -962,8 +962,10 @@ void StepB65()
         int days;
         int showBankInfo;
     } kTypes[] = {
-        {"gotówka", 0, 0},        {"przelew", 0, 1},        {"przelew 7 dni", 7, 1},
-        {"przelew 14 dni", 14, 1}, {"przelew 30 dni", 30, 1}, {"kompensata", 0, 0},
+        {"Gotówka", 0, 0},
+        {"Przelew", 0, -1},
+        {"Przelew 14 dni", 14, -1},
+        {"Kompensata", 0, 0},
     };
     TFbQuery &query = UpdateSql();
     int order = 0;

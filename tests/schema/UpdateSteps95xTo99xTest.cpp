@@ -862,13 +862,13 @@ TEST_F(UpdateLateStepsTest, PaymentTypesAreSuppliedAndInvoiceNumbersMadeUnique)
     const QString types = QStringLiteral(R"(SELECT LIST("name" || ':' || "days" || ':' || "show_bank_info" || ':' || )"
                                          R"("ord_number" || ':' || "defined_by", '|') FROM (SELECT * FROM )"
                                          R"("invoice_payment_type" WHERE "deleted"=0 ORDER BY "ord_number", "id"))");
-    EXPECT_EQ(Text(types), QStringLiteral("gotówka:0:0:1:0|przelew:0:1:2:0|przelew 7 dni:7:1:3:0|"
-                                          "przelew 14 dni:14:1:4:0|przelew 30 dni:30:1:5:0|kompensata:0:0:6:0"));
+    EXPECT_EQ(Text(types),
+              QStringLiteral("Gotówka:0:0:1:0|Przelew:0:-1:2:0|Przelew 14 dni:14:-1:3:0|Kompensata:0:0:4:0"));
 
     DropInvoiceNumberKey();
     Execute(QStringLiteral(R"(DELETE FROM "invoice_payment_type")"));
     Execute(QStringLiteral(R"(INSERT INTO "invoice_payment_type" ("id", "name", "days", "show_bank_info", )"
-                           R"("ord_number", "defined_by", "deleted") VALUES (7650, 'Przelew', 21, 1, 1, 1, 0))"));
+                           R"("ord_number", "defined_by", "deleted") VALUES (7650, 'PRZELEW', 21, -1, 1, 1, 0))"));
     // Two invoices of one number stored before, and a deleted third.
     for (const int id : {7651, 7652, 7653})
         Execute(QStringLiteral(R"(INSERT INTO "invoice" ("id", "number", "company_id", "period_id", "deleted") )"
@@ -879,8 +879,8 @@ TEST_F(UpdateLateStepsTest, PaymentTypesAreSuppliedAndInvoiceNumbersMadeUnique)
 
     UpgradeDatabaseSchema();
     EXPECT_EQ(Version(), kLastSchemaVersion);
-    EXPECT_EQ(Text(types), QStringLiteral("Przelew:21:1:1:1|gotówka:0:0:1:0|przelew 7 dni:7:1:3:0|"
-                                          "przelew 14 dni:14:1:4:0|przelew 30 dni:30:1:5:0|kompensata:0:0:6:0"));
+    EXPECT_EQ(Text(types),
+              QStringLiteral("PRZELEW:21:-1:1:1|Gotówka:0:0:1:0|Przelew 14 dni:14:-1:3:0|Kompensata:0:0:4:0"));
     EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "invoice" WHERE "number"='F/1')")), 3);
     const auto insert = [this](int id, const char *number, int company, int deleted) {
         Execute(QStringLiteral(R"(INSERT INTO "invoice" ("id", "number", "company_id", "period_id", "deleted") )"
