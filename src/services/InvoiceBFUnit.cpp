@@ -269,7 +269,8 @@ TJpkFile BuildJpkV7m(const TJpkTaxpayer &taxpayer, int year, int month, const TI
                 withoutField << RateAmounts(*summary);
             }
         }
-        const bool anyField = std::any_of(byField.begin(), byField.end(), [](const auto &field) { return bool(field); });
+        const bool anyField =
+            std::any_of(byField.begin(), byField.end(), [](const auto &field) { return bool(field); });
         if (!anyField) {
             // Never a row without its amount.
             file.leftOut << QStringLiteral("%1 - pominięta, żadna z jej kwot nie ma pola w pliku%2")
@@ -279,7 +280,8 @@ TJpkFile BuildJpkV7m(const TJpkTaxpayer &taxpayer, int year, int month, const TI
             continue;
         }
         if (!withoutField.isEmpty())
-            file.leftOut << QStringLiteral("%1 - bez pola w pliku: %2").arg(number, withoutField.join(QStringLiteral("; ")));
+            file.leftOut
+                << QStringLiteral("%1 - bez pola w pliku: %2").arg(number, withoutField.join(QStringLiteral("; ")));
         out.Add(QStringLiteral("    <tns:SprzedazWiersz>"));
         out.Element(6, "LpSprzedazy", QString::number(++row));
         // The number alone and its country apart; a buyer without a tax
@@ -383,8 +385,8 @@ bool TInvoiceBF::WriteJpkV7m(const QString &fileName, int month)
     if (!file.leftOut.isEmpty()) {
         if (!message.isEmpty())
             message += QStringLiteral("<br><br>");
-        message += QStringLiteral("Plik nie zawiera tych sprzedaży lub kwot:<br>") +
-                   file.leftOut.join(QStringLiteral("<br>"));
+        message +=
+            QStringLiteral("Plik nie zawiera tych sprzedaży lub kwot:<br>") + file.leftOut.join(QStringLiteral("<br>"));
     }
     if (!message.isEmpty())
         MainServices().ShowInfo(message);

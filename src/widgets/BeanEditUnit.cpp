@@ -25,8 +25,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStyle>
@@ -537,9 +537,9 @@ QString DecimalPlaces(int count)
 {
     const int lastTwo = count % 100;
     const int last = count % 10;
-    const char *noun = count == 1                                                  ? "miejsce"
+    const char *noun = count == 1                                                 ? "miejsce"
                        : last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14) ? "miejsca"
-                                                                                    : "miejsc";
+                                                                                  : "miejsc";
     return QStringLiteral("%1 %2").arg(count).arg(QLatin1StringView(noun));
 }
 
@@ -596,9 +596,10 @@ public:
             return cannot + QStringLiteral("największa dopuszczalna wartość to %1.")
                                 .arg(polish.toString(maximum(), 'f', decimals()));
         if (places > decimals())
-            return cannot + (decimals() == 0 ? QStringLiteral("dopuszczalne są tylko liczby całkowite.")
-                                             : QStringLiteral("dopuszczalne jest najwyżej %1 po przecinku.")
-                                                   .arg(DecimalPlaces(decimals())));
+            return cannot +
+                   (decimals() == 0
+                        ? QStringLiteral("dopuszczalne są tylko liczby całkowite.")
+                        : QStringLiteral("dopuszczalne jest najwyżej %1 po przecinku.").arg(DecimalPlaces(decimals())));
         if (typed.contains(QLatin1Char('.')))
             return cannot + QStringLiteral("część ułamkową oddziel przecinkiem (np. 12,5).");
         return cannot + QStringLiteral("wpisz liczbę samymi cyframi (np. 12,5).");

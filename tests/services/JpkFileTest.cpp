@@ -10,8 +10,8 @@
 #include "TestFolders.h"
 
 #include <QFile>
-#include <cmath>
 #include <QProcess>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -211,8 +211,8 @@ TEST(JpkFile, AMonthOfEveryKindLeavesNothingOutSilently)
 {
     const QDate day(2026, 3, 10);
     auto rates = Invoice("FV/10/03/2026", day, day, "Firma A", "526-000-12-46");
-    rates->Summaries = {Row("23%", 100, 23), Row("8%", 100, 8),  Row("5%", 100, 5), Row("zw", 40, 0),
-                        Row("0%", 30, 0),    Row("np", 20, 0),   Row("oo", 10, 0)};
+    rates->Summaries = {Row("23%", 100, 23), Row("8%", 100, 8), Row("5%", 100, 5), Row("zw", 40, 0),
+                        Row("0%", 30, 0),    Row("np", 20, 0),  Row("oo", 10, 0)};
     auto foreign = Invoice("FV/11/03/2026", day, day, "Müller GmbH", "DE 123456789");
     foreign->Summaries = {Row("23%", 13.50, 3.11)};
     // A correction takes 1.01 net off (VAT 1.01 x 0.23 = 0.2323, so 0.23).
