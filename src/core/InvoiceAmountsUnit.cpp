@@ -7,7 +7,8 @@
 
 namespace {
 
-// Amounts are whole grosze, quantities whole thousandths, percentages whole
+// Amounts are whole grosze, quantities whole millionths (the line editor
+// takes thousandths, masses of weighings may carry more), percentages whole
 // hundredths of a percent: every product and quotient below is exact, and
 // each result is rounded once, half a grosz away from zero, as the VAT act
 // rounds.
@@ -25,9 +26,9 @@ qint64 Grosze(double value)
     return Units(value, 100.0);
 }
 
-qint64 Thousandths(double value)
+qint64 Millionths(double value)
 {
-    return Units(value, 1000.0);
+    return Units(value, 1000000.0);
 }
 
 // Hundredths of a percent (23 % gives 2300).
@@ -88,14 +89,14 @@ double UnitPriceAfterDiscount(const TInvoiceElement &line, int discountType)
 void ComputeElementAmounts(TInvoiceElement &line, int priceType, int discountType)
 {
     const qint64 rate = RateUnits(line.vat_rate);
-    // The value in grosze times 10^7: price (grosze) x hundredths of a
-    // percent left after the discount x thousandths.
+    // The value in grosze times `scale`: price (grosze) x millionths, and
+    // with a percentage the hundredths of a percent left after the discount.
     TExact value = 0;
-    TExact scale = 1000;
+    TExact scale = 1000000;
     if (discountType == idtAmount) {
-        value = TExact(Grosze(line.unit_price) - Grosze(line.discount)) * Thousandths(line.count);
+        value = TExact(Grosze(line.unit_price) - Grosze(line.discount)) * Millionths(line.count);
     } else {
-        value = TExact(Grosze(line.unit_price)) * (10000 - Units(line.discount, 100.0)) * Thousandths(line.count);
+        value = TExact(Grosze(line.unit_price)) * (10000 - Units(line.discount, 100.0)) * Millionths(line.count);
         scale *= 10000;
     }
     const qint64 amount = DivideHalfUp(value, scale);

@@ -3,7 +3,7 @@
 // The arithmetic of invoice amounts: a line's amounts, a unit price moved
 // between net and gross, the switches of price and discount modes, the VAT
 // summary by rate and the invoice's totals. Amounts are worked out exactly in
-// grosze (quantities in thousandths) and rounded once, half a grosz away from
+// grosze (quantities in millionths) and rounded once, half a grosz away from
 // zero, on the decimal value: 2.01 x 0.5 = 1.005 gives 1.01.
 
 #include "BeanBase.h"

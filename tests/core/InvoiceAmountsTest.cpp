@@ -283,4 +283,17 @@ TEST(InvoiceAmounts, PriceTimesQuantityRoundsTheDecimalProduct)
         for (const qint64 quantity : quantities)
             check(price, quantity);
     EXPECT_EQ(differences, 0);
+
+    // A mass of weighings in Mg with four decimals: 12.3455 Mg x 10.00 =
+    // 123.455 gives 123.46; 0.0005 Mg x 10.00 = 0.005 gives 0.01.
+    const struct
+    {
+        double count;
+        double net;
+    } masses[] = {{12.3455, 123.46}, {0.0005, 0.01}, {1.0004, 10.00}};
+    for (const auto &m : masses) {
+        auto line = Line(10.00, m.count, 0, r23);
+        ComputeElementAmounts(*line, iptNet, idtPercent);
+        EXPECT_DOUBLE_EQ(line->price_netto, m.net) << m.count;
+    }
 }
