@@ -348,7 +348,8 @@ TEST_F(PackSettingsScreen, CampaignByModeStoredWithSaveAndDeletedWhenEmptied)
     // A negative amount stays as typed and is refused.
     TypeMass(editor->FOwnMoney, S("-200"));
     Click(editor->SaveBeanBtn);
-    EXPECT_TRUE(LastMessage().startsWith(S("Wartości „-200” nie można tu wpisać: najmniejsza dopuszczalna wartość to 0")))
+    EXPECT_TRUE(
+        LastMessage().startsWith(S("Wartości „-200” nie można tu wpisać: najmniejsza dopuszczalna wartość to 0")))
         << LastMessage().toStdString();
     ASSERT_EQ(TopFrameAs<TPackCampaignFrame>(), editor);
     EXPECT_EQ(editor->FOwnMoney->text(), S("-200"));
