@@ -75,7 +75,7 @@ public:
         company->nip = QStringLiteral("526-000-12-46");
         company->longname = QStringLiteral("Odbiór & Recykling sp. z o.o.");
         company->email = QStringLiteral("biuro@odbior.pl");
-        company->tax_office_code = QStringLiteral("1061");
+        company->tax_office_code = QStringLiteral("1471");
         WorkingContext() = TWorkingContext{company, nullptr, year2026, 0};
         MainServices().ShowInfo = [](const QString &) {};
     }

@@ -2,17 +2,64 @@
 
 #include "AmountInWordsUnit.h"
 #include "BeansInvoices.h"
-#include "ProgramUtils.h"
+
+#include <cmath>
 
 namespace {
 
-// Products and quotients are formed wider than double and rounded once, as
-// the amounts were always computed.
-using TWide = long double;
+// Amounts are whole grosze, quantities whole millionths (the line editor
+// takes thousandths, masses of weighings may carry more), percentages whole
+// hundredths of a percent: every product and quotient below is exact, and
+// each result is rounded once, half a grosz away from zero, as the VAT act
+// rounds.
+using TExact = __int128;
 
-double Cents(TWide value)
+qint64 Units(double value, double scale)
 {
-    return RoundBinaryHalfUp(2, double(value));
+    if (!std::isfinite(value))
+        return 0;
+    return std::llround(value * scale);
+}
+
+qint64 Grosze(double value)
+{
+    return Units(value, 100.0);
+}
+
+qint64 Millionths(double value)
+{
+    return Units(value, 1000000.0);
+}
+
+// Hundredths of a percent (23 % gives 2300).
+qint64 RateUnits(const TVatRatePtr &rate)
+{
+    return rate ? Units(rate->rate, 100.0) : 0;
+}
+
+// numerator / denominator (denominator above 0), an exact half away from zero.
+qint64 DivideHalfUp(TExact numerator, TExact denominator)
+{
+    const bool negative = numerator < 0;
+    const TExact magnitude = negative ? -numerator : numerator;
+    const TExact quotient = (2 * magnitude + denominator) / (2 * denominator);
+    return qint64(negative ? -quotient : quotient);
+}
+
+double Amount(qint64 grosze)
+{
+    return double(grosze) / 100.0;
+}
+
+// The VAT of a net amount, and of a gross amount, at `rate` hundredths of a percent.
+qint64 VatOfNet(qint64 net, qint64 rate)
+{
+    return DivideHalfUp(TExact(net) * rate, 10000);
+}
+
+qint64 VatOfGross(qint64 gross, qint64 rate)
+{
+    return DivideHalfUp(TExact(gross) * rate, 10000 + rate);
 }
 
 bool IsCompensation(const TInvoice &invoice)
@@ -22,6 +69,11 @@ bool IsCompensation(const TInvoice &invoice)
 
 } // namespace
 
+qint64 AmountInGrosze(double value)
+{
+    return Grosze(value);
+}
+
 double VatRateFraction(const TVatRatePtr &rate)
 {
     return rate ? rate->rate / 100.0 : 0.0;
@@ -30,33 +82,45 @@ double VatRateFraction(const TVatRatePtr &rate)
 double UnitPriceAfterDiscount(const TInvoiceElement &line, int discountType)
 {
     if (discountType == idtAmount)
-        return double(TWide(line.unit_price) - TWide(line.discount));
-    return double(TWide(line.unit_price) * (1 - TWide(line.discount) / 100));
+        return Amount(Grosze(line.unit_price) - Grosze(line.discount));
+    return double(TExact(Grosze(line.unit_price)) * (10000 - Units(line.discount, 100.0))) / 1000000.0;
 }
 
 void ComputeElementAmounts(TInvoiceElement &line, int priceType, int discountType)
 {
-    const TWide r = VatRateFraction(line.vat_rate);
-    const TWide value = TWide(UnitPriceAfterDiscount(line, discountType)) * TWide(line.count);
-    if (priceType == iptGross) {
-        line.price_brutto = Cents(value);
-        line.price_vat = Cents(TWide(line.price_brutto) * r / (1 + r));
-        line.price_netto = Cents(TWide(line.price_brutto) - TWide(line.price_vat));
+    const qint64 rate = RateUnits(line.vat_rate);
+    // The value in grosze times `scale`: price (grosze) x millionths, and
+    // with a percentage the hundredths of a percent left after the discount.
+    TExact value = 0;
+    TExact scale = 1000000;
+    if (discountType == idtAmount) {
+        value = TExact(Grosze(line.unit_price) - Grosze(line.discount)) * Millionths(line.count);
     } else {
-        line.price_netto = Cents(value);
-        line.price_vat = Cents(TWide(line.price_netto) * r);
-        line.price_brutto = Cents(TWide(line.price_netto) + TWide(line.price_vat));
+        value = TExact(Grosze(line.unit_price)) * (10000 - Units(line.discount, 100.0)) * Millionths(line.count);
+        scale *= 10000;
+    }
+    const qint64 amount = DivideHalfUp(value, scale);
+    if (priceType == iptGross) {
+        const qint64 vat = VatOfGross(amount, rate);
+        line.price_brutto = Amount(amount);
+        line.price_vat = Amount(vat);
+        line.price_netto = Amount(amount - vat);
+    } else {
+        const qint64 vat = VatOfNet(amount, rate);
+        line.price_netto = Amount(amount);
+        line.price_vat = Amount(vat);
+        line.price_brutto = Amount(amount + vat);
     }
 }
 
 double UnitPriceInMode(double price, int fromType, int toType, const TVatRatePtr &rate)
 {
-    const TWide r = VatRateFraction(rate);
     if (fromType == toType)
         return price;
+    const qint64 r = RateUnits(rate);
     if (toType == iptGross)
-        return Cents((1 + r) * TWide(price));
-    return Cents(TWide(price) / (1 + r));
+        return Amount(DivideHalfUp(TExact(Grosze(price)) * (10000 + r), 10000));
+    return Amount(DivideHalfUp(TExact(Grosze(price)) * 10000, 10000 + r));
 }
 
 void SwitchInvoicePriceType(TInvoice &invoice, int priceType, bool filling)
@@ -71,6 +135,7 @@ void SwitchInvoicePriceType(TInvoice &invoice, int priceType, bool filling)
 
 void SwitchInvoiceDiscountType(TInvoice &invoice, int discountType, bool filling)
 {
+    using TWide = long double;
     if (!filling && discountType != invoice.discount_type) {
         for (const TInvoiceElementPtr &line : invoice.Elements) {
             if (line->discount <= 0)
@@ -110,15 +175,19 @@ void RecomputeVatSummary(TInvoice &invoice)
             invoice.Summaries.push_back(row);
         }
         row->Deleted = false;
-        const TWide r = VatRateFraction(line->vat_rate);
+        const qint64 rate = RateUnits(line->vat_rate);
         if (invoice.price_type == iptGross) {
-            row->price_brutto = Cents(TWide(row->price_brutto) + TWide(line->price_brutto));
-            row->price_vat = Cents(TWide(row->price_brutto) * r / (1 + r));
-            row->price_netto = Cents(TWide(row->price_brutto) - TWide(row->price_vat));
+            const qint64 gross = Grosze(row->price_brutto) + Grosze(line->price_brutto);
+            const qint64 vat = VatOfGross(gross, rate);
+            row->price_brutto = Amount(gross);
+            row->price_vat = Amount(vat);
+            row->price_netto = Amount(gross - vat);
         } else {
-            row->price_netto = Cents(TWide(row->price_netto) + TWide(line->price_netto));
-            row->price_vat = Cents(TWide(row->price_netto) * r);
-            row->price_brutto = Cents(TWide(row->price_netto) + TWide(row->price_vat));
+            const qint64 net = Grosze(row->price_netto) + Grosze(line->price_netto);
+            const qint64 vat = VatOfNet(net, rate);
+            row->price_netto = Amount(net);
+            row->price_vat = Amount(vat);
+            row->price_brutto = Amount(net + vat);
         }
     }
     RecomputeInvoiceTotals(invoice);
@@ -126,21 +195,21 @@ void RecomputeVatSummary(TInvoice &invoice)
 
 void RecomputeInvoiceTotals(TInvoice &invoice)
 {
-    TWide netto = 0;
-    TWide vat = 0;
-    TWide brutto = 0;
+    qint64 netto = 0;
+    qint64 vat = 0;
+    qint64 brutto = 0;
     for (const TInvoiceSummaryPtr &row : invoice.Summaries) {
         if (row->Deleted)
             continue;
-        netto += row->price_netto;
-        vat += row->price_vat;
-        brutto += row->price_brutto;
+        netto += Grosze(row->price_netto);
+        vat += Grosze(row->price_vat);
+        brutto += Grosze(row->price_brutto);
     }
-    invoice.price_netto = Cents(netto);
-    invoice.price_vat = Cents(vat);
-    invoice.price_brutto = Cents(brutto);
+    invoice.price_netto = Amount(netto);
+    invoice.price_vat = Amount(vat);
+    invoice.price_brutto = Amount(brutto);
     if (IsCompensation(invoice))
         invoice.amount_paid = invoice.price_brutto;
-    invoice.amount_left = Cents(TWide(invoice.price_brutto) - TWide(invoice.amount_paid));
+    invoice.amount_left = Amount(brutto - Grosze(invoice.amount_paid));
     invoice.amount_words = AmountInWords(invoice.currency, invoice.price_brutto);
 }

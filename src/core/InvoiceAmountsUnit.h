@@ -2,8 +2,9 @@
 
 // The arithmetic of invoice amounts: a line's amounts, a unit price moved
 // between net and gross, the switches of price and discount modes, the VAT
-// summary by rate and the invoice's totals. Amounts are rounded to grosze
-// half away from zero on the value as it is held (RoundBinaryHalfUp).
+// summary by rate and the invoice's totals. Amounts are worked out exactly in
+// grosze (quantities in millionths) and rounded once, half a grosz away from
+// zero, on the decimal value: 2.01 x 0.5 = 1.005 gives 1.01.
 
 #include "BeanBase.h"
 
@@ -17,6 +18,8 @@ enum TInvoiceDiscountType : int {
     idtAmount = 1,
 };
 
+// The amount as whole grosze, as it is typed and stored (two decimals).
+qint64 AmountInGrosze(double value);
 // The rate as a fraction (23 % gives 0.23); 0 without a rate.
 double VatRateFraction(const TVatRatePtr &rate);
 // The unit price less the discount (percent or amount per unit).

@@ -82,9 +82,10 @@ QString PackMaterialShortName(const QString &packagingKindName);
 // Rounds half away from zero to n decimal digits, on the decimal value the
 // number prints as (so 1.005 gives 1.01 and -1.25 gives -1.3).
 double RoundHalfUp(int digits, double value);
-// Rounds half away from zero on the binary value itself, as invoice amounts
-// are rounded: 1.005 is held just below the half and gives 1.00, 0.115 just
-// above it gives 0.12, and -1.235 gives -1.24 as 1.235 gives 1.24.
+// Rounds half away from zero on the binary value itself: 1.005 is held just
+// below the half and gives 1.00, 0.115 just above it gives 0.12, and -1.235
+// gives -1.24 as 1.235 gives 1.24. Not for amounts of money, which round
+// their decimal value (RoundHalfUp, or whole grosze as invoices do).
 double RoundBinaryHalfUp(int digits, double value);
 // The same with an exact half going to the even neighbour (1.00005 gives
 // 1.0000 and 1.00015 gives 1.0002 at four digits).

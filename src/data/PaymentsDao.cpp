@@ -319,16 +319,54 @@ void TPaymentsDao::LoadInvoice(const TInvoicePtr &invoice)
     invoice->Summaries = rows;
 }
 
+namespace {
+
+QString TakenInvoiceNumberText(const QString &number)
+{
+    return QStringLiteral("Numer faktury %1 ma już inna faktura tej firmy w tym okresie rozliczeniowym. "
+                          "Numer faktury musi być niepowtarzalny: podaj inny.")
+        .arg(number.trimmed());
+}
+
+// A live invoice of the company and period other than this one carrying its number.
+bool InvoiceNumberTaken(TFbQuery &q, const TInvoice &invoice)
+{
+    q.SetSQL(QStringLiteral("SELECT COUNT(*) AS n FROM \"invoice\" WHERE \"company_id\"=:company_id AND "
+                            "\"period_id\"=:period_id AND \"number\"=:number AND \"deleted\"=0 AND \"id\"<>:id"));
+    q.ParamByName("company_id").SetInteger(invoice.company ? invoice.company->Id : 0);
+    q.ParamByName("period_id").SetInteger(invoice.period ? invoice.period->Id : 0);
+    q.ParamByName("number").SetString(invoice.number.text());
+    q.ParamByName("id").SetInteger(invoice.Id);
+    q.Open();
+    const bool taken = q.FieldByName("n").AsInteger() > 0;
+    q.Close();
+    return taken;
+}
+
+} // namespace
+
 void TPaymentsDao::StoreInvoice(const TInvoicePtr &invoice)
 {
     // Totals that disagree with the lines are never stored, whoever built the invoice.
     RecomputeVatSummary(*invoice);
     RunInRunningOrOwnWrite([&] {
         TFbQuery &q = *UpdateQuery();
-        if (invoice->Id <= 0)
-            InsertBean(InvoiceTable(), q, invoice);
-        else
-            UpdateBean(InvoiceTable(), q, *invoice);
+        // The VAT act wants a number that names one invoice: one typed by
+        // hand or given twice is refused. The unique index over the numbers
+        // refuses the second of two saves at once, which this read cannot see.
+        const bool numbered = !invoice->Deleted && !invoice->number.text().trimmed().isEmpty();
+        if (numbered && InvoiceNumberTaken(q, *invoice))
+            throw EAppError(TakenInvoiceNumberText(invoice->number.text()));
+        try {
+            if (invoice->Id <= 0)
+                InsertBean(InvoiceTable(), q, invoice);
+            else
+                UpdateBean(InvoiceTable(), q, *invoice);
+        } catch (const EFbError &error) {
+            if (numbered && IsDuplicateKey(error))
+                throw EAppError(TakenInvoiceNumberText(invoice->number.text()));
+            throw;
+        }
         StoreOwnedRows(InvoiceElementTable(), q, invoice, invoice->Elements);
         StoreOwnedRows(InvoiceSummaryTable(), q, invoice, invoice->Summaries);
     });

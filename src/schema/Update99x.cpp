@@ -945,6 +945,71 @@ void StepB63()
     Execute(R"(ALTER TABLE "communal_element" ADD "part_nr" VARCHAR(50);)");
 }
 
+// ---------------------------------------------------------------- B.65
+
+// The payment types supplied with the database ("defined_by" 0), which the
+// supplied database lacks, so that an invoice can be saved in a new one: a
+// type whose name (in any letter case) is already there is not added again.
+// And the numbers of the live invoices of a company and period are unique: a
+// unique index over them makes the second of two saves at once of one number
+// fail. Doubled numbers stored before stay (the highest id among them bounds
+// the index, so that it can be made); the save's own check covers them.
+void StepB65()
+{
+    static const struct
+    {
+        const char *name;
+        int days;
+        int showBankInfo;
+    } kTypes[] = {
+        {"Gotówka", 0, 0},
+        {"Przelew", 0, -1},
+        {"Przelew 14 dni", 14, -1},
+        {"Kompensata", 0, 0},
+    };
+    TFbQuery &query = UpdateSql();
+    int order = 0;
+    for (const auto &type : kTypes) {
+        ++order;
+        query.SetSQL(QStringLiteral(R"(SELECT COUNT(*) AS n FROM "invoice_payment_type" WHERE "deleted"=0 AND )"
+                                    R"(LOWER("name")=LOWER(:name))"));
+        query.ParamByName("name").SetString(QString::fromUtf8(type.name));
+        query.Open();
+        const bool present = query.FieldByName("n").AsInteger() > 0;
+        query.Close();
+        if (present)
+            continue;
+        // NewId runs on the same query: drawn before the insert is set.
+        const int id = NewId();
+        query.SetSQL(QStringLiteral(R"(INSERT INTO "invoice_payment_type" ("id", "name", "days", "show_bank_info", )"
+                                    R"("ord_number", "defined_by", "deleted") VALUES (:id, :name, :days, )"
+                                    R"(:show_bank_info, :ord_number, 0, 0))"));
+        query.ParamByName("id").SetInteger(id);
+        query.ParamByName("name").SetString(QString::fromUtf8(type.name));
+        query.ParamByName("days").SetInteger(type.days);
+        query.ParamByName("show_bank_info").SetInteger(type.showBankInfo);
+        query.ParamByName("ord_number").SetInteger(order);
+        query.ExecSQL();
+    }
+
+    // An index a repeated step finds made already stays.
+    if (ReadUpdateCount(QStringLiteral("SELECT COUNT(*) AS c FROM RDB$INDICES WHERE "
+                                       "RDB$INDEX_NAME='IDX_INVOICE_NUMBER_KEY'")) != 0)
+        return;
+    query.SetSQL(QStringLiteral(R"(SELECT COALESCE(MAX(i."id"), 0) AS id FROM "invoice" i WHERE i."deleted"=0 AND )"
+                                R"(EXISTS (SELECT 1 FROM "invoice" j WHERE j."deleted"=0 AND j."id"<>i."id" AND )"
+                                R"(j."company_id"=i."company_id" AND j."period_id"=i."period_id" AND )"
+                                R"(j."number"=i."number"))"));
+    query.Open();
+    const int lastDoubled = query.FieldByName("id").AsInteger();
+    query.Close();
+    // DDL takes no parameters: the bound is a number read above.
+    ExecuteUpdateSql(QStringLiteral(R"(CREATE UNIQUE INDEX IDX_INVOICE_NUMBER_KEY ON "invoice" COMPUTED BY )"
+                                    R"((CASE WHEN "deleted"=0 AND "id">%1 THEN "company_id" || '/' || )"
+                                    R"("period_id" || '/' || "number" END);)")
+                         .arg(lastDoubled));
+}
+
 // ---------------------------------------------------------------- B.66
 
 // The fuels' litres-to-megagrams factors, the differentiating factors of the
@@ -1232,7 +1297,8 @@ const TStepEntry kSteps[] = {
     {"B.60", "B.61", 3, StepB61},
     {"B.61", "B.62", 3, StepB62},
     {"B.62", "B.63", 3, StepB63},
-    {"B.63", "B.66", 3, StepB66},
+    {"B.63", "B.65", 3, StepB65},
+    {"B.65", "B.66", 3, StepB66},
     {"B.66", "B.67", 3, StepB67},
     {"B.67", "B.68", 3, StepB68},
     {"B.68", "B.71", 3, StepB71},

@@ -9,12 +9,16 @@
 #include "DataUnit.h"
 #include "FbClient.h"
 #include "FileErrors.h"
+#include "InvoiceAmountsUnit.h"
 #include "InvoiceSettingsDao.h"
+#include "JpkCodeLists.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
 #include "SlowdownProbe.h"
 
+#include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -40,9 +44,33 @@ constexpr std::array<TJpkRateFields, 3> kRateFields = {{
     {"23%", "K_19", "K_20"},
 }};
 
+// TKwota2 of the form: 16 digits, two of them after the point.
+constexpr double kLargestJpkAmount = 99999999999999.99;
+
 qint64 Cents(double value)
 {
-    return std::llround(RoundBinaryHalfUp(2, value) * 100.0);
+    if (!std::isfinite(value) || std::fabs(value) > kLargestJpkAmount)
+        throw EAppError(QStringLiteral("Kwoty %1 nie można zapisać w pliku JPK_V7M: plik przyjmuje kwoty do "
+                                       "99 999 999 999 999,99 zł.")
+                            .arg(QString::number(value)));
+    return AmountInGrosze(value);
+}
+
+// An amount of a message: "1 234,50".
+QString ShownAmount(double value)
+{
+    return QLocale(QLocale::Polish, QLocale::Poland).toString(value, 'f', 2);
+}
+
+QString CurrencyName(int currency)
+{
+    return currency == 1 ? QStringLiteral("EUR") : QStringLiteral("waluta %1").arg(currency);
+}
+
+QString RateAmounts(const TInvoiceSummary &row)
+{
+    return QStringLiteral("stawka %1: netto %2 zł, VAT %3 zł")
+        .arg(row.vat_rate.text().toHtmlEscaped(), ShownAmount(row.price_netto), ShownAmount(row.price_vat));
 }
 
 QString CentsText(qint64 cents)
@@ -157,8 +185,27 @@ QString CleanTaxNumber(const QString &text)
     QString result = text;
     result.remove(QLatin1Char(' '));
     result.remove(QLatin1Char('-'));
-    result.remove(QStringLiteral("PL"));
+    // Only the country prefix: "PL" inside a foreign number stays.
+    if (result.startsWith(QStringLiteral("PL")))
+        result.remove(0, 2);
     return result;
+}
+
+TBuyerTaxNumber SplitBuyerTaxNumber(const QString &text)
+{
+    QString clean = text;
+    clean.remove(QLatin1Char(' '));
+    clean.remove(QLatin1Char('-'));
+    const QString prefix = clean.left(2).toUpper();
+    auto isLetter = [](QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); };
+    // The form's country field takes no "GR" (Greek numbers carry "EL").
+    if (clean.size() > 2 && isLetter(prefix[0]) && isLetter(prefix[1]) && IsJpkCountryCode(prefix) &&
+        prefix != QStringLiteral("GR")) {
+        if (prefix == QStringLiteral("PL"))
+            return {QString(), clean.mid(2)};
+        return {prefix, clean.mid(2)};
+    }
+    return {QString(), clean};
 }
 
 QString FormatJpkAmount(double value)
@@ -197,11 +244,53 @@ TJpkFile BuildJpkV7m(const TJpkTaxpayer &taxpayer, int year, int month, const TI
     qint64 taxCents = 0;
     int row = 0;
     for (const TInvoicePtr &invoice : invoices) {
+        const QString number = OneLine(invoice->number).toHtmlEscaped();
+        // The file's amounts are złoty; the program keeps no exchange rate
+        // to make them of another currency.
+        if (invoice->currency != 0) {
+            file.leftOut << QStringLiteral("%1 - faktura w walucie %2 (brutto %3 %2): pominięta, plik podaje kwoty "
+                                           "w złotych po kursie, którego program nie zna")
+                                .arg(number, CurrencyName(invoice->currency), ShownAmount(invoice->price_brutto));
+            continue;
+        }
+        std::array<TInvoiceSummaryPtr, kRateFields.size()> byField{};
+        QStringList withoutField;
+        for (const TInvoiceSummaryPtr &summary : invoice->Summaries) {
+            if (summary->Deleted)
+                continue;
+            bool known = false;
+            for (std::size_t i = 0; i < kRateFields.size(); ++i) {
+                if (summary->vat_rate.text() == QLatin1String(kRateFields[i].description)) {
+                    byField[i] = summary;
+                    known = true;
+                }
+            }
+            if (!known) {
+                file.otherRates = true;
+                withoutField << RateAmounts(*summary);
+            }
+        }
+        const bool anyField =
+            std::any_of(byField.begin(), byField.end(), [](const auto &field) { return bool(field); });
+        if (!anyField) {
+            // Never a row without its amount.
+            file.leftOut << QStringLiteral("%1 - pominięta, żadna z jej kwot nie ma pola w pliku%2")
+                                .arg(number, withoutField.isEmpty()
+                                                 ? QStringLiteral(" (faktura bez kwot)")
+                                                 : QStringLiteral(": ") + withoutField.join(QStringLiteral("; ")));
+            continue;
+        }
+        if (!withoutField.isEmpty())
+            file.leftOut
+                << QStringLiteral("%1 - bez pola w pliku: %2").arg(number, withoutField.join(QStringLiteral("; ")));
         out.Add(QStringLiteral("    <tns:SprzedazWiersz>"));
         out.Element(6, "LpSprzedazy", QString::number(++row));
-        // A buyer without a tax number is "BRAK", as the form's notes say.
-        const QString buyerNumber = CleanTaxNumber(invoice->con_nip);
-        out.Element(6, "NrKontrahenta", buyerNumber.isEmpty() ? QStringLiteral("BRAK") : buyerNumber);
+        // The number alone and its country apart; a buyer without a tax
+        // number is "BRAK", as the form's notes say.
+        const TBuyerTaxNumber buyerNumber = SplitBuyerTaxNumber(invoice->con_nip);
+        if (!buyerNumber.country.isEmpty())
+            out.Element(6, "KodKrajuNadaniaTIN", buyerNumber.country);
+        out.Element(6, "NrKontrahenta", buyerNumber.number.isEmpty() ? QStringLiteral("BRAK") : buyerNumber.number);
         // The name printed on the invoice, not the contractor's name of today.
         QString buyerName = OneLine(invoice->con_name);
         if (buyerName.isEmpty() && invoice->contrahent)
@@ -217,26 +306,13 @@ TJpkFile BuildJpkV7m(const TJpkTaxpayer &taxpayer, int year, int month, const TI
         out.Element(6, "BFK", QStringLiteral("1"));
         for (const QString &gtu : GtuNames(*invoice))
             out.Element(6, gtu.toLatin1().constData(), QStringLiteral("1"));
-        std::array<TInvoiceSummaryPtr, kRateFields.size()> byField{};
-        for (const TInvoiceSummaryPtr &summary : invoice->Summaries) {
-            if (summary->Deleted)
-                continue;
-            taxCents += Cents(summary->price_vat);
-            bool known = false;
-            for (std::size_t i = 0; i < kRateFields.size(); ++i) {
-                if (summary->vat_rate.text() == QLatin1String(kRateFields[i].description)) {
-                    byField[i] = summary;
-                    known = true;
-                }
-            }
-            if (!known)
-                file.otherRates = true;
-        }
         for (std::size_t i = 0; i < kRateFields.size(); ++i) {
             if (!byField[i])
                 continue;
             out.Element(6, kRateFields[i].net, FormatJpkAmount(byField[i]->price_netto));
             out.Element(6, kRateFields[i].tax, FormatJpkAmount(byField[i]->price_vat));
+            // The control sum adds the tax the rows hold.
+            taxCents += Cents(byField[i]->price_vat);
         }
         out.Add(QStringLiteral("    </tns:SprzedazWiersz>"));
     }
@@ -277,6 +353,12 @@ bool TInvoiceBF::WriteJpkV7m(const QString &fileName, int month)
     if (!officeCode.match(taxpayer.taxOfficeCode).hasMatch())
         throw EAppError(QStringLiteral("W danych firmy należy podać czterocyfrowy kod urzędu skarbowego "
                                        "(\"Kod urzędu skarbowego\"), do którego trafia plik JPK_V7M."));
+    // A code outside the form's list makes a file the schema refuses.
+    if (!IsJpkTaxOfficeCode(taxpayer.taxOfficeCode))
+        throw EAppError(QStringLiteral("Kodu urzędu skarbowego %1 nie ma w wykazie urzędów formularza JPK_V7M. "
+                                       "W danych firmy należy podać właściwy kod urzędu skarbowego "
+                                       "(\"Kod urzędu skarbowego\").")
+                            .arg(taxpayer.taxOfficeCode));
     static const QRegularExpression tenDigits(QStringLiteral("^\\d{10}$"));
     if (!tenDigits.match(CleanTaxNumber(taxpayer.nip)).hasMatch())
         throw EAppError(QStringLiteral("W danych firmy należy podać NIP (10 cyfr)."));
@@ -286,14 +368,29 @@ bool TInvoiceBF::WriteJpkV7m(const QString &fileName, int month)
         ThrowNotConnected();
     TInvoiceList invoices;
     DataDao()->ListInvoicesSoldInMonth(company, period, 0, month, invoices);
-    const TJpkFile file = BuildJpkV7m(taxpayer, year, month, invoices, QDateTime::currentDateTimeUtc());
+    TJpkFile file = BuildJpkV7m(taxpayer, year, month, invoices, QDateTime::currentDateTimeUtc());
+    TInvoiceList margin;
+    DataDao()->ListInvoicesSoldInMonth(company, period, 1, month, margin);
+    for (const TInvoicePtr &invoice : margin)
+        file.leftOut << QStringLiteral("%1 - faktura marża (brutto %2 %3): poza plikiem")
+                            .arg(OneLine(invoice->number).toHtmlEscaped(), ShownAmount(invoice->price_brutto),
+                                 invoice->currency == 0 ? QStringLiteral("zł") : CurrencyName(invoice->currency));
     const QString failure = WriteWholeFile(fileName, file.text);
     if (!failure.isEmpty())
         throw EAppError(QStringLiteral("Nie udało się zapisać pliku %1: %2").arg(fileName, failure));
+    QString message;
     if (file.otherRates)
-        MainServices().ShowInfo(QStringLiteral("W fakturach użyto stawki VAT 0% lub jednego ze zwolnień.<br>Ze względu "
-                                               "na możliwość edycji zwolnień, ostateczna kwalifikacja informacji "
-                                               "podatkowej należy do księgowości"));
+        message = QStringLiteral("W fakturach użyto stawki VAT 0% lub jednego ze zwolnień.<br>Ze względu "
+                                 "na możliwość edycji zwolnień, ostateczna kwalifikacja informacji "
+                                 "podatkowej należy do księgowości");
+    if (!file.leftOut.isEmpty()) {
+        if (!message.isEmpty())
+            message += QStringLiteral("<br><br>");
+        message +=
+            QStringLiteral("Plik nie zawiera tych sprzedaży lub kwot:<br>") + file.leftOut.join(QStringLiteral("<br>"));
+    }
+    if (!message.isEmpty())
+        MainServices().ShowInfo(message);
     return true;
 }
 

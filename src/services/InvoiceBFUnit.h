@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 // What the file says of the taxpayer.
 struct TJpkTaxpayer
@@ -23,17 +24,33 @@ struct TJpkFile
     QByteArray text;
     // A summary row of a rate the file has no field for (exempt, 0 %, ...).
     bool otherRates = false;
+    // Each invoice left out of the file or written without one of its
+    // amounts, with the amounts (Polish text, one line each).
+    QStringList leftOut;
+};
+
+// A buyer's tax number as the file's row gives it: the number alone and,
+// apart, the country of a foreign prefix ("DE 123456789": "DE", "123456789").
+struct TBuyerTaxNumber
+{
+    QString country;
+    QString number;
 };
 
 // The form the program writes, JPK_V7M(3), is in force for the months from
 // February 2026.
 bool JpkV7mFormCovers(int year, int month);
-// Blanks, "-" and the capitals "PL" removed.
+// Blanks and "-" removed, and a leading "PL" (capitals).
 QString CleanTaxNumber(const QString &text);
+TBuyerTaxNumber SplitBuyerTaxNumber(const QString &text);
 // Fixed point with two decimals and ".", rounded to grosze; never an exponent.
+// An amount the form cannot hold (14 digits before the point at most), NaN
+// or infinity is refused (EAppError).
 QString FormatJpkAmount(double value);
 // The file of the month's invoices (with their lines and summary rows, in
-// that order), made at `createdUtc`.
+// that order), made at `createdUtc`. An invoice in another currency than the
+// złoty, or without an amount the file has a field for, is left out; those
+// and the amounts without a field are named in `leftOut`.
 TJpkFile BuildJpkV7m(const TJpkTaxpayer &taxpayer, int year, int month, const TInvoiceList &invoices,
                      const QDateTime &createdUtc);
 
@@ -42,9 +59,10 @@ class TInvoiceBF
 public:
     // Writes the file of the month (1-12) of the current period for the
     // current company and answers true once it is on the disk; a month the
-    // form does not cover, a company without its tax office, NIP or e-mail
-    // and a file that cannot be written are refused with the reason. A rate
-    // the file has no field for is named in a message afterwards.
+    // form does not cover, a company without its tax office (one of the
+    // form's list), NIP or e-mail and a file that cannot be written are
+    // refused with the reason. What the file leaves out (the month's margin
+    // invoices too) is named in a message afterwards.
     bool WriteJpkV7m(const QString &fileName, int month);
 };
 

@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -25,11 +26,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -225,9 +228,29 @@ void TBeanEditFrame::TakeNumberIfEmpty()
         NumberEdit->setText(fresh);
 }
 
+namespace {
+// The number box marked with why its text is refused (defined with the box).
+void MarkRefusedNumber(QDoubleSpinBox *box, const QString &reason);
+} // namespace
+
+bool TBeanEditFrame::NumbersAccepted()
+{
+    // A number box holding what it cannot take is never saved as its last value.
+    for (QDoubleSpinBox *box : findChildren<QDoubleSpinBox *>()) {
+        const QString reason = NumberEditRefusal(box);
+        if (reason.isEmpty() || !box->isEnabled())
+            continue;
+        MarkRefusedNumber(box, reason);
+        MarkError(box);
+        MainServices().ShowInfo(reason);
+        return false;
+    }
+    return true;
+}
+
 void TBeanEditFrame::SaveBeanBtnClick()
 {
-    if (!ConfirmSave() || !ValidateInput())
+    if (!NumbersAccepted() || !ConfirmSave() || !ValidateInput())
         return;
     Saved = false;
     SaveBean();
@@ -507,14 +530,150 @@ void SetTextEditText(QLineEdit *edit, const QString &text)
     edit->setText(text);
 }
 
+namespace {
+
+// "1 miejsce", "2 miejsca", "5 miejsc".
+QString DecimalPlaces(int count)
+{
+    const int lastTwo = count % 100;
+    const int last = count % 10;
+    const char *noun = count == 1                                                 ? "miejsce"
+                       : last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14) ? "miejsca"
+                                                                                  : "miejsc";
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1StringView(noun));
+}
+
+// The program's number box. What is typed stays as typed: a text the box
+// cannot take as its value (no number, an exponent, out of its range, too
+// many decimals) is never cut, clamped or put back to the last value; it is
+// marked with the reason where it was typed, and an editor refuses to save
+// it. QDoubleSpinBox alone swallows such keys ("-5" in a box from 0 becomes
+// "5", "1e308" becomes "1308") or clamps the value.
+class TNumberEdit : public QDoubleSpinBox
+{
+public:
+    explicit TNumberEdit(QWidget *parent) : QDoubleSpinBox(parent)
+    {
+        connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+            if (m_marked && Refusal().isEmpty())
+                Mark(QString());
+        });
+    }
+
+    QValidator::State validate(QString &input, int &pos) const override
+    {
+        const QValidator::State state = QDoubleSpinBox::validate(input, pos);
+        // Every key goes in; what cannot be a value is refused when the box is left.
+        return state == QValidator::Acceptable ? state : QValidator::Intermediate;
+    }
+
+    // Why the text cannot be the box's value, in Polish; empty when it can.
+    QString Refusal() const
+    {
+        QString input = text();
+        int pos = 0;
+        if (QDoubleSpinBox::validate(input, pos) == QValidator::Acceptable)
+            return {};
+        const QString typed = cleanText();
+        if (typed.isEmpty())
+            return QStringLiteral("Wpisz liczbę: pole nie może być puste.");
+        QString plain = typed;
+        plain.remove(QLatin1Char(' ')).remove(QChar(0x00A0)).remove(QChar(0x202F));
+        static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+([,.]\\d*)?|[,.]\\d+)$"));
+        const QString cannot = QStringLiteral("Wartości „%1” nie można tu wpisać: ").arg(typed);
+        if (!number.match(plain).hasMatch())
+            return cannot + QStringLiteral("wpisz liczbę samymi cyframi, z przecinkiem przed częścią ułamkową "
+                                           "(np. 12,5).");
+        const qsizetype separator = plain.indexOf(QRegularExpression(QStringLiteral("[,.]")));
+        const qsizetype places = separator < 0 ? 0 : plain.size() - separator - 1;
+        plain.replace(QLatin1Char(','), QLatin1Char('.'));
+        const double value = plain.toDouble();
+        const QLocale polish = locale();
+        if (value < minimum())
+            return cannot + QStringLiteral("najmniejsza dopuszczalna wartość to %1.")
+                                .arg(polish.toString(minimum(), 'f', decimals()));
+        if (value > maximum())
+            return cannot + QStringLiteral("największa dopuszczalna wartość to %1.")
+                                .arg(polish.toString(maximum(), 'f', decimals()));
+        if (places > decimals())
+            return cannot +
+                   (decimals() == 0
+                        ? QStringLiteral("dopuszczalne są tylko liczby całkowite.")
+                        : QStringLiteral("dopuszczalne jest najwyżej %1 po przecinku.").arg(DecimalPlaces(decimals())));
+        if (typed.contains(QLatin1Char('.')))
+            return cannot + QStringLiteral("część ułamkową oddziel przecinkiem (np. 12,5).");
+        return cannot + QStringLiteral("wpisz liczbę samymi cyframi (np. 12,5).");
+    }
+
+    // Marks the box with the reason (none: unmarked) and shows it at the box.
+    void Mark(const QString &reason)
+    {
+        m_marked = !reason.isEmpty();
+        setToolTip(reason);
+        setStyleSheet(m_marked ? kErrorMark : QString());
+        if (m_marked && isVisible())
+            QToolTip::showText(mapToGlobal(QPoint(0, height())), reason, this);
+    }
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        const QString reason = Refusal();
+        if (reason.isEmpty()) {
+            QDoubleSpinBox::focusOutEvent(event);
+            return;
+        }
+        // QAbstractSpinBox would put the last value back in place of the text:
+        // only the line edit hears that the focus left.
+        Mark(reason);
+        QCoreApplication::sendEvent(lineEdit(), event);
+        QWidget::focusOutEvent(event);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && !Refusal().isEmpty()) {
+            Mark(Refusal());
+            event->accept();
+            return;
+        }
+        QDoubleSpinBox::keyPressEvent(event);
+    }
+    void stepBy(int steps) override
+    {
+        if (!Refusal().isEmpty()) {
+            Mark(Refusal());
+            return;
+        }
+        QDoubleSpinBox::stepBy(steps);
+    }
+
+private:
+    bool m_marked = false;
+};
+
+void MarkRefusedNumber(QDoubleSpinBox *box, const QString &reason)
+{
+    if (auto *edit = dynamic_cast<TNumberEdit *>(box))
+        edit->Mark(reason);
+}
+
+} // namespace
+
 QDoubleSpinBox *NewNumberEdit(QWidget *parent, int decimals, const std::function<void()> &changed)
 {
-    auto *edit = new QDoubleSpinBox(parent);
+    auto *edit = new TNumberEdit(parent);
     edit->setDecimals(decimals);
     edit->setRange(-1e12, 1e12);
     edit->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
     QObject::connect(edit, &QDoubleSpinBox::valueChanged, edit, [changed] { changed(); });
     return edit;
+}
+
+QString NumberEditRefusal(const QDoubleSpinBox *edit)
+{
+    const auto *box = dynamic_cast<const TNumberEdit *>(edit);
+    return box ? box->Refusal() : QString();
 }
 
 double NumberEditValue(const QDoubleSpinBox *edit)

@@ -129,8 +129,10 @@ public:
     void NextBtnClick() override;
 
     // The save protocol; an exception of SaveBean passes through (the frame
-    // stays open and modified).
+    // stays open and modified). A number box holding a text it cannot take
+    // stops it first, with the reason.
     void SaveBeanBtnClick();
+    bool NumbersAccepted();
     void CloseBeanBtnClick();
     // Every change handler calls it: Modified and the Save button follow HasChanges.
     void CheckModified();
@@ -351,7 +353,13 @@ public:
 QLineEdit *NewTextEdit(QWidget *parent, int maxLength, const std::function<void()> &changed);
 QString TextEditText(const QLineEdit *edit);
 void SetTextEditText(QLineEdit *edit, const QString &text);
+// The program's number box: whatever is typed stays as typed; a text it
+// cannot take as its value is marked with the reason where it was typed, and
+// an editor (SaveBeanBtnClick) refuses to save while a box holds one.
 QDoubleSpinBox *NewNumberEdit(QWidget *parent, int decimals, const std::function<void()> &changed);
+// Why the number box's text cannot be its value (Polish); empty when it can
+// and for a spin box not made by NewNumberEdit.
+QString NumberEditRefusal(const QDoubleSpinBox *edit);
 double NumberEditValue(const QDoubleSpinBox *edit);
 void SetNumberEditValue(QDoubleSpinBox *edit, double value);
 QDateEdit *NewDateEdit(QWidget *parent, const std::function<void()> &changed);

@@ -55,8 +55,15 @@ TEST(InvoiceAmounts, LineAmountsInBothPriceModes)
         {iptNet, idtPercent, 10.00, 3, 0, r23, 30.00, 6.90, 36.90},
         {iptGross, idtPercent, 12.30, 1, 0, r23, 10.00, 2.30, 12.30},
         {iptGross, idtPercent, 100.00, 1, 0, r8, 92.59, 7.41, 100.00},
-        // 2.01 x 0.5 is held just below 1.005.
-        {iptNet, idtPercent, 2.01, 0.5, 0, r23, 1.00, 0.23, 1.23},
+        // 2.01 x 0.5 = 1.005, half a grosz up (the value held in binary is
+        // a hair below it); VAT 1.01 x 0.23 = 0.2323.
+        {iptNet, idtPercent, 2.01, 0.5, 0, r23, 1.01, 0.23, 1.24},
+        // 13.50 x 0.23 = 3.105 gives 3.11.
+        {iptNet, idtPercent, 13.50, 1, 0, r23, 13.50, 3.11, 16.61},
+        // 0.30 x 0.05 = 0.015 gives 0.02.
+        {iptNet, idtPercent, 0.30, 1, 0, Rate(5, "5%"), 0.30, 0.02, 0.32},
+        // 0.335 x 3 = 1.005 after 33 % off 0.50 (0.50 x 0.67 x 3 = 1.005).
+        {iptNet, idtPercent, 0.50, 3, 33, r23, 1.01, 0.23, 1.24},
         {iptNet, idtPercent, 19.99, 3, 10, r23, 53.97, 12.41, 66.38},
         {iptGross, idtAmount, 19.99, 3, 2.00, r23, 43.88, 10.09, 53.97},
         {iptNet, idtPercent, 0.10, 1, 0, r23, 0.10, 0.02, 0.12},
@@ -64,7 +71,8 @@ TEST(InvoiceAmounts, LineAmountsInBothPriceModes)
         // A margin line: gross prices at the exempt rate.
         {iptGross, idtPercent, 1500.00, 2, 10, zw, 2700.00, 0.00, 2700.00},
         // Correction lines round as their positive mirrors do.
-        {iptNet, idtPercent, -2.01, 0.5, 0, r23, -1.00, -0.23, -1.23},
+        // -2.01 x 0.5 = -1.005 gives -1.01; VAT -1.01 x 0.23 = -0.2323.
+        {iptNet, idtPercent, -2.01, 0.5, 0, r23, -1.01, -0.23, -1.24},
         {iptNet, idtPercent, -19.99, 3, 10, r23, -53.97, -12.41, -66.38},
         {iptGross, idtPercent, -100.00, 1, 0, r8, -92.59, -7.41, -100.00},
         {iptNet, idtPercent, 5.35, -1, 0, r23, -5.35, -1.23, -6.58},
@@ -106,11 +114,12 @@ TEST(InvoiceAmounts, TheSummaryTakesEachRatesVatOnceFromItsSum)
     EXPECT_DOUBLE_EQ(gross.Summaries[0]->price_vat, 0.93);
     EXPECT_DOUBLE_EQ(gross.Summaries[0]->price_netto, 4.02);
 
-    // A correction line takes its value off its rate's sum.
+    // A correction line takes its value off its rate's sum: 10.00 - 1.01 =
+    // 8.99, VAT 8.99 x 0.23 = 2.0677.
     TInvoice corrected = InvoiceOf(iptNet, idtPercent, {Line(10.00, 1, 0, r23), Line(-2.01, 0.5, 0, r23)});
-    EXPECT_DOUBLE_EQ(corrected.price_netto, 9.00);
+    EXPECT_DOUBLE_EQ(corrected.price_netto, 8.99);
     EXPECT_DOUBLE_EQ(corrected.price_vat, 2.07);
-    EXPECT_DOUBLE_EQ(corrected.price_brutto, 11.07);
+    EXPECT_DOUBLE_EQ(corrected.price_brutto, 11.06);
 }
 
 TEST(InvoiceAmounts, ARateNoLiveLineUsesStaysFlaggedDeletedAndUncounted)
@@ -183,4 +192,108 @@ TEST(InvoiceAmounts, CompensationPaysTheNewGrossTotalAtEveryChange)
     RecomputeInvoiceTotals(invoice);
     EXPECT_DOUBLE_EQ(invoice.amount_paid, 10);
     EXPECT_DOUBLE_EQ(invoice.amount_left, 28.13);
+}
+
+namespace {
+
+// The act's rounding done by hand in whole numbers: `hundredths` of a grosz
+// (net in grosze x rate in percent) to grosze, 0.5 grosz and more up, the
+// same way on both sides of zero.
+qint64 HandRoundedHundredths(qint64 hundredths)
+{
+    const qint64 magnitude = hundredths < 0 ? -hundredths : hundredths;
+    const qint64 grosze = (magnitude + 50) / 100;
+    return hundredths < 0 ? -grosze : grosze;
+}
+
+} // namespace
+
+// Every net amount from 0.01 to 2000.00 at every rate the program supplies:
+// VAT = net x rate / 100 rounded to grosze, 0.5 grosz up ("końcówki od 0,5
+// grosza zaokrągla się do 1 grosza"); gross = net + VAT. The mirrored
+// correction amounts round as their positive mirrors.
+TEST(InvoiceAmounts, EveryNetAmountUpToTwoThousandRoundsItsVatAsTheActDoes)
+{
+    const int rates[] = {23, 22, 8, 7, 5, 3, 0};
+    for (const int percent : rates) {
+        const auto rate = Rate(percent, "r");
+        int differences = 0;
+        for (qint64 net = 1; net <= 200000; ++net) {
+            for (const qint64 sign : {1, -1}) {
+                auto line = Line(double(sign * net) / 100.0, 1, 0, rate);
+                ComputeElementAmounts(*line, iptNet, idtPercent);
+                const qint64 vat = HandRoundedHundredths(sign * net * percent);
+                if (AmountInGrosze(line->price_netto) != sign * net || AmountInGrosze(line->price_vat) != vat ||
+                    AmountInGrosze(line->price_brutto) != sign * net + vat) {
+                    if (++differences <= 5)
+                        ADD_FAILURE() << "net " << sign * net << " gr at " << percent << " %: VAT " << line->price_vat
+                                      << ", by the act " << vat << " gr";
+                }
+            }
+        }
+        EXPECT_EQ(differences, 0) << percent << " %";
+    }
+}
+
+// The same range as gross amounts: VAT = gross x rate / (100 + rate), to
+// grosze half up (written in whole numbers: 2 x gross x rate against
+// 100 + rate), net = gross - VAT.
+TEST(InvoiceAmounts, EveryGrossAmountUpToTwoThousandRoundsItsVatAsTheActDoes)
+{
+    const int rates[] = {23, 22, 8, 7, 5, 3, 0};
+    for (const int percent : rates) {
+        const auto rate = Rate(percent, "r");
+        int differences = 0;
+        for (qint64 gross = 1; gross <= 200000; ++gross) {
+            auto line = Line(double(gross) / 100.0, 1, 0, rate);
+            ComputeElementAmounts(*line, iptGross, idtPercent);
+            const qint64 vat = (2 * gross * percent + 100 + percent) / (2 * (100 + percent));
+            if (AmountInGrosze(line->price_vat) != vat || AmountInGrosze(line->price_netto) != gross - vat) {
+                if (++differences <= 5)
+                    ADD_FAILURE() << "gross " << gross << " gr at " << percent << " %: VAT " << line->price_vat
+                                  << ", by the act " << vat << " gr";
+            }
+        }
+        EXPECT_EQ(differences, 0) << percent << " %";
+    }
+}
+
+// Price x quantity over every price from 0.01 to 3.00 and every quantity
+// from 0.001 to 0.090 (27 000 pairs): net in grosze = price in grosze x
+// quantity in thousandths / 1000, half up (2.01 x 0.5 = 1.005 gives 1.01).
+// The products of larger prices and of whole quantities ride along.
+TEST(InvoiceAmounts, PriceTimesQuantityRoundsTheDecimalProduct)
+{
+    const auto r23 = Rate(23, "23%");
+    int differences = 0;
+    auto check = [&](qint64 price, qint64 thousandths) {
+        auto line = Line(double(price) / 100.0, double(thousandths) / 1000.0, 0, r23);
+        ComputeElementAmounts(*line, iptNet, idtPercent);
+        const qint64 net = (price * thousandths + 500) / 1000;
+        if (AmountInGrosze(line->price_netto) != net && ++differences <= 5)
+            ADD_FAILURE() << price << " gr x " << thousandths << " thousandths: " << line->price_netto << ", by hand "
+                          << net << " gr";
+    };
+    for (qint64 price = 1; price <= 300; ++price)
+        for (qint64 quantity = 1; quantity <= 90; ++quantity)
+            check(price, quantity);
+    const qint64 prices[] = {201, 1999, 12345, 99999, 123456, 9999999};
+    const qint64 quantities[] = {500, 125, 1500, 2335, 3000, 12345, 999999};
+    for (const qint64 price : prices)
+        for (const qint64 quantity : quantities)
+            check(price, quantity);
+    EXPECT_EQ(differences, 0);
+
+    // A mass of weighings in Mg with four decimals: 12.3455 Mg x 10.00 =
+    // 123.455 gives 123.46; 0.0005 Mg x 10.00 = 0.005 gives 0.01.
+    const struct
+    {
+        double count;
+        double net;
+    } masses[] = {{12.3455, 123.46}, {0.0005, 0.01}, {1.0004, 10.00}};
+    for (const auto &m : masses) {
+        auto line = Line(10.00, m.count, 0, r23);
+        ComputeElementAmounts(*line, iptNet, idtPercent);
+        EXPECT_DOUBLE_EQ(line->price_netto, m.net) << m.count;
+    }
 }

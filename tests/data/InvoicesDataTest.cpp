@@ -3,7 +3,9 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansInvoices.h"
+#include "DataServicesUnit.h"
 #include "DataUtils.h"
+#include "DocumentNumberUnit.h"
 #include "InvoiceAmountsUnit.h"
 
 namespace {
@@ -192,10 +194,12 @@ TEST_F(InvoicesData, ListsKeepTheKindsApartAndADeletedInvoiceKeepsItsLines)
     vat->Elements = {Line("A", 10, 1, r23)};
     Dao().StoreInvoice(vat);
     auto april = NewInvoice(0);
+    april->number = QStringLiteral("FV/1/04/2024");
     april->sell_date = QDate(2024, 4, 1);
     april->Elements = {Line("B", 10, 1, r23)};
     Dao().StoreInvoice(april);
     auto margin = NewInvoice(1);
+    margin->number = QStringLiteral("FM/1/03/2024");
     margin->Elements = {Line("C", 10, 1, r23)};
     Dao().StoreInvoice(margin);
 
@@ -293,6 +297,88 @@ TEST_F(InvoicesData, AMonthsReadTakesTheMonthOfItsOwnDate)
     EXPECT_EQ(numbers(list), QStringLiteral("FV/3/2024:FV/3/2024"));
     Dao().ListInvoicesMadeOutInMonth(Context().CurrentCompany, Context().CurrentPeriod, 0, 3, list);
     EXPECT_EQ(numbers(list), QStringLiteral("FV/1/2024"));
+}
+
+// The VAT act wants a number that names one invoice: a number a live invoice
+// of the company and period carries is refused, typed by hand or taken by
+// the numbering, also when the other save committed while this one ran.
+TEST_F(InvoicesData, AnInvoiceNumberIsGivenOnceInItsCompanyAndPeriod)
+{
+    const auto r23 = Rate(Rate23, 23, "23%");
+    const auto invoiceOf = [&](const char *number, int kind = 0) {
+        auto invoice = NewInvoice(kind);
+        invoice->number = QString::fromUtf8(number);
+        invoice->Elements = {Line("A", 10, 1, r23)};
+        return invoice;
+    };
+    const auto stored = [&](const char *number) {
+        return Count(QStringLiteral("invoice"), QStringLiteral("\"number\"='%1' AND \"deleted\"=0").arg(number));
+    };
+    const QString taken = QStringLiteral("Numer faktury DUP/1 ma już inna faktura tej firmy w tym okresie");
+
+    auto first = invoiceOf("DUP/1");
+    Dao().StoreInvoice(first);
+    // Stored again under its own number, it is no double.
+    Dao().StoreInvoice(first);
+    for (const int kind : {0, 1}) {
+        auto second = invoiceOf("DUP/1", kind);
+        EXPECT_TRUE(ErrorOf([&] { Dao().StoreInvoice(second); }).contains(taken)) << kind;
+        EXPECT_LE(second->Id, 0) << kind;
+    }
+    // Renumbered onto a number in use, a stored invoice is refused too.
+    auto other = invoiceOf("DUP/2");
+    Dao().StoreInvoice(other);
+    other->number = QStringLiteral("DUP/1");
+    EXPECT_TRUE(ErrorOf([&] { Dao().StoreInvoice(other); }).contains(taken));
+    EXPECT_EQ(stored("DUP/1"), 1);
+    EXPECT_EQ(stored("DUP/2"), 1);
+
+    // Another year's invoice, and a deleted one, hold no number.
+    TPeriodList periods;
+    Dao().LoadPeriods(periods);
+    TPeriodPtr otherYear;
+    for (const auto &period : periods)
+        if (period->Id != Context().CurrentPeriod->Id)
+            otherYear = period;
+    ASSERT_TRUE(otherYear);
+    auto earlier = invoiceOf("DUP/1");
+    earlier->period = otherYear;
+    Dao().StoreInvoice(earlier);
+    EXPECT_GT(earlier->Id, 0);
+    Dao().DeleteInvoice(first->Id);
+    auto again = invoiceOf("DUP/1");
+    Dao().StoreInvoice(again);
+    EXPECT_GT(again->Id, 0);
+
+    // Two saves at once: the other workstation's invoice is committed after
+    // this write began, so the write's own read cannot see it.
+    auto late = invoiceOf("RACE/1");
+    const QString error = ErrorOf([&] {
+        RunInWriteTransaction([&] {
+            db.Execute(QStringLiteral("INSERT INTO \"invoice\" (\"id\", \"number\", \"company_id\", \"period_id\", "
+                                      "\"invoice_kind\", \"deleted\") VALUES (%1, 'RACE/1', %2, %3, 0, 0)")
+                           .arg(NextFixtureId())
+                           .arg(CompanyId)
+                           .arg(Context().CurrentPeriod->Id));
+            Dao().StoreInvoice(late);
+        });
+    });
+    EXPECT_TRUE(error.contains(QStringLiteral("Numer faktury RACE/1 ma już inna faktura"))) << error.toStdString();
+    EXPECT_EQ(stored("RACE/1"), 1);
+
+    // The numbering passes over a number typed on an invoice.
+    AttachDataServices(Dao());
+    const QString proposed = ProposeDocumentNumber(dkInvoice, nullptr, nullptr, {}, QDate(2024, 3, 5));
+    auto typed = invoiceOf("");
+    typed->number = proposed;
+    Dao().StoreInvoice(typed);
+    const QString fresh = CommitDocumentNumber(true);
+    EXPECT_FALSE(fresh.isEmpty()) << proposed.toStdString();
+    EXPECT_NE(fresh, proposed);
+    auto numbered = invoiceOf("");
+    numbered->number = fresh;
+    Dao().StoreInvoice(numbered);
+    EXPECT_GT(numbered->Id, 0);
 }
 
 TEST_F(InvoicesData, ArticlesAreStoredAndListedWithTheRateOfTheCurrentSet)

@@ -135,7 +135,8 @@ TEST_F(InvoiceRegisterPrint, MarginInvoicesWithTheirGrossAmountOnly)
         QStringLiteral("%1, %2, 1, '1/05/2024', '2024-05-10', '2024-05-09', 'Jan Kowalski', 0, 1500.5, 0")
             .arg(CompanyId)
             .arg(Context().CurrentPeriod->Id));
-    Invoice({"1/05/2024", "2024-05-11", 0, 0, 100, 23});
+    // A VAT invoice of the month (its number is the firm's once, whatever the kind).
+    Invoice({"3/05/2024", "2024-05-11", 0, 0, 100, 23});
 
     const QString page = Print(QDate(2024, 5, 1), QDate(2024, 5, 31), true).PageText(0);
     ExpectInOrder(page, {QStringLiteral("Rejestr faktur VAT marża za okres od 01.05.2024 do 31.05.2024"),

@@ -64,8 +64,12 @@ protected:
     void DropCommunalBatchName()
     {
         Execute(QStringLiteral(R"(ALTER TABLE "communal_element" DROP "part_nr")"));
+        DropInvoiceNumberKey();
         DropInvoiceMonthIndexes();
     }
+    // The index of the step to B.65 (the payment types it supplies stay:
+    // the step adds none of a name already there).
+    void DropInvoiceNumberKey() { Execute(QStringLiteral(R"(DROP INDEX IDX_INVOICE_NUMBER_KEY)")); }
     // The indexes of the step to B.71.
     void DropInvoiceMonthIndexes()
     {
@@ -1029,6 +1033,52 @@ TEST_F(UpdateLateStepsTest, PackagingRatesOf2023AndContainerOrderPatterns)
     UpgradeDatabaseSchema();
     EXPECT_EQ(Scalar(rates2023), 8);
     EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT CAST("fee" AS INTEGER) FROM "pack_fee" WHERE "id"=113)")), 9);
+}
+
+// The step to B.65 supplies the payment types (a name already there in any
+// letter case is not added again) and makes the numbers of the live invoices
+// of a company and period unique; doubled numbers stored before stay.
+TEST_F(UpdateLateStepsTest, PaymentTypesAreSuppliedAndInvoiceNumbersMadeUnique)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    const QString types = QStringLiteral(R"(SELECT LIST("name" || ':' || "days" || ':' || "show_bank_info" || ':' || )"
+                                         R"("ord_number" || ':' || "defined_by", '|') FROM (SELECT * FROM )"
+                                         R"("invoice_payment_type" WHERE "deleted"=0 ORDER BY "ord_number", "id"))");
+    EXPECT_EQ(Text(types),
+              QStringLiteral("Gotówka:0:0:1:0|Przelew:0:-1:2:0|Przelew 14 dni:14:-1:3:0|Kompensata:0:0:4:0"));
+
+    DropInvoiceNumberKey();
+    Execute(QStringLiteral(R"(DELETE FROM "invoice_payment_type")"));
+    Execute(QStringLiteral(R"(INSERT INTO "invoice_payment_type" ("id", "name", "days", "show_bank_info", )"
+                           R"("ord_number", "defined_by", "deleted") VALUES (7650, 'PRZELEW', 21, -1, 1, 1, 0))"));
+    // Two invoices of one number stored before, and a deleted third.
+    for (const int id : {7651, 7652, 7653})
+        Execute(QStringLiteral(R"(INSERT INTO "invoice" ("id", "number", "company_id", "period_id", "deleted") )"
+                               R"(VALUES (%1, 'F/1', 7660, 7661, %2))")
+                    .arg(id)
+                    .arg(id == 7653 ? -1 : 0));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.63')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+    EXPECT_EQ(Text(types),
+              QStringLiteral("PRZELEW:21:-1:1:1|Gotówka:0:0:1:0|Przelew 14 dni:14:-1:3:0|Kompensata:0:0:4:0"));
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "invoice" WHERE "number"='F/1')")), 3);
+    const auto insert = [this](int id, const char *number, int company, int deleted) {
+        Execute(QStringLiteral(R"(INSERT INTO "invoice" ("id", "number", "company_id", "period_id", "deleted") )"
+                               R"(VALUES (%1, '%2', %3, 7661, %4))")
+                    .arg(id)
+                    .arg(QLatin1StringView(number))
+                    .arg(company)
+                    .arg(deleted));
+    };
+    insert(7654, "F/2", 7660, 0);
+    // A second live one of the number is refused; another company's, or a
+    // deleted one, is not.
+    EXPECT_THROW(insert(7655, "F/2", 7660, 0), std::exception);
+    insert(7656, "F/2", 7662, 0);
+    insert(7657, "F/2", 7660, -1);
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "invoice" WHERE "number"='F/2')")), 3);
 }
 
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)

@@ -149,11 +149,9 @@ TCauldronFuelUsedFrame::TCauldronFuelUsedFrame()
         [this](TBean &bean) { Of(bean).kind = ChosenKind(); },
         [this](const TBean &bean) { return ComboItemId(FCauldronKind) != IdOf(Of(bean).kind); });
 
-    FExpend = NewNumberEdit(FieldsPanel, 3, [this] {
-        if (FExpend->value() < 0)
-            FExpend->setValue(0);
-        CheckModified();
-    });
+    // No use below 0: the box refuses it as typed.
+    FExpend = NewNumberEdit(FieldsPanel, 3, [this] { CheckModified(); });
+    FExpend->setMinimum(0);
     FExpend->setObjectName(QStringLiteral("FExpend"));
     FExpend->setSingleStep(1);
     FExpend->setFixedWidth(150);

@@ -518,7 +518,7 @@ void TInvoiceBaseFrame::PaymentTypeChosen()
     m_filling = true;
     const QDate issue = DateEditValue(FMakeOutDate);
     if (IsPaidAtOnce(*PaymentType)) {
-        SetNumberEditValue(FAmountPaid, RoundBinaryHalfUp(2, m_totals.price_brutto));
+        SetNumberEditValue(FAmountPaid, RoundHalfUp(2, m_totals.price_brutto));
         SetDateEditValue(FPaymentDate, issue);
     } else {
         SetDateEditValue(FPaymentDate, DueDateOfPaymentType(PaymentType.get(), issue, DateEditValue(FPaymentDate)));
@@ -684,7 +684,7 @@ void TInvoiceBaseFrame::ApplyBuyer(const TContrahentPtr &contrahent)
         const QDate issue = DateEditValue(FMakeOutDate);
         SetDateEditValue(FPaymentDate, DueDateOfPaymentType(PaymentType.get(), issue, DateEditValue(FPaymentDate)));
         if (PaymentType->name.toLower() == QStringLiteral("kompensata"))
-            SetNumberEditValue(FAmountPaid, RoundBinaryHalfUp(2, m_totals.price_brutto));
+            SetNumberEditValue(FAmountPaid, RoundHalfUp(2, m_totals.price_brutto));
     }
     m_filling = false;
     ShowTotals();

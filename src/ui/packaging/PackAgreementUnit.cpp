@@ -29,16 +29,12 @@ void ShowLevels(const std::array<QDoubleSpinBox *, 8> &edits, const TAgreement &
 
 TPackAgreementFrame::TPackAgreementFrame()
 {
-    // A level above 100 is set back to 100; the edit's own range would
-    // refuse the last digit instead.
+    // A level above 100 % stays as typed and is refused by the box with the
+    // reason, never set back to 100 behind the user's back.
     const auto level = [this](std::array<QDoubleSpinBox *, 8> &edits, const char *caption, int index) {
         QDoubleSpinBox *edit = NewNumberEdit(FieldsPanel, 2, [this] { CheckModified(); });
-        edit->setRange(0, 999.99);
+        edit->setRange(0, 100);
         edit->setSingleStep(1);
-        connect(edit, &QDoubleSpinBox::valueChanged, edit, [edit](double value) {
-            if (value > 100)
-                edit->setValue(100);
-        });
         AddFieldRow(QString::fromUtf8(caption), edit, false);
         edits[std::size_t(index)] = edit;
     };

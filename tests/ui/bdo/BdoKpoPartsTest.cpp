@@ -93,7 +93,9 @@ TEST_F(KpoParts, ANewPartTakesTheMassLeftAndPartsAreChangedAndDeleted)
     part = TopFrameAs<TBdoKpoPartFrame>();
     ASSERT_NE(part, nullptr);
     EXPECT_DOUBLE_EQ(part->FMass->value(), 0.0);
-    TypeNumber(part->FMass, S("-1,5"));
+    // The BDO mass boxes still set a negative mass to 0 as it is typed
+    // (KeepMassNotNegative); keys typed after that would go into "0,0000".
+    TypeNumber(part->FMass, S("-2"));
     EXPECT_DOUBLE_EQ(part->FMass->value(), 0.0) << "a negative mass becomes 0";
     messages.clear();
     part->SaveBeanBtn->click();

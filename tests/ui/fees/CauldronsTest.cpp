@@ -320,6 +320,58 @@ TEST_F(Cauldrons, RegisterEntriesTakeTheirKindsUnitAndTheBoilersPeriodOfUse)
               S("%1/%2/%3/300000.000/FV 12/2025/2025-03-15").arg(HallBoiler).arg(M3Kind).arg(PeriodId(2025)));
 }
 
+// The fuel used is typed as it is: a text the box cannot take stays as typed,
+// is marked with the reason and is not stored as the box's last value.
+TEST_F(Cauldrons, AUseTheBoxCannotTakeIsRefusedAsTypedNeverChanged)
+{
+    Prepare();
+    StartIn(2025);
+    TCauldronFuelUsedListFrame *list = OpenRegister();
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list->AddBeanBtn, Qt::LeftButton);
+    auto *editor = TopFrameAs<TCauldronFuelUsedFrame>();
+    ASSERT_NE(editor, nullptr);
+    PickWithKeys(editor->FCauldron, S("Hala"));
+    PickWithKeys(editor->FCauldronKind, CachedCauldronKind(MgKind)->short_desc);
+    Type(editor->FComment, S("FV 13/2025"));
+    TypeDay(editor->FDate, S("15032025"));
+    const auto typeUse = [&](const QString &text) {
+        editor->FExpend->setFocus();
+        editor->FExpend->selectAll();
+        QTest::keyClicks(editor->FExpend, text);
+    };
+    const struct
+    {
+        const char *typed;
+        const char *reason;
+    } cases[] = {
+        // The editor used to put 0 in place of a negative use.
+        {"-5", "najmniejsza dopuszczalna wartość to 0,000."},
+        {"1e308", "wpisz liczbę samymi cyframi, z przecinkiem przed częścią ułamkową (np. 12,5)."},
+        {"999999999999999", "największa dopuszczalna wartość to 1"},
+    };
+    const QString stored =
+        S(R"(SELECT COUNT(*) FROM "cauldron_fuel_used" WHERE "comment"='FV 13/2025' AND "deleted"=0)");
+    for (const auto &c : cases) {
+        const QString message = S("Wartości „%1” nie można tu wpisać: %2").arg(S(c.typed), S(c.reason));
+        typeUse(S(c.typed));
+        // Enter does not put the last value back either.
+        QTest::keyClick(editor->FExpend, Qt::Key_Return);
+        EXPECT_EQ(editor->FExpend->text(), S(c.typed));
+        QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+        EXPECT_TRUE(LastMessage().startsWith(message)) << LastMessage().toStdString();
+        EXPECT_EQ(editor->FExpend->text(), S(c.typed));
+        EXPECT_TRUE(editor->FExpend->toolTip().startsWith(message)) << c.typed;
+        EXPECT_EQ(CommittedText(stored), S("0")) << c.typed;
+    }
+    typeUse(S("2,5"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_TRUE(Toasts().contains(S("Zużycie zostało zapisane")));
+    EXPECT_EQ(CommittedText(S(R"(SELECT CAST("expend" AS NUMERIC(15,3)) FROM "cauldron_fuel_used" WHERE )"
+                              R"("comment"='FV 13/2025')")),
+              S("2.500"));
+}
+
 TEST_F(Cauldrons, AnEntryOutsideTheBoilersPeriodOfUseIsRefused)
 {
     Prepare();

@@ -90,7 +90,6 @@ protected:
                R"('Polna', '1', '60-001', 'Poznań', 0, 0))")
                  .arg(Other)
                  .arg(Company)});
-        Execute(InvoiceRows::PaymentTypes());
         // The department numbers its orders (the program's pattern is empty).
         Execute({S(R"(UPDATE OR INSERT INTO "card_template" ("id", "pattern", "card_type", "department_id") )"
                    R"(VALUES (960399, 'Z/[L]/[R]', 18, %1) MATCHING ("card_type", "department_id"))")

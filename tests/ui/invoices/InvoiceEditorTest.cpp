@@ -222,6 +222,56 @@ TEST_F(InvoiceEditor, ANewInvoiceTypedInIsCheckedNumberedAndStoredWithItsTotals)
               0.07);
 }
 
+// A number box keeps what was typed: a text it cannot take is marked where it
+// was typed when the box is left, and the line is not confirmed with the last
+// value the box held.
+TEST_F(InvoiceEditor, ANumberTheLineCannotTakeIsRefusedAsTypedNeverChanged)
+{
+    StartIn(2025);
+    TInvoiceVatFrame *editor = OpenNew();
+    ASSERT_NE(editor, nullptr);
+    Click(editor->Lines->AddBtn);
+    auto *line = TopFrameAs<TInvoiceVatElementFrame>();
+    ASSERT_NE(line, nullptr);
+    Type(line->FArticleName, S("Odbiór odpadów"));
+    Type(line->FUnitPrice, S("100"));
+    Pick(line->FVatRate, S("23"));
+    Type(line->FCount, S("2"));
+    const struct
+    {
+        const char *typed;
+        const char *reason;
+    } cases[] = {
+        // QDoubleSpinBox alone made "1308", "5" and 999 999 999 999 of these.
+        {"1e308", "wpisz liczbę samymi cyframi, z przecinkiem przed częścią ułamkową (np. 12,5)."},
+        {"-5", "najmniejsza dopuszczalna wartość to 0,000."},
+        {"999999999999999", "największa dopuszczalna wartość to 1"},
+        {"2,0005", "dopuszczalne jest najwyżej 3 miejsca po przecinku."},
+        {"2.5", "część ułamkową oddziel przecinkiem (np. 12,5)."},
+    };
+    for (const auto &c : cases) {
+        const QString message = S("Wartości „%1” nie można tu wpisać: %2").arg(S(c.typed), S(c.reason));
+        line->FCount->setFocus();
+        Type(line->FCount, S(c.typed));
+        QTest::keyClick(line->FCount, Qt::Key_Tab);
+        EXPECT_FALSE(line->FCount->hasFocus());
+        EXPECT_EQ(line->FCount->text(), S(c.typed));
+        EXPECT_TRUE(line->FCount->toolTip().startsWith(message)) << line->FCount->toolTip().toStdString();
+        Click(line->SaveBeanBtn);
+        EXPECT_TRUE(LastMessage().startsWith(message)) << LastMessage().toStdString();
+        EXPECT_EQ(TopFrameAs<TInvoiceVatElementFrame>(), line) << c.typed;
+        EXPECT_EQ(line->FCount->text(), S(c.typed));
+        EXPECT_TRUE(editor->Lines->Grid->Model->ShownCount() == 0) << c.typed;
+    }
+    // A value it takes clears the mark, and the line goes in with it.
+    Type(line->FCount, S("2,5"));
+    EXPECT_TRUE(line->FCount->toolTip().isEmpty());
+    Click(line->SaveBeanBtn);
+    ASSERT_EQ(TopFrameAs<TInvoiceVatFrame>(), editor) << LastMessage().toStdString();
+    EXPECT_TRUE(editor->FTotals->text().startsWith(S("Razem netto: 250,00, VAT: 57,50, brutto: 307,50")))
+        << editor->FTotals->text().toStdString();
+}
+
 TEST_F(InvoiceEditor, AStoredInvoiceRepricedWithALineAddedAndOneRemovedIsStoredInOneWrite)
 {
     StartIn(2025);

@@ -124,7 +124,10 @@ TEST_F(InvoiceList, TheJpkFileOfTheChosenMonth)
     Execute({S(R"(UPDATE "company" SET "tax_office_code"='3021' WHERE "id"=199998)"),
              InvoiceRows::Insert("310020, '1/02/2026', '2026-02-05', '2026-02-05', '2026-02-19', 'MPO Poznań', "
                                  "'7820011223', 100, 23, 123, 0, 0, 300010, 0",
-                                 "2026")});
+                                 "2026"),
+             // Its rate's amounts, which the file's row holds.
+             S(R"(INSERT INTO "invoice_summary" ("id", "invoice_id", "vat_rate", "price_netto", "price_vat", )"
+               R"("price_brutto", "deleted") VALUES (310029, 310020, '23%', 100, 23, 123, 0))")});
     StartIn(2026);
     TInvoiceVatListFrame *list = OpenList();
     ASSERT_NE(list, nullptr);
@@ -156,6 +159,7 @@ TEST_F(InvoiceList, TheJpkFileOfTheChosenMonth)
     written.close();
     EXPECT_TRUE(text.contains("<tns:KodUrzedu>3021</tns:KodUrzedu>")) << text.left(600).toStdString();
     EXPECT_TRUE(text.contains("<tns:DowodSprzedazy>1/02/2026</tns:DowodSprzedazy>"));
+    EXPECT_TRUE(text.contains("<tns:K_19>100.00</tns:K_19>"));
 
     // An existing file is kept unless the user agrees.
     QFile::resize(file, 0);

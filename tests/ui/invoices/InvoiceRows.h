@@ -77,19 +77,6 @@ inline QStringList MarginInvoices2025()
     return rows;
 }
 
-// The program's own payment types, in their order, before the firm's "Przelew 30 dni".
-inline QStringList PaymentTypes()
-{
-    QStringList rows;
-    const char *const values[] = {"310201, 'Gotówka', 0, 0, 1", "310202, 'Przelew', 0, -1, 2",
-                                  "310203, 'Przelew 14 dni', 14, -1, 3", "310204, 'Kompensata', 0, 0, 4"};
-    for (const char *row : values)
-        rows << QStringLiteral(R"(INSERT INTO "invoice_payment_type" ("id", "name", "days", "show_bank_info", )"
-                               R"("ord_number", "defined_by", "deleted") VALUES (%1, 0, 0))")
-                    .arg(QString::fromUtf8(row));
-    return rows;
-}
-
 // Two articles of the firm in 2025: a collection at 23 % net and a rental exempt by its reason, gross.
 inline QStringList Articles2025();
 
@@ -120,10 +107,11 @@ inline QStringList Articles2025()
             R"(NULL, 199998, "id", 0 FROM "period" WHERE "period_name"='2025')")};
 }
 
-// The VAT invoices of 2025 with the first one's line, and the payment types.
+// The VAT invoices of 2025 with the first one's line (the payment types are the
+// ones the database is supplied with).
 inline QStringList Sample2025()
 {
-    return Invoices2025() + Lines2025() + PaymentTypes();
+    return Invoices2025() + Lines2025();
 }
 
 } // namespace InvoiceRows

@@ -251,10 +251,28 @@ TEST_F(PackSettingsScreen, AgreementLevelsConfirmedInMemoryAndStoredOnceBySave)
     // Plastics first in the recycling group, last in the recovery group.
     EXPECT_LT(editor->FRecycling[1]->y(), editor->FRecycling[2]->y());
     EXPECT_GT(editor->FRecovery[1]->y(), editor->FRecovery[7]->y());
-    TypeMass(editor->FRecycling[1], S("150"));
+    // Past 100 % or below 0 stays as typed and is refused, never clamped or dropped.
+    const struct
+    {
+        QDoubleSpinBox *box;
+        const char *typed;
+        const char *reason;
+        const char *mended;
+    } refused[] = {
+        {editor->FRecycling[1], "150", "największa dopuszczalna wartość to 100", "100"},
+        {editor->FRecycling[7], "-5", "najmniejsza dopuszczalna wartość to 0", "0"},
+    };
+    for (const auto &r : refused) {
+        TypeMass(r.box, S(r.typed));
+        EXPECT_EQ(r.box->text(), S(r.typed));
+        Click(editor->SaveBeanBtn);
+        EXPECT_TRUE(LastMessage().startsWith(S("Wartości „%1” nie można tu wpisać: %2").arg(S(r.typed), S(r.reason))))
+            << LastMessage().toStdString();
+        ASSERT_EQ(TopFrameAs<TPackAgreementFrame>(), editor);
+        EXPECT_EQ(r.box->text(), S(r.typed));
+        TypeMass(r.box, S(r.mended));
+    }
     EXPECT_EQ(editor->FRecycling[1]->value(), 100);
-    QTest::keyClicks(editor->FRecycling[7], S("-5"));
-    EXPECT_GE(editor->FRecycling[7]->value(), 0);
     TypeMass(editor->FRecycling[2], S("20"));
     TypeMass(editor->FRecovery[0], S("60"));
     EXPECT_EQ(editor->SaveButtonStyle(), 2);
@@ -327,10 +345,17 @@ TEST_F(PackSettingsScreen, CampaignByModeStoredWithSaveAndDeletedWhenEmptied)
     ASSERT_TRUE(editor->FMinimumMoney->isVisible());
     EXPECT_GE(editor->FOrganization->x() + editor->FOrganization->parentWidget()->x(), 290);
     TypeMass(editor->FMinimumMoney, S("1000"));
+    // A negative amount stays as typed and is refused.
+    TypeMass(editor->FOwnMoney, S("-200"));
+    Click(editor->SaveBeanBtn);
+    EXPECT_TRUE(
+        LastMessage().startsWith(S("Wartości „-200” nie można tu wpisać: najmniejsza dopuszczalna wartość to 0")))
+        << LastMessage().toStdString();
+    ASSERT_EQ(TopFrameAs<TPackCampaignFrame>(), editor);
+    EXPECT_EQ(editor->FOwnMoney->text(), S("-200"));
     TypeMass(editor->FOwnMoney, S("200"));
     TypeMass(editor->FNfosMoney, S("800"));
-    QTest::keyClicks(editor->FOwnMoney, S("-"));
-    EXPECT_GE(editor->FOwnMoney->value(), 0);
+    EXPECT_EQ(editor->FOwnMoney->value(), 200);
     // Cut to the column's width, so that the save cannot fail.
     TypeMemo(editor->FDescription, QString(256, QLatin1Char('u')));
     EXPECT_EQ(editor->FDescription->toPlainText().size(), 255);
