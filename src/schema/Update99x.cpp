@@ -945,6 +945,20 @@ void StepB63()
     Execute(R"(ALTER TABLE "communal_element" ADD "part_nr" VARCHAR(50);)");
 }
 
+// ---------------------------------------------------------------- B.64
+
+// BDO's own ids of the recovery and disposal processes and of the countries,
+// taken from BDO's dictionaries when the user fetches them. Until then none
+// is held: the ids the program derived before (a process's row id less an
+// offset, a country's place in the alphabet) are not BDO's and are no longer
+// sent. The rows and what refers to them stay as they are.
+void StepB64()
+{
+    Execute(R"(ALTER TABLE "recycling_method" ADD "bdo_id" INTEGER;)");
+    Execute(R"(ALTER TABLE "disposal_method" ADD "bdo_id" INTEGER;)");
+    Execute(R"(ALTER TABLE "bdo_country" ADD "bdo_id" INTEGER;)");
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -1128,6 +1142,7 @@ const TStepEntry kSteps[] = {
     {"B.60", "B.61", 3, StepB61},
     {"B.61", "B.62", 3, StepB62},
     {"B.62", "B.63", 3, StepB63},
+    {"B.63", "B.64", 3, StepB64},
 };
 // clang-format on
 

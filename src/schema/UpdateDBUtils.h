@@ -14,11 +14,11 @@ class TFbQuery;
 
 // The last schema version this program knows; every start brings the
 // database up to it.
-inline const QString kLastSchemaVersion = QStringLiteral("B.63");
+inline const QString kLastSchemaVersion = QStringLiteral("B.64");
 // The version of the supplied database; anything older is refused.
 inline const QString kFirstSchemaVersion = QStringLiteral("6.00");
 
-// Versions compare as texts: "9.99" < "A.00" < "B.63".
+// Versions compare as texts: "9.99" < "A.00" < "B.64".
 inline bool IsSchemaNewerThanProgram(const QString &version)
 {
     return version > kLastSchemaVersion;

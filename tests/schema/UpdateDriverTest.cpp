@@ -282,7 +282,7 @@ TEST(UpdateDriverProgram, SuppliedDatabaseGoesThroughTheProgramsChain)
         expected << QStringLiteral("Start aktualizacji ") + versions.at(i)
                  << QStringLiteral("Koniec aktualizacji ") + versions.at(i);
     const QByteArray log = folder.ReadFile(QStringLiteral("tavorin.log"));
-    EXPECT_EQ(versions.size(), 561);
+    EXPECT_EQ(versions.size(), 562);
     EXPECT_EQ(folder.LogMessages(), expected);
 
     const QString file = db->FilePath();

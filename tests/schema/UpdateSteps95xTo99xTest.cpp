@@ -60,8 +60,18 @@ protected:
         Execute(QStringLiteral(R"(ALTER TABLE "pack_dpo" DROP "department_id", DROP "period_id")"));
         DropCommunalBatchName();
     }
-    // The column of the step to B.63.
-    void DropCommunalBatchName() { Execute(QStringLiteral(R"(ALTER TABLE "communal_element" DROP "part_nr")")); }
+    // The column of the step to B.63, and the later steps' columns.
+    void DropCommunalBatchName()
+    {
+        Execute(QStringLiteral(R"(ALTER TABLE "communal_element" DROP "part_nr")"));
+        DropDictionaryIds();
+    }
+    // The columns of the step to B.64.
+    void DropDictionaryIds()
+    {
+        for (const char *table : {"recycling_method", "disposal_method", "bdo_country"})
+            Execute(QStringLiteral(R"(ALTER TABLE "%1" DROP "bdo_id")").arg(QLatin1StringView(table)));
+    }
     // The columns of the step to B.58.
     void DropInvoiceColumns()
     {
@@ -844,6 +854,37 @@ TEST_F(UpdateLateStepsTest, CommunalBatchesGetTheirName)
     EXPECT_EQ(Text(row), QStringLiteral("7602:1.250000000000000:0.5000000000000000:1:0:-"));
     Execute(QStringLiteral(R"(UPDATE "communal_element" SET "part_nr"='P/12/2018' WHERE "id"=7601)"));
     EXPECT_TRUE(Text(row).endsWith(QStringLiteral(":P/12/2018")));
+}
+
+// The step to B.64 gives the processes and countries a place for BDO's own
+// ids, which only BDO's dictionaries fill: the ids derived before are not
+// BDO's. The rows, their ids and what refers to them stay.
+TEST_F(UpdateLateStepsTest, ProcessesAndCountriesHoldNoBdoIdUntilTheDictionariesCome)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    DropDictionaryIds();
+    Execute(QStringLiteral(R"(INSERT INTO "keo_element_abroad" ("id", "bdo_country_id", "city") )"
+                           R"(VALUES (7701, 3546, 'Wien'))"));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.63')"));
+    const QString counts = QStringLiteral(R"(SELECT (SELECT COUNT(*) FROM "recycling_method") || ':' || )"
+                                          R"((SELECT COUNT(*) FROM "disposal_method") || ':' || )"
+                                          R"((SELECT COUNT(*) FROM "bdo_country") FROM RDB$DATABASE)");
+    const QString before = Text(counts);
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+
+    EXPECT_EQ(Text(counts), before);
+    for (const char *table : {"recycling_method", "disposal_method", "bdo_country"})
+        EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "%1" WHERE "bdo_id" IS NOT NULL)")
+                             .arg(QLatin1StringView(table))),
+                  0)
+            << table;
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT c."name" FROM "keo_element_abroad" a JOIN "bdo_country" c )"
+                                  R"(ON c."id"=a."bdo_country_id" WHERE a."id"=7701)")),
+              QStringLiteral("Austria"));
+    Execute(QStringLiteral(R"(UPDATE "bdo_country" SET "bdo_id"=7027 WHERE "id"=3546)"));
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "bdo_id" FROM "bdo_country" WHERE "id"=3546)")), 7027);
 }
 
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)
