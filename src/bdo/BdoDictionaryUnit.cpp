@@ -10,10 +10,10 @@
 #include "DataUnit.h"
 
 #include <QHash>
-#include <QSet>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QSet>
 
 const QString TBdoRestDictionary::WasteCodePath = QStringLiteral("WasteRegister/v1/WasteCode");
 const QString TBdoRestDictionary::WasteProcessPath = QStringLiteral("WasteRegister/v1/WasteProcess");
@@ -116,7 +116,8 @@ void MatchRows(const std::vector<std::shared_ptr<Row>> &rows, const std::functio
             match.onlyInBdo << what + QLatin1Char(' ') + itemText(*item);
 }
 
-template <typename T> std::vector<std::shared_ptr<TProcessingMethod>> AsProcesses(const std::vector<std::shared_ptr<T>> &list)
+template <typename T>
+std::vector<std::shared_ptr<TProcessingMethod>> AsProcesses(const std::vector<std::shared_ptr<T>> &list)
 {
     return {list.begin(), list.end()};
 }
@@ -146,8 +147,8 @@ TBdoDictionaryResponse TBdoRestDictionary::WasteCodes(const QString &token)
 {
     return ReadDictionary(*this, WasteCodePath, [&](TBdoRestDictionary &, TBdoDictionaryResponse &response) {
         RunRequest(response, [&] {
-            for (const QJsonValue &value : BdoReplyJson(Send("GET", WasteCodePath, {}, token), TBdoReplyKind::List)
-                                               .toArray()) {
+            for (const QJsonValue &value :
+                 BdoReplyJson(Send("GET", WasteCodePath, {}, token), TBdoReplyKind::List).toArray()) {
                 const QJsonObject item = value.toObject();
                 response.Items.push_back({DictionaryId(item.value(QLatin1String("wasteCodeId"))),
                                           item.value(QLatin1String("code")).toString(),
@@ -215,7 +216,8 @@ TBdoDictionaryMatch MatchBdoDictionaries(const TBdoDictionaries &bdo, const TWas
 {
     TBdoDictionaryMatch match;
     // A row without an id of BDO's cannot be sent: it counts as not listed.
-    const auto valid = [](const std::vector<TBdoDictionaryItem> &items, const std::function<bool(const QString &)> &take) {
+    const auto valid = [](const std::vector<TBdoDictionaryItem> &items,
+                          const std::function<bool(const QString &)> &take) {
         std::vector<const TBdoDictionaryItem *> kept;
         for (const TBdoDictionaryItem &item : items)
             if (item.id > 0 && take(item.code))
@@ -228,20 +230,19 @@ TBdoDictionaryMatch MatchBdoDictionaries(const TBdoDictionaries &bdo, const TWas
 
     MatchRows<TWasteCode>(
         wasteCodes, [](const TWasteCode &row) { return CodeKey(row.code); }, valid(bdo.wasteCodes, any), codeKey, {},
-        QStringLiteral("kod odpadu"), [](const TWasteCode &row) { return row.code.text(); }, codeText,
-        match.wasteCodes, match);
+        QStringLiteral("kod odpadu"), [](const TWasteCode &row) { return row.code.text(); }, codeText, match.wasteCodes,
+        match);
 
     const auto processKind = [](QChar kind) {
         return [kind](const QString &code) { return code.trimmed().startsWith(kind, Qt::CaseInsensitive); };
     };
     const auto symbolKey = [](const TProcessingMethod &row) { return CodeKey(row.symbol); };
     const auto symbolText = [](const TProcessingMethod &row) { return row.symbol.text(); };
-    MatchRows<TProcessingMethod>(AsProcesses(recovery), symbolKey, valid(bdo.processes, processKind(u'R')), codeKey,
-                                 {}, QStringLiteral("proces"), symbolText, codeText, match.recovery, match);
-    MatchRows<TProcessingMethod>(AsProcesses(disposal), symbolKey, valid(bdo.processes, processKind(u'D')), codeKey,
-                                 {}, QStringLiteral("proces"), symbolText, codeText, match.disposal, match);
-    for (const TBdoDictionaryItem *item :
-         valid(bdo.processes, [](const QString &code) {
+    MatchRows<TProcessingMethod>(AsProcesses(recovery), symbolKey, valid(bdo.processes, processKind(u'R')), codeKey, {},
+                                 QStringLiteral("proces"), symbolText, codeText, match.recovery, match);
+    MatchRows<TProcessingMethod>(AsProcesses(disposal), symbolKey, valid(bdo.processes, processKind(u'D')), codeKey, {},
+                                 QStringLiteral("proces"), symbolText, codeText, match.disposal, match);
+    for (const TBdoDictionaryItem *item : valid(bdo.processes, [](const QString &code) {
              return !code.trimmed().startsWith(u'R', Qt::CaseInsensitive) &&
                     !code.trimmed().startsWith(u'D', Qt::CaseInsensitive);
          }))
@@ -268,7 +269,7 @@ TBdoRestDictionary &BdoRestDictionaryInstance()
 }
 
 std::optional<TBdoDictionaries> ReadBdoDictionaries(const QString &token, QString &failure,
-                                                   const TBdoDictionaryProgress &progress)
+                                                    const TBdoDictionaryProgress &progress)
 {
     TBdoRestDictionary &rest = BdoRestDictionaryInstance();
     TBdoDictionaries bdo;
@@ -348,9 +349,9 @@ TBdoDictionaryOutcome FetchBdoDictionariesWithToken(const QString &token, const 
                           .arg(bdo->countries.size())
                           .arg(match.Matched());
     if (!match.onlyInBdo.isEmpty())
-        outcome.message += QStringLiteral("\n\nPozycje BDO, których nie ma w katalogu programu (%1):\n")
-                               .arg(match.onlyInBdo.size()) +
-                           ListForUser(match.onlyInBdo);
+        outcome.message +=
+            QStringLiteral("\n\nPozycje BDO, których nie ma w katalogu programu (%1):\n").arg(match.onlyInBdo.size()) +
+            ListForUser(match.onlyInBdo);
     if (!match.onlyInCatalogue.isEmpty())
         outcome.message +=
             QStringLiteral("\n\nPozycje katalogu programu, których BDO nie podaje (%1; nie zostaną wysłane do BDO):\n")

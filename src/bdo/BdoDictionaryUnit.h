@@ -96,7 +96,7 @@ constexpr int kBdoDictionarySteps = 5;
 // Reads the three dictionaries; none when one failed or came empty, with the
 // reason in `failure`.
 std::optional<TBdoDictionaries> ReadBdoDictionaries(const QString &token, QString &failure,
-                                                   const TBdoDictionaryProgress &progress = {});
+                                                    const TBdoDictionaryProgress &progress = {});
 // Gives the matched rows their ids (0 for none).
 void ApplyBdoDictionaryMatch(const TBdoDictionaryMatch &match);
 

@@ -1,8 +1,7 @@
 #include "BdoKeoDTOUnit.h"
 
-#include "BdoDictionaryUnit.h"
-
 #include "BdoApiRestDTOUnit.h"
+#include "BdoDictionaryUnit.h"
 #include "BdoKpoDTOUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"

@@ -1,9 +1,8 @@
 #include "BdoKpoDTOUnit.h"
 
-#include "BdoDictionaryUnit.h"
-
 #include "AdmDBUnit.h"
 #include "BdoApiRestDTOUnit.h"
+#include "BdoDictionaryUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
 #include "DataUnit.h"

@@ -1,7 +1,6 @@
 #include "BdoRestCardUnit.h"
 
 #include "BdoDictionaryUnit.h"
-
 #include "BdoJsonWriter.h"
 #include "BdoKeoDTOUnit.h"
 #include "BeansBdo.h"

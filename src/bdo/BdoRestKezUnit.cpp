@@ -1,7 +1,6 @@
 #include "BdoRestKezUnit.h"
 
 #include "BdoDictionaryUnit.h"
-
 #include "BdoJsonWriter.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"

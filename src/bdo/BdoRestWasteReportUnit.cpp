@@ -1,7 +1,6 @@
 #include "BdoRestWasteReportUnit.h"
 
 #include "BdoDictionaryUnit.h"
-
 #include "BdoJsonWriter.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"

@@ -186,10 +186,10 @@ TEST(BdoDictionaryMatch, RowsMatchByCodeOrNameAndTheRestIsReported)
     {
         int held;
         int expected;
-    } ids[] = {{codes[0]->bdo_id, 11},     {codes[1]->bdo_id, 12},     {codes[2]->bdo_id, 0},
-               {codes[3]->bdo_id, 0},      {codes[4]->bdo_id, 0},      {recovery[0]->bdo_id, 21},
-               {disposal[0]->bdo_id, 22},  {countries[0]->bdo_id, 31}, {countries[1]->bdo_id, 32},
-               {countries[2]->bdo_id, 0},  {countries[3]->bdo_id, 0},  {countries[4]->bdo_id, 0},
+    } ids[] = {{codes[0]->bdo_id, 11},    {codes[1]->bdo_id, 12},     {codes[2]->bdo_id, 0},
+               {codes[3]->bdo_id, 0},     {codes[4]->bdo_id, 0},      {recovery[0]->bdo_id, 21},
+               {disposal[0]->bdo_id, 22}, {countries[0]->bdo_id, 31}, {countries[1]->bdo_id, 32},
+               {countries[2]->bdo_id, 0}, {countries[3]->bdo_id, 0},  {countries[4]->bdo_id, 0},
                {countries[5]->bdo_id, 31}};
     for (std::size_t i = 0; i < std::size(ids); ++i)
         EXPECT_EQ(ids[i].held, ids[i].expected) << i;
@@ -200,11 +200,11 @@ TEST(BdoDictionaryMatch, RowsMatchByCodeOrNameAndTheRestIsReported)
                            QStringLiteral("kod odpadu 17 01 01"), QStringLiteral("kraj Niemcy"),
                            QStringLiteral("kraj Kongo (BDO podaje kilka pozycji o tej nazwie)"),
                            QStringLiteral("kraj Kongo (BDO podaje kilka pozycji o tej nazwie)")}));
-    EXPECT_EQ(match.onlyInBdo,
-              (QStringList{QStringLiteral("kod odpadu 16 01 03"), QStringLiteral("kod odpadu 16 01 03"),
-                           QStringLiteral("kod odpadu 99 99 99"), QStringLiteral("proces R14"),
-                           QStringLiteral("kraj Polska"), QStringLiteral("kraj Kongo"),
-                           QStringLiteral("kraj Kongo, Demokratyczna Republika Konga")}));
+    EXPECT_EQ(
+        match.onlyInBdo,
+        (QStringList{QStringLiteral("kod odpadu 16 01 03"), QStringLiteral("kod odpadu 16 01 03"),
+                     QStringLiteral("kod odpadu 99 99 99"), QStringLiteral("proces R14"), QStringLiteral("kraj Polska"),
+                     QStringLiteral("kraj Kongo"), QStringLiteral("kraj Kongo, Demokratyczna Republika Konga")}));
 }
 
 // ================================================================ sending and reading

@@ -37,7 +37,5 @@ inline void SeedSandboxDictionaryIds(const QString &token)
     const std::optional<TBdoDictionaries> bdo = ReadBdoDictionaries(token, failure);
     ASSERT_TRUE(bdo.has_value()) << failure.toStdString();
     ApplyBdoDictionaryMatch(MatchBdoDictionaries(*bdo, CachedWasteCodeList(), CachedRecyclingMethodList(),
-                                                 CachedDisposalMethodList(),
-                                                 CachedList<TBdoCountry>(clkBdoCountries)));
+                                                 CachedDisposalMethodList(), CachedList<TBdoCountry>(clkBdoCountries)));
 }
-

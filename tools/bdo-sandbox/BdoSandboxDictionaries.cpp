@@ -1,8 +1,8 @@
 // BDO's dictionaries of waste codes, waste processes and countries, with ids
 // of the sandbox's own (unlike any catalogue's), and BDO's refusal of a
 // request naming an id none of them holds.
-#include "BdoSandbox.h"
 #include "BdoSandboxDictionaries.h"
+#include "BdoSandbox.h"
 #include "BdoSandboxReplies.h"
 
 #include <QJsonArray>

@@ -511,6 +511,18 @@ TEST_F(KpoPlannedCodes, APlanOf150101ReachesBdoWithBdosIdAndComesBackAs150101)
     editor = OpenWithCard<TBdoKpoPlannedFrame>(fnBdoKpoPlannedFrame, StoredKpo(card->Id));
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->FWastecodeL->text().startsWith(S("15 01 01"))) << editor->FWastecodeL->text().toStdString();
+
+    // A code BDO names by an id the catalogue does not hold (0 above all)
+    // leaves the card's own: never the catalogue's first row "01".
+    for (const int unknown : {0, 999999}) {
+        ASSERT_TRUE(sandbox.ChangeKpoCard(card->bdo_id, {{S("wasteCodeId"), unknown}}));
+        ASSERT_TRUE(BdoApiKpoBFInstance().RefreshKpoFromBdo(StoredKpo(card->Id), 1));
+        EXPECT_EQ(Text(S(R"(SELECT w."code" FROM "bdo_kpo" k JOIN "wastecode" w ON w."id"=k."wastecode_id" )"
+                         R"(WHERE k."id"=%1)")
+                           .arg(card->Id)),
+                  S("15 01 01"))
+            << unknown;
+    }
 }
 
 // Without BDO's dictionaries the program holds no id of 15 01 01: the plan is
