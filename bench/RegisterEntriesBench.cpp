@@ -470,7 +470,8 @@ void BM_Details(benchmark::State &state)
 }
 
 // The catalogues the converters look up: the waste catalogue's size, the
-// recovery and disposal methods, the BDO countries.
+// recovery and disposal methods, the BDO countries, with the ids BDO's
+// dictionaries gave them.
 void FillCatalogues()
 {
     for (int id = 1; id <= 1080; ++id) {
@@ -482,15 +483,18 @@ void FillCatalogues()
     for (int id = 4101; id <= 4113; ++id) {
         auto method = std::make_shared<TRecyclingMethod>();
         method->Id = id;
+        method->bdo_id = id - 302;
         CachedRecyclingMethodList().push_back(method);
     }
     for (int id = 4201; id <= 4215; ++id) {
         auto method = std::make_shared<TDisposalMethod>();
         method->Id = id;
+        method->bdo_id = id - 389;
         CachedDisposalMethodList().push_back(method);
     }
     auto country = std::make_shared<TBdoCountry>();
     country->Id = 3546;
+    country->bdo_id = 3546;
     CachedList<TBdoCountry>(clkBdoCountries).push_back(country);
     // The communes the services keep, found in memory as the program finds them.
     auto commune = std::make_shared<TCommune>();

@@ -1,5 +1,6 @@
 #include "BdoSettingsUnit.h"
 
+#include "BdoDictionaryUnit.h"
 #include "BdoLinkUtils.h"
 #include "BeanEditUnit.h"
 #include "BeanGridUnit.h"
@@ -10,10 +11,13 @@
 #include "UserDao.h"
 #include "UserSessionUnit.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace {
@@ -55,7 +59,23 @@ TBdoSettingsFrame::TBdoSettingsFrame()
         buttons->addWidget(button);
     }
     form->addRow(buttons);
-    EditPanel->resize(440, 260);
+    FetchDictionariesBtn = new QPushButton(QStringLiteral("Pobierz słowniki z BDO"), EditPanel);
+    FetchDictionariesBtn->setObjectName(QStringLiteral("FetchDictionariesBtn"));
+    FetchDictionariesBtn->setToolTip(
+        QStringLiteral("Kody odpadów, procesy przetwarzania i kraje z identyfikatorami BDO"));
+    SetTag(FetchDictionariesBtn, 1);
+    DictionaryProgress = new QProgressBar(EditPanel);
+    DictionaryProgress->setObjectName(QStringLiteral("DictionaryProgress"));
+    DictionaryProgress->setRange(0, kBdoDictionarySteps);
+    DictionaryProgress->setValue(0);
+    DictionaryStep = new QLabel(EditPanel);
+    DictionaryStep->setObjectName(QStringLiteral("DictionaryStep"));
+    auto *dictionaries = new QHBoxLayout;
+    dictionaries->addWidget(FetchDictionariesBtn);
+    dictionaries->addWidget(DictionaryProgress, 1);
+    form->addRow(dictionaries);
+    form->addRow(DictionaryStep);
+    EditPanel->resize(440, 320);
     EditPanel->hide();
 
     connect(BeanGrid, &TBeanGrid::CellClicked, this,
@@ -64,6 +84,8 @@ TBdoSettingsFrame::TBdoSettingsFrame()
     connect(SaveUserButton, &QPushButton::clicked, this,
             [this] { RunButtonHandler([this] { SaveUserButtonClick(); }); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+    connect(FetchDictionariesBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { FetchDictionariesBtnClick(); }); });
     for (QLineEdit *edit : {FClientId, FClientSecret->Edit})
         connect(edit, &QLineEdit::textEdited, this, [this] { CredentialsEdited(); });
 }
@@ -208,4 +230,34 @@ void TBdoSettingsFrame::SaveUserButtonClick()
 void TBdoSettingsFrame::CancelBtnClick()
 {
     EditPanel->hide();
+}
+
+void TBdoSettingsFrame::FetchDictionariesBtnClick()
+{
+    if (!EditedRow || !EditedRow->company)
+        return;
+    if (!EditedRow->company->bdo_synchronized) {
+        MainServices().ShowInfo(kNotSynchronized);
+        return;
+    }
+    const QString clientId = FClientId->text().trimmed();
+    const QString clientSecret = FClientSecret->Edit->text().trimmed();
+    if (clientId.isEmpty() || clientSecret.isEmpty()) {
+        MainServices().ShowInfo(QStringLiteral("Wprowadź dane dostępowe do BDO (Client ID i Client Secret), "
+                                               "aby pobrać słowniki z BDO."));
+        return;
+    }
+    FetchDictionariesBtn->setEnabled(false);
+    const TBdoDictionaryOutcome outcome =
+        FetchBdoDictionaries(clientId, clientSecret, [this](int step, const QString &text) {
+            DictionaryProgress->setValue(step);
+            DictionaryStep->setText(text);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    FetchDictionariesBtn->setEnabled(true);
+    if (!outcome.done) {
+        DictionaryProgress->setValue(0);
+        DictionaryStep->setText(QStringLiteral("Słowniki nie zostały pobrane"));
+    }
+    MainServices().ShowInfo(outcome.message);
 }

@@ -4,7 +4,9 @@
 #include "BeansDictionaries.h"
 
 class QGroupBox;
+class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class TSecretEdit;
 
@@ -23,6 +25,10 @@ public:
     QPushButton *CheckApiBtn = nullptr;
     QPushButton *SaveUserButton = nullptr;
     QPushButton *CancelBtn = nullptr;
+    // BDO's dictionaries fetched with the key shown, the steps on the bar.
+    QPushButton *FetchDictionariesBtn = nullptr;
+    QProgressBar *DictionaryProgress = nullptr;
+    QLabel *DictionaryStep = nullptr;
     // The row being edited.
     TBdoUserAuthPtr EditedRow;
 
@@ -36,6 +42,7 @@ public:
     void CheckApiBtnClick();
     void SaveUserButtonClick();
     void CancelBtnClick();
+    void FetchDictionariesBtnClick();
 
 private:
     void CredentialsEdited();

@@ -89,6 +89,9 @@ QString KpoActionMessage(TKpoMessages kind, const TBdoResponse &response)
         break;
     case bsFailed:
         return QStringLiteral("Wystąpił błąd: ") + text;
+    case bsNotSent:
+        // Refused before sending: the reason says what to do.
+        return text;
     default:
         break;
     }

@@ -50,6 +50,9 @@ QString KpokActionMessage(TKpokActionKind kind, const TBdoResponse &response, co
         return QStringLiteral("Błąd uwierzytelniania: ") + text;
     case bsFailed:
         return QStringLiteral("Wystąpił błąd: ") + text;
+    case bsNotSent:
+        // Refused before sending: the reason says what to do.
+        return text;
     default:
         // No token: the token service has told the user already.
         return QString();

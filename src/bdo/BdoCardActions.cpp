@@ -133,7 +133,9 @@ void CopyBdoCardStateFields(TBdoKpoBase &card, const TBdoKpoBase &fromBdo)
     card.carrier_company_id = fromBdo.carrier_company_id;
     card.receiver_company_id = fromBdo.receiver_company_id;
     card.receiver_eup_id = fromBdo.receiver_eup_id;
-    card.wastecode = fromBdo.wastecode;
+    // A code BDO names by an id the catalogue does not hold leaves the card's own.
+    if (fromBdo.wastecode)
+        card.wastecode = fromBdo.wastecode;
     card.car_number = fromBdo.car_number;
     card.mass = fromBdo.mass;
     card.corrected_mass = fromBdo.corrected_mass;

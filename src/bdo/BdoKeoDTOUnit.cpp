@@ -1,6 +1,7 @@
 #include "BdoKeoDTOUnit.h"
 
 #include "BdoApiRestDTOUnit.h"
+#include "BdoDictionaryUnit.h"
 #include "BdoKpoDTOUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
@@ -471,19 +472,17 @@ void SetBdoProcess(const QString &processId, int &processingType, TRecyclingMeth
         return;
     }
     const int process = BdoWholeNumber(processId, "wasteProcessId");
-    // BDO numbers the recovery processes up to 3811 and the disposal ones from 3812.
-    if (process < 3812) {
+    // By the ids the catalogue holds from BDO's dictionary: an id no method
+    // holds names no process, never another one.
+    if (TRecyclingMethodPtr recovery = CachedRecyclingMethodByBdoId(process)) {
         processingType = 0;
-        recycling = CachedRecyclingMethod(process + kRecyclingProcessOffset);
-    } else {
+        recycling = recovery;
+    } else if (TDisposalMethodPtr found = CachedDisposalMethodByBdoId(process)) {
         processingType = 1;
-        disposal = CachedDisposalMethod(process + kDisposalProcessOffset);
+        disposal = found;
+    } else {
+        processingType = -1;
     }
-}
-
-TBdoCountryPtr CachedBdoCountry(int id)
-{
-    return id > 0 ? BeanWithId(CachedList<TBdoCountry>(clkBdoCountries), id) : nullptr;
 }
 
 // ================================================================ way codes
@@ -570,7 +569,7 @@ template <typename Abroad> std::shared_ptr<Abroad> AbroadPart(const TBdoAbroadFi
     const int country = dto.countryId.trimmed().toInt(&whole);
     if (!whole && strictCountry)
         BdoWholeNumber(dto.countryId, "countryId");
-    abroad->country = whole ? CachedBdoCountry(country) : nullptr;
+    abroad->country = whole ? CachedBdoCountryByBdoId(country) : nullptr;
     abroad->city = dto.locality;
     abroad->street = dto.street;
     abroad->house_nr = dto.buildingNumber;

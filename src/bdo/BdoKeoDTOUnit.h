@@ -500,13 +500,12 @@ int BdoManagementType(bool recycle, bool fillingUp, bool preparationForReuse, bo
 // The transport of the five flags, the first true one winning: road 1,
 // railway 2, sea 3, air 4, inland water 5; none 0.
 int BdoTransportType(bool road, bool railway, bool maritime, bool air, bool inlandWater);
-// BDO's process id p: the recovery method p + 302 below 3812 (processing
-// type 0), else the disposal method p + 389 (processing type 1), from the
-// cached catalogues. Throws EConvertError for a text that is no whole number.
+// The recovery (processing type 0) or disposal (1) method holding BDO's
+// process id in the cached catalogues; an id none holds (or an empty text)
+// gives type -1 and no method. Throws EConvertError for a text that is no
+// whole number.
 void SetBdoProcess(const QString &processId, int &processingType, TRecyclingMethodPtr &recycling,
                    TDisposalMethodPtr &disposal);
-// The BDO country of the cached list with that id; none for another id.
-TBdoCountryPtr CachedBdoCountry(int id);
 
 // ================================================================ way codes
 

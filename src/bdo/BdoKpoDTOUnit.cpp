@@ -2,6 +2,7 @@
 
 #include "AdmDBUnit.h"
 #include "BdoApiRestDTOUnit.h"
+#include "BdoDictionaryUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
 #include "DataUnit.h"
@@ -280,6 +281,9 @@ std::function<TKpoPlace(const QString &teryt)> &KpoPlaceByTerytHook()
 
 TWasteCodePtr CachedWasteCodeByBdoId(int bdoId)
 {
+    // Rows without an id of BDO's read as 0: no reply's id names them.
+    if (bdoId <= 0)
+        return nullptr;
     // The catalogue's places by BDO number (the first of a number), made
     // again whenever the catalogue is another: a register card's entries
     // look codes up by the thousand.
@@ -387,18 +391,18 @@ void ConvertCommon(const TBdoBaseKpoDTO &dto, TBdoKpoBase &card)
     card.last_modification_time = ParseBdoDateTime(dto.lastModificationTime);
 }
 
-// BDO's process ids 3799 .. 3811 are the recovery methods 4101 .. 4113,
-// 3812 .. 3826 the disposal methods 4201 .. 4215.
+// BDO's process by the ids the catalogue holds from BDO's dictionary; an id
+// no method holds names none.
 void ConvertProcess(const QString &processId, TBdoKpo &card)
 {
     bool ok = false;
     const int process = processId.trimmed().toInt(&ok);
-    if (!ok)
+    if (!ok || process <= 0)
         return;
-    if (process >= 3799 && process <= 3811)
-        card.recycling_method = CachedRecyclingMethod(process + kRecyclingProcessOffset);
-    else if (process >= 3812 && process <= 3826)
-        card.disposal_method = CachedDisposalMethod(process + kDisposalProcessOffset);
+    if (TRecyclingMethodPtr recovery = CachedRecyclingMethodByBdoId(process))
+        card.recycling_method = recovery;
+    else if (TDisposalMethodPtr disposal = CachedDisposalMethodByBdoId(process))
+        card.disposal_method = disposal;
 }
 
 // The voivodship and poviat that stand in when BDO names the place "0223"

@@ -233,11 +233,6 @@ std::function<TKpoPlace(const QString &teryt)> &KpoPlaceByTerytHook();
 TBdoKpoPtr BdoKpoFromDto(const TBdoKpoDTO &dto);
 TBdoKpokPtr BdoKpokFromDto(const TBdoKpokDTO &dto);
 
-// The first waste code of the cached catalogue with this BDO number.
+// The first waste code of the cached catalogue holding this BDO id (from
+// BDO's dictionary); nil for an id no code holds, 0 too.
 TWasteCodePtr CachedWasteCodeByBdoId(int bdoId);
-
-// BDO's process id of a recovery method (local id - 302) or a disposal
-// method (local id - 389); these offsets hold for the catalogues of the
-// supplied database.
-constexpr int kRecyclingProcessOffset = 302;
-constexpr int kDisposalProcessOffset = 389;

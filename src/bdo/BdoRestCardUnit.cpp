@@ -1,5 +1,6 @@
 #include "BdoRestCardUnit.h"
 
+#include "BdoDictionaryUnit.h"
 #include "BdoJsonWriter.h"
 #include "BdoKeoDTOUnit.h"
 #include "BeansBdo.h"
@@ -71,7 +72,7 @@ void TBdoRestCardBase::LogBody(const QString &path, const QString &body)
 
 QString TBdoRestCardBase::WasteCodeText(const TBdoKpoBase &card)
 {
-    return card.wastecode ? QString::number(card.wastecode->bdo_id) : QString();
+    return card.wastecode ? QString::number(BdoWasteCodeId(card.wastecode)) : QString();
 }
 
 // ================================================================ records of a kind
@@ -226,11 +227,11 @@ void WriteBdoProcess(TBdoJsonWriter &body, const TBdoRegisterEntry &entry, bool 
     if (entry.processing_type == 0) {
         if (!entry.recycling_method)
             RefuseBdoEntry(QStringLiteral("brak procesu odzysku."));
-        process = entry.recycling_method->Id - kRecyclingProcessOffset;
+        process = BdoProcessId(entry.recycling_method);
     } else if (entry.processing_type == 1) {
         if (!entry.disposal_method)
             RefuseBdoEntry(QStringLiteral("brak procesu unieszkodliwiania."));
-        process = entry.disposal_method->Id - kDisposalProcessOffset;
+        process = BdoProcessId(entry.disposal_method);
     } else {
         return;
     }
@@ -253,9 +254,17 @@ void WriteBdoManagement(TBdoJsonWriter &body, int managementType, QStringView pr
 void WriteBdoWasteCode(TBdoJsonWriter &body, const TWasteCodePtr &wasteCode)
 {
     if (wasteCode)
-        body.Integer(u"wasteCodeId", wasteCode->bdo_id);
+        body.Integer(u"wasteCodeId", BdoWasteCodeId(wasteCode));
     else
         body.Null(u"wasteCodeId");
+}
+
+void WriteBdoCountry(TBdoJsonWriter &body, const TBdoCountryPtr &country)
+{
+    if (country)
+        body.Integer(u"countryId", BdoCountryId(country));
+    else
+        body.Null(u"countryId");
 }
 
 // ================================================================ transfer cards
@@ -348,7 +357,7 @@ QString TBdoRestCardBase::CardReviseBody(const TBdoRecordKind &kind, const TBdoK
     body.BeginObject().Text(kind.idMember, revision.bdo_id);
     // Here BDO takes the waste code as a number.
     if (revision.wastecode)
-        body.Integer(u"wasteCodeId", revision.wastecode->bdo_id);
+        body.Integer(u"wasteCodeId", BdoWasteCodeId(revision.wastecode));
     else
         body.Null(u"wasteCodeId");
     body.Number(u"wasteMass", revision.mass)

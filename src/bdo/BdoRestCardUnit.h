@@ -249,13 +249,17 @@ private:
 // Thrown by the entry bodies: "Wpis nie został wysłany do BDO: " + reason.
 [[noreturn]] void RefuseBdoEntry(const QString &reason);
 // The BDO process of the entry's method: "processR" and "processD" (with
-// `withKinds`), then "wasteProcessId", for processing type 0 (recovery:
-// method id - 302) or 1 (disposal: method id - 389); nothing for another
-// type. A method missing for its type refuses the entry.
+// `withKinds`), then "wasteProcessId", BDO's id of the recovery (processing
+// type 0) or disposal (1) method; nothing for another type. A method missing
+// for its type, or without a BDO id, refuses the entry.
 void WriteBdoProcess(TBdoJsonWriter &body, const TBdoRegisterEntry &entry, bool withKinds);
 // The five management flags, all false but the one of the type (1 to 5);
 // any other type refuses the entry. The preparation-for-reuse flag is named
 // as given: BDO spells it two ways.
 void WriteBdoManagement(TBdoJsonWriter &body, int managementType, QStringView preparationForReuse);
-// The waste code's BDO number: a JSON number, null without a code.
+// The waste code's BDO id: a JSON number, null without a code; a code
+// without a BDO id refuses the request (EBdoEntryRefused).
 void WriteBdoWasteCode(TBdoJsonWriter &body, const TWasteCodePtr &wasteCode);
+// "countryId": BDO's id of the country (null without one chosen); a country
+// without one is refused (EBdoEntryRefused).
+void WriteBdoCountry(TBdoJsonWriter &body, const TBdoCountryPtr &country);

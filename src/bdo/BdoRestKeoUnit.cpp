@@ -136,8 +136,8 @@ QString TBdoRestKeo::CollectedEntryBody(const TBdoKeoElement &entry, bool update
         .Text(u"collectionWay", KeoCollectedWayToBdoCode(entry.collected_type));
     if (entry.bdo_keo_element_abroad) {
         // An import names the country and the town it came from.
-        body.Raw(u"countryId", BeanIdJsonValue(entry.bdo_keo_element_abroad->country))
-            .Text(u"locality", entry.bdo_keo_element_abroad->city);
+        WriteBdoCountry(body, entry.bdo_keo_element_abroad->country);
+        body.Text(u"locality", entry.bdo_keo_element_abroad->city);
     } else {
         body.Text(u"wasteCollectionDate", FormatBdoUtcDate(entry.date)).Text(u"locality", QString());
     }
@@ -155,9 +155,9 @@ QString TBdoRestKeo::ForwardedEntryBody(const TBdoKeoElement &entry, bool update
         .Text(u"wasteMass", FormatBdoNumber(entry.mass))
         .Text(u"transferWay", KeoGivenWayToBdoCode(entry.given_type));
     if (entry.bdo_keo_element_abroad) {
-        body.Text(u"transportDate", FormatBdoUtcDate(entry.date))
-            .Raw(u"countryId", BeanIdJsonValue(entry.bdo_keo_element_abroad->country))
-            .Text(u"locality", entry.bdo_keo_element_abroad->city);
+        body.Text(u"transportDate", FormatBdoUtcDate(entry.date));
+        WriteBdoCountry(body, entry.bdo_keo_element_abroad->country);
+        body.Text(u"locality", entry.bdo_keo_element_abroad->city);
         WriteEmptyAddress(body);
         // An export always declares road transport only.
         body.Boolean(u"IsRoadTransport", true)

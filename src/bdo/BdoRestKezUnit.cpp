@@ -1,5 +1,6 @@
 #include "BdoRestKezUnit.h"
 
+#include "BdoDictionaryUnit.h"
 #include "BdoJsonWriter.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
@@ -202,7 +203,7 @@ QString TBdoRestKez::ManagementEntryBody(const TBdoKezZseieElement &entry, bool 
             RefuseBdoEntry(QStringLiteral("brak procesu odzysku."));
         body.Boolean(u"isEntryBasedOnKpo", false).Boolean(u"isEntryBasedOnKpok", false);
         WriteManagementKind(body, type);
-        body.Integer(u"wasteProcessId", entry.recycling_method->Id - kRecyclingProcessOffset)
+        body.Integer(u"wasteProcessId", BdoProcessId(entry.recycling_method))
             .Boolean(u"isRecycling", true)
             .Text(u"creationDate", FormatBdoUtcDate(entry.date))
             .Number(type == 3 ? u"recycledEquipmentMass" : u"recycledPartsEquipmentMass", entry.mass);

@@ -1,5 +1,6 @@
 #include "BdoRestKpoUnit.h"
 
+#include "BdoDictionaryUnit.h"
 #include "BdoJsonWriter.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
@@ -49,9 +50,9 @@ QString TBdoRestKpo::PlannedCardBody(const TBdoKpo &card)
         .Number(u"wasteMass", card.mass)
         .Text(u"plannedTransportTime", FormatBdoUtcDateTime(card.planned_date));
     if (card.recycling_method)
-        body.Integer(u"wasteProcessId", card.recycling_method->Id - kRecyclingProcessOffset);
+        body.Integer(u"wasteProcessId", BdoProcessId(card.recycling_method));
     else if (card.disposal_method)
-        body.Integer(u"wasteProcessId", card.disposal_method->Id - kDisposalProcessOffset);
+        body.Integer(u"wasteProcessId", BdoProcessId(card.disposal_method));
     else
         body.Null(u"wasteProcessId");
     WriteCardTail(body, card);
@@ -107,12 +108,14 @@ TBdoResponse TBdoRestKpo::CreatePlannedCard(TBdoKpo &card, const QString &token)
 
 TBdoResponse TBdoRestKpo::UpdatePlannedCard(const TBdoKpo &card, const QString &token)
 {
-    return SendCardStep("PUT", kKpo.Path(u"update/plannedcard"), PlannedCardBody(card), token);
+    return UpdateRecord(
+        kKpo, [&] { return PlannedCardBody(card); }, token, kKpo.Path(u"update/plannedcard"));
 }
 
 TBdoResponse TBdoRestKpo::UpdateApprovedCard(const TBdoKpo &card, const QString &token)
 {
-    return SendCardStep("PUT", kKpo.Path(u"update/approvedcard"), ApprovedCardBody(card), token);
+    return UpdateRecord(
+        kKpo, [&] { return ApprovedCardBody(card); }, token, kKpo.Path(u"update/approvedcard"));
 }
 
 TBdoResponse TBdoRestKpo::DeleteCard(const TBdoKpo &card, const QString &token)
@@ -166,7 +169,8 @@ TBdoResponse TBdoRestKpo::WithdrawCard(const QString &kpoId, const QString &comm
 
 TBdoResponse TBdoRestKpo::ReviseCard(const TBdoKpo &card, const QString &token)
 {
-    return SendCardStep("PUT", kKpo.Path(u"revise"), ReviseBody(card), token);
+    return UpdateRecord(
+        kKpo, [&] { return ReviseBody(card); }, token, kKpo.Path(u"revise"));
 }
 
 // ================================================================ search and queries

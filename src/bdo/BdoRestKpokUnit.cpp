@@ -140,22 +140,26 @@ TBdoResponse TBdoRestKpok::CreatePlannedTransferCard(TBdoKpok &card, const QStri
 
 TBdoResponse TBdoRestKpok::UpdatePlannedReceiveCard(const TBdoKpok &card, const QString &token)
 {
-    return SendCardStep("PUT", kKpok.Path(u"update/plannedreceivecard"), PlannedReceiveCardBody(card), token);
+    return UpdateRecord(
+        kKpok, [&] { return PlannedReceiveCardBody(card); }, token, kKpok.Path(u"update/plannedreceivecard"));
 }
 
 TBdoResponse TBdoRestKpok::UpdatePlannedTransferCard(const TBdoKpok &card, const QString &token)
 {
-    return SendCardStep("PUT", kKpok.Path(u"update/plannedtransfercard"), PlannedTransferCardBody(card), token);
+    return UpdateRecord(
+        kKpok, [&] { return PlannedTransferCardBody(card); }, token, kKpok.Path(u"update/plannedtransfercard"));
 }
 
 TBdoResponse TBdoRestKpok::UpdateApprovedReceiveCard(const TBdoKpok &card, const QString &token)
 {
-    return SendCardStep("PUT", kKpok.Path(u"update/approvedreceivecard"), ApprovedReceiveCardBody(card), token);
+    return UpdateRecord(
+        kKpok, [&] { return ApprovedReceiveCardBody(card); }, token, kKpok.Path(u"update/approvedreceivecard"));
 }
 
 TBdoResponse TBdoRestKpok::UpdateApprovedTransferCard(const TBdoKpok &card, const QString &token)
 {
-    return SendCardStep("PUT", kKpok.Path(u"update/approvedtransfercard"), ApprovedTransferCardBody(card), token);
+    return UpdateRecord(
+        kKpok, [&] { return ApprovedTransferCardBody(card); }, token, kKpok.Path(u"update/approvedtransfercard"));
 }
 
 TBdoResponse TBdoRestKpok::ApproveCard(const QString &kpokId, const QString &token)
@@ -193,7 +197,8 @@ TBdoResponse TBdoRestKpok::WithdrawCard(const QString &kpokId, const QString &co
 
 TBdoResponse TBdoRestKpok::ReviseCard(const TBdoKpok &revision, const QString &token)
 {
-    return SendCardStep("PUT", kKpok.Path(u"revise"), ReviseBody(revision), token);
+    return UpdateRecord(
+        kKpok, [&] { return ReviseBody(revision); }, token, kKpok.Path(u"revise"));
 }
 
 TBdoResponse TBdoRestKpok::DeleteCard(const TBdoKpok &card, const QString &token)

@@ -1,5 +1,6 @@
 #include "BdoRestWasteReportUnit.h"
 
+#include "BdoDictionaryUnit.h"
 #include "BdoJsonWriter.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
@@ -86,7 +87,7 @@ void WriteReportWasteCode(TBdoJsonWriter &body, const TWasteCodePtr &wasteCode)
 {
     if (!wasteCode)
         RefuseBdoEntry(QStringLiteral("brak kodu odpadu."));
-    body.Integer(u"wasteCodeId", wasteCode->bdo_id);
+    body.Integer(u"wasteCodeId", BdoWasteCodeId(wasteCode));
 }
 
 QString BdoIdOf(const TBdoWasteReportDepartmentPtr &place)

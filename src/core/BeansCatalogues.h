@@ -35,6 +35,7 @@ public:
     QString combo_html;
     QString description_2013;
     QString combo_html_2013;
+    int bdo_id = 0; // BDO's id of the process, from its dictionary; 0 none held
 
     QString GetDescription() const override;
     QString GetDisplayName() const override { return symbol; }

@@ -125,6 +125,7 @@ class TBdoCountry : public TBean
 {
 public:
     TFixedText<100> name;
+    int bdo_id = 0; // BDO's id of the country, from its dictionary; 0 none held
 
     QString GetDisplayName() const override { return name; }
     QString GetLookupText() const override { return name; }

@@ -169,6 +169,7 @@ std::vector<TBeanColumn> ProcessingMethodColumns()
         T::Column<&TProcessingMethod::combo_html>("combo_html"),
         T::Column<&TProcessingMethod::description_2013>("description_2013"),
         T::Column<&TProcessingMethod::combo_html_2013>("combo_html_2013"),
+        T::Column<&TProcessingMethod::bdo_id>("bdo_id"),
     };
 }
 } // namespace

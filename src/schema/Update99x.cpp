@@ -945,6 +945,23 @@ void StepB63()
     Execute(R"(ALTER TABLE "communal_element" ADD "part_nr" VARCHAR(50);)");
 }
 
+// ---------------------------------------------------------------- B.64
+
+// BDO's own ids of the recovery and disposal processes and of the countries,
+// taken from BDO's dictionaries when the user fetches them. Until then none
+// is held: the ids the program derived before (a process's row id less an
+// offset, a country's place in the alphabet) are not BDO's and are no longer
+// sent. The rows and what refers to them stay as they are.
+void StepB64()
+{
+    // A column a repeated step finds made already stays.
+    for (const char *table : {"recycling_method", "disposal_method", "bdo_country"})
+        if (ReadUpdateCount(QStringLiteral("SELECT COUNT(*) AS c FROM RDB$RELATION_FIELDS WHERE "
+                                           "RDB$RELATION_NAME='%1' AND RDB$FIELD_NAME='bdo_id'")
+                                .arg(QLatin1StringView(table))) == 0)
+            ExecuteUpdateSql(QStringLiteral(R"(ALTER TABLE "%1" ADD "bdo_id" INTEGER;)").arg(QLatin1StringView(table)));
+}
+
 // ---------------------------------------------------------------- B.65
 
 // The payment types supplied with the database ("defined_by" 0), which the
@@ -1297,7 +1314,8 @@ const TStepEntry kSteps[] = {
     {"B.60", "B.61", 3, StepB61},
     {"B.61", "B.62", 3, StepB62},
     {"B.62", "B.63", 3, StepB63},
-    {"B.63", "B.65", 3, StepB65},
+    {"B.63", "B.64", 3, StepB64},
+    {"B.64", "B.65", 3, StepB65},
     {"B.65", "B.66", 3, StepB66},
     {"B.66", "B.67", 3, StepB67},
     {"B.67", "B.68", 3, StepB68},

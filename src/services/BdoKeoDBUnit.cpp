@@ -59,6 +59,7 @@ const TBeanTable<TBdoCountry> &BdoCountryTable()
     static const T table("bdo_country", {
                                             T::Key<&TBdoCountry::Id>("id"),
                                             T::Column<&TBdoCountry::name>("name"),
+                                            T::Column<&TBdoCountry::bdo_id>("bdo_id"),
                                         });
     return table;
 }

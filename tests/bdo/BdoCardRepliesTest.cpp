@@ -37,7 +37,8 @@ protected:
         card.receiver_department->bdo_id = demo::Eup2;
         card.transport_type = 0;
         card.wastecode = std::make_shared<TWasteCode>();
-        card.wastecode->bdo_id = 150101;
+        card.wastecode->code = QStringLiteral("15 01 01");
+        card.wastecode->bdo_id = FetchedWasteCodeId(senderToken, card.wastecode->code);
         card.car_number = QStringLiteral("WA 12345");
         card.mass = 1.5;
         card.planned_date = QDateTime(QDate(2026, 12, 15), QTime(8, 30));
@@ -274,7 +275,7 @@ TEST_F(BdoCardRepliesTest, TheSandboxAnswersAsBdoDoes)
 
     // The waste code id as a number as well as a text.
     QJsonObject numbered = QJsonDocument::fromJson(TBdoRestKpo::PlannedCardBody(card).toUtf8()).object();
-    numbered["wasteCodeId"] = 150101;
+    numbered["wasteCodeId"] = kSandboxCode150101;
     const TBdoReply byNumber = Raw("POST", kRepliesKpo + QStringLiteral("create/plannedcard"),
                                    QString::fromUtf8(QJsonDocument(numbered).toJson()));
     EXPECT_EQ(byNumber.status, 201);
@@ -330,7 +331,7 @@ TEST_F(BdoCardRepliesTest, EveryStatusOfBothKindsIsReadWithTheMembersBdoSendsThe
                              {"carrierCompanyId", demo::CompanyId},
                              {"receiverEupId", demo::Eup2},
                              {"receiverCompanyId", demo::CompanyId},
-                             {"wasteCodeId", 150101},
+                             {"wasteCodeId", kSandboxCode150101},
                              {"wasteMass", 1.5},
                              {"vehicleRegNumber", "WA 12345"},
                              {"plannedTransportTime", "2026-12-15T08:30:00"},

@@ -44,12 +44,22 @@ protected:
         receiverPlace->name = QStringLiteral("Magazyn odpadów");
         wasteCode = std::make_shared<TWasteCode>();
         wasteCode->Id = int(db.Scalar(QStringLiteral("SELECT FIRST 1 \"id\" FROM \"wastecode\" ORDER BY \"id\"")));
-        wasteCode->bdo_id = 150101;
+        wasteCode->code = QStringLiteral("15 01 01");
         CachedWasteCodeList().push_back(wasteCode);
 
         PointAtSandbox(BdoAuthBFInstance().Rest());
         PointAtSandbox(BdoApiSearchBFInstance().Rest());
         BdoAuthBFInstance().SetStore(&store);
+        // BDO's ids of the catalogue, as the program takes them from BDO.
+        SeedDictionaryIds();
+    }
+    // BDO's ids of the catalogue rows held (again after more were read), and
+    // what that asked of the sandbox forgotten.
+    void SeedDictionaryIds()
+    {
+        SeedSandboxDictionaryIds(BdoAuthBFInstance().RequestEupToken(BdoSandboxDemo::Eup1, BdoSandboxDemo::ClientId,
+                                                                     BdoSandboxDemo::ClientSecret));
+        sandbox.ClearRequests();
     }
     ~TBdoDemoKpoTest() override
     {

@@ -7,6 +7,7 @@
 
 #include "BdoApiAuthBFUnit.h"
 #include "BdoSandbox.h"
+#include "BdoSandboxDictionary.h"
 #include "BeansCompanies.h"
 #include "DataUnit.h"
 
@@ -51,7 +52,7 @@ inline QJsonObject DemoKpoCard(const QString &kpoId, const QString &number, int 
             {QStringLiteral("carrierCompanyId"), BdoSandboxDemo::CompanyId},
             {QStringLiteral("receiverCompanyId"), BdoSandboxDemo::CompanyId},
             {QStringLiteral("receiverEupId"), BdoSandboxDemo::Eup2},
-            {QStringLiteral("wasteCodeId"), 150101},
+            {QStringLiteral("wasteCodeId"), kSandboxCode150101},
             {QStringLiteral("vehicleRegNumber"), QStringLiteral("WA 12345")},
             {QStringLiteral("plannedTransportTime"), planned},
             {QStringLiteral("realTransportTime"), status == 1 ? QJsonValue() : QJsonValue(planned)},

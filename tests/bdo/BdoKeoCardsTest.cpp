@@ -20,7 +20,7 @@ protected:
                                                         {QStringLiteral("eupId"), eup},
                                                         {QStringLiteral("year"), 2024},
                                                         {QStringLiteral("cardNumber"), number},
-                                                        {QStringLiteral("wasteCodeId"), 150101},
+                                                        {QStringLiteral("wasteCodeId"), kSandboxCode150101},
                                                         {QStringLiteral("wasteMass"), mass}});
     }
     qint64 MirrorsOf(const QString &bdoId) { return Count(QStringLiteral("bdo_keo"), "\"bdo_id\"='" + bdoId + "'"); }
@@ -70,7 +70,7 @@ TEST_F(KeoCards, AMirrorOfAnotherYearIsUpdatedWithAWarning)
                                                     {QStringLiteral("eupId"), BdoSandboxDemo::Eup1},
                                                     {QStringLiteral("year"), 2024},
                                                     {QStringLiteral("cardNumber"), QStringLiteral("1/2024/KEO")},
-                                                    {QStringLiteral("wasteCodeId"), 150101},
+                                                    {QStringLiteral("wasteCodeId"), kSandboxCode150101},
                                                     {QStringLiteral("wasteMass"), 4.25}});
 
     const TActionResult result = facade.SyncKeoCardsWithBdo(Context().CurrentDepartment);
@@ -190,13 +190,13 @@ TEST_F(KeoCards, VerificationSumsBdosEntrySearches)
                                  {QStringLiteral("transportDate"), day}});
     AddBdoEntry("KeoTreated", {{QStringLiteral("treatedWasteMass"), 4.0},
                                {QStringLiteral("isRecycle"), true},
-                               {QStringLiteral("wasteProcessId"), 3803},
+                               {QStringLiteral("wasteProcessId"), kSandboxR5},
                                {QStringLiteral("wasteRecycleTime"), day}});
     sandbox.AddRegisterCard(QStringLiteral("keo"), {{QStringLiteral("keoId"), bdoCardId},
                                                     {QStringLiteral("eupId"), BdoSandboxDemo::Eup1},
                                                     {QStringLiteral("year"), 2024},
                                                     {QStringLiteral("cardNumber"), QStringLiteral("1/2024/KEO")},
-                                                    {QStringLiteral("wasteCodeId"), 150101},
+                                                    {QStringLiteral("wasteCodeId"), kSandboxCode150101},
                                                     {QStringLiteral("wasteMass"), 5.5}});
 
     const TKeoVerifyPtr verify = facade.VerifyKeoCard(card);
@@ -285,7 +285,7 @@ TEST_F(KeoCards, ARefreshTakesWhatBdoHolds)
                                                     {QStringLiteral("eupId"), BdoSandboxDemo::Eup1},
                                                     {QStringLiteral("year"), 2024},
                                                     {QStringLiteral("cardNumber"), QStringLiteral("1/2024/KEO")},
-                                                    {QStringLiteral("wasteCodeId"), 150101},
+                                                    {QStringLiteral("wasteCodeId"), kSandboxCode150101},
                                                     {QStringLiteral("wasteMass"), 6.125}});
 
     EXPECT_TRUE(facade.RefreshKeoFromBdo(mirror).Success);

@@ -284,9 +284,7 @@ TEST_F(KeoDownload, NewEntriesTakeTheTypeAndStateOfTheirKindAndWay)
     TransferMirror<TBdoKpo>(kpoReceived, 2, 1);
     TransferMirror<TBdoKpok>(kpokSent, 0, 1);
     TransferMirror<TBdoKpok>(kpokReceived, 2, 1);
-    const int country = int(db.Scalar(QStringLiteral("SELECT FIRST 1 \"id\" FROM \"bdo_country\" ORDER BY \"id\"")));
-    ASSERT_GT(country, 0);
-    ReloadCachedList(clkBdoCountries);
+    const int country = kSandboxAustria;
 
     std::map<QString, std::pair<int, int>> expected = {
         {Generated(1), {1, besToComplete}},
@@ -294,8 +292,8 @@ TEST_F(KeoDownload, NewEntriesTakeTheTypeAndStateOfTheirKindAndWay)
         {Forwarded(3, QStringLiteral("NOT_OBLIGATED_WASTE_HOLDER"), 1, 4), {22, besInBdo}},
         {Forwarded(4, QStringLiteral("TO_PHISICAL_PERSONS"), 1, 5), {8, besToComplete}},
         {Forwarded(5, QStringLiteral("BASED_ON_KPOK_CARD"), 1, 6, {}, kpokSent), {7, besInBdo}},
-        {Treated(1, 3803, 2), {4, besToComplete}},
-        {Treated(2, 3814, 2), {3, besToComplete}},
+        {Treated(1, kSandboxR5, 2), {4, besToComplete}},
+        {Treated(2, kSandboxD3, 2), {3, besToComplete}},
         {Collected(1, QStringLiteral("BASED_ON_KPO_CARD"), 1, 2, kpoReceived), {9, besInBdo}},
         {Collected(3, QStringLiteral("NOT_OBLIGATED_WASTE_HOLDER"), 1, 4), {2, besInBdo}},
         {Collected(4, QStringLiteral("BASED_ON_KPOK_CARD"), 1, 5, {}, kpokReceived), {9, besInBdo}},
@@ -307,7 +305,7 @@ TEST_F(KeoDownload, NewEntriesTakeTheTypeAndStateOfTheirKindAndWay)
                          {QStringLiteral("countryId"), country},
                          {QStringLiteral("locality"), QStringLiteral("Wien")},
                          {QStringLiteral("isRoadTransport"), true},
-                         {QStringLiteral("wasteProcessId"), 3803},
+                         {QStringLiteral("wasteProcessId"), kSandboxR5},
                          {QStringLiteral("processR"), true}};
     expected[AddBdoEntry("KeoForwarded", exported)] = {18, besInBdo};
     // An import without its country is BDO's to complete; a KPO card the

@@ -318,7 +318,7 @@ TEST_F(KeoPut, TheCardWithTheKpoPriorityComesFirstWhateverBdoReclassified)
                                                     {QStringLiteral("eupId"), BdoSandboxDemo::Eup1},
                                                     {QStringLiteral("year"), 2024},
                                                     {QStringLiteral("cardNumber"), QStringLiteral("2/2024/KEO")},
-                                                    {QStringLiteral("wasteCodeId"), 150101},
+                                                    {QStringLiteral("wasteCodeId"), kSandboxCode150101},
                                                     {QStringLiteral("hazardousWasteReclassification"), false}});
     card->bdo_keo->hazard_waste_reclass = true;
     KeoMirror().StoreBdoKeo(card->bdo_keo);
@@ -347,7 +347,7 @@ TEST_F(KeoPut, TheCardWithTheKpoPriorityComesFirstWhateverBdoReclassified)
                                                     {QStringLiteral("eupId"), BdoSandboxDemo::Eup1},
                                                     {QStringLiteral("year"), 2024},
                                                     {QStringLiteral("cardNumber"), QStringLiteral("2/2024/KEO")},
-                                                    {QStringLiteral("wasteCodeId"), 150101},
+                                                    {QStringLiteral("wasteCodeId"), kSandboxCode150101},
                                                     {QStringLiteral("wasteMass"), 4.5}});
     ASSERT_TRUE(facade.RefreshKeoFromBdo(preferred->bdo_keo).Success);
     EXPECT_DOUBLE_EQ(preferred->bdo_keo->mass, 4.5);

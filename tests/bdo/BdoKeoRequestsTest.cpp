@@ -95,7 +95,7 @@ TEST_F(BdoKeoRequestsTest, CardRequestsGoWhereBdoTakesThem)
               "wasteCodeExtended", "wasteCodeExtendedDescription", "hazardousWasteReclassification",
               "hazardousWasteReclassificationDescription", "installationName"});
     EXPECT_EQ(TopLevelKeys(sent.body), cardKeys);
-    EXPECT_EQ(sent.Json().value("wasteCodeId"), QJsonValue(150101));
+    EXPECT_EQ(sent.Json().value("wasteCodeId"), QJsonValue(kSandboxCode150101));
     EXPECT_EQ(sent.Json().value("wasteMass"), QJsonValue(12.5));
     // BDO numbered the card with the year it was made in.
     const int year = QDate::currentDate().year();
@@ -209,7 +209,7 @@ TEST_F(BdoKeoRequestsTest, GeneratedAndTreatedBodiesMemberByMember)
             const QJsonObject body = sent.Json();
             for (int flag = 0; flag < 5; ++flag)
                 EXPECT_EQ(body.value(QLatin1String(flags[flag])), QJsonValue(flag + 1 == type)) << flags[flag];
-            EXPECT_EQ(body.value("wasteProcessId"), QJsonValue(type % 2 == 0 ? 3814 : 3803));
+            EXPECT_EQ(body.value("wasteProcessId"), QJsonValue(type % 2 == 0 ? kSandboxD3 : kSandboxR5));
             EXPECT_EQ(body.value("processR"), QJsonValue(type % 2 != 0));
             EXPECT_EQ(body.value("treatedWasteMass"), QJsonValue(QStringLiteral("2.5")));
             if (loss)
@@ -247,7 +247,7 @@ TEST_F(BdoKeoRequestsTest, CollectedAndForwardedBodiesByWayAbroadOrAtHome)
             EXPECT_EQ(body.value("locality").toString(), import ? QStringLiteral("Graz") : QString());
             EXPECT_EQ(body.value("street").toString(), QString());
             if (import)
-                EXPECT_EQ(body.value("countryId"), QJsonValue(3546));
+                EXPECT_EQ(body.value("countryId"), QJsonValue(kSandboxAustria));
         }
     }
 
@@ -281,7 +281,7 @@ TEST_F(BdoKeoRequestsTest, CollectedAndForwardedBodiesByWayAbroadOrAtHome)
             EXPECT_EQ(body.value("IsRoadTransport"), QJsonValue(true));
             EXPECT_EQ(body.value("IsRailwayTransport"), QJsonValue(false));
             EXPECT_EQ(body.value("IsRecycle"), QJsonValue(true));
-            EXPECT_EQ(body.value("wasteProcessId"), QJsonValue(3814));
+            EXPECT_EQ(body.value("wasteProcessId"), QJsonValue(kSandboxD3));
             EXPECT_EQ(body.value("transportDate"), QJsonValue(QStringLiteral("2026-03-02T00:00:00.000Z")));
         }
     }
@@ -437,7 +437,7 @@ TEST_F(BdoKeoRequestsTest, DetailsAndDeletesOfEachKindAndOfAnEntryBdoNoLongerHol
     EXPECT_EQ(LastRequest().Query("KeoForwardedId"), forwarded.bdo_id);
     const auto treatedDetails = rest.GetTreatedEntry(TKeoElementParam{treated.bdo_id}, token);
     ASSERT_TRUE(treatedDetails);
-    EXPECT_EQ(treatedDetails->wasteProcessId, QStringLiteral("3803"));
+    EXPECT_EQ(treatedDetails->wasteProcessId, QString::number(kSandboxR5));
     EXPECT_EQ(treatedDetails->isRecycle, QStringLiteral("True"));
 
     const struct

@@ -45,6 +45,11 @@ protected:
         // As the program reads them at start: the places cards name.
         Dao().GetVoivodships(CachedVoivodshipList());
         CachedPeriodList().push_back(Context().CurrentPeriod);
+        // The processes and countries entries name, with BDO's ids.
+        Dao().GetRecyclingMethods(CachedRecyclingMethodList());
+        Dao().GetDisposalMethods(CachedDisposalMethodList());
+        ReloadCachedList(clkBdoCountries);
+        SeedDictionaryIds();
         // Short waits, so that time-outs and resends stay quick.
         PointAtSandbox(facade.Rest(), 200);
         sandbox.AddRegisterCard(QStringLiteral("keo"),
@@ -52,7 +57,7 @@ protected:
                                  {QStringLiteral("eupId"), BdoSandboxDemo::Eup1},
                                  {QStringLiteral("year"), 2024},
                                  {QStringLiteral("cardNumber"), QStringLiteral("1/2024/KEO")},
-                                 {QStringLiteral("wasteCodeId"), 150101},
+                                 {QStringLiteral("wasteCodeId"), kSandboxCode150101},
                                  {QStringLiteral("wasteMass"), 0}});
         bdoCardId = QStringLiteral("00000000-0000-4000-8000-00000000c001");
         card = LinkedCard(bdoCardId);
@@ -61,6 +66,9 @@ protected:
     {
         EXPECT_EQ(EmptyIdMembers(sandbox.Requests()), QStringList()) << "an absent id goes as null";
         CachedVoivodshipList().clear();
+        CachedRecyclingMethodList().clear();
+        CachedDisposalMethodList().clear();
+        ClearCachedList(clkBdoCountries);
         UninstallKeoServices();
     }
 

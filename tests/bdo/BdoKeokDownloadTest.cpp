@@ -139,8 +139,8 @@ TEST_F(KeokDownload, NewEntriesTakeTheTypeAndStateOfTheirKindAndWay)
                                        {QStringLiteral("kpoId"), kpoReceived}}),
          {9, besInBdo}},
         // The part and the rest are the user's to complete.
-        {Processed(1, 3803, 2), {4, besToComplete}},
-        {Processed(2, 3814, 2), {3, besToComplete}},
+        {Processed(1, kSandboxR5, 2), {4, besToComplete}},
+        {Processed(2, kSandboxD3, 2), {3, besToComplete}},
     };
     // A transfer of no way the program knows.
     const QString unknown = Transferred(2, 1, 4, {});

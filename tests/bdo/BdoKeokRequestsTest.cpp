@@ -96,7 +96,7 @@ TEST_F(BdoKeokRequestsTest, CardRequestsGoToTheCardsOnePathByTheirVerbs)
     TSandboxRequest sent = sandbox.Requests(kKeokPath).first();
     EXPECT_EQ(sent.method, "POST");
     EXPECT_EQ(TopLevelKeys(sent.body), cardKeys);
-    EXPECT_EQ(sent.Json().value("wasteCodeId"), QJsonValue(150101));
+    EXPECT_EQ(sent.Json().value("wasteCodeId"), QJsonValue(kSandboxCode150101));
     EXPECT_EQ(sent.Json().value("initialWasteMass"), QJsonValue(4.5));
     EXPECT_EQ(sent.Json().value("wasteOriginTerytId"), QJsonValue(QStringLiteral("1465011")));
     EXPECT_EQ(sandbox.RegisterCard(cardId).value("cardNumber").toString(),
@@ -184,10 +184,10 @@ TEST_F(BdoKeokRequestsTest, EntryRequestsOfEachKindMemberByMember)
         int process;
         const char *flag;
     } processed[] = {
-        {0, 1, false, 3803, "isRecycle"},
-        {1, 2, true, 3814, "isFillingUpDisadvantagedAreas"},
-        {0, 4, true, 3803, "isAnotherRecoveryProcess"},
-        {1, 5, false, 3814, "isNeutralization"},
+        {0, 1, false, kSandboxR5, "isRecycle"},
+        {1, 2, true, kSandboxD3, "isFillingUpDisadvantagedAreas"},
+        {0, 4, true, kSandboxR5, "isAnotherRecoveryProcess"},
+        {1, 5, false, kSandboxD3, "isNeutralization"},
     };
     for (const auto &c : processed) {
         SCOPED_TRACE(c.flag);

@@ -30,7 +30,7 @@ protected:
         // The communes of downloaded cards, by their TERYT codes.
         InstallKpoPlaceLookup();
         PointAtSandbox(keok.Rest(), 200);
-        // As the catalogue names the code BDO knows as 150101.
+        // As the catalogue names the code.
         wasteCode->code = QStringLiteral("15 01 01");
         commune = std::make_shared<TCommune>();
         commune->Id = int(db.Scalar(QStringLiteral(
@@ -58,7 +58,7 @@ protected:
                 {QStringLiteral("eupId"), eup},
                 {QStringLiteral("year"), 2024},
                 {QStringLiteral("cardNumber"), number},
-                {QStringLiteral("wasteCodeId"), 150101},
+                {QStringLiteral("wasteCodeId"), kSandboxCode150101},
                 {QStringLiteral("wasteOriginTerytId"), commune->teryt.text()},
                 {QStringLiteral("initialWasteMass"), mass}};
     }

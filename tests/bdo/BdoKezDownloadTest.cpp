@@ -124,13 +124,13 @@ TEST_F(KezDownload, NewEntriesTakeTheTypeOfTheirKind)
     const std::map<QString, std::pair<int, int>> waste = {
         {AddKezEntry("KezsWasteGeneration", 4,
                      {{QStringLiteral("kezsUsedEquipmentWasteGenerationId"), KezEntryId('c', 1)},
-                      {QStringLiteral("wasteCodeId"), 150101},
+                      {QStringLiteral("wasteCodeId"), kSandboxCode150101},
                       {QStringLiteral("wasteGenerationDate"), KezDay(13)},
                       {QStringLiteral("wasteMass"), 0.2}}),
          {5, besInBdo}},
         {AddKezEntry("KezsHandedOver", 4,
                      {{QStringLiteral("kezsWasteManagementHandedOverId"), KezEntryId('d', 1)},
-                      {QStringLiteral("wasteCodeId"), 150101},
+                      {QStringLiteral("wasteCodeId"), kSandboxCode150101},
                       {QStringLiteral("isEntryBasedOnKpo"), true},
                       {QStringLiteral("kpoId"), kKezKpoSent},
                       {QStringLiteral("kpoHandoverDate"), KezDay(14)},
@@ -151,7 +151,7 @@ TEST_F(KezDownload, NewEntriesTakeTheTypeOfTheirKind)
                                           {QStringLiteral("receivedEquipmentMass"), 0.5}});
     const QString notOnKpo = AddKezEntry("KezsHandedOver", 4,
                                          {{QStringLiteral("kezsWasteManagementHandedOverId"), KezEntryId('d', 2)},
-                                          {QStringLiteral("wasteCodeId"), 150101},
+                                          {QStringLiteral("wasteCodeId"), kSandboxCode150101},
                                           {QStringLiteral("isEntryBasedOnKpo"), false},
                                           {QStringLiteral("kpoHandoverDate"), KezDay(17)},
                                           {QStringLiteral("wasteMass"), 0.1}});
@@ -346,7 +346,7 @@ TEST_F(KezDownload, GeneratedWasteNeverSentPairsWithBdosEntry)
     Kez().StoreManagedEntry(local);
     const QString inBdo = AddKezEntry("KezsWasteGeneration", 4,
                                       {{QStringLiteral("kezsUsedEquipmentWasteGenerationId"), KezEntryId('c', 9)},
-                                       {QStringLiteral("wasteCodeId"), 150101},
+                                       {QStringLiteral("wasteCodeId"), kSandboxCode150101},
                                        {QStringLiteral("wasteGenerationDate"), KezDay(4)},
                                        {QStringLiteral("wasteMass"), 0.4}});
 

@@ -64,7 +64,7 @@ TEST_F(BdoKezRequestsTest, TheCardIsMadeWithItsSevenGroupCardsAndReadInsideKezs)
               "wasteCodeExtended", "wasteCodeExtendedDescription", "hazardousWasteReclassification",
               "hazardousWasteReclassificationDescription", "installationName", "kezsEquipmentGroupCards"}));
     const QJsonObject body = sent.Json();
-    EXPECT_EQ(body.value("wasteCodeId"), QJsonValue(150101));
+    EXPECT_EQ(body.value("wasteCodeId"), QJsonValue(kSandboxCode150101));
     EXPECT_EQ(body.value("eupId"), QJsonValue(demo::Eup1));
     EXPECT_EQ(body.value("year"), QJsonValue(2026));
     const QJsonArray groups = body.value("kezsEquipmentGroupCards").toArray();
@@ -191,7 +191,7 @@ TEST_F(BdoKezRequestsTest, EquipmentEntriesByBasisSourceAndKind)
             EXPECT_EQ(body.value("isEntryBasedOnKpok"), QJsonValue(c.givenType == 2));
         }
         if (c.type >= 3) {
-            EXPECT_EQ(body.value("wasteProcessId"), QJsonValue(3803));
+            EXPECT_EQ(body.value("wasteProcessId"), QJsonValue(kSandboxR5));
             EXPECT_EQ(body.value("isRecycling"), QJsonValue(true));
         }
     }
@@ -207,7 +207,7 @@ TEST_F(BdoKezRequestsTest, WasteEntriesWithTheirMassesAndConstants)
     EXPECT_EQ(TopLevelKeys(LastRequest().body), Keys({"kezsEquipmentGroupCardId"}) + generationTail);
     // The generation's mass bare, the waste code a number.
     EXPECT_EQ(LastRequest().Json().value("wasteMass"), QJsonValue(1.5));
-    EXPECT_EQ(LastRequest().Json().value("wasteCodeId"), QJsonValue(150101));
+    EXPECT_EQ(LastRequest().Json().value("wasteCodeId"), QJsonValue(kSandboxCode150101));
     ASSERT_EQ(rest.UpdateWasteGenerationEntry(generated, token).Status, bsDone);
     EXPECT_EQ(LastRequest().endpoint, kKezsGroupPath + QStringLiteral("UpdateKezsUsedEquipmentWasteGeneration/update"));
     EXPECT_EQ(TopLevelKeys(LastRequest().body), Keys({"KezsUsedEquipmentWasteGenerationId"}) + generationTail);

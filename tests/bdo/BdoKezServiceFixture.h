@@ -74,9 +74,12 @@ protected:
             groups.append(QJsonObject{{QStringLiteral("kezsEquipmentGroupCardId"), GroupCardId(group, cardIds)},
                                       {QStringLiteral("kezsEquipmentGroupId"), QString::number(group)},
                                       {QStringLiteral("stockMass"), 0}});
-        return {{QStringLiteral("kezsId"), id},          {QStringLiteral("eupId"), eup},
-                {QStringLiteral("year"), 2024},          {QStringLiteral("cardNumber"), number},
-                {QStringLiteral("wasteCodeId"), 150101}, {QStringLiteral("kezsEquipmentGroupCard"), groups}};
+        return {{QStringLiteral("kezsId"), id},
+                {QStringLiteral("eupId"), eup},
+                {QStringLiteral("year"), 2024},
+                {QStringLiteral("cardNumber"), number},
+                {QStringLiteral("wasteCodeId"), kSandboxCode150101},
+                {QStringLiteral("kezsEquipmentGroupCard"), groups}};
     }
 
     // A stored KEZSEiE card of the department, linked to its stored mirror

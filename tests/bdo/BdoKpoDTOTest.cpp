@@ -100,13 +100,17 @@ protected:
             code->bdo_id = bdoId;
             CachedWasteCodeList().push_back(code);
         }
-        for (const int id : {4107, 4113}) {
+        // The processes with the ids BDO's dictionary gave them; the last
+        // recovery method has none.
+        for (const auto &[id, bdoId] : {std::pair{4107, 3805}, std::pair{4113, 3811}, std::pair{4114, 0}}) {
             auto method = std::make_shared<TRecyclingMethod>();
             method->Id = id;
+            method->bdo_id = bdoId;
             CachedRecyclingMethodList().push_back(method);
         }
         auto disposal = std::make_shared<TDisposalMethod>();
         disposal->Id = 4201;
+        disposal->bdo_id = 3812;
         CachedDisposalMethodList().push_back(disposal);
     }
     void TearDown() override
@@ -357,8 +361,15 @@ TEST_F(BdoKpoDTOTest, ProcessIdsSelectTheRecoveryOrDisposalMethod)
         int recycling;
         int disposal;
     } cases[] = {
-        {3805, 4107, 0},   {QStringLiteral("3811"), 4113, 0}, {3812, 0, 4201}, {3827, 0, 0}, {3798, 0, 0},
-        {QString(), 0, 0}, {QJsonValue::Null, 0, 0},
+        {3805, 4107, 0},
+        {QStringLiteral("3811"), 4113, 0},
+        {3812, 0, 4201},
+        {3827, 0, 0},
+        {3798, 0, 0},
+        {QString(), 0, 0},
+        {QJsonValue::Null, 0, 0},
+        // No id of BDO's names the method that holds none.
+        {0, 0, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.process.toVariant().toString().toStdString());

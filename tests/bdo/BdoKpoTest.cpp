@@ -38,7 +38,9 @@ protected:
         outsideCarrier = std::make_shared<TContrahent>();
         outsideCarrier->bdo_id = QStringLiteral("carrier-company");
         wasteCode = std::make_shared<TWasteCode>();
-        wasteCode->bdo_id = 150101;
+        wasteCode->code = QStringLiteral("15 01 01");
+        wasteCode->bdo_id = FetchedWasteCodeId(senderToken, wasteCode->code);
+        ASSERT_EQ(wasteCode->bdo_id, kSandboxCode150101);
         card = NewCard();
     }
 
@@ -109,7 +111,7 @@ TEST_F(BdoKpoTest, PlanningANewCardAndUpdatingTheStoredOne)
     EXPECT_EQ(body.value("carrierCompanyId").toString(), demo::CompanyId);
     EXPECT_EQ(body.value("receiverCompanyId").toString(), demo::CompanyId);
     EXPECT_EQ(body.value("receiverEupId").toString(), demo::Eup2);
-    EXPECT_EQ(body.value("wasteCodeId"), QJsonValue(QStringLiteral("150101")));
+    EXPECT_EQ(body.value("wasteCodeId"), QJsonValue(QString::number(kSandboxCode150101)));
     EXPECT_EQ(body.value("vehicleRegNumber").toString(), QStringLiteral("WA 12345"));
     EXPECT_EQ(body.value("wasteMass"), QJsonValue(1.5));
     EXPECT_EQ(body.value("plannedTransportTime").toString(), QStringLiteral("2026-12-15T08:30:00.000Z"));
@@ -139,21 +141,27 @@ TEST_F(BdoKpoTest, PlanningANewCardAndUpdatingTheStoredOne)
     EXPECT_EQ(sandbox.KpoCard(kpoId).value("wasteMass").toDouble(), 2.25);
 }
 
-TEST_F(BdoKpoTest, ProcessIdIsTheMethodsIdLessItsOffsetOrNull)
+// The process goes by the id BDO's dictionary gave it, never by the
+// method's own row id.
+TEST_F(BdoKpoTest, ProcessIdIsTheMethodsBdoIdOrNull)
 {
     auto recovery = std::make_shared<TRecyclingMethod>();
     recovery->Id = 4107;
+    recovery->symbol = QStringLiteral("R7");
+    recovery->bdo_id = TBdoSandbox::WasteProcessId(QStringLiteral("R7"));
     auto disposal = std::make_shared<TDisposalMethod>();
     disposal->Id = 4201;
+    disposal->symbol = QStringLiteral("D1");
+    disposal->bdo_id = TBdoSandbox::WasteProcessId(QStringLiteral("D1"));
     const struct
     {
         TRecyclingMethodPtr recycling;
         TDisposalMethodPtr disposal;
         QJsonValue sent;
     } cases[] = {
-        {recovery, nullptr, 3805},
-        {nullptr, disposal, 3812},
-        {recovery, disposal, 3805},
+        {recovery, nullptr, recovery->bdo_id},
+        {nullptr, disposal, disposal->bdo_id},
+        {recovery, disposal, recovery->bdo_id},
         {nullptr, nullptr, QJsonValue::Null},
     };
     for (const auto &c : cases) {
@@ -329,7 +337,7 @@ TEST_F(BdoKpoTest, RejectionRevisionWithdrawalAndTheCarriersConfirmation)
     EXPECT_EQ(revise.endpoint, kKpo + QStringLiteral("revise"));
     EXPECT_EQ(TopLevelKeys(revise.body), Keys({"kpoId", "wasteCodeId", "wasteMass", "wasteCodeExtended",
                                                "wasteCodeExtendedDescription", "hazardousWasteReclassification"}));
-    EXPECT_EQ(revise.Json().value("wasteCodeId"), QJsonValue(150101));
+    EXPECT_EQ(revise.Json().value("wasteCodeId"), QJsonValue(kSandboxCode150101));
     EXPECT_EQ(SandboxStatus(kpoId), 5);
     EXPECT_TRUE(sandbox.KpoCard(kpoId).value("isRevised").toBool());
 

@@ -84,8 +84,9 @@ protected:
 
         wasteCode = std::make_shared<TWasteCode>();
         wasteCode->Id = int(db.Scalar(QStringLiteral("SELECT FIRST 1 \"id\" FROM \"wastecode\" ORDER BY \"id\"")));
-        wasteCode->bdo_id = 200301;
+        wasteCode->code = QStringLiteral("20 03 01");
         CachedWasteCodeList().push_back(wasteCode);
+        SeedSandboxDictionaryIds(tokens[DepartmentId]);
         commune = std::make_shared<TCommune>();
         commune->Id = int(db.Scalar(QStringLiteral("SELECT FIRST 1 \"id\" FROM \"adm_commune\" ORDER BY \"id\"")));
         commune->teryt =
@@ -129,7 +130,7 @@ protected:
                          {"receiverEupId", demo::Eup2},
                          {"receiverCompanyId", demo::CompanyId},
                          {"carrierCompanyId", demo::CompanyId},
-                         {"wasteCodeId", 200301},
+                         {"wasteCodeId", kSandboxCode200301},
                          {"wasteMass", 3.5},
                          {"vehicleRegNumber", "KR 4R001"},
                          {"plannedTransportTime", "2024-06-03T07:45:00"},

@@ -20,7 +20,7 @@
 namespace {
 
 const QString kKpokSyncPath = QStringLiteral("WasteRegister/WasteTransferCard/v1/Kpok/");
-constexpr int kKpokSyncWasteCode = 200301;
+const int kKpokSyncWasteCode = kSandboxCode200301;
 constexpr int kKpokSender = 0;
 constexpr int kKpokCarrier = 1;
 constexpr int kKpokReceiver = 2;
@@ -78,11 +78,12 @@ protected:
             ReloadCachedList(kind);
         wasteCode = std::make_shared<TWasteCode>();
         wasteCode->Id = int(db.Scalar(QStringLiteral("SELECT FIRST 1 \"id\" FROM \"wastecode\" ORDER BY \"id\"")));
-        wasteCode->bdo_id = kKpokSyncWasteCode;
+        wasteCode->code = QStringLiteral("20 03 01");
         CachedWasteCodeList().push_back(wasteCode);
 
         token = DemoSandboxToken(demo::Eup1);
         EXPECT_FALSE(token.isEmpty());
+        SeedSandboxDictionaryIds(token);
         search = std::make_unique<TBdoApiSearchBF>();
         kpok = std::make_unique<TBdoApiKpokBF>();
         kpok->ContextToken = [this](const TDepartmentPtr &) { return token; };

@@ -41,7 +41,9 @@ protected:
         receiverPlace = std::make_shared<TDepartment>();
         receiverPlace->bdo_id = demo::Eup2;
         wasteCode = std::make_shared<TWasteCode>();
-        wasteCode->bdo_id = 200301;
+        wasteCode->code = QStringLiteral("20 03 01");
+        wasteCode->bdo_id = FetchedWasteCodeId(senderToken, wasteCode->code);
+        ASSERT_EQ(wasteCode->bdo_id, kSandboxCode200301);
         commune = std::make_shared<TCommune>();
         commune->teryt = QStringLiteral("1465011");
     }
@@ -121,7 +123,7 @@ TEST_F(BdoKpokTest, PlanningAndUpdatingGoToTheRequestsOfTheCardsMode)
         const QJsonObject body = sent.Json();
         EXPECT_EQ(body.value("carrierCompanyId").toString(), demo::CompanyId);
         EXPECT_EQ(body.value("receiverEupId").toString(), demo::Eup2);
-        EXPECT_EQ(body.value("wasteCodeId"), QJsonValue(QStringLiteral("200301")));
+        EXPECT_EQ(body.value("wasteCodeId"), QJsonValue(QString::number(kSandboxCode200301)));
         EXPECT_EQ(body.value("plannedTransportTime").toString(), QStringLiteral("2026-12-15T07:45:00.000Z"));
         EXPECT_EQ(body.value("communeId").toString(), QStringLiteral("1465011"));
         EXPECT_EQ(body.value("communeArea").toString(), QStringLiteral("zamieszkały"));
@@ -188,7 +190,7 @@ TEST_F(BdoKpokTest, CommuneWasteCodeAndPartiesInTheBodies)
               Keys({"kpokId", "wasteCodeId", "wasteMass", "wasteCodeExtended", "wasteCodeExtendedDescription",
                     "hazardousWasteReclassification"}));
     const QJsonObject revised = JsonOf(TBdoRestKpok::ReviseBody(revision));
-    EXPECT_EQ(revised.value("wasteCodeId"), QJsonValue(200301));
+    EXPECT_EQ(revised.value("wasteCodeId"), QJsonValue(kSandboxCode200301));
     EXPECT_EQ(revised.value("wasteMass"), QJsonValue(2.5));
     EXPECT_EQ(revised.value("wasteCodeExtendedDescription").toString(), QStringLiteral("opis \"ex\""));
 

@@ -279,19 +279,24 @@ protected:
             code->bdo_id = bdoId;
             CachedWasteCodeList().push_back(code);
         }
+        // The processes and the country with the ids BDO's dictionaries gave
+        // them: R1 .. R13 3799 .. 3811, D1 .. D15 3812 .. 3826.
         for (int id = 4101; id <= 4113; ++id) {
             auto method = std::make_shared<TRecyclingMethod>();
             method->Id = id;
+            method->bdo_id = id - 302;
             CachedRecyclingMethodList().push_back(method);
         }
         for (int id = 4201; id <= 4215; ++id) {
             auto method = std::make_shared<TDisposalMethod>();
             method->Id = id;
+            method->bdo_id = id - 389;
             CachedDisposalMethodList().push_back(method);
         }
         auto austria = std::make_shared<TBdoCountry>();
         austria->Id = 3546;
         austria->name = QStringLiteral("Austria");
+        austria->bdo_id = 3546;
         CachedList<TBdoCountry>(clkBdoCountries).push_back(austria);
         period = std::make_shared<TPeriod>();
         period->Id = 9;
@@ -611,6 +616,8 @@ TEST_F(BdoRegisterDTOTest, TreatedAndProcessedEntriesTakeTheirProcessAndManageme
         {"the first true flag wins", 3805, {"isPreparationForReUse", "isFillingUpDisadvantagedAreas"}, 0, 4107, 2},
         {"preparation for reuse", 3805, {"isPreparationForReUse"}, 0, 4107, 3},
         {"another recovery process", 3805, {"isAnotherRecoveryProcess", "isNeutralization"}, 0, 4107, 4},
+        // Not a neighbour's process: an id no method holds names none.
+        {"an id the catalogue does not hold", 3900, {}, -1, 0, 5},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -39,18 +39,23 @@ protected:
         WorkingContext().CurrentPeriod = period;
         wasteCode = std::make_shared<TWasteCode>();
         wasteCode->Id = 1;
-        wasteCode->bdo_id = 150101;
+        wasteCode->code = QStringLiteral("15 01 01");
         CachedWasteCodeList().push_back(wasteCode);
         recovery = std::make_shared<TRecyclingMethod>();
-        recovery->Id = 4105; // BDO's process 3803
+        recovery->Id = 4105;
+        recovery->symbol = QStringLiteral("R5");
         CachedRecyclingMethodList().push_back(recovery);
         disposal = std::make_shared<TDisposalMethod>();
-        disposal->Id = 4203; // BDO's process 3814
+        disposal->Id = 4203;
+        disposal->symbol = QStringLiteral("D3");
         CachedDisposalMethodList().push_back(disposal);
         country = std::make_shared<TBdoCountry>();
         country->Id = 3546;
         country->name = QStringLiteral("Austria");
         CachedList<TBdoCountry>(clkBdoCountries).push_back(country);
+        // BDO's ids, as the program takes them from the sandbox's dictionaries.
+        SeedSandboxDictionaryIds(token);
+        ASSERT_EQ(wasteCode->bdo_id, TBdoSandbox::WasteCodeId(QStringLiteral("15 01 01")));
         commune = std::make_shared<TCommune>();
         commune->teryt = QStringLiteral("1465011");
     }

@@ -5,6 +5,7 @@
 #include "BdoRestAuthUnit.h"
 #include "BdoRestBaseUnit.h"
 #include "BdoSandbox.h"
+#include "BdoSandboxDictionary.h"
 #include "MainServicesUnit.h"
 #include "TestFolders.h"
 

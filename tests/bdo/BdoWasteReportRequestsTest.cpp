@@ -314,7 +314,7 @@ TEST_F(BdoWasteReportRequestsTest, ProducedEntriesAreOtherWasteWithTheFoodStream
                           Keys({"woSection11T1ProducedWasteInformationId"}) + head + food + masses);
                 const QJsonObject body = JsonBody(sent);
                 EXPECT_EQ(body.value("woSection11T1ProducedWasteInformationId"), QJsonValue(record->bdo_id));
-                EXPECT_EQ(body.value("wasteCodeId"), QJsonValue(150101));
+                EXPECT_EQ(body.value("wasteCodeId"), QJsonValue(kSandboxCode150101));
                 EXPECT_EQ(body.value("wasteStreamOther"), QJsonValue(true));
                 EXPECT_EQ(body.value("wasteStreamMunicipalGroup20"), QJsonValue(false));
                 if (year >= 2022)

@@ -54,8 +54,9 @@ protected:
         sandbox.AddPkd(SandboxPkd(382, QStringLiteral("38.21.Z"), QStringLiteral("Obróbka i usuwanie odpadów")));
         wasteCode = std::make_shared<TWasteCode>();
         wasteCode->Id = 3001;
-        wasteCode->bdo_id = 150101;
+        wasteCode->code = QStringLiteral("15 01 01");
         CachedWasteCodeList().push_back(wasteCode);
+        SeedSandboxDictionaryIds(DemoSandboxToken(demo::Eup1));
         department = std::make_shared<TDepartment>();
         department->Id = 199999;
         department->bdo_id = demo::Eup1;

@@ -60,12 +60,19 @@ protected:
         Execute(QStringLiteral(R"(ALTER TABLE "pack_dpo" DROP "department_id", DROP "period_id")"));
         DropCommunalBatchName();
     }
-    // The column of the step to B.63.
+    // The column of the step to B.63, and the later steps' columns and indexes.
     void DropCommunalBatchName()
     {
         Execute(QStringLiteral(R"(ALTER TABLE "communal_element" DROP "part_nr")"));
+        DropDictionaryIds();
         DropInvoiceNumberKey();
         DropInvoiceMonthIndexes();
+    }
+    // The columns of the step to B.64.
+    void DropDictionaryIds()
+    {
+        for (const char *table : {"recycling_method", "disposal_method", "bdo_country"})
+            Execute(QStringLiteral(R"(ALTER TABLE "%1" DROP "bdo_id")").arg(QLatin1StringView(table)));
     }
     // The index of the step to B.65 (the payment types it supplies stay:
     // the step adds none of a name already there).
@@ -1079,6 +1086,37 @@ TEST_F(UpdateLateStepsTest, PaymentTypesAreSuppliedAndInvoiceNumbersMadeUnique)
     insert(7656, "F/2", 7662, 0);
     insert(7657, "F/2", 7660, -1);
     EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "invoice" WHERE "number"='F/2')")), 3);
+}
+
+// The step to B.64 gives the processes and countries a place for BDO's own
+// ids, which only BDO's dictionaries fill: the ids derived before are not
+// BDO's. The rows, their ids and what refers to them stay.
+TEST_F(UpdateLateStepsTest, ProcessesAndCountriesHoldNoBdoIdUntilTheDictionariesCome)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    DropDictionaryIds();
+    Execute(QStringLiteral(R"(INSERT INTO "keo_element_abroad" ("id", "bdo_country_id", "city") )"
+                           R"(VALUES (7701, 3546, 'Wien'))"));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.63')"));
+    const QString counts = QStringLiteral(R"(SELECT (SELECT COUNT(*) FROM "recycling_method") || ':' || )"
+                                          R"((SELECT COUNT(*) FROM "disposal_method") || ':' || )"
+                                          R"((SELECT COUNT(*) FROM "bdo_country") FROM RDB$DATABASE)");
+    const QString before = Text(counts);
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+
+    EXPECT_EQ(Text(counts), before);
+    for (const char *table : {"recycling_method", "disposal_method", "bdo_country"})
+        EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "%1" WHERE "bdo_id" IS NOT NULL)")
+                             .arg(QLatin1StringView(table))),
+                  0)
+            << table;
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT c."name" FROM "keo_element_abroad" a JOIN "bdo_country" c )"
+                                  R"(ON c."id"=a."bdo_country_id" WHERE a."id"=7701)")),
+              QStringLiteral("Austria"));
+    Execute(QStringLiteral(R"(UPDATE "bdo_country" SET "bdo_id"=7027 WHERE "id"=3546)"));
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "bdo_id" FROM "bdo_country" WHERE "id"=3546)")), 7027);
 }
 
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)

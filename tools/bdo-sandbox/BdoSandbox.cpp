@@ -830,6 +830,11 @@ TSandboxReply TBdoSandbox::NormalAnswer(const TSandboxRequest &request)
         return EupList(request);
     if (endpoint == QLatin1String("wasteregister/v1/auth/generateeupaccesstoken"))
         return AccessToken(request);
+    if (IsDictionaryEndpoint(endpoint))
+        return DictionaryAnswer(request);
+    // Like BDO, no record names a waste code, process or country it does not know.
+    if (auto refusal = UnknownIdRefusal(request))
+        return *refusal;
     if (endpoint.startsWith(QLatin1String("wasteregister/wastetransfercard/v1/kpo/")) ||
         endpoint.startsWith(QLatin1String("wasteregister/documentservice/v1/")))
         return KpoAnswer(request);

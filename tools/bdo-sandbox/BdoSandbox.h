@@ -211,6 +211,21 @@ public:
     // The methods a report endpoint answers; empty for others.
     static QByteArray WasteReportAllowedMethods(const QString &endpoint);
 
+    // ---- BDO's dictionaries (BdoSandboxDictionaries.cpp): the waste codes,
+    // waste processes and countries at GET WasteRegister/v1/WasteCode,
+    // WasteRegister/v1/WasteProcess and GeneralResources/v1/Country, with
+    // ids of the sandbox's own. A POST or PUT naming a "wasteCodeId",
+    // "wasteProcessId" or "countryId" none of them holds is refused (400).
+    // The sandbox's id of a code ("15 01 01"), a process ("R3") or a country
+    // by its Polish name; 0 for none.
+    static int WasteCodeId(const QString &code);
+    static int WasteProcessId(const QString &code);
+    static int CountryId(const QString &name);
+    // The code or process of an id; empty for none.
+    static QString WasteCodeOfId(int id);
+    static QString WasteProcessOfId(int id);
+    static bool IsDictionaryEndpoint(const QString &endpoint);
+
     // ---- KPO status seen late (BdoSandboxKpoLate.cpp)
     // The card-status query ("printingpage"), as requests are recorded.
     static const QString KpoStatusEndpoint;
@@ -316,6 +331,10 @@ private:
     TSandboxReply EupById(const TSandboxRequest &request) const;
     TSandboxReply SearchCompanies(const TSandboxRequest &request) const;
     TSandboxReply SearchEups(const TSandboxRequest &request) const;
+
+    // The dictionaries (BdoSandboxDictionaries.cpp).
+    TSandboxReply DictionaryAnswer(const TSandboxRequest &request) const;
+    static std::optional<TSandboxReply> UnknownIdRefusal(const TSandboxRequest &request);
 
     // Transfer cards and documents (BdoSandboxKpo.cpp).
     // The place of business and company of a valid token; empty when invalid.

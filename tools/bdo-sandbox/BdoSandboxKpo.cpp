@@ -379,25 +379,26 @@ const QList<TTransition> &Transitions()
 
 QJsonObject SearchItem(const QJsonObject &card, const QString &senderName, const QString &receiverName)
 {
-    return {{QStringLiteral("kpoId"), card.value(QStringLiteral("kpoId"))},
-            {QStringLiteral("plannedTransportTime"), card.value(QStringLiteral("plannedTransportTime"))},
-            {QStringLiteral("realTransportTime"), card.value(QStringLiteral("realTransportTime"))},
-            {QStringLiteral("wasteCode"), QString::number(card.value(QStringLiteral("wasteCodeId")).toInt())},
-            {QStringLiteral("wasteCodeDescription"), QString()},
-            {QStringLiteral("vehicleRegNumber"), card.value(QStringLiteral("vehicleRegNumber"))},
-            {QStringLiteral("cardStatus"), card.value(QStringLiteral("cardStatus"))},
-            {QStringLiteral("cardNumber"), card.value(QStringLiteral("cardNumber"))},
-            {QStringLiteral("cardStatusCodeName"), card.value(QStringLiteral("cardStatusCodeName"))},
-            {QStringLiteral("senderName"), senderName},
-            {QStringLiteral("receiverName"), receiverName},
-            {QStringLiteral("senderFirstNameAndLastName"), QString()},
-            {QStringLiteral("receiverFirstAndLastName"), QString()},
-            {QStringLiteral("revisionNumber"), card.value(QStringLiteral("revisionNumber"))},
-            {QStringLiteral("cardRejectionTime"), card.value(QStringLiteral("cardRejectionTime"))},
-            {QStringLiteral("wasteCodeExtended"), card.value(QStringLiteral("wasteCodeExtended"))},
-            {QStringLiteral("hazardousWasteReclassification"),
-             card.value(QStringLiteral("hazardousWasteReclassification"))},
-            {QStringLiteral("kpoLastModifiedAt"), card.value(QStringLiteral("kpoLastModifiedAt"))}};
+    return {
+        {QStringLiteral("kpoId"), card.value(QStringLiteral("kpoId"))},
+        {QStringLiteral("plannedTransportTime"), card.value(QStringLiteral("plannedTransportTime"))},
+        {QStringLiteral("realTransportTime"), card.value(QStringLiteral("realTransportTime"))},
+        {QStringLiteral("wasteCode"), TBdoSandbox::WasteCodeOfId(card.value(QStringLiteral("wasteCodeId")).toInt())},
+        {QStringLiteral("wasteCodeDescription"), QString()},
+        {QStringLiteral("vehicleRegNumber"), card.value(QStringLiteral("vehicleRegNumber"))},
+        {QStringLiteral("cardStatus"), card.value(QStringLiteral("cardStatus"))},
+        {QStringLiteral("cardNumber"), card.value(QStringLiteral("cardNumber"))},
+        {QStringLiteral("cardStatusCodeName"), card.value(QStringLiteral("cardStatusCodeName"))},
+        {QStringLiteral("senderName"), senderName},
+        {QStringLiteral("receiverName"), receiverName},
+        {QStringLiteral("senderFirstNameAndLastName"), QString()},
+        {QStringLiteral("receiverFirstAndLastName"), QString()},
+        {QStringLiteral("revisionNumber"), card.value(QStringLiteral("revisionNumber"))},
+        {QStringLiteral("cardRejectionTime"), card.value(QStringLiteral("cardRejectionTime"))},
+        {QStringLiteral("wasteCodeExtended"), card.value(QStringLiteral("wasteCodeExtended"))},
+        {QStringLiteral("hazardousWasteReclassification"),
+         card.value(QStringLiteral("hazardousWasteReclassification"))},
+        {QStringLiteral("kpoLastModifiedAt"), card.value(QStringLiteral("kpoLastModifiedAt"))}};
 }
 
 // A small PDF naming the document, in Base64 as BDO sends it.

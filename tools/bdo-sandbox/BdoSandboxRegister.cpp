@@ -119,12 +119,12 @@ TRefusal OneOf(const QJsonObject &body, std::initializer_list<const char *> flag
     return std::nullopt;
 }
 
-// BDO's recovery processes are 3799 .. 3811, the disposal ones 3812 .. 3826.
+// A process of BDO's dictionary: a recovery (R) or a disposal (D) one.
 TRefusal CheckProcess(const QJsonObject &body, bool withKinds)
 {
-    const int process = Member(body, "wasteProcessId").toInt();
-    const bool recovery = process >= 3799 && process <= 3811;
-    if (!recovery && !(process >= 3812 && process <= 3826))
+    const QString code = TBdoSandbox::WasteProcessOfId(Member(body, "wasteProcessId").toInt());
+    const bool recovery = code.startsWith(QLatin1Char('R'));
+    if (!recovery && !code.startsWith(QLatin1Char('D')))
         return RegisterRefusal(400, QStringLiteral("Nieprawidłowe dane: pole wasteProcessId"));
     if (withKinds && (Flag(body, "processR") != recovery || Flag(body, "processD") == recovery))
         return RegisterRefusal(400, QStringLiteral("Nieprawidłowe dane: pola processR i processD"));

@@ -154,7 +154,7 @@ QJsonObject WrDefaults(const QString &kind)
         record.insert(QStringLiteral("operateInTheFieldOfLinearFacility"), false);
     } else if (kind == kWrOutside || kind == kWrInside || kind == kWrCollected) {
         record.insert(QStringLiteral("wasteProducesInCommuneCommune"), QString());
-        record.insert(QStringLiteral("wasteCodeId"), 150101);
+        record.insert(QStringLiteral("wasteCodeId"), TBdoSandbox::WasteCodeId(QStringLiteral("15 01 01")));
         record.insert(QStringLiteral("isExCode"), false);
         record.insert(QStringLiteral("exCode"), QJsonValue());
         record.insert(QStringLiteral("wasteStreamMunicipalGroup20"), false);

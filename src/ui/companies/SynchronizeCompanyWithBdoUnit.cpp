@@ -1,6 +1,7 @@
 #include "SynchronizeCompanyWithBdoUnit.h"
 
 #include "BdoApiAuthBFUnit.h"
+#include "BdoDictionaryUnit.h"
 #include "BdoLinkDBUnit.h"
 #include "BusinessServices.h"
 #include "UserDao.h"
@@ -137,4 +138,13 @@ void TSynchronizeCompanyWithBdoFrame::SaveCredentials()
     }
     MainServices().ShowToast(kSavedMessage);
     CallOnSaved();
+    // A company linked now brings BDO's dictionaries: no card names a waste
+    // code, process or country without BDO's id.
+    if (linked) {
+        const TBdoDictionaryOutcome outcome = FetchBdoDictionaries(credentials->client_id, credentials->client_secret);
+        if (outcome.done)
+            MainServices().ShowToast(QStringLiteral("Pobrano słowniki z BDO"));
+        else
+            MainServices().ShowInfo(outcome.message);
+    }
 }

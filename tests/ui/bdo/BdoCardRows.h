@@ -18,6 +18,13 @@ inline const QString ClientSecret = QStringLiteral("Et-Secret-77");
 inline const QString MpoClientId = QStringLiteral("mpo-poznan-api");
 inline const QString MpoClientSecret = QStringLiteral("Mpo-Secret-31");
 
+// The sandbox's own ids of the waste codes the cards name (the program
+// takes them from its dictionary).
+inline int SandboxCode(const char *code)
+{
+    return TBdoSandbox::WasteCodeId(QString::fromUtf8(code));
+}
+
 inline QJsonObject SandboxState()
 {
     using BdoRows::Address;

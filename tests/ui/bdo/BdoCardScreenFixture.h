@@ -7,6 +7,7 @@
 #include "BdoApiKpoBFUnit.h"
 #include "BdoApiKpokBFUnit.h"
 #include "BdoCardRows.h"
+#include "BdoDictionaryUnit.h"
 #include "BdoKpoBFUnit.h"
 #include "BdoKpoPlannedUnit.h"
 #include "BdoKpokBFUnit.h"
@@ -97,6 +98,18 @@ protected:
         BdoAuthBFInstance().SampleCompanyToken = {};
         BdoAuthBFInstance().ForgetUser();
         MainServices().ShowToast = [this](const QString &text) { toasts << text; };
+        if (fetchDictionaries)
+            FetchSandboxDictionaries();
+    }
+
+    // BDO's dictionaries fetched as "Pobierz słowniki z BDO" fetches them
+    // (the catalogue stores the sandbox's ids); what it asked BDO is forgotten.
+    void FetchSandboxDictionaries()
+    {
+        const TBdoDictionaryOutcome fetched = FetchBdoDictionaries(BdoCardRows::ClientId, BdoCardRows::ClientSecret);
+        ASSERT_TRUE(fetched.done) << fetched.message.toStdString();
+        BdoAuthBFInstance().ForgetUser();
+        sandbox.ClearRequests();
     }
 
     // Opens the editor as a list opens it for a card it holds.
@@ -259,6 +272,8 @@ protected:
     }
 
     TBdoSandbox sandbox;
+    // StartAsAdmin fetches BDO's dictionaries (a test of the program without them clears it).
+    bool fetchDictionaries = true;
     QStringList toasts;
     QStringList folderTitles;
     QStringList opened;

@@ -37,7 +37,7 @@ protected:
     // A local KEO card of 15 01 01 linked to BDO's card of the place.
     QString LinkedKeoCard(int id, int n)
     {
-        const QString bdoId = AddBdoKeoCard(n, 150101);
+        const QString bdoId = AddBdoKeoCard(n, BdoCardRows::SandboxCode("15 01 01"));
         InsertKeo(id, S("%1/K").arg(n), 3722);
         InsertBdoKeo(id + 100, bdoId, S("%1/%2/KEO/").arg(n, 5, 10, QLatin1Char('0')).arg(Year()) + PoznanNumber(),
                      3722);
@@ -351,7 +351,7 @@ TEST_F(EntryDownload, TheKeokAndKezseieScreensRunTheirOwnKindsInTheirOrder)
                                         {S("eupId"), BdoCardRows::PoznanEup},
                                         {S("year"), Year()},
                                         {S("cardNumber"), S("00001/%1/KEOK").arg(Year())},
-                                        {S("wasteCodeId"), 200301}});
+                                        {S("wasteCodeId"), BdoCardRows::SandboxCode("20 03 01")}});
     QJsonArray groups;
     for (int group = 1; group <= 7; ++group)
         groups.append(QJsonObject{{S("kezsEquipmentGroupCardId"),
@@ -363,7 +363,7 @@ TEST_F(EntryDownload, TheKeokAndKezseieScreensRunTheirOwnKindsInTheirOrder)
                                         {S("eupId"), BdoCardRows::PoznanEup},
                                         {S("year"), Year()},
                                         {S("cardNumber"), S("00001/%1/KEZS").arg(Year())},
-                                        {S("wasteCodeId"), 160214},
+                                        {S("wasteCodeId"), BdoCardRows::SandboxCode("16 02 14")},
                                         {S("kezsEquipmentGroupCard"), groups}});
     QString groupColumns;
     QString groupValues;

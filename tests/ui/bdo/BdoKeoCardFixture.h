@@ -51,7 +51,7 @@ protected:
                                            {S("eupId"), BdoCardRows::PoznanEup},
                                            {S("year"), 2026},
                                            {S("cardNumber"), S("1/2026/KEO")},
-                                           {S("wasteCodeId"), 150101},
+                                           {S("wasteCodeId"), BdoCardRows::SandboxCode("15 01 01")},
                                            {S("wasteMass"), 1.5},
                                            {S("isWasteGenerating"), true},
                                            {S("isWasteCollecting"), true}});

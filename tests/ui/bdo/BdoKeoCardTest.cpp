@@ -232,7 +232,7 @@ TEST_F(BdoKeoCard, BasicDataAreReadAgainFromBdo)
                                        {S("eupId"), BdoCardRows::PoznanEup},
                                        {S("year"), 2026},
                                        {S("cardNumber"), S("1/2026/KEO")},
-                                       {S("wasteCodeId"), 150101},
+                                       {S("wasteCodeId"), BdoCardRows::SandboxCode("15 01 01")},
                                        {S("wasteMass"), 6.125},
                                        {S("isWasteGenerating"), true},
                                        {S("isSalvage"), true}});

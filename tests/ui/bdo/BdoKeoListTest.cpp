@@ -40,7 +40,7 @@ protected:
                                            {S("eupId"), BdoCardRows::PoznanEup},
                                            {S("year"), 2026},
                                            {S("cardNumber"), S("3/2026/KEO")},
-                                           {S("wasteCodeId"), 200301}});
+                                           {S("wasteCodeId"), BdoCardRows::SandboxCode("20 03 01")}});
         QStringList sql{
             S(R"(INSERT INTO "bdo_keo" ("id", "company_id", "department_id", "period_id", "bdo_id", "number", )"
               R"("wastecode_id", "keo_connected", "produce", "deleted") SELECT 720031, 199998, 199999, "id", '%1', )"

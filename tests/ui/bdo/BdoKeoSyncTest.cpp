@@ -337,8 +337,8 @@ TEST_F(KeoCardSync, CardsAreMadeForTheCodesOfTheTransferCardsThatHaveNone)
 
 TEST_F(KeoCardSync, TheDownloadRunsInTheProgressPanelAndShowsTheDepartmentsNewCards)
 {
-    AddBdoKeoCard(1, 150101, 2.5);
-    AddBdoKeoCard(2, 200301);
+    AddBdoKeoCard(1, BdoCardRows::SandboxCode("15 01 01"), 2.5);
+    AddBdoKeoCard(2, BdoCardRows::SandboxCode("20 03 01"));
     StartAsAdmin();
     TSynchronizeKeoWithBdoFrame *screen = OpenScreen();
     ASSERT_NE(screen, nullptr);

@@ -160,11 +160,11 @@ TEST_F(CardVerification, TheKeokScreensCompareTheWasteCollectedFromOwners)
 
 TEST_F(CardVerification, ACardsVerificationAgainstBdoFindsTheEntryToSendAndTheDuplicates)
 {
-    const QString bdoCard = AddBdoKeoCard(71, 150101, 2.5);
+    const QString bdoCard = AddBdoKeoCard(71, BdoCardRows::SandboxCode("15 01 01"), 2.5);
     InsertKeo(971, S("1/K"), 3722, false, 2.5);
     InsertBdoKeo(1071, bdoCard, S("00071/%1/KEO/").arg(Year()) + PoznanNumber(), 3722, false, 2.5);
     LinkInDatabase(971, 1071);
-    const QString second = AddBdoKeoCard(72, 150101);
+    const QString second = AddBdoKeoCard(72, BdoCardRows::SandboxCode("15 01 01"));
     InsertKeo(972, S("2/K"), 3722);
     InsertBdoKeo(1072, second, S("00072/%1/KEO/").arg(Year()) + PoznanNumber(), 3722);
     LinkInDatabase(972, 1072);

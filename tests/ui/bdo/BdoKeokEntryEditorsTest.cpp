@@ -91,7 +91,7 @@ protected:
                                             {S("eupId"), BdoCardRows::PoznanEup},
                                             {S("year"), 2026},
                                             {S("cardNumber"), S("1/2026/KEOK")},
-                                            {S("wasteCodeId"), 150101}});
+                                            {S("wasteCodeId"), BdoCardRows::SandboxCode("15 01 01")}});
         const struct
         {
             const char *kind;

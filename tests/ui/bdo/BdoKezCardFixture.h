@@ -58,7 +58,7 @@ protected:
                                             {S("eupId"), BdoCardRows::SwarzedzEup},
                                             {S("year"), 2024},
                                             {S("cardNumber"), S("00001/2024/KEZS/E/0023456/2020")},
-                                            {S("wasteCodeId"), 160214},
+                                            {S("wasteCodeId"), BdoCardRows::SandboxCode("16 02 14")},
                                             {S("kezsEquipmentGroupCard"), groups}});
     }
 

@@ -212,7 +212,7 @@ TEST_F(KpoPlanned, ServiceWasteAndItsProcessGoToBdoWithTheCard)
     EXPECT_TRUE(sent.value(S("isWasteGenerating")).toBool());
     EXPECT_EQ(sent.value(S("wasteGeneratedTerytPk")).toString(), S("3064011"));
     EXPECT_EQ(sent.value(S("wasteGeneratingAdditionalInfo")).toString(), S("Serwis klimatyzacji u klienta"));
-    EXPECT_EQ(sent.value(S("wasteProcessId")).toInt(), 4103 - 302);
+    EXPECT_EQ(sent.value(S("wasteProcessId")).toInt(), TBdoSandbox::WasteProcessId(S("R3"))) << "BDO's id of R3";
     EXPECT_EQ(Text(S(R"(SELECT "service_produced" || '|' || "commune_id" || '|' || "recycling_method_id" )"
                      R"(FROM "bdo_kpo" WHERE "id"=%1)")
                        .arg(id)),
@@ -451,6 +451,107 @@ TEST_F(KpoPlanned, AKpoToAnOwnPlaceOrAContractorIsPlannedThroughTheSearchBoxesIn
                   QString::number(card->planned_date.date().year()))
             << "the plan belongs to its transport's year";
     }
+}
+
+// ================================================================ BDO's ids of the waste code
+
+// The new officer's plan: 15 01 01 typed in the search box and chosen with
+// the keys, to the own place
+// in Swarzędz. The card reaches BDO with BDO's own id of 15 01 01 (not 0, not
+// the catalogue's) and comes back from BDO as 15 01 01.
+class KpoPlannedCodes : public KpoPlanned
+{
+protected:
+    // A card to Swarzędz of the waste code typed and chosen with the keys.
+    TBdoKpoPlannedFrame *TypedCard()
+    {
+        TBdoKpoPlannedFrame *editor = NewCard();
+        if (!editor)
+            return nullptr;
+        // The search offers the codes without their blanks.
+        ChooseInLookup(editor->FSearchWastecode, S("150101"), S("150101"), TListChoice::DownReturn);
+        TypeNumber(editor->FMass, S("1,5"));
+        ClickRadio(editor->FReceiverType, 1);
+        ChooseInLookup(editor->FSearchDestinationDepartment, S("swarz"), S("Sortownia Swarzędz"),
+                       TListChoice::DownReturn);
+        ClickRadio(editor->FTransportType, 0);
+        QTest::mouseClick(editor->FOwnCarNumber->lineEdit(), Qt::LeftButton);
+        QTest::keyClicks(editor->FOwnCarNumber->lineEdit(), S("PO 7788M"));
+        return editor;
+    }
+    static const QString &Create()
+    {
+        static const QString path = S("WasteRegister/WasteTransferCard/v1/Kpo/create/plannedcard");
+        return path;
+    }
+};
+
+TEST_F(KpoPlannedCodes, APlanOf150101ReachesBdoWithBdosIdAndComesBackAs150101)
+{
+    Execute({S(R"(UPDATE "department" SET "bdo_synchronized"=-1 WHERE "id"=200003)")});
+    StartAsAdmin();
+    TBdoKpoPlannedFrame *editor = TypedCard();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->FWastecodeL->text().startsWith(S("15 01 01"))) << editor->FWastecodeL->text().toStdString();
+    editor->SaveBeanBtn->click();
+    const TBdoKpoPtr card = editor->Bean();
+    ASSERT_GT(card->Id, 0) << Shown().join('\n').toStdString();
+    ASSERT_EQ(Sent(Create()), 1);
+    const QJsonObject sent = sandbox.Requests(Create()).first().Json();
+    EXPECT_EQ(sent.value(S("wasteCodeId")).toString(), QString::number(BdoCardRows::SandboxCode("15 01 01")));
+    EXPECT_NE(sent.value(S("wasteCodeId")).toString(), S("0"));
+    EXPECT_EQ(BdoKpo(card->bdo_id).value(S("wasteCodeId")).toInt(), BdoCardRows::SandboxCode("15 01 01"));
+
+    // Read back from BDO, the stored card shows 15 01 01.
+    ASSERT_TRUE(BdoApiKpoBFInstance().RefreshKpoFromBdo(StoredKpo(card->Id), 1));
+    EXPECT_EQ(Text(S(R"(SELECT w."code" FROM "bdo_kpo" k JOIN "wastecode" w ON w."id"=k."wastecode_id" )"
+                     R"(WHERE k."id"=%1)")
+                       .arg(card->Id)),
+              S("15 01 01"));
+    editor = OpenWithCard<TBdoKpoPlannedFrame>(fnBdoKpoPlannedFrame, StoredKpo(card->Id));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->FWastecodeL->text().startsWith(S("15 01 01"))) << editor->FWastecodeL->text().toStdString();
+
+    // A code BDO names by an id the catalogue does not hold (0 above all)
+    // leaves the card's own: never the catalogue's first row "01".
+    for (const int unknown : {0, 999999}) {
+        ASSERT_TRUE(sandbox.ChangeKpoCard(card->bdo_id, {{S("wasteCodeId"), unknown}}));
+        ASSERT_TRUE(BdoApiKpoBFInstance().RefreshKpoFromBdo(StoredKpo(card->Id), 1));
+        EXPECT_EQ(Text(S(R"(SELECT w."code" FROM "bdo_kpo" k JOIN "wastecode" w ON w."id"=k."wastecode_id" )"
+                         R"(WHERE k."id"=%1)")
+                           .arg(card->Id)),
+                  S("15 01 01"))
+            << unknown;
+    }
+}
+
+// Without BDO's dictionaries the program holds no id of 15 01 01: the plan is
+// refused with the message, nothing goes to BDO, and the editor keeps what
+// the user chose.
+TEST_F(KpoPlannedCodes, WithoutTheDictionariesThePlanIsRefusedAndNothingIsSent)
+{
+    Execute({S(R"(UPDATE "department" SET "bdo_synchronized"=-1 WHERE "id"=200003)")});
+    fetchDictionaries = false;
+    StartAsAdmin();
+    const qint64 cards = Cards();
+    TBdoKpoPlannedFrame *editor = TypedCard();
+    ASSERT_NE(editor, nullptr);
+    sandbox.ClearRequests();
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(Sent(Create()), 0) << "nothing reached BDO";
+    EXPECT_TRUE(sandbox.KpoCards().isEmpty());
+    EXPECT_EQ(Cards(), cards);
+    EXPECT_TRUE(Shown().join('\n').contains(
+        S("Kod odpadu 15 01 01 nie ma identyfikatora BDO. Pobierz słowniki z BDO (Ustawienia, strona „BDO”, "
+          "przycisk „Pobierz słowniki z BDO”) i wyślij ponownie.")))
+        << Shown().join('\n').toStdString();
+    EXPECT_TRUE(editor->FWastecodeL->text().startsWith(S("15 01 01"))) << "the user's choice stays";
+
+    // The dictionaries fetched, the same editor plans the card as it stands.
+    FetchSandboxDictionaries();
+    editor->SaveBeanBtn->click();
+    ASSERT_GT(editor->Bean()->Id, 0) << Shown().join('\n').toStdString();
+    EXPECT_EQ(BdoKpo(editor->Bean()->bdo_id).value(S("wasteCodeId")).toInt(), BdoCardRows::SandboxCode("15 01 01"));
 }
 
 TEST_F(KpoPlanned, TheOwnPlaceIsChosenFromTheDepartmentListAndADiscardedCardLeavesNoSearchText)

@@ -210,7 +210,7 @@ TEST_F(BdoKpoRegister, ZseieEntriesMoveOnlyWhereTheirReplacementCanStand)
                                        {S("eupId"), BdoCardRows::PoznanEup},
                                        {S("year"), 2025},
                                        {S("cardNumber"), S("2/2025/KEO")},
-                                       {S("wasteCodeId"), 160214}});
+                                       {S("wasteCodeId"), BdoCardRows::SandboxCode("16 02 14")}});
     sandbox.AddRegisterEntry(S("KeoCollected"), {{S("keoCollectedId"), kReceivedEntry},
                                                  {S("keoId"), S("c0de7400-0000-4000-8000-00000000c002")}});
     const QString liveKeo = S(R"(SELECT COUNT(*) FROM "keo_element" WHERE "id"=740350 AND "deleted"=0)");
@@ -512,7 +512,7 @@ TEST_F(KpoEntryEditors, TheKeokEditorKeepsTheInstallationNameAndSendsItOnUpdate)
                                         {S("eupId"), BdoCardRows::PoznanEup},
                                         {S("year"), 2025},
                                         {S("cardNumber"), S("1/2025/KEOK")},
-                                        {S("wasteCodeId"), 160214},
+                                        {S("wasteCodeId"), BdoCardRows::SandboxCode("16 02 14")},
                                         {S("initialWasteMass"), 0}});
     StartIn2025();
     const QString commune = ServiceInstance<TBdoKpokBF>()->FindCommuneById(2860)->GetDisplayName();

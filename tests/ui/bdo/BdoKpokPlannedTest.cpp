@@ -261,7 +261,7 @@ TEST_F(KpokPlanned, AReceiveCardsRevisionSendsItsOwnMassAndARefusalKeepsThePanel
     revise->SaveBeanBtn->click();
     ASSERT_EQ(Sent(kKpokPath + S("revise")), 1);
     const QJsonObject sent = sandbox.Requests(kKpokPath + S("revise")).first().Json();
-    EXPECT_EQ(sent.value(S("wasteCodeId")).toInt(), 200302);
+    EXPECT_EQ(sent.value(S("wasteCodeId")).toInt(), BdoCardRows::SandboxCode("20 03 02"));
     EXPECT_DOUBLE_EQ(sent.value(S("wasteMass")).toDouble(), card->mass) << "the card's own mass";
     // BDO takes no revision without a mass: the panel stays with the choice.
     ASSERT_EQ(Shown().size(), 1);

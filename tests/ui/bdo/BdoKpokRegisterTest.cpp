@@ -527,7 +527,7 @@ TEST_F(KpokEntries, AReceivedEntrySavedLocallyIsSentByTheNextSaveAndKeepsItsCard
                                         {S("eupId"), BdoCardRows::PoznanEup},
                                         {S("year"), 2024},
                                         {S("cardNumber"), S("1/2024/KEOK")},
-                                        {S("wasteCodeId"), 200301},
+                                        {S("wasteCodeId"), BdoCardRows::SandboxCode("20 03 01")},
                                         {S("initialWasteMass"), 0}});
     StartIn2024();
     TBdoKpokEvidenceElementListFrame *entries = Entries(751102, 0, 0, 4);

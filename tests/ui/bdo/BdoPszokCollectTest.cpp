@@ -51,7 +51,7 @@ protected:
                                             {S("eupId"), BdoCardRows::PoznanEup},
                                             {S("year"), 2026},
                                             {S("cardNumber"), S("5/2026/KEOK")},
-                                            {S("wasteCodeId"), 200301}});
+                                            {S("wasteCodeId"), BdoCardRows::SandboxCode("20 03 01")}});
     }
     TBdoPszokCollectFrame *NewReceipt()
     {

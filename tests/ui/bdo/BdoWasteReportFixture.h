@@ -7,6 +7,7 @@
 // the report's row and the editor's section pages. The tests add the
 // register (KEO and communal KEO cards of the year) they need.
 #include "BdoApiWasteReportBFUnit.h"
+#include "BdoDictionaryUnit.h"
 #include "BdoRestWasteReportUnit.h"
 #include "BdoWasteReportListUnit.h"
 #include "BdoWasteReportRows.h"
@@ -61,6 +62,10 @@ protected:
         client.ReceiveTimeout = 1500;
         client.RateLimitWait = 1;
         MainServices().ShowToast = [this](const QString &text) { toasts << text; };
+        // BDO's dictionaries, as "Pobierz słowniki z BDO" fetches them.
+        const TBdoDictionaryOutcome fetched = FetchBdoDictionaries(BdoCardRows::ClientId, BdoCardRows::ClientSecret);
+        ASSERT_TRUE(fetched.done) << fetched.message.toStdString();
+        sandbox.ClearRequests();
     }
 
     // ---- as the officer goes

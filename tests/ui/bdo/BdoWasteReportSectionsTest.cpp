@@ -244,11 +244,11 @@ TEST_F(BdoWasteReportSections, SectionXIRecordsAreDownloadedByIdThenByPlaceAndCo
     sandbox.AddWasteReportRecord(
         S("WasteProducedOutsideInstallation"), BdoWasteReportRows::PoznanXiId,
         {{"woSection11T1WasteProducedOutsideInstallationId", "d1e2f3a4-0000-4000-8000-000000000031"},
-         {"wasteCodeId", 150101},
+         {"wasteCodeId", BdoCardRows::SandboxCode("15 01 01")},
          {"municipalWasteMassInMgUnit", 12.75}});
     sandbox.AddWasteReportRecord(S("WasteProducedOutsideInstallation"), BdoWasteReportRows::PoznanXiId,
                                  {{"woSection11T1WasteProducedOutsideInstallationId", "nowy-w-bdo"},
-                                  {"wasteCodeId", 200301},
+                                  {"wasteCodeId", BdoCardRows::SandboxCode("20 03 01")},
                                   {"municipalWasteMassInMgUnit", 0.5}});
     list->DownloadOutsideMenu->trigger();
     EXPECT_TRUE(Shown().isEmpty()) << Shown().join(S("\n")).toStdString();
@@ -259,8 +259,9 @@ TEST_F(BdoWasteReportSections, SectionXIRecordsAreDownloadedByIdThenByPlaceAndCo
 // A failed read of any record's rows stores none.
 TEST_F(BdoWasteReportSections, AFailedRowDownloadStoresNothing)
 {
-    sandbox.AddWasteReportRecord(S("WasteProducedOutsideInstallation"), BdoWasteReportRows::PoznanXiId,
-                                 {{"wasteCodeId", 200301}, {"municipalWasteMassInMgUnit", 0.5}});
+    sandbox.AddWasteReportRecord(
+        S("WasteProducedOutsideInstallation"), BdoWasteReportRows::PoznanXiId,
+        {{"wasteCodeId", BdoCardRows::SandboxCode("20 03 01")}, {"municipalWasteMassInMgUnit", 0.5}});
     StartAsAdmin();
     TBdoWasteReportSectionXIListFrame *list = OpenSectionXI();
     ASSERT_NE(list, nullptr);
@@ -307,7 +308,7 @@ TEST_F(BdoWasteReportSections, CollectedRowsTakeTheirStreamFromTheCard)
                                      "20 01 01<br>Zakład Poznań, 20 01 34")});
     const QJsonObject sent = sandbox.Requests(Endpoint(kCollectedPath)).first().Json();
     EXPECT_TRUE(sent.value("wasteStreamMunicipalGroup20").toBool());
-    EXPECT_EQ(sent.value("wasteCodeId").toInt(), 200101);
+    EXPECT_EQ(sent.value("wasteCodeId").toInt(), BdoCardRows::SandboxCode("20 01 01"));
     EXPECT_EQ(CollectedRows(720041),
               (QStringList{S("20 01 01 0 4.0000 2"), S("20 01 01 2 3.0000 8"), S("20 01 34 1 2.0000 8")}));
 }

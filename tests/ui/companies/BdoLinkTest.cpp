@@ -3,6 +3,7 @@
 #include "BdoLinkTestFixture.h"
 
 #include "BdoSettingsUnit.h"
+#include "BeansCatalogues.h"
 #include "CompanyListUnit.h"
 #include "CompanyScreenHelpers.h"
 #include "CompanyUnit.h"
@@ -14,7 +15,9 @@
 #include "SynchronizeDepartmentWithBdoUnit.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QToolButton>
 
 #include "BeanGridUnit.h"
@@ -139,6 +142,9 @@ TEST_F(BdoLinkTest, AValidKeyLinksTheCompanyAndIsStoredOnlyWhenTheUserAgrees)
             R"(SELECT "client_id" || '|' || "client_secret" || '|' || "user_id" FROM "bdo_user_auth" WHERE "company_id"=240001)")),
         BdoRows::ClientId + QLatin1Char('|') + BdoRows::ClientSecret + QStringLiteral("|6001"));
     EXPECT_EQ(frame->FBdoId->text(), BdoRows::RecyklPolId);
+    // The company linked, BDO's dictionaries came with the key.
+    EXPECT_EQ(Number(QStringLiteral(R"(SELECT "bdo_id" FROM "wastecode" WHERE "code"='15 01 01')")),
+              TBdoSandbox::WasteCodeId(QStringLiteral("15 01 01")));
     // The secret went to BDO and into the database, never into the log.
     EXPECT_FALSE(LogMessages().join('\n').contains(BdoRows::ClientSecret));
 
@@ -615,6 +621,88 @@ TEST_F(BdoLinkTest, TheSettingsPageSavesAKeyOnlyRightAfterASuccessfulCheck)
     page->BeanGridClickCell(rowOf(QStringLiteral("RECYKL-POL")), 1);
     page->CompanyListGridClickCell();
     EXPECT_EQ(page->FClientId->text(), BdoRows::ClientId);
+}
+
+// "Pobierz słowniki z BDO" with the key of a linked company: the bar goes
+// through the steps, the catalogue holds BDO's ids of its rows, and what did
+// not match is told, not guessed.
+TEST_F(BdoLinkTest, TheSettingsPageFetchesBdosDictionariesWithProgress)
+{
+    Execute({QStringLiteral(R"(UPDATE "company" SET "bdo_id"='%1', "bdo_synchronized"=-1 WHERE "id"=240001)")
+                 .arg(BdoRows::RecyklPolId)});
+    StartAsAdmin();
+    auto *page = OpenPage<TBdoSettingsFrame>(fnBdoSettingsFrame);
+    int row = 0;
+    for (int i = 0; i < page->BeanGrid->Model->ShownCount() && row == 0; ++i)
+        if (page->BeanGrid->Model->CellText(i, 1) == QStringLiteral("RECYKL-POL"))
+            row = i + 1;
+    ASSERT_GT(row, 0);
+    page->BeanGridClickCell(row, 1);
+    page->CompanyListGridClickCell();
+    EXPECT_EQ(page->FetchDictionariesBtn->text(), QStringLiteral("Pobierz słowniki z BDO"));
+    EXPECT_EQ(page->DictionaryProgress->value(), 0);
+    QList<int> steps;
+    QObject::connect(page->DictionaryProgress, &QProgressBar::valueChanged, [&steps](int value) { steps << value; });
+
+    // A wrong key fetches nothing and says why.
+    page->FClientId->setText(QStringLiteral("nieznany-klucz"));
+    page->FClientSecret->Edit->setText(QStringLiteral("x"));
+    page->FetchDictionariesBtn->click();
+    EXPECT_EQ(page->DictionaryStep->text(), QStringLiteral("Słowniki nie zostały pobrane"));
+    EXPECT_EQ(Number(QStringLiteral(R"(SELECT COUNT(*) FROM "wastecode" WHERE "bdo_id" IS NOT NULL)")), 6)
+        << "only the six \"br\" codes the catalogue came with";
+
+    steps.clear();
+    messages.clear();
+    page->FClientId->setText(BdoRows::ClientId);
+    page->FClientSecret->Edit->setText(BdoRows::ClientSecret);
+    page->FetchDictionariesBtn->click();
+    EXPECT_EQ(steps, (QList<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(page->DictionaryStep->text(), QStringLiteral("Zakończono"));
+    ASSERT_EQ(messages.size(), 1);
+    const QString told = messages.first();
+    EXPECT_EQ(Number(QStringLiteral(R"(SELECT COUNT(*) FROM "bdo_country" WHERE "name"='Kongo' AND )"
+                                    R"("bdo_id" IS NULL)")),
+              2);
+    EXPECT_TRUE(told.contains(QStringLiteral("Pobrano słowniki z BDO: 1066 kodów odpadów, 28 procesów, 249 krajów.")))
+        << told.toStdString();
+    // The catalogue names both Congos "Kongo": neither is guessed. The "bio"
+    // sub-codes are the program's own.
+    EXPECT_TRUE(told.contains(QStringLiteral("kraj Kongo (BDO podaje kilka pozycji o tej nazwie)")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("kraj Kongo, Demokratyczna Republika Konga"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("kod odpadu 15 01 09 bio"))) << told.toStdString();
+
+    const struct
+    {
+        QString sql;
+        int id;
+    } held[] = {
+        {QStringLiteral(R"(SELECT "bdo_id" FROM "wastecode" WHERE "code"='15 01 01')"),
+         TBdoSandbox::WasteCodeId(QStringLiteral("15 01 01"))},
+        {QStringLiteral(R"(SELECT "bdo_id" FROM "wastecode" WHERE "code"='02 02 04 br')"),
+         TBdoSandbox::WasteCodeId(QStringLiteral("02 02 04 br"))},
+        {QStringLiteral(R"(SELECT "bdo_id" FROM "recycling_method" WHERE "symbol"='R3')"),
+         TBdoSandbox::WasteProcessId(QStringLiteral("R3"))},
+        {QStringLiteral(R"(SELECT "bdo_id" FROM "disposal_method" WHERE "symbol"='D10')"),
+         TBdoSandbox::WasteProcessId(QStringLiteral("D10"))},
+        {QStringLiteral(R"(SELECT "bdo_id" FROM "bdo_country" WHERE "name"='Austria')"),
+         TBdoSandbox::CountryId(QStringLiteral("Austria"))},
+        {QStringLiteral(R"(SELECT "bdo_id" FROM "bdo_country" WHERE "name"='Bonaire')"),
+         TBdoSandbox::CountryId(QStringLiteral("Bonaire, Sint Eustatius i Saba"))},
+    };
+    for (const auto &h : held) {
+        EXPECT_GT(h.id, 0) << h.sql.toStdString();
+        EXPECT_EQ(Number(h.sql), h.id) << h.sql.toStdString();
+    }
+    EXPECT_EQ(Number(QStringLiteral(R"(SELECT COUNT(*) FROM "wastecode" WHERE "code"='15 01 09 bio' )"
+                                    R"(AND "bdo_id" IS NULL)")),
+              1)
+        << "a code BDO does not list holds none";
+    // The program's own lists hold them as well: no restart is needed.
+    for (const TWasteCodePtr &code : CachedWasteCodeList())
+        if (code->code.text() == QStringLiteral("15 01 01"))
+            EXPECT_EQ(code->bdo_id, TBdoSandbox::WasteCodeId(QStringLiteral("15 01 01")));
 }
 
 TEST_F(BdoLinkTest, TheSettingsPageOffersNewRowsForPermittedCompaniesAndListsEveryStoredKey)

@@ -5,6 +5,7 @@
 #include "BdoApiAuthBFUnit.h"
 #include "BdoApiKeoBFUnit.h"
 #include "BdoCardListUnit.h"
+#include "BdoDictionaryUnit.h"
 #include "BdoRestKeoUnit.h"
 #include "BeansBdo.h"
 #include "BusinessServices.h"
@@ -242,7 +243,7 @@ protected:
                                            {S("eupId"), BdoCardRows::SwarzedzEup},
                                            {S("year"), 2022},
                                            {S("cardNumber"), S("17/2022/KEO/0012345")},
-                                           {S("wasteCodeId"), 170405},
+                                           {S("wasteCodeId"), BdoCardRows::SandboxCode("17 04 05")},
                                            {S("wasteMass"), 0}});
         AddUser(6101, S("admin"), S("Adm1n!"), true);
         Execute({S(R"(INSERT INTO "bdo_user_auth" ("id", "user_id", "company_id", "client_id", "client_secret", )"
@@ -264,6 +265,11 @@ protected:
         BdoAuthBFInstance().GeneralToken = {};
         BdoAuthBFInstance().SampleCompanyToken = {};
         BdoAuthBFInstance().ForgetUser();
+        // BDO's dictionaries, as "Pobierz słowniki z BDO" fetches them.
+        const TBdoDictionaryOutcome fetched = FetchBdoDictionaries(BdoCardRows::ClientId, BdoCardRows::ClientSecret);
+        ASSERT_TRUE(fetched.done) << fetched.message.toStdString();
+        BdoAuthBFInstance().ForgetUser();
+        sandbox.ClearRequests();
     }
 
     QString EntryColumns(int id, const QString &columns)
@@ -317,6 +323,11 @@ TEST_F(AbroadEntriesInBdo, AnExportSavedLocallyIsListedAndThenSent)
     const QJsonObject sent = creates.front().Json();
     EXPECT_EQ(sent.value(S("keoId")).toString(), S("c0de0000-0000-4000-8000-000000229151"));
     EXPECT_TRUE(creates.front().body.contains("Hamburg"));
+    // Germany and R4 by BDO's own ids, not the catalogue's.
+    EXPECT_EQ(sent.value(S("countryId")), QJsonValue(TBdoSandbox::CountryId(S("Niemcy"))));
+    EXPECT_NE(sent.value(S("countryId")),
+              QJsonValue(Committed(S(R"(SELECT "id" FROM "bdo_country" WHERE "name"='Niemcy')")).toInt()));
+    EXPECT_EQ(sent.value(S("wasteProcessId")), QJsonValue(TBdoSandbox::WasteProcessId(S("R4"))));
     EXPECT_EQ(EntryColumns(id, S(R"("entry_status" || ':' || "bdo_synchronized")")), S("2:-1"));
     EXPECT_FALSE(editor->FBdoId->text().isEmpty());
     EXPECT_EQ(Committed(S(R"(SELECT "b"."bdo_id" FROM "keo_element" "e" JOIN "bdo_keo_element" "b" ON )"
