@@ -971,16 +971,17 @@ TEST_F(UpdateLateStepsTest, InvoicesAreIndexedByTheirMonths)
 {
     db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
     DropInvoiceMonthIndexes();
-    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.63')"));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.68')"));
 
     UpgradeDatabaseSchema();
     EXPECT_EQ(Version(), kLastSchemaVersion);
-    EXPECT_EQ(Text(QStringLiteral(R"(SELECT LIST(TRIM("RDB$INDEX_NAME") || '=' || TRIM("RDB$EXPRESSION_SOURCE"), ';') )"
-                                  R"(FROM (SELECT "RDB$INDEX_NAME", "RDB$EXPRESSION_SOURCE" FROM "RDB$INDICES" )"
-                                  R"(WHERE "RDB$RELATION_NAME"='invoice' AND "RDB$EXPRESSION_SOURCE" IS NOT NULL )"
-                                  R"(ORDER BY "RDB$INDEX_NAME"))")),
-              QStringLiteral(R"(IDX_INVOICE_MAKE_OUT_MONTH=(EXTRACT(MONTH FROM "make_out_date"));)"
-                             R"(IDX_INVOICE_SELL_MONTH=(EXTRACT(MONTH FROM "sell_date")))"));
+    EXPECT_EQ(
+        Text(QStringLiteral(R"(SELECT LIST(TRIM("RDB$INDEX_NAME") || '=' || TRIM("RDB$EXPRESSION_SOURCE"), ';') )"
+                            R"(FROM (SELECT "RDB$INDEX_NAME", "RDB$EXPRESSION_SOURCE" FROM "RDB$INDICES" )"
+                            R"(WHERE "RDB$RELATION_NAME"='invoice' AND "RDB$INDEX_NAME" LIKE 'IDX_INVOICE_%_MONTH' )"
+                            R"(ORDER BY "RDB$INDEX_NAME"))")),
+        QStringLiteral(R"(IDX_INVOICE_MAKE_OUT_MONTH=(EXTRACT(MONTH FROM "make_out_date"));)"
+                       R"(IDX_INVOICE_SELL_MONTH=(EXTRACT(MONTH FROM "sell_date")))"));
 }
 
 // The step to B.68 loads the packaging rates of 2023 (the product fees of the

@@ -326,6 +326,16 @@ template <typename Base> int TBdoRegisterListFrameOf<Base>::GridWidth()
     return parent ? std::min(natural, parent->width() - kRegisterButtonWidth - 60) : natural;
 }
 
+template <typename Base> void TBdoRegisterListFrameOf<Base>::AdjustWidth()
+{
+    Base::AdjustWidth();
+    QWidget *parent = this->parentWidget();
+    // The list's own width leaves 150 beside the grid, less than the column's buttons take.
+    const int needed = this->BeanGrid->width() + 50 + kRegisterButtonWidth + 20;
+    if (parent && this->PlacementMode == PlacementChild && this->width() < needed)
+        this->resize(std::min(needed, parent->width()), this->height());
+}
+
 template <typename Base> void TBdoRegisterListFrameOf<Base>::DeleteBeanBtnClick()
 {
     QPushButton *button = this->DeleteBeanBtn;

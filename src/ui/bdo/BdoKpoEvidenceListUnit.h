@@ -67,6 +67,8 @@ public:
     int FilterEditorType(int column) override;
     TGridEditLink *FilterEditLink(int column) override;
     int GridWidth() override;
+    // Opened as a child, the frame is made wide enough for its button column.
+    void AdjustWidth() override;
     void DeleteBeanBtnClick() override;
     bool CanAdd() override { return false; }
 
