@@ -501,9 +501,9 @@ protected:
     {
         std::vector<std::map<int, TCellValue>> cards, carriers, parts, zseie;
     };
-    QString Workbook(const TRows &rows, int sheets = 4)
+    QString Workbook(const TRows &rows, int sheets = 4, int layout = kKpoSheetRegister)
     {
-        TWorkbookModel model = KpoListWorkbook(kKpoSheetRegister, {});
+        TWorkbookModel model = KpoListWorkbook(layout, {});
         model.sheets.resize(std::size_t(sheets));
         const std::vector<std::map<int, TCellValue>> *lists[] = {&rows.cards, &rows.carriers, &rows.parts, &rows.zseie};
         for (int s = 0; s < sheets && s < 4; ++s)
@@ -580,6 +580,89 @@ TEST_F(KpoListSheet, CommunalCardsComeBackWhole)
     EXPECT_EQ(ImportCommunal(file), S("Dodano 0 KPO, pominięto 6 KPO już zapisanych lub powtórzonych z pliku "
                                       "<sel>gmina.xlsx</sel>."));
     EXPECT_EQ(Cards(), 6);
+}
+
+// A communal workbook with a fault anywhere stores nothing; the message
+// names the rule, the row, the sheet and the column. Each case spoils the
+// second of two collections of mixed waste on the commune's card.
+TEST_F(KpoListSheet, ABadCommunalWorkbookStoresNothing)
+{
+    CommunalCards();
+    const QString voivodship = db.ScalarText(S(R"(SELECT "name" FROM "adm_voivodship" WHERE "id"=7)"));
+    const QString poviat = db.ScalarText(S(R"(SELECT "name" FROM "adm_poviat" WHERE "id"=455)"));
+    const QString commune = db.ScalarText(S(R"(SELECT "name" FROM "adm_commune" WHERE "id"=2860)"));
+    const auto row = [&](int id, const char *number) {
+        return std::map<int, TCellValue>{{1, N(id)},
+                                         {2, T("Odbiór")},
+                                         {4, TCellValue::Text(voivodship)},
+                                         {5, TCellValue::Text(poviat)},
+                                         {6, TCellValue::Text(commune)},
+                                         {7, T(number)},
+                                         {10, D(2024, 2, 1)},
+                                         {14, T("20 03 01")},
+                                         {15, N(1.5)},
+                                         {18, T("własny")},
+                                         {55, T("zamieszkałe")},
+                                         {56, T("miejski")},
+                                         {57, T("dane gminy")}};
+    };
+    struct TCase
+    {
+        const char *name;
+        int sheet; // 0 the cards, 2 the parts, 3 the equipment lines
+        int column;
+        TCellValue value;
+        const char *message;
+    };
+    const TCase cases[] = {
+        {"text inf", 0, 15, T("inf"),
+         "Błąd: zła wartość w kolumnie z masą (inf). Wiersz: 4 (arkusz \"Lista KPO\", kolumna O)."},
+        {"1e308", 0, 15, N(1e308), "Błąd: zła wartość w kolumnie z masą ("},
+        {"10^12 Mg", 0, 15, N(1e12), "Błąd: zła wartość w kolumnie z masą ("},
+        {"negative", 0, 15, N(-1), "Błąd: zła wartość w kolumnie z masą (-1). Wiersz: 4"},
+        {"zero", 0, 15, N(0), "Błąd: masa na KPO musi być większa od zera. Wiersz: 4"},
+        {"negative dry mass", 0, 16, N(-1), "Błąd: zła wartość w kolumnie z suchą masą (-1). Wiersz: 4"},
+        {"date of 2023", 0, 10, D(2023, 12, 31),
+         "Błąd: data KPO jest poza aktualnie wybranym rokiem. Wiersz: 4 (arkusz \"Lista KPO\", kolumna J)."},
+        {"month of another date", 0, 11, T("kwiecień"),
+         "Błąd: data KPO jest z innego miesiąca niż wskazany miesiąc. Wiersz: 4"},
+        {"kind", 0, 2, T("Zbiórka"), "Błąd: zła wartość w kolumnie \"Rodzaj KPO\". Wiersz: 4"},
+        {"receipt on the commune's card", 0, 2, T("Przyjęcie"),
+         "Błąd: wybrany rodzaj KPO musi być umieszczona na karcie PSZOK. Wiersz: 4"},
+        {"collection on a collection point's card", 0, 3, T("tak"),
+         "Błąd: wybrany rodzaj KPO nie może być umieszczona na karcie PSZOK. Wiersz: 4"},
+        {"unknown commune", 0, 6, T("Nibylandia"), "Błąd: brak gminy karty ewidencji odpadów. Wiersz: 4"},
+        {"code without a register card", 0, 14, T("15 01 01"),
+         "Błąd: brak KEO dla wskazanej gminy i kodu odpadu. Wiersz: 4"},
+        {"repeated id", 0, 1, N(1),
+         "Błąd: wartości w kolumnie \"Identyfikator KPO\" nie mogą się powtarzać. Wiersz: 4"},
+        {"transport", 0, 18, T("kontrahenta"), "Błąd: zła wartość w kolumnie transport. Wiersz: 4"},
+        {"property", 0, 55, T("inne"), "Błąd: zła wartość w kolumnie \"nieruchomości\". Wiersz: 4"},
+        {"area", 0, 56, T(""), "Błąd: zła wartość w kolumnie \"teren\". Wiersz: 4"},
+        {"holder", 0, 57, T("dane firmy"), "Błąd: zła wartość w kolumnie \"Gmina jako przekazujący\". Wiersz: 4"},
+        {"batch of no card", 2, 1, N(9),
+         "Bład: nie znaleziono KPO o numerze wskazanym w arkuszu partii przekazań. Wiersz: 2 (arkusz \"Partie "
+         "przekazań\", kolumna A)."},
+        {"equipment of a collection", 3, 1, N(1), "Błąd: wprowadzono ZSEiE dla KPO o identyfikatorze. Wiersz: 2"},
+    };
+    for (const TCase &c : cases) {
+        TRows rows;
+        rows.cards = {row(1, "ODB/1"), row(2, "ODB/2")};
+        if (c.sheet == 0)
+            rows.cards[1][c.column] = c.value;
+        else if (c.sheet == 2)
+            rows.parts.push_back({{c.column, c.value}, {2, D(2024, 2, 3)}, {3, N(1.5)}});
+        else
+            rows.zseie.push_back({{c.column, c.value}, {2, T("1.1")}, {3, N(1.5)}, {4, T("Z gospodarstw domowych")}});
+        const QString answer = ImportCommunal(Workbook(rows, 4, kKpoSheetCommunal));
+        EXPECT_TRUE(answer.startsWith(S(c.message))) << c.name << ": " << answer.toStdString();
+        EXPECT_EQ(Cards(), 6) << c.name;
+    }
+    // Both collections are sound: stored on the commune's card.
+    TRows rows;
+    rows.cards = {row(1, "ODB/1"), row(2, "ODB/2")};
+    EXPECT_EQ(ImportCommunal(Workbook(rows, 4, kKpoSheetCommunal)), S("Dodano 2 KPO z pliku <sel>gmina.xlsx</sel>."));
+    EXPECT_EQ(Cards(), 8);
 }
 
 // Only the ticked cards of the department and period are written, however
