@@ -1357,7 +1357,7 @@ private:
         if (card->zseie && !code->zseie)
             return Fail(QStringLiteral("Błąd: KPO (") +
                             (origin == 14 ? QStringLiteral("przyjęcie") : QStringLiteral("przekazanie")) +
-                            QStringLiteral(" ZSEiE) nie moze być umieszczona na KEO o wybranym kodzie odpadu (brak "
+                            QStringLiteral(" ZSEiE) nie może być umieszczona na KEO o wybranym kodzie odpadu (brak "
                                            "ZSEiE). Wiersz: "),
                         m_cols.wasteCode);
         const TPlace place = FindPlace(Cell(kcmVoivodship), Cell(kcmPoviat), Cell(kcmCommune));
@@ -1785,7 +1785,7 @@ private:
             m_row = r;
             TImportedKpo *imported = nullptr;
             if (!CardOfRow(QStringLiteral("Błąd: komórka powinna zawierać liczbę całkowitą. Wiersz: "),
-                           QStringLiteral("Bład: nie znaleziono KPO o numerze wskazanym w arkuszu partii przekazań. "
+                           QStringLiteral("Błąd: nie znaleziono KPO o numerze wskazanym w arkuszu partii przekazań. "
                                           "Wiersz: "),
                            imported))
                 return false;
@@ -1800,18 +1800,18 @@ private:
                                                "Wiersz: "),
                                 1);
                 if (!date.isValid() || date.year() != m_year)
-                    return Fail(QStringLiteral("Bład: data przekazania jest spoza aktualnie wybranego roku. Wiersz: "),
+                    return Fail(QStringLiteral("Błąd: data przekazania jest spoza aktualnie wybranego roku. Wiersz: "),
                                 2);
                 if (date.month() != card->date.date().month())
-                    return Fail(QStringLiteral("Bład: data przekazania jest spoza miesiąca KPO. Wiersz: "), 2);
+                    return Fail(QStringLiteral("Błąd: data przekazania jest spoza miesiąca KPO. Wiersz: "), 2);
             }
             double mass = 0, dry = 0;
             const bool zeroAllowed = origin == 5 ? m_zeroMass : !(origin == 6 || origin == 15);
             if (!MassCellOf(3, true, zeroAllowed,
-                            QStringLiteral("Bład: masa przekazania nie moze być równa zero. Wiersz: "),
-                            QStringLiteral("Bład: zła wartość w kolumnie z masą przekazania ("),
-                            QStringLiteral("Bład: masa przekazania nie moze być równa zero. Wiersz: "), mass) ||
-                !MassCell(4, false, {}, QStringLiteral("Bład: zła wartość w kolumnie z suchą masą przekazania ("), {},
+                            QStringLiteral("Błąd: masa przekazania nie może być równa zero. Wiersz: "),
+                            QStringLiteral("Błąd: zła wartość w kolumnie z masą przekazania ("),
+                            QStringLiteral("Błąd: masa przekazania nie może być równa zero. Wiersz: "), mass) ||
+                !MassCell(4, false, {}, QStringLiteral("Błąd: zła wartość w kolumnie z suchą masą przekazania ("), {},
                           dry))
                 return false;
             const TWasteCode &code = *card->wastecode;

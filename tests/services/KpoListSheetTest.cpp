@@ -641,7 +641,7 @@ TEST_F(KpoListSheet, ABadCommunalWorkbookStoresNothing)
         {"area", 0, 56, T(""), "Błąd: zła wartość w kolumnie \"teren\". Wiersz: 4"},
         {"holder", 0, 57, T("dane firmy"), "Błąd: zła wartość w kolumnie \"Gmina jako przekazujący\". Wiersz: 4"},
         {"batch of no card", 2, 1, N(9),
-         "Bład: nie znaleziono KPO o numerze wskazanym w arkuszu partii przekazań. Wiersz: 2 (arkusz \"Partie "
+         "Błąd: nie znaleziono KPO o numerze wskazanym w arkuszu partii przekazań. Wiersz: 2 (arkusz \"Partie "
          "przekazań\", kolumna A)."},
         {"equipment of a collection", 3, 1, N(1), "Błąd: wprowadzono ZSEiE dla KPO o identyfikatorze. Wiersz: 2"},
     };
