@@ -3,6 +3,7 @@
 #include "AppErrors.h"
 #include "ApplicationSettingsUnit.h"
 #include "BeansCatalogues.h"
+#include "BeansCommunal.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
@@ -86,6 +87,35 @@ enum TCardColumn {
     ccCommited,
     ccCount = ccCommited
 };
+
+// Where the columns both layouts share stand on the first sheet; the
+// contractor (20 to 34) and its department (35 to 47) stand alike.
+struct TLayoutColumns
+{
+    int number, ownNumber, noObligation, date, month, printSum, signatureDate, wasteCode, mass, dryMass, purpose,
+        transport, carNumbers, customOwner, customOwnerAddress, method, lp, comment, printComment, commited, count;
+};
+constexpr TLayoutColumns kRegisterColumns{
+    ccNumber, ccOwnNumber, ccNoObligation, ccDate,      ccMonth,      ccPrintSum,    ccSignatureDate,      ccWasteCode,
+    ccMass,   ccDryMass,   ccPurpose,      ccTransport, ccCarNumbers, ccCustomOwner, ccCustomOwnerAddress, ccMethod,
+    ccLp,     ccComment,   ccPrintComment, ccCommited,  ccCount};
+// The communal layout: the register card's commune in 3 to 6, then the
+// kind of property, the area and the holder's data after the flags.
+constexpr int kcmPszok = 3, kcmVoivodship = 4, kcmPoviat = 5, kcmCommune = 6, kcmCommuneKind = 55, kcmCommuneType = 56,
+              kcmOwnerData = 57;
+constexpr TLayoutColumns kCommunalColumns{7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+                                          18, 19, 48, 49, 50, 51, 52, 53, 54, 57};
+
+// The kinds of the communal list: the text, the card's origin and type, the
+// entry kind.
+struct TCommunalKind
+{
+    const char *text;
+    int origin, kpoType, entryType;
+};
+constexpr TCommunalKind kCommunalKinds[] = {
+    {"odbiór", 7, 1, 10},     {"przyjęcie", 5, 1, 9},           {"przyjęcie zseie", 14, 1, 12},
+    {"przekazanie", 6, 0, 7}, {"przekazanie zseie", 13, 0, 13}, {"przekazanie os. fiz.", 15, 0, 8}};
 
 // Offsets of a contractor's columns from its first (the name).
 constexpr int kcLongname = 0, kcShortName = 1, kcKind = 2, kcCode = 3, kcPostalCode = 4, kcCity = 5, kcStreet = 6,
@@ -473,9 +503,10 @@ private:
             w.Text(row, 7, Text(q, "number"));
             w.Text(row, 8, Text(q, "own_number"));
             w.Flag(row, 9, Flag(q, "no_obligation"));
+            // A collection keeps its own day within its month.
             if (Flag(q, "monthly"))
                 w.Text(row, 11, Text(q, "month"));
-            else
+            if (!Flag(q, "monthly") || origin == 7)
                 w.Date(row, 10, q.FieldByName("date").AsDateTime(), m_date);
             w.Flag(row, 12, Flag(q, "print_sum"));
             if (m_signatureDate)
@@ -733,7 +764,9 @@ struct TPlace
 class TKpoSheetRun
 {
 public:
-    TKpoSheetRun(TSpreadsheetReader &reader, TKpoSheetImport &result) : m_reader(reader), m_result(result)
+    TKpoSheetRun(TSpreadsheetReader &reader, TKpoSheetImport &result, int layout)
+        : m_reader(reader), m_result(result), m_communal(layout == kKpoSheetCommunal),
+          m_cols(m_communal ? kCommunalColumns : kRegisterColumns)
     {
         const TWorkingContext &context = WorkingContext();
         m_period = context.CurrentPeriod;
@@ -747,19 +780,23 @@ public:
             return QStringLiteral("Błąd: importowany plik nie jest poprawnym szablonem importu KPO");
         if (!m_period || !WorkingContext().CurrentDepartment || !WorkingContext().CurrentCompany)
             return QStringLiteral("Należy wybrać firmę, oddział i okres.");
-        ReloadCachedList(clkKeoCards);
+        ReloadCachedList(m_communal ? clkCommunalKeoCards0 : clkKeoCards);
+        if (m_communal) {
+            ReloadCachedList(clkCommunalKeoCards1);
+            ReloadCachedList(clkCommuneInfos);
+        }
         ReloadCachedList(clkContrahents);
         ReloadCachedList(clkKpos);
         m_reader.SelectSheet(1);
         m_sheet = kCardsSheet;
         for (int r = 3; m_reader.IsRowHeld(r); ++r) {
-            if (BlankRow(r, ccCount))
+            if (BlankRow(r, m_cols.count))
                 continue;
             m_row = r;
-            if (!ReadCard())
+            if (!(m_communal ? ReadCommunalCard() : ReadCard()))
                 return m_fault;
         }
-        if (!ReadCarriers() || !ReadParts() || !ReadZseie() || !CheckSums())
+        if (!ReadCarriers() || !(m_communal ? ReadCommunalParts() : ReadParts()) || !ReadZseie() || !CheckSums())
             return m_fault;
         return {};
     }
@@ -832,18 +869,23 @@ private:
     bool MassCell(int column, bool positive, const QString &missing, const QString &wrong, const QString &notPositive,
                   double &value)
     {
+        return MassCellOf(column, positive, m_zeroMass, missing, wrong, notPositive, value);
+    }
+    bool MassCellOf(int column, bool positive, bool zeroAllowed, const QString &missing, const QString &wrong,
+                    const QString &notPositive, double &value)
+    {
         value = 0;
         const TCellValue &cell = m_reader.Cell(m_row, column);
         const QString text = Cell(column);
         if (text.isEmpty()) {
-            if (!positive || m_zeroMass)
+            if (!positive || zeroAllowed)
                 return true;
             return Fail(missing, column);
         }
         const std::optional<double> mass = SheetMassValue(cell);
         if (!mass)
             return Fail(wrong + text + QStringLiteral("). Wiersz: "), column);
-        if (positive && *mass == 0 && !m_zeroMass)
+        if (positive && *mass == 0 && !zeroAllowed)
             return Fail(notPositive, column);
         value = *mass;
         return true;
@@ -854,6 +896,30 @@ private:
         if (!number || !std::isfinite(*number) || *number != std::floor(*number) || std::fabs(*number) > 2e9)
             return false;
         value = int(*number);
+        return true;
+    }
+
+    // The waste code of the first sheet ("ex" marks left out), its lists
+    // loaded.
+    bool WasteCodeCell(TWasteCodePtr &code)
+    {
+        const int column = m_cols.wasteCode;
+        QString codeText = Cell(column).toLower();
+        if (codeText.isEmpty())
+            return Fail(QStringLiteral("Błąd: brak kodu odpadu. Wiersz: "), column);
+        codeText = codeText.remove(QLatin1String("ex")).trimmed();
+        code = nullptr;
+        for (const TWasteCodePtr &known : CachedWasteCodeList())
+            if (known->level == 2 && known->code.text() == codeText) {
+                code = known;
+                break;
+            }
+        if (!code)
+            return Fail(QStringLiteral("Błąd: zła wartość w kolumnie z kodem odpadu (") + Cell(column).toLower() +
+                            QStringLiteral("). Wiersz: "),
+                        column);
+        if (!code->Loaded)
+            ContextServices().LoadWasteCodeDecrees(*code);
         return true;
     }
 
@@ -1166,23 +1232,9 @@ private:
         }
         card->signature_date = signature.startOfDay();
         // The waste code.
-        QString codeText = Cell(ccWasteCode).toLower();
-        if (codeText.isEmpty())
-            return Fail(QStringLiteral("Błąd: brak kodu odpadu. Wiersz: "), ccWasteCode);
-        if (codeText.contains(QLatin1String("ex")))
-            codeText = codeText.mid(2).trimmed();
         TWasteCodePtr code;
-        for (const TWasteCodePtr &known : CachedWasteCodeList())
-            if (known->level == 2 && known->code.text() == codeText) {
-                code = known;
-                break;
-            }
-        if (!code)
-            return Fail(QStringLiteral("Błąd: zła wartość w kolumnie z kodem odpadu (") + Cell(ccWasteCode).toLower() +
-                            QStringLiteral("). Wiersz: "),
-                        ccWasteCode);
-        if (!code->Loaded)
-            ContextServices().LoadWasteCodeDecrees(*code);
+        if (!WasteCodeCell(code))
+            return false;
         card->wastecode = code;
         if (code->dangerous)
             card->print_sum = false;
@@ -1235,7 +1287,7 @@ private:
             return false;
         card->car_number_names = Cell(ccCarNumbers);
         card->car_number = JoinRegistrationNumbers(Cell(ccCarNumbers)).left(50);
-        if (!ReadContrahent(origin, *card))
+        if (!ReadContrahent(origin == 1 || origin == 3 || origin == 4, true, *card))
             return false;
         if (!ReadRest(origin, *card, *entry))
             return false;
@@ -1255,11 +1307,230 @@ private:
         return true;
     }
 
-    bool ReadContrahent(int origin, TKpo &card)
+    // ---------------------------------------------------------------- communal sheet 1
+
+    bool ReadCommunalCard()
+    {
+        TImportedKpo imported;
+        imported.row = m_row;
+        if (!WholeNumber(1, imported.sheetId))
+            return Fail(QStringLiteral("Błąd: komórka powinna zawierać liczbę całkowitą. Wiersz: "), 1);
+        if (m_byId.contains(imported.sheetId))
+            return Fail(QStringLiteral("Błąd: wartości w kolumnie \"Identyfikator KPO\" nie mogą się powtarzać. "
+                                       "Wiersz: "),
+                        1);
+        const QString kindText = Cell(2);
+        const TCommunalKind *kind = nullptr;
+        for (const TCommunalKind &known : kCommunalKinds)
+            if (kindText.toLower() == QString::fromUtf8(known.text) && (known.origin != 15 || m_year > 2016))
+                kind = &known;
+        if (!kind)
+            return Fail(QStringLiteral("Błąd: zła wartość w kolumnie \"Rodzaj KPO\". Wiersz: "), 2);
+        const int origin = kind->origin;
+        auto card = std::make_shared<TKpo>();
+        auto entry = std::make_shared<TKeoElement>();
+        entry->kpo = card;
+        entry->type = kind->entryType;
+        card->kpo_origin = origin;
+        card->kpo_type = kind->kpoType;
+        card->zseie = origin == 13 || origin == 14;
+        card->communal = origin == 6 || origin == 15;
+        card->department = WorkingContext().CurrentDepartment;
+        card->period = m_period;
+        TWasteCodePtr code;
+        if (!WasteCodeCell(code))
+            return false;
+        card->wastecode = code;
+        // The communal register card of the commune and code.
+        bool pszok = false;
+        if (!YesNoWith(kcmPszok,
+                       QStringLiteral("Błąd: komórka powinna zawierać \"tak\", \"nie\" lub być pusta. Wiersz: "),
+                       pszok))
+            return false;
+        const bool allowed = pszok ? origin != 7 : (origin == 6 || origin == 7 || origin == 15);
+        if (!allowed)
+            return Fail(pszok ? QStringLiteral("Błąd: wybrany rodzaj KPO nie może być umieszczona na karcie PSZOK. "
+                                               "Wiersz: ")
+                              : QStringLiteral("Błąd: wybrany rodzaj KPO musi być umieszczona na karcie PSZOK. "
+                                               "Wiersz: "),
+                        kcmPszok);
+        if (card->zseie && !code->zseie)
+            return Fail(QStringLiteral("Błąd: KPO (") +
+                            (origin == 14 ? QStringLiteral("przyjęcie") : QStringLiteral("przekazanie")) +
+                            QStringLiteral(" ZSEiE) nie może być umieszczona na KEO o wybranym kodzie odpadu (brak "
+                                           "ZSEiE). Wiersz: "),
+                        m_cols.wasteCode);
+        const TPlace place = FindPlace(Cell(kcmVoivodship), Cell(kcmPoviat), Cell(kcmCommune));
+        if (!place.voivodship)
+            return Fail(QStringLiteral("Błąd: brak województwa karty ewidencji odpadów. Wiersz: "), kcmVoivodship);
+        if (!place.poviat)
+            return Fail(QStringLiteral("Błąd: brak powiatu karty ewidencji odpadów. Wiersz: "), kcmPoviat);
+        if (!place.commune)
+            return Fail(QStringLiteral("Błąd: brak gminy karty ewidencji odpadów. Wiersz: "), kcmCommune);
+        for (const TKeoPtr &keo : CachedList<TKeo>(pszok ? clkCommunalKeoCards1 : clkCommunalKeoCards0))
+            if (!keo->Deleted && IdOf(keo->wastecode) == code->Id && IdOf(keo->commune) == place.commune->Id) {
+                entry->keo = keo;
+                break;
+            }
+        if (!entry->keo)
+            return Fail(QStringLiteral("Błąd: brak KEO dla wskazanej gminy i kodu odpadu. Wiersz: "), kcmCommune);
+        card->commune_info =
+            entry->keo->commune_info ? entry->keo->commune_info : CommuneInfoOfCommune(entry->keo->commune.get());
+        // Numbers.
+        const bool receipt = origin == 5 || origin == 7 || origin == 14;
+        if (!Limit(m_cols.number, 100, QStringLiteral("Błąd: zbyt długi numer KPO, limit to ")) ||
+            !Limit(m_cols.ownNumber, 100, QStringLiteral("Błąd: zbyt długi numer KPO, limit to ")))
+            return false;
+        if (Cell(m_cols.number).isEmpty() && (!receipt || !Settings().KpoEmptyNumber))
+            return Fail(QStringLiteral("Błąd: brak numeru KPO. Wiersz: "), m_cols.number);
+        card->number = Cell(m_cols.number);
+        card->own_number = Cell(m_cols.ownNumber);
+        if (receipt)
+            entry->received_card = card->number.text().left(30);
+        bool flag = false;
+        if (origin == 5 || origin == 13 || origin == 14) {
+            if (!YesNo(m_cols.noObligation, QStringLiteral("Zwolniony"), flag))
+                return false;
+            card->no_obligation = flag;
+        }
+        // The month, else the date; a collection keeps its day always.
+        const QString month = Cell(m_cols.month).toLower();
+        QDate date;
+        if (!DateCell(m_cols.date, QStringLiteral("Błąd: komórka powinna zawierać datę. Wiersz: "), date))
+            return false;
+        const int monthNumber = int(kMonths.indexOf(month)) + 1;
+        if (!month.isEmpty() && monthNumber == 0)
+            return Fail(QStringLiteral("Błąd: zła nazwa miesiąca. Wiersz: "), m_cols.month);
+        if (month.isEmpty() || origin == 7) {
+            if (!InPeriod(date))
+                return Fail(QStringLiteral("Błąd: data KPO jest poza aktualnie wybranym rokiem. Wiersz: "),
+                            m_cols.date);
+            if (monthNumber > 0 && date.month() != monthNumber)
+                return Fail(QStringLiteral("Błąd: data KPO jest z innego miesiąca niż wskazany miesiąc. Wiersz: "),
+                            m_cols.date);
+        }
+        if (monthNumber > 0) {
+            card->monthly = true;
+            card->month = month;
+            if (origin != 7)
+                date = QDate(m_year, monthNumber, 1);
+        }
+        card->date = date.startOfDay();
+        if (origin == 5) {
+            if (!YesNo(m_cols.printSum, QStringLiteral("Sumuj masy na wydruku"), flag))
+                return false;
+            card->print_sum = flag && card->monthly && !code->dangerous;
+        }
+        QDate signature;
+        if (!DateCell(m_cols.signatureDate, QStringLiteral("Błąd: komórka powinna zawierać datę. Wiersz: "), signature))
+            return false;
+        if (signature.isValid()) {
+            if (!InPeriod(signature))
+                return Fail(QStringLiteral("Błąd: data wystawienia KPO jest poza aktualnie wybranym rokiem. Wiersz: "),
+                            m_cols.signatureDate);
+            if (signature < date)
+                return Fail(QStringLiteral("Błąd: data wystawienia KPO nie może być wcześniejsza, niż data KPO. "
+                                           "Wiersz: "),
+                            m_cols.signatureDate);
+        } else {
+            signature = date;
+        }
+        card->signature_date = signature.startOfDay();
+        // Masses: a collection always has one.
+        double mass = 0, dry = 0;
+        if (!MassCellOf(m_cols.mass, true, origin != 7 && m_zeroMass, QStringLiteral("Błąd: brak masy. Wiersz: "),
+                        QStringLiteral("Błąd: zła wartość w kolumnie z masą ("),
+                        QStringLiteral("Błąd: masa na KPO musi być większa od zera. Wiersz: "), mass) ||
+            !MassCell(m_cols.dryMass, false, {}, QStringLiteral("Błąd: zła wartość w kolumnie z suchą masą ("), {},
+                      dry))
+            return false;
+        card->mass = mass;
+        const double keptDry = code->dry_mass ? dry : 0;
+        // A collection keeps its dry mass whatever the code, on the card too,
+        // as its editor stores it.
+        if (origin == 7) {
+            entry->community_mass = mass;
+            entry->dry_community_mass = dry;
+            card->dry_mass = dry;
+        } else {
+            card->dry_mass = keptDry;
+            (receipt ? entry->received_mass : entry->given_mass) = mass;
+            (receipt ? entry->dry_received_mass : entry->dry_given_mass) = keptDry;
+        }
+        if (origin == 5)
+            entry->purpose = 1;
+        if (origin == 13 || origin == 14) {
+            if (!YesNo(m_cols.purpose, QStringLiteral("Przyjęte do odzysku"), flag))
+                return false;
+            entry->purpose = flag ? 1 : 0;
+        }
+        // Transport: a collection is the firm's own.
+        const QString transport = Cell(m_cols.transport).toLower();
+        card->transport_type = transport.isEmpty() ? -1 : int(kTransports.indexOf(transport));
+        if ((origin == 7 && card->transport_type != 0) ||
+            (card->transport_type < 0 && !(origin == 14 && transport.isEmpty())))
+            return Fail(QStringLiteral("Błąd: zła wartość w kolumnie transport. Wiersz: "), m_cols.transport);
+        if (!Limit(m_cols.carNumbers, 100, QStringLiteral("Błąd: zbyt długi numer rejestracyjny, limit to ")))
+            return false;
+        if (origin != 7 && (card->transport_type == 0 || card->transport_type == 1)) {
+            card->car_number_names = Cell(m_cols.carNumbers);
+            card->car_number = JoinRegistrationNumbers(Cell(m_cols.carNumbers)).left(50);
+        }
+        if (!ReadContrahent(origin != 6 && origin != 13, origin != 7, *card))
+            return false;
+        if (origin == 7)
+            entry->contrahent = card->contrahent;
+        if (!ReadRest(origin, *card, *entry))
+            return false;
+        // The kind of property and the area of a collection or a handover of
+        // equipment.
+        if (origin == 7 || origin == 13) {
+            const int property =
+                int(QStringList{QStringLiteral("zamieszkałe"), QStringLiteral("niezamieszkałe")}.indexOf(
+                    Cell(kcmCommuneKind).toLower()));
+            if (property < 0)
+                return Fail(QStringLiteral("Błąd: zła wartość w kolumnie \"nieruchomości\". Wiersz: "), kcmCommuneKind);
+            entry->commune_kind = property;
+        }
+        if (origin == 7 && code->code.text() == QLatin1String("20 03 01")) {
+            const int area = int(QStringList{QStringLiteral("miejski"), QStringLiteral("wiejski")}.indexOf(
+                Cell(kcmCommuneType).toLower()));
+            if (area < 0)
+                return Fail(QStringLiteral("Błąd: zła wartość w kolumnie \"teren\". Wiersz: "), kcmCommuneType);
+            entry->commune_type = area;
+        }
+        // Whose data stand as the holder's.
+        const QString owner = Cell(kcmOwnerData);
+        QStringList accepted{QStringLiteral("dane gminy")};
+        if (pszok && (origin == 5 || origin == 14))
+            accepted << QStringLiteral("dane kontrahenta");
+        else if (pszok)
+            accepted << QStringLiteral("dane firmy") << QStringLiteral("dane firmy i gminy");
+        else if (origin == 7)
+            accepted << QStringLiteral("dane kontrahenta");
+        else
+            accepted << QStringLiteral("dane firmy");
+        if (!accepted.contains(owner))
+            return Fail(QStringLiteral("Błąd: zła wartość w kolumnie \"Gmina jako przekazujący\". Wiersz: "),
+                        kcmOwnerData);
+        card->owner_data_type = owner == QLatin1String("dane gminy")           ? 1
+                                : owner == QLatin1String("dane firmy i gminy") ? 2
+                                                                               : 0;
+        entry->date = card->date;
+        entry->monthly = card->monthly;
+        entry->month = card->month.text();
+        imported.entry = entry;
+        m_byId[imported.sheetId] = m_result.cards.size();
+        m_result.cards.push_back(std::move(imported));
+        return true;
+    }
+
+    // `optional`: a card may go without a contractor.
+    bool ReadContrahent(bool optional, bool withDepartment, TKpo &card)
     {
         const QString shortName = Cell(ccContrahent + kcShortName);
         const QString code = Cell(ccContrahent + kcCode);
-        if ((origin == 1 || origin == 3 || origin == 4) && shortName.isEmpty() && code.isEmpty())
+        if (optional && shortName.isEmpty() && code.isEmpty() && Cell(ccContrahent + kcLongname).isEmpty())
             return true;
         if (shortName.isEmpty())
             return Fail(QStringLiteral("Błąd: brak nazwy skróconej kontrahenta. Wiersz: "), ccContrahent + kcShortName);
@@ -1278,7 +1549,7 @@ private:
             !TakeContrahent(ccContrahent, shortName, code, false, contrahent))
             return false;
         card.contrahent = contrahent;
-        return TakeDepartment(contrahent, card);
+        return !withDepartment || TakeDepartment(contrahent, card);
     }
 
     bool ReadRest(int origin, TKpo &card, TKeoElement &entry)
@@ -1314,27 +1585,27 @@ private:
                 entry.pgo_commune = place.commune;
             }
         }
-        if (origin == 4 && !ReadDecree(card, entry))
+        if (origin == (m_communal ? 15 : 4) && !ReadDecree(card, entry))
             return false;
         if (m_year >= 2015) {
-            if (!YesNo(ccCustomOwner, QStringLiteral("Określ posiadacza"), flag))
+            if (!YesNo(m_cols.customOwner, QStringLiteral("Określ posiadacza"), flag))
                 return false;
             card.custom_owner = flag;
             if (flag) {
-                if (!Limit(ccCustomOwnerAddress, 255,
+                if (!Limit(m_cols.customOwnerAddress, 255,
                            QStringLiteral("Błąd: zbyt długi adres posiadacza, któremu należy przekazać odpad. "
                                           "Dopuszczalny limit to ")))
                     return false;
-                card.custom_owner_address = Cell(ccCustomOwnerAddress);
+                card.custom_owner_address = Cell(m_cols.customOwnerAddress);
             }
         }
-        if (!Limit(ccComment, 200, QStringLiteral("Błąd: zbyt długa treść uwag. Limit to ")))
+        if (!Limit(m_cols.comment, 200, QStringLiteral("Błąd: zbyt długa treść uwag. Limit to ")))
             return false;
-        card.comment = Cell(ccComment);
-        if (!YesNo(ccPrintComment, QStringLiteral("Drukuj uwagi"), flag))
+        card.comment = Cell(m_cols.comment);
+        if (!YesNo(m_cols.printComment, QStringLiteral("Drukuj uwagi"), flag))
             return false;
         card.print_comment = flag;
-        if (!YesNo(ccCommited, QStringLiteral("Zatwierdzona"), flag))
+        if (!YesNo(m_cols.commited, QStringLiteral("Zatwierdzona"), flag))
             return false;
         card.commited = flag;
         return true;
@@ -1342,9 +1613,9 @@ private:
 
     bool ReadDecree(TKpo &card, TKeoElement &entry)
     {
-        const QString method = Cell(ccMethod).toLower();
+        const QString method = Cell(m_cols.method).toLower();
         if (method.isEmpty())
-            return Fail(QStringLiteral("Błąd: należy określić metodę odzysku. Wiersz: "), ccMethod);
+            return Fail(QStringLiteral("Błąd: należy określić metodę odzysku. Wiersz: "), m_cols.method);
         TDecreeList candidates;
         for (const TDecreePtr &decree : card.wastecode->list_decrees) {
             const bool ofYear = m_year < 2016    ? decree->decree_type == 2
@@ -1357,17 +1628,17 @@ private:
         if (candidates.empty())
             return Fail(QStringLiteral("Błąd: w bieżącym okresie nie można przekazać wprowadzonego kodu odpadu "
                                        "osobom fizycznym do odzysku wprowadzoną metodą. Wiersz: "),
-                        ccMethod);
+                        m_cols.method);
         TDecreePtr chosen = candidates.front();
         if (candidates.size() > 1) {
             chosen = nullptr;
             for (const TDecreePtr &decree : candidates)
-                if (decree->lp.text().trimmed().toLower() == Cell(ccLp).toLower())
+                if (decree->lp.text().trimmed().toLower() == Cell(m_cols.lp).toLower())
                     chosen = decree;
             if (!chosen)
                 return Fail(QStringLiteral("Błąd: w bieżącym okresie nie można przekazać wprowadzonego kodu odpadu "
                                            "osobom fizycznym do odzysku wprowadzoną metodą i wprowadzoną lp. Wiersz: "),
-                            ccLp);
+                            m_cols.lp);
         }
         entry.decree = chosen;
         entry.recycling_method = chosen->recycling_method;
@@ -1501,6 +1772,103 @@ private:
         return true;
     }
 
+    // The parts of the communal layout: a monthly receipt's partial
+    // transfers, the batches of a handover; rows of other cards are checked
+    // and left.
+    bool ReadCommunalParts()
+    {
+        m_reader.SelectSheet(3);
+        m_sheet = kPartsSheet;
+        for (int r = 2; m_reader.IsRowHeld(r); ++r) {
+            if (BlankRow(r, 10))
+                continue;
+            m_row = r;
+            TImportedKpo *imported = nullptr;
+            if (!CardOfRow(QStringLiteral("Błąd: komórka powinna zawierać liczbę całkowitą. Wiersz: "),
+                           QStringLiteral("Błąd: nie znaleziono KPO o numerze wskazanym w arkuszu partii przekazań. "
+                                          "Wiersz: "),
+                           imported))
+                return false;
+            const TKpoPtr card = imported->entry->kpo;
+            const int origin = card->kpo_origin;
+            QDate date;
+            if (!DateCell(2, QStringLiteral("Błąd: komórka powinna zawierać datę. Wiersz: "), date))
+                return false;
+            if (origin == 5) {
+                if (!card->monthly)
+                    return Fail(QStringLiteral("Błąd: określono partię przekazań dla KPO bez wpisanego miesiąca. "
+                                               "Wiersz: "),
+                                1);
+                if (!date.isValid() || date.year() != m_year)
+                    return Fail(QStringLiteral("Błąd: data przekazania jest spoza aktualnie wybranego roku. Wiersz: "),
+                                2);
+                if (date.month() != card->date.date().month())
+                    return Fail(QStringLiteral("Błąd: data przekazania jest spoza miesiąca KPO. Wiersz: "), 2);
+            }
+            double mass = 0, dry = 0;
+            const bool zeroAllowed = origin == 5 ? m_zeroMass : !(origin == 6 || origin == 15);
+            if (!MassCellOf(3, true, zeroAllowed,
+                            QStringLiteral("Błąd: masa przekazania nie może być równa zero. Wiersz: "),
+                            QStringLiteral("Błąd: zła wartość w kolumnie z masą przekazania ("),
+                            QStringLiteral("Błąd: masa przekazania nie może być równa zero. Wiersz: "), mass) ||
+                !MassCell(4, false, {}, QStringLiteral("Błąd: zła wartość w kolumnie z suchą masą przekazania ("), {},
+                          dry))
+                return false;
+            const TWasteCode &code = *card->wastecode;
+            if (!code.dry_mass)
+                dry = 0;
+            bool carBattery = false, fromOwner = false;
+            if (!YesNoWith(9, QStringLiteral("Błąd: komórka powinna zawierać \"tak\", \"nie\" lub być pusta. Wiersz: "),
+                           carBattery) ||
+                !YesNoWith(10,
+                           QStringLiteral("Błąd: komórka powinna zawierać \"tak\", \"nie\" lub być pusta. Wiersz: "),
+                           fromOwner))
+                return false;
+            if (origin == 5) {
+                if (!Limit(5, 100,
+                           QStringLiteral("Błąd: zbyt długi numer rejestracyjny w danych przekazania, limit to ")))
+                    return false;
+                auto part = std::make_shared<TKpoElement>();
+                part->kpo = card;
+                part->date = date.startOfDay();
+                part->mass = mass;
+                part->dry_mass = dry;
+                part->car_number_name = Cell(5);
+                part->car_number = JoinRegistrationNumbers(Cell(5)).left(50);
+                card->elements.push_back(part);
+            } else if (origin == 6 || origin == 15) {
+                if (!Limit(6, 30, QStringLiteral("Błąd: zbyt długa nazwa partii przekazania, limit to ")))
+                    return false;
+                const int property =
+                    int(QStringList{QStringLiteral("zamieszkałe"), QStringLiteral("niezamieszkałe")}.indexOf(
+                        Cell(7).toLower()));
+                if (property < 0)
+                    return Fail(QStringLiteral("Błąd: zła wartość w kolumnie \"nieruchomości\" w partii przekazania. "
+                                               "Wiersz: "),
+                                7);
+                const bool mixed = code.code.text() == QLatin1String("20 03 01");
+                const int area =
+                    int(QStringList{QStringLiteral("miejski"), QStringLiteral("wiejski")}.indexOf(Cell(8).toLower()));
+                if (mixed && area < 0)
+                    return Fail(QStringLiteral("Błąd: zła wartość w kolumnie \"teren\" w partii przekazania. Wiersz: "),
+                                8);
+                auto batch = std::make_shared<TCommunalElement>();
+                batch->keo_element = imported->entry;
+                batch->mass = mass;
+                batch->dry_mass = dry;
+                batch->part_nr = Cell(6);
+                batch->commune_kind = property;
+                batch->commune_type = mixed ? area : 0;
+                batch->method_type = 255;
+                batch->manage_type = 255;
+                batch->car_battery = code.code.text() == QLatin1String("16 06 01*") && carBattery;
+                batch->battery_from_owner = code.battery && fromOwner;
+                imported->entry->communal_elements.push_back(batch);
+            }
+        }
+        return true;
+    }
+
     bool ReadZseie()
     {
         m_reader.SelectSheet(4);
@@ -1516,8 +1884,7 @@ private:
                                           "arkuszu. Wiersz: "),
                            imported))
                 return false;
-            const int origin = imported->entry->kpo->kpo_origin;
-            if (origin != 2 && origin != 3)
+            if (!imported->entry->kpo->zseie)
                 return Fail(QStringLiteral("Błąd: wprowadzono ZSEiE dla KPO o identyfikatorze. Wiersz: "), 1);
             const QString symbol = NoBlanks(Cell(2));
             TZseiePtr group;
@@ -1555,24 +1922,30 @@ private:
             const TKpo &card = *imported.entry->kpo;
             m_row = imported.row;
             const QString id = QString::number(imported.sheetId);
-            if (card.monthly && (card.kpo_origin == 0 || card.kpo_origin == 1 || card.kpo_origin == 4)) {
+            const int origin = card.kpo_origin;
+            const bool batches = origin == 6 || origin == 15;
+            if ((card.monthly && (origin == 0 || origin == 1 || origin == 4 || origin == 5)) || batches) {
                 double mass = 0, dry = 0;
                 for (const TKpoElementPtr &part : card.elements) {
                     mass += part->mass;
                     dry += part->dry_mass;
                 }
+                for (const TCommunalElementPtr &batch : imported.entry->communal_elements) {
+                    mass += batch->mass;
+                    dry += batch->dry_mass;
+                }
                 if (!SameMass(mass, card.mass))
                     return Fail(QStringLiteral("Błąd: dla KPO o identyfikatorze ") + id +
                                     QStringLiteral(" masa na KPO nie zgadza się z sumą mas wprowadzonych przekazań. "
                                                    "Wiersz: "),
-                                ccMass);
+                                m_cols.mass);
                 if (!SameMass(dry, card.dry_mass))
                     return Fail(QStringLiteral("Błąd: dla KPO o identyfikatorze ") + id +
                                     QStringLiteral(" sucha masa na KPO nie zgadza się z sumą suchej masy wprowadzonych "
                                                    "przekazań. Wiersz: "),
-                                ccDryMass);
+                                m_cols.dryMass);
             }
-            if (card.kpo_origin == 2 || card.kpo_origin == 3) {
+            if (card.zseie) {
                 double mass = 0;
                 for (const TZseieElementPtr &line : imported.entry->zseie_elements)
                     mass += line->mass;
@@ -1580,7 +1953,7 @@ private:
                     return Fail(QStringLiteral("Błąd: dla KPO o identyfikatorze ") + id +
                                     QStringLiteral(" masa na KPO nie zgadza się z sumą wprowadzonych mas ZSEiE. "
                                                    "Wiersz: "),
-                                ccMass);
+                                m_cols.mass);
             }
         }
         return true;
@@ -1588,6 +1961,8 @@ private:
 
     TSpreadsheetReader &m_reader;
     TKpoSheetImport &m_result;
+    bool m_communal;
+    TLayoutColumns m_cols;
     TPeriodPtr m_period;
     int m_year = 0;
     bool m_zeroMass = false;
@@ -1608,11 +1983,11 @@ QString CardKey(const TKpo &card, const QString &contrahent)
 
 } // namespace
 
-QString ReadKpoListSheet(TSpreadsheetReader &reader, TKpoSheetImport &result)
+QString ReadKpoListSheet(TSpreadsheetReader &reader, TKpoSheetImport &result, int layout)
 {
     SLOWDOWN_PROBE("ReadKpoListSheet");
     result = TKpoSheetImport();
-    const QString fault = TKpoSheetRun(reader, result).Run();
+    const QString fault = TKpoSheetRun(reader, result, layout).Run();
     if (!fault.isEmpty())
         DiscardKpoSheetImport(result);
     return fault;
@@ -1731,14 +2106,11 @@ QString StoreKpoSheetImport(TKpoSheetImport &import, bool skipDuplicates, const 
 void ImportKpoListFromXls(const QString &fileName, int layout)
 {
     TMainServices &services = MainServices();
-    if (layout != kKpoSheetRegister) {
-        services.ShowInfo(
-            QStringLiteral("Import z arkusza przyjmuje listę KPO \"Ewidencja\" w układzie jej eksportu."));
+    if (layout != kKpoSheetRegister && layout != kKpoSheetCommunal)
         return;
-    }
     const std::unique_ptr<TSpreadsheetReader> reader = OpenSpreadsheet(fileName);
     TKpoSheetImport import;
-    if (const QString fault = ReadKpoListSheet(*reader, import); !fault.isEmpty()) {
+    if (const QString fault = ReadKpoListSheet(*reader, import, layout); !fault.isEmpty()) {
         services.ShowInfo(fault);
         return;
     }

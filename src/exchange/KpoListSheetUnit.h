@@ -4,9 +4,8 @@
 // department and period written in four sheets (the cards, their outside
 // carriers, the partial transfers of monthly cards, the electrical-equipment
 // lines), a row per card joined by the card's identifier in column A. The
-// register layout is read back by the import: a user exports, fills or
-// corrects the rows and imports them. Layouts: 1 the register list, 2 the
-// communal list (export only).
+// import reads either layout back: a user exports, fills or corrects the
+// rows and imports them. Layouts: 1 the register list, 2 the communal list.
 
 #include "BeanBase.h"
 
@@ -49,10 +48,11 @@ struct TKpoSheetImport
     TContrahentList grownContrahents; // stored ones given a new department
 };
 
-// Reads and checks the register layout into unsaved cards of the current
-// department and period. Answers the first fault (then `result` is empty)
-// or an empty text. Changes nothing.
-QString ReadKpoListSheet(TSpreadsheetReader &reader, TKpoSheetImport &result);
+// Reads and checks a layout into unsaved cards of the current department
+// and period. Answers the first fault (then `result` is empty) or an empty
+// text. Changes nothing. The register layout makes the register cards it
+// lacks; a communal card must find its commune's register card.
+QString ReadKpoListSheet(TSpreadsheetReader &reader, TKpoSheetImport &result, int layout = kKpoSheetRegister);
 // Drops what was read: the departments it gave stored contractors go too.
 void DiscardKpoSheetImport(TKpoSheetImport &import);
 // Which imported cards a live card of the department and period already is

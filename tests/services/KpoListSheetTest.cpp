@@ -70,6 +70,39 @@ const char *const kCardColumns =
     R"(JOIN "keo_element" AS k_e ON k_e."kpo_id"=kpo."id" JOIN "keo" AS keo ON keo."id"=k_e."keo_id" )"
     R"(WHERE kpo."id"=%1)";
 
+// Every column of a communal transfer card the communal layout carries: the
+// card, its entry on the commune's register card, the contractor and its
+// department, carriers, partial transfers, batches and equipment lines.
+const char *const kCommunalCardColumns =
+    R"(SELECT kpo."kpo_origin" || '|' || kpo."kpo_type" || '|' || COALESCE(kpo."number", '') || '|' || )"
+    R"(COALESCE(kpo."own_number", '') || '|' || kpo."no_obligation" || '|' || CAST(kpo."date" AS DATE) || '|' || )"
+    R"(kpo."monthly" || '|' || COALESCE(kpo."month", '') || '|' || kpo."print_sum" || '|' || )"
+    R"(COALESCE(CAST(kpo."signature_date" AS DATE), '') || '|' || kpo."wastecode_id" || '|' || kpo."mass" || )"
+    R"('|' || kpo."dry_mass" || '|' || kpo."transport_type" || '|' || COALESCE(kpo."car_number", '') || '|' || )"
+    R"(COALESCE(kpo."car_number_names", '') || '|' || kpo."zseie" || '|' || kpo."communal" || '|' || )"
+    R"(kpo."custom_owner" || '|' || COALESCE(kpo."custom_owner_address", '') || '|' || )"
+    R"(COALESCE(kpo."comment", '') || '|' || kpo."print_comment" || '|' || kpo."commited" || '|' || )"
+    R"(COALESCE(kpo."commune_info_id", 0) || '|' || kpo."owner_data_type" || '|' || )"
+    R"(COALESCE(kpo."contrahent_id", 0) || '|' || COALESCE(kpo."contrah_dep_id", 0) || '|' || )"
+    R"(k_e."type" || '|' || k_e."keo_id" || '|' || k_e."purpose" || '|' || COALESCE(k_e."contrahent_id", 0) || )"
+    R"('|' || COALESCE(k_e."decree_id", 0) || '/' || COALESCE(k_e."recycling_method_id", 0) || '|' || )"
+    R"(COALESCE(k_e."community_mass", 0) || '/' || COALESCE(k_e."dry_community_mass", 0) || '|' || )"
+    R"(COALESCE(k_e."given_mass", 0) || '/' || COALESCE(k_e."dry_given_mass", 0) || '|' || )"
+    R"(COALESCE(k_e."received_mass", 0) || '/' || COALESCE(k_e."dry_received_mass", 0) || '|' || )"
+    R"(COALESCE(k_e."received_card", '') || '|' || k_e."commune_kind" || '|' || k_e."commune_type" || '|' || )"
+    R"(CAST(k_e."date" AS DATE) || '|' || k_e."monthly" || '|' || COALESCE(k_e."month", '') || '|' || )"
+    R"(COALESCE((SELECT LIST(ctk."contrahent_id" || ':' || COALESCE(ctk."car_number", ''), ',') FROM )"
+    R"("contrah_to_kpo" AS ctk WHERE ctk."kpo_id"=kpo."id"), '') || '|' || )"
+    R"(COALESCE((SELECT LIST(CAST(p."date" AS DATE) || ':' || p."mass" || ':' || p."dry_mass" || ':' || )"
+    R"(COALESCE(p."car_number", '') || ':' || COALESCE(p."car_number_name", ''), ',') FROM "kpo_element" AS p )"
+    R"(WHERE p."kpo_id"=kpo."id"), '') || '|' || )"
+    R"(COALESCE((SELECT LIST(b."mass" || ':' || b."dry_mass" || ':' || COALESCE(b."part_nr", '') || ':' || )"
+    R"(b."commune_kind" || ':' || b."commune_type" || ':' || b."car_battery" || ':' || b."battery_from_owner", )"
+    R"(',') FROM "communal_element" AS b WHERE b."keo_element_id"=k_e."id"), '') || '|' || )"
+    R"(COALESCE((SELECT LIST(z."zseie_id" || ':' || z."mass" || ':' || z."zseie_type", ',') FROM "zseie_element" )"
+    R"(AS z WHERE z."keo_element_id"=k_e."id"), '') )"
+    R"(FROM "kpo" AS kpo JOIN "keo_element" AS k_e ON k_e."kpo_id"=kpo."id" WHERE kpo."id"=%1)";
+
 // The sample department's transfer cards in 2024, the layers the import uses
 // installed as the program installs them, and a second company to import
 // into, which knows none of the contractors.
@@ -120,14 +153,14 @@ protected:
             .ScalarText(S(R"(SELECT COUNT(*) FROM "kpo" WHERE "deleted"=0 AND "department_id"=%1)").arg(department))
             .toInt();
     }
-    QStringList Rows(int department)
+    QStringList Rows(int department, const char *columns = kCardColumns)
     {
         QStringList rows;
         const QString ids = db.ScalarText(S(R"(SELECT LIST("id", ',') FROM (SELECT "id" FROM "kpo" WHERE )"
                                             R"("department_id"=%1 AND "deleted"=0 ORDER BY "number", "id"))")
                                               .arg(department));
         for (const QString &id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            rows << db.ScalarText(S(kCardColumns).arg(id));
+            rows << db.ScalarText(S(columns).arg(id));
         return rows;
     }
 
@@ -280,6 +313,159 @@ protected:
         return cards;
     }
 
+    // A communal register card of the commune 2860 (a commune's, or with
+    // `pszok` a collection point's).
+    int CommunalKeo(int code, bool pszok)
+    {
+        return Insert(S(R"(INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", )"
+                        R"("communal", "communal_keo_type", "commune_id", "is_ex", "deleted") )"
+                        R"(VALUES ({id}, 'G/{id}', %1, %2, %3, -1, %4, 2860, 0, 0))")
+                          .arg(DepartmentId)
+                          .arg(PeriodId())
+                          .arg(code)
+                          .arg(pszok ? 1 : 0));
+    }
+
+    // The cards of every kind the communal list holds.
+    std::vector<int> CommunalCards()
+    {
+        const int mixed = Code("20 03 01"), plain = Code("15 01 01"), equipment = Code("16 02 14");
+        const int info = InsertRow("commune_info", S("voivodship_id=7;poviat_id=455;commune_id=2860;department_id=%1;"
+                                                     "period_id=%2;deleted=0")
+                                                       .arg(DepartmentId)
+                                                       .arg(PeriodId()));
+        const int communeKeo = CommunalKeo(mixed, false), pszokKeo = CommunalKeo(plain, true),
+                  pszokEquipment = CommunalKeo(equipment, true);
+        const int firm = Contrahent(S("'EKO-GMINA', 'Eko-Gmina sp. z o.o.', 0, 'EG1', '61-001', 'Poznań', "
+                                      "'Przemysłowa', '12', NULL, '7781234567', NULL, NULL, NULL, NULL, NULL"));
+        const int carrier = Contrahent(S("'WOZ', 'Woź s.c.', 1, 'WZ1', '60-100', 'Poznań', NULL, '7', NULL, NULL, "
+                                         "NULL, NULL, NULL, NULL, NULL"));
+        const int depot =
+            InsertRow("contrah_dep", S(R"(contrahent_id=%1;name='SORT';longname='Sortownia';postal_code='61-002';)"
+                                       R"(city='Poznań';voivodship_id=7;poviat_id=455;commune_id=2860;deleted=0)")
+                                         .arg(firm));
+        const QString common = S("commune_info_id=%1;owner_data_type=0;communal=0;").arg(info);
+        const QString entry = S("commune_kind=0;commune_type=0;");
+        std::vector<int> cards;
+        // A monthly collection of mixed waste from uninhabited rural
+        // properties, the commune as its holder; its day is kept.
+        cards.push_back(
+            Card(communeKeo, 10,
+                 common + S(R"(number='ODB/1';kpo_origin=7;kpo_type=1;date='2024-03-05';)"
+                            R"(signature_date='2024-03-06';wastecode_id=%1;mass=4.5;dry_mass=0.2;)"
+                            R"(monthly=-1;month='marzec';transport_type=0;contrahent_id=%2;)"
+                            R"(owner_data_type=1;comment='trasa B';print_comment=-1;commited=-1)")
+                              .arg(mixed)
+                              .arg(firm),
+                 entry + S(R"(date='2024-03-05';community_mass=4.5;dry_community_mass=0.2;contrahent_id=%1;)"
+                           R"(received_card='ODB/1';commune_kind=1;commune_type=1;monthly=-1;month='marzec')")
+                             .arg(firm)));
+        // A handover in two batches, 2 + 3 = 5 Mg, by an outside carrier to
+        // the contractor's sorting plant.
+        cards.push_back(Card(communeKeo, 7,
+                             common + S(R"(number='PRZ/1';own_number='W/7';kpo_origin=6;kpo_type=0;communal=-1;)"
+                                        R"(date='2024-04-10';signature_date='2024-04-10';wastecode_id=%1;mass=5;)"
+                                        R"(dry_mass=0;transport_type=2;contrahent_id=%2;contrah_dep_id=%3;)"
+                                        R"(custom_owner=-1;custom_owner_address='ul. Polna 1')")
+                                          .arg(mixed)
+                                          .arg(firm)
+                                          .arg(depot),
+                             entry + S(R"(date='2024-04-10';given_mass=5)")));
+        db.Execute(S(R"(INSERT INTO "contrah_to_kpo" ("contrahent_id", "kpo_id", "car_number") )"
+                     R"(VALUES (%1, %2, 'PO 55555'))")
+                       .arg(carrier)
+                       .arg(cards.back()));
+        for (const char *batch :
+             {"mass=2;part_nr='A';commune_kind=0;commune_type=0", "mass=3;part_nr='B';commune_kind=1;commune_type=1"})
+            InsertRow("communal_element", S("keo_element_id=%1;dry_mass=0;method_type=255;manage_type=255;"
+                                            "car_battery=0;battery_from_owner=0;%2")
+                                              .arg(EntryOf(cards.back()))
+                                              .arg(S(batch)));
+        // A monthly receipt at the collection point, 1.25 + 0.5 = 1.75 Mg.
+        cards.push_back(Card(
+            pszokKeo, 9,
+            common +
+                S(R"(number='PSZ/1';kpo_origin=5;kpo_type=1;date='2024-05-01';signature_date='2024-05-01';)"
+                  R"(wastecode_id=%1;mass=1.75;dry_mass=0;monthly=-1;month='maj';print_sum=-1;)"
+                  R"(no_obligation=-1;transport_type=1;car_number_names='PO 1';car_number='PO 1';contrahent_id=%2)")
+                    .arg(plain)
+                    .arg(firm),
+            entry +
+                S(R"(date='2024-05-01';received_mass=1.75;purpose=1;received_card='PSZ/1';monthly=-1;month='maj')")));
+        InsertRow("kpo_element", S(R"(kpo_id=%1;date='2024-05-06';mass=1.25;dry_mass=0;car_number='PO 1';)"
+                                   R"(car_number_name='PO 1';car_battery=0;battery_from_owner=0)")
+                                     .arg(cards.back()));
+        InsertRow("kpo_element", S(R"(kpo_id=%1;date='2024-05-27';mass=0.5;dry_mass=0;car_battery=0;)"
+                                   R"(battery_from_owner=0)")
+                                     .arg(cards.back()));
+        // Electrical equipment received (0.5 + 0.25) and handed over (0.4).
+        const int group = int(db.Scalar(S(R"(SELECT FIRST 1 "id" FROM "zseie" WHERE "zseie_type"=1 )"
+                                          R"(ORDER BY "id")")));
+        cards.push_back(Card(pszokEquipment, 12,
+                             common + S(R"(number='ZS/1';kpo_origin=14;kpo_type=1;zseie=-1;date='2024-06-03';)"
+                                        R"(signature_date='2024-06-04';wastecode_id=%1;mass=0.75;dry_mass=0;)"
+                                        R"(transport_type=-1;owner_data_type=1)")
+                                          .arg(equipment),
+                             entry + S(R"(date='2024-06-03';received_mass=0.75;purpose=1;received_card='ZS/1')")));
+        InsertRow("zseie_element", S("keo_element_id=%1;zseie_id=%2;mass=0.5;zseie_type=0;proceeding=0")
+                                       .arg(EntryOf(cards.back()))
+                                       .arg(group));
+        InsertRow("zseie_element", S("keo_element_id=%1;zseie_id=%2;mass=0.25;zseie_type=1;proceeding=0")
+                                       .arg(EntryOf(cards.back()))
+                                       .arg(group));
+        cards.push_back(Card(pszokEquipment, 13,
+                             common + S(R"(number='ZS/2';kpo_origin=13;kpo_type=0;zseie=-1;date='2024-06-20';)"
+                                        R"(signature_date='2024-06-20';wastecode_id=%1;mass=0.4;dry_mass=0;)"
+                                        R"(transport_type=1;contrahent_id=%2;owner_data_type=2;no_obligation=-1)")
+                                          .arg(equipment)
+                                          .arg(firm),
+                             entry + S(R"(date='2024-06-20';given_mass=0.4;commune_kind=1)")));
+        InsertRow("zseie_element", S("keo_element_id=%1;zseie_id=%2;mass=0.4;zseie_type=0;proceeding=0")
+                                       .arg(EntryOf(cards.back()))
+                                       .arg(group));
+        // A handover to a natural person under its list's recovery method.
+        const int method = int(db.Scalar(S(R"(SELECT FIRST 1 "id" FROM "recycling_method" ORDER BY "id")")));
+        const int decree = InsertRow("decree", S("r_method_id=%1;lp='7';description='Odzysk';decree_type=3;"
+                                                 "wastecode_id=%2")
+                                                   .arg(method)
+                                                   .arg(plain));
+        cards.push_back(Card(
+            pszokKeo, 8,
+            common + S(R"(number='OF/1';kpo_origin=15;kpo_type=0;communal=-1;date='2024-07-01';)"
+                       R"(signature_date='2024-07-01';wastecode_id=%1;mass=0.3;dry_mass=0;)"
+                       R"(transport_type=0)")
+                         .arg(plain),
+            entry +
+                S(R"(date='2024-07-01';given_mass=0.3;decree_id=%1;recycling_method_id=%2)").arg(decree).arg(method)));
+        InsertRow("communal_element", S("keo_element_id=%1;mass=0.3;dry_mass=0;part_nr='OF';commune_kind=0;"
+                                        "commune_type=0;method_type=255;manage_type=255;car_battery=0;"
+                                        "battery_from_owner=0")
+                                          .arg(EntryOf(cards.back())));
+        return cards;
+    }
+    // Deletes the cards with all that hangs on them.
+    void DeleteCards(const std::vector<int> &cards)
+    {
+        for (const int card : cards) {
+            for (const char *table : {"communal_element", "zseie_element"})
+                db.Execute(S(R"(DELETE FROM "%1" WHERE "keo_element_id" IN (SELECT "id" FROM "keo_element" WHERE )"
+                             R"("kpo_id"=%2))")
+                               .arg(S(table))
+                               .arg(card));
+            for (const char *table : {"kpo_element", "contrah_to_kpo", "keo_element"})
+                db.Execute(S(R"(DELETE FROM "%1" WHERE "kpo_id"=%2)").arg(S(table)).arg(card));
+            db.Execute(S(R"(DELETE FROM "kpo" WHERE "id"=%1)").arg(card));
+        }
+    }
+    QString ImportCommunal(const QString &file, bool skip = true)
+    {
+        const std::unique_ptr<TSpreadsheetReader> reader = OpenSpreadsheet(file);
+        TKpoSheetImport import;
+        if (QString fault = ReadKpoListSheet(*reader, import, kKpoSheetCommunal); !fault.isEmpty())
+            return fault;
+        return StoreKpoSheetImport(import, skip, S("gmina.xlsx"));
+    }
+
     // Makes a second company with a department the current one.
     int SwitchToOtherCompany()
     {
@@ -315,9 +501,9 @@ protected:
     {
         std::vector<std::map<int, TCellValue>> cards, carriers, parts, zseie;
     };
-    QString Workbook(const TRows &rows, int sheets = 4)
+    QString Workbook(const TRows &rows, int sheets = 4, int layout = kKpoSheetRegister)
     {
-        TWorkbookModel model = KpoListWorkbook(kKpoSheetRegister, {});
+        TWorkbookModel model = KpoListWorkbook(layout, {});
         model.sheets.resize(std::size_t(sheets));
         const std::vector<std::map<int, TCellValue>> *lists[] = {&rows.cards, &rows.carriers, &rows.parts, &rows.zseie};
         for (int s = 0; s < sheets && s < 4; ++s)
@@ -371,6 +557,112 @@ TEST_F(KpoListSheet, ExportedCardsComeBackWhole)
     for (int i = 0; i < before.size(); ++i)
         EXPECT_EQ(after[i], before[i]) << "card " << i;
     EXPECT_EQ(Count(R"(SELECT COUNT(*) FROM "contrahent" WHERE "short_name"='EKO-TRANS')"), 2);
+}
+
+// The communal list's cards of every kind, exported, deleted and imported
+// again, come back on their register cards with every column the layout
+// carries; a second import of the same workbook adds nothing.
+TEST_F(KpoListSheet, CommunalCardsComeBackWhole)
+{
+    const std::vector<int> cards = CommunalCards();
+    const QStringList before = Rows(DepartmentId, kCommunalCardColumns);
+    ASSERT_EQ(before.size(), 6);
+    const QString file = folder.filePath(S("gmina.xlsx"));
+    SaveKpoListSheet(file, kKpoSheetCommunal, cards);
+    DeleteCards(cards);
+    ASSERT_EQ(Cards(), 0);
+
+    EXPECT_EQ(ImportCommunal(file), S("Dodano 6 KPO z pliku <sel>gmina.xlsx</sel>."));
+    const QStringList after = Rows(DepartmentId, kCommunalCardColumns);
+    ASSERT_EQ(after.size(), before.size());
+    for (int i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after[i], before[i]) << "card " << i;
+    EXPECT_EQ(ImportCommunal(file), S("Dodano 0 KPO, pominięto 6 KPO już zapisanych lub powtórzonych z pliku "
+                                      "<sel>gmina.xlsx</sel>."));
+    EXPECT_EQ(Cards(), 6);
+}
+
+// A communal workbook with a fault anywhere stores nothing; the message
+// names the rule, the row, the sheet and the column. Each case spoils the
+// second of two collections of mixed waste on the commune's card.
+TEST_F(KpoListSheet, ABadCommunalWorkbookStoresNothing)
+{
+    CommunalCards();
+    const QString voivodship = db.ScalarText(S(R"(SELECT "name" FROM "adm_voivodship" WHERE "id"=7)"));
+    const QString poviat = db.ScalarText(S(R"(SELECT "name" FROM "adm_poviat" WHERE "id"=455)"));
+    const QString commune = db.ScalarText(S(R"(SELECT "name" FROM "adm_commune" WHERE "id"=2860)"));
+    const auto row = [&](int id, const char *number) {
+        return std::map<int, TCellValue>{{1, N(id)},
+                                         {2, T("Odbiór")},
+                                         {4, TCellValue::Text(voivodship)},
+                                         {5, TCellValue::Text(poviat)},
+                                         {6, TCellValue::Text(commune)},
+                                         {7, T(number)},
+                                         {10, D(2024, 2, 1)},
+                                         {14, T("20 03 01")},
+                                         {15, N(1.5)},
+                                         {18, T("własny")},
+                                         {55, T("zamieszkałe")},
+                                         {56, T("miejski")},
+                                         {57, T("dane gminy")}};
+    };
+    struct TCase
+    {
+        const char *name;
+        int sheet; // 0 the cards, 2 the parts, 3 the equipment lines
+        int column;
+        TCellValue value;
+        const char *message;
+    };
+    const TCase cases[] = {
+        {"text inf", 0, 15, T("inf"),
+         "Błąd: zła wartość w kolumnie z masą (inf). Wiersz: 4 (arkusz \"Lista KPO\", kolumna O)."},
+        {"1e308", 0, 15, N(1e308), "Błąd: zła wartość w kolumnie z masą ("},
+        {"10^12 Mg", 0, 15, N(1e12), "Błąd: zła wartość w kolumnie z masą ("},
+        {"negative", 0, 15, N(-1), "Błąd: zła wartość w kolumnie z masą (-1). Wiersz: 4"},
+        {"zero", 0, 15, N(0), "Błąd: masa na KPO musi być większa od zera. Wiersz: 4"},
+        {"negative dry mass", 0, 16, N(-1), "Błąd: zła wartość w kolumnie z suchą masą (-1). Wiersz: 4"},
+        {"date of 2023", 0, 10, D(2023, 12, 31),
+         "Błąd: data KPO jest poza aktualnie wybranym rokiem. Wiersz: 4 (arkusz \"Lista KPO\", kolumna J)."},
+        {"month of another date", 0, 11, T("kwiecień"),
+         "Błąd: data KPO jest z innego miesiąca niż wskazany miesiąc. Wiersz: 4"},
+        {"kind", 0, 2, T("Zbiórka"), "Błąd: zła wartość w kolumnie \"Rodzaj KPO\". Wiersz: 4"},
+        {"receipt on the commune's card", 0, 2, T("Przyjęcie"),
+         "Błąd: wybrany rodzaj KPO musi być umieszczona na karcie PSZOK. Wiersz: 4"},
+        {"collection on a collection point's card", 0, 3, T("tak"),
+         "Błąd: wybrany rodzaj KPO nie może być umieszczona na karcie PSZOK. Wiersz: 4"},
+        {"unknown commune", 0, 6, T("Nibylandia"), "Błąd: brak gminy karty ewidencji odpadów. Wiersz: 4"},
+        {"code without a register card", 0, 14, T("15 01 01"),
+         "Błąd: brak KEO dla wskazanej gminy i kodu odpadu. Wiersz: 4"},
+        {"repeated id", 0, 1, N(1),
+         "Błąd: wartości w kolumnie \"Identyfikator KPO\" nie mogą się powtarzać. Wiersz: 4"},
+        {"transport", 0, 18, T("kontrahenta"), "Błąd: zła wartość w kolumnie transport. Wiersz: 4"},
+        {"property", 0, 55, T("inne"), "Błąd: zła wartość w kolumnie \"nieruchomości\". Wiersz: 4"},
+        {"area", 0, 56, T(""), "Błąd: zła wartość w kolumnie \"teren\". Wiersz: 4"},
+        {"holder", 0, 57, T("dane firmy"), "Błąd: zła wartość w kolumnie \"Gmina jako przekazujący\". Wiersz: 4"},
+        {"batch of no card", 2, 1, N(9),
+         "Błąd: nie znaleziono KPO o numerze wskazanym w arkuszu partii przekazań. Wiersz: 2 (arkusz \"Partie "
+         "przekazań\", kolumna A)."},
+        {"equipment of a collection", 3, 1, N(1), "Błąd: wprowadzono ZSEiE dla KPO o identyfikatorze. Wiersz: 2"},
+    };
+    for (const TCase &c : cases) {
+        TRows rows;
+        rows.cards = {row(1, "ODB/1"), row(2, "ODB/2")};
+        if (c.sheet == 0)
+            rows.cards[1][c.column] = c.value;
+        else if (c.sheet == 2)
+            rows.parts.push_back({{c.column, c.value}, {2, D(2024, 2, 3)}, {3, N(1.5)}});
+        else
+            rows.zseie.push_back({{c.column, c.value}, {2, T("1.1")}, {3, N(1.5)}, {4, T("Z gospodarstw domowych")}});
+        const QString answer = ImportCommunal(Workbook(rows, 4, kKpoSheetCommunal));
+        EXPECT_TRUE(answer.startsWith(S(c.message))) << c.name << ": " << answer.toStdString();
+        EXPECT_EQ(Cards(), 6) << c.name;
+    }
+    // Both collections are sound: stored on the commune's card.
+    TRows rows;
+    rows.cards = {row(1, "ODB/1"), row(2, "ODB/2")};
+    EXPECT_EQ(ImportCommunal(Workbook(rows, 4, kKpoSheetCommunal)), S("Dodano 2 KPO z pliku <sel>gmina.xlsx</sel>."));
+    EXPECT_EQ(Cards(), 8);
 }
 
 // Only the ticked cards of the department and period are written, however

@@ -476,6 +476,38 @@ TEST_F(KpoList, TheTickedCardsGoToAWorkbookAndComeBackFromIt)
     EXPECT_EQ(ShownIds(*list).size(), 9);
 }
 
+// The same on "Komunalne": the collection ticked, exported, deleted and
+// imported comes back on the commune's register card.
+TEST_F(KpoList, TheCommunalListsCardsComeBackFromItsWorkbook)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(S("komunalne.xlsx"));
+    KpoListExchange().SaveFile = [&](const QString &) { return file; };
+    KpoListExchange().OpenFile = [&] { return file; };
+    KpoListExchange().OpenExported = [](const QString &) {};
+    StartIn(2017);
+    TKpoListFrame *list = OpenKpoList();
+    ASSERT_NE(list, nullptr);
+    ChooseListKind(*list, S("Komunalne"));
+    Tick(*list, Communal);
+    QTest::mouseClick(list->ExcelExportBtn, Qt::LeftButton);
+    ASSERT_TRUE(QFileInfo::exists(file));
+    const char *const card = R"(SELECT LIST(kpo."number" || ':' || kpo."mass" || ':' || k_e."keo_id" || ':' || )"
+                             R"(k_e."community_mass" || ':' || CAST(kpo."date" AS DATE), ',') FROM "kpo" AS kpo )"
+                             R"(JOIN "keo_element" AS k_e ON k_e."kpo_id"=kpo."id" WHERE kpo."deleted"=0 AND )"
+                             R"(kpo."kpo_origin"=7)";
+    const QString before = CommittedText(S(card));
+
+    Execute({S(R"(UPDATE "kpo" SET "deleted"=-1 WHERE "id"=%1)").arg(Communal)});
+    messages.clear();
+    answers = {mrOk};
+    QTest::mouseClick(list->ImportKpoListBtn, Qt::LeftButton);
+    EXPECT_TRUE(messages[0].contains(S("Importu KPO należy dokonać na szablonie")));
+    EXPECT_TRUE(LastMessage().startsWith(S("Dodano 1 KPO"))) << LastMessage().toStdString();
+    EXPECT_EQ(CommittedText(S(card)), before);
+    EXPECT_EQ(ShownIds(*list).size(), 1);
+}
+
 TEST_F(KpoList, ACardIsIssuedOnlyFromTheRegisterList)
 {
     StartIn(2017);

@@ -71,6 +71,18 @@ TAddScene kpoListRegister{QStringLiteral("kpo-list-register"), [](TMainForm &for
                                   list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, id), list->SelectionColumn);
                           }};
 
+// The communal list with its collection ticked for "Eksport"; "Import"
+// reads the communal workbook back.
+TAddScene kpoListCommunal{QStringLiteral("kpo-list-communal"), [](TMainForm &form) {
+                              TKpoListFrame *list = OpenKpoList(form);
+                              if (!list)
+                                  return;
+                              list->FKpoListType->setCurrentIndex(
+                                  list->FKpoListType->findText(QStringLiteral("Komunalne")));
+                              list->ApplyListKind();
+                              list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, 262209), list->SelectionColumn);
+                          }};
+
 TAddScene kpoCard{QStringLiteral("kpo-card"), [](TMainForm &form) {
                       if (TKpoListFrame *list = OpenKpoList(form)) {
                           SelectRow(*list, 262203);
