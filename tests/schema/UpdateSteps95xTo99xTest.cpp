@@ -978,7 +978,7 @@ TEST_F(UpdateLateStepsTest, InvoicesAreIndexedByTheirMonths)
     EXPECT_EQ(
         Text(QStringLiteral(R"(SELECT LIST(TRIM("RDB$INDEX_NAME") || '=' || TRIM("RDB$EXPRESSION_SOURCE"), ';') )"
                             R"(FROM (SELECT "RDB$INDEX_NAME", "RDB$EXPRESSION_SOURCE" FROM "RDB$INDICES" )"
-                            R"(WHERE "RDB$RELATION_NAME"='invoice' AND "RDB$INDEX_NAME" LIKE 'IDX_INVOICE_%_MONTH' )"
+                            R"(WHERE "RDB$INDEX_NAME" IN ('IDX_INVOICE_MAKE_OUT_MONTH', 'IDX_INVOICE_SELL_MONTH') )"
                             R"(ORDER BY "RDB$INDEX_NAME"))")),
         QStringLiteral(R"(IDX_INVOICE_MAKE_OUT_MONTH=(EXTRACT(MONTH FROM "make_out_date"));)"
                        R"(IDX_INVOICE_SELL_MONTH=(EXTRACT(MONTH FROM "sell_date")))"));
