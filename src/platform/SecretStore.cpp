@@ -64,8 +64,7 @@ void SetError(QString *error, const QString &text)
 
 TSecretStore::TSecretStore(QString folder, std::unique_ptr<ISecretKeeper> keeper)
     : m_folder(std::move(folder)), m_keeper(std::move(keeper))
-{
-}
+{}
 
 TSecretStore::~TSecretStore() = default;
 
@@ -81,6 +80,10 @@ QString TSecretStore::KeyFileName() const
 
 std::optional<QByteArray> TSecretStore::ReadKey(bool create, QString *error)
 {
+    if (m_folder.isEmpty()) {
+        SetError(error, QStringLiteral("Brak folderu danych programu na plik klucza"));
+        return std::nullopt;
+    }
     const QString fileName = KeyFileName();
     QFile file(fileName);
     if (file.exists()) {
@@ -166,7 +169,8 @@ std::optional<QString> TSecretStore::Reveal(const QString &name, const QString &
     QByteArray data = raw.mid(kNonceSize, raw.size() - kNonceSize - kTagSize);
     QByteArray tag = raw.right(kTagSize);
     if (!RunGcm(*key, raw.left(kNonceSize), name, data, tag, false)) {
-        SetError(error, QStringLiteral("Zaszyfrowana wartość %1 nie pasuje do pliku klucza %2").arg(name, KeyFileName()));
+        SetError(error,
+                 QStringLiteral("Zaszyfrowana wartość %1 nie pasuje do pliku klucza %2").arg(name, KeyFileName()));
         return std::nullopt;
     }
     return QString::fromUtf8(data);

@@ -14,8 +14,7 @@ class TMemoryKeeper : public ISecretKeeper
 public:
     explicit TMemoryKeeper(QHash<QString, QString> &entries, bool running = true)
         : m_entries(entries), m_running(running)
-    {
-    }
+    {}
     QString Name() const override { return QStringLiteral("pęk kluczy w pamięci"); }
     bool Store(const QString &scope, const QString &name, const QString &secret) override
     {
@@ -149,8 +148,17 @@ TEST_F(SecretStoreTest, KeyFileReadableByOthersIsClosedWhenRead)
 {
     TSecretStore store = FileStore();
     const QString sealed = *store.Protect(QStringLiteral("DB/Password"), QStringLiteral("sekret"));
-    QFile::setPermissions(store.KeyFileName(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile::setPermissions(store.KeyFileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ReadGroup | QFileDevice::ReadOther);
     EXPECT_EQ(store.Reveal(QStringLiteral("DB/Password"), sealed), QStringLiteral("sekret"));
     EXPECT_EQ(QFileInfo(store.KeyFileName()).permissions() & 0x0077, 0);
+}
+
+TEST_F(SecretStoreTest, WithoutADataFolderNothingIsSealedAndNoKeyIsMadeElsewhere)
+{
+    TSecretStore store(QString(), nullptr);
+    QString error;
+    EXPECT_FALSE(store.Protect(QStringLiteral("DB/Password"), QStringLiteral("sekret"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("tavorin.key"))) << "not in the working folder";
 }
