@@ -2,6 +2,8 @@
 
 #include "DisplayInfo.h"
 #include "IniFile.h"
+#include "ProgramUtils.h"
+#include "SecretStore.h"
 
 #include <QFile>
 
@@ -120,6 +122,18 @@ const TKey kKeys[] = {
 
 #undef KEY
 
+// The passwords of the databases: the file keeps only their protected form.
+bool IsSecret(const TKey &k)
+{
+    return k.member == TMember(&TSettings::Password) || k.member == TMember(&TSettings::JonkarPassword) ||
+           k.member == TMember(&TSettings::GSPassword);
+}
+
+QString SecretName(const TKey &k)
+{
+    return QString::fromLatin1(k.section) + QLatin1Char('/') + QString::fromLatin1(k.key);
+}
+
 std::unique_ptr<TSettings> &Instance()
 {
     static std::unique_ptr<TSettings> settings;
@@ -155,8 +169,8 @@ QString TSettings::SettingsFileName() const
 
 void TSettings::LoadSettings()
 {
-    // The file holds the database password: one left readable by others
-    // (copied, restored, written by an older version) is closed at once.
+    // The file may still hold a password in the clear (written by an older
+    // version): one left readable by others (copied, restored) is closed at once.
     if (HasDataFolder()) {
         const QString fileName = SettingsFileName();
         const QFileDevice::Permissions permissions = QFile::permissions(fileName);
@@ -172,6 +186,8 @@ void TSettings::LoadSettings()
 void TSettings::ReadFile(const TIniFile &ini)
 {
     const TSettings defaults;
+    m_unopenedSecrets.clear();
+    std::unique_ptr<TSecretStore> secrets;
     for (const TKey &k : kKeys) {
         const QString section = QString::fromLatin1(k.section);
         const QString key = QString::fromLatin1(k.key);
@@ -188,6 +204,20 @@ void TSettings::ReadFile(const TIniFile &ini)
                     this->*member = ini.ReadString(section, key, defaults.*member);
             },
             k.member);
+        if (!IsSecret(k) || !TSecretStore::IsProtected(this->*std::get<QString TSettings::*>(k.member)))
+            continue;
+        QString &value = this->*std::get<QString TSettings::*>(k.member);
+        if (!secrets)
+            secrets = std::make_unique<TSecretStore>(DataFolder, DesktopSecretKeeper());
+        QString error;
+        if (const std::optional<QString> secret = secrets->Reveal(SecretName(k), value, &error)) {
+            value = *secret;
+        } else {
+            // Kept to be written back as it was unless the user types a new one.
+            AppendLogLine(QStringLiteral("Nie odczytano hasła %1: %2").arg(SecretName(k), error));
+            m_unopenedSecrets.insert(SecretName(k), value);
+            value.clear();
+        }
     }
     Theme = ThemeNumber(ini.ReadString(QStringLiteral("MyTheme"), QStringLiteral("Name"), QStringLiteral("ocean")));
 }
@@ -203,6 +233,8 @@ void TSettings::SaveSettings()
 
 void TSettings::WriteKeys(TIniFile &ini) const
 {
+    std::unique_ptr<TSecretStore> secrets;
+    QString store;
     for (const TKey &k : kKeys) {
         const bool write = k.writer == TWriter::Dialog || (k.writer == TWriter::DialogJonkar && WeightKind == 1) ||
                            (k.writer == TWriter::DialogGs && WeightKind == 3);
@@ -210,6 +242,24 @@ void TSettings::WriteKeys(TIniFile &ini) const
             continue;
         const QString section = QString::fromLatin1(k.section);
         const QString key = QString::fromLatin1(k.key);
+        if (IsSecret(k)) {
+            const QString &value = this->*std::get<QString TSettings::*>(k.member);
+            if (value.isEmpty() && m_unopenedSecrets.contains(SecretName(k))) {
+                ini.WriteString(section, key, m_unopenedSecrets.value(SecretName(k)));
+                continue;
+            }
+            if (!secrets)
+                secrets = std::make_unique<TSecretStore>(DataFolder, DesktopSecretKeeper());
+            QString error;
+            const std::optional<QString> stored = secrets->Protect(SecretName(k), value, &error);
+            if (stored) // never in the clear: the file keeps what it had
+                ini.WriteString(section, key, *stored);
+            else
+                AppendLogLine(QStringLiteral("Nie zapisano hasła %1: %2").arg(SecretName(k), error));
+            if (!secrets->LastStoreName().isEmpty())
+                store = secrets->LastStoreName();
+            continue;
+        }
         std::visit(
             [&](auto member) {
                 using T = std::remove_cvref_t<decltype(this->*member)>;
@@ -222,6 +272,8 @@ void TSettings::WriteKeys(TIniFile &ini) const
             },
             k.member);
     }
+    if (!store.isEmpty())
+        AppendLogLine(QStringLiteral("Hasła ustawień zapisane w: ") + store);
 }
 
 QString TSettings::UserReportFile(const QString &name) const

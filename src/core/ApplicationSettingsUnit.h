@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -146,10 +147,13 @@ public:
 
     // Called once by the start-up before anything reads a setting.
     void Initialize();
-    // Reads every key of the file, with its default where the file has none.
+    // Reads every key of the file, with its default where the file has none;
+    // a password in the clear (older files) is read as well.
     void LoadSettings();
     // Writes the keys that the settings dialog edits; other keys and
     // sections of the file are left as they are. Nothing without a data folder.
+    // The passwords go to the desktop's keyring, or sealed with the key file
+    // of the data folder where no keyring answers; never in the clear.
     void SaveSettings();
 
     QString SettingsFileName() const;
@@ -185,6 +189,9 @@ private:
     void ReadFile(const TIniFile &ini);
     void WriteKeys(TIniFile &ini) const;
 
+    // Protected passwords that could not be opened at the last read, by
+    // "section/key": written back as they were while the password stays empty.
+    QHash<QString, QString> m_unopenedSecrets;
     bool m_requireLoginRead = false;
     bool m_requireLogin = false;
 };

@@ -3,13 +3,17 @@
 #include "BeansDictionaries.h"
 
 #include "AppErrors.h"
+#include "ApplicationSettingsUnit.h"
 #include "BeanTable.h"
 #include "BeansUtils.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "MappedServiceTables.h"
+#include "ProgramUtils.h"
+#include "SecretStore.h"
 #include "UserSessionUnit.h"
 
+#include <QMutex>
 #include <QSet>
 
 namespace {
@@ -62,6 +66,66 @@ const TBeanTable<TBdoUserAuth> &BdoUserAuthTable()
                                               T::Column<&TBdoUserAuth::client_secret>("client_secret"),
                                           });
     return table;
+}
+
+// The client secrets of "bdo_user_auth" are kept sealed in their column with
+// the data folder's key file (TSecretStore without a keyring: a keyring entry
+// would outlive its row or be lost with a copy), so that a copy of the
+// database alone does not tell them; an old clear one is read as it is and
+// sealed at the next store of its row.
+const QString kClientSecretName = QStringLiteral("bdo_user_auth/client_secret");
+
+// What each row read held in the column and what it opened to, by row id: a row
+// stored again with the same secret keeps its column as it was, and one whose
+// secret could not be opened here (another machine's key) is not cleared.
+struct TReadSecret
+{
+    QString stored;
+    QString secret;
+};
+
+QMutex g_readSecretsLock;
+QHash<int, TReadSecret> g_readSecrets;
+
+void RevealClientSecrets(TBdoUserAuthList &rows)
+{
+    std::unique_ptr<TSecretStore> store;
+    for (const TBdoUserAuthPtr &row : rows) {
+        const QString stored = row->client_secret;
+        if (TSecretStore::IsProtected(stored)) {
+            if (!store)
+                store = std::make_unique<TSecretStore>(Settings().DataFolder, nullptr);
+            QString error;
+            const std::optional<QString> secret = store->Reveal(kClientSecretName, stored, &error);
+            if (!secret)
+                AppendLogLine(
+                    QStringLiteral("Nie odczytano klucza API (client secret) wiersza %1: %2").arg(row->Id).arg(error));
+            row->client_secret = secret.value_or(QString());
+        }
+        const QMutexLocker lock(&g_readSecretsLock);
+        g_readSecrets.insert(row->Id, {stored, row->client_secret});
+    }
+}
+
+// The column value to write for the row's secret; throws when it cannot be
+// protected, so that it is never written in the clear.
+QString ProtectedClientSecret(const TBdoUserAuth &row)
+{
+    if (row.Id > 0) {
+        const QMutexLocker lock(&g_readSecretsLock);
+        const auto read = g_readSecrets.constFind(row.Id);
+        if (read != g_readSecrets.cend() && read->secret == row.client_secret &&
+            TSecretStore::IsProtected(read->stored))
+            return read->stored;
+    }
+    if (row.client_secret.isEmpty())
+        return QString();
+    TSecretStore store(Settings().DataFolder, nullptr);
+    QString error;
+    const std::optional<QString> stored = store.Protect(kClientSecretName, row.client_secret, &error);
+    if (!stored)
+        throw EAppError(QStringLiteral("Nie można bezpiecznie zapisać klucza API (client secret): ") + error);
+    return *stored;
 }
 
 // The user of the first row of an opened query; the login is the one typed.
@@ -204,12 +268,23 @@ void TUserDao::StoreUserBdoCredentials(const TBdoUserAuthPtr &credentials)
 
 void TUserDao::WriteUserBdoCredentials(TFbQuery &query, const TBdoUserAuthPtr &credentials)
 {
-    if (credentials->Id > 0) {
-        UpdateBean(BdoUserAuthTable(), query, *credentials);
-        return;
+    // Written with the protected secret in its place (the row's stamp then
+    // matches the column); the caller's bean keeps it readable.
+    const QString secret = credentials->client_secret;
+    credentials->client_secret = ProtectedClientSecret(*credentials);
+    const QString stored = credentials->client_secret;
+    try {
+        if (credentials->Id > 0)
+            UpdateBean(BdoUserAuthTable(), query, *credentials);
+        else // "deleted" takes its default, 0.
+            InsertBean(BdoUserAuthTable(), query, credentials);
+    } catch (...) {
+        credentials->client_secret = secret;
+        throw;
     }
-    // "deleted" takes its default, 0.
-    InsertBean(BdoUserAuthTable(), query, credentials);
+    credentials->client_secret = secret;
+    const QMutexLocker lock(&g_readSecretsLock);
+    g_readSecrets.insert(credentials->Id, {stored, secret});
 }
 
 // ================================================================ reads
@@ -312,6 +387,7 @@ TBdoUserAuthList TUserDao::ListUserBdoCredentials(const TUserPtr &user)
         query->Open();
         BdoUserAuthTable().ReadAll(*query, result);
     }
+    RevealClientSecrets(result);
     // Resolved after the query is given back: the lookup may reload the list.
     for (const TBdoUserAuthPtr &credentials : result) {
         credentials->user = user;

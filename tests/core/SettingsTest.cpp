@@ -1,9 +1,11 @@
 #include "ApplicationSettingsUnit.h"
 #include "IniFile.h"
+#include "SecretStore.h"
 #include "TestFolders.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,9 +36,53 @@ public:
     void SetAllowEvidenceOnKep(bool) override {}
 };
 
+// A keyring in memory that answers while it is running.
+class TFakeKeyring : public ISecretKeeper
+{
+public:
+    static QHash<QString, QString> &Entries()
+    {
+        static QHash<QString, QString> entries;
+        return entries;
+    }
+    explicit TFakeKeyring(bool running) : m_running(running) {}
+    QString Name() const override { return QStringLiteral("pęk kluczy testu"); }
+    bool Store(const QString &scope, const QString &name, const QString &secret) override
+    {
+        if (m_running)
+            Entries().insert(scope + name, secret);
+        return m_running;
+    }
+    std::optional<QString> Lookup(const QString &scope, const QString &name) override
+    {
+        if (!m_running || !Entries().contains(scope + name))
+            return std::nullopt;
+        return Entries().value(scope + name);
+    }
+
+private:
+    bool m_running;
+};
+
 class SettingsTest : public ::testing::Test
 {
 protected:
+    // No test reaches the desktop's keyring: without a keeper of their own
+    // the passwords are sealed with the data folder's key file.
+    void SetUp() override
+    {
+        SetSecretKeeperFactory([] { return std::unique_ptr<ISecretKeeper>(); });
+    }
+    void TearDown() override
+    {
+        SetSecretKeeperFactory({});
+        TFakeKeyring::Entries().clear();
+    }
+    static void UseKeyring(bool running)
+    {
+        SetSecretKeeperFactory([running] { return std::make_unique<TFakeKeyring>(running); });
+    }
+
     TSettings &Load(const QByteArray &ini)
     {
         folder.WriteFile(QStringLiteral("tavorin.ini"), ini);
@@ -149,6 +195,87 @@ TEST_F(SettingsTest, SettingsFileReadableByOthersIsMadePrivateAtTheNextStart)
     EXPECT_EQ(QFileInfo(file).permissions() & 0x0077, 0) << "readable by others";
     EXPECT_EQ(QFileInfo(file).permissions() & 0x6000, 0x6000) << "the owner keeps reading and writing";
     EXPECT_EQ(folder.ReadFile(QStringLiteral("tavorin.ini")), content);
+}
+
+TEST_F(SettingsTest, SaveWritesNoPasswordInTheClearAndReadsItBack)
+{
+    TSettings &s = Load("[DB]\r\nPath=/srv/odpady.fdb\r\n");
+    s.Password = QStringLiteral("db-sekret");
+    s.JonkarPassword = QStringLiteral("jonkar-sekret");
+    s.GSPassword = QStringLiteral("gs-sekret");
+    s.WeightKind = 1; // the Jonkar keys
+    s.SaveSettings();
+    s.WeightKind = 3; // the GS keys
+    s.SaveSettings();
+
+    const QByteArray file = folder.ReadFile(QStringLiteral("tavorin.ini"));
+    const QByteArray log = folder.ReadFile(QStringLiteral("tavorin.log"));
+    for (const char *secret : {"db-sekret", "jonkar-sekret", "gs-sekret"}) {
+        EXPECT_FALSE(file.contains(secret)) << secret << " in\n" << file.toStdString();
+        EXPECT_FALSE(file.contains(QByteArray(secret).toBase64())) << secret;
+        EXPECT_FALSE(log.contains(secret)) << secret;
+    }
+    const TIniFile ini(folder.Path(QStringLiteral("tavorin.ini")));
+    for (const auto &[section, key] : {std::pair{"DB", "Password"}, {"Jonkar", "JonkarPassword"}, {"GS", "GSPassword"}})
+        EXPECT_TRUE(ini.ReadString(section, key, {}).startsWith(QLatin1String("sealed:1:"))) << key;
+    EXPECT_TRUE(log.contains("Hasła ustawień zapisane w: plik klucza")) << log.toStdString();
+
+    const TSettings &again = Load(file);
+    EXPECT_EQ(again.Password, "db-sekret");
+    EXPECT_EQ(again.JonkarPassword, "jonkar-sekret");
+    EXPECT_EQ(again.GSPassword, "gs-sekret");
+    EXPECT_EQ(again.Path, "/srv/odpady.fdb");
+
+    // The settings file alone (copied without the key file) tells nothing.
+    ASSERT_TRUE(QFile::remove(folder.Path(QStringLiteral("tavorin.key"))));
+    const TSettings &alone = Load(file);
+    EXPECT_TRUE(alone.Password.isEmpty() && alone.JonkarPassword.isEmpty() && alone.GSPassword.isEmpty());
+}
+
+TEST_F(SettingsTest, OldClearPasswordsAreReadAndProtectedAtTheNextSave)
+{
+    const QByteArray old = "[DB]\r\nPassword=masterkey\r\n[Jonkar]\r\nJonkarPassword=j-haslo\r\n"
+                           "[GS]\r\nGSPassword=gs-haslo\r\n";
+    TSettings &s = Load(old);
+    EXPECT_EQ(s.Password, "masterkey");
+    EXPECT_EQ(s.JonkarPassword, "j-haslo");
+    EXPECT_EQ(s.GSPassword, "gs-haslo");
+
+    s.WeightKind = 3;
+    s.SaveSettings();
+    const QByteArray file = folder.ReadFile(QStringLiteral("tavorin.ini"));
+    EXPECT_FALSE(file.contains("masterkey"));
+    EXPECT_FALSE(file.contains("gs-haslo"));
+    EXPECT_TRUE(file.contains("j-haslo")) << "the Jonkar keys are not written while GS is in use";
+
+    const TSettings &again = Load(file);
+    EXPECT_EQ(again.Password, "masterkey");
+    EXPECT_EQ(again.JonkarPassword, "j-haslo");
+    EXPECT_EQ(again.GSPassword, "gs-haslo");
+}
+
+TEST_F(SettingsTest, PasswordsInTheKeyringStayThereWhileItIsSilent)
+{
+    UseKeyring(true);
+    TSettings &s = Load("[DB]\r\nPassword=masterkey\r\n");
+    s.Password = QStringLiteral("db-sekret");
+    s.SaveSettings();
+    const QByteArray file = folder.ReadFile(QStringLiteral("tavorin.ini"));
+    EXPECT_TRUE(file.contains("Password=keyring:")) << file.toStdString();
+    EXPECT_FALSE(file.contains("db-sekret") || file.contains("masterkey"));
+    EXPECT_FALSE(QFileInfo::exists(folder.Path(QStringLiteral("tavorin.key"))));
+    EXPECT_TRUE(folder.ReadFile(QStringLiteral("tavorin.log")).contains("Hasła ustawień zapisane w: pęk kluczy testu"));
+    EXPECT_EQ(Load(file).Password, "db-sekret");
+
+    // The keyring does not answer: no password, and a save (of another
+    // setting) keeps the reference rather than clearing it.
+    UseKeyring(false);
+    TSettings &silent = Load(file);
+    EXPECT_TRUE(silent.Password.isEmpty());
+    silent.MultiKeo = true;
+    silent.SaveSettings();
+    UseKeyring(true);
+    EXPECT_EQ(Load(folder.ReadFile(QStringLiteral("tavorin.ini"))).Password, "db-sekret");
 }
 
 TEST_F(SettingsTest, FileNamesOfTemplates)

@@ -1,15 +1,19 @@
 #include "../data/BasicsFixture.h"
 
 #include "AdmDBUnit.h"
+#include "ApplicationSettingsUnit.h"
 #include "BdoCompanyBFUnit.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansUtils.h"
 #include "CompanyBFUnit.h"
 #include "CompanyServicesUnit.h"
+#include "TestFolders.h"
 #include "UserDao.h"
 #include "UserSessionUnit.h"
 #include "WasteStatsBFUnit.h"
+
+#include <QFile>
 
 namespace {
 
@@ -18,8 +22,19 @@ namespace {
 class CompanyServices : public BasicsTest
 {
 protected:
-    CompanyServices() { InstallCompanyServices(); }
-    ~CompanyServices() override { UninstallCompanyServices(); }
+    // The data folder holds the key file that seals the BDO client secrets.
+    CompanyServices()
+    {
+        InstallCompanyServices();
+        Settings().DataFolder = dataFolder.Path();
+    }
+    ~CompanyServices() override
+    {
+        Settings().DataFolder.clear();
+        UninstallCompanyServices();
+    }
+
+    TTestFolder dataFolder;
 
     TUserDao users{&db.Connection().IBUpdateQuery};
 
@@ -216,6 +231,52 @@ TEST_F(CompanyServices, ASecondSaveOfBdoKeysChangesOnlyTheKeys)
     // Keys of a deleted company are not offered.
     db.Execute(QStringLiteral("UPDATE \"company\" SET \"deleted\" = -1 WHERE \"id\" = %1").arg(alfa));
     EXPECT_TRUE(users.ListUserBdoCredentials(jan).empty());
+}
+
+TEST_F(CompanyServices, BdoClientSecretsAreSealedInTheTableAndOldClearOnesStillRead)
+{
+    const TUserPtr jan = NewUser(QStringLiteral("jan"), QStringLiteral("abc"));
+    ReloadCachedList(clkCompanies);
+    const auto column = [&](int id) {
+        return db.ScalarText(QStringLiteral(R"(SELECT "client_secret" FROM "bdo_user_auth" WHERE "id"=%1)").arg(id));
+    };
+    auto keys = std::make_shared<TBdoUserAuth>();
+    keys->user = jan;
+    keys->company = LookupCachedBean<TCompany>(clkCompanies, CompanyId);
+    keys->client_id = QStringLiteral("id-1");
+    keys->client_secret = QStringLiteral("Sekret-Klienta-1");
+    users.StoreUserBdoCredentials(keys);
+    const QString sealed = column(keys->Id);
+    EXPECT_TRUE(sealed.startsWith(QLatin1String("sealed:1:"))) << sealed.toStdString();
+    EXPECT_FALSE(sealed.contains(QLatin1String("Sekret-Klienta-1")));
+    EXPECT_EQ(keys->client_secret, QStringLiteral("Sekret-Klienta-1")) << "the caller's bean stays readable";
+
+    // Read and stored again with only the client id changed: the column is as it was.
+    TBdoUserAuthPtr listed = users.ListUserBdoCredentials(jan).at(0);
+    EXPECT_EQ(listed->client_secret, QStringLiteral("Sekret-Klienta-1"));
+    listed->client_id = QStringLiteral("id-2");
+    users.StoreUserBdoCredentials(listed);
+    EXPECT_EQ(column(keys->Id), sealed);
+
+    // An older version's clear secret is read, and sealed at the next store.
+    db.Execute(
+        QStringLiteral(R"(UPDATE "bdo_user_auth" SET "client_secret"='Stary-Sekret' WHERE "id"=%1)").arg(keys->Id));
+    listed = users.ListUserBdoCredentials(jan).at(0);
+    EXPECT_EQ(listed->client_secret, QStringLiteral("Stary-Sekret"));
+    users.StoreUserBdoCredentials(listed);
+    const QString resealed = column(keys->Id);
+    EXPECT_TRUE(resealed.startsWith(QLatin1String("sealed:1:")) && !resealed.contains(QLatin1String("Stary-Sekret")))
+        << resealed.toStdString();
+    EXPECT_EQ(users.ListUserBdoCredentials(jan).at(0)->client_secret, QStringLiteral("Stary-Sekret"));
+
+    // Without the key file (the database copied alone) the secret is not told,
+    // and a store of the row does not clear the column.
+    ASSERT_TRUE(QFile::remove(dataFolder.Path(QStringLiteral("tavorin.key"))));
+    listed = users.ListUserBdoCredentials(jan).at(0);
+    EXPECT_TRUE(listed->client_secret.isEmpty());
+    listed->client_id = QStringLiteral("id-3");
+    users.StoreUserBdoCredentials(listed);
+    EXPECT_EQ(column(keys->Id), resealed);
 }
 
 // ================================================================ companies and departments

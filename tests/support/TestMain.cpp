@@ -18,6 +18,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TTestApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    // No test reaches the desktop's keyring: secrets are sealed with a key file.
+    qputenv("TAVORIN_SECRET_STORE", "file");
     // A service the test did not install would make the screen under test do
     // nothing without a word: the test installs what it uses.
     SetUninstalledHookHandler(

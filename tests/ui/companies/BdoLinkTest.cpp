@@ -137,10 +137,13 @@ TEST_F(BdoLinkTest, AValidKeyLinksTheCompanyAndIsStoredOnlyWhenTheUserAgrees)
     answers << mrYes;
     frame->CheckApiBtn->click();
     EXPECT_EQ(Text(kLinkOfFirm), BdoRows::RecyklPolId + QStringLiteral("|-1"));
+    // The secret is sealed in the table, never in the clear.
     EXPECT_EQ(
         Text(QStringLiteral(
-            R"(SELECT "client_id" || '|' || "client_secret" || '|' || "user_id" FROM "bdo_user_auth" WHERE "company_id"=240001)")),
-        BdoRows::ClientId + QLatin1Char('|') + BdoRows::ClientSecret + QStringLiteral("|6001"));
+            R"(SELECT "client_id" || '|' || SUBSTRING("client_secret" FROM 1 FOR 9) || '|' || "user_id" FROM "bdo_user_auth" WHERE "company_id"=240001)")),
+        BdoRows::ClientId + QStringLiteral("|sealed:1:|6001"));
+    EXPECT_FALSE(Text(QStringLiteral(R"(SELECT "client_secret" FROM "bdo_user_auth" WHERE "company_id"=240001)"))
+                     .contains(BdoRows::ClientSecret));
     EXPECT_EQ(frame->FBdoId->text(), BdoRows::RecyklPolId);
     // The company linked, BDO's dictionaries came with the key.
     EXPECT_EQ(Number(QStringLiteral(R"(SELECT "bdo_id" FROM "wastecode" WHERE "code"='15 01 01')")),
@@ -612,15 +615,16 @@ TEST_F(BdoLinkTest, TheSettingsPageSavesAKeyOnlyRightAfterASuccessfulCheck)
     TypeKey(page->FClientSecret->Edit, Qt::Key_Backspace);
     page->CheckApiBtn->click();
     page->SaveUserButton->click();
-    EXPECT_EQ(
-        Text(QStringLiteral(
-            R"(SELECT "client_id" || '|' || "client_secret" FROM "bdo_user_auth" WHERE "company_id"=240001 AND "user_id"=6001)")),
-        BdoRows::ClientId + QLatin1Char('|') + BdoRows::ClientSecret);
+    const QString stored = Text(QStringLiteral(
+        R"(SELECT "client_id" || '|' || "client_secret" FROM "bdo_user_auth" WHERE "company_id"=240001 AND "user_id"=6001)"));
+    EXPECT_TRUE(stored.startsWith(BdoRows::ClientId + QStringLiteral("|sealed:1:"))) << stored.toStdString();
+    EXPECT_FALSE(stored.contains(BdoRows::ClientSecret));
     // The page shown again lists the stored key.
     page = OpenPage<TBdoSettingsFrame>(fnBdoSettingsFrame);
     page->BeanGridClickCell(rowOf(QStringLiteral("RECYKL-POL")), 1);
     page->CompanyListGridClickCell();
     EXPECT_EQ(page->FClientId->text(), BdoRows::ClientId);
+    EXPECT_EQ(page->FClientSecret->Edit->text(), BdoRows::ClientSecret) << "opened with the key file";
 }
 
 // "Pobierz słowniki z BDO" with the key of a linked company: the bar goes

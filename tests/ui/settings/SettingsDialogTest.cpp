@@ -220,7 +220,14 @@ TEST_F(SettingsTest, OkWritesTheSettingsOfThePagesAndCancelNothing)
     const TIniFile written(ini);
     EXPECT_TRUE(written.ReadBool(QStringLiteral("Options"), QStringLiteral("PrintKeoNotes"), false));
     EXPECT_EQ(written.ReadInteger(QStringLiteral("Alerts"), QStringLiteral("LimitProduced"), 0), 75);
-    EXPECT_EQ(written.ReadString(QStringLiteral("DB"), QStringLiteral("Password"), {}), QStringLiteral("N0we-hasło"));
+    // The password is written sealed, never as typed, and read back trimmed.
+    const QString password = written.ReadString(QStringLiteral("DB"), QStringLiteral("Password"), {});
+    EXPECT_TRUE(password.startsWith(QLatin1String("sealed:1:"))) << password.toStdString();
+    EXPECT_FALSE(password.contains(QLatin1String("N0we")));
+    TSettings reread;
+    reread.DataFolder = Settings().DataFolder;
+    reread.LoadSettings();
+    EXPECT_EQ(reread.Password, QStringLiteral("N0we-hasło"));
     EXPECT_EQ(written.ReadString(QStringLiteral("DB"), QStringLiteral("Port"), {}), QStringLiteral("3050"));
     EXPECT_EQ(written.ReadString(QStringLiteral("Options"), QStringLiteral("OwnKey"), {}), QStringLiteral("zostaje"));
     EXPECT_EQ(written.ReadString(QStringLiteral("GS"), QStringLiteral("GSHost"), {}), QStringLiteral("waga.local"));
