@@ -508,7 +508,8 @@ bool TBdoApiKezBF::BdoWasteEntryDiffers(const TBdoKezManagedElement &stored, con
     return stored.date != downloaded.date || !SameBdoMass(stored.mass, downloaded.mass) ||
            stored.additional_info.text() != downloaded.additional_info.text() ||
            stored.plant_name.text() != downloaded.plant_name.text() ||
-           IdOf(stored.wastecode) != IdOf(downloaded.wastecode) || stored.kpo_id != downloaded.kpo_id;
+           (downloaded.wastecode && IdOf(stored.wastecode) != IdOf(downloaded.wastecode)) ||
+           stored.kpo_id != downloaded.kpo_id;
 }
 
 void TBdoApiKezBF::CopyBdoWasteEntryFields(TBdoKezManagedElement &stored, const TBdoKezManagedElement &downloaded)
@@ -517,7 +518,9 @@ void TBdoApiKezBF::CopyBdoWasteEntryFields(TBdoKezManagedElement &stored, const 
     stored.mass = downloaded.mass;
     stored.additional_info = downloaded.additional_info.text();
     stored.plant_name = downloaded.plant_name.text();
-    stored.wastecode = downloaded.wastecode;
+    // A code BDO names by an id the catalogue does not hold leaves the entry's own.
+    if (downloaded.wastecode)
+        stored.wastecode = downloaded.wastecode;
     stored.kpo_id = downloaded.kpo_id;
 }
 
@@ -652,7 +655,8 @@ void TBdoApiKezBF::UpdateWasteEntryFromBdo(TNewKezManagedElement &entry, const T
     else
         entry.given_mass = bdo.mass;
     entry.date = bdo.date;
-    entry.wastecode = bdo.wastecode;
+    if (bdo.wastecode)
+        entry.wastecode = bdo.wastecode;
 }
 
 void TBdoApiKezBF::NewWasteEntryFromBdo(TNewKezManagedElement &entry, const TBdoKezManagedElementPtr &bdo,

@@ -5,6 +5,7 @@
 #include "BdoCardActions.h"
 #include "BdoCompanyBFUnit.h"
 #include "BdoKpoBFUnit.h"
+#include "BdoKpoDTOUnit.h"
 #include "BdoRestKpoUnit.h"
 #include "BeansBdo.h"
 #include "BeansCompanies.h"
@@ -373,8 +374,21 @@ bool TBdoApiKpoBF::RefreshKpoFromBdo(const TBdoKpoPtr &card, int expectedStatus)
         failure = details->Message;
         return details->Status == bsDone ? details->Card : nullptr;
     };
-    refresh.convert = BdoKpoFromDto;
-    refresh.copy = CopyBdoKpoFields;
+    bool unmappedProcess = false;
+    refresh.convert = [&](const TBdoKpoDTO &dto) {
+        unmappedProcess = BdoKpoProcessUnmapped(dto.wasteProcessId);
+        return BdoKpoFromDto(dto);
+    };
+    refresh.copy = [&](TBdoKpo &local, const TBdoKpo &fromBdo) {
+        // A process BDO names by an id the catalogue does not hold leaves the card's own.
+        const TRecyclingMethodPtr recovery = local.recycling_method;
+        const TDisposalMethodPtr disposal = local.disposal_method;
+        CopyBdoKpoFields(local, fromBdo);
+        if (unmappedProcess) {
+            local.recycling_method = recovery;
+            local.disposal_method = disposal;
+        }
+    };
     refresh.store = [&](TBdoKpo &) {
         ResolveKpoPartiesWithToken(*card, token);
         ServiceInstance<TBdoKpoBF>()->StoreBdoKpo(card);

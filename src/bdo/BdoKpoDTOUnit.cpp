@@ -405,6 +405,18 @@ void ConvertProcess(const QString &processId, TBdoKpo &card)
         card.disposal_method = disposal;
 }
 
+} // namespace
+
+bool BdoKpoProcessUnmapped(const QString &processId)
+{
+    // An id that cannot be read is no process either way: nothing is kept for it.
+    bool ok = false;
+    const int process = processId.trimmed().toInt(&ok);
+    return ok && process > 0 && !CachedRecyclingMethodByBdoId(process) && !CachedDisposalMethodByBdoId(process);
+}
+
+namespace {
+
 // The voivodship and poviat that stand in when BDO names the place "0223"
 // and no commune has that code.
 constexpr int kFallbackVoivodship = 13;

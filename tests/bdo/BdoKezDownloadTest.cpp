@@ -356,3 +356,28 @@ TEST_F(KezDownload, GeneratedWasteNeverSentPairsWithBdosEntry)
     EXPECT_EQ(TypeAndStateOf(inBdo, false), std::make_pair(5, int(besInBdo)));
     EXPECT_EQ(ManagedColumn(local->Id, "bdo_synchronized"), QStringLiteral("-1"));
 }
+
+TEST_F(KezDownload, AWasteCodeIdTheCatalogueDoesNotHoldLeavesTheEntrysOwnCode)
+{
+    // 0 and an id no row holds: the entry keeps its code, the rest of
+    // BDO's entry is taken.
+    const std::vector<std::pair<int, double>> cases = {{0, 0.7}, {999999, 0.8}};
+    for (const auto &[unknown, mass] : cases) {
+        SCOPED_TRACE(unknown);
+        TNewKezManagedElementPtr sent = WasteEntry(1);
+        ASSERT_TRUE(kez.SaveAndSendWasteEntry(sent).Success);
+        const QString bdoId = sent->bdo_kez_managed_element->bdo_id;
+        ASSERT_TRUE(sandbox.ChangeRegisterEntry(
+            bdoId, {{QStringLiteral("wasteCodeId"), unknown}, {QStringLiteral("wasteMass"), mass}}));
+
+        Run(Param());
+
+        EXPECT_EQ(LiveManagedOf(bdoId), 1);
+        EXPECT_EQ(ManagedColumn(sent->Id, "wastecode_id").toInt(), wasteCode->Id);
+        EXPECT_DOUBLE_EQ(ManagedColumn(sent->Id, "produced_mass").toDouble(), mass);
+        EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"wastecode_id\" FROM \"bdo_kez_managed_element\" WHERE "
+                                           "\"bdo_id\"='%1'")
+                                .arg(bdoId)),
+                  wasteCode->Id);
+    }
+}

@@ -223,6 +223,35 @@ TEST_F(KpoPlanned, ServiceWasteAndItsProcessGoToBdoWithTheCard)
     EXPECT_TRUE(editor->HasChanges());
 }
 
+// A refreshed card keeps its process where BDO names it by an id the
+// catalogue does not hold; a card BDO holds without a process loses it.
+TEST_F(KpoPlanned, ARefreshedCardKeepsItsProcessWhereBdosIdIsUnknown)
+{
+    StartAsAdmin();
+    TBdoKpoPlannedFrame *editor = NewCard();
+    ASSERT_NE(editor, nullptr);
+    FillValidKpo(*editor);
+    Look(editor->FSearchMethod, S("R3"));
+    editor->SaveBeanBtn->click();
+    const int id = editor->Bean()->Id;
+    ASSERT_GT(id, 0) << Shown().join('\n').toStdString();
+    const QString bdoId = StoredKpo(id)->bdo_id;
+    const QString process = S(R"(SELECT COALESCE("recycling_method_id", 0) FROM "bdo_kpo" WHERE "id"=%1)").arg(id);
+    ASSERT_EQ(Number(process), 4103);
+
+    const struct
+    {
+        QJsonValue processId;
+        int kept;
+    } cases[] = {{999999, 4103}, {S("999998"), 4103}, {QJsonValue::Null, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.processId.toVariant().toString().toStdString());
+        ASSERT_TRUE(sandbox.ChangeKpoCard(bdoId, {{S("wasteProcessId"), c.processId}}));
+        ASSERT_TRUE(BdoApiKpoBFInstance().RefreshKpoFromBdo(StoredKpo(id), 1));
+        EXPECT_EQ(Number(process), c.kept);
+    }
+}
+
 TEST_F(KpoPlanned, ACopyOfACardIsANewPlannedCardThatTellsItsListNothing)
 {
     StartAsAdmin();
