@@ -76,8 +76,11 @@ TEST_F(SecretStoreTest, SealedValueThatDoesNotMatchItsKeyOrNameIsRefused)
 {
     TSecretStore store = FileStore();
     const QString sealed = *store.Protect(QStringLiteral("DB/Password"), QStringLiteral("sekret"));
+    // A character in the middle of the base64 text: all six of its bits are
+    // data (near the end some are padding, which decoding ignores).
     QString altered = sealed;
-    altered[altered.size() - 3] = altered[altered.size() - 3] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    const qsizetype middle = altered.size() / 2;
+    altered[middle] = altered[middle] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
 
     TTestFolder other; // the settings file copied alone to another machine
     TSecretStore elsewhere(other.Path(), nullptr);
