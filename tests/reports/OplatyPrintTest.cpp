@@ -27,12 +27,19 @@ protected:
     OplatyPrint() { UsePeriod(QStringLiteral("2024")); }
 
     int Period() { return Context().CurrentPeriod->Id; }
-    // A farm of the department (the sample one in Terespol, Lubelskie).
-    int Farm(const QString &name, int noDecision, int department = DepartmentId)
+    // A farm of the department (the sample one in Terespol, Lubelskie); one
+    // without its permit (-1) needs one, unless `required` says otherwise.
+    int Farm(const QString &name, int noDecision, int department = DepartmentId, int required = -2)
     {
         return Row(QStringLiteral("fee_poultry"),
-                   QStringLiteral(R"("company_id", "department_id", "name", "no_decision", "deleted")"),
-                   QStringLiteral("%1, %2, '%3', %4, 0").arg(CompanyId).arg(department).arg(name).arg(noDecision));
+                   QStringLiteral(R"("company_id", "department_id", "name", "decision_required", "no_decision", )"
+                                  R"("deleted")"),
+                   QStringLiteral("%1, %2, '%3', %4, %5, 0")
+                       .arg(CompanyId)
+                       .arg(department)
+                       .arg(name)
+                       .arg(required == -2 ? noDecision : required)
+                       .arg(noDecision));
     }
     void FarmData(int farm, int kind, int places, double share)
     {
@@ -197,6 +204,32 @@ TEST_F(OplatyPrint, SectionSumsAddToTheTotalOnlyAboveTheThresholdOfTheirYear)
     EXPECT_DOUBLE_EQ(PoultryKindFee(1000, 50, 10, false), 50);
 }
 
+// The printed summary of a year whose air section is a boiler's fee alone: the
+// section shows its sum in whole złoty, and the total counts it only when the
+// fee is more than 800 zł (a fee that does not exceed 800 zł a year is not
+// paid): 799,50 -> 800 printed, nothing due; 800,00 -> 800, nothing due;
+// 800,01 -> 800 due.
+TEST_F(OplatyPrint, TheSummaryOwesAYearlyFeeOnlyAboveEightHundred)
+{
+    BoilerFee(0);
+    struct TCase
+    {
+        const char *fee, *section, *total;
+    };
+    const TCase cases[] = {{"799.50", "800", "0"}, {"800.00", "800", "0"}, {"800.01", "800", "800"}};
+    for (const TCase &c : cases) {
+        db.Execute(
+            QStringLiteral(R"(UPDATE "cauldron_data" SET "fee"=%1 WHERE "period_id"=%2)").arg(S(c.fee)).arg(Period()));
+        shown.clear();
+        TOplatyReportParameter parameter = Area();
+        RunChargesReport(parameter);
+        ASSERT_EQ(shown.size(), 1u) << messages.join(S("; ")).toStdString();
+        // the whole złoty printed right-aligned in two places at least
+        EXPECT_EQ(ObjectTexts(shown[0], S("Amount6")).join(S("|")).trimmed(), S(c.section)) << c.fee;
+        EXPECT_EQ(ObjectTexts(shown[0], S("TotalValue")).join(S("|")).trimmed(), S(c.total)) << c.fee;
+    }
+}
+
 TEST_F(OplatyPrint, TemplatesFollowTheYear)
 {
     struct TCase
@@ -234,6 +267,27 @@ TEST_F(OplatyPrint, PoultryRowsFindTheirKindByIdWhateverTheirOrder)
     EXPECT_EQ(RowsText(*set, {S("name"), S("roost_count1"), S("breed_time1"), S("fee1"), S("fees1"), S("roost_count2"),
                               S("fees2"), S("roost_count3"), S("fees3"), S("sume")}),
               QStringList{S("Ferma Kury|1000|50|10|300|0|0|200|240|540")});
+}
+
+// "Brak pozwolenia" left ticked on a farm that needs no permit (the editor only
+// disables it) is no missing permit: the screen's grid charges the single fee,
+// and so must the report, its section sum and its commune sums. Kind row 1 at
+// 10 zł per 100 places: 1000 / 100 x 50 / 100 x 10 = 50 zł, not 300.
+TEST_F(OplatyPrint, AFarmNeedingNoPermitPaysTheSingleFeeWhateverItsMissingFlag)
+{
+    PoultryRate(KindFirst, 10);
+    FarmData(Farm(QStringLiteral("Ferma Kury"), -1, DepartmentId, 0), KindFirst, 1000, 50);
+    const TOplatyReportData data = BuildOplatyReportData(host, VoivodshipLubelskie);
+    ASSERT_EQ(data.poultry->RecordCount(), 1);
+    EXPECT_EQ(RowsText(*data.poultry, {S("name"), S("fees1"), S("sume")}), QStringList{S("Ferma Kury|50|50")});
+    EXPECT_DOUBLE_EQ(data.charges.air[4], 50);
+    // the DOC form's summary and commune sums
+    FillOplatyDocDataSets(Area(), data, host);
+    const auto &sets = host.GetDocExport().DataSets;
+    sets[1]->Open();
+    EXPECT_EQ(RowsText(*sets[1], {S("charge_15")}), QStringList{S("50")});
+    sets[49]->Open();
+    EXPECT_EQ(RowsText(*sets[49], {S("commune"), S("fee")}), QStringList{S("Terespol|50")});
 }
 
 TEST_F(OplatyPrint, DocFormGetsItsFiftyDataSetsInOrderAndTheChargesOfTheArea)
