@@ -1083,4 +1083,49 @@ TEST_F(OplatyPrint, TheSummaryPrintsTheSectionChargesAndTheTotal)
     ASSERT_FALSE(file.isEmpty()) << messages.join(S("; ")).toStdString();
 }
 
+// The air section of a year with petrol handling, a boiler and two farms but
+// no vehicle: tables B, C and E each close with the fees of every commune,
+// table E lists its farms with their permits first, and the empty table D
+// prints no page (the original printed it blank, and table E's title alone).
+TEST_F(OplatyPrint, AirTablesSumTheirCommunesAndAnEmptyTablePrintsNoPage)
+{
+    const int place = Row(S("fee_fuel_handling_place"), S(R"("company_id", "department_id", "name", "deleted")"),
+                          QStringLiteral("%1, %2, 'Stacja', 0").arg(CompanyId).arg(DepartmentId));
+    Row(S("fee_fuel_handling_data"),
+        S(R"("place_id", "period_id", "semester", "kind_id", "litre", "expend", "efficacy", "fee", "deleted")"),
+        QStringLiteral("%1, %2, 0, 110001, 200000, 151, 90, 118.38, 0").arg(place).arg(Period()));
+    BoilerFee(293.25);
+    PoultryRate(KindFirst, 10);
+    const int permit = Row(S("fee_decision"), S(R"("company_id", "sign", "organization", "from_date", "deleted")"),
+                           QStringLiteral("%1, 'OS.6224.9', 'Starosta', '2024-01-01', 0").arg(CompanyId));
+    const int covered = Farm(S("Ferma Kury"), 0, DepartmentId, -1);
+    db.Execute(
+        QStringLiteral(R"(UPDATE "fee_poultry" SET "fee_decision_id" = %1 WHERE "id" = %2)").arg(permit).arg(covered));
+    FarmData(covered, KindFirst, 1000, 50);                 // 1000 / 100 x 0.5 x 10 = 50
+    FarmData(Farm(S("Ferma Kaczki"), -1), KindFirst, 200, 100); // 200 / 100 x 1 x 10 x 6 = 120
+
+    TOplatyReportParameter parameter = Area();
+    RunChargesReport(parameter);
+    ASSERT_EQ(shown.size(), 1u) << messages.join(S("; ")).toStdString();
+    const TPreparedReport &document = shown[0];
+    QStringList titles;
+    for (int page = 0; page < document.PageCount(); ++page) {
+        const QString text = document.PageText(page);
+        titles << text.section(QLatin1Char('\n'), 0, 0).left(20);
+        EXPECT_GT(text.count(QLatin1Char('\n')), 3) << "a page with its footer alone: " << page;
+    }
+    // each farm's table fills most of a page
+    EXPECT_EQ(titles, QStringList({S("WYKAZ ZAWIERAJĄCY ZB"), S("WYKAZ ZAWIERAJĄCY IN"), S("TABELA C"),
+                                   S("TABELA E"), S("Ferma chowu lub hodo")}));
+    EXPECT_EQ(ObjectTexts(document, S("BSumCommuneValue")), QStringList{S("Terespol")});
+    EXPECT_EQ(ObjectTexts(document, S("BSumCommuneFee")), QStringList{S("118,38")});
+    EXPECT_EQ(ObjectTexts(document, S("CSumCommuneValue")), QStringList{S("Terespol")});
+    EXPECT_EQ(ObjectTexts(document, S("CSumCommuneFee")), QStringList{S("293,25")});
+    EXPECT_EQ(ObjectTexts(document, S("ESumCommuneFee")), QStringList{S("170,00")});
+    EXPECT_EQ(ObjectTexts(document, S("EFarmListNameValue")), QStringList({S("Ferma Kury"), S("Ferma Kaczki")}));
+    EXPECT_EQ(ObjectTexts(document, S("EFarmListPermitValue")),
+              QStringList({S("OS.6224.9, Starosta"), S("brak pozwolenia")}));
+    EXPECT_EQ(ObjectTexts(document, S("EFarmListValidityValue")), QStringList({S("01.01.2024 - "), QString()}));
+}
+
 } // namespace
