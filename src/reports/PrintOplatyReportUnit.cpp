@@ -1247,9 +1247,9 @@ void PrintEnvironmentalFeesReport(TOplatyReportParameter &parameter, IReportHost
     // a table without rows prints no page; the 2018 form's table E page
     // carries the air section's title
     docSets[15]->Open();
-    for (const auto &[page, rows] : {std::pair{"TabelaC", data.boilers->RecordCount()},
-                                     std::pair{"TabelaD", docSets[15]->RecordCount()},
-                                     std::pair{"TabelaE", year == 2018 ? 1 : data.poultry->RecordCount()}})
+    for (const auto &[page, rows] :
+         {std::pair{"TabelaC", data.boilers->RecordCount()}, std::pair{"TabelaD", docSets[15]->RecordCount()},
+          std::pair{"TabelaE", year == 2018 ? 1 : data.poultry->RecordCount()}})
         if (const int index = report.PageIndex(QLatin1String(page)); index >= 0)
             report.SetPageVisible(index, rows > 0);
     if (year <= 2017) {

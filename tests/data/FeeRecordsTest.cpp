@@ -683,7 +683,6 @@ TEST_F(FeeRecords, PoultryFarmKindsDataRowsAndRates)
               1);
 }
 
-
 // The farm's permit flags decide its fee, so saving them recounts the fees its
 // data rows store. Laying hens of a breeding flock in 2024: 21.00 zł per 100
 // places a year (M.P. 2023 poz. 914, table E I.1); 20 000 places for half the

@@ -1101,7 +1101,7 @@ TEST_F(OplatyPrint, AirTablesSumTheirCommunesAndAnEmptyTablePrintsNoPage)
     const int covered = Farm(S("Ferma Kury"), 0, DepartmentId, -1);
     db.Execute(
         QStringLiteral(R"(UPDATE "fee_poultry" SET "fee_decision_id" = %1 WHERE "id" = %2)").arg(permit).arg(covered));
-    FarmData(covered, KindFirst, 1000, 50);                 // 1000 / 100 x 0.5 x 10 = 50
+    FarmData(covered, KindFirst, 1000, 50);                     // 1000 / 100 x 0.5 x 10 = 50
     FarmData(Farm(S("Ferma Kaczki"), -1), KindFirst, 200, 100); // 200 / 100 x 1 x 10 x 6 = 120
 
     TOplatyReportParameter parameter = Area();
@@ -1115,8 +1115,8 @@ TEST_F(OplatyPrint, AirTablesSumTheirCommunesAndAnEmptyTablePrintsNoPage)
         EXPECT_GT(text.count(QLatin1Char('\n')), 3) << "a page with its footer alone: " << page;
     }
     // each farm's table fills most of a page
-    EXPECT_EQ(titles, QStringList({S("WYKAZ ZAWIERAJĄCY ZB"), S("WYKAZ ZAWIERAJĄCY IN"), S("TABELA C"),
-                                   S("TABELA E"), S("Ferma chowu lub hodo")}));
+    EXPECT_EQ(titles, QStringList({S("WYKAZ ZAWIERAJĄCY ZB"), S("WYKAZ ZAWIERAJĄCY IN"), S("TABELA C"), S("TABELA E"),
+                                   S("Ferma chowu lub hodo")}));
     EXPECT_EQ(ObjectTexts(document, S("BSumCommuneValue")), QStringList{S("Terespol")});
     EXPECT_EQ(ObjectTexts(document, S("BSumCommuneFee")), QStringList{S("118,38")});
     EXPECT_EQ(ObjectTexts(document, S("CSumCommuneValue")), QStringList{S("Terespol")});
@@ -1126,6 +1126,9 @@ TEST_F(OplatyPrint, AirTablesSumTheirCommunesAndAnEmptyTablePrintsNoPage)
     EXPECT_EQ(ObjectTexts(document, S("EFarmListPermitValue")),
               QStringList({S("OS.6224.9, Starosta"), S("brak pozwolenia")}));
     EXPECT_EQ(ObjectTexts(document, S("EFarmListValidityValue")), QStringList({S("01.01.2024 - "), QString()}));
+    KeepPage(document, 1, S("zos_19-table-b"));
+    KeepPage(document, 2, S("zos_19-table-c"));
+    KeepPage(document, 3, S("zos_19-table-e"));
 }
 
 } // namespace
