@@ -1,8 +1,8 @@
 -- The data rows of the live farms of the company's live departments in the
 -- area, with the rate of their kind in the period (the program groups them
--- by farm).
-SELECT pd."poultry_id", p."no_decision", pd."kind_id", pd."roost_count", pd."breed_time",
-  r."fee" AS fee
+-- by farm). The permit is missing only where one is required.
+SELECT pd."poultry_id", IIF(COALESCE(p."decision_required", 0) <> 0, p."no_decision", 0) AS "no_decision", pd."kind_id",
+  pd."roost_count", pd."breed_time", r."fee" AS fee
 FROM "fee_poultry_data" pd
   JOIN "fee_poultry" p ON p."id" = pd."poultry_id" AND p."deleted" = 0
   JOIN "department" d ON d."id" = p."department_id" AND d."deleted" = 0

@@ -1,7 +1,7 @@
 -- Poultry: places x share of the year x rate per 100 places, six times for a
--- farm without its permit.
+-- farm that needs a permit and lacks it.
 SELECT SUM(pd."breed_time" * pd."roost_count" * COALESCE(r."fee", 0) / 10000
-  * CASE WHEN p."no_decision" IN (-1, 1) THEN 6 ELSE 1 END) AS charge
+  * CASE WHEN COALESCE(p."decision_required", 0) <> 0 AND p."no_decision" IN (-1, 1) THEN 6 ELSE 1 END) AS charge
 FROM "fee_poultry_data" pd
   JOIN "fee_poultry" p ON p."id" = pd."poultry_id" AND p."deleted" = 0
   JOIN "department" d ON d."id" = p."department_id" AND d."deleted" = 0

@@ -3,7 +3,7 @@
 SELECT p."id", p."name",
   TRIM(COALESCE(d."street", '') || ' ' || COALESCE(d."house_nr", '')) || ', ' ||
   TRIM(COALESCE(d."postal_code", '') || ' ' || COALESCE(d."city", '')) AS address,
-  fd."sign", fd."create_date", fd."organization", fd."from_date", fd."expire_date"
+  fd."sign", fd."create_date", fd."organization", fd."from_date", fd."expire_date", p."decision_required"
 FROM "fee_poultry" p
   JOIN "department" d ON d."id" = p."department_id" AND d."deleted" = 0
   LEFT JOIN "fee_decision" fd ON fd."id" = p."fee_decision_id" AND fd."deleted" = 0

@@ -1399,6 +1399,20 @@ void TChargesDao::SavePoultry(const TPoultryPtr &farm)
         const bool stored = farm->Id > 0;
         if (stored) {
             UpdateBean(PoultryTable(), *UpdateQuery(), *farm);
+            // The permit flags decide the fee: the stored fees follow them.
+            TFbQuery &q = *UpdateQuery();
+            q.SetSQL(
+                QStringLiteral(
+                    R"(UPDATE "fee_poultry_data" d SET "fee"=(SELECT FIRST 1 %1 FROM "fee_poultry_fees" r JOIN )"
+                    R"("fee_poultry" p ON p."id"=d."poultry_id" WHERE r."kind_id"=d."kind_id" AND )"
+                    R"(r."period_id"=d."period_id" AND r."fee" IS NOT NULL ORDER BY r."id") WHERE d."poultry_id"=:farm )"
+                    R"(AND d."deleted"=0 AND EXISTS (SELECT 1 FROM "fee_poultry_fees" r WHERE r."kind_id"=d."kind_id" )"
+                    R"(AND r."period_id"=d."period_id" AND r."fee" IS NOT NULL))")
+                    .arg(FeeRoundSql(QStringLiteral(
+                        R"(r."fee" * d."roost_count" / 100 * MINVALUE(d."breed_time", 100) / 100 * )"
+                        R"(IIF(COALESCE(p."decision_required", 0)<>0 AND COALESCE(p."no_decision", 0)<>0, 6, 1))"))));
+            q.ParamByName("farm").SetInteger(farm->Id);
+            q.ExecSQL();
         } else {
             RefuseTakenName(QStringLiteral("fee_poultry"), IdOf(farm->company), farm->name,
                             QStringLiteral("Istnieje już ferma o podanej nazwie"));

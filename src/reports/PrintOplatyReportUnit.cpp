@@ -1138,6 +1138,40 @@ std::shared_ptr<TMemoryDataSet> BuildOplatySewageDataSet(IReportHost &host, int 
     return set;
 }
 
+namespace {
+
+// The permit of a row ("sign, dd.mm.rrrr, authority" and "from - to"), or
+// "brak pozwolenia" / "nie jest wymagane" for a row without one.
+std::pair<QString, QString> OplatyRowPermit(const TReportDataSet &rows, int r)
+{
+    if (Field(rows, r, "sign").isNull())
+        return {OplatyFlag(Field(rows, r, "decision_required")) ? QStringLiteral("brak pozwolenia")
+                                                                : QStringLiteral("nie jest wymagane"),
+                QString()};
+    QStringList parts;
+    for (const QString &part : {Field(rows, r, "sign").toString(), OplatyDateText(Field(rows, r, "create_date")),
+                                Field(rows, r, "organization").toString()})
+        if (!part.trimmed().isEmpty())
+            parts << part.trimmed();
+    return {parts.join(QStringLiteral(", ")), OplatyDateText(Field(rows, r, "from_date")) + QStringLiteral(" - ") +
+                                                  OplatyDateText(Field(rows, r, "expire_date"))};
+}
+
+} // namespace
+
+std::shared_ptr<TMemoryDataSet> BuildOplatyFarmListDataSet(IReportHost &host, int areaId)
+{
+    auto set = host.CreateClientDataSet();
+    for (const char *field : {"name", "address", "permits", "validity"})
+        set->AddField(QLatin1String(field), TReportFieldType::String, 4000);
+    auto rows = OpenedOplatyQuery(host, QStringLiteral("SQL_ZOS_ROZ1_TABE_DEC"), areaId);
+    for (int r = 0; r < rows->RecordCount(); ++r) {
+        const auto [permit, validity] = OplatyRowPermit(*rows, r);
+        set->AppendRow({Field(*rows, r, "name").toString(), Field(*rows, r, "address").toString(), permit, validity});
+    }
+    return set;
+}
+
 std::shared_ptr<TMemoryDataSet> BuildOplatyRainwaterDataSet(IReportHost &host, int areaId)
 {
     const TWorkingContext &context = OplatyContext();
@@ -1152,10 +1186,7 @@ std::shared_ptr<TMemoryDataSet> BuildOplatyRainwaterDataSet(IReportHost &host, i
     const int cId = OplatyColumn(*rows, "id"), cKind = OplatyColumn(*rows, "kind"), cName = OplatyColumn(*rows, "name"),
               cArea = OplatyColumn(*rows, "area"), cDays = OplatyColumn(*rows, "days"),
               cPeriodDays = OplatyColumn(*rows, "period_days"), cReceiver = OplatyColumn(*rows, "receiver"),
-              cReceiverKind = OplatyColumn(*rows, "receiver_kind"),
-              cRequired = OplatyColumn(*rows, "decision_required"), cSign = OplatyColumn(*rows, "sign"),
-              cAuthority = OplatyColumn(*rows, "organization"), cDate = OplatyColumn(*rows, "create_date"),
-              cFrom = OplatyColumn(*rows, "from_date"), cTo = OplatyColumn(*rows, "expire_date");
+              cReceiverKind = OplatyColumn(*rows, "receiver_kind");
     for (int r = 0; r < rows->RecordCount(); ++r) {
         TFeeRainwaterArea area;
         area.Id = rows->Value(r, cId).toInt();
@@ -1165,20 +1196,7 @@ std::shared_ptr<TMemoryDataSet> BuildOplatyRainwaterDataSet(IReportHost &host, i
         const QVariant receiverKind = rows->Value(r, cReceiverKind);
         if (!receiverKind.isNull() && receiverKind.toInt() >= 0 && receiverKind.toInt() <= 4)
             receiver += QStringLiteral(" (") + QString::fromUtf8(kReceiverKinds[receiverKind.toInt()]) + ')';
-        QString permit, validity;
-        if (!rows->Value(r, cSign).isNull()) {
-            QStringList parts;
-            for (const QString &part : {rows->Value(r, cSign).toString(), OplatyDateText(rows->Value(r, cDate)),
-                                        rows->Value(r, cAuthority).toString()})
-                if (!part.trimmed().isEmpty())
-                    parts << part.trimmed();
-            permit = parts.join(QStringLiteral(", "));
-            validity =
-                OplatyDateText(rows->Value(r, cFrom)) + QStringLiteral(" - ") + OplatyDateText(rows->Value(r, cTo));
-        } else {
-            permit = OplatyFlag(rows->Value(r, cRequired)) ? QStringLiteral("brak pozwolenia")
-                                                           : QStringLiteral("nie jest wymagane");
-        }
+        const auto [permit, validity] = OplatyRowPermit(*rows, r);
         set->AppendRow(
             {rows->Value(r, cKind).toString(), rows->Value(r, cName).toString(), receiver.trimmed(), permit, validity,
              QStringLiteral("%1 / %2").arg(rows->Value(r, cDays).toInt()).arg(rows->Value(r, cPeriodDays).toInt()),
@@ -1219,6 +1237,21 @@ void PrintEnvironmentalFeesReport(TOplatyReportParameter &parameter, IReportHost
     report.SetDataSet(QStringLiteral("TabALines"), emission.lines);
     report.SetDataSet(QStringLiteral("TabAFuels"), emission.fuels);
     report.SetDataSet(QStringLiteral("TabACommunes"), emission.communes);
+    // the sums per commune of tables B, C and E and the farms of table E, as
+    // the DOC form reads them
+    const auto &docSets = host.GetDocExport().DataSets;
+    report.SetDataSet(QStringLiteral("TabBCommunes"), docSets[12]);
+    report.SetDataSet(QStringLiteral("TabCCommunes"), docSets[14]);
+    report.SetDataSet(QStringLiteral("TabECommunes"), docSets[49]);
+    report.SetDataSet(QStringLiteral("TabEFarms"), BuildOplatyFarmListDataSet(host, areaId));
+    // a table without rows prints no page; the 2018 form's table E page
+    // carries the air section's title
+    docSets[15]->Open();
+    for (const auto &[page, rows] :
+         {std::pair{"TabelaC", data.boilers->RecordCount()}, std::pair{"TabelaD", docSets[15]->RecordCount()},
+          std::pair{"TabelaE", year == 2018 ? 1 : data.poultry->RecordCount()}})
+        if (const int index = report.PageIndex(QLatin1String(page)); index >= 0)
+            report.SetPageVisible(index, rows > 0);
     if (year <= 2017) {
         // sections II and III print only with rows
         auto groundwater = BuildOplatyWaterDataSet(host, areaId, true);

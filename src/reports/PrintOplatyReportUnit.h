@@ -94,6 +94,11 @@ std::shared_ptr<TMemoryDataSet> BuildOplatySewageDataSet(IReportHost &host, int 
 // counted of the period's, the kind's rate and the area's fee.
 std::shared_ptr<TMemoryDataSet> BuildOplatyRainwaterDataSet(IReportHost &host, int areaId);
 
+// Table E's farms of the area with data in the period ("TabEFarms", by id):
+// name, address, permit and validity ("brak pozwolenia" / "nie jest wymagane"
+// without one).
+std::shared_ptr<TMemoryDataSet> BuildOplatyFarmListDataSet(IReportHost &host, int areaId);
+
 // What the report reads: the two in-memory data sets and the section charges.
 struct TOplatyReportData
 {

@@ -1131,6 +1131,25 @@ void StepB71()
                                  .arg(QLatin1StringView(index.name), QLatin1StringView(index.column)));
 }
 
+// ---------------------------------------------------------------- B.74
+
+// The stored poultry fees follow the rates of their years and the farms'
+// permit flags: rows typed before their year's rates were loaded kept 0, the
+// original stored them unrounded and left them as they were when a farm's
+// flags changed. Fee = rate per 100 places x places / 100 x the share of the
+// year in per cent / 100, six times for a farm that needs a permit and lacks
+// it, to grosze; a row of a year without a rate is left as it is.
+void StepB74()
+{
+    Execute(R"(UPDATE "fee_poultry_data" d SET "fee"=(SELECT FIRST 1 ROUND(0.000001 + r."fee" * d."roost_count" )"
+            R"(/ 100 * MINVALUE(d."breed_time", 100) / 100 * IIF(COALESCE(p."decision_required", 0)<>0 AND )"
+            R"(COALESCE(p."no_decision", 0)<>0, 6, 1), 2) FROM "fee_poultry_fees" r JOIN "fee_poultry" p ON )"
+            R"(p."id"=d."poultry_id" WHERE r."kind_id"=d."kind_id" AND r."period_id"=d."period_id" AND r."fee" IS NOT )"
+            R"(NULL ORDER BY r."id") WHERE d."deleted"=0 AND EXISTS (SELECT 1 FROM "fee_poultry_fees" r JOIN )"
+            R"("fee_poultry" p ON p."id"=d."poultry_id" WHERE r."kind_id"=d."kind_id" AND r."period_id"=d."period_id" )"
+            R"(AND r."fee" IS NOT NULL);)");
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -1320,6 +1339,7 @@ const TStepEntry kSteps[] = {
     {"B.66", "B.67", 3, StepB67},
     {"B.67", "B.68", 3, StepB68},
     {"B.68", "B.71", 3, StepB71},
+    {"B.71", "B.74", 3, StepB74},
 };
 // clang-format on
 

@@ -683,4 +683,56 @@ TEST_F(FeeRecords, PoultryFarmKindsDataRowsAndRates)
               1);
 }
 
+// The farm's permit flags decide its fee, so saving them recounts the fees its
+// data rows store. Laying hens of a breeding flock in 2024: 21.00 zł per 100
+// places a year (M.P. 2023 poz. 914, table E I.1); 20 000 places for half the
+// year: 200 x 0.5 x 21.00 = 2100.00 zł, six times without a required permit:
+// 12600.00 zł. A row of a year without a rate keeps what it stored.
+TEST_F(FeeRecords, APoultryFarmsPermitFlagsRecountItsStoredFees)
+{
+    constexpr int BreedingFlockLayers = 110102;
+    TPoultryKindList kinds;
+    Fees().GetPoultryKinds(kinds);
+    auto farm = NewFarm({Fees().LookupPoultryKind(BreedingFlockLayers)});
+    farm->decision_required = false;
+    Fees().SavePoultry(farm);
+    const auto row = [&](int year, double fee) {
+        return Insert(QStringLiteral(R"(INSERT INTO "fee_poultry_data" ("id", "period_id", "semester", "poultry_id", )"
+                                     R"("kind_id", "roost_count", "breed_time", "fee", "deleted") )"
+                                     R"(VALUES ({id}, %1, 0, %2, %3, 20000, 50, %4, 0))")
+                          .arg(Year(year)->Id)
+                          .arg(farm->Id)
+                          .arg(BreedingFlockLayers)
+                          .arg(fee));
+    };
+    const int rated = row(2024, 2100);
+    const int unrated = row(2016, 55.5);
+    const auto fees = [&] {
+        return db.ScalarText(QStringLiteral(R"(SELECT CAST("fee" AS NUMERIC(12,2)) FROM "fee_poultry_data" WHERE )"
+                                            R"("id"=%1)")
+                                 .arg(rated)) +
+               QLatin1Char('/') +
+               db.ScalarText(QStringLiteral(R"(SELECT CAST("fee" AS NUMERIC(12,2)) FROM "fee_poultry_data" WHERE )"
+                                            R"("id"=%1)")
+                                 .arg(unrated));
+    };
+    struct TCase
+    {
+        bool required, missing;
+        const char *fees;
+    };
+    const TCase cases[] = {
+        {true, true, "12600.00/55.50"},
+        {false, true, "2100.00/55.50"}, // "Brak pozwolenia" left ticked counts only with a permit required
+        {true, true, "12600.00/55.50"},
+        {true, false, "2100.00/55.50"},
+    };
+    for (const TCase &c : cases) {
+        farm->decision_required = c.required;
+        farm->no_decision = c.missing;
+        Fees().SavePoultry(farm);
+        EXPECT_EQ(fees(), QLatin1StringView(c.fees)) << c.required << c.missing;
+    }
+}
+
 } // namespace

@@ -27,12 +27,19 @@ protected:
     OplatyPrint() { UsePeriod(QStringLiteral("2024")); }
 
     int Period() { return Context().CurrentPeriod->Id; }
-    // A farm of the department (the sample one in Terespol, Lubelskie).
-    int Farm(const QString &name, int noDecision, int department = DepartmentId)
+    // A farm of the department (the sample one in Terespol, Lubelskie); one
+    // without its permit (-1) needs one, unless `required` says otherwise.
+    int Farm(const QString &name, int noDecision, int department = DepartmentId, int required = -2)
     {
         return Row(QStringLiteral("fee_poultry"),
-                   QStringLiteral(R"("company_id", "department_id", "name", "no_decision", "deleted")"),
-                   QStringLiteral("%1, %2, '%3', %4, 0").arg(CompanyId).arg(department).arg(name).arg(noDecision));
+                   QStringLiteral(R"("company_id", "department_id", "name", "decision_required", "no_decision", )"
+                                  R"("deleted")"),
+                   QStringLiteral("%1, %2, '%3', %4, %5, 0")
+                       .arg(CompanyId)
+                       .arg(department)
+                       .arg(name)
+                       .arg(required == -2 ? noDecision : required)
+                       .arg(noDecision));
     }
     void FarmData(int farm, int kind, int places, double share)
     {
@@ -197,6 +204,32 @@ TEST_F(OplatyPrint, SectionSumsAddToTheTotalOnlyAboveTheThresholdOfTheirYear)
     EXPECT_DOUBLE_EQ(PoultryKindFee(1000, 50, 10, false), 50);
 }
 
+// The printed summary of a year whose air section is a boiler's fee alone: the
+// section shows its sum in whole złoty, and the total counts it only when the
+// fee is more than 800 zł (a fee that does not exceed 800 zł a year is not
+// paid): 799,50 -> 800 printed, nothing due; 800,00 -> 800, nothing due;
+// 800,01 -> 800 due.
+TEST_F(OplatyPrint, TheSummaryOwesAYearlyFeeOnlyAboveEightHundred)
+{
+    BoilerFee(0);
+    struct TCase
+    {
+        const char *fee, *section, *total;
+    };
+    const TCase cases[] = {{"799.50", "800", "0"}, {"800.00", "800", "0"}, {"800.01", "800", "800"}};
+    for (const TCase &c : cases) {
+        db.Execute(
+            QStringLiteral(R"(UPDATE "cauldron_data" SET "fee"=%1 WHERE "period_id"=%2)").arg(S(c.fee)).arg(Period()));
+        shown.clear();
+        TOplatyReportParameter parameter = Area();
+        RunChargesReport(parameter);
+        ASSERT_EQ(shown.size(), 1u) << messages.join(S("; ")).toStdString();
+        // the whole złoty printed right-aligned in two places at least
+        EXPECT_EQ(ObjectTexts(shown[0], S("Amount6")).join(S("|")).trimmed(), S(c.section)) << c.fee;
+        EXPECT_EQ(ObjectTexts(shown[0], S("TotalValue")).join(S("|")).trimmed(), S(c.total)) << c.fee;
+    }
+}
+
 TEST_F(OplatyPrint, TemplatesFollowTheYear)
 {
     struct TCase
@@ -234,6 +267,27 @@ TEST_F(OplatyPrint, PoultryRowsFindTheirKindByIdWhateverTheirOrder)
     EXPECT_EQ(RowsText(*set, {S("name"), S("roost_count1"), S("breed_time1"), S("fee1"), S("fees1"), S("roost_count2"),
                               S("fees2"), S("roost_count3"), S("fees3"), S("sume")}),
               QStringList{S("Ferma Kury|1000|50|10|300|0|0|200|240|540")});
+}
+
+// "Brak pozwolenia" left ticked on a farm that needs no permit (the editor only
+// disables it) is no missing permit: the screen's grid charges the single fee,
+// and so must the report, its section sum and its commune sums. Kind row 1 at
+// 10 zł per 100 places: 1000 / 100 x 50 / 100 x 10 = 50 zł, not 300.
+TEST_F(OplatyPrint, AFarmNeedingNoPermitPaysTheSingleFeeWhateverItsMissingFlag)
+{
+    PoultryRate(KindFirst, 10);
+    FarmData(Farm(QStringLiteral("Ferma Kury"), -1, DepartmentId, 0), KindFirst, 1000, 50);
+    const TOplatyReportData data = BuildOplatyReportData(host, VoivodshipLubelskie);
+    ASSERT_EQ(data.poultry->RecordCount(), 1);
+    EXPECT_EQ(RowsText(*data.poultry, {S("name"), S("fees1"), S("sume")}), QStringList{S("Ferma Kury|50|50")});
+    EXPECT_DOUBLE_EQ(data.charges.air[4], 50);
+    // the DOC form's summary and commune sums
+    FillOplatyDocDataSets(Area(), data, host);
+    const auto &sets = host.GetDocExport().DataSets;
+    sets[1]->Open();
+    EXPECT_EQ(RowsText(*sets[1], {S("charge_15")}), QStringList{S("50")});
+    sets[49]->Open();
+    EXPECT_EQ(RowsText(*sets[49], {S("commune"), S("fee")}), QStringList{S("Terespol|50")});
 }
 
 TEST_F(OplatyPrint, DocFormGetsItsFiftyDataSetsInOrderAndTheChargesOfTheArea)
@@ -1027,6 +1081,54 @@ TEST_F(OplatyPrint, TheSummaryPrintsTheSectionChargesAndTheTotal)
     // The DOC form of the printout, filled from the preview's export.
     const QString file = host.GetDocExport().Export();
     ASSERT_FALSE(file.isEmpty()) << messages.join(S("; ")).toStdString();
+}
+
+// The air section of a year with petrol handling, a boiler and two farms but
+// no vehicle: tables B, C and E each close with the fees of every commune,
+// table E lists its farms with their permits first, and the empty table D
+// prints no page (the original printed it blank, and table E's title alone).
+TEST_F(OplatyPrint, AirTablesSumTheirCommunesAndAnEmptyTablePrintsNoPage)
+{
+    const int place = Row(S("fee_fuel_handling_place"), S(R"("company_id", "department_id", "name", "deleted")"),
+                          QStringLiteral("%1, %2, 'Stacja', 0").arg(CompanyId).arg(DepartmentId));
+    Row(S("fee_fuel_handling_data"),
+        S(R"("place_id", "period_id", "semester", "kind_id", "litre", "expend", "efficacy", "fee", "deleted")"),
+        QStringLiteral("%1, %2, 0, 110001, 200000, 151, 90, 118.38, 0").arg(place).arg(Period()));
+    BoilerFee(293.25);
+    PoultryRate(KindFirst, 10);
+    const int permit = Row(S("fee_decision"), S(R"("company_id", "sign", "organization", "from_date", "deleted")"),
+                           QStringLiteral("%1, 'OS.6224.9', 'Starosta', '2024-01-01', 0").arg(CompanyId));
+    const int covered = Farm(S("Ferma Kury"), 0, DepartmentId, -1);
+    db.Execute(
+        QStringLiteral(R"(UPDATE "fee_poultry" SET "fee_decision_id" = %1 WHERE "id" = %2)").arg(permit).arg(covered));
+    FarmData(covered, KindFirst, 1000, 50);                     // 1000 / 100 x 0.5 x 10 = 50
+    FarmData(Farm(S("Ferma Kaczki"), -1), KindFirst, 200, 100); // 200 / 100 x 1 x 10 x 6 = 120
+
+    TOplatyReportParameter parameter = Area();
+    RunChargesReport(parameter);
+    ASSERT_EQ(shown.size(), 1u) << messages.join(S("; ")).toStdString();
+    const TPreparedReport &document = shown[0];
+    QStringList titles;
+    for (int page = 0; page < document.PageCount(); ++page) {
+        const QString text = document.PageText(page);
+        titles << text.section(QLatin1Char('\n'), 0, 0).left(20);
+        EXPECT_GT(text.count(QLatin1Char('\n')), 3) << "a page with its footer alone: " << page;
+    }
+    // each farm's table fills most of a page
+    EXPECT_EQ(titles, QStringList({S("WYKAZ ZAWIERAJĄCY ZB"), S("WYKAZ ZAWIERAJĄCY IN"), S("TABELA C"), S("TABELA E"),
+                                   S("Ferma chowu lub hodo")}));
+    EXPECT_EQ(ObjectTexts(document, S("BSumCommuneValue")), QStringList{S("Terespol")});
+    EXPECT_EQ(ObjectTexts(document, S("BSumCommuneFee")), QStringList{S("118,38")});
+    EXPECT_EQ(ObjectTexts(document, S("CSumCommuneValue")), QStringList{S("Terespol")});
+    EXPECT_EQ(ObjectTexts(document, S("CSumCommuneFee")), QStringList{S("293,25")});
+    EXPECT_EQ(ObjectTexts(document, S("ESumCommuneFee")), QStringList{S("170,00")});
+    EXPECT_EQ(ObjectTexts(document, S("EFarmListNameValue")), QStringList({S("Ferma Kury"), S("Ferma Kaczki")}));
+    EXPECT_EQ(ObjectTexts(document, S("EFarmListPermitValue")),
+              QStringList({S("OS.6224.9, Starosta"), S("brak pozwolenia")}));
+    EXPECT_EQ(ObjectTexts(document, S("EFarmListValidityValue")), QStringList({S("01.01.2024 - "), QString()}));
+    KeepPage(document, 1, S("zos_19-table-b"));
+    KeepPage(document, 2, S("zos_19-table-c"));
+    KeepPage(document, 3, S("zos_19-table-e"));
 }
 
 } // namespace

@@ -984,6 +984,64 @@ TEST_F(UpdateLateStepsTest, InvoicesAreIndexedByTheirMonths)
                        R"(IDX_INVOICE_SELL_MONTH=(EXTRACT(MONTH FROM "sell_date")))"));
 }
 
+// The step to B.74 recounts the stored poultry fees from the rates of their
+// years and the farms' permit flags. Laying hens of a breeding flock (kind
+// 110102): 2024 21.00 zł, 2025 23.39 zł per 100 places a year (M.P. 2023 poz.
+// 914, M.P. 2024 poz. 794, table E I.1).
+TEST_F(UpdateLateStepsTest, StoredPoultryFeesFollowTheRatesAndThePermitFlags)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    const struct
+    {
+        int id, required, missing;
+    } farms[] = {{7801, 0, 0}, {7802, -1, -1}, {7803, 0, -1}};
+    for (const auto &f : farms)
+        Execute(QStringLiteral(R"(INSERT INTO "fee_poultry" ("id", "company_id", "name", "decision_required", )"
+                               R"("no_decision", "deleted") VALUES (%1, 1, 'Ferma %1', %2, %3, 0))")
+                    .arg(f.id)
+                    .arg(f.required)
+                    .arg(f.missing));
+    const struct
+    {
+        int id, farm;
+        const char *year;
+        int places;
+        double share, stored;
+        const char *fee;
+    } rows[] = {
+        // typed before the year's rates came: 200 x 0.5 x 23.39 = 2339.00
+        {7811, 7801, "2025", 20000, 50, 0, "2339.00"},
+        // stored unrounded: 1.55 x 0.75 x 21.00 = 24.4125 -> 24.41
+        {7812, 7801, "2024", 155, 75, 24.4125, "24.41"},
+        // needs a permit and lacks it: 10 x 1 x 21.00 x 6 = 1260.00
+        {7813, 7802, "2024", 1000, 100, 210, "1260.00"},
+        // "no permit" ticked where none is needed: 210.00
+        {7814, 7803, "2024", 1000, 100, 1260, "210.00"},
+        // a year without rates keeps what it stored
+        {7815, 7801, "2016", 1000, 100, 12.34, "12.34"},
+    };
+    for (const auto &r : rows)
+        Execute(QStringLiteral(R"(INSERT INTO "fee_poultry_data" ("id", "period_id", "semester", "poultry_id", )"
+                               R"("kind_id", "roost_count", "breed_time", "fee", "deleted") VALUES (%1, (SELECT "id" )"
+                               R"(FROM "period" WHERE "period_name"='%2'), 0, %3, 110102, %4, %5, %6, 0))")
+                    .arg(r.id)
+                    .arg(QLatin1StringView(r.year))
+                    .arg(r.farm)
+                    .arg(r.places)
+                    .arg(r.share)
+                    .arg(r.stored));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.71')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+    for (const auto &r : rows)
+        EXPECT_EQ(Text(QStringLiteral(R"(SELECT CAST(CAST("fee" AS DECIMAL(18,2)) AS VARCHAR(30)) FROM )"
+                                      R"("fee_poultry_data" WHERE "id"=%1)")
+                           .arg(r.id)),
+                  QString::fromUtf8(r.fee))
+            << r.id;
+}
+
 // The step to B.68 loads the packaging rates of 2023 (the product fees of the
 // 2014 regulation and the 2023 recycling levels, no overall recovery level:
 // NULL, never 0), keeps rates a database has of 2023 already, and gives the

@@ -1,6 +1,7 @@
 #include "FeeDataGridUnit.h"
 
 #include "BeansDictionaries.h"
+#include "DataDao.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "DialogCodes.h"
@@ -302,6 +303,10 @@ void TFeeDataGridFrame::SetEditableText(int row, int column, const QString &text
 
 void TFeeDataGridFrame::CellDone(int row, int column)
 {
+    // The main window closing takes the focus off an editor after the
+    // database is closed: there is nothing left to recount with.
+    if (!DataDao())
+        return;
     CellEdited(row, column);
 }
 

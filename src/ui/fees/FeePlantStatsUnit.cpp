@@ -14,6 +14,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 TEmissionTechEvidenceFrame::TEmissionTechEvidenceFrame()
 {
     auto *layout = new QVBoxLayout(MainPanel);
@@ -30,7 +33,6 @@ TEmissionTechEvidenceFrame::TEmissionTechEvidenceFrame()
     choice->addStretch();
     layout->addLayout(choice);
 
-    const QList<int> widths = {30, 189, 120, 120, 120, 140};
     TechEvidenceListGrid = new QTableWidget(0, 7, MainPanel);
     TechEvidenceListGrid->setObjectName(QStringLiteral("TechEvidenceListGrid"));
     TechEvidenceListGrid->setHorizontalHeaderLabels(
@@ -43,15 +45,10 @@ TEmissionTechEvidenceFrame::TEmissionTechEvidenceFrame()
     TechEvidenceListGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     TechEvidenceListGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     TechEvidenceListGrid->setColumnHidden(6, true);
-    int width = 4;
-    for (int column = 0; column < widths.size(); ++column) {
-        TechEvidenceListGrid->setColumnWidth(column, widths[column]);
-        width += widths[column];
-    }
-    TechEvidenceListGrid->setMaximumWidth(width + 20);
     layout->addWidget(TechEvidenceListGrid, 1);
 
     auto *panel = new QGroupBox(QStringLiteral("Filtr"), MainPanel);
+    m_filterPanel = panel;
     panel->setObjectName(QStringLiteral("KeoElementFilterPanel"));
     auto *row = new QHBoxLayout(panel);
     auto *bilans = new QLabel(QStringLiteral("Opłata:"), panel);
@@ -64,8 +61,8 @@ TEmissionTechEvidenceFrame::TEmissionTechEvidenceFrame()
     FBilansL->setFont(bold);
     row->addWidget(FBilansL);
     row->addStretch();
-    panel->setMaximumWidth(width + 20);
     layout->addWidget(panel);
+    FitHeadings();
     resize(800, 500);
 }
 
@@ -83,7 +80,25 @@ void TEmissionTechEvidenceFrame::ResetFrame()
         FPlantComboBox->addItem(plant->name.text());
     FPlantComboBox->setCurrentIndex(-1);
     m_lines.clear();
+    FitHeadings();
     ShowLines();
+}
+
+void TEmissionTechEvidenceFrame::FitHeadings()
+{
+    // A column is at least as wide as its two-line heading in the font the
+    // style gives the heading, so none of it is cut.
+    static const int kWidths[] = {30, 189, 120, 120, 120, 140};
+    QHeaderView *header = TechEvidenceListGrid->horizontalHeader();
+    header->ensurePolished();
+    int width = 4;
+    for (int column = 0; column < int(std::size(kWidths)); ++column) {
+        const int fitted = std::max(kWidths[column], header->sectionSizeHint(column));
+        TechEvidenceListGrid->setColumnWidth(column, fitted);
+        width += fitted;
+    }
+    TechEvidenceListGrid->setMaximumWidth(width + 20);
+    m_filterPanel->setMaximumWidth(width + 20);
 }
 
 void TEmissionTechEvidenceFrame::FPlantComboBoxChosen(int index)

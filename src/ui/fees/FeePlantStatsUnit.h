@@ -5,6 +5,7 @@
 #include "FeeMenuUnits.h"
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QTableWidget;
 
@@ -27,7 +28,9 @@ public:
 private:
     void FPlantComboBoxChosen(int index);
     void ShowLines();
+    void FitHeadings();
 
     TFeePlantList m_plants;
     TFeeTechPlantStatsList m_lines;
+    QGroupBox *m_filterPanel = nullptr;
 };

@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -148,6 +149,12 @@ TEST_F(FeePlantUses, AQuantityThatIsNoNumberIsRefusedAndASavedUseRecountsTheFeeL
     auto *fees = OpenTab<TEmissionTechEvidenceFrame>(S("Emisja technologiczna"), S("Wykaz opłat"));
     ASSERT_NE(fees, nullptr);
     EXPECT_EQ(fees->TechEvidenceListGrid->rowCount(), 0);
+    // Every heading shows whole in its column ("Wskaźnik [kg/jednostka
+    // zużycia]" and "Jednostkowa stawka opłat [zł/kg]" were cut).
+    const QHeaderView *header = fees->TechEvidenceListGrid->horizontalHeader();
+    for (int column = 0; column < 6; ++column)
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column))
+            << fees->TechEvidenceListGrid->horizontalHeaderItem(column)->text().toStdString();
     fees->FPlantComboBox->setFocus();
     QTest::keyClick(fees->FPlantComboBox, Qt::Key_Down);
     ASSERT_EQ(fees->TechEvidenceListGrid->rowCount(), 1);

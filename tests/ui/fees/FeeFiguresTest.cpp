@@ -1,0 +1,403 @@
+// Every kind of fee item computed by the program, against figures worked out
+// by hand from the stored rates, which are those of the official notices and
+// regulations: the grids "Dane do raportu" (vehicles, boilers, petrol
+// handling, poultry) as the user types into them, and the fee statements of
+// an installation before and after its permit's dates change, a water intake,
+// a wastewater discharge and a rainwater area.
+#include "FeeScreenFixture.h"
+
+#include "BeansDictionaries.h"
+#include "CauldronDataUnit.h"
+#include "DataDao.h"
+#include "DataUnit.h"
+#include "FeeFuelHandlingDataUnit.h"
+#include "FeeMenuUnits.h"
+#include "MobileDataUnit.h"
+#include "PoultryDataUnit.h"
+#include "ServicesDao.h"
+
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+constexpr int Vehicle = 965001;
+constexpr int Boiler = 965011;
+constexpr int Tank = 965021;
+constexpr int FarmWithPermit = 965031;
+constexpr int FarmWithout = 965032;
+constexpr int Plant = 965041;
+constexpr int Source = 965042;
+constexpr int PlantPermit = 965043;
+constexpr int Well = 965051;
+constexpr int Outlet = 965061;
+constexpr int River = 965062;
+constexpr int Area = 965071;
+
+constexpr int PassengerCarEuro4 = 91015; // table D lp. 5
+constexpr int Petrol = 91000;
+constexpr int CoalGrateWithDustCollector = 91502; // table C I.1, <= 3 MW, in Mg
+constexpr int HighMethaneGasAbove14MW = 91522;    // table C V.1, > 1,4 MW, in m3
+constexpr int FillingFixedRoofTanks = 110001;     // table B lp. 1
+constexpr int BreedingFlockLayers = 110102;       // table E I.1, laying hens
+constexpr int Arsenic = 92228;                    // table A lp. 8
+constexpr int Bod5 = 93850;
+constexpr int Cod = 93851;
+constexpr int RoadsAndParkings = 123003;
+
+class FeeFigures : public FeeScreenTest
+{
+protected:
+    // One item of each kind in the sample company; the rates are those the
+    // database ships.
+    void Prepare()
+    {
+        const QString live = S("'2009-01-01', '2091-08-25', 0");
+        Execute({
+            // a passenger car on petrol
+            S(R"(INSERT INTO "mobile" ("id", "name", "registration_number", "engine_id", "company_id", "start_date", )"
+              R"("end_date", "deleted") VALUES (%1, 'Astra', 'PO1', %2, %3, %4))")
+                .arg(Vehicle)
+                .arg(PassengerCarEuro4)
+                .arg(Company)
+                .arg(live),
+            S(R"(INSERT INTO "mobile_fuel_to_mobile" ("id", "mobile_id", "engine_id", "fuel_id", "deleted") )"
+              R"(VALUES (965002, %1, %2, %3, 0))")
+                .arg(Vehicle)
+                .arg(PassengerCarEuro4)
+                .arg(Petrol),
+            // a boiler burning coal and high-methane gas
+            S(R"(INSERT INTO "cauldron" ("id", "name", "company_id", "department_id", "quantity", "start_date", )"
+              R"("end_date", "deleted") VALUES (%1, 'Kotłownia', %2, %3, 1, %4))")
+                .arg(Boiler)
+                .arg(Company)
+                .arg(Department)
+                .arg(live),
+            S(R"(INSERT INTO "cauldron_kind_to_cauldron" ("id", "cauldron_id", "kind_id", "deleted") )"
+              R"(VALUES (965012, %1, %2, 0))")
+                .arg(Boiler)
+                .arg(CoalGrateWithDustCollector),
+            S(R"(INSERT INTO "cauldron_kind_to_cauldron" ("id", "cauldron_id", "kind_id", "deleted") )"
+              R"(VALUES (965013, %1, %2, 0))")
+                .arg(Boiler)
+                .arg(HighMethaneGasAbove14MW),
+            // a petrol tank with a fixed roof
+            S(R"(INSERT INTO "fee_fuel_handling_place" ("id", "name", "company_id", "department_id", "start_date", )"
+              R"("end_date", "deleted") VALUES (%1, 'Zbiornik', %2, %3, %4))")
+                .arg(Tank)
+                .arg(Company)
+                .arg(Department)
+                .arg(live),
+            S(R"(INSERT INTO "fee_fuel_handling_kind_to_place" ("id", "place_id", "kind_id", "deleted") )"
+              R"(VALUES (965022, %1, %2, 0))")
+                .arg(Tank)
+                .arg(FillingFixedRoofTanks),
+            // two farms of laying hens, the second needing a permit it lacks
+            S(R"(INSERT INTO "fee_poultry" ("id", "name", "company_id", "department_id", "decision_required", )"
+              R"("no_decision", "deleted") VALUES (%1, 'Ferma A', %2, %3, 0, 0, 0))")
+                .arg(FarmWithPermit)
+                .arg(Company)
+                .arg(Department),
+            S(R"(INSERT INTO "fee_poultry" ("id", "name", "company_id", "department_id", "decision_required", )"
+              R"("no_decision", "deleted") VALUES (%1, 'Ferma B', %2, %3, -1, -1, 0))")
+                .arg(FarmWithout)
+                .arg(Company)
+                .arg(Department),
+            S(R"(INSERT INTO "fee_poultry_kind_to_poultry" ("id", "poultry_id", "kind_id", "deleted") )"
+              R"(VALUES (965033, %1, %2, 0))")
+                .arg(FarmWithPermit)
+                .arg(BreedingFlockLayers),
+            S(R"(INSERT INTO "fee_poultry_kind_to_poultry" ("id", "poultry_id", "kind_id", "deleted") )"
+              R"(VALUES (965034, %1, %2, 0))")
+                .arg(FarmWithout)
+                .arg(BreedingFlockLayers),
+            // an installation of 2024 with a source emitting arsenic (2 kg/Mg, a
+            // device of 50 %), its permit from 1 January and 3 Mg used in April
+            S(R"(INSERT INTO "fee_decision" ("id", "company_id", "sign", "kind", "from_date", "deleted") )"
+              R"(VALUES (%1, %2, 'PZ-1', 1, '2024-01-01', 0))")
+                .arg(PlantPermit)
+                .arg(Company),
+            S(R"(INSERT INTO "fee_emission_tech_plant" ("id", "company_id", "department_id", "period_id", "semester", )"
+              R"("name", "kind", "use_type", "decision_required", "entity", "deleted") )"
+              R"(VALUES (%1, %2, %3, %4, 0, 'Odlewnia', 0, 1, -1, 'Mg', 0))")
+                .arg(Plant)
+                .arg(Company)
+                .arg(Department)
+                .arg(PeriodId(2024)),
+            S(R"(INSERT INTO "fee_emission_tech_plant_to_dec" VALUES (%1, %2))").arg(Plant).arg(PlantPermit),
+            S(R"(INSERT INTO "fee_emission_tech_sources" ("id", "fee_emission_tech_plant_id", "name", "deleted") )"
+              R"(VALUES (%1, %2, 'E1', 0))")
+                .arg(Source)
+                .arg(Plant),
+            S(R"(INSERT INTO "fee_emission_tech_sub_to_source" ("id", "fee_emission_tech_source_id", )"
+              R"("fee_emission_tech_sub_id", "rate", "efficacy", "deleted") VALUES (965044, %1, %2, 2, 50, 0))")
+                .arg(Source)
+                .arg(Arsenic),
+            S(R"(INSERT INTO "fee_emission_tech_plant_use" ("id", "plant_id", "source_id", "date", "mass", "deleted") )"
+              R"(VALUES (965045, %1, %2, '2024-04-01', 3, 0))")
+                .arg(Plant)
+                .arg(Source),
+            // groundwater taken in 2017 with a permit needed and held, for other purposes
+            S(R"(INSERT INTO "fee_watersource" ("id", "company_id", "department_id", "period_id", "semester", "name", )"
+              R"("source_type", "treatment_factor", "decision_required", "deleted") )"
+              R"(VALUES (%1, %2, %3, %4, 0, 'Studnia', 0, 1, 0, 0))")
+                .arg(Well)
+                .arg(Company)
+                .arg(Department)
+                .arg(PeriodId(2017)),
+            S(R"(INSERT INTO "fee_watersource_use" ("id", "watersource_id", "mass", "date", "use_type", "action", )"
+              R"("is_sludge", "deleted") VALUES (965052, %1, 1000, '2017-05-10', 2, 0, 0, 0))")
+                .arg(Well),
+            // municipal wastewater (kind a) discharged to a river in 2018
+            S(R"(INSERT INTO "fee_receiver" ("id", "company_id", "name", "kind", "deleted") )"
+              R"(VALUES (%1, %2, 'Warta', 0, 0))")
+                .arg(River)
+                .arg(Company),
+            S(R"(INSERT INTO "fee_sludge" ("id", "company_id", "department_id", "period_id", "semester", "name", )"
+              R"("fee_receiver_id", "sludge_type", "decision_required", "mass", "mass_no_decision", "deleted") )"
+              R"(VALUES (%1, %2, %3, %4, 0, 'Wylot', %5, 0, 0, 1000, 0, 0))")
+                .arg(Outlet)
+                .arg(Company)
+                .arg(Department)
+                .arg(PeriodId(2018))
+                .arg(River),
+            S(R"(INSERT INTO "fee_emission_tech_sub_to_sludge" ("id", "fee_sludge_id", "substance_id", "rate", )"
+              R"("deleted") VALUES (965063, %1, %2, 100, 0))")
+                .arg(Outlet)
+                .arg(Bod5),
+            S(R"(INSERT INTO "fee_emission_tech_sub_to_sludge" ("id", "fee_sludge_id", "substance_id", "rate", )"
+              R"("deleted") VALUES (965064, %1, %2, 250, 0))")
+                .arg(Outlet)
+                .arg(Cod),
+            // 2500 m2 of sealed roads and parkings draining to the river all 2017
+            S(R"(INSERT INTO "fee_rainwater_area" ("id", "company_id", "department_id", "name", "kind_id", )"
+              R"("fee_receiver_id", "area", "decision_required", "no_decision", "start_date", "end_date", "deleted") )"
+              R"(VALUES (%1, %2, %3, 'Parking', %4, %5, 2500, 0, 0, '2017-01-01', '2091-08-25', 0))")
+                .arg(Area)
+                .arg(Company)
+                .arg(Department)
+                .arg(RoadsAndParkings)
+                .arg(River),
+        });
+    }
+
+    template <class TGrid> TGrid *OpenGrid(const char *button)
+    {
+        auto *menu = dynamic_cast<TFeeMenuFrame *>(OpenFromMenu(S("Opłaty (powietrze)"), S(button)));
+        if (!menu)
+            return nullptr;
+        ClickTab(menu->MenuPager, S("Dane do raportu"));
+        return dynamic_cast<TGrid *>(menu->MadePageFrame(menu->MenuPager->currentIndex()));
+    }
+    // The row whose columns 1 and `column` start with the texts.
+    static int RowOf(const TFeeDataGridFrame &grid, const QString &name, int column, const QString &other)
+    {
+        for (int row = 0; row < grid.DataGrid->rowCount(); ++row) {
+            const QTableWidgetItem *first = grid.DataGrid->item(row, 1);
+            const QTableWidgetItem *second = grid.DataGrid->item(row, column);
+            if (first && second && first->text() == name && second->text().startsWith(other))
+                return row;
+        }
+        ADD_FAILURE() << "no row " << name.toStdString() << " " << other.toStdString();
+        return -1;
+    }
+    // Each cell clicked and its text replaced key by key, then Enter; the
+    // texts of the cells of `shown` after it.
+    static QString Typed(TFeeDataGridFrame &grid, int row, const QList<std::pair<int, QString>> &typed,
+                         const QList<int> &shown)
+    {
+        if (row < 0)
+            return {};
+        for (const auto &[column, text] : typed) {
+            auto *editor = qobject_cast<QLineEdit *>(grid.DataGrid->cellWidget(row, column));
+            if (!editor) {
+                ADD_FAILURE() << "no editor in column " << column;
+                return {};
+            }
+            QTest::mouseClick(editor, Qt::LeftButton);
+            editor->selectAll();
+            QTest::keyClick(editor, Qt::Key_Backspace);
+            QTest::keyClicks(editor, text);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        QStringList cells;
+        for (int column : shown) {
+            const QTableWidgetItem *item = grid.DataGrid->item(row, column);
+            cells << (item ? item->text() : QString());
+        }
+        return cells.join(S(" / "));
+    }
+    TPeriodPtr Year(int year)
+    {
+        TPeriodList periods;
+        ConnectedDao().LoadPeriods(periods);
+        for (const auto &period : periods)
+            if (PeriodYear(*period) == year)
+                return period;
+        ADD_FAILURE() << "no period " << year;
+        return std::make_shared<TPeriod>();
+    }
+    static QString Amount(double value) { return QString::number(value, 'f', 2); }
+    // The installation's fee as its statement sums it.
+    static QString PlantFee()
+    {
+        TFeePlant plant;
+        plant.Id = Plant;
+        TFeeTechPlantStatsList lines;
+        ConnectedDao().GetTechPlantStats(plant, lines);
+        double sum = 0;
+        for (const auto &line : lines)
+            sum += line->feeAll;
+        return Amount(std::round(sum * 100) / 100);
+    }
+};
+
+TEST_F(FeeFigures, EveryKindOfItemAgainstTheRatesOfItsYear)
+{
+    Prepare();
+    StartIn(2024);
+
+    struct TCase
+    {
+        const char *item;
+        // the rate with its source and the arithmetic, worked out by hand
+        const char *arithmetic;
+        std::function<QString()> figure;
+        const char *expected;
+    };
+    const TCase cases[] = {
+        {"vehicle: 1634 l of petrol in a Euro 4 passenger car",
+         "table D lp. 5, BS: 8.71 zł/Mg (M.P. 2023 poz. 914); petrol 0.755 kg/l; "
+         "1634 x 0.755 / 1000 = 1.23367 -> 1.234 Mg; 1.234 x 8.71 = 10.748 -> 10.75",
+         [&] {
+             auto *grid = OpenGrid<TMobileDataFrame>("Pojazdy");
+             return grid ? Typed(*grid, RowOf(*grid, S("Astra"), TMobileDataFrame::colFuel, S("benzyna")),
+                                 {{TMobileDataFrame::colLitres, S("1634")}},
+                                 {TMobileDataFrame::colMg, TMobileDataFrame::colFee})
+                         : QString();
+         },
+         "1,234 / 10,75"},
+        {"boiler by megagrams: 12.5 Mg of hard coal",
+         "table C I.1, <= 3 MW: 23.46 zł/Mg (M.P. 2023 poz. 914); 12.5 x 23.46 = 293.25",
+         [&] {
+             auto *grid = OpenGrid<TCauldronDataFrame>("Kotły (ryczałt)");
+             return grid ? Typed(*grid, RowOf(*grid, S("Kotłownia"), TCauldronDataFrame::colKind, S("Kotły opalane w")),
+                                 {{TCauldronDataFrame::colMg, S("12,5")}}, {TCauldronDataFrame::colFee})
+                         : QString();
+         },
+         "293,25"},
+        {"boiler by cubic metres: 500 000 m3 of high-methane gas",
+         "table C V.1, > 1.4 MW: 2216.21 zł per 10^6 m3 (M.P. 2023 poz. 914); "
+         "500 000 x 2216.21 / 1 000 000 = 1108.105 -> 1108.11 (half a grosz up)",
+         [&] {
+             auto *grid = OpenGrid<TCauldronDataFrame>("Kotły (ryczałt)");
+             return grid ? Typed(*grid, RowOf(*grid, S("Kotłownia"), TCauldronDataFrame::colKind, S("Kotły opalane p")),
+                                 {{TCauldronDataFrame::colM3, S("500000")}}, {TCauldronDataFrame::colFee})
+                         : QString();
+         },
+         "1108,11"},
+        {"petrol handling: 200 000 l into a fixed-roof tank, 90 % recovered",
+         "table B lp. 1: 7.84 zł/Mg (M.P. 2023 poz. 914); 200 000 x 0.755 / 1000 = 151 Mg; "
+         "7.84 x 151 x (1 - 0.90) = 118.384 -> 118.38",
+         [&] {
+             auto *grid = OpenGrid<TFeeFuelHandlingDataFrame>("Przeładunek benzyn");
+             return grid ? Typed(*grid, RowOf(*grid, S("Zbiornik"), TFeeFuelHandlingDataFrame::colKind, S("")),
+                                 {{TFeeFuelHandlingDataFrame::colLitres, S("200000")},
+                                  {TFeeFuelHandlingDataFrame::colEfficacy, S("90")}},
+                                 {TFeeFuelHandlingDataFrame::colMg, TFeeFuelHandlingDataFrame::colFee})
+                         : QString();
+         },
+         "151,0000 / 118,38"},
+        {"poultry with its permit: 20 000 places of laying hens for half the year",
+         "table E I.1, kury nieśne: 21.00 zł per 100 places a year (M.P. 2023 poz. 914); "
+         "20 000 / 100 x 50 / 100 x 21.00 = 2100.00",
+         [&] {
+             auto *grid = OpenGrid<TPoultryDataFrame>("Chów lub hodowla drobiu");
+             return grid ? Typed(*grid, RowOf(*grid, S("Ferma A"), TPoultryDataFrame::colKind, S("")),
+                                 {{TPoultryDataFrame::colPlaces, S("20000")}, {TPoultryDataFrame::colTime, S("50")}},
+                                 {TPoultryDataFrame::colFee})
+                         : QString();
+         },
+         "2100,00"},
+        {"poultry without the permit it needs: the same farm",
+         "six times the fee (the act's increased fee for use without the required permit): "
+         "20 000 / 100 x 50 / 100 x 21.00 x 6 = 12600.00",
+         [&] {
+             auto *grid = OpenGrid<TPoultryDataFrame>("Chów lub hodowla drobiu");
+             return grid ? Typed(*grid, RowOf(*grid, S("Ferma B"), TPoultryDataFrame::colKind, S("")),
+                                 {{TPoultryDataFrame::colPlaces, S("20000")}, {TPoultryDataFrame::colTime, S("50")}},
+                                 {TPoultryDataFrame::colFee})
+                         : QString();
+         },
+         "12600,00"},
+        {"installation covered by its permit",
+         "table A lp. 8, arsenic: 502.64 zł/kg (M.P. 2023 poz. 914); 3 Mg x 2 kg/Mg x (1 - 50 %) = 3 kg; "
+         "3 x 502.64 = 1507.92",
+         [&] {
+             auto plant = std::make_shared<TFeePlant>();
+             plant->Id = Plant;
+             ConnectedDao().RecalcTechPlantMass(plant);
+             return PlantFee();
+         },
+         "1507.92"},
+        {"the same installation after its permit starts past the use",
+         "the use is no longer covered: 3 x 502.64 x 6 = 9047.52",
+         [&] {
+             TFeeDecisionList permits;
+             ConnectedDao().GetFeeDecisions(WorkingContext().CurrentCompany, permits);
+             for (const auto &permit : permits)
+                 if (permit->Id == PlantPermit) {
+                     auto edited = std::make_shared<TFeeDecision>(*permit);
+                     edited->from_date = QDate(2024, 6, 1).startOfDay();
+                     ConnectedDao().SaveFeeDecision(edited);
+                 }
+             return PlantFee();
+         },
+         "9047.52"},
+        {"water intake: 1000 m3 of groundwater for other purposes in 2017",
+         "0.115 zł/m3 (M.P. 2016 poz. 718, annex 2 table F), treatment factor 1: 1000 x 0.115 = 115.00",
+         [&] {
+             auto point = std::make_shared<TFeeWatersource>();
+             point->Id = Well;
+             ConnectedDao().RecalcWatersourceMass(point);
+             const TFeeWaterStatsPtr stats = ConnectedDao().GetFeeWaterStats(*point);
+             return stats ? Amount(stats->chargeA + stats->chargeB + stats->chargeC) : QString();
+         },
+         "115.00"},
+        {"wastewater: 1000 m3 of municipal wastewater (kind a) with BOD5 100 and COD 250 mg/dm3 in 2018",
+         "BOD5 4.28 zł/kg, COD 1.71 zł/kg (Dz.U. 2017 poz. 2502 § 10), factors of kind a 0.3 and 0.4; "
+         "100 kg x 4.28 x 0.3 = 128.40; 250 kg x 1.71 x 0.4 = 171.00; the dearer of the two is paid: 171.00",
+         [&] {
+             TFeeSludge record;
+             record.Id = Outlet;
+             TFeeSludgeStatsList lines;
+             ConnectedDao().GetFeeSludgeStatsList(record, lines);
+             QStringList charges;
+             for (const auto &line : lines)
+                 charges << Amount(line->charge);
+             return charges.join(S(" ")) + S(" payable ") + (lines.empty() ? QString() : Amount(lines[0]->max_c));
+         },
+         "128.40 171.00 payable 171.00"},
+        {"rainwater: 2500 m2 of sealed roads and parkings all 2017",
+         "0.057 zł/m2 a year (M.P. 2016 poz. 718, annex 2 table D); 2500 x 0.057 x 365 / 365 = 142.50",
+         [&] {
+             const TPeriodPtr period = Year(2017);
+             ConnectedDao().RebuildFeeRainwaterToPeriod(*WorkingContext().CurrentCompany, *period);
+             TFeeRainwaterArea area;
+             area.Id = Area;
+             double rate = 0;
+             double fee = -1;
+             ConnectedDao().GetFeeRainwaterAreaFee(area, *period, 0, rate, fee);
+             return Amount(fee);
+         },
+         "142.50"},
+    };
+    for (const TCase &c : cases)
+        EXPECT_EQ(c.figure(), S(c.expected)) << c.item << "\n  " << c.arithmetic;
+}
+
+} // namespace
