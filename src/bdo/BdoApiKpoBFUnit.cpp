@@ -133,10 +133,59 @@ TActionResult KpoEditorResult(const TBdoResponse &response, TKpoMessages kind)
 
 TActionResult TBdoApiKpoBF::PlanKpoInBdo(const TBdoKpoPtr &card)
 {
-    const TActionResult result = KpoEditorResult(SendCreatePlannedKpo(card), TKpoMessages::Plan);
-    if (result.Success)
-        RefreshKpoFromBdo(card);
-    return result;
+    TBdoPlanSteps steps;
+    steps.kind = QStringLiteral("KPO");
+    steps.find = [&] { return FindKpoOfUnansweredPlan(*card); };
+    steps.plan = [&] { return SendCreatePlannedKpo(card); };
+    steps.planResult = [&](const TBdoResponse &response) {
+        const TActionResult result = KpoEditorResult(response, TKpoMessages::Plan);
+        if (result.Success)
+            RefreshKpoFromBdo(card);
+        return result;
+    };
+    steps.updateLinked = [&] {
+        // Stored first: a stored card's body names its BDO id.
+        if (card->Id == 0)
+            ServiceInstance<TBdoKpoBF>()->StoreBdoKpo(card);
+        const TActionResult result = UpdatePlannedKpoInBdo(card);
+        if (result.Success)
+            RefreshKpoFromBdo(card);
+        return result;
+    };
+    steps.storeLinked = [&] { RefreshKpoFromBdo(card); };
+    return PlanBdoCardOnce(*card, steps);
+}
+
+TBdoPlanLookup TBdoApiKpoBF::FindKpoOfUnansweredPlan(const TBdoKpo &card)
+{
+    const QString token = CardToken(card);
+    if (token.isEmpty())
+        return {true, {}, {}};
+    TBdoKpoBF &mirror = *ServiceInstance<TBdoKpoBF>();
+    return FindCardOfUnansweredPlan(
+        card,
+        [&](int index, const QDateTime &from, const QDateTime &to, std::vector<TBdoPlannedItem> &items, int &pages,
+            QString &failure) {
+            TKpoSearchParam param;
+            param.Role = card.role;
+            param.PageIndex = index;
+            param.PlannedOnly = true;
+            param.UseDateRange = true;
+            param.DateFrom = from;
+            param.DateTo = to;
+            auto page = m_rest->SearchCards(param, token);
+            for (int again = 0; again < 5 && page->Error && page->Response.Status == bsTimeOut; ++again)
+                page = m_rest->SearchCards(param, token);
+            if (page->Error) {
+                failure = page->Response.Message;
+                return false;
+            }
+            pages = page->totalPagesNumber;
+            for (const auto &item : page->Items)
+                items.push_back({item->kpoId, item->plannedTransportTime, item->wasteCode});
+            return true;
+        },
+        [&](const QString &bdoId) { return bool(mirror.FindBdoKpoByBdoId(bdoId, card.role, card.department)); });
 }
 
 TActionResult TBdoApiKpoBF::UpdatePlannedKpoInBdo(const TBdoKpoPtr &card)

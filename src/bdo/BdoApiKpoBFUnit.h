@@ -14,6 +14,7 @@ class TBdoRestKpo;
 class TBdoKpoResponse;
 class TBdoKpoStatusResponse;
 class TKpoSearchResult;
+struct TBdoPlanLookup;
 
 // The screens' way to act on KPO cards in BDO: each action takes the card's
 // department token, sends one request (resent on a time-out where that is
@@ -34,8 +35,12 @@ public:
     // for the code (none for a missing token: the token service told the user)
 
     // The plan and the updates take the card as the editor filled it; the
-    // other actions reload the stored card first.
+    // other actions reload the stored card first. The plan is sent once: a
+    // card whose earlier plan went unanswered is looked for in BDO first.
     TActionResult PlanKpoInBdo(const TBdoKpoPtr &card);
+    // BDO's planned card of an unanswered plan of the card (its planned time
+    // and waste code as sent) that no local card holds.
+    TBdoPlanLookup FindKpoOfUnansweredPlan(const TBdoKpo &card);
     TActionResult UpdatePlannedKpoInBdo(const TBdoKpoPtr &card);
     TActionResult UpdateApprovedKpoInBdo(const TBdoKpoPtr &card);
     TActionResult ApproveKpo(const TBdoKpoPtr &card);

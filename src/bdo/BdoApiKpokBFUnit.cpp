@@ -204,15 +204,64 @@ TBdoResponse TBdoApiKpokBF::SendReviseKpok(const TBdoKpok &card, const TBdoKpok 
 
 TActionResult TBdoApiKpokBF::PlanKpokInBdo(const TBdoKpokPtr &card)
 {
-    const TBdoResponse response = SendCreatePlannedKpok(*card);
-    if (response.Status == bsDone) {
-        if (card->status == ksPaper)
-            card->status = ksPlanned;
-        ResolveKpokParties(*card);
-        KpokMirror().StoreBdoKpok(card);
-        RefreshBdoKpokAfterApiRequest(card);
-    }
-    return KpokActionResult(TKpokActionKind::Plan, response);
+    TBdoPlanSteps steps;
+    steps.kind = QStringLiteral("KPOK");
+    steps.find = [&] { return FindKpokOfUnansweredPlan(*card); };
+    steps.plan = [&] {
+        const TBdoResponse response = SendCreatePlannedKpok(*card);
+        if (response.Status == bsDone) {
+            if (card->status == ksPaper)
+                card->status = ksPlanned;
+            ResolveKpokParties(*card);
+            KpokMirror().StoreBdoKpok(card);
+            RefreshBdoKpokAfterApiRequest(card);
+        }
+        return response;
+    };
+    steps.planResult = [](const TBdoResponse &response) { return KpokActionResult(TKpokActionKind::Plan, response); };
+    steps.updateLinked = [&] {
+        // Stored first: a stored card's body names its BDO id.
+        if (card->Id == 0)
+            KpokMirror().StoreBdoKpok(card);
+        const TActionResult result = UpdatePlannedKpokInBdo(card);
+        if (result.Success)
+            RefreshBdoKpokAfterApiRequest(card);
+        return result;
+    };
+    steps.storeLinked = [&] { RefreshBdoKpokAfterApiRequest(card); };
+    return PlanBdoCardOnce(*card, steps);
+}
+
+TBdoPlanLookup TBdoApiKpokBF::FindKpokOfUnansweredPlan(const TBdoKpok &card)
+{
+    const QString token = TokenFor(card.department);
+    if (token.isEmpty())
+        return {true, {}, {}};
+    return FindCardOfUnansweredPlan(
+        card,
+        [&](int index, const QDateTime &from, const QDateTime &to, std::vector<TBdoPlannedItem> &items, int &pages,
+            QString &failure) {
+            TKpokSearchParam param;
+            param.Role = card.role;
+            param.Mode = quint8(card.mode);
+            param.PageIndex = index;
+            param.PlannedOnly = true;
+            param.UseDateRange = true;
+            param.DateFrom = from;
+            param.DateTo = to;
+            auto page = m_rest->SearchCards(param, token);
+            for (int again = 0; again < 5 && page->Error && page->Response.Status == bsTimeOut; ++again)
+                page = m_rest->SearchCards(param, token);
+            if (page->Error) {
+                failure = page->Response.Message;
+                return false;
+            }
+            pages = page->totalPagesNumber;
+            for (const auto &item : page->Items)
+                items.push_back({item->kpokId, item->plannedTransportTime, item->wasteCode});
+            return true;
+        },
+        [&](const QString &bdoId) { return bool(KpokMirror().FindBdoKpokByBdoId(bdoId, card.role, card.department)); });
 }
 
 TActionResult TBdoApiKpokBF::UpdatePlannedKpokInBdo(const TBdoKpokPtr &card)

@@ -11,6 +11,7 @@
 #include <vector>
 
 class TBdoApiSearchBF;
+struct TBdoPlanLookup;
 
 using TBdoKpokSearchList = std::vector<std::shared_ptr<TBdoKpokSearchDTO>>;
 using TBdoKpokDetailList = std::vector<std::shared_ptr<TBdoKpokDTO>>;
@@ -41,7 +42,11 @@ public:
     TBdoApiSearchBF *Search = nullptr;
 
     // ---- status actions (the card is changed in place and stored on success)
+    // Sent once: a card whose earlier plan went unanswered is looked for in BDO first.
     TActionResult PlanKpokInBdo(const TBdoKpokPtr &card);
+    // BDO's planned card of an unanswered plan of the card (its planned time
+    // and waste code as sent) that no local card holds.
+    TBdoPlanLookup FindKpokOfUnansweredPlan(const TBdoKpok &card);
     TActionResult UpdatePlannedKpokInBdo(const TBdoKpokPtr &card);
     TActionResult UpdateApprovedKpokInBdo(const TBdoKpokPtr &card);
     TActionResult ApproveKpok(const TBdoKpokPtr &card);

@@ -1,11 +1,13 @@
 #include "BdoCardActions.h"
 
 #include "BdoApiAuthBFUnit.h"
+#include "BdoApiRestDTOUnit.h"
 #include "BdoApiSearchBFUnit.h"
 #include "BdoCompanyBFUnit.h"
 #include "BdoKpoDTOUnit.h"
 #include "BdoRestCardUnit.h"
 #include "BeansBdo.h"
+#include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansTransfers.h"
 #include "BusinessServices.h"
@@ -186,4 +188,108 @@ void ResolveBdoCardParties(TBdoKpoBase &card, const QString &token, TBdoApiSearc
     card.receiver_bdo_company = company(card.receiver_company_id);
     card.sender_bdo_eup = place(card.sender_eup_id);
     card.receiver_bdo_eup = place(card.receiver_eup_id);
+}
+
+// ================================================================ a plan whose reply never came
+
+QString BdoUnansweredPlanText(const QString &kind)
+{
+    return QStringLiteral("Połączenie z BDO zostało przerwane po wysłaniu karty %1 - BDO mogło ją zaplanować. Zapisz "
+                          "kartę ponownie: program sprawdzi wtedy, czy karta jest już w BDO, i nie zaplanuje jej "
+                          "drugi raz.")
+        .arg(kind);
+}
+
+namespace {
+
+QString PlanWasteCodeKey(const QString &code)
+{
+    QString compact = code;
+    compact.remove(QLatin1Char(' '));
+    return compact;
+}
+
+QDateTime PlanMinute(const QDateTime &value)
+{
+    const QTime time = value.time();
+    return QDateTime(value.date(), QTime(time.hour(), time.minute()));
+}
+
+} // namespace
+
+TBdoPlanLookup FindCardOfUnansweredPlan(const TBdoKpoBase &card, const TBdoPlannedPageReader &readPage,
+                                        const std::function<bool(const QString &bdoId)> &held)
+{
+    const QDateTime planned = PlanMinute(card.unanswered_planned_date);
+    const QString code = card.unanswered_wastecode ? PlanWasteCodeKey(card.unanswered_wastecode->code) : QString();
+    // BDO filters by whole days, in its own zone: the days around it too.
+    const QDateTime from(planned.date().addDays(-1), QTime(0, 0));
+    const QDateTime to(planned.date().addDays(1), QTime(23, 59, 59));
+    int pages = 1;
+    for (int index = 1; index <= pages; ++index) {
+        std::vector<TBdoPlannedItem> items;
+        QString failure;
+        if (!readPage(index, from, to, items, pages, failure))
+            return {true, failure, {}};
+        for (const TBdoPlannedItem &item : items) {
+            QDateTime itemPlanned;
+            try {
+                itemPlanned = PlanMinute(ParseBdoDateTime(item.plannedTransportTime));
+            } catch (const EConvertError &) {
+                continue; // a time no card of ours was sent with
+            }
+            if (item.bdoId.isEmpty() || itemPlanned != planned || PlanWasteCodeKey(item.wasteCode) != code ||
+                held(item.bdoId))
+                continue;
+            return {false, {}, item.bdoId};
+        }
+    }
+    return {};
+}
+
+TActionResult PlanBdoCardOnce(TBdoKpoBase &card, const TBdoPlanSteps &steps)
+{
+    TActionResult result;
+    if (card.plan_unanswered && card.bdo_id.isEmpty()) {
+        const TBdoPlanLookup found = steps.find();
+        if (found.failed) {
+            AppendBdoLogLine(steps.kind + QStringLiteral(" PLAN LOOKUP FAILED: ") + found.message);
+            result.Message = QStringLiteral("Nie udało się sprawdzić, czy BDO zaplanowało kartę %1 wysłaną wcześniej "
+                                            "bez odpowiedzi; karta nie została wysłana ponownie.")
+                                 .arg(steps.kind);
+            if (!found.message.isEmpty())
+                result.Message += QStringLiteral("<br>") + found.message;
+            return result;
+        }
+        if (!found.bdoId.isEmpty()) {
+            AppendBdoLogLine(steps.kind + QStringLiteral(" PLAN FOUND IN BDO: ") + found.bdoId);
+            card.bdo_id = found.bdoId;
+        }
+    }
+    if (!card.bdo_id.isEmpty()) {
+        // The card BDO made of the earlier plan: never planned again; what the
+        // user changed since goes as an update.
+        card.plan_unanswered = false;
+        result = steps.updateLinked();
+        if (!result.Success) {
+            steps.storeLinked();
+            result.Message = QStringLiteral("Karta %1 była już zaplanowana w BDO i została z nią połączona, ale zmian "
+                                            "wprowadzonych od wysłania nie zapisano w BDO.<br>")
+                                 .arg(steps.kind) +
+                             result.Message;
+        }
+        return result;
+    }
+    const TBdoResponse response = steps.plan();
+    if (response.Status != bsDone && response.Unanswered) {
+        AppendBdoLogLine(steps.kind + QStringLiteral(" PLAN UNANSWERED"));
+        card.plan_unanswered = true;
+        card.unanswered_planned_date = card.planned_date;
+        card.unanswered_wastecode = card.wastecode;
+        result.Message = BdoUnansweredPlanText(steps.kind);
+        return result;
+    }
+    if (response.Status == bsDone)
+        card.plan_unanswered = false;
+    return steps.planResult(response);
 }

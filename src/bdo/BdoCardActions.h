@@ -7,6 +7,7 @@
 // facade declares what is its kind's own: its requests, statuses, converters
 // and log words.
 
+#include "ActionResultUnit.h"
 #include "BdoRestBaseUnit.h"
 #include "BeanBase.h"
 
@@ -14,6 +15,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TBdoApiSearchBF;
 class TBdoKpoStatusResponse;
@@ -135,3 +137,61 @@ bool RefreshBdoCard(Card &card, int expectedStatus, const TBdoCardRefresh<Card, 
     refresh.store(card);
     return true;
 }
+
+// ---- a plan whose reply never came (a time-out, the connection lost after
+// the request went out): BDO may have planned the card, so it is looked for
+// among BDO's planned cards before it is planned again.
+
+// "Połączenie z BDO zostało przerwane po wysłaniu karty ..." of the kind.
+QString BdoUnansweredPlanText(const QString &kind);
+
+// A planned card as BDO's search lists it.
+struct TBdoPlannedItem
+{
+    QString bdoId;
+    QString plannedTransportTime;
+    QString wasteCode;
+};
+
+// What BDO holds of a card whose plan went unanswered.
+struct TBdoPlanLookup
+{
+    // BDO's list could not be read whole: nothing may be planned. Message says why.
+    bool failed = false;
+    QString message;
+    // The card BDO made of the plan; empty when it holds none.
+    QString bdoId;
+};
+
+// Page `index` (from 1) of BDO's planned cards of the kind on the day `from`
+// to `to`; false with the reason when it cannot be read.
+using TBdoPlannedPageReader = std::function<bool(int index, const QDateTime &from, const QDateTime &to,
+                                                 std::vector<TBdoPlannedItem> &items, int &pages, QString &failure)>;
+
+// Reads BDO's planned cards of the day the card was planned for, every page,
+// and gives the first whose planned time (to the minute) and waste code are
+// those sent and that no local card holds (`held`).
+TBdoPlanLookup FindCardOfUnansweredPlan(const TBdoKpoBase &card, const TBdoPlannedPageReader &readPage,
+                                        const std::function<bool(const QString &bdoId)> &held);
+
+// What a kind gives for a plan sent once.
+struct TBdoPlanSteps
+{
+    QString kind; // "KPO", "KPOK"
+    std::function<TBdoPlanLookup()> find;
+    // The plan request; once done the card holds BDO's id and is stored.
+    std::function<TBdoResponse()> plan;
+    // The kind's result of the plan request (its texts).
+    std::function<TActionResult(const TBdoResponse &)> planResult;
+    // The card linked to BDO's: the editor's values sent as an update, and
+    // the card stored once done; and the card read from BDO and stored
+    // when the update failed.
+    std::function<TActionResult()> updateLinked;
+    std::function<void()> storeLinked;
+};
+
+// Plans the card once: a card whose earlier plan went unanswered is first
+// looked for in BDO and, found, linked to BDO's card (then updated with the
+// editor's values); a lookup that cannot decide sends nothing. A plan that
+// goes unanswered marks the card (`plan_unanswered`) and says so.
+TActionResult PlanBdoCardOnce(TBdoKpoBase &card, const TBdoPlanSteps &steps);

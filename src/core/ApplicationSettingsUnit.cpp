@@ -1,5 +1,6 @@
 #include "ApplicationSettingsUnit.h"
 
+#include "AppErrors.h"
 #include "DisplayInfo.h"
 #include "IniFile.h"
 #include "ProgramUtils.h"
@@ -122,11 +123,12 @@ const TKey kKeys[] = {
 
 #undef KEY
 
-// The passwords of the databases: the file keeps only their protected form.
+// The passwords of the databases and the fallback BDO client secret: the file
+// keeps only their protected form.
 bool IsSecret(const TKey &k)
 {
     return k.member == TMember(&TSettings::Password) || k.member == TMember(&TSettings::JonkarPassword) ||
-           k.member == TMember(&TSettings::GSPassword);
+           k.member == TMember(&TSettings::GSPassword) || k.member == TMember(&TSettings::BdoFallbackClientSecret);
 }
 
 QString SecretName(const TKey &k)
@@ -180,7 +182,45 @@ void TSettings::LoadSettings()
             QFile::setPermissions(fileName, permissions & ownerOnly);
     }
     // Without a data folder there is no file: every key takes its default.
-    ReadFile(TIniFile(HasDataFolder() ? SettingsFileName() : QString()));
+    TIniFile ini(HasDataFolder() ? SettingsFileName() : QString());
+    ReadFile(ini);
+    if (HasDataFolder())
+        SealHandTypedSecrets(ini);
+}
+
+void TSettings::SealHandTypedSecrets(TIniFile &ini) const
+{
+    // A secret the program never writes is typed into the file by hand, in
+    // the clear: its protected form takes its place at once.
+    std::unique_ptr<TSecretStore> secrets;
+    bool sealed = false;
+    for (const TKey &k : kKeys) {
+        if (!IsSecret(k) || k.writer != TWriter::None)
+            continue;
+        const QString section = QString::fromLatin1(k.section);
+        const QString key = QString::fromLatin1(k.key);
+        const QString found = ini.ReadString(section, key, QString());
+        if (found.isEmpty() || TSecretStore::IsProtected(found))
+            continue;
+        if (!secrets)
+            secrets = std::make_unique<TSecretStore>(DataFolder, DesktopSecretKeeper());
+        QString error;
+        const std::optional<QString> stored = secrets->Protect(SecretName(k), found, &error);
+        if (!stored) { // kept in the clear rather than lost
+            AppendLogLine(QStringLiteral("Nie zapisano hasła %1: %2").arg(SecretName(k), error));
+            continue;
+        }
+        ini.WriteString(section, key, *stored);
+        sealed = true;
+        AppendLogLine(QStringLiteral("Hasło %1 zapisane w: %2").arg(SecretName(k), secrets->LastStoreName()));
+    }
+    if (!sealed)
+        return;
+    try {
+        ini.UpdateFile();
+    } catch (const EAppError &error) {
+        AppendLogLine(QStringLiteral("Nie zapisano pliku ustawień: ") + error.Message());
+    }
 }
 
 void TSettings::ReadFile(const TIniFile &ini)

@@ -57,7 +57,8 @@ public:
     // with http:// on this machine only.
     QString BdoApiAddress = QStringLiteral("https://rejestr-bdo.mos.gov.pl");
     // (read only) The account for the register searches of a user without
-    // credentials of his own; none when empty.
+    // credentials of his own; none when empty. The secret typed into the file
+    // in the clear is replaced there by its protected form when it is read.
     QString BdoFallbackEupId;
     QString BdoFallbackClientId;
     QString BdoFallbackClientSecret;
@@ -188,6 +189,9 @@ private:
     IDbSettingsStore *ReadyStore() const;
     void ReadFile(const TIniFile &ini);
     void WriteKeys(TIniFile &ini) const;
+    // Puts the protected form of a clear secret the program never writes in
+    // its place in the file.
+    void SealHandTypedSecrets(TIniFile &ini) const;
 
     // Protected passwords that could not be opened at the last read, by
     // "section/key": written back as they were while the password stays empty.

@@ -80,6 +80,13 @@ public:
     bool hazard_waste_reclass = false;
     QString hazard_waste_reclass_desc;
 
+    // Never stored: the card's plan was sent and no answer came, so BDO may
+    // have planned it. Its planned time and waste code as sent, which the
+    // next plan looks for among BDO's planned cards first.
+    bool plan_unanswered = false;
+    QDateTime unanswered_planned_date;
+    TWasteCodePtr unanswered_wastecode;
+
     double EffectiveMass() const { return use_fixed_mass ? fixed_mass : corrected_mass; }
 };
 TAVORIN_BEAN_TYPES(TBdoKpoBase)

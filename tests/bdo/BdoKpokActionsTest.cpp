@@ -186,6 +186,9 @@ protected:
 };
 
 const QString kTimeOut = QStringLiteral("Przekroczono czas oczekiwania na odpowiedź.");
+const QString kKpokPlanUnanswered =
+    QStringLiteral("Połączenie z BDO zostało przerwane po wysłaniu karty KPOK - BDO mogło ją zaplanować. Zapisz kartę "
+                   "ponownie: program sprawdzi wtedy, czy karta jest już w BDO, i nie zaplanuje jej drugi raz.");
 const QString kStatusRefused = QStringLiteral("Błąd uprawnień lub inny status KPO w BDO: ");
 const QString kStatusRefusedKpok = QStringLiteral("Błąd uprawnień lub inny status Kpok w BDO: ");
 
@@ -273,13 +276,52 @@ TEST_F(KpokActions, APlanWhoseReplyIsLostIsNeverSentAgain)
     sandbox.Fault(KpokEndpoint("create/plannedtransfercard"), TSandboxFault::Delay, -1, 400);
     const TActionResult result = facade->PlanKpokInBdo(card);
     EXPECT_FALSE(result.Success);
-    EXPECT_EQ(result.Message, QStringLiteral("Przekroczono czas oczekiwania na odpowiedź.<br> Najlepiej ponowić próbę "
-                                             "zapisu. Jeśli KPO została już zaplanowana w BDO, to po odświeżeniu listy "
-                                             "KPO trzeba będzie usunąć duplikat."));
+    EXPECT_EQ(result.Message, kKpokPlanUnanswered);
     EXPECT_EQ(Sent("create/plannedtransfercard"), 1);
     EXPECT_EQ(sandbox.KpokCards().size(), 1);
     EXPECT_EQ(card->Id, 0);
+    EXPECT_TRUE(card->plan_unanswered);
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"bdo_kpok\"")), 0);
+}
+
+TEST_F(KpokActions, ThePlanOfACardLeftWithoutAnswerIsLookedForInBdoAtTheNextSave)
+{
+    const struct
+    {
+        int mode;
+        const char *create;
+        TSandboxFault fault;
+        bool madeByBdo;
+    } cases[] = {
+        {0, "create/plannedreceivecard", TSandboxFault::Delay, true},
+        {0, "create/plannedreceivecard", TSandboxFault::LostAfterWrite, true},
+        {1, "create/plannedtransfercard", TSandboxFault::Delay, true},
+        {1, "create/plannedtransfercard", TSandboxFault::LostAfterWrite, true},
+        // Every card above is held here: none is taken for this one.
+        {1, "create/plannedtransfercard", TSandboxFault::Drop, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.create) + " fault " + std::to_string(int(c.fault)));
+        const qsizetype before = sandbox.KpokCards().size();
+        const qsizetype createsBefore = Sent(c.create);
+        TBdoKpokPtr card = NewCard(c.mode);
+        sandbox.Fault(KpokEndpoint(c.create), c.fault, 1, c.fault == TSandboxFault::Delay ? 400 : 0);
+        const TActionResult lost = facade->PlanKpokInBdo(card);
+        EXPECT_FALSE(lost.Success);
+        EXPECT_EQ(lost.Message, kKpokPlanUnanswered);
+        EXPECT_EQ(sandbox.KpokCards().size(), before + (c.madeByBdo ? 1 : 0));
+
+        const TActionResult again = facade->PlanKpokInBdo(card);
+        ASSERT_TRUE(again.Success) << again.Message.toStdString();
+        EXPECT_EQ(sandbox.KpokCards().size(), before + 1);
+        EXPECT_EQ(Sent(c.create), createsBefore + (c.madeByBdo ? 1 : 2));
+        ASSERT_GT(card->Id, 0);
+        EXPECT_FALSE(sandbox.KpokCard(card->bdo_id).isEmpty());
+        EXPECT_EQ(Stored(*card)->bdo_id, card->bdo_id);
+        EXPECT_EQ(
+            db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"bdo_kpok\" WHERE \"bdo_id\" = '%1'").arg(card->bdo_id)),
+            1);
+    }
 }
 
 TEST_F(KpokActions, UpdatesAreResentAfterATimeOutAndStored)

@@ -180,23 +180,95 @@ TEST_F(KpoActions, APlannedCardIsStoredWithItsPartiesAndBdosDetails)
     EXPECT_EQ(card->receiver_bdo_eup->eup_id, demo::Eup2);
 }
 
-TEST_F(KpoActions, APlanThatTimesOutIsSentOnceAndTellsHowToFindADuplicate)
+const QString kKpoPlanUnanswered =
+    QStringLiteral("Połączenie z BDO zostało przerwane po wysłaniu karty KPO - BDO mogło ją zaplanować. Zapisz kartę "
+                   "ponownie: program sprawdzi wtedy, czy karta jest już w BDO, i nie zaplanuje jej drugi raz.");
+
+TEST_F(KpoActions, APlanThatTimesOutIsSentOnceAndSaysTheConnectionBroke)
 {
     sandbox.Fault(KpoEndpoint("create/plannedcard"), TSandboxFault::Delay, 1, 1000);
     TBdoKpoPtr card = NewCard();
     const TActionResult result = facade.PlanKpoInBdo(card);
 
     EXPECT_FALSE(result.Success);
-    EXPECT_EQ(
-        result.Message,
-        QStringLiteral("Przekroczono czas oczekiwania na odpowiedź.<br> Najlepiej ponowić próbę zapisu. Jeśli KPO "
-                       "została już zaplanowana w BDO, to po odświeżeniu listy KPO trzeba będzie usunąć "
-                       "duplikat."));
+    EXPECT_EQ(result.Message, kKpoPlanUnanswered);
     EXPECT_EQ(Sent(KpoEndpoint("create/plannedcard")), 1);
-    // BDO planned it all the same; the local card was not stored.
+    // BDO planned it all the same; the local card was not stored, but knows
+    // what was sent.
     EXPECT_EQ(sandbox.KpoCards().size(), 1);
     EXPECT_EQ(card->Id, 0);
+    EXPECT_TRUE(card->plan_unanswered);
+    EXPECT_EQ(card->unanswered_planned_date, card->planned_date);
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"bdo_kpo\"")), 0);
+}
+
+TEST_F(KpoActions, APlanLeftWithoutAnswerIsLookedForInBdoAtTheNextSaveSoThatBdoHoldsOneCard)
+{
+    const QString create = KpoEndpoint("create/plannedcard");
+    const struct
+    {
+        const char *name;
+        TSandboxFault fault;
+        bool madeByBdo;    // BDO planned the card before the connection broke
+        double massBefore; // the user changed the mass before saving again (0: not)
+    } cases[] = {
+        {"late answer", TSandboxFault::Delay, true, 0},
+        {"reply lost after the write", TSandboxFault::LostAfterWrite, true, 0},
+        {"late answer, mass changed before the next save", TSandboxFault::Delay, true, 2.25},
+        // The cards of the rows above are held here: none of them is taken.
+        {"connection lost before BDO took it", TSandboxFault::Drop, false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = sandbox.KpoCards().size();
+        const int createsBefore = Sent(create);
+        TBdoKpoPtr card = NewCard();
+        sandbox.Fault(create, c.fault, 1, LateReply(c.fault));
+        const TActionResult lost = facade.PlanKpoInBdo(card);
+        EXPECT_FALSE(lost.Success);
+        EXPECT_EQ(lost.Message, kKpoPlanUnanswered);
+        EXPECT_EQ(sandbox.KpoCards().size(), before + (c.madeByBdo ? 1 : 0));
+        if (c.massBefore > 0)
+            card->mass = c.massBefore;
+
+        const TActionResult again = facade.PlanKpoInBdo(card);
+        ASSERT_TRUE(again.Success) << again.Message.toStdString();
+        EXPECT_EQ(sandbox.KpoCards().size(), before + 1);
+        EXPECT_EQ(Sent(create), createsBefore + (c.madeByBdo ? 1 : 2));
+        EXPECT_FALSE(card->plan_unanswered);
+        ASSERT_GT(card->Id, 0);
+        const QJsonObject inBdo = sandbox.KpoCard(card->bdo_id);
+        ASSERT_FALSE(inBdo.isEmpty());
+        EXPECT_DOUBLE_EQ(inBdo.value(QStringLiteral("wasteMass")).toDouble(), card->mass);
+        EXPECT_EQ(
+            db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"bdo_kpo\" WHERE \"bdo_id\" = '%1'").arg(card->bdo_id)), 1);
+        EXPECT_EQ(StoredStatus(*card), 1);
+    }
+}
+
+TEST_F(KpoActions, APlanLeftWithoutAnswerIsNotSentAgainWhileBdosListCannotBeRead)
+{
+    const QString create = KpoEndpoint("create/plannedcard");
+    TBdoKpoPtr card = NewCard();
+    sandbox.Fault(create, TSandboxFault::LostAfterWrite);
+    ASSERT_FALSE(facade.PlanKpoInBdo(card).Success);
+    sandbox.Fault(KpoEndpoint("sender/search"), TSandboxFault::Http500);
+
+    const TActionResult unknown = facade.PlanKpoInBdo(card);
+    EXPECT_FALSE(unknown.Success);
+    EXPECT_TRUE(unknown.Message.startsWith(
+        QStringLiteral("Nie udało się sprawdzić, czy BDO zaplanowało kartę KPO wysłaną wcześniej bez odpowiedzi; "
+                       "karta nie została wysłana ponownie.")))
+        << unknown.Message.toStdString();
+    EXPECT_EQ(Sent(create), 1);
+    EXPECT_TRUE(card->plan_unanswered);
+    EXPECT_EQ(card->Id, 0);
+
+    // Once the list can be read the card BDO made is taken.
+    ASSERT_TRUE(facade.PlanKpoInBdo(card).Success);
+    EXPECT_EQ(Sent(create), 1);
+    EXPECT_EQ(sandbox.KpoCards().size(), 1);
+    EXPECT_EQ(card->bdo_id, sandbox.KpoCards().front().value(QStringLiteral("kpoId")).toString());
 }
 
 TEST_F(KpoActions, UpdatesOfPlannedAndApprovedCardsAndTheirFailures)

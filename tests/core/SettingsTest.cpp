@@ -3,6 +3,7 @@
 #include "SecretStore.h"
 #include "TestFolders.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -252,6 +253,50 @@ TEST_F(SettingsTest, OldClearPasswordsAreReadAndProtectedAtTheNextSave)
     EXPECT_EQ(again.Password, "masterkey");
     EXPECT_EQ(again.JonkarPassword, "j-haslo");
     EXPECT_EQ(again.GSPassword, "gs-haslo");
+}
+
+TEST_F(SettingsTest, AFallbackClientSecretTypedInTheClearIsSealedInTheFileWhenRead)
+{
+    // Typed by hand (the program never writes the key); the other lines stay as they were.
+    const QByteArray typed = "; konto zapasowe\r\n[BDO]\r\nBdoFallbackClientId=klient-1\r\n"
+                             "BdoFallbackClientSecret=c1ient-sekret\r\n[Options]\r\nKpoPhone=1\r\n";
+    const TSettings &s = Load(typed);
+    EXPECT_EQ(s.BdoFallbackClientSecret, "c1ient-sekret");
+
+    const QByteArray file = folder.ReadFile(QStringLiteral("tavorin.ini"));
+    EXPECT_FALSE(file.contains("c1ient-sekret")) << file.toStdString();
+    EXPECT_FALSE(folder.ReadFile(QStringLiteral("tavorin.log")).contains("c1ient-sekret"));
+    const TIniFile ini(folder.Path(QStringLiteral("tavorin.ini")));
+    EXPECT_TRUE(ini.ReadString(QStringLiteral("BDO"), QStringLiteral("BdoFallbackClientSecret"), {})
+                    .startsWith(QLatin1String("sealed:1:")))
+        << file.toStdString();
+    EXPECT_EQ(ini.ReadString(QStringLiteral("BDO"), QStringLiteral("BdoFallbackClientId"), {}), "klient-1");
+    EXPECT_TRUE(file.contains("; konto zapasowe")) << file.toStdString();
+    EXPECT_TRUE(ini.ReadBool(QStringLiteral("Options"), QStringLiteral("KpoPhone"), false));
+
+    // Read again from the sealed form, which a second read leaves alone.
+    EXPECT_EQ(Load(file).BdoFallbackClientSecret, "c1ient-sekret");
+    EXPECT_EQ(folder.ReadFile(QStringLiteral("tavorin.ini")), file);
+    // A save of the dialog keeps the sealed form.
+    Settings().SaveSettings();
+    EXPECT_EQ(Load(folder.ReadFile(QStringLiteral("tavorin.ini"))).BdoFallbackClientSecret, "c1ient-sekret");
+
+    // With the desktop's keyring the file keeps only the reference.
+    UseKeyring(true);
+    Load(typed);
+    const QByteArray referenced = folder.ReadFile(QStringLiteral("tavorin.ini"));
+    EXPECT_TRUE(referenced.contains("BdoFallbackClientSecret=keyring:")) << referenced.toStdString();
+    EXPECT_EQ(Load(referenced).BdoFallbackClientSecret, "c1ient-sekret");
+}
+
+TEST_F(SettingsTest, AFallbackClientSecretThatCannotBeSealedStaysInTheFile)
+{
+    // Neither the keyring nor the key file can take it: nothing is lost.
+    const QByteArray typed = "[BDO]\r\nBdoFallbackClientSecret=c1ient-sekret\r\n";
+    ASSERT_TRUE(QDir().mkpath(folder.Path(QStringLiteral("tavorin.key"))));
+    const TSettings &s = Load(typed);
+    EXPECT_EQ(s.BdoFallbackClientSecret, "c1ient-sekret");
+    EXPECT_EQ(folder.ReadFile(QStringLiteral("tavorin.ini")), typed);
 }
 
 TEST_F(SettingsTest, PasswordsInTheKeyringStayThereWhileItIsSilent)

@@ -1083,8 +1083,21 @@ void TBdoPlannedCardFrame::SaveBean()
     // Not sent, or BDO refused it: the card and the list's card stay as they
     // were, the editor keeps the user's input (an empty message: the user
     // was told already).
-    if (!result.Success)
+    if (!result.Success) {
+        if (Card().Id == 0 && edited->Id != 0) {
+            // Linked to the card BDO made of an earlier plan and stored: the
+            // next save updates it.
+            AdoptCard(*edited);
+        } else if (Card().Id == 0) {
+            // A plan that went unanswered is looked for in BDO at the next save.
+            TBdoKpoBase &card = Card();
+            card.bdo_id = edited->bdo_id;
+            card.plan_unanswered = edited->plan_unanswered;
+            card.unanswered_planned_date = edited->unanswered_planned_date;
+            card.unanswered_wastecode = edited->unanswered_wastecode;
+        }
         throw EAppError(result.Message);
+    }
     AdoptCard(*edited);
     Saved = true;
     if (!SilentSave)

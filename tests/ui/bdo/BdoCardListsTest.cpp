@@ -197,6 +197,38 @@ TEST_F(KpoLists, ThePlannedListAddsAndEditsCardsInThePlannedEditor)
     EXPECT_DOUBLE_EQ(editor->Bean()->mass, 2.5);
 }
 
+TEST_F(KpoLists, ASaveAfterTheConnectionBrokeTakesTheCardBdoPlannedInsteadOfASecondOne)
+{
+    StartAsAdmin();
+    TBdoKpoMenuFrame *menu = OpenKpoMenu();
+    ASSERT_NE(menu, nullptr);
+    auto *list = ListOf<TBdoKpoPlannedListFrame>(*menu, S("Planowane"), 0);
+    ASSERT_NE(list, nullptr);
+    list->AddBeanBtn->click();
+    auto *editor = TopFrameAs<TBdoKpoPlannedFrame>();
+    ASSERT_NE(editor, nullptr);
+    FillValidKpo(*editor);
+    const qsizetype before = sandbox.KpoCards().size();
+    const QString create = S("WasteRegister/WasteTransferCard/v1/Kpo/create/plannedcard");
+    const int createsBefore = Sent(create);
+    // BDO plans the card, then the connection closes before its answer.
+    sandbox.Fault(create, TSandboxFault::LostAfterWrite);
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(Shown().value(0),
+              S("Połączenie z BDO zostało przerwane po wysłaniu karty KPO - BDO mogło ją zaplanować. Zapisz kartę "
+                "ponownie: program sprawdzi wtedy, czy karta jest już w BDO, i nie zaplanuje jej drugi raz."));
+    EXPECT_EQ(editor->Bean()->Id, 0);
+    EXPECT_EQ(sandbox.KpoCards().size(), before + 1);
+
+    editor->SaveBeanBtn->click();
+    const int added = editor->Bean()->Id;
+    ASSERT_GT(added, 0) << Shown().join('\n').toStdString();
+    EXPECT_EQ(Sent(create), createsBefore + 1);
+    EXPECT_EQ(sandbox.KpoCards().size(), before + 1);
+    EXPECT_FALSE(BdoKpo(editor->Bean()->bdo_id).isEmpty());
+    EXPECT_TRUE(ShownIds(*list).contains(added)) << "the list shows the card BDO planned";
+}
+
 TEST_F(KpoLists, PlanningIsRefusedBefore2022AndApprovalOfACardInThePastApprovesNothing)
 {
     InsertKpo(700301, 0, 1, S("c0de0000-0000-4000-8000-000000000301"), DaysFromNow(-2));
