@@ -16,6 +16,7 @@
 #include "ContrahentListUnit.h"
 #include "DataUnit.h"
 #include "DepartmentListUnit.h"
+#include "DocumentsFolder.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
@@ -158,7 +159,9 @@ TBdoLookupEdit *AddSearchRow(QFormLayout *form, QWidget *parent, const QString &
 std::function<QString(const QString &)> &BdoDocumentFolderChooser()
 {
     static std::function<QString(const QString &)> chooser = [](const QString &title) {
-        return QFileDialog::getExistingDirectory(nullptr, title);
+        // the folder chosen last, else the documents folder
+        const QString last = Settings().ConfirmationPath.trimmed();
+        return QFileDialog::getExistingDirectory(nullptr, title, last.isEmpty() ? InDocumentsFolder({}) : last);
     };
     return chooser;
 }

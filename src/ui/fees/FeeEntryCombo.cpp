@@ -2,6 +2,7 @@
 
 #include "BeanEditUnit.h"
 #include "ComboUtils.h"
+#include "DocumentsFolder.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "PrintFuelUnit.h"
@@ -37,8 +38,8 @@ std::function<QString(bool, const QString &)> &FeeSheetFileChooser()
 {
     static std::function<QString(bool, const QString &)> chooser = [](bool save, const QString &title) {
         const QString filter = QStringLiteral("Arkusze (*.xlsx *.xls)");
-        return save ? QFileDialog::getSaveFileName(nullptr, title, QStringLiteral("pojazdy.xlsx"), filter, nullptr,
-                                                   QFileDialog::DontConfirmOverwrite)
+        return save ? QFileDialog::getSaveFileName(nullptr, title, InDocumentsFolder(QStringLiteral("pojazdy.xlsx")),
+                                                   filter, nullptr, QFileDialog::DontConfirmOverwrite)
                     : QFileDialog::getOpenFileName(nullptr, title, {}, filter);
     };
     return chooser;
