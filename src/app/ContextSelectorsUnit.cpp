@@ -316,14 +316,25 @@ void TContextSelectors::RefreshPeriodComboBox()
     }
     PeriodComboBox->clear();
     PeriodComboBox->setCurrentIndex(-1);
+    // The database holds periods the program has no rules for (up to 2030):
+    // they are not offered, unless one is current already.
+    int lastInRange = -1;
     for (const TPeriodPtr &period : periods) {
         PeriodComboBox->addItem(period->period_name);
-        if (SameBean(period, WorkingContext().CurrentPeriod))
-            PeriodComboBox->setCurrentIndex(PeriodComboBox->count() - 1);
+        const int index = PeriodComboBox->count() - 1;
+        const bool current = SameBean(period, WorkingContext().CurrentPeriod);
+        if (current)
+            PeriodComboBox->setCurrentIndex(index);
+        const bool inRange = IsPeriodYearInRange(*period);
+        if (inRange)
+            lastInRange = index;
+        PeriodComboBox->SetItemHidden(index, !inRange && !current);
     }
     if (PeriodComboBox->currentIndex() < 0 && !periods.empty()) {
-        SetCurrentPeriod(periods.back());
-        PeriodComboBox->setCurrentIndex(int(periods.size()) - 1);
+        const int index = lastInRange >= 0 ? lastInRange : int(periods.size()) - 1;
+        PeriodComboBox->SetItemHidden(index, false);
+        SetCurrentPeriod(periods[std::size_t(index)]);
+        PeriodComboBox->setCurrentIndex(index);
     }
     FitDropDown(PeriodComboBox);
     FitDropDown(SemesterComboBox);

@@ -1,6 +1,7 @@
 #include "ReportHostUnit.h"
 
 #include "DocExportUnit.h"
+#include "DocumentsFolder.h"
 #include "ProgramUtils.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportRenderer.h"
@@ -19,7 +20,7 @@ QString AskSaveFileName(const QString &caption, const QString &suggested, const 
     QWidget *parent = QApplication::activeWindow();
     if (ReportSaveFileDialogHook)
         return ReportSaveFileDialogHook(parent, caption, suggested, filter);
-    return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+    return QFileDialog::getSaveFileName(parent, caption, InDocumentsFolder(suggested), filter);
 }
 
 } // namespace

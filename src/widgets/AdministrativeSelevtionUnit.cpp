@@ -27,6 +27,8 @@ void TAdministrativeSelevtion::Bind(QComboBox *voivodshipCombo, QComboBox *povia
             if (PostalCodeEdit->hasAcceptableInput())
                 PostalCodeComplete();
         });
+    if (cityEdit && cityEdit != CityEdit)
+        connect(cityEdit, &QLineEdit::textEdited, this, [this](const QString &text) { TownTyped(text); });
     VoivodshipCombo = voivodshipCombo ? voivodshipCombo : VoivodshipCombo;
     PoviatCombo = poviatCombo ? poviatCombo : PoviatCombo;
     CommuneCombo = communeCombo ? communeCombo : CommuneCombo;
@@ -137,6 +139,20 @@ void TAdministrativeSelevtion::TownChosen(const QString &town)
             Changed();
         return;
     }
+}
+
+void TAdministrativeSelevtion::TownTyped(const QString &text)
+{
+    // Only the rows of the code in this editor's box count: the rows are shared.
+    const QString typed = text.trimmed();
+    if (typed.isEmpty() || !PostalCodeEdit)
+        return;
+    for (const TPnaPtr &row : PostalCodeRows())
+        if (row->postal_code == PostalCodeText(PostalCodeEdit) && row->city.compare(typed, Qt::CaseInsensitive) == 0) {
+            if (UnitId(Commune) != row->commune_id)
+                TownChosen(row->city);
+            return;
+        }
 }
 
 QLineEdit *NewPostalCodeEdit(QWidget *parent)

@@ -52,6 +52,8 @@ public:
     void PostalCodeComplete();
     // A town of the code's rows chosen: its area.
     void TownChosen(const QString &town);
+    // A town typed in full rather than picked from the list counts as chosen.
+    void TownTyped(const QString &text);
 
 private:
     bool m_filling = false;

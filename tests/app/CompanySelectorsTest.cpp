@@ -121,3 +121,36 @@ TEST_F(CompanySelectorsTest, AfterALoginTheUserSeesOnlyWhatThePermissionsAllow)
 }
 
 } // namespace
+
+// The database holds periods up to 2030; the program keeps the years 2009 to
+// 2026 (the screens refuse the others). Only these are offered; a later year
+// still current from the last session stays shown.
+TEST_F(CompanySelectorsTest, TheYearListOffersTheYearsTheProgramKeeps)
+{
+    QStringList kept;
+    for (int year = 2009; year <= 2026; ++year)
+        kept << QString::number(year);
+
+    struct TCase
+    {
+        const char *year; // of the last session
+        QStringList shown;
+    } cases[] = {
+        {"2019", kept},
+        {"2028", kept + QStringList{QStringLiteral("2028")}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.year);
+        const QString period =
+            Text(QStringLiteral(R"(SELECT "id" FROM "period" WHERE "period_name"='%1')").arg(c.year));
+        WriteSettings(
+            QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=199999\r\nPeriod=%1\r\n").arg(period));
+        Start();
+        TContextComboBox *years = Selectors().PeriodComboBox;
+        EXPECT_EQ(years->currentText(), QString::fromLatin1(c.year));
+        ASSERT_NE(WorkingContext().CurrentPeriod, nullptr);
+        EXPECT_EQ(WorkingContext().CurrentPeriod->period_name.text(), QString::fromLatin1(c.year));
+        EXPECT_EQ(ShownEntries(years), c.shown);
+        Stop();
+    }
+}

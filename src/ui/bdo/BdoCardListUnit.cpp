@@ -24,6 +24,7 @@
 #include "DataUnit.h"
 #include "DateFromToEditLinkUnit.h"
 #include "DialogCodes.h"
+#include "DocumentsFolder.h"
 #include "FrameNumbers.h"
 #include "NumberFromToEditLinkUnit.h"
 #include "ProgramUtils.h"
@@ -149,7 +150,7 @@ bool BdoDownloadAllowed()
 std::function<QString(const QString &)> &BdoListFileChooser()
 {
     static std::function<QString(const QString &)> chooser = [](const QString &defaultName) {
-        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Zapisz jako"), defaultName,
+        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Zapisz jako"), InDocumentsFolder(defaultName),
                                             QStringLiteral("Arkusze (*.xlsx)"));
     };
     return chooser;

@@ -16,6 +16,7 @@
 #include "ContrahentListUnit.h"
 #include "DataUnit.h"
 #include "DepartmentListUnit.h"
+#include "DocumentsFolder.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
@@ -126,6 +127,17 @@ TContrahentDepList LivePlaces(const TContrahent &contrahent)
     return places;
 }
 
+// The panels one choice switches between take the height of the tallest:
+// choosing another kind moves nothing below them under the mouse.
+void GiveEqualHeights(std::initializer_list<QWidget *> panels)
+{
+    int height = 0;
+    for (QWidget *panel : panels)
+        height = std::max(height, panel->sizeHint().height());
+    for (QWidget *panel : panels)
+        panel->setMinimumHeight(height);
+}
+
 // A panel of one kind of party, its rows in a form.
 QWidget *NewPartyPanel(QWidget *parent, QFormLayout *&form)
 {
@@ -158,7 +170,9 @@ TBdoLookupEdit *AddSearchRow(QFormLayout *form, QWidget *parent, const QString &
 std::function<QString(const QString &)> &BdoDocumentFolderChooser()
 {
     static std::function<QString(const QString &)> chooser = [](const QString &title) {
-        return QFileDialog::getExistingDirectory(nullptr, title);
+        // the folder chosen last, else the documents folder
+        const QString last = Settings().ConfirmationPath.trimmed();
+        return QFileDialog::getExistingDirectory(nullptr, title, last.isEmpty() ? InDocumentsFolder({}) : last);
     };
     return chooser;
 }
@@ -562,6 +576,9 @@ void TBdoPlannedCardFrame::UpdateButtonCaptions()
 void TBdoPlannedCardFrame::ResetFrame()
 {
     TBeanEditFrame::ResetFrame();
+    // Measured once the theme has set the fonts.
+    GiveEqualHeights({ReceiverContrahentPnl, ReceiverDepartmentPnl});
+    GiveEqualHeights({TransportOwnPnl, TransportReceiverPnl, TransportForeignPnl});
     const TContrahentList contrahents = DomesticContrahents();
     FSearchContrahentReceiver->SetBeans(TBeanList(contrahents.begin(), contrahents.end()));
     FSearchTransport->SetBeans(TBeanList(contrahents.begin(), contrahents.end()));

@@ -339,9 +339,12 @@ void TBdoCommunalReportFrame::DeleteSorting()
 void TBdoCommunalReportFrame::RecountFromRegister()
 {
     const TCommunalReportPtr report = Bean();
-    RecountBdoCommunalReport(report, KeoBFInstance()->ListCommunalReportEvidence(report));
+    const TCommunalReportEvidenceList fresh = KeoBFInstance()->ListCommunalReportEvidence(report);
+    RecountBdoCommunalReport(report, fresh);
     Refresh();
     CheckModified();
+    if (fresh.empty())
+        MainServices().ShowInfo(kEmptyRegisterRecount);
 }
 
 void TBdoCommunalReportFrame::AddEvidenceLine(const TCommunalReportEvidencePtr &line)

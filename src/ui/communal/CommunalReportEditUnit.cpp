@@ -932,6 +932,8 @@ void TCommunalReportEditFrame::RecountFromEvidence()
     RecountFromRegister(report, fresh);
     Refresh();
     CheckModified();
+    if (fresh.empty())
+        MainServices().ShowInfo(kEmptyRegisterRecount);
 }
 
 void TCommunalReportEditFrame::EditEvidenceBtnClick()

@@ -10,6 +10,10 @@ class QDoubleSpinBox;
 class QTabWidget;
 class TBeanGrid;
 
+// Told after a recount that found nothing in the register of the report's period.
+inline const QString kEmptyRegisterRecount =
+    QStringLiteral("W ewidencji nie ma odpadów z okresu sprawozdania: przeliczenie niczego nie dodało.");
+
 // The tab of that caption (-1: none).
 int CommunalReportPageIndex(const QTabWidget &pager, const QString &caption);
 

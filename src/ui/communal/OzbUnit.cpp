@@ -9,6 +9,7 @@
 #include "CommunalGrids.h"
 #include "DataUnit.h"
 #include "DocumentNumberUnit.h"
+#include "DocumentsFolder.h"
 #include "ExcelExportUnit.h"
 #include "FrameNumbers.h"
 #include "GridUtils.h"
@@ -327,7 +328,8 @@ TOzbFrame::TOzbFrame()
 std::function<QString()> &TOzbFrame::ExportFileName()
 {
     static std::function<QString()> ask = [] {
-        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Export"), QStringLiteral("ozb.xlsx"),
+        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Export"),
+                                            InDocumentsFolder(QStringLiteral("ozb.xlsx")),
                                             QStringLiteral("Arkusze (*.xlsx *.xls)"));
     };
     return ask;

@@ -18,6 +18,7 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "DialogCodes.h"
+#include "DocumentsFolder.h"
 #include "FrameNumbers.h"
 #include "GridUtils.h"
 #include "MainServicesUnit.h"
@@ -279,6 +280,7 @@ void TCompanyListFrame::ZvkExportBtnClick()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("Plik tekstowy (*.txt)"));
     dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setDirectory(InDocumentsFolder({}));
     // The question below asks before a file is replaced.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     QString fileName = RunExportFileDialog(dialog);

@@ -11,6 +11,7 @@
 #include "ContrahentSheetUnit.h"
 #include "DataUnit.h"
 #include "DialogCodes.h"
+#include "DocumentsFolder.h"
 #include "FrameNumbers.h"
 #include "GridUtils.h"
 #include "ServicesDao.h"
@@ -68,7 +69,7 @@ std::function<QString(bool)> &ContrahentSheetFileChooser()
     static std::function<QString(bool)> chooser = [](bool save) {
         const QString filter = QStringLiteral("Arkusze (*.xlsx *.xls)");
         return save ? QFileDialog::getSaveFileName(nullptr, QStringLiteral("Eksport kontrahentów"),
-                                                   QStringLiteral("kontrahenci.xlsx"), filter)
+                                                   InDocumentsFolder(QStringLiteral("kontrahenci.xlsx")), filter)
                     : QFileDialog::getOpenFileName(nullptr, QStringLiteral("Import kontrahentów"), {}, filter);
     };
     return chooser;

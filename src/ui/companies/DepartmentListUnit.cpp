@@ -16,6 +16,7 @@
 #include "DataUnit.h"
 #include "DepartmentSheetUnit.h"
 #include "DialogCodes.h"
+#include "DocumentsFolder.h"
 #include "FrameNumbers.h"
 #include "GridUtils.h"
 #include "MainServicesUnit.h"
@@ -57,7 +58,7 @@ std::function<QString(bool)> &DepartmentSheetFileChooser()
     static std::function<QString(bool)> chooser = [](bool save) {
         const QString filter = QStringLiteral("Arkusze (*.xlsx *.xls)");
         return save ? QFileDialog::getSaveFileName(nullptr, QStringLiteral("Eksport oddziałów"),
-                                                   QStringLiteral("oddzialy.xlsx"), filter, nullptr,
+                                                   InDocumentsFolder(QStringLiteral("oddzialy.xlsx")), filter, nullptr,
                                                    QFileDialog::DontConfirmOverwrite)
                     : QFileDialog::getOpenFileName(nullptr, QStringLiteral("Import oddziałów"), {}, filter);
     };

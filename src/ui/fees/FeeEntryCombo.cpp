@@ -2,6 +2,7 @@
 
 #include "BeanEditUnit.h"
 #include "ComboUtils.h"
+#include "DocumentsFolder.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "PrintFuelUnit.h"
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -37,8 +40,8 @@ std::function<QString(bool, const QString &)> &FeeSheetFileChooser()
 {
     static std::function<QString(bool, const QString &)> chooser = [](bool save, const QString &title) {
         const QString filter = QStringLiteral("Arkusze (*.xlsx *.xls)");
-        return save ? QFileDialog::getSaveFileName(nullptr, title, QStringLiteral("pojazdy.xlsx"), filter, nullptr,
-                                                   QFileDialog::DontConfirmOverwrite)
+        return save ? QFileDialog::getSaveFileName(nullptr, title, InDocumentsFolder(QStringLiteral("pojazdy.xlsx")),
+                                                   filter, nullptr, QFileDialog::DontConfirmOverwrite)
                     : QFileDialog::getOpenFileName(nullptr, title, {}, filter);
     };
     return chooser;
@@ -54,6 +57,37 @@ void PlaceButtonsBelow(const QPushButton *above, int left, const QList<QPushButt
     }
 }
 
+namespace {
+
+// Rows as tall as their text wrapped in the column: long names that differ
+// only at their end are read whole, not cut to the same text before "...".
+class TWrappedRowsDelegate : public QStyledItemDelegate
+{
+public:
+    explicit TWrappedRowsDelegate(QTreeView *tree) : QStyledItemDelegate(tree), m_tree(tree) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        int depth = m_tree->rootIsDecorated() ? 1 : 0;
+        for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+            ++depth;
+        const int margin = m_tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_tree) + 1;
+        const int room = m_tree->columnWidth(index.column()) - depth * m_tree->indentation() - 2 * margin;
+        if (room <= 0)
+            return size;
+        const QRect needed = option.fontMetrics.boundingRect(QRect(0, 0, room, 100000), Qt::TextWordWrap,
+                                                             index.data(Qt::DisplayRole).toString());
+        size.setHeight(std::max(size.height(), needed.height() + 4));
+        return size;
+    }
+
+private:
+    QTreeView *m_tree;
+};
+
+} // namespace
+
 TPlainTreeChooser BuildPlainTreeChooser(QWidget *panel, const QString &caption, const QString &column,
                                         const QString &stem)
 {
@@ -67,7 +101,12 @@ TPlainTreeChooser BuildPlainTreeChooser(QWidget *panel, const QString &caption, 
     parts.Tree->setObjectName(stem + QStringLiteral("Tree"));
     parts.Tree->setHeaderLabels({column});
     parts.Tree->setWordWrap(true);
+    parts.Tree->setUniformRowHeights(false);
+    parts.Tree->setItemDelegate(new TWrappedRowsDelegate(parts.Tree));
     parts.Tree->header()->setStretchLastSection(true);
+    // A wider or narrower column wraps the rows anew.
+    QObject::connect(parts.Tree->header(), &QHeaderView::sectionResized, parts.Tree,
+                     [tree = parts.Tree] { tree->doItemsLayout(); });
     layout->addWidget(parts.Tree, 1);
     auto *buttons = new QHBoxLayout;
     parts.Select = new QPushButton(QStringLiteral("Wybierz"), panel);

@@ -195,9 +195,18 @@ TContainerOrderFrame::TContainerOrderFrame()
         TFirstItem::NieWybrano);
     EndGroup();
     BeginGroup(QStringLiteral("Kod odpadu"));
-    FWasteCode =
-        AddChooserField<TWasteCode>(QStringLiteral("Kod odpadu"), &T::WasteCode,
-                                    [](std::function<void(TWasteCodePtr)> take) { ChooseContainerWasteCode(take); });
+    FWasteCode = AddChooserField<TWasteCode>(QStringLiteral("Kod odpadu"), &T::WasteCode,
+                                             [this](std::function<void(TWasteCodePtr)> take) {
+                                                 // A code typed in the search box is taken as one chosen.
+                                                 if (m_searchedWasteCode) {
+                                                     take(std::exchange(m_searchedWasteCode, nullptr));
+                                                     return;
+                                                 }
+                                                 ChooseContainerWasteCode(take);
+                                             });
+    FSearchWasteCode = AddChooserSearchRow(*this, *FWasteCode, [this](const TBeanPtr &bean) {
+        m_searchedWasteCode = std::static_pointer_cast<TWasteCode>(bean);
+    });
     EndGroup();
     EndGroup();
 
@@ -343,6 +352,14 @@ void TContainerOrderFrame::ShowBean(const TBeanPtr &bean)
     for (const TContrahentPtr &contrahent : CachedList<TContrahent>(clkContrahents))
         contrahents.push_back(contrahent);
     FSearchContrahent->SetBeans(contrahents);
+    if (FSearchWasteCode->Beans().empty()) {
+        // Codes of the catalogue's lowest level only, as the chooser takes.
+        TBeanList codes;
+        for (const TWasteCodePtr &code : CachedWasteCodeList())
+            if (code->level >= 2)
+                codes.push_back(code);
+        FSearchWasteCode->SetBeans(codes);
+    }
     TransportGrid->Grid->Header->CheckBoxes.insert(SelectionColumn, false);
     TBeanEditFrameOf<TContainerOrder>::ShowBean(bean);
     ShowState();
@@ -381,6 +398,7 @@ void TContainerOrderFrame::ShowState()
     for (QAbstractButton *button : FOrderType->buttons())
         button->setEnabled(typeFree);
     SetFieldVisible(FWasteCode, RadioGroupValue(FOrderType) == 0);
+    SetFieldVisible(FSearchWasteCode, RadioGroupValue(FOrderType) == 0);
 }
 
 bool TContainerOrderFrame::ValidateInput()
@@ -440,6 +458,11 @@ void TContainerOrderFrame::AddTransportBtnClick()
         return;
     }
     const int status = Bean() ? Bean()->OrderStatus : 0;
+    // A new order is opened by its first save: saving is what it lacks.
+    if (status == 0) {
+        MainServices().ShowInfo(QStringLiteral("Należy zapisać zlecenie przed dodaniem transportu"));
+        return;
+    }
     if (status != 1 && status != 2) {
         MainServices().ShowInfo(QStringLiteral("Transport można dodawać tylko do otwartego zlecenia"));
         return;

@@ -37,6 +37,7 @@ public:
     TLookupEdit *FSearchContrahent = nullptr;
     QComboBox *FContrahentDep = nullptr;
     TChooserEdit *FWasteCode = nullptr;
+    TLookupEdit *FSearchWasteCode = nullptr;
     QButtonGroup *FOrderType = nullptr;
     TElementGrid *ContainerGrid = nullptr;
     TElementGrid *TransportGrid = nullptr;
@@ -63,6 +64,7 @@ protected:
 private:
     TContrahentPtr m_contrahent;
     TContrahentPtr m_searchedContrahent;
+    TWasteCodePtr m_searchedWasteCode;
     // The order the actions change: the list's, whose parts were read.
     TContainerOrderPtr ActedOrder() const;
     // Refuses while something is unsaved; else runs the action and shows the order as stored.

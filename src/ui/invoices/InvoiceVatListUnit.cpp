@@ -10,6 +10,7 @@
 #include "ComboUtils.h"
 #include "DataUnit.h"
 #include "DateFromToEditLinkUnit.h"
+#include "DocumentsFolder.h"
 #include "FrameNumbers.h"
 #include "GridUtils.h"
 #include "InvoiceAmountsUnit.h"
@@ -30,7 +31,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStandardPaths>
 
 std::function<QString(const QString &)> &JpkFileChooser()
 {
@@ -46,8 +46,7 @@ std::function<QString(const QString &)> &JpkFileChooser()
 
 QString JpkProposedFile(int year, int month)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-           QStringLiteral("/JPK_V7M_%1_%2.xml").arg(year).arg(month, 2, 10, QLatin1Char('0'));
+    return InDocumentsFolder(QStringLiteral("JPK_V7M_%1_%2.xml").arg(year).arg(month, 2, 10, QLatin1Char('0')));
 }
 
 TInvoiceBaseListFrame::TInvoiceBaseListFrame(int kind) : m_kind(kind)

@@ -5,6 +5,7 @@
 #include "BeansDictionaries.h"
 #include "ComboUtils.h"
 #include "DataUnit.h"
+#include "DocumentsFolder.h"
 #include "ExcelExportUnit.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
@@ -65,7 +66,7 @@ std::function<QString(const QString &)> &PackCardFileChooser()
 {
     static std::function<QString(const QString &)> chooser = [](const QString &suggested) {
         // The export asks before it replaces a file itself.
-        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Eksport karty"), suggested,
+        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Eksport karty"), InDocumentsFolder(suggested),
                                             QStringLiteral("Arkusze (*.xlsx *.xls)"), nullptr,
                                             QFileDialog::DontConfirmOverwrite);
     };

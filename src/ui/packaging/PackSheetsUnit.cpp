@@ -2,6 +2,7 @@
 
 #include "BeanGridModel.h"
 #include "BeansPackaging.h"
+#include "DocumentsFolder.h"
 #include "ExcelExportUnit.h"
 #include "ExportGrid.h"
 #include "ProgramUtils.h"
@@ -68,7 +69,7 @@ std::function<QString(const QString &)> &PackStatisticsFileChooser()
 {
     static std::function<QString(const QString &)> chooser = [](const QString &suggested) {
         // The export asks before it replaces a file itself.
-        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Eksport"), suggested,
+        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Eksport"), InDocumentsFolder(suggested),
                                             QStringLiteral("Arkusze (*.xlsx *.xls)"), nullptr,
                                             QFileDialog::DontConfirmOverwrite);
     };

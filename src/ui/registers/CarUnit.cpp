@@ -14,6 +14,7 @@
 #include "DataDao.h"
 #include "DataUnit.h"
 #include "DocumentNumberUnit.h"
+#include "DocumentsFolder.h"
 #include "ExcelExportUnit.h"
 #include "FrameNumbers.h"
 #include "GridUtils.h"
@@ -91,7 +92,7 @@ TColumnConfig CarYesNoColumn(TColumnConfig column)
 std::function<QString(const QString &defaultName)> &CarListFileChooser()
 {
     static std::function<QString(const QString &)> chooser = [](const QString &defaultName) {
-        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Eksport"), defaultName,
+        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Eksport"), InDocumentsFolder(defaultName),
                                             QStringLiteral("Arkusze (*.xlsx *.xls)"));
     };
     return chooser;

@@ -10,6 +10,7 @@
 #include "BusinessServices.h"
 #include "DataUnit.h"
 #include "DocumentNumberUnit.h"
+#include "DocumentsFolder.h"
 #include "ExcelExportUnit.h"
 #include "FrameNumbers.h"
 #include "KeoBFUnit.h"
@@ -58,7 +59,8 @@ std::function<QString()> &KeoExportFileChooser()
 {
     static std::function<QString()> chooser = [] {
         return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Eksport karty ewidencji"),
-                                            QStringLiteral("keo.xlsx"), QStringLiteral("Arkusze (*.xlsx *.xls)"));
+                                            InDocumentsFolder(QStringLiteral("keo.xlsx")),
+                                            QStringLiteral("Arkusze (*.xlsx *.xls)"));
     };
     return chooser;
 }

@@ -14,6 +14,7 @@
 #include "DataDao.h"
 #include "DataUnit.h"
 #include "DateFromToEditLinkUnit.h"
+#include "DocumentsFolder.h"
 #include "ExcelExportUnit.h"
 #include "FrameNumbers.h"
 #include "KeoBFUnit.h"
@@ -171,7 +172,8 @@ TKpoListExchange &KpoListExchange()
 {
     static TKpoListExchange exchange{
         [](const QString &defaultName) {
-            return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Eksport listy KPO"), defaultName,
+            return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Eksport listy KPO"),
+                                                InDocumentsFolder(defaultName),
                                                 QStringLiteral("Arkusze (*.xlsx *.xls)"));
         },
         [] {

@@ -3,6 +3,7 @@
 #include "BeanGridUnit.h"
 #include "BooleanEditLinkUnit.h"
 #include "CheckListEditLinkUnit.h"
+#include "DocumentsFolder.h"
 #include "ExcelExportUnit.h"
 #include "GridUtils.h"
 #include "NumberFromToEditLinkUnit.h"
@@ -136,7 +137,7 @@ std::function<QString(const QString &)> &StatsExportFileChooser()
 {
     static std::function<QString(const QString &)> chooser = [](const QString &suggested) {
         // The export asks before it replaces a file itself.
-        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Eksport"), suggested,
+        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Eksport"), InDocumentsFolder(suggested),
                                             QStringLiteral("Arkusze (*.xlsx *.xls)"), nullptr,
                                             QFileDialog::DontConfirmOverwrite);
     };
@@ -146,7 +147,7 @@ std::function<QString(const QString &)> &StatsExportFileChooser()
 std::function<QString(const QString &)> &StatsImageFileChooser()
 {
     static std::function<QString(const QString &)> chooser = [](const QString &suggested) {
-        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Zapisz"), suggested,
+        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Zapisz"), InDocumentsFolder(suggested),
                                             QStringLiteral("Plik obrazu (*.jpg)"));
     };
     return chooser;

@@ -8,6 +8,8 @@
 #include "UserInput.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
 #include <QClipboard>
 #include <QCompleter>
 #include <QDir>
@@ -396,6 +398,34 @@ TEST_F(KpoPlanned, ChoosingTheOwnFirmAsReceiverTakesTheReceiversTransportAway)
     EXPECT_TRUE(editor->ReceiverContrahentPnl->isHidden());
     ClickRadio(editor->FReceiverType, 0);
     EXPECT_TRUE(editor->FTransportType->button(1)->isEnabled());
+}
+
+// The receiver's and the transport's kinds show panels of different rows:
+// choosing one leaves every box below where the mouse found it.
+TEST_F(KpoPlanned, ChoosingAReceiverOrTransportKindMovesNothingBelowIt)
+{
+    StartAsAdmin();
+    TBdoKpoPlannedFrame *editor = NewCard();
+    ASSERT_NE(editor, nullptr);
+    const auto place = [editor](const QWidget *box) { return box->mapTo(editor, QPoint(0, 0)); };
+    const QPoint transport = place(editor->FTransportType->button(0));
+    const QPoint wasteCode = place(editor->FSearchWastecode);
+    const struct
+    {
+        QButtonGroup *group;
+        int kind;
+    } clicks[] = {{editor->FReceiverType, 1},
+                  {editor->FReceiverType, 0},
+                  {editor->FTransportType, 2},
+                  {editor->FTransportType, 1},
+                  {editor->FTransportType, 0}};
+    for (const auto &click : clicks) {
+        SCOPED_TRACE(click.group->button(click.kind)->text().toStdString());
+        ClickRadio(click.group, click.kind);
+        QApplication::processEvents();
+        EXPECT_EQ(place(editor->FTransportType->button(0)), transport);
+        EXPECT_EQ(place(editor->FSearchWastecode), wasteCode);
+    }
 }
 
 TEST_F(KpoPlanned, ALookUpTakesTheEntryChosenInItsListAndEmptiesItself)

@@ -166,6 +166,7 @@ TEST_F(BdoCommunalReport, RecountDropsWhatTheRegisterLostAndKeepsTheUsersOwn)
     TBdoCommunalReportFrame *editor = OpenReport();
     ASSERT_NE(editor, nullptr);
     QTest::mouseClick(editor->EvidenceList()->RecountBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("W ewidencji nie ma odpadów z okresu sprawozdania: przeliczenie niczego nie dodało."));
     ASSERT_EQ(Rows(editor->EvidenceList()->BeanGrid), 1);
     EXPECT_EQ(Cell(editor->EvidenceList()->BeanGrid, 0, 1), S("20 03 07"));
     editor->PrintReportBtn->click();

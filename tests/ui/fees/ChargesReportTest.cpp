@@ -2,7 +2,11 @@
 // chosen with the mouse and the keys, refused while nothing is chosen.
 #include "FeeScreenFixture.h"
 
+#include "AdministrativeSelevtionUnit.h"
+#include "BeansDictionaries.h"
 #include "ChargesReportUnit.h"
+#include "CompanyListUnit.h"
+#include "CompanyUnit.h"
 #include "FrameNumbers.h"
 #include "NavigationUnit.h"
 #include "PrintFuelUnit.h"
@@ -13,6 +17,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QRadioButton>
 
 namespace {
@@ -27,12 +32,12 @@ protected:
         FeeScreenTest::TearDown();
     }
     // The program in "Sortownia Swarzędz" in 2025; reports are recorded by their area.
-    void StartWith(bool byArea)
+    void StartWith(bool byArea, int company = Company, int department = Department)
     {
         WriteSettings(S("[DefaultCDP]\r\nCompany=%1\r\nDepartment=%2\r\nPeriod=%3\r\n[Options]\r\nShowTutorialN="
                         "0\r\nFeeReportCommune=%4\r\n")
-                          .arg(Company)
-                          .arg(Department)
+                          .arg(company)
+                          .arg(department)
                           .arg(PeriodId(2025))
                           .arg(byArea ? 1 : 0));
         Start();
@@ -119,6 +124,45 @@ TEST_F(ChargesReport, EachFeeMenuOpensTheReportForAVoivodshipOfTheCompany)
     EXPECT_EQ(GenerateMessage(*frame), QString());
     EXPECT_EQ(printed, QList<int>{7});
     EXPECT_TRUE(frame->PrintOplatyReportButton->isEnabled());
+}
+
+// "Agro-Pol" (62-200 Gniezno) has no fee objects and no area: the report
+// offers nothing until the company's town gives its voivodship. 62-200 serves
+// the town of Gniezno and villages of the rural commune, so the town the user
+// types in full (not picked from the list) decides the area.
+TEST_F(ChargesReport, TheCompanysTownTypedInItsEditorGivesTheReportItsVoivodship)
+{
+    StartWith(false, 200001, 200002);
+    TChargesReportFrame *frame = Open(S("Opłaty (powietrze)"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(Items(frame->FVoivodship), QStringList());
+
+    auto *list = dynamic_cast<TCompanyListFrame *>(OpenFromMenu(S("Firma"), S("Firmy")));
+    ASSERT_NE(list, nullptr);
+    ClickRowOf(*list, 200001);
+    QTest::mouseClick(list->EditBeanBtn, Qt::LeftButton);
+    auto *editor = TopFrameAs<TCompanyFrame>();
+    ASSERT_NE(editor, nullptr);
+    QLineEdit *town = editor->Area->CityEdit;
+    QTest::mouseClick(town, Qt::LeftButton);
+    QTest::keyClick(town, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(town, S("Gniezno"));
+    QTest::keyClick(town, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(editor->Area->VoivodshipCombo->currentText(), S("wielkopolskie"));
+    EXPECT_EQ(editor->Area->PoviatCombo->currentText(), S("gnieźnieński"));
+    ASSERT_NE(editor->Area->Commune, nullptr);
+    EXPECT_EQ(editor->Area->Commune->Id,
+              Number(S(R"(SELECT "commune_id" FROM "adm_pna" WHERE "postal_code"='62-200' AND "city"='Gniezno')")));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    QTest::mouseClick(editor->CloseBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(Number(S(R"(SELECT "voivodship_id" FROM "company" WHERE "id"=200001)")), 7);
+
+    frame = Open(S("Opłaty (powietrze)"));
+    ASSERT_NE(frame, nullptr);
+    PickWithMouse(frame->FVoivodship, S("wielkopolskie"));
+    EXPECT_EQ(GenerateMessage(*frame), QString());
+    EXPECT_EQ(printed, QList<int>{7});
 }
 
 TEST_F(ChargesReport, PoviatsAndCommunesComeFromTheDepartmentsOfTheChoiceAbove)

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -452,6 +453,41 @@ TEST_F(Vehicles, ANewVehicleIsCheckedInOrderAndStoredForTheCompany)
                               R"("mobile" WHERE "name"='skoda' AND "deleted"=0)")),
               S("PO 777/91012/%1").arg(Company));
     EXPECT_TRUE(Toasts().contains(S("Dane pojazdu zostały zapisane")));
+}
+
+// The engine classes of one kind differ at the end of long names: each is
+// shown whole in the chooser (wrapped), none cut to the same text before "...".
+TEST_F(Vehicles, TheEngineChooserShowsEveryClassWhole)
+{
+    Prepare(2025);
+    StartIn(2025);
+    form->showNormal();
+    form->resize(1366, 768);
+    TMobileListFrame *list = OpenList();
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list->AddBeanBtn, Qt::LeftButton);
+    auto *editor = TopFrameAs<TMobileFrame>();
+    ASSERT_NE(editor, nullptr);
+    QTest::mouseClick(editor->SelectEngineBtn, Qt::LeftButton);
+    auto *chooser = TopFrameAs<TMobileEngineChoiceFrame>();
+    ASSERT_NE(chooser, nullptr);
+    QTreeWidget *tree = chooser->EngineTree;
+    tree->expandAll();
+    QApplication::processEvents();
+    int shown = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        QTreeWidgetItem *item = *it;
+        tree->scrollToItem(item);
+        QApplication::processEvents();
+        const QRect cell = tree->visualItemRect(item);
+        // The text's room: the cell less the delegate's margins on both sides.
+        const int room = cell.width() - 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        const QRect needed =
+            tree->fontMetrics().boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, item->text(0));
+        EXPECT_LE(needed.height(), cell.height()) << item->text(0).toStdString();
+        ++shown;
+    }
+    EXPECT_GT(shown, 19);
 }
 
 TEST_F(Vehicles, APeriodOfUseLeavingOutStoredDataIsRefused)

@@ -6,6 +6,7 @@
 
 #include "BeanElementsUnit.h"
 #include "BeanGridUnit.h"
+#include "BeansCatalogues.h"
 #include "CheckListEditLinkUnit.h"
 #include "ContainerOrderUnit.h"
 #include "ContrahentListUnit.h"
@@ -18,6 +19,7 @@
 #include "UserInput.h"
 #include "WasteCodeChoiseUnit.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -138,6 +140,33 @@ protected:
     QString code;
 };
 
+// The waste code is typed into its search box as the contractor is, with the
+// mouse or the keys; a code of a group (level below 2) is not offered.
+TEST_F(ContainerOrders, TheWasteCodeIsTypedIntoItsSearchBox)
+{
+    for (const TListChoice how : {TListChoice::Mouse, TListChoice::DownReturn}) {
+        TContainerOrderListFrame *list = OpenOrders();
+        ASSERT_NE(list, nullptr);
+        QTest::mouseClick(list->AddBeanBtn, Qt::LeftButton);
+        auto *editor = TopFrameAs<TContainerOrderFrame>();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->FSearchWasteCode->isVisible());
+        ChooseInLookup(editor->FSearchWasteCode, S("15010"), S("150101"), how);
+        EXPECT_TRUE(editor->FWasteCode->NameEdit->text().startsWith(S("15 01 01")))
+            << editor->FWasteCode->NameEdit->text().toStdString();
+        EXPECT_TRUE(editor->HasChanges());
+        for (const TBeanPtr &bean : editor->FSearchWasteCode->Beans())
+            EXPECT_GE(std::static_pointer_cast<TWasteCode>(bean)->level, 2);
+        // "wynajem kontenera" has no waste code: its search box goes with it.
+        QAbstractButton *rent = editor->FOrderType->button(1);
+        QTest::mouseClick(rent, Qt::LeftButton, {}, QPoint(8, rent->height() / 2));
+        EXPECT_FALSE(editor->FSearchWasteCode->isVisible());
+        answers = {mrNo};
+        QTest::mouseClick(editor->CloseBeanBtn, Qt::LeftButton);
+        form->CloseAllChildFrames();
+    }
+}
+
 TEST_F(ContainerOrders, ANewOrderIsMadeWithItsContainerAndTransport)
 {
     TContainerOrderListFrame *list = OpenOrders();
@@ -186,10 +215,13 @@ TEST_F(ContainerOrders, ANewOrderIsMadeWithItsContainerAndTransport)
     QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
     ASSERT_EQ(TopFrameAs<TContainerOrderFrame>(), editor);
 
-    // A transport needs the order stored first.
+    // A transport needs the order stored first: the first save opens it, and
+    // "Otwórz zlecenie" asks for the same save.
     TurnTo(editor->Pager, 1);
     QTest::mouseClick(editor->TransportGrid->AddBtn, Qt::LeftButton);
-    EXPECT_EQ(LastMessage(), S("Transport można dodawać tylko do otwartego zlecenia"));
+    EXPECT_EQ(LastMessage(), S("Należy zapisać zlecenie przed dodaniem transportu"));
+    QTest::mouseClick(editor->FOpenOrderBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Należy zapisać zlecenie przed zmianą"));
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
     EXPECT_TRUE(Toasts().contains(S("Zlecenie zostało zapisane"))) << Toasts().join('|').toStdString();
     const QString id =

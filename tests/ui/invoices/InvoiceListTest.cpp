@@ -5,13 +5,14 @@
 #include "InvoiceRows.h"
 
 #include "BeanGridUnit.h"
+#include "DocumentsFolder.h"
 #include "InvoiceVatListUnit.h"
 #include "TestFolders.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QStandardPaths>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -150,9 +151,9 @@ TEST_F(InvoiceList, TheJpkFileOfTheChosenMonth)
     PickMonth(*list, S("Lut"));
     list->JpkBtn->click();
     EXPECT_EQ(LastMessage(), S("Plik został zapisany"));
-    // The dialog starts in the documents folder with the month's file named.
-    EXPECT_EQ(proposed,
-              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + S("/JPK_V7M_2026_02.xml"));
+    // The dialog starts where every export starts (the documents folder) with the month's file named.
+    EXPECT_EQ(QFileInfo(proposed).fileName(), S("JPK_V7M_2026_02.xml"));
+    EXPECT_EQ(QFileInfo(proposed).path(), InDocumentsFolder({}));
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray text = written.readAll();
