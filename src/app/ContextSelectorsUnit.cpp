@@ -14,6 +14,7 @@
 #include "UserDao.h"
 #include "UserSessionUnit.h"
 
+#include <QDate>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -316,8 +317,11 @@ void TContextSelectors::RefreshPeriodComboBox()
     }
     PeriodComboBox->clear();
     PeriodComboBox->setCurrentIndex(-1);
-    // The database holds periods the program has no rules for (up to 2030):
-    // they are not offered, unless one is current already.
+    // The database holds periods up to 2030: a year after the calendar's and
+    // after those the program has rules for is not offered, unless it is
+    // current already. The calendar's year is always offered, so a new year's
+    // records can be started in its January.
+    const int thisYear = QDate::currentDate().year();
     int lastInRange = -1;
     for (const TPeriodPtr &period : periods) {
         PeriodComboBox->addItem(period->period_name);
@@ -325,7 +329,7 @@ void TContextSelectors::RefreshPeriodComboBox()
         const bool current = SameBean(period, WorkingContext().CurrentPeriod);
         if (current)
             PeriodComboBox->setCurrentIndex(index);
-        const bool inRange = IsPeriodYearInRange(*period);
+        const bool inRange = IsPeriodYearInRange(*period) || PeriodYear(*period) <= thisYear;
         if (inRange)
             lastInRange = index;
         PeriodComboBox->SetItemHidden(index, !inRange && !current);

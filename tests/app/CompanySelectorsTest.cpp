@@ -9,8 +9,12 @@
 #include "NavigationUnit.h"
 #include "ProgramStart.h"
 
+#include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -123,33 +127,35 @@ TEST_F(CompanySelectorsTest, AfterALoginTheUserSeesOnlyWhatThePermissionsAllow)
 } // namespace
 
 // The database holds periods up to 2030; the program keeps the years 2009 to
-// 2026 (the screens refuse the others). Only these are offered; a later year
-// still current from the last session stays shown.
+// 2026 (the fee screens refuse the others) and offers the calendar's year
+// besides. Only these are offered; a later year still current from the last
+// session stays shown.
 TEST_F(CompanySelectorsTest, TheYearListOffersTheYearsTheProgramKeeps)
 {
+    const int lastOffered = std::max(2026, QDate::currentDate().year());
     QStringList kept;
-    for (int year = 2009; year <= 2026; ++year)
+    for (int year = 2009; year <= lastOffered; ++year)
         kept << QString::number(year);
 
     struct TCase
     {
-        const char *year; // of the last session
+        QString year; // of the last session
         QStringList shown;
-    } cases[] = {
-        {"2019", kept},
-        {"2028", kept + QStringList{QStringLiteral("2028")}},
     };
+    std::vector<TCase> cases = {{QStringLiteral("2019"), kept}};
+    if (lastOffered < 2030) // the last period the database holds
+        cases.push_back({QStringLiteral("2030"), kept + QStringList{QStringLiteral("2030")}});
     for (const TCase &c : cases) {
-        SCOPED_TRACE(c.year);
+        SCOPED_TRACE(c.year.toStdString());
         const QString period =
             Text(QStringLiteral(R"(SELECT "id" FROM "period" WHERE "period_name"='%1')").arg(c.year));
         WriteSettings(
             QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=199999\r\nPeriod=%1\r\n").arg(period));
         Start();
         TContextComboBox *years = Selectors().PeriodComboBox;
-        EXPECT_EQ(years->currentText(), QString::fromLatin1(c.year));
+        EXPECT_EQ(years->currentText(), c.year);
         ASSERT_NE(WorkingContext().CurrentPeriod, nullptr);
-        EXPECT_EQ(WorkingContext().CurrentPeriod->period_name.text(), QString::fromLatin1(c.year));
+        EXPECT_EQ(WorkingContext().CurrentPeriod->period_name.text(), c.year);
         EXPECT_EQ(ShownEntries(years), c.shown);
         Stop();
     }
