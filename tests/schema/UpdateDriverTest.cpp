@@ -245,7 +245,8 @@ namespace {
 // the steps of B.52 to B.54 are chained in before it; the versions B.69 and
 // B.70 were given to no step.
 const QStringList kVersionsNotInChain = {QStringLiteral("B.52"), QStringLiteral("B.53"), QStringLiteral("B.54"),
-                                         QStringLiteral("B.69"), QStringLiteral("B.70")};
+                                         QStringLiteral("B.69"), QStringLiteral("B.70"), QStringLiteral("B.72"),
+                                         QStringLiteral("B.73"), QStringLiteral("B.74")};
 
 // The schema versions in the order of the chain, from 6.00 to the last one.
 QStringList ChainVersions()
@@ -283,7 +284,7 @@ TEST(UpdateDriverProgram, SuppliedDatabaseGoesThroughTheProgramsChain)
         expected << QStringLiteral("Start aktualizacji ") + versions.at(i)
                  << QStringLiteral("Koniec aktualizacji ") + versions.at(i);
     const QByteArray log = folder.ReadFile(QStringLiteral("tavorin.log"));
-    EXPECT_EQ(versions.size(), 567);
+    EXPECT_EQ(versions.size(), 568);
     EXPECT_EQ(folder.LogMessages(), expected);
 
     const QString file = db->FilePath();
