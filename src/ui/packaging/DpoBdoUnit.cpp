@@ -392,7 +392,9 @@ TDpoBdoFrame::TDpoBdoFrame()
 {
     SetDirectSave(true);
     KeepOpen = true;
-    resize(1180, 700);
+    // Within the box of a maximised window on a 1366 x 768 screen: the editor
+    // scrolls its own fields, the box around it none.
+    resize(1160, 576);
     CaptionLabel->setText(QStringLiteral("Dokument potwierdzający odzysk i recykling"));
     SavedMessage = QStringLiteral("Dokument DPO został zapisany");
     Store = [](TDpo &document) {
