@@ -205,10 +205,11 @@ int TWeighingSync::RefreshWeighingsChangedAtScale()
             ++refreshed;
             told = true;
         } else if (m_toldChanged.value(stored->Id) != values) {
-            m_view.AddWeightStatus(QStringLiteral("Ważenie z datą: ") + WeighingDateText(*stored) +
-                                   QStringLiteral(" zmienione w bazie wagi po użyciu w dokumencie: masa w bazie wagi ") +
-                                   MassText(fresh->mass) + QStringLiteral(" Mg, w programie ") +
-                                   MassText(stored->mass) + QStringLiteral(" Mg"));
+            m_view.AddWeightStatus(
+                QStringLiteral("Ważenie z datą: ") + WeighingDateText(*stored) +
+                QStringLiteral(" zmienione w bazie wagi po użyciu w dokumencie: masa w bazie wagi ") +
+                MassText(fresh->mass) + QStringLiteral(" Mg, w programie ") + MassText(stored->mass) +
+                QStringLiteral(" Mg"));
             m_toldChanged.insert(stored->Id, values);
             told = true;
         }

@@ -522,9 +522,8 @@ TDpoBdoFrame::TDpoBdoFrame()
          TextColumn<TDpoElement>(
              QStringLiteral("Kod odpadu"), 65,
              [](const TDpoElement &l) { return l.wastecode ? l.wastecode->code.text() : QString(); }),
-         TextColumn<TDpoElement>(
-             QStringLiteral("Masa [Mg]"), 60,
-             [](const TDpoElement &l) { return DpoBdoMassText(l.received_mass, 4); }),
+         TextColumn<TDpoElement>(QStringLiteral("Masa [Mg]"), 60,
+                                 [](const TDpoElement &l) { return DpoBdoMassText(l.received_mass, 4); }),
          TextColumn<TDpoElement>(QStringLiteral("R"), 35,
                                  [](const TDpoElement &l) {
                                      return l.recycling_method ? l.recycling_method->symbol.text()
