@@ -79,6 +79,18 @@ FROM (
     JOIN "department" dep ON dep."id" = c."department_id"
   WHERE c."deleted" = 0 AND x."deleted" = 0 AND x."type" IN (1, 2)
     AND dep."deleted" = 0 AND (dep."id" = :dep_id OR dep."company_id" = :com_id)
+  UNION ALL
+  -- BDO KEO entries, the register of the years from 2020, that no local entry
+  -- stands for: generated (0) and collected (3) add, forwarded (1) and
+  -- treated (2, recovery or disposal alike) take away
+  SELECT k."wastecode_id", k."period_id",
+    CASE WHEN b."element_type" IN (0, 3) THEN b."mass" ELSE -b."mass" END
+  FROM "bdo_keo_element" b
+    JOIN "bdo_keo" k ON k."bdo_id" = b."keo_id"
+    JOIN "department" dep ON dep."id" = k."department_id"
+  WHERE k."deleted" = 0 AND b."deleted" = 0 AND b."element_type" IN (0, 1, 2, 3)
+    AND dep."deleted" = 0 AND (dep."id" = :dep_id OR dep."company_id" = :com_id)
+    AND NOT EXISTS (SELECT 1 FROM "keo_element" l WHERE l."bdo_keo_element_id" = b."id" AND l."deleted" = 0)
 ) s
 WHERE s.wc IS NOT NULL
 GROUP BY s.wc, s.period_id

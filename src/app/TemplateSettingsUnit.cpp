@@ -43,7 +43,8 @@ constexpr int kKindOrder[] = {dkKeo,
                               dkInvoice,
                               dkAnnex7,
                               dkPszokReceipt,
-                              dkContainerOrder};
+                              dkContainerOrder,
+                              dkContainerWaybill};
 
 const char *const kTokenCaptions[] = {
     "[L] Licznik roczny", "[R] Rok", "[K] Kod odpadu", "[M] Miesiąc", "[LM] Licznik miesiczny", "[C] Kod kontrahenta"};

@@ -98,6 +98,7 @@ public:
     TDepartmentPtr Department;
     TDustcarPtr Dustcar;
     QDate Date;
+    QString Number;
     // Only while a waybill is being made.
     TContainerTransportList Transports;
 };

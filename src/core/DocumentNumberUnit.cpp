@@ -43,6 +43,7 @@ const TKindRow KindRows[DocumentKindCount] = {
     {"Przyjecie PSZOK", "[L]/[R]"},
     {"Karta przekazania odpadu (transport)", "[L]/[K]/[R]"},
     {"Zlecenie - kontenery", "[L]/[R]"},
+    {"List przewozowy - kontenery", "[L]/[R]"},
 };
 
 TNumberedCardStores &CardStores()
@@ -91,11 +92,11 @@ bool NumberingTokenAllowed(int kind, TNumberingToken token)
         return !in({dkCompleteCarCertificate, dkIncompleteCarCertificate});
     case ntWasteCode:
         return !in({dkOzb, dkCompleteCarCertificate, dkIncompleteCarCertificate, dkFpomFrom2014, dkInvoice, dkDpu,
-                    dkAnnex7, dkPszokReceipt});
+                    dkAnnex7, dkPszokReceipt, dkContainerWaybill});
     case ntMonth:
     case ntMonthCounter:
         return in({dkKpo, dkFpomFrom2014, dkKpoReceipt, dkInvoice, dkDpu, dkAnnex7, dkKpoInternal, dkPszokReceipt,
-                   dkKpoTransport, dkContainerOrder});
+                   dkKpoTransport, dkContainerOrder, dkContainerWaybill});
     case ntContrahent:
         return in({dkKpo, dkFpomFrom2014, dkKpoReceipt, dkInvoice, dkDpu, dkAnnex7, dkKpoInternal, dkPszokReceipt,
                    dkContainerOrder});

@@ -38,8 +38,9 @@ enum TDocumentKind : int {
     dkPszokReceipt = 16,
     dkKpoTransport = 17,
     dkContainerOrder = 18,
+    dkContainerWaybill = 19,
 };
-inline constexpr int DocumentKindCount = 19;
+inline constexpr int DocumentKindCount = 20;
 
 // The caption of the template settings page ("Karta ewidencji odpadu", ...).
 QString DocumentKindCaption(int kind);

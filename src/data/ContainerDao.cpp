@@ -257,6 +257,7 @@ void TContainerDao::ListContainerWaybills(const TDepartmentPtr &department, cons
         waybill.Department = department;
         waybill.Period = period;
         waybill.Date = rows[i]->Date;
+        waybill.Number = rows[i]->Number;
         waybill.Dustcar = CachedReference(rows[i]->Dustcar, dustcars);
     }
     cache = list;

@@ -97,6 +97,7 @@ const TBeanTable<TContainerWaybill> &ContainerWaybillTable()
                              T::Column<&TContainerWaybill::Period>("period_id", bcfInsertOnly),
                              T::Column<&TContainerWaybill::Dustcar>("dustcar_id"),
                              T::Column<&TContainerWaybill::Date>("date"),
+                             T::Column<&TContainerWaybill::Number>("number"),
                          });
     return table;
 }

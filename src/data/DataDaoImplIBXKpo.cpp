@@ -130,7 +130,14 @@ void TDataDaoImplIBX::DeleteKpo(int cardId)
                                 "WHEN MATCHED THEN UPDATE SET \"deleted\" = -1"));
         q.ParamByName("id").SetInteger(cardId);
         q.ExecSQL();
-        // A container transport the card was made of may have its KPO made again.
+        // A container transport the card was made of may have its KPO made
+        // again: its order asks for a KPO again (a KPO comes before the invoice).
+        q.SetSQL(QStringLiteral("UPDATE \"ct_mt_container_order\" SET \"required_action\" = 2 WHERE "
+                                "\"order_type\" = 0 AND \"required_action\" IN (0, 3) AND \"id\" IN "
+                                "(SELECT t.\"order_id\" FROM \"ct_mt_container_transport\" t JOIN \"kpo_element\" e "
+                                "ON t.\"kpo_element_id\" = e.\"id\" WHERE e.\"kpo_id\" = :id)"));
+        q.ParamByName("id").SetInteger(cardId);
+        q.ExecSQL();
         q.SetSQL(QStringLiteral("UPDATE \"ct_mt_container_transport\" SET \"kpo_element_id\" = NULL WHERE "
                                 "\"kpo_element_id\" IN (SELECT \"id\" FROM \"kpo_element\" WHERE \"kpo_id\" = :id)"));
         q.ParamByName("id").SetInteger(cardId);

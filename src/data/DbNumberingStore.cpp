@@ -105,6 +105,8 @@ std::vector<TNumberColumn> NumberColumns(int kind)
         return {{"pszok_collect", "number", true}};
     case dkContainerOrder:
         return {{"ct_mt_container_order", "number", true}};
+    case dkContainerWaybill:
+        return {{"ct_mt_container_waybill", "number", true}};
     default:
         return {};
     }

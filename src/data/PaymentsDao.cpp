@@ -382,6 +382,13 @@ void TPaymentsDao::DeleteInvoice(int invoiceId)
         q.SetSQL(QStringLiteral("UPDATE \"invoice\" SET \"deleted\"=-1 WHERE \"id\"=:id"));
         q.ParamByName("id").SetInteger(invoiceId);
         ExecSQLExpectingRow(q);
+        // A container order invoiced by it may be invoiced again: the invoice
+        // was its last step, so it asks for one again.
+        q.SetSQL(QStringLiteral("UPDATE \"ct_mt_container_order\" SET \"invoice_id\" = NULL, \"required_action\" = "
+                                "CASE WHEN \"required_action\" = 0 THEN 3 ELSE \"required_action\" END "
+                                "WHERE \"invoice_id\" = :id"));
+        q.ParamByName("id").SetInteger(invoiceId);
+        q.ExecSQL();
     });
 }
 

@@ -62,6 +62,22 @@ FROM (
     AND kp."date" >= :date_from AND kp."date" < CAST(:date_to AS DATE) + 1
     AND dep."deleted" = 0 AND (dep."id" = :dep_id OR dep."company_id" = :com_id)
   GROUP BY ck."contrahent_id", kp."kpo_type", kp."id"
+  UNION ALL
+  -- from 2020 the cards are BDO's: the sender's (role 0) given to its
+  -- receiver, the receiver's (2) received from its sender; the carrier once
+  SELECT CASE WHEN b."role" = 0 THEN b."contrahent_id" ELSE b."sender_id" END, b."role" / 2,
+    CASE WHEN COALESCE(b."use_fixed_mass", 0) <> 0 THEN b."fixed_mass" ELSE b."corrected_mass" END, NULL
+  FROM "bdo_kpo" b JOIN "department" dep ON dep."id" = b."department_id"
+  WHERE b."deleted" = 0 AND b."role" IN (0, 2) AND b."status" IN (0, 4, 7) AND b."period_id" = :period_id
+    AND b."transport_date" >= :date_from AND b."transport_date" < CAST(:date_to AS DATE) + 1
+    AND dep."deleted" = 0 AND (dep."id" = :dep_id OR dep."company_id" = :com_id)
+  UNION ALL
+  SELECT b."carrier_id", 3 + b."role" / 2,
+    CASE WHEN COALESCE(b."use_fixed_mass", 0) <> 0 THEN b."fixed_mass" ELSE b."corrected_mass" END, NULL
+  FROM "bdo_kpo" b JOIN "department" dep ON dep."id" = b."department_id"
+  WHERE b."deleted" = 0 AND b."role" IN (0, 2) AND b."status" IN (0, 4, 7) AND b."period_id" = :period_id
+    AND b."transport_date" >= :date_from AND b."transport_date" < CAST(:date_to AS DATE) + 1
+    AND dep."deleted" = 0 AND (dep."id" = :dep_id OR dep."company_id" = :com_id)
 ) s
   JOIN "contrahent" c ON c."id" = s.cid
 WHERE c."deleted" = 0
@@ -108,14 +124,30 @@ QString ContrahCodeSql(int kind, bool departmentOnly, int placeMode)
     const QString place = placeMode == 0   ? QString()
                           : placeMode == 1 ? QStringLiteral(" AND kp.\"contrah_dep_id\" = :place_id")
                                            : QStringLiteral(" AND kp.\"contrah_dep_id\" IS NULL");
-    return QStringLiteral("SELECT kp.\"wastecode_id\", COUNT(*), SUM(kp.\"mass\"), SUM(kp.\"dry_mass\") "
-                          "FROM \"kpo\" kp JOIN \"department\" dep ON dep.\"id\" = kp.\"department_id\" "
-                          "WHERE kp.\"deleted\" = 0 AND kp.\"kpo_type\" = %1 AND kp.\"contrahent_id\" = :cid "
-                          "AND kp.\"period_id\" = :period_id AND kp.\"date\" >= :date_from "
-                          "AND kp.\"date\" < CAST(:date_to AS DATE) + 1 AND dep.\"deleted\" = 0 AND %2%3 "
-                          "GROUP BY kp.\"wastecode_id\"")
+    // The BDO cards of the years from 2020: the sender's (role 0) name the
+    // receiver, the receiver's (role 2) the sender.
+    const QString party = kind == 0 ? QStringLiteral("contrahent") : QStringLiteral("sender");
+    const QString bdoPlace = placeMode == 0   ? QString()
+                             : placeMode == 1 ? QStringLiteral(" AND b.\"%1_department_id\" = :place_id").arg(party)
+                                              : QStringLiteral(" AND b.\"%1_department_id\" IS NULL").arg(party);
+    return QStringLiteral(
+               "SELECT s.wc, COUNT(*), SUM(s.mass), SUM(s.dry) FROM ("
+               "SELECT kp.\"wastecode_id\" AS wc, kp.\"mass\" AS mass, kp.\"dry_mass\" AS dry "
+               "FROM \"kpo\" kp JOIN \"department\" dep ON dep.\"id\" = kp.\"department_id\" "
+               "WHERE kp.\"deleted\" = 0 AND kp.\"kpo_type\" = %1 AND kp.\"contrahent_id\" = :cid "
+               "AND kp.\"period_id\" = :period_id AND kp.\"date\" >= :date_from "
+               "AND kp.\"date\" < CAST(:date_to AS DATE) + 1 AND dep.\"deleted\" = 0 AND %2%3 "
+               "UNION ALL SELECT b.\"wastecode_id\", CASE WHEN COALESCE(b.\"use_fixed_mass\", 0) <> 0 "
+               "THEN b.\"fixed_mass\" ELSE b.\"corrected_mass\" END, NULL "
+               "FROM \"bdo_kpo\" b JOIN \"department\" dep ON dep.\"id\" = b.\"department_id\" "
+               "WHERE b.\"deleted\" = 0 AND b.\"role\" = %4 AND b.\"status\" IN (0, 4, 7) "
+               "AND b.\"%5_id\" = :cid AND b.\"period_id\" = :period_id "
+               "AND b.\"transport_date\" >= :date_from AND b.\"transport_date\" < CAST(:date_to AS DATE) + 1 "
+               "AND dep.\"deleted\" = 0 AND %2%6) s GROUP BY s.wc")
         .arg(kind)
-        .arg(departments, place);
+        .arg(departments, place)
+        .arg(kind * 2)
+        .arg(party, bdoPlace);
 }
 
 void ReadContrahCodes(const QString &sql, int group, const TContrahentPtr &contrahent, int department,
@@ -241,14 +273,24 @@ void TStatisticsDao::GetContrahTransportedStats(const TContrahentPtr &contrahent
     std::map<int, TContrahStatsPtr> byCode;
     TPooledQuery q;
     // each card once, however often the contractor stands on it as carrier
-    q->SetSQL(QStringLiteral("SELECT kp.\"wastecode_id\", kp.\"kpo_type\", COUNT(*), SUM(kp.\"mass\"), "
-                             "SUM(kp.\"dry_mass\") FROM \"kpo\" kp JOIN \"department\" dep ON "
-                             "dep.\"id\" = kp.\"department_id\" WHERE kp.\"deleted\" = 0 AND kp.\"kpo_type\" IN (0, 1) "
-                             "AND kp.\"id\" IN (SELECT ck.\"kpo_id\" FROM \"contrah_to_kpo\" ck WHERE "
-                             "ck.\"contrahent_id\" = :cid) AND kp.\"period_id\" = :period_id "
-                             "AND kp.\"date\" >= :date_from AND kp.\"date\" < CAST(:date_to AS DATE) + 1 "
-                             "AND dep.\"deleted\" = 0 AND %1 GROUP BY kp.\"wastecode_id\", kp.\"kpo_type\"")
-                  .arg(departments));
+    // and each BDO card of the years from 2020 that names it as carrier
+    q->SetSQL(
+        QStringLiteral("SELECT s.wc, s.grp, COUNT(*), SUM(s.mass), SUM(s.dry) FROM ("
+                       "SELECT kp.\"wastecode_id\" AS wc, kp.\"kpo_type\" AS grp, kp.\"mass\" AS mass, "
+                       "kp.\"dry_mass\" AS dry FROM \"kpo\" kp JOIN \"department\" dep ON "
+                       "dep.\"id\" = kp.\"department_id\" WHERE kp.\"deleted\" = 0 AND kp.\"kpo_type\" IN (0, 1) "
+                       "AND kp.\"id\" IN (SELECT ck.\"kpo_id\" FROM \"contrah_to_kpo\" ck WHERE "
+                       "ck.\"contrahent_id\" = :cid) AND kp.\"period_id\" = :period_id "
+                       "AND kp.\"date\" >= :date_from AND kp.\"date\" < CAST(:date_to AS DATE) + 1 "
+                       "AND dep.\"deleted\" = 0 AND %1 "
+                       "UNION ALL SELECT b.\"wastecode_id\", b.\"role\" / 2, CASE WHEN "
+                       "COALESCE(b.\"use_fixed_mass\", 0) <> 0 THEN b.\"fixed_mass\" ELSE b.\"corrected_mass\" END, "
+                       "NULL FROM \"bdo_kpo\" b JOIN \"department\" dep ON dep.\"id\" = b.\"department_id\" "
+                       "WHERE b.\"deleted\" = 0 AND b.\"role\" IN (0, 2) AND b.\"status\" IN (0, 4, 7) "
+                       "AND b.\"carrier_id\" = :cid AND b.\"period_id\" = :period_id "
+                       "AND b.\"transport_date\" >= :date_from AND b.\"transport_date\" < CAST(:date_to AS DATE) + 1 "
+                       "AND dep.\"deleted\" = 0 AND %1) s GROUP BY s.wc, s.grp")
+            .arg(departments));
     q->ParamByName("cid").SetInteger(contrahent ? contrahent->Id : 0);
     q->ParamByName("dep_id").SetInteger(department);
     BindContrahRange(*q, dateFrom, dateTo, period);

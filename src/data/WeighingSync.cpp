@@ -4,11 +4,14 @@
 #include "BeansCatalogues.h"
 #include "DataDao.h"
 #include "DataUnit.h"
+#include "DataUtils.h"
+#include "FbQuery.h"
 #include "WeightDao.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 
 int WeighingSyncIntervalSeconds(int configured)
 {
@@ -39,6 +42,7 @@ void TWeighingSync::RunStep()
     try {
         if (m_view.WeighingListAlone() && m_steps % 10 == 0) {
             RemoveWeighingsDeletedAtScale();
+            RefreshWeighingsChangedAtScale();
             return;
         }
         const int maxId = DataDao()->GetMaxExternalWeightId();
@@ -123,6 +127,98 @@ int TWeighingSync::RemoveWeighingsMissingAtScale()
     const QList<int> ids = m_dao.ReadFinishedWeighingIds();
     const QSet<int> finished(ids.begin(), ids.end());
     return DeleteFreeMonthWeighings(m_view, [&finished](int id) { return !finished.contains(id); });
+}
+
+namespace {
+
+QString MassText(double mass)
+{
+    return QString::number(mass, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString WeighingDateText(const TWeight &weight)
+{
+    return weight.date.date().toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') +
+           weight.date.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+// What a correction at the weighbridge may change of a finished weighing.
+QString WeighbridgeValues(const TWeight &weight)
+{
+    return MassText(weight.mass) + QLatin1Char('|') + weight.date.toString(Qt::ISODateWithMs) + QLatin1Char('|') +
+           weight.date_out.toString(Qt::ISODateWithMs) + QLatin1Char('|') + weight.car_number.text();
+}
+
+// Writes the weighbridge's values into a weighing still free as committed
+// now: false when a document took it meanwhile (or it is gone).
+bool RefreshFreeWeighing(const TWeight &stored, const TWeight &fresh)
+{
+    bool refreshed = false;
+    RunInRunningOrOwnWrite([&] {
+        TFbQuery &q = *UpdateQuery();
+        q.SetSQL(QStringLiteral("UPDATE \"weights\" SET \"mass\"=:mass, \"date\"=:date, \"date_out\"=:date_out, "
+                                "\"car_number\"=:car_number WHERE \"id\"=:id AND \"action\"=0 AND \"deleted\"=0"));
+        q.ParamByName("mass").SetDouble(fresh.mass);
+        q.ParamByName("date").SetDateTime(fresh.date);
+        if (fresh.date_out.isValid())
+            q.ParamByName("date_out").SetDateTime(fresh.date_out);
+        else
+            q.ParamByName("date_out").SetNull();
+        q.ParamByName("car_number").SetString(fresh.car_number.text());
+        q.ParamByName("id").SetInteger(stored.Id);
+        q.ExecSQL();
+        refreshed = q.RowsAffected() == 1;
+    });
+    return refreshed;
+}
+
+} // namespace
+
+int TWeighingSync::RefreshWeighingsChangedAtScale()
+{
+    if (!m_dao.IsConnected())
+        return -1;
+    QHash<int, TWeightPtr> byScaleId;
+    QList<int> ids;
+    for (const TWeightPtr &weight : CachedList<TWeight>(clkMonthWeights))
+        if (weight->weight_id != 0 && !weight->unfinished && !weight->Removed) {
+            byScaleId.insert(weight->weight_id, weight);
+            ids << weight->weight_id;
+        }
+    if (ids.isEmpty())
+        return 0;
+    // Above every id nothing is new: only the finished ones of `ids` come.
+    const TWeightList read = m_dao.ReadWeighings(std::numeric_limits<int>::max(), ids);
+    int refreshed = 0;
+    bool told = false;
+    for (const TWeightPtr &fresh : read) {
+        const TWeightPtr stored = byScaleId.value(fresh->weight_id);
+        if (fresh->unfinished || !stored)
+            continue;
+        const QString values = WeighbridgeValues(*fresh);
+        if (values == WeighbridgeValues(*stored))
+            continue;
+        if (stored->action == 0 && RefreshFreeWeighing(*stored, *fresh)) {
+            m_view.AddWeightStatus(QStringLiteral("Ważenie z datą: ") + WeighingDateText(*stored) +
+                                   QStringLiteral(" poprawione w bazie wagi, masa ") + MassText(fresh->mass) +
+                                   QStringLiteral(" Mg"));
+            ++refreshed;
+            told = true;
+        } else if (m_toldChanged.value(stored->Id) != values) {
+            m_view.AddWeightStatus(
+                QStringLiteral("Ważenie z datą: ") + WeighingDateText(*stored) +
+                QStringLiteral(" zmienione w bazie wagi po użyciu w dokumencie: masa w bazie wagi ") +
+                MassText(fresh->mass) + QStringLiteral(" Mg, w programie ") + MassText(stored->mass) +
+                QStringLiteral(" Mg"));
+            m_toldChanged.insert(stored->Id, values);
+            told = true;
+        }
+    }
+    if (told)
+        m_view.ShowWeightsPanel();
+    if (refreshed > 0 && m_view.WeighingListAlone())
+        m_view.ReloadAndSelect(-1);
+    return refreshed;
 }
 
 QString WeighbridgeReadFaultText(const QString &engineMessage)

@@ -7,6 +7,7 @@
 
 #include "BeansTransfers.h"
 
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -57,6 +58,11 @@ public:
     // missing there: how many were deleted here, -1 when not connected.
     int RemoveWeighingsDeletedAtScale();
     int RemoveWeighingsMissingAtScale();
+    // The finished weighings of the month list changed at the weighbridge
+    // since they were read: a free one takes the weighbridge's mass, times and
+    // vehicle; one a document uses keeps them and is told once per change.
+    // How many were refreshed, -1 when not connected.
+    int RefreshWeighingsChangedAtScale();
     void ReportScaleConnectionState(bool connected);
     // A weighbridge database the reads fail on (a table or column missing).
     void RefuseUnreadableScale(const QString &engineMessage);
@@ -67,4 +73,6 @@ private:
     int m_steps = 0;
     // The error of the last "rozłączony" line: the same one is not logged again.
     QString m_loggedError;
+    // The weighbridge's values of each used weighing told as changed.
+    QHash<int, QString> m_toldChanged;
 };

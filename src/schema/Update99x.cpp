@@ -1150,6 +1150,18 @@ void StepB74()
             R"(AND r."fee" IS NOT NULL);)");
 }
 
+// ---------------------------------------------------------------- B.75
+
+// The container waybills' numbers: a waybill had none. The waybills stored
+// before keep none.
+void StepB75()
+{
+    // A column a repeated step finds made already stays.
+    if (ReadUpdateCount(QStringLiteral("SELECT COUNT(*) AS c FROM RDB$RELATION_FIELDS WHERE "
+                                       "RDB$RELATION_NAME='ct_mt_container_waybill' AND RDB$FIELD_NAME='number'")) == 0)
+        ExecuteUpdateSql(QStringLiteral(R"(ALTER TABLE "ct_mt_container_waybill" ADD "number" VARCHAR(100);)"));
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -1340,6 +1352,7 @@ const TStepEntry kSteps[] = {
     {"B.67", "B.68", 3, StepB68},
     {"B.68", "B.71", 3, StepB71},
     {"B.71", "B.74", 3, StepB74},
+    {"B.74", "B.75", 3, StepB75},
 };
 // clang-format on
 

@@ -111,6 +111,10 @@ TDpoList TDpoDB::ListDpos(const TDepartment &department, const TPeriod &period)
     q->ParamByName("period_id").SetInteger(period.Id);
     q->Open();
     DpoTable().ReadAll(*q, rows);
+    // The list names each document's contractor: the cached one of its id.
+    for (const TDpoPtr &row : rows)
+        row->contrahent =
+            ResolvedReference(row->contrahent, [](int id) { return ConnectedDao().LookupContrahent(id); });
     return rows;
 }
 

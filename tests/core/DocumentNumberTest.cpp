@@ -192,7 +192,8 @@ TEST(DocumentNumbers, KindsAndDefaultPatterns)
         {16, "Przyjecie PSZOK", "[L]/[R]"},
         {17, "Karta przekazania odpadu (transport)", "[L]/[K]/[R]"},
         {18, "Zlecenie - kontenery", "[L]/[R]"},
-        {19, "", ""},
+        {19, "List przewozowy - kontenery", "[L]/[R]"},
+        {20, "", ""},
     };
     for (const auto &[kind, caption, pattern] : cases) {
         EXPECT_EQ(DocumentKindCaption(kind), S(caption)) << kind;
@@ -248,6 +249,7 @@ TEST_F(DocumentNumberTest, PatternCasesThroughTheService)
         {dkKpoReceipt, "[C]/[L]/[R]", 2, "20 03 01", false, {}, "/2/2024"},
         {dkKpoTransport, "[C]/[L]/[K]", 2, "20 03 01", true, {}, "00042/2/200301"},
         {dkContainerOrder, "", 4, nullptr, false, {}, "4/2024"},
+        {dkContainerWaybill, "[LM]/[M]/[R]", 2, nullptr, false, QDate(2024, 5, 6), "2/05/2024"},
     };
     for (const auto &c : cases) {
         if (*c.pattern)

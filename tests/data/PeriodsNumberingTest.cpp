@@ -238,6 +238,7 @@ TEST_F(PeriodsAndNumbering, EveryKindPassesOverTheNumbersItsDocumentsCarry)
     auto code = std::make_shared<TWasteCode>();
     code->code = QStringLiteral("15 01 02");
     const int contractor = InsertRow("contrahent", QStringLiteral("longname='Odbiorca';deleted=0"));
+    const int vehicle = InsertRow("ct_mt_dustcar", QStringLiteral("name='MAN';department_id=%1").arg(DepartmentId));
     const QDate march(2024, 3, 15);
 
     // A document of the table carrying the number, as its editor stores it.
@@ -250,6 +251,8 @@ TEST_F(PeriodsAndNumbering, EveryKindPassesOverTheNumbersItsDocumentsCarry)
         if (t == QStringLiteral("ct_mt_container_order"))
             row += QStringLiteral(";contrahent_id=%1;order_type=1;order_status=1;month=3;required_action=0")
                        .arg(contractor);
+        if (t == QStringLiteral("ct_mt_container_waybill"))
+            row += QStringLiteral(";dustcar_id=%1").arg(vehicle);
         InsertRow(table, row);
     };
     struct TCase
@@ -287,6 +290,7 @@ TEST_F(PeriodsAndNumbering, EveryKindPassesOverTheNumbersItsDocumentsCarry)
         {dkPszokReceipt, "pszok_collect", "number", "1/2024", "2/2024"},
         // The container orders had no pattern: the kind's default "[L]/[R]".
         {dkContainerOrder, "ct_mt_container_order", "number", "1/2024", "2/2024"},
+        {dkContainerWaybill, "ct_mt_container_waybill", "number", "1/2024", "2/2024"},
     };
     std::set<int> kinds;
     for (const TCase &c : cases) {

@@ -245,6 +245,128 @@ TEST_F(StatisticsData, ABdoEraYearCountsItsBdoKeoEntries)
     EXPECT_DOUBLE_EQ(ByCode(recycled)[Code('C')]->mass_in, 1.5);
 }
 
+// The yearly balance of a BDO-era year sums its BDO KEO entries, whatever
+// their dates, each once: none a local entry stands for.
+TEST_F(StatisticsData, ABdoEraYearlyBalanceSumsItsBdoKeoEntries)
+{
+    const int card = Card("bdo_keo", 'C');
+    db.Execute(QStringLiteral("UPDATE \"bdo_keo\" SET \"bdo_id\"='KEO-C' WHERE \"id\"=%1").arg(card));
+    const auto entry = [&](int type, int process, const char *date, double mass, int deleted = 0) {
+        return Add("bdo_keo_element", QStringLiteral("keo_id='KEO-C';element_type=%1;processing_type=%2;date='%3';"
+                                                     "mass=%4;deleted=%5")
+                                          .arg(type)
+                                          .arg(process)
+                                          .arg(QLatin1String(date))
+                                          .arg(mass)
+                                          .arg(deleted));
+    };
+    entry(0, -1, "2024-02-01", 5);      // generated
+    entry(3, -1, "2024-02-02", 3);      // collected
+    entry(1, -1, "2024-03-01", 2);      // forwarded
+    entry(2, 0, "2024-03-02", 1.5);     // treated: recovery
+    entry(2, 1, "2024-03-03", 0.5);     // treated: disposal
+    entry(3, -1, "2024-11-01", 64);     // late in the year
+    entry(0, -1, "2024-02-05", 128, 1); // deleted
+    const int mirrored = entry(3, -1, "2024-02-03", 7);
+    KeoEntry(Card("keo", 'C'), 9, "2024-02-03",
+             QStringLiteral("received_mass=7;purpose=0;bdo_keo_element_id=%1").arg(mirrored));
+
+    TBalanceList rows;
+    Dao().GetBilans(CompanyId, DepartmentId, rows, 1);
+    auto lines = ByCode(rows);
+    ASSERT_TRUE(lines.count(Code('C')));
+    TPeriodList periods;
+    Dao().LoadPeriods(periods);
+    for (const auto &row : rows) {
+        row->periods = periods;
+        row->values.assign(periods.size() + 1, 0.0);
+    }
+    Dao().GetBilansYear(rows, CompanyId, 1, DepartmentId);
+    std::size_t at2024 = periods.size();
+    for (std::size_t i = 0; i < periods.size(); ++i)
+        if (periods[i]->Id == Period())
+            at2024 = i;
+    ASSERT_LT(at2024, periods.size());
+    // 5 generated + 3 + 64 collected + 7 received (the local entry) - 2
+    // forwarded - 1,5 recovered - 0,5 disposed = 75
+    EXPECT_DOUBLE_EQ(lines[Code('C')]->values[at2024], 75);
+}
+
+// The contractors of a BDO-era year are those its BDO transfer cards name:
+// the sender's card gives to its receiver, the receiver's card receives from
+// its sender, the carrier carries; only cards carried out, of the dates.
+TEST_F(StatisticsData, ABdoEraYearsContractorsAreThoseOfItsBdoCards)
+{
+    const auto contrahent = [this](const char *name) {
+        return Add("contrahent",
+                   QStringLiteral("company_id=%1;short_name='%2';deleted=0").arg(CompanyId).arg(QLatin1String(name)));
+    };
+    const int firm = contrahent("FIRMA"), carrier = contrahent("PRZEWOZNIK");
+    struct TCard
+    {
+        int role, status, deleted;
+        const char *date;
+        double mass, fixed; // fixed: the mass the card is fixed at, 0 none
+    };
+    const std::vector<TCard> cards = {
+        {0, 4, 0, "2024-03-01", 2.5, 0},  // given, carried
+        {0, 7, 0, "2024-03-02", 9, 1.25}, // given at its fixed mass
+        {2, 7, 0, "2024-04-01", 4, 0},    // received
+        {0, 1, 0, "2024-03-03", 16, 0},   // only planned
+        {0, 4, 1, "2024-03-04", 32, 0},   // deleted
+        {0, 4, 0, "2024-08-01", 64, 0},   // after the dates
+        {1, 4, 0, "2024-03-05", 128, 0},  // ours as carrier
+    };
+    for (const TCard &c : cards)
+        Add("bdo_kpo", QStringLiteral("company_id=%1;department_id=%2;period_id=%3;role=%4;status=%5;deleted=%6;"
+                                      "transport_date='%7';corrected_mass=%8;use_fixed_mass=%9;fixed_mass=%10;"
+                                      "wastecode_id=%11;%12=%13;carrier_id=%14")
+                           .arg(CompanyId)
+                           .arg(DepartmentId)
+                           .arg(Period())
+                           .arg(c.role)
+                           .arg(c.status)
+                           .arg(c.deleted)
+                           .arg(QLatin1String(c.date))
+                           .arg(c.mass)
+                           .arg(c.fixed > 0 ? -1 : 0)
+                           .arg(c.fixed)
+                           .arg(Code('A'))
+                           .arg(c.role == 2 ? QStringLiteral("sender_id") : QStringLiteral("contrahent_id"))
+                           .arg(firm)
+                           .arg(c.role == 0 && c.status == 4 && !c.deleted ? carrier : firm));
+    const auto period = Context().CurrentPeriod;
+    TAllContrahStatsList lines;
+    Dao().GetAllContrahStats(DepartmentId, lines, false, m_from, m_to, period);
+    ASSERT_EQ(IdsOf(lines), std::vector<int>({firm, carrier}));
+    // FIRMA: given 2,5 + 1,25 = 3,75 on two cards; received 4 on one
+    EXPECT_EQ(lines[0]->given.count, 2);
+    EXPECT_DOUBLE_EQ(lines[0]->given.mass, 3.75);
+    EXPECT_EQ(lines[0]->received.count, 1);
+    EXPECT_DOUBLE_EQ(lines[0]->received.mass, 4);
+    EXPECT_EQ(lines[0]->carried_given.count, 1) << "the fixed-mass card";
+    EXPECT_DOUBLE_EQ(lines[0]->carried_given.mass, 1.25);
+    EXPECT_EQ(lines[0]->carried_received.count, 1);
+    EXPECT_EQ(lines[1]->carried_given.count, 1);
+    EXPECT_DOUBLE_EQ(lines[1]->carried_given.mass, 2.5);
+
+    auto owner = std::make_shared<TContrahent>();
+    owner->Id = firm;
+    TContrahStatsList codes;
+    Dao().GetContrahGivenStats(owner, DepartmentId, codes, nullptr, true, true, m_from, m_to, period);
+    ASSERT_EQ(codes.size(), 1u);
+    EXPECT_EQ(codes[0]->given.count, 2);
+    EXPECT_DOUBLE_EQ(codes[0]->given.mass, 3.75);
+    Dao().GetContrahReceivedStats(owner, DepartmentId, codes, nullptr, false, true, m_from, m_to, period);
+    ASSERT_EQ(codes.size(), 1u) << "a card without the sender's place";
+    EXPECT_DOUBLE_EQ(codes[0]->received.mass, 4);
+    owner->Id = carrier;
+    Dao().GetContrahTransportedStats(owner, DepartmentId, codes, true, m_from, m_to, period);
+    ASSERT_EQ(codes.size(), 1u);
+    EXPECT_EQ(codes[0]->carried_given.count, 1);
+    EXPECT_DOUBLE_EQ(codes[0]->carried_given.mass, 2.5);
+}
+
 TEST_F(StatisticsData, FlowStatisticsSplitTheFlowsAndListOnlyCodesTheyMeet)
 {
     Register();

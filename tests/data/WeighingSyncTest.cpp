@@ -250,6 +250,46 @@ TEST_F(WeighingSyncSteps, ATableOfStepsAgainstTheGsDatabase)
     }
 }
 
+// A finished weighing corrected at the weighbridge after it was read: a free
+// one takes the new mass when the month list is swept, one a document took
+// (here meanwhile, after the list was read) keeps its own and is told once.
+TEST_F(WeighingSyncSteps, AWeighingCorrectedAtTheWeighbridgeIsRefreshedOrTold)
+{
+    Weighing(1, 3, "2024-05-06 08:00:00");
+    Weighing(2, 2, "2024-05-06 09:00:00");
+    Weighing(3, 3, "2024-05-06 10:00:00");
+    sync.RunStep();
+    ASSERT_EQ(Rows(QStringLiteral("\"deleted\"=0 AND \"mass\"=1")), 3);
+    view.listAlone = true;
+    LoadMonth();
+    Sql(QStringLiteral("UPDATE \"weights\" SET \"action\"=1 WHERE \"weight_id\"=2"));
+    // 1 and 2 weighed again (1 250 kg, 1 500 kg); 3 untouched
+    Gs(QStringLiteral(R"(UPDATE "WAZENIA" SET "NETTO"=1250, "REJESTRACJA_SAMOCHODU"='LU 2' WHERE "ID"=1)"));
+    Gs(QStringLiteral(R"(UPDATE "WAZENIA" SET "NETTO"=1500 WHERE "ID"=2)"));
+
+    const qsizetype logged = view.log.size();
+    const int shown = view.shown;
+    while (sync.StepCount() < 10)
+        sync.RunStep();
+    EXPECT_EQ(view.log.mid(logged),
+              (QStringList{QStringLiteral("Ważenie z datą: 06.05.2024 08:00:00 poprawione w bazie wagi, masa 1,250 Mg"),
+                           QStringLiteral("Ważenie z datą: 06.05.2024 09:00:00 zmienione w bazie wagi po użyciu w "
+                                          "dokumencie: masa w bazie wagi 1,500 Mg, w programie 1,000 Mg")}));
+    EXPECT_EQ(view.shown, shown + 1);
+    EXPECT_EQ(view.selected.back(), -1);
+    EXPECT_EQ(Rows(QStringLiteral("\"weight_id\"=1 AND \"mass\"=1.25 AND \"car_number\"='LU 2'")), 1);
+    EXPECT_EQ(Rows(QStringLiteral("\"weight_id\"=2 AND \"mass\"=1 AND \"action\"=1")), 1);
+    EXPECT_EQ(Rows(QStringLiteral("\"weight_id\"=3 AND \"mass\"=1")), 1);
+
+    // The next sweep: the refreshed one is even, the used one told already.
+    LoadMonth();
+    const qsizetype told = view.log.size();
+    while (sync.StepCount() < 20)
+        sync.RunStep();
+    EXPECT_EQ(view.log.mid(told), QStringList{});
+    EXPECT_EQ(Rows(QStringLiteral("\"deleted\"=0")), 3);
+}
+
 // A weighbridge database without a column the program reads: told once, in
 // Polish, the status not "połączony", and no read again until the settings
 // change.

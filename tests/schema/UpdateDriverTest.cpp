@@ -242,8 +242,8 @@ TEST(UpdateDriverKilled, StepKilledHalfwayLeavesItsFromVersionAndTheNextRunCompl
 namespace {
 
 // Versions the chain does not pass: the step to B.55 starts from B.51 until
-// the steps of B.52 to B.54 are chained in before it; the versions B.69 and
-// B.70 were given to no step.
+// the steps of B.52 to B.54 are chained in before it; the versions B.69, B.70,
+// B.72 and B.73 were given to no step.
 const QStringList kVersionsNotInChain = {QStringLiteral("B.52"), QStringLiteral("B.53"), QStringLiteral("B.54"),
                                          QStringLiteral("B.69"), QStringLiteral("B.70"), QStringLiteral("B.72"),
                                          QStringLiteral("B.73")};
@@ -284,7 +284,7 @@ TEST(UpdateDriverProgram, SuppliedDatabaseGoesThroughTheProgramsChain)
         expected << QStringLiteral("Start aktualizacji ") + versions.at(i)
                  << QStringLiteral("Koniec aktualizacji ") + versions.at(i);
     const QByteArray log = folder.ReadFile(QStringLiteral("tavorin.log"));
-    EXPECT_EQ(versions.size(), 568);
+    EXPECT_EQ(versions.size(), 569);
     EXPECT_EQ(folder.LogMessages(), expected);
 
     const QString file = db->FilePath();

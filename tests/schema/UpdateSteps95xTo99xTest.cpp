@@ -67,7 +67,10 @@ protected:
         DropDictionaryIds();
         DropInvoiceNumberKey();
         DropInvoiceMonthIndexes();
+        DropWaybillNumber();
     }
+    // The column of the step to B.75.
+    void DropWaybillNumber() { Execute(QStringLiteral(R"(ALTER TABLE "ct_mt_container_waybill" DROP "number")")); }
     // The columns of the step to B.64.
     void DropDictionaryIds()
     {
@@ -1040,6 +1043,36 @@ TEST_F(UpdateLateStepsTest, StoredPoultryFeesFollowTheRatesAndThePermitFlags)
                            .arg(r.id)),
                   QString::fromUtf8(r.fee))
             << r.id;
+}
+
+// The step to B.75 gives the container waybills a number; a waybill stored
+// before keeps its row and has none. Run again, it finds the column made.
+TEST_F(UpdateLateStepsTest, ContainerWaybillsGetANumber)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    DropWaybillNumber();
+    const int department = int(Scalar(QStringLiteral(R"(SELECT MIN("id") FROM "department")")));
+    const int period = int(Scalar(QStringLiteral(R"(SELECT MIN("id") FROM "period")")));
+    Execute(QStringLiteral(R"(INSERT INTO "ct_mt_dustcar" ("id", "department_id", "name") VALUES (7751, %1, 'P'))")
+                .arg(department));
+    Execute(QStringLiteral(R"(INSERT INTO "ct_mt_container_waybill" ("id", "department_id", "period_id", )"
+                           R"("dustcar_id", "date") VALUES (7752, %1, %2, 7751, '2024-05-06'))")
+                .arg(department)
+                .arg(period));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.74')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT COALESCE("number", '-') || ':' || "date" FROM "ct_mt_container_waybill" )"
+                                  R"(WHERE "id"=7752)")),
+              QStringLiteral("-:2024-05-06"));
+    Execute(QStringLiteral(R"(UPDATE "ct_mt_container_waybill" SET "number"='1/2024' WHERE "id"=7752)"));
+
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.74')"));
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "number" FROM "ct_mt_container_waybill" WHERE "id"=7752)")),
+              QStringLiteral("1/2024"));
 }
 
 // The step to B.68 loads the packaging rates of 2023 (the product fees of the

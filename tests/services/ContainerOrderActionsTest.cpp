@@ -238,11 +238,15 @@ TEST_F(ContainerOrderActions, KpoOfTheSelectedTransports)
     EXPECT_EQ(Count(S(R"(SELECT "kpo_element_id" FROM "ct_mt_container_transport" WHERE "id"=%1)").arg(pickup->Id)),
               pickup->KpoElement->Id);
 
-    // Deleting the KPO frees the transport in the same write: its KPO may be made again.
+    // Deleting the KPO frees the transport in the same write: its KPO may be
+    // made again, so the order stored as asking for its invoice asks for a KPO.
+    db.Execute(S(R"(UPDATE "ct_mt_container_order" SET "required_action"=3 WHERE "id"=%1)").arg(order->Id));
     Dao().DeleteKpo(kpo);
     EXPECT_EQ(Count(S(R"(SELECT COUNT(*) FROM "ct_mt_container_transport" WHERE "id"=%1 AND "kpo_element_id" IS NULL)")
                         .arg(pickup->Id)),
               1);
+    EXPECT_EQ(Count(S(R"(SELECT "required_action" FROM "ct_mt_container_order" WHERE "id"=%1)").arg(order->Id)),
+              TContainerBA::RequiredKpo);
 
     // Without the KPO action stored, nothing is made.
     order->RequiredAction = TContainerBA::RequiredInvoice;
@@ -298,6 +302,20 @@ TEST_F(ContainerOrderActions, InvoiceOfTheExecutedTransports)
     ContainerBFInstance().LoadContainerOrder(orders.front());
     EXPECT_EQ(NewInvoiceForContainerOrder(*orders.front(), rates, invoice),
               S("Dla zlecenia nie ma możliwości wystawienia faktury"));
+
+    // Deleting the invoice frees the order in the same write: it asks for an
+    // invoice again and one is offered.
+    Dao().DeleteInvoice(stored->Id);
+    EXPECT_EQ(Count(S(R"(SELECT COUNT(*) FROM "invoice" WHERE "id"=%1 AND "deleted"<>0)").arg(stored->Id)), 1);
+    const TContainerOrderList freed = ContainerBFInstance().ListContainerOrders();
+    ASSERT_EQ(freed.size(), 1u);
+    EXPECT_FALSE(freed.front()->Invoice);
+    EXPECT_EQ(freed.front()->RequiredAction, TContainerBA::RequiredInvoice);
+    ContainerBFInstance().LoadContainerOrder(freed.front());
+    for (const auto &transport : freed.front()->Transports)
+        if (transport->TransportKind == 2)
+            transport->KpoElement = std::make_shared<TKpoElement>(); // as above: its KPO made
+    EXPECT_EQ(NewInvoiceForContainerOrder(*freed.front(), rates, invoice), QString());
 }
 
 // The rate of each order type is read from the settings file: the line takes

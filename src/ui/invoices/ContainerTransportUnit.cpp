@@ -4,6 +4,7 @@
 #include "ContainerBFUnit.h"
 #include "ContainerRules.h"
 #include "DataUnit.h"
+#include "DocumentNumberUnit.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "PrintContainerWaybillUnit.h"
@@ -11,6 +12,7 @@
 #include "ProgramUtils.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -125,6 +127,7 @@ void TContainerWaybillListFrame::InitColumns()
     using T = TContainerWaybill;
     SetColumns(
         {RowNumberColumn(QStringLiteral("Lp."), 30),
+         Text(QStringLiteral("Numer"), 100, [](const T &w) { return w.Number; }),
          Text(QStringLiteral("Data"), 115, [](const T &w) { return DateCellText(w.Date); }),
          Text(QStringLiteral("Pojazd"), 120, [](const T &w) { return w.Dustcar ? w.Dustcar->Name : QString(); })});
 }
@@ -169,9 +172,14 @@ TContainerWaybillFrame::TContainerWaybillFrame()
     SetDirectSave(true);
     CaptionLabel->setText(QStringLiteral("List przewozowy"));
     SavedMessage = QStringLiteral("List przewozowy został zapisany");
+    FNumber = AddTextField(QStringLiteral("Numer"), &TContainerWaybill::Number);
+    FNumber->setPlaceholderText(QStringLiteral("{automatyczne}"));
+    NumberingKind = dkContainerWaybill;
+    NumberEdit = FNumber;
     FDustcar = AddReferenceField<TDustcar>(QStringLiteral("Pojazd"), &TContainerWaybill::Dustcar,
                                            [] { return CachedList<TDustcar>(clkDustcars); });
     Store = [](TContainerWaybill &bean) {
+        bean.Number = bean.Number.remove(QLatin1Char('\n')).trimmed();
         bean.Department = WorkingContext().CurrentDepartment;
         bean.Period = WorkingContext().CurrentPeriod;
         auto stored = std::make_shared<TContainerWaybill>(bean);
@@ -181,6 +189,11 @@ TContainerWaybillFrame::TContainerWaybillFrame()
         bean.Transports.clear();
     };
     resize(600, 200);
+}
+
+QDate TContainerWaybillFrame::NumberingDate() const
+{
+    return Bean() ? Bean()->Date : QDate();
 }
 
 bool TContainerWaybillFrame::ValidateInput()

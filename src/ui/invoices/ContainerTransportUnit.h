@@ -51,10 +51,14 @@ class TContainerWaybillFrame : public TBeanEditFrameOf<TContainerWaybill>
 public:
     TContainerWaybillFrame();
 
+    QLineEdit *FNumber = nullptr;
     QComboBox *FDustcar = nullptr;
 
     bool HasChanges() override { return false; }
     bool ValidateInput() override;
+
+protected:
+    QDate NumberingDate() const override;
 };
 
 class TContainerTransportMenuFrame : public TPageMenuFrame

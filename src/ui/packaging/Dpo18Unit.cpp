@@ -471,6 +471,16 @@ void TDpoElementPackage2018Frame::ShowSourceCode()
     ClearWasteCodeBtn->setVisible(m_source != nullptr);
 }
 
+void TDpoElementPackage2018Frame::SaveBean()
+{
+    // The form has no recycled mass of its own: it is the received one, also
+    // after the received one changed.
+    TBeanEditFrameOf<TDpoElement>::SaveBean();
+    for (TDpoElement *line : {Bean().get(), ListBean.get()})
+        if (line)
+            line->recycled_mass = line->received_mass;
+}
+
 void TDpoElementPackage2018Frame::ShowBean(const TBeanPtr &bean)
 {
     FillChoices();
@@ -847,7 +857,8 @@ void TDpoDocumentFrame::ShowBean(const TBeanPtr &bean)
         FQuarter->button(2)->setEnabled(Form != 1 || year < 2018);
         FQuarter->button(3)->setEnabled(Form != 1 || year < 2018);
     }
-    m_receivedFrom = nullptr;
+    // A new document made for a contractor's cards ("Do wystawienia") offers them.
+    m_receivedFrom = document && !stored ? document->received_from : nullptr;
     m_searched = nullptr;
     // A new document is dated today: it may not be stored without a date.
     if (document && !stored && !document->date.isValid())
@@ -857,8 +868,8 @@ void TDpoDocumentFrame::ShowBean(const TBeanPtr &bean)
     if (document && document->Id == 0 && !document->decision && CachedList<TDecision>(clkDecisions).size() == 1)
         FDecision->setCurrentIndex(ComboIndexOfListPosition(FDecision, 0));
     if (FReceivedFrom) {
-        ShowChosenBean(FReceivedFrom, nullptr);
-        ClearReceivedFromBtn->hide();
+        ShowChosenBean(FReceivedFrom, m_receivedFrom.get());
+        ClearReceivedFromBtn->setVisible(m_receivedFrom != nullptr);
     }
     if (KpoAvaiableGrid)
         KpoAvaiableGrid->Header->CheckBoxes.insert(5, false);

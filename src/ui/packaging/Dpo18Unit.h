@@ -48,6 +48,7 @@ public:
     QToolButton *ClearWasteCodeBtn = nullptr;
 
     void ShowBean(const TBeanPtr &bean) override;
+    void SaveBean() override;
     void ChooseWasteCodeBtnClick();
 
 private:

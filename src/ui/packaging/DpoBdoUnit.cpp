@@ -139,7 +139,7 @@ void FillDpoBdoTable(QTableWidget *table, const TDpoBdoMatrix &m, const QList<in
     for (int material = 0; material < 9; ++material)
         for (int i = 0; i < rows.size(); ++i) {
             const double value = m[std::size_t(rows[i])][std::size_t(material)];
-            PutDpoBdoCell(table, 4 + material, 1 + i, value > 0 ? DpoBdoMassText(value, 3) : QString(),
+            PutDpoBdoCell(table, 4 + material, 1 + i, value > 0 ? DpoBdoMassText(value, 4) : QString(),
                           Qt::AlignRight | Qt::AlignVCenter);
         }
 }
@@ -336,9 +336,13 @@ void TDpoBdoElementFrame::ChooseAdditionalBtnClick()
 
 void TDpoBdoElementFrame::SaveBean()
 {
+    // Confirmed into the document in memory: nothing is saved yet, so nothing
+    // says so. The form has no recycled mass of its own: it is the received
+    // one, also after the received one changed.
     TBeanEditFrameOf<TDpoElement>::SaveBean();
-    if (!DirectSave)
-        AnnounceSaved();
+    for (TDpoElement *line : {Bean().get(), ListBean.get()})
+        if (line)
+            line->recycled_mass = line->received_mass;
 }
 
 // ================================================================ document editor (577)
@@ -388,7 +392,9 @@ TDpoBdoFrame::TDpoBdoFrame()
 {
     SetDirectSave(true);
     KeepOpen = true;
-    resize(1180, 700);
+    // Within the box of a maximised window on a 1366 x 768 screen: the editor
+    // scrolls its own fields, the box around it none.
+    resize(1160, 576);
     CaptionLabel->setText(QStringLiteral("Dokument potwierdzający odzysk i recykling"));
     SavedMessage = QStringLiteral("Dokument DPO został zapisany");
     Store = [](TDpo &document) {
@@ -516,9 +522,8 @@ TDpoBdoFrame::TDpoBdoFrame()
          TextColumn<TDpoElement>(
              QStringLiteral("Kod odpadu"), 65,
              [](const TDpoElement &l) { return l.wastecode ? l.wastecode->code.text() : QString(); }),
-         TextColumn<TDpoElement>(
-             QStringLiteral("Masa [Mg]"), 60,
-             [](const TDpoElement &l) { return DpoBdoMassText(RoundHalfUp(3, l.received_mass), 4); }),
+         TextColumn<TDpoElement>(QStringLiteral("Masa [Mg]"), 60,
+                                 [](const TDpoElement &l) { return DpoBdoMassText(l.received_mass, 4); }),
          TextColumn<TDpoElement>(QStringLiteral("R"), 35,
                                  [](const TDpoElement &l) {
                                      return l.recycling_method ? l.recycling_method->symbol.text()
@@ -770,7 +775,7 @@ void TDpoBdoFrame::ShowOffered()
             put(2, card.wastecode ? card.wastecode->code.text() : QString(), Qt::AlignLeft | Qt::AlignVCenter);
         if (card.wastecode && WorkingContext().CurrentPeriod)
             code->setToolTip(card.wastecode->DescriptionForPeriod(WorkingContext().CurrentPeriod.get()));
-        put(3, DpoBdoMassText(split ? offer.remaining_mass : card.corrected_mass, 3),
+        put(3, DpoBdoMassText(split ? offer.remaining_mass : card.corrected_mass, 4),
             Qt::AlignRight | Qt::AlignVCenter);
         put(4, card.number.text(), Qt::AlignLeft | Qt::AlignVCenter)->setToolTip(card.number.text());
         QTableWidgetItem *tick = put(5, QString(), Qt::AlignCenter);

@@ -256,13 +256,6 @@ void TPackDpoElementFrame::ShowBean(const TBeanPtr &bean)
     TBeanEditFrameOf<TPackDpoElement>::ShowBean(bean);
 }
 
-void TPackDpoElementFrame::SaveBean()
-{
-    TBeanEditFrameOf<TPackDpoElement>::SaveBean();
-    if (!DirectSave)
-        AnnounceSaved();
-}
-
 // ================================================================ document editor (88)
 
 TPackDpoEditFrame::TPackDpoEditFrame()

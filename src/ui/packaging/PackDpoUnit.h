@@ -43,7 +43,6 @@ public:
     QCheckBox *FCommunal = nullptr;
 
     void ShowBean(const TBeanPtr &bean) override;
-    void SaveBean() override;
 };
 
 // Child frame 88, "Dokument DPO/DPR": the document, its lines and the two

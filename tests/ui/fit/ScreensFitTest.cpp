@@ -91,6 +91,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
@@ -1988,6 +1990,8 @@ TEST_F(ScreensFit, TheDpoToIssueListAndTheBdoEraEditorFitA1366By768Window)
         R"(0, 0, 0))")});
     WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=1000006\r\n"));
     StartFitted();
+    // As a maximised window leaves it on a 1366 x 768 screen with a task bar.
+    form->resize(1366, 698);
     QStringList faults;
     auto *menu = dynamic_cast<TPageMenuFrame *>(OpenFromMenu(QStringLiteral("Ewidencja"), QStringLiteral("DPR/DPO")));
     ASSERT_NE(menu, nullptr);
@@ -2004,6 +2008,13 @@ TEST_F(ScreensFit, TheDpoToIssueListAndTheBdoEraEditorFitA1366By768Window)
         editor->FKind->button(kind)->click();
         CheckEveryPage(*editor, QStringLiteral("DPR/DPO › Do wystawienia › Dodaj dla opakowań"), faults);
     }
+    // The editor scrolls its own fields: the window's box around it has no
+    // scroll bar of its own, so that no two scroll bars stand side by side.
+    auto *box = form->findChild<QScrollArea *>(QStringLiteral("MainScrollBox"));
+    ASSERT_NE(box, nullptr);
+    QApplication::processEvents();
+    EXPECT_FALSE(box->verticalScrollBar()->isVisible()) << editor->height() << " of " << box->viewport()->height();
+    EXPECT_FALSE(box->horizontalScrollBar()->isVisible()) << editor->width() << " of " << box->viewport()->width();
     editor->OfferedGridClick(0, 5);
     editor->MoveToDocumentBtnClick();
     ASSERT_EQ(editor->Lines->ShownElements().size(), 1u);

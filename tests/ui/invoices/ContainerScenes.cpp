@@ -83,7 +83,8 @@ TContainerTransportMenuFrame *ShowContainerTransports(TMainForm &form)
                     .arg(context.CurrentPeriod->Id)
                     .arg(year),
                 QStringLiteral(R"(INSERT INTO "ct_mt_container_waybill" ("id", "department_id", "period_id", )"
-                               R"("dustcar_id", "date", "deleted") VALUES (960205, %1, %2, 960203, '%3-03-04', 0))")
+                               R"("dustcar_id", "date", "number", "deleted") VALUES (960205, %1, %2, 960203, )"
+                               R"('%3-03-04', '1/%3', 0))")
                     .arg(department)
                     .arg(context.CurrentPeriod->Id)
                     .arg(year)};

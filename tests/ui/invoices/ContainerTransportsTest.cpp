@@ -128,6 +128,7 @@ TEST_F(ContainerTransports, TransportsOfOneDayMakeAWaybillThatIsPrinted)
     QTest::mouseClick(list->AddToWaybillBtn, Qt::LeftButton);
     auto *editor = TopFrameAs<TContainerWaybillFrame>();
     ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FNumber->placeholderText(), S("{automatyczne}"));
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
     EXPECT_EQ(LastMessage(), S("Należy wybrać rodzaj pojazdu"));
     EXPECT_EQ(Transport(AfternoonTransport), S("0|0|3.500000000000000"));
@@ -144,14 +145,34 @@ TEST_F(ContainerTransports, TransportsOfOneDayMakeAWaybillThatIsPrinted)
     EXPECT_EQ(Transport(MorningTransport), S("1|%1|0.000000000000000").arg(waybill));
     EXPECT_EQ(Transport(AfternoonTransport), S("1|%1|3.500000000000000").arg(waybill));
     EXPECT_EQ(Transport(NextDayTransport), S("0|0|1.250000000000000"));
+    // Numbered by the department's pattern of waybills, "[L]/[R]" by default.
+    const QString numberOf = S(R"(SELECT "number" FROM "ct_mt_container_waybill" WHERE "id"=%1)");
+    EXPECT_EQ(CommittedText(numberOf.arg(waybill)), S("1/2025"));
     if (TopFrameAs<TContainerWaybillFrame>() == editor)
         QTest::mouseClick(editor->CloseBeanBtn, Qt::LeftButton);
     EXPECT_EQ(ListRowIds(*list), QList<int>({NextDayTransport}));
 
+    // The next waybill takes the next number, never the same one.
+    Tick(*list, NextDayTransport);
+    QTest::mouseClick(list->AddToWaybillBtn, Qt::LeftButton);
+    auto *second = TopFrameAs<TContainerWaybillFrame>();
+    ASSERT_NE(second, nullptr);
+    second->FDustcar->setFocus();
+    QTest::keyClick(second->FDustcar, Qt::Key_Down);
+    QTest::mouseClick(second->SaveBeanBtn, Qt::LeftButton);
+    const QString nextWaybill = CommittedText(
+        S(R"(SELECT "id" FROM "ct_mt_container_waybill" WHERE "dustcar_id"=%1 AND "date"='2025-03-06')").arg(Vehicle));
+    ASSERT_FALSE(nextWaybill.isEmpty());
+    EXPECT_EQ(CommittedText(numberOf.arg(nextWaybill)), S("2/2025"));
+    if (TopFrameAs<TContainerWaybillFrame>() == second)
+        QTest::mouseClick(second->CloseBeanBtn, Qt::LeftButton);
+
     TurnToPage(*menu, 1);
     auto *waybills = dynamic_cast<TContainerWaybillListFrame *>(menu->MadePageFrame(1));
     ASSERT_NE(waybills, nullptr);
-    EXPECT_EQ(ListRowIds(*waybills), QList<int>({waybill.toInt()}));
+    EXPECT_EQ(ListRowIds(*waybills), QList<int>({waybill.toInt(), nextWaybill.toInt()}));
+    const TBeanGridModel &waybillRows = *waybills->BeanGrid->Model;
+    EXPECT_EQ(waybillRows.CellText(waybillRows.ShownRowOfId(waybill.toInt()), 1), S("1/2025"));
     QTest::mouseClick(waybills->PrintWaybillBtn, Qt::LeftButton);
     EXPECT_EQ(LastMessage(), S("Należy zaznaczyć list przewozowy"));
     EXPECT_TRUE(printed.isEmpty());

@@ -8,6 +8,7 @@
 #include "BeanGridUnit.h"
 #include "BeansCompanies.h"
 #include "DialogCodes.h"
+#include "Dpo18Unit.h"
 #include "DpoBdoUnit.h"
 #include "DpoListUnit.h"
 #include "DpoToBeSetListUnit.h"
@@ -179,7 +180,7 @@ TEST_F(DpoToIssueScreen, ARowOfTheBdoEraBecomesADocumentAndLeavesTheList)
     auto *editor = TopFrameAs<TDpoBdoFrame>();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(RadioGroupValue(editor->FQuarter), 1);
-    EXPECT_EQ(OfferedNumbers(*editor), (QStringList{S("KPO/2023/101 1,500"), S("KPO/2023/102 0,750")}));
+    EXPECT_EQ(OfferedNumbers(*editor), (QStringList{S("KPO/2023/101 1,5000"), S("KPO/2023/102 0,7500")}));
 
     // No kind yet: neither moving cards nor adding a line.
     ClickCell(editor->OfferedGrid, 0, 5);
@@ -195,12 +196,12 @@ TEST_F(DpoToIssueScreen, ARowOfTheBdoEraBecomesADocumentAndLeavesTheList)
     QTest::mouseClick(editor->MoveToDocumentBtn, Qt::LeftButton);
     ASSERT_EQ(editor->Lines->ShownElements().size(), 1u);
     // One document a card: the card moved is no longer offered, until its line goes.
-    EXPECT_EQ(OfferedNumbers(*editor), QStringList{S("KPO/2023/102 0,750")});
+    EXPECT_EQ(OfferedNumbers(*editor), QStringList{S("KPO/2023/102 0,7500")});
     ClickRow(editor->Lines->Grid, 0);
     answers = {mrYes};
     QTest::mouseClick(editor->Lines->DeleteBtn, Qt::LeftButton);
     EXPECT_TRUE(editor->Lines->ShownElements().empty());
-    EXPECT_EQ(OfferedNumbers(*editor), (QStringList{S("KPO/2023/101 1,500"), S("KPO/2023/102 0,750")}));
+    EXPECT_EQ(OfferedNumbers(*editor), (QStringList{S("KPO/2023/101 1,5000"), S("KPO/2023/102 0,7500")}));
     ClickCell(editor->OfferedGrid, 0, 5);
     QTest::mouseClick(editor->MoveToDocumentBtn, Qt::LeftButton);
     ASSERT_EQ(editor->Lines->ShownElements().size(), 1u);
@@ -238,8 +239,31 @@ TEST_F(DpoToIssueScreen, ARowOfTheBdoEraBecomesADocumentAndLeavesTheList)
                               R"(CAST("v_79" AS NUMERIC(9,3)) FROM "dpo_summary" WHERE "dpo_id"=%1)")
                                 .arg(id)),
               S("1.500|1.500|1.500"));
-    EXPECT_EQ(editor->DpoTable->item(4 + 3, 1)->text(), S("1,500"));
+    EXPECT_EQ(editor->DpoTable->item(4 + 3, 1)->text(), S("1,5000"));
     EXPECT_TRUE(editor->DpoTable->item(4, 1)->text().isEmpty());
+
+    // The line weighed again at 0,0001 Mg: shown whole in the line and the
+    // table, its recycled mass following the received one; confirming it
+    // into the document says nothing of a save, the document's save does.
+    ClickRow(editor->Lines->Grid, 0);
+    QTest::mouseClick(editor->Lines->EditBtn, Qt::LeftButton);
+    auto *line = TopFrameAs<TDpoBdoElementFrame>();
+    ASSERT_NE(line, nullptr);
+    QTest::mouseClick(line->FReceivedMass, Qt::LeftButton);
+    line->FReceivedMass->selectAll();
+    QTest::keyClicks(line->FReceivedMass, S("0,0001"));
+    QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TDpoBdoFrame>(), editor);
+    for (const QLabel *toast : form->findChildren<QLabel *>(S("ToastLabel")))
+        EXPECT_NE(toast->text(), S("Dane zostały zapisane"));
+    EXPECT_EQ(editor->Lines->Grid->Model->CellText(0, 2), S("0,0001"));
+    EXPECT_EQ(editor->DpoTable->item(4 + 3, 1)->text(), S("0,0001"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastToast(), S("Dokument DPO został zapisany"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT CAST("received_mass" AS NUMERIC(9,4)) || '|' || )"
+                              R"(CAST("recycled_mass" AS NUMERIC(9,4)) FROM "dpo_element" WHERE "dpo_id"=%1)")
+                                .arg(id)),
+              S("0.0001|0.0001"));
 
     // Back on the list the quarter shows only the card left.
     QTest::mouseClick(editor->CloseBeanBtn, Qt::LeftButton);
@@ -254,6 +278,7 @@ TEST_F(DpoToIssueScreen, ARowOfTheBdoEraBecomesADocumentAndLeavesTheList)
     ASSERT_NE(issued, nullptr);
     const int row = GridRowOfId(*issued->BeanGrid, id.toInt());
     ASSERT_GT(row, 0);
+    EXPECT_EQ(issued->BeanGrid->Model->CellText(row - 1, 6), S("MPO Poznań"));
     ClickRow(issued->BeanGrid, row - 1);
     QTest::mouseClick(issued->EditBeanBtn, Qt::LeftButton);
     editor = TopFrameAs<TDpoBdoFrame>();
@@ -281,7 +306,7 @@ TEST_F(DpoToIssueScreen, SplitCardsStayListedWithWhatIsLeft)
     ClickCell(editor->OfferedGrid, 0, 5);
     QTest::mouseClick(editor->MoveToDocumentBtn, Qt::LeftButton);
     // The card stays offered with nothing left; ticked again it moves no line.
-    EXPECT_EQ(OfferedNumbers(*editor), QStringList{S("KPO/2023/103 0,000")});
+    EXPECT_EQ(OfferedNumbers(*editor), QStringList{S("KPO/2023/103 0,0000")});
     ClickCell(editor->OfferedGrid, 0, 5);
     QTest::mouseClick(editor->MoveToDocumentBtn, Qt::LeftButton);
     ASSERT_EQ(editor->Lines->ShownElements().size(), 1u);
@@ -296,7 +321,7 @@ TEST_F(DpoToIssueScreen, SplitCardsStayListedWithWhatIsLeft)
     line->FReceivedMass->selectAll();
     QTest::keyClicks(line->FReceivedMass, S("1,2"));
     CompleteLine(S("R3"), S("szkło"), S("recyklingu materiału"));
-    EXPECT_EQ(OfferedNumbers(*editor), QStringList{S("KPO/2023/103 1,800")});
+    EXPECT_EQ(OfferedNumbers(*editor), QStringList{S("KPO/2023/103 1,8000")});
     ChooseInLookup(editor->Ripok.Search, S("Huta"), S("Huta Szkła Gniezno"), TListChoice::DownReturn);
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
     EXPECT_EQ(LastToast(), S("Dokument DPR został zapisany"));
@@ -343,6 +368,13 @@ TEST_F(DpoToIssueScreen, EachYearOpensTheEditorOfItsForm)
         EXPECT_EQ(list->Document->quarter, c.quarter);
         EXPECT_EQ(list->Document->dpo_type, c.products ? 1 : 0);
         EXPECT_EQ(IdOf(c.products ? list->Document->contrahent : list->Document->received_from), 300011);
+        // The packaging editor shows the row's contractor and offers its card.
+        auto *editor = TopFrameAs<TDpoDocumentFrame>();
+        ASSERT_NE(editor, nullptr);
+        if (!c.products) {
+            EXPECT_FALSE(editor->FReceivedFrom->NameEdit->text().isEmpty());
+            EXPECT_EQ(editor->KpoAvaiableGrid->Model->ShownCount(), 1);
+        }
         Stop();
         Execute({S(R"(DELETE FROM "kpo" WHERE "number"='KPO/L/1')")});
     }

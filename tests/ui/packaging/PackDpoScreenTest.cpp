@@ -119,8 +119,10 @@ TEST_F(PackDpoScreen, DocumentWithLinesTotalledStoredReopenedAndDeleted)
     QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
     EXPECT_EQ(LastMessage(), S("Masa poddanych odzyskowi nie może być większa niż masa przyjętych odpadów"));
     TypeMass(line->FRecycledMass, S("90"));
+    const qsizetype toasts = Toasts().size();
     QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
-    EXPECT_EQ(Toasts().last(), S("Dane zostały zapisane"));
+    // Only confirmed into the document: nothing says it was saved.
+    EXPECT_FALSE(Toasts().mid(toasts).contains(S("Dane zostały zapisane"))) << Toasts().join('|').toStdString();
     ASSERT_EQ(TopFrameAs<TPackDpoEditFrame>(), editor);
     // Steel recycled: its row, the metals and the total, in both tables.
     EXPECT_EQ(TableCell(editor->DpoTable, 8, 2), S("100"));

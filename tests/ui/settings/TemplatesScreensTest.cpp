@@ -41,6 +41,10 @@ TEST(NumberingPatternTest, PatternsAreCheckedByTheKindsTokensInRuleOrder)
         // Without a counter every document would get one number.
         {dkOzb, "OZB/[R]", "Szablon numeracji musi zawierać licznik ([L] lub [LM])"},
         {dkContainerOrder, "", "Szablon numeracji musi zawierać licznik ([L] lub [LM])"},
+        // A waybill names neither a waste code nor a contractor.
+        {dkContainerWaybill, "[L]/[K]/[R]", "W szablonie numeracji wykryto niedozwolone znaki ([K])"},
+        {dkContainerWaybill, "[C]/[LM]/[M]", "W szablonie numeracji wykryto niedozwolone znaki ([C])"},
+        {dkContainerWaybill, "LP/[LM]/[M]/[R]", ""},
     };
     for (const TCase &c : cases)
         EXPECT_EQ(NumberingPatternFault(c.kind, QString::fromLatin1(c.pattern)), QString::fromUtf8(c.fault))
