@@ -40,8 +40,9 @@ constexpr int kCompany = 199998;
 constexpr int kDepartment = 199999;
 constexpr double kImportBound = 1.6; // measured 1.34 to 1.51 (Release)
 constexpr double kExportBound = 5.0; // measured 4.40 (Release, quiet machine; 5.18 loaded)
-// measured 2.79 and 1.13 (Release, load 19-26 on 8 cores)
-constexpr double kCommunalReadBound = 3.5;
+// measured 2.12-2.24 and 1.08-1.21 (Release, load 15-22 on 8 cores);
+// 2.74-2.91 and 1.56 with the read or the store 30 % slower
+constexpr double kCommunalReadBound = 2.7;
 constexpr double kCommunalStoreBound = 1.4;
 // The commune's data and its register card of mixed waste, which a communal
 // card must find (the import makes none); the same ids on every copy.
