@@ -1,11 +1,14 @@
 // The transfer-card list's workbook: the import of 10 000 cards (the
 // workbook read, checked and stored in one write) against the bare client
 // replaying the statements the import sent (StatementReplay.h) on a fresh
-// copy of the same database, and the export of the same 10 000 cards against
-// libxlsxwriter alone writing the same cells. Each side times its own work,
-// the two in turns; the bounds hold the median of the rounds' ratios. The
-// program exits with 1 when one misses.
+// copy of the same database; the communal layout's import in its two parts,
+// the read against a bare reader of the sheet (BareSheet.h) and the store
+// against the replay; and the export of the same 10 000 register cards
+// against libxlsxwriter alone writing the same cells. Each side times its
+// own work, the two in turns; the bounds hold the median of the rounds'
+// ratios. The program exits with 1 when one misses.
 
+#include "BareSheet.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
@@ -37,6 +40,15 @@ constexpr int kCompany = 199998;
 constexpr int kDepartment = 199999;
 constexpr double kImportBound = 1.6; // measured 1.34 to 1.51 (Release)
 constexpr double kExportBound = 5.0; // measured 4.40 (Release, quiet machine; 5.18 loaded)
+// measured 2.12-2.24 and 1.08-1.21 (Release, load 15-22 on 8 cores);
+// 2.74-2.91 and 1.56 with the read or the store 30 % slower
+constexpr double kCommunalReadBound = 2.7;
+constexpr double kCommunalStoreBound = 1.4;
+// The commune's data and its register card of mixed waste, which a communal
+// card must find (the import makes none); the same ids on every copy.
+constexpr int kCommuneInfo = 990001;
+constexpr int kCommunalKeo = 990002;
+constexpr int kCommune = 2860; // in poviat 455, voivodship 7
 
 // The sample company's department in 2024, the lists the import reads.
 void UseSampleDepartment(TDataDaoImpl &dao)
@@ -117,6 +129,93 @@ QString WriteWorkbook(const QString &folder)
     return file;
 }
 
+// The commune's register card on a fresh copy, before either side runs.
+void AddCommunalKeo(TTestDb &db)
+{
+    const qint64 period = db.Scalar(QStringLiteral(R"(SELECT "id" FROM "period" WHERE "period_name"='2024')"));
+    db.Execute(QStringLiteral(R"(INSERT INTO "commune_info" ("id", "voivodship_id", "poviat_id", "commune_id", )"
+                              R"("department_id", "period_id", "deleted") VALUES (%1, 7, 455, %2, %3, %4, 0))")
+                   .arg(kCommuneInfo)
+                   .arg(kCommune)
+                   .arg(kDepartment)
+                   .arg(period));
+    db.Execute(QStringLiteral(R"(INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", )"
+                              R"("communal", "communal_keo_type", "commune_id", "is_ex", "deleted") )"
+                              R"(VALUES (%1, 'G/1', %2, %3, (SELECT "id" FROM "wastecode" WHERE "level"=2 AND )"
+                              R"("code"='20 03 01'), -1, 0, %4, 0, 0))")
+                   .arg(kCommunalKeo)
+                   .arg(kDepartment)
+                   .arg(period)
+                   .arg(kCommune));
+}
+
+// 10 000 cards of mixed waste of 2024 on the commune's register card, to 50
+// contractors new to the company: collections from inhabited urban
+// properties, every tenth a handover in two batches.
+QString WriteCommunalWorkbook(const QString &folder, TTestDb &db)
+{
+    const auto name = [&](const char *table, int id) {
+        return db.ScalarText(
+            QStringLiteral(R"(SELECT "name" FROM "%1" WHERE "id"=%2)").arg(QLatin1String(table)).arg(id));
+    };
+    const QString voivodship = name("adm_voivodship", 7), poviat = name("adm_poviat", 455),
+                  commune = name("adm_commune", kCommune);
+    TWorkbookModel model = KpoListWorkbook(kKpoSheetCommunal, {});
+    TSheetModel &cards = model.sheets[0];
+    TSheetModel &batches = model.sheets[2];
+    const auto text = [](TSheetModel &sheet, int row, int column, const QString &value) {
+        TModelCell &cell = sheet.At(row, column);
+        cell.kind = TSheetCellKind::Text;
+        cell.text = value;
+    };
+    const auto number = [](TSheetModel &sheet, int row, int column, double value, TSheetCellKind kind) {
+        TModelCell &cell = sheet.At(row, column);
+        cell.kind = kind;
+        cell.number = value;
+    };
+    int batchRow = 2;
+    for (int n = 1; n <= kCards; ++n) {
+        const int row = n + 2;
+        const QDate date = QDate(2024, 1, 1).addDays(n % 360);
+        const bool handover = n % 10 == 0;
+        number(cards, row, 1, n, TSheetCellKind::Number);
+        text(cards, row, 2, handover ? QStringLiteral("Przekazanie") : QStringLiteral("Odbiór"));
+        text(cards, row, 4, voivodship);
+        text(cards, row, 5, poviat);
+        text(cards, row, 6, commune);
+        text(cards, row, 7, QStringLiteral("KPO/%1/2024").arg(n));
+        number(cards, row, 10, DateTimeToSerial(date.startOfDay()), TSheetCellKind::Date);
+        text(cards, row, 14, QStringLiteral("20 03 01"));
+        number(cards, row, 15, 1.5, TSheetCellKind::Number);
+        text(cards, row, 18, QStringLiteral("własny"));
+        const int firm = n % kContrahents + 1;
+        text(cards, row, 20, QStringLiteral("Firma %1 Sp. z o.o.").arg(firm));
+        text(cards, row, 21, QStringLiteral("FIRMA%1").arg(firm));
+        text(cards, row, 22, QStringLiteral("firma"));
+        text(cards, row, 23, QStringLiteral("F%1").arg(firm));
+        text(cards, row, 25, QStringLiteral("Poznań"));
+        if (handover) {
+            text(cards, row, 57, QStringLiteral("dane firmy"));
+            for (const char *batch : {"A", "B"}) {
+                number(batches, batchRow, 1, n, TSheetCellKind::Number);
+                number(batches, batchRow, 2, DateTimeToSerial(date.startOfDay()), TSheetCellKind::Date);
+                number(batches, batchRow, 3, 0.75, TSheetCellKind::Number);
+                text(batches, batchRow, 6, QLatin1String(batch));
+                text(batches, batchRow, 7, QStringLiteral("zamieszkałe"));
+                text(batches, batchRow, 8, QStringLiteral("miejski"));
+                ++batchRow;
+            }
+        } else {
+            text(cards, row, 55, QStringLiteral("zamieszkałe"));
+            text(cards, row, 56, QStringLiteral("miejski"));
+            text(cards, row, 57, QStringLiteral("dane gminy"));
+        }
+    }
+    const QString file = folder + QStringLiteral("/gmina_kpo.xlsx");
+    SaveWorkbookAsXlsx(model, file);
+    return file;
+}
+
 // One import on a fresh database (untimed); its time. With `recording`, the
 // statements it sent.
 TRunTimes ImportOnce(benchmark::State &state, const QString &file, TRecording *recording = nullptr)
@@ -154,6 +253,63 @@ void BM_ImportAgainstBareInserts(benchmark::State &state)
             TTestDb db(TDbMode::Embedded, TDatabaseTemplate::UpgradedAsBuilt());
             TStatementReplay replay(db.Connection(), recording);
             return TimeRun([&] { replay.RunAll(); });
+        });
+}
+
+// The communal import on a fresh database (untimed) in its two parts: the
+// workbook read and checked, then the cards stored. With `recording`, the
+// statements the store sent.
+TPartTimes CommunalImportOnce(benchmark::State &state, const QString &file, TRecording *recording = nullptr)
+{
+    TTestDb db(TDbMode::Embedded, TDatabaseTemplate::UpgradedAsBuilt());
+    AddCommunalKeo(db);
+    UseSampleDepartment(db.Dao());
+    TKpoSheetImport import;
+    QString report;
+    const TRunTimes read = TimeRun([&] {
+        const std::unique_ptr<TSpreadsheetReader> reader = OpenSpreadsheet(file);
+        report = ReadKpoListSheet(*reader, import, kKpoSheetCommunal);
+    });
+    TRunTimes stored;
+    if (report.isEmpty())
+        stored = TimeRun([&] {
+            const auto store = [&] { report = StoreKpoSheetImport(import, true, QStringLiteral("gmina_kpo.xlsx")); };
+            if (recording)
+                *recording = RecordStatements(store);
+            else
+                store();
+        });
+    if (!report.startsWith(QStringLiteral("Dodano %1 KPO").arg(kCards)))
+        state.SkipWithError(report.toStdString().c_str());
+    LeaveSampleDepartment();
+    return {read, stored};
+}
+
+// The read against the bare reader taking the first sheet's cells; the store
+// against the bare client replaying its statements on a fresh copy.
+void BM_CommunalImportAgainstBareInserts(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    QString file;
+    {
+        TTestDb db(TDbMode::Embedded, TDatabaseTemplate::UpgradedAsBuilt());
+        file = WriteCommunalWorkbook(folder.path(), db);
+    }
+    TRecording recording;
+    CommunalImportOnce(state, file, &recording);
+    RunPairedRoundsOfParts(
+        state, {"read", "store"}, [&] { return CommunalImportOnce(state, file); },
+        [&] {
+            std::size_t cells = 0;
+            const TRunTimes read = TimeRun([&] {
+                for (const std::vector<QString> &row : BareSheetRows(file))
+                    cells += row.size();
+            });
+            benchmark::DoNotOptimize(cells);
+            TTestDb db(TDbMode::Embedded, TDatabaseTemplate::UpgradedAsBuilt());
+            AddCommunalKeo(db);
+            TStatementReplay replay(db.Connection(), recording);
+            return TPartTimes{read, TimeRun([&] { replay.RunAll(); })};
         });
 }
 
@@ -232,6 +388,7 @@ void BM_ExportAgainstBareWriter(benchmark::State &state)
 
 BENCHMARK(BM_ImportAgainstBareInserts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_ExportAgainstBareWriter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+BENCHMARK(BM_CommunalImportAgainstBareInserts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 } // namespace
 
@@ -249,5 +406,9 @@ int main(int argc, char **argv)
                       kImportBound);
     bounds.CheckRatio("export of 10 000 cards against libxlsxwriter alone [ratio]", "BM_ExportAgainstBareWriter",
                       kExportBound);
+    bounds.CheckRatio("communal workbook of 10 000 cards read against the bare reader [ratio]",
+                      "BM_CommunalImportAgainstBareInserts", kCommunalReadBound, "read");
+    bounds.CheckRatio("communal cards stored against the bare inserts [ratio]", "BM_CommunalImportAgainstBareInserts",
+                      kCommunalStoreBound, "store");
     return bounds.ExitCode();
 }

@@ -457,7 +457,7 @@ void PrintOpak2016Form(TOpakReportParameter &parameter, IReportHost &host)
     TReport &report = flow.Report();
     const QString form = year < 2018 ? QStringLiteral("opak_16") : QStringLiteral("opak_18");
     flow.LoadTemplate(form);
-    flow.SetDocTemplate(QStringLiteral("empty"));
+    flow.SetDocTemplate(form + QStringLiteral(".rtf"));
     // Every field of the rows, written or not.
     QStringList fields{QStringLiteral("pack_type"), QStringLiteral("show_type")};
     for (const char *family :
@@ -518,13 +518,16 @@ void PrintOpak2016Form(TOpakReportParameter &parameter, IReportHost &host)
     FillOpak2016CampaignRows(host, company.Id, period, *campaigns);
     report.SetDataSet(QStringLiteral("Campaigns"), campaigns);
     FillStandardReportVariables(report);
-    auto um = host.CreateClientDataSet();
-    um->AddField(QStringLiteral("um"), TReportFieldType::String, 30);
-    um->AppendRow({PackagingMarshalVoivodship(company).toUpper()});
-    const auto query = [&](int number, bool open) {
-        return BoundResourceQuery(host, Opak2016QueryName(year, number), ids, open);
-    };
-    SetDocDataSets(host, {um, rows, fees, head, query(2, false), query(3, false), query(4, false), query(5, true)});
+    // The DOC form: the variables the preview prints in one row, then the
+    // preview's own data sets, which the form filters as the bands do.
+    auto variables = host.CreateClientDataSet();
+    QVariantList values;
+    for (const char *name : {"um", "report_date", "footer"}) {
+        variables->AddField(QLatin1String(name), TReportFieldType::String, 250);
+        values << report.Variable(QLatin1String(name)).toString();
+    }
+    variables->AppendRow(values);
+    SetDocDataSets(host, {variables, rows, fees, head, packaging, methods, campaigns});
     flow.Output(QString(), false);
     flow.Finish();
 }

@@ -153,4 +153,29 @@ TEST(RtfTemplateFillerTest, NestedScansAndEscapes)
     EXPECT_THROW(TRtfTemplateFiller::Fill("<<ds1.name", {outer}), EReportError);
 }
 
+// A scan with a condition takes only the rows it holds for, the way a
+// band's filter does; an empty or broken condition is refused.
+TEST(RtfTemplateFillerTest, AScanTakesTheRowsItsConditionHoldsFor)
+{
+    auto rows = MakeDataSet({"kind", "show", "mass"},
+                            {{"0", "1", "0,500"}, {"1", "0", "9,999"}, {"2", "1", "0,250"}, {"4", "1", "0,125"}});
+    struct TCase
+    {
+        const char *rtf, *expected;
+    };
+    const TCase cases[] = {
+        {"<<scan ds1 where ds1.show = '1'>><<ds1.mass>>;<<endscan>>", "0,500;0,250;0,125;"},
+        {"<<scan ds1 where (ds1.show = '1') and ((ds1.kind = '2') or (ds1.kind = '4'))>><<ds1.kind>>;<<endscan>>",
+         "2;4;"},
+        {"<<SCAN ds1 WHERE ds1.kind = '7'>>x<<endscan>>", ""},
+        // after a filtered scan the data set stands on its first row again
+        {"<<scan ds1 where ds1.kind = '4'>><<endscan>><<ds1.mass>>", "0,500"},
+    };
+    for (const TCase &c : cases)
+        EXPECT_EQ(TRtfTemplateFiller::Fill(c.rtf, {rows}), QByteArray(c.expected)) << c.rtf;
+    EXPECT_THROW(TRtfTemplateFiller::Fill("<<scan ds1 where >><<endscan>>", {rows}), EReportError);
+    EXPECT_THROW(TRtfTemplateFiller::Fill("<<scan ds1 where ds1.kind = >><<endscan>>", {rows}), EReportError);
+    EXPECT_THROW(TRtfTemplateFiller::Fill("<<scan ds2 where ds1.kind = '1'>><<endscan>>", {rows}), EReportError);
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include "PrintOsop1ReportUnit.h"
 #include "PrintReportUnit.h"
 #include "ReportDataSet.h"
+#include "RtfTemplateFiller.h"
 #include "TestText.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,27 @@ TPackOsop1ElementPtr Osop1Element(const QString &name, double massR, double reco
     element->level = 50;
     element->feeDue = 12.5;
     return element;
+}
+
+// The DOC form holds every text the preview printed (labels and values, as
+// the filler writes them) and ticks as many boxes as the preview.
+void ExpectDocHoldsThePreview(const TPreparedReport &document, const QString &doc)
+{
+    ASSERT_FALSE(doc.isEmpty());
+    EXPECT_FALSE(doc.contains(QStringLiteral("<<"))) << doc.toStdString();
+    int ticked = 0, texts = 0;
+    for (const TPreparedPage &page : document.Pages())
+        for (const TPreparedItem &item : page.items) {
+            if (item.kind == TObjectKind::CheckBox)
+                ticked += item.checked ? 1 : 0;
+            if (item.kind != TObjectKind::Text || item.text.isEmpty() || item.name == QLatin1String("PageNumber"))
+                continue;
+            ++texts;
+            EXPECT_TRUE(doc.contains(QString::fromLatin1(RtfEscape(item.text))))
+                << item.name.toStdString() << ": " << item.text.toStdString();
+        }
+    EXPECT_GT(texts, 100);
+    EXPECT_EQ(doc.count(QStringLiteral("X\\cell ")), ticked);
 }
 
 class Osop1Print : public CardPrintTest
@@ -367,6 +389,8 @@ TEST_F(Osop1Print, Report2016KindsFollowTheirCardKindsSettlement)
     for (const char *text : {"ROCZNE SPRAWOZDANIE O PRODUKTACH W OPAKOWANIACH", "ZA ROK 2018", "0,500", "Tabela 6."})
         EXPECT_TRUE(page.contains(S(text))) << text << "\n" << page.toStdString();
     KeepFirstPage(shown.back(), QStringLiteral("opak_18"));
+    ExpectDocHoldsThePreview(shown.back(), ExportedDocText(S("opak_18.rtf")));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(S("\n")).toStdString();
 }
 
 // Tables 1 to 3 of the yearly report: a line a material as the form lists
@@ -488,6 +512,7 @@ TEST_F(Osop1Print, Report2016PrintsItsSectionsAndTables)
     CardEntry(2, 1, 3, 500, 0, 0, y2016);
     CardEntry(2, 1, 3, 300, 0, 0, y2016, -1);
     CardEntry(0, 1, 1, 0.4, 0.4, 0, y2016);
+    Recovery(DepartmentId, 0, 3, 20, PeriodIdOf(y2016)); // table 5: glass
     const int person =
         Row(QStringLiteral("person"), QStringLiteral(R"("name", "surname", "phone", "email", "company_id", "deleted")"),
             QStringLiteral("'Jan', 'Kowalski', '81 111 22 33', 'jan@firma.pl', %1, 0").arg(CompanyId));
@@ -511,4 +536,14 @@ TEST_F(Osop1Print, Report2016PrintsItsSectionsAndTables)
                               "Tabela 6. Informacja", "Tabela 7.1. Informacja"})
         EXPECT_TRUE(text.contains(S(title))) << title;
     KeepFirstPage(document, QStringLiteral("opak_16"));
+    // The DOC form: what the preview printed, the kinds' tables only where
+    // the preview shows them, table 4.3 once for each of its two kinds.
+    const QString doc = ExportedDocText(S("opak_16.rtf"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(S("\n")).toStdString();
+    ExpectDocHoldsThePreview(document, doc);
+    EXPECT_FALSE(doc.contains(S("Tabela 4.1.")));
+    EXPECT_FALSE(doc.contains(S("Tabela 4.4.")));
+    EXPECT_EQ(doc.count(S("Tabela 4.3.")), 2);
+    for (const char *text : {"Kowalski", "0,001", "0,020", "jan@firma.pl"})
+        EXPECT_TRUE(doc.contains(S(text))) << text;
 }

@@ -11,7 +11,8 @@ struct TNode
     enum Kind { Text, Value, Scan } kind = Text;
     QByteArray text;
     TReportExpression expression;
-    int dataSet = 0; // Scan: 0-based
+    int dataSet = 0;             // Scan: 0-based
+    TReportExpression condition; // Scan: the rows it takes, all when empty
     std::vector<TNode> children;
 };
 
@@ -64,11 +65,11 @@ std::vector<TNode> Parse(const QByteArray &rtf, int dataSetCount)
     while (pos < rtf.size()) {
         const qsizetype open = rtf.indexOf("<<", pos);
         if (open < 0) {
-            stack.back()->push_back({TNode::Text, rtf.mid(pos), {}, 0, {}});
+            stack.back()->push_back({TNode::Text, rtf.mid(pos), {}, 0, {}, {}});
             break;
         }
         if (open > pos)
-            stack.back()->push_back({TNode::Text, rtf.mid(pos, open - pos), {}, 0, {}});
+            stack.back()->push_back({TNode::Text, rtf.mid(pos, open - pos), {}, 0, {}, {}});
         const qsizetype close = rtf.indexOf(">>", open + 2);
         if (close < 0)
             throw EReportError(
@@ -76,13 +77,24 @@ std::vector<TNode> Parse(const QByteArray &rtf, int dataSetCount)
         const QString inner = QString::fromLatin1(rtf.mid(open + 2, close - open - 2)).trimmed();
         pos = close + 2;
         if (inner.startsWith(QLatin1String("scan "), Qt::CaseInsensitive)) {
-            const QString name = inner.mid(5).trimmed();
+            // "scan dsN" or "scan dsN where <condition>"
+            QString name = inner.mid(5).trimmed();
+            QString condition;
+            const qsizetype where = name.indexOf(QLatin1String(" where "), 0, Qt::CaseInsensitive);
+            if (where >= 0) {
+                condition = name.mid(where + 7).trimmed();
+                name = name.left(where).trimmed();
+                if (condition.isEmpty())
+                    throw EReportError(QStringLiteral("Szablon RTF: pusty warunek przy %1").arg(name));
+            }
             const int n = DataSetNumber(name, dataSetCount);
             if (n < 0)
                 throw EReportError(QStringLiteral("Szablon RTF: nieznany zbiór danych %1").arg(name));
             TNode scan;
             scan.kind = TNode::Scan;
             scan.dataSet = n;
+            if (!condition.isEmpty())
+                scan.condition = TReportExpression::Parse(condition);
             stack.back()->push_back(std::move(scan));
             stack.push_back(&stack.back()->back().children);
         } else if (inner.compare(QLatin1String("endscan"), Qt::CaseInsensitive) == 0) {
@@ -116,7 +128,8 @@ void Render(const std::vector<TNode> &nodes, TFillContext &context, QByteArray &
             if (!ds)
                 break;
             for (ds->First(); !ds->Eof(); ds->Next())
-                Render(node.children, context, out);
+                if (node.condition.IsEmpty() || ReportTruth(node.condition.Evaluate(context)))
+                    Render(node.children, context, out);
             ds->First();
             break;
         }

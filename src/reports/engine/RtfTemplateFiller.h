@@ -16,6 +16,8 @@
 //   <<Format('%2.3f', ds2.mass)>>  any expression of the report language
 //   <<FormatMass(ds2.mass)>>   a user function of the printout
 //   <<scan ds2>> ... <<endscan>>   the part between, once for each row
+//   <<scan ds2 where ds2.kind = '1'>> ... <<endscan>>   once for each row
+//                              the condition holds for
 //
 // Data sets are numbered from 1 in the order given. Values are escaped for
 // RTF (braces, backslashes, line breaks, every non-ASCII character as \u).
