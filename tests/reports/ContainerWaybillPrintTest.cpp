@@ -59,9 +59,9 @@ TEST_F(ContainerWaybillPrint, TransportsOfTheWaybillWithTheirCustomers)
     const int shop = Customer("Sklep Pod Lipą", "Lipowa", "600 100 200");
     const int dustcar = Row(S("ct_mt_dustcar"), S(R"("department_id", "name", "deleted")"),
                             S("%1, 'MAN TGS WX 1234', 0").arg(DepartmentId));
-    const int waybill =
-        Row(S("ct_mt_container_waybill"), S(R"("department_id", "period_id", "dustcar_id", "date", "deleted")"),
-            S("%1, %2, %3, '2024-05-07', 0").arg(DepartmentId).arg(PeriodIdOf(S("2024"))).arg(dustcar));
+    const int waybill = Row(
+        S("ct_mt_container_waybill"), S(R"("department_id", "period_id", "dustcar_id", "date", "number", "deleted")"),
+        S("%1, %2, %3, '2024-05-07', '12/2024', 0").arg(DepartmentId).arg(PeriodIdOf(S("2024"))).arg(dustcar));
     const int other =
         Row(S("ct_mt_container_waybill"), S(R"("department_id", "period_id", "dustcar_id", "date", "deleted")"),
             S("%1, %2, %3, '2024-05-07', 0").arg(DepartmentId).arg(PeriodIdOf(S("2024"))).arg(dustcar));
@@ -74,7 +74,7 @@ TEST_F(ContainerWaybillPrint, TransportsOfTheWaybillWithTheirCustomers)
     ASSERT_EQ(shown.size(), 1u);
     const QString text = shown[0].PageText(0);
     for (const QString &expected :
-         {S("Transporty na dzień: "), S("Rodzaj pojazdu: MAN TGS WX 1234"), S("Eko-Recykling S.A."), S("Hutnicza 1"),
+         {S("Transporty na dzień: "), S("List przewozowy nr 12/2024"), S("Rodzaj pojazdu: MAN TGS WX 1234"), S("Eko-Recykling S.A."), S("Hutnicza 1"),
           S("22-100 Chełm"), S("81 555 12 34"), S("odbiór"), S("150,50"), S("14:07"), S("Sklep Pod Lipą"),
           S("Lipowa 5"), S("20-100 Lublin"), S("podstawienie"), S("08:30")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
@@ -83,6 +83,11 @@ TEST_F(ContainerWaybillPrint, TransportsOfTheWaybillWithTheirCustomers)
     // The morning's transport first.
     EXPECT_LT(text.indexOf(S("08:30")), text.indexOf(S("14:07")));
     KeepFirstPage(shown[0], S("container_waybill"));
+
+    // A waybill stored before waybills were numbered prints no number.
+    PrintContainerWaybill(other, host);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_FALSE(shown[1].PageText(0).contains(S("List przewozowy"))) << shown[1].PageText(0).toStdString();
 }
 
 } // namespace
