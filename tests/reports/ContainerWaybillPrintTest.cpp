@@ -74,9 +74,9 @@ TEST_F(ContainerWaybillPrint, TransportsOfTheWaybillWithTheirCustomers)
     ASSERT_EQ(shown.size(), 1u);
     const QString text = shown[0].PageText(0);
     for (const QString &expected :
-         {S("Transporty na dzień: "), S("List przewozowy nr 12/2024"), S("Rodzaj pojazdu: MAN TGS WX 1234"), S("Eko-Recykling S.A."), S("Hutnicza 1"),
-          S("22-100 Chełm"), S("81 555 12 34"), S("odbiór"), S("150,50"), S("14:07"), S("Sklep Pod Lipą"),
-          S("Lipowa 5"), S("20-100 Lublin"), S("podstawienie"), S("08:30")})
+         {S("Transporty na dzień: "), S("List przewozowy nr 12/2024"), S("Rodzaj pojazdu: MAN TGS WX 1234"),
+          S("Eko-Recykling S.A."), S("Hutnicza 1"), S("22-100 Chełm"), S("81 555 12 34"), S("odbiór"), S("150,50"),
+          S("14:07"), S("Sklep Pod Lipą"), S("Lipowa 5"), S("20-100 Lublin"), S("podstawienie"), S("08:30")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     for (const QString &absent : {S("Przemysłowa"), S("99,00"), S("77,00"), S("wymiana")})
         EXPECT_FALSE(text.contains(absent)) << absent.toStdString();

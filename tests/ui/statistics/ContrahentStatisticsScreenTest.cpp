@@ -135,7 +135,11 @@ TEST_F(ContrahentStatisticsScreen, TotalsOfTheDepartmentTheCompanyAndEveryContra
         << "cards are not summed, a total of 0 stays empty";
 
     ClickRadio(menu->CompanyScope);
-    EXPECT_EQ(Shown(grid, {1, 5, 7}), QStringList({S("BUDMEX 6,5000 2")}));
+    // The company's BDO cards of the year count too, by their confirmed mass:
+    // MPO Poznań's two paper cards 0 + 0,8 Mg (the first one not yet
+    // received), Huta Szkła Gniezno's card 3,1 Mg confirmed as 3,05 Mg.
+    EXPECT_EQ(Shown(grid, {1, 5, 7}),
+              QStringList({S("BUDMEX 6,5000 2"), S("MPO Poznań 0,8000 2"), S("Huta Szkła Gniezno 3,0500 1")}));
 
     // every live contractor of the company, those without figures too
     QTest::mouseClick(page->FShowAll, Qt::LeftButton, {}, QPoint(8, page->FShowAll->height() / 2));
