@@ -53,15 +53,15 @@ constexpr int kSmallPeriod = 1000006; // 2023
 // The general statistics against the bare fetch measured 1.03-1.46 while
 // their statement walked the indexes of the entries' deletion flag and date
 // for every card and sorted a row per entry; reading those from the rows and
-// summing each code first, 0.30-0.31, the growth 0.30 (release, cores 2-7,
-// load 20-26). The bare fetch is other work than the engine's sums and moves
+// summing each code first, 0.30-0.40, the growth 0.30-0.40 (release, cores 2-7,
+// load 8-26). The bare fetch is other work than the engine's sums and moves
 // apart from them with the machine's state (the old statement measured 1.03
 // under load and 1.26-1.46 on a quiet machine), so these two bounds keep
 // room for that and catch a statement gone wrong, not a 30 % slowdown:
 // 0.38 and 0.39 with `GetWasteStats` 30 % slower. The slowdowns are caught
 // by the replay of the statistics' own statements (0.97; 1.24 with
 // `GetWasteStats` 30 % slower) and the bare sums of the department's year
-// (1.02-1.15). The balance measured 1.21-1.33; 1.42 (load 22) and 1.69 with
+// (1.02-1.15). The balance measured 1.15-1.33; 1.42 (load 22) and 1.69 with
 // `GetBilansYear` 30 % slower.
 constexpr double kGeneralBound = 0.55;
 constexpr double kBalanceBound = 1.38;
