@@ -8,12 +8,15 @@
 //   and the partial transfers of the monthly ones; and its growth from a
 //   year of 20 000 entries (2023, ten cards of the same kind) to the one of
 //   200 000, against the growth of the fetch (linear: about 1);
+// - the statistics of one department's year (100 000 entries) against the
+//   bare SUM ... GROUP BY of the same sums, which must agree;
 // - the balance of the company (`GetBilans`, `GetBilansYear` and whether each
 //   cached period has cards, `GetPeriodKeoCount`) against the fetch of the
 //   company's entries of every period with their cards' columns.
 // Each may take at most its bound times as long (the median of the rounds'
 // ratios of wall times); the program exits with 1 when one misses.
 
+#include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
@@ -30,7 +33,11 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cmath>
 #include <cstdio>
+#include <limits>
+#include <map>
 #include <memory>
 
 namespace {
@@ -43,25 +50,29 @@ constexpr int kDepartment = 199999;
 constexpr int kSecondDepartment = 700001;
 constexpr int kPeriod = 1000007;      // 2024
 constexpr int kSmallPeriod = 1000006; // 2023
-// The general statistics measured 1.58 in the release build while their
-// statement summed the twenty columns of every statistic; with one of the
-// five columns they show, 1.03 (release, cores 6-7, load 29-41; rounds
-// 0.74-1.40), 0.98 for their growth from 20 000 to 200 000 entries (the
-// year of 20 000 alone 1.40: the statement's fixed part, the permits and
-// the other registers' tables). The balance measured 1.22 (release, the
-// same run; 1.09-1.21 debug). On a quiet machine (load 1.5-2) the same
-// code measured 1.26-1.30 and, in runs where both sides took half as long
-// again, 1.45-1.46, its growth 1.25-1.29 and 1.44-1.45: the bare fetch is
-// other work than the engine's sums and moves apart from them with the
-// machine's state. Their bounds hold those figures; a slowdown of the
-// statistics is held by the replay of their own statements, 1.00 (load 2).
-// A bound sits at most 1.25 times the figure.
-constexpr double kGeneralBound = 1.6;
-constexpr double kBalanceBound = 1.5;
-constexpr double kGrowthBound = 1.6;
-constexpr double kReplayBound = 1.2;
+// The general statistics against the bare fetch measured 1.03-1.46 while
+// their statement walked the indexes of the entries' deletion flag and date
+// for every card and sorted a row per entry; reading those from the rows and
+// summing each code first, 0.30-0.40, the growth 0.30-0.40 (release, cores 2-7,
+// load 8-26). The bare fetch is other work than the engine's sums and moves
+// apart from them with the machine's state (the old statement measured 1.03
+// under load and 1.26-1.46 on a quiet machine), so these two bounds keep
+// room for that and catch a statement gone wrong, not a 30 % slowdown:
+// 0.38 and 0.39 with `GetWasteStats` 30 % slower. The slowdowns are caught
+// by the replay of the statistics' own statements (0.97; 1.24 with
+// `GetWasteStats` 30 % slower) and the bare sums of the department's year
+// (1.02-1.15). The balance measured 1.15-1.33; 1.42 (load 22) and 1.69 with
+// `GetBilansYear` 30 % slower.
+constexpr double kGeneralBound = 0.55;
+constexpr double kBalanceBound = 1.38;
+constexpr double kGrowthBound = 0.55;
+constexpr double kReplayBound = 1.15;
 // Statistics and replays a round, in turns.
 constexpr int kReplayTurns = 2;
+// The statistics of the department's year of 100 000 entries against the
+// bare SUM ... GROUP BY of the same sums, in turns.
+constexpr double kSumsBound = 1.22;
+constexpr int kSumsTurns = 3;
 
 // The entries cycle through produced, received, given, recovered, disposed,
 // moved in from the other department and handed to a person, over the year
@@ -127,6 +138,31 @@ const char *kBareBalanceSql =
     R"(JOIN "keo" k ON k."id"=e."keo_id" JOIN "department" dep ON dep."id"=k."department_id" )"
     R"(LEFT JOIN "kpo" kp ON kp."id"=e."kpo_id" WHERE k."deleted"=0 AND e."deleted"=0 AND dep."deleted"=0 AND )"
     R"(dep."company_id"=199998)";
+
+// The same sums of the department's year (%1 the period, %2 the department,
+// %3 the year) as a bare SUM ... GROUP BY over the entries and, for the
+// monthly ones, their partial transfers: what the statistics add to it is
+// the other registers' tables, the permits and the program's lines.
+const char *kBareEntrySumsSql =
+    R"(SELECT k."wastecode_id", SUM(CASE WHEN e."type"=1 THEN e."produced_mass" END), )"
+    R"(SUM(CASE WHEN e."type" IN (6, 11, 12, 15, 17, 21) OR (e."type" IN (2, 9) AND COALESCE(e."monthly", 0)<>-1) )"
+    R"(OR (e."type"=20 AND e."department_id"<>k."department_id") THEN e."received_mass" )"
+    R"(WHEN e."type"=10 THEN e."community_mass" END), )"
+    R"(SUM(CASE WHEN e."type" IN (13, 14, 18, 7, 8) OR (e."type"=19 AND e."department_id"<>k."department_id") )"
+    R"(THEN e."given_mass" END), SUM(CASE WHEN e."type"=4 THEN e."manage_mass" END), )"
+    R"(SUM(CASE WHEN e."type"=3 THEN e."manage_mass" END) )"
+    R"(FROM "keo_element" e JOIN "keo" k ON k."id"=e."keo_id" LEFT JOIN "kpo" kp ON kp."id"=e."kpo_id" )"
+    R"(WHERE k."deleted"=0 AND k."period_id"=%1 AND k."department_id"=%2 AND e."deleted"+0=0 )"
+    R"(AND e."date"+0>='%3-01-01' AND e."date"+0<'%4-01-01' AND NOT (COALESCE(e."monthly", 0)=-1 AND )"
+    R"((e."type" IN (2, 9) OR (e."type" IN (7, 8) AND COALESCE(kp."kpo_origin", -1)<>6))) )"
+    R"(GROUP BY k."wastecode_id")";
+const char *kBarePartialSumsSql =
+    R"(SELECT k."wastecode_id", SUM(CASE WHEN e."type" IN (2, 9) THEN pt."mass" END), )"
+    R"(SUM(CASE WHEN e."type" IN (7, 8) THEN pt."mass" END) FROM "keo_element" e JOIN "keo" k ON k."id"=e."keo_id" )"
+    R"(JOIN "kpo" kp ON kp."id"=e."kpo_id" JOIN "kpo_element" pt ON pt."kpo_id"=e."kpo_id" )"
+    R"(WHERE k."deleted"=0 AND k."period_id"=%1 AND k."department_id"=%2 AND e."deleted"+0=0 AND e."monthly"+0=-1 )"
+    R"(AND (e."type"+0 IN (2, 9) OR (e."type"+0 IN (7, 8) AND COALESCE(kp."kpo_origin", -1)<>6)) )"
+    R"(AND pt."date">='%3-01-01' AND pt."date"<'%4-01-01' GROUP BY k."wastecode_id")";
 
 const TDatabaseTemplate &Filled()
 {
@@ -202,6 +238,58 @@ void BareGeneral(int period, int calendarYear)
              FetchDecodedRows(connection, BarePartialSql(period));
 }
 
+QByteArray BareSumsSql(const char *sql)
+{
+    return QString::fromLatin1(sql).arg(kPeriod).arg(kDepartment).arg(2024).arg(2025).toUtf8();
+}
+
+// The statistics of the department's year (100 000 entries).
+TWasteStatsList ProgramDepartmentYear()
+{
+    TWasteStatsList stats;
+    g_session->db.Dao().GetWasteStats(1, kCompany, stats, QDate(2024, 1, 1), QDate(2024, 12, 31), g_session->period,
+                                      kDepartment);
+    return stats;
+}
+
+using TCodeSums = std::map<int, std::array<double, 5>>;
+
+// The bare statements' sums by waste code: produced, received, given,
+// recovered, disposed.
+TCodeSums BareSums()
+{
+    TDbConnection &connection = g_session->db.Connection();
+    TCodeSums sums;
+    for (const std::vector<QVariant> &row : FetchDecodedValues(connection, BareSumsSql(kBareEntrySumsSql)))
+        for (std::size_t i = 0; i < 5; ++i)
+            sums[row[0].toInt()][i] += row[i + 1].toDouble();
+    for (const std::vector<QVariant> &row : FetchDecodedValues(connection, BareSumsSql(kBarePartialSumsSql))) {
+        sums[row[0].toInt()][1] += row[1].toDouble();
+        sums[row[0].toInt()][2] += row[2].toDouble();
+    }
+    return sums;
+}
+
+// The largest difference between the statistics' totals of each flow and
+// the bare ones (the lines are compared whole: a code the program's cache
+// lacks leaves its line without one).
+double LargestSumDifference()
+{
+    std::array<double, 5> program{}, bare{};
+    for (const TWasteStatsPtr &line : ProgramDepartmentYear()) {
+        const std::array<double, 5> values{line->produced, line->received, line->given, line->recovery, line->disposed};
+        for (std::size_t i = 0; i < 5; ++i)
+            program[i] += values[i];
+    }
+    for (const auto &[code, values] : BareSums())
+        for (std::size_t i = 0; i < 5; ++i)
+            bare[i] += values[i];
+    double largest = 0;
+    for (std::size_t i = 0; i < 5; ++i)
+        largest = std::max(largest, std::abs(program[i] - bare[i]));
+    return bare[0] > 0 && bare[1] > 0 ? largest : std::numeric_limits<double>::infinity();
+}
+
 void ProgramBalance()
 {
     TDataDao &dao = g_session->db.Dao();
@@ -250,6 +338,15 @@ void BM_GeneralStatsAgainstReplay(benchmark::State &state)
         [&] { return TimeRun([&] { replay.RunAll(); }); }, kReplayTurns);
 }
 
+// The statistics of the department's year of 100 000 entries against the
+// bare SUM ... GROUP BY of the same sums, three turns a round.
+void BM_YearStatsAgainstSums(benchmark::State &state)
+{
+    RunPairedRounds(
+        state, [] { return TimeRun([] { ProgramDepartmentYear(); }); }, [] { return TimeRun([] { BareSums(); }); },
+        kSumsTurns);
+}
+
 void BM_Balance(benchmark::State &state)
 {
     RunPairedRounds(
@@ -259,6 +356,7 @@ void BM_Balance(benchmark::State &state)
 
 BENCHMARK(BM_GeneralStats)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
 BENCHMARK(BM_GeneralStatsAgainstReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
+BENCHMARK(BM_YearStatsAgainstSums)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_Balance)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
 
 } // namespace
@@ -275,6 +373,7 @@ int main(int argc, char **argv)
     BareGeneral(kPeriod, 2024);
     BareGeneral(kSmallPeriod, 2023);
     FetchDecodedRows(g_session->db.Connection(), QByteArray(kBareBalanceSql));
+    const double difference = LargestSumDifference();
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
     g_session.reset();
@@ -285,6 +384,9 @@ int main(int argc, char **argv)
                        bounds.Counter("BM_GeneralStats", "growth"), kGrowthBound);
     bounds.CheckRatio("  against the bare replay of their statements [ratio]", "BM_GeneralStatsAgainstReplay",
                       kReplayBound);
+    bounds.CheckRatio("statistics of a department's year against the bare sums [ratio]", "BM_YearStatsAgainstSums",
+                      kSumsBound);
+    bounds.CheckAtMost("  their sums against the bare ones [largest difference, Mg]", difference, 1e-6);
     bounds.CheckRatio("balance of a company against the bare client [ratio]", "BM_Balance", kBalanceBound);
     return bounds.ExitCode();
 }

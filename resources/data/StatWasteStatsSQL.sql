@@ -6,46 +6,53 @@
 -- no source of it meets; the cards' codes come in with every column NULL.
 -- A monthly entry ("monthly" = -1) of types 2, 9 (and 7, 8 unless its
 -- transfer card came from origin 6) counts its card's partial transfers.
+-- The KEO entries are summed per code in their own branches, so that the
+-- outer sort takes a line per code rather than one per entry, and the
+-- deletion flag, date, kind and monthly mark of an entry are read from its
+-- row, not from their indexes: those hold nearly every entry of the table
+-- and the engine would walk them for each card.
 SELECT s.wc,
   SUM(s.produced) AS produced, SUM(s.received) AS received, SUM(s.given) AS given,
   SUM(s.recovery) AS recovery, SUM(s.disposed) AS disposed
 FROM (
   -- KEO entries by their own mass and date
   SELECT k."wastecode_id" AS wc,
-    CASE WHEN e."type" = 1 THEN e."produced_mass" END AS produced,
-    CASE WHEN e."type" IN (6, 11, 12, 15, 17, 21)
+    SUM(CASE WHEN e."type" = 1 THEN e."produced_mass" END) AS produced,
+    SUM(CASE WHEN e."type" IN (6, 11, 12, 15, 17, 21)
            OR (e."type" IN (2, 9) AND COALESCE(e."monthly", 0) <> -1)
            OR (e."type" = 20 AND e."department_id" <> k."department_id") THEN e."received_mass"
-         WHEN e."type" = 10 THEN e."community_mass" END AS received,
-    CASE WHEN e."type" IN (13, 14, 18, 7, 8)
-           OR (e."type" = 19 AND e."department_id" <> k."department_id") THEN e."given_mass" END AS given,
-    CASE WHEN e."type" = 4 THEN e."manage_mass" END AS recovery,
-    CASE WHEN e."type" = 3 THEN e."manage_mass" END AS disposed
+         WHEN e."type" = 10 THEN e."community_mass" END) AS received,
+    SUM(CASE WHEN e."type" IN (13, 14, 18, 7, 8)
+           OR (e."type" = 19 AND e."department_id" <> k."department_id") THEN e."given_mass" END) AS given,
+    SUM(CASE WHEN e."type" = 4 THEN e."manage_mass" END) AS recovery,
+    SUM(CASE WHEN e."type" = 3 THEN e."manage_mass" END) AS disposed
   FROM "keo_element" e
     JOIN "keo" k ON k."id" = e."keo_id"
-    JOIN "department" dep ON dep."id" = k."department_id"
     LEFT JOIN "kpo" kp ON kp."id" = e."kpo_id"
-  WHERE k."deleted" = 0 AND k."period_id" = :period_id AND e."deleted" = 0
-    AND dep."deleted" = 0 AND (dep."id" = :dep_id OR dep."company_id" = :com_id)
-    AND e."date" >= :date_from AND e."date" < CAST(:date_to AS DATE) + 1
+  WHERE k."deleted" = 0 AND k."period_id" = :period_id AND e."deleted" + 0 = 0
+    AND EXISTS (SELECT 1 FROM "department" dep WHERE dep."id" = k."department_id" AND dep."deleted" = 0
+                AND (dep."id" = :dep_id OR dep."company_id" = :com_id))
+    AND e."date" + 0 >= :date_from AND e."date" + 0 < CAST(:date_to AS DATE) + 1
     AND NOT (COALESCE(e."monthly", 0) = -1
              AND (e."type" IN (2, 9) OR (e."type" IN (7, 8) AND COALESCE(kp."kpo_origin", -1) <> 6)))
+  GROUP BY k."wastecode_id"
   UNION ALL
   -- monthly KEO entries by their partial transfers
   SELECT k."wastecode_id", NULL,
-    CASE WHEN e."type" IN (2, 9) THEN pt."mass" END,
-    CASE WHEN e."type" IN (7, 8) THEN pt."mass" END,
+    SUM(CASE WHEN e."type" IN (2, 9) THEN pt."mass" END),
+    SUM(CASE WHEN e."type" IN (7, 8) THEN pt."mass" END),
     NULL, NULL
   FROM "keo_element" e
     JOIN "keo" k ON k."id" = e."keo_id"
     JOIN "department" dep ON dep."id" = k."department_id"
     JOIN "kpo" kp ON kp."id" = e."kpo_id"
     JOIN "kpo_element" pt ON pt."kpo_id" = e."kpo_id"
-  WHERE k."deleted" = 0 AND k."period_id" = :period_id AND e."deleted" = 0
+  WHERE k."deleted" = 0 AND k."period_id" = :period_id AND e."deleted" + 0 = 0
     AND dep."deleted" = 0 AND (dep."id" = :dep_id OR dep."company_id" = :com_id)
-    AND e."monthly" = -1
-    AND (e."type" IN (2, 9) OR (e."type" IN (7, 8) AND COALESCE(kp."kpo_origin", -1) <> 6))
+    AND e."monthly" + 0 = -1
+    AND (e."type" + 0 IN (2, 9) OR (e."type" + 0 IN (7, 8) AND COALESCE(kp."kpo_origin", -1) <> 6))
     AND pt."date" >= :date_from AND pt."date" < CAST(:date_to AS DATE) + 1
+  GROUP BY k."wastecode_id"
   UNION ALL
   -- KEP processing: what it produced and handed over under the entry's code
   SELECT COALESCE(m."wastecode_id", c."wastecode_id"),

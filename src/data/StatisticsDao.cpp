@@ -110,6 +110,7 @@ struct TStatsRequest
 // TFlowColumn (StatFlowsSQL all of them).
 std::vector<TFlowRow> ReadFlows(const TStatsRequest &r, const QString &resource)
 {
+    SLOWDOWN_PROBE("ReadFlows");
     std::vector<TFlowRow> rows;
     TPooledQuery q;
     q->SetSQL(StatisticsSql(resource));

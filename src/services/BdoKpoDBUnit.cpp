@@ -141,6 +141,7 @@ TMappedTables BdoKpoMappedTables()
 
 void TBdoKpoDB::StoreBdoKpo(const TBdoKpoPtr &card)
 {
+    SLOWDOWN_PROBE("TBdoKpoDB::StoreBdoKpo");
     CutKpoTexts(*card);
     card->car_number.truncate(600);
     StoreMirrorRow(BdoKpoTable(), card);

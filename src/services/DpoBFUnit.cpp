@@ -13,6 +13,7 @@
 #include "MappedServiceTables.h"
 #include "ProgramUtils.h"
 #include "ServicesDao.h"
+#include "SlowdownProbe.h"
 
 #include <algorithm>
 #include <map>
@@ -103,6 +104,7 @@ TMappedTables DpoMappedTables()
 
 TDpoList TDpoDB::ListDpos(const TDepartment &department, const TPeriod &period)
 {
+    SLOWDOWN_PROBE("TDpoDB::ListDpos");
     TDpoList rows;
     TPooledQuery q;
     q->SetSQL(DpoTable().SelectSql() + QStringLiteral(" WHERE \"department_id\"=:department_id AND "
