@@ -45,14 +45,17 @@ protected:
             Execute({QStringLiteral(R"(UPDATE "user" SET %1 WHERE "id"=%2)").arg(rights).arg(id)});
     }
 
-    // The program's digest of a password, made once a test program: making
-    // one costs what a login does (PBKDF2, 210,000 rounds).
+    // The program's digest of a password, made once a test program, with
+    // 1,000 iterations instead of 210,000: a login reads them from the digest,
+    // and at the full count every screen test's login cost half a second or
+    // more (the whole tests' largest cost). The users page and the login's
+    // own tests make and check digests of the full count.
     static QString DigestOf(const QString &password)
     {
         static QHash<QString, QString> digests;
         auto found = digests.constFind(password);
         if (found == digests.constEnd())
-            found = digests.insert(password, PasswordDigest(password));
+            found = digests.insert(password, PasswordDigest(password, 1000));
         return *found;
     }
 
