@@ -181,6 +181,11 @@ set(TAVORIN_UNITY_BATCH 8 CACHE STRING "Files per unity batch; 1 compiles every 
 # reach the same entity headers, and a changed entity still rebuilds only its
 # users. -DTAVORIN_UNITY_ENTITY_GROUPS=OFF compiles such files alone again.
 option(TAVORIN_UNITY_ENTITY_GROUPS "Batch also the files that reach entity headers, by the headers they reach" ON)
+# A build made once from nothing (scripts/test of a fresh clone, CI) rebuilds no
+# entity's users later: -DTAVORIN_UNITY_ACROSS_ENTITIES=ON batches every file
+# with the others of its target, whatever entity headers it reaches. The files
+# an entity group left alone were two thirds of a cold build's compiles.
+option(TAVORIN_UNITY_ACROSS_ENTITIES "Batch the files regardless of the entity headers they reach (cold builds)" OFF)
 
 function(tavorin_unity target)
   cmake_language(EVAL CODE "cmake_language(DEFER CALL _tavorin_unity_batches ${target})")
@@ -266,9 +271,13 @@ function(_tavorin_unity_batches target)
     if(definitions OR options OR skip)
       continue()
     endif()
-    _tavorin_entity_headers(${path} entities)
-    if(entities AND NOT TAVORIN_UNITY_ENTITY_GROUPS)
-      continue()
+    if(TAVORIN_UNITY_ACROSS_ENTITIES)
+      set(entities all)
+    else()
+      _tavorin_entity_headers(${path} entities)
+      if(entities AND NOT TAVORIN_UNITY_ENTITY_GROUPS)
+        continue()
+      endif()
     endif()
     string(REPLACE ";" "," key "entities:${entities}")
     string(MAKE_C_IDENTIFIER "${key}" key)

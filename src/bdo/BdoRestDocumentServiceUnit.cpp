@@ -20,7 +20,7 @@ namespace {
 const QString kDocuments = QStringLiteral("WasteRegister/DocumentService/v1/");
 const QString kOpenElsewhere = QStringLiteral("Dokument jest już otwarty w innym programie");
 
-QString IdInUrl(const QString &id)
+QString DocumentIdInUrl(const QString &id)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
@@ -161,20 +161,22 @@ TBdoResponse TBdoRestDocumentService::SaveCardPdf(const QString &path, const QSt
 TBdoResponse TBdoRestDocumentService::SaveKpoConfirmationPdf(const TBdoKpo &card, const QString &token)
 {
     const QString query = kDocuments + QStringLiteral("kpo/confirmation?KpoId=");
-    return SaveCardPdf(query + IdInUrl(card.bdo_id), QStringLiteral("API: ") + query + QStringLiteral("; REQUEST: "),
+    return SaveCardPdf(query + DocumentIdInUrl(card.bdo_id),
+                       QStringLiteral("API: ") + query + QStringLiteral("; REQUEST: "),
                        BdoDocumentFileName(NumberOrId(card.number, card.bdo_id)), token);
 }
 
 TBdoResponse TBdoRestDocumentService::SaveKpoPrintoutPdf(const TBdoKpo &card, const QString &token)
 {
-    return SaveCardPdf(kDocuments + QStringLiteral("kpo/printingpage?KpoId=") + IdInUrl(card.bdo_id),
+    return SaveCardPdf(kDocuments + QStringLiteral("kpo/printingpage?KpoId=") + DocumentIdInUrl(card.bdo_id),
                        QStringLiteral("Request: "), BdoDocumentFileName(NumberOrId(card.number, card.bdo_id)), token);
 }
 
 TBdoResponse TBdoRestDocumentService::SaveKpokConfirmationPdf(const TBdoKpok &card, const QString &token)
 {
     const QString query = kDocuments + QStringLiteral("kpok/confirmation?KpokId=");
-    return SaveCardPdf(query + IdInUrl(card.bdo_id), QStringLiteral("API: ") + query + QStringLiteral("; REQUEST: "),
+    return SaveCardPdf(query + DocumentIdInUrl(card.bdo_id),
+                       QStringLiteral("API: ") + query + QStringLiteral("; REQUEST: "),
                        BdoDocumentFileName(NumberOrId(card.number, card.bdo_id)), token);
 }
 
@@ -193,7 +195,7 @@ TBdoResponse TBdoRestDocumentService::SaveKpokPrintoutPdf(const TBdoKpok &card, 
         return response;
     }
     return SaveCardPdf(kDocuments + QStringLiteral("kpok/") + kind + QStringLiteral("/printingpage?KpokId=") +
-                           IdInUrl(card.bdo_id),
+                           DocumentIdInUrl(card.bdo_id),
                        QStringLiteral("Request: "), BdoDocumentFileName(NumberOrId(card.number, card.bdo_id)), token);
 }
 
@@ -210,14 +212,14 @@ bool TBdoRestDocumentService::SaveRegisterCardPdf(const QString &path, const QSt
 
 bool TBdoRestDocumentService::SaveKeoPrintoutPdf(const QString &keoId, const QString &cardNumber, const QString &token)
 {
-    return SaveRegisterCardPdf(kDocuments + QStringLiteral("keo/printingpage?KeoId=") + IdInUrl(keoId),
+    return SaveRegisterCardPdf(kDocuments + QStringLiteral("keo/printingpage?KeoId=") + DocumentIdInUrl(keoId),
                                BdoDocumentFileName(NumberOrId(cardNumber, keoId)), token);
 }
 
 bool TBdoRestDocumentService::SaveKeokPrintoutPdf(const QString &keokId, const QString &cardNumber,
                                                   const QString &token)
 {
-    return SaveRegisterCardPdf(kDocuments + QStringLiteral("keok/printingpage?KeokId=") + IdInUrl(keokId),
+    return SaveRegisterCardPdf(kDocuments + QStringLiteral("keok/printingpage?KeokId=") + DocumentIdInUrl(keokId),
                                BdoDocumentFileName(NumberOrId(cardNumber, keokId)), token);
 }
 
@@ -225,7 +227,7 @@ bool TBdoRestDocumentService::SaveKezPrintoutPdf(const QString &kezsId, const QS
                                                  const QString &token)
 {
     return SaveRegisterCardPdf(
-        kDocuments + QStringLiteral("kezs/printingpage?KezsId=") + IdInUrl(kezsId) + QStringLiteral("&GroupNumber=") +
-            QString::number(groupNumber),
+        kDocuments + QStringLiteral("kezs/printingpage?KezsId=") + DocumentIdInUrl(kezsId) +
+            QStringLiteral("&GroupNumber=") + QString::number(groupNumber),
         BdoDocumentFileName(NumberOrId(cardNumber, kezsId), QStringLiteral("-grupa%1.pdf").arg(groupNumber)), token);
 }

@@ -2,15 +2,12 @@
 
 #include "AppErrors.h"
 #include "ProgramUtils.h"
+#include "Utf8Text.h"
 
 #include <QStringList>
 #include <cmath>
 
 namespace {
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 const char *const Units[] = {"zero", "jeden", "dwa", "trzy", "cztery", "pięć", "sześć", "siedem", "osiem", "dziewięć"};
 const char *const Teens[] = {"dziesięć",   "jedenaście", "dwanaście",    "trzynaście",  "czternaście",

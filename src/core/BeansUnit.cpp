@@ -3,6 +3,7 @@
 #include "BeansUtils.h"
 #include "DataUnit.h"
 #include "ProgramUtils.h"
+#include "Utf8Text.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -13,11 +14,6 @@ namespace {
 const QString CR = QStringLiteral("\r");
 const QString LF = QStringLiteral("\n");
 const QString CRLF = QStringLiteral("\r\n");
-
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 int DoubleSign(double value)
 {

@@ -7,15 +7,12 @@
 #include "AppErrors.h"
 #include "BeansUtils.h"
 #include "DataUnit.h"
+#include "Utf8Text.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace {
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 struct TKindRow
 {

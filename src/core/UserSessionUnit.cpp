@@ -60,11 +60,15 @@ bool SameBytes(const QByteArray &a, const QByteArray &b)
 
 QString PasswordDigest(const QString &password)
 {
+    return PasswordDigest(password, kPbkdf2Iterations);
+}
+
+QString PasswordDigest(const QString &password, int iterations)
+{
     QByteArray salt(16, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), salt.size() / 4);
-    return kPbkdf2Prefix + QString::number(kPbkdf2Iterations) + QLatin1Char('$') +
-           QString::fromLatin1(salt.toBase64()) + QLatin1Char('$') +
-           QString::fromLatin1(Pbkdf2(password, salt, kPbkdf2Iterations).toBase64());
+    return kPbkdf2Prefix + QString::number(iterations) + QLatin1Char('$') + QString::fromLatin1(salt.toBase64()) +
+           QLatin1Char('$') + QString::fromLatin1(Pbkdf2(password, salt, iterations).toBase64());
 }
 
 bool IsOldPasswordDigest(const QString &digest)

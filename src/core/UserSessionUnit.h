@@ -23,6 +23,10 @@ inline constexpr int kMaxLoginLength = 50;
 // as typed, on the login panel as on the users page, so every stored
 // password can be used to log in.
 QString PasswordDigest(const QString &password);
+// The same with the iterations given: the digest names them and a login
+// reads them from it (a test's users, whose every login would cost the full
+// iterations' half second otherwise).
+QString PasswordDigest(const QString &password, int iterations);
 // Whether the password is the one of a stored digest: the form above, or the
 // older unsalted one (the SHA-512 digest of its Windows-1250 bytes as 128
 // hexadecimal digits), which a login replaces with the form above.

@@ -3,13 +3,9 @@
 #include "BeansCompanies.h"
 #include "DataUtils.h"
 #include "ProgramUtils.h"
+#include "Utf8Text.h"
 
 namespace {
-
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 QString Sel(const QString &text)
 {

@@ -8,15 +8,11 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "ProgramUtils.h"
+#include "Utf8Text.h"
 
 #include <QHash>
 
 namespace {
-
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 TContrahentLoader &ContrahentLoader()
 {

@@ -11,13 +11,9 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbClient.h"
+#include "Utf8Text.h"
 
 namespace {
-
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 TProductPtr LookupProduct(int id)
 {

@@ -12,6 +12,7 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbClient.h"
+#include "Utf8Text.h"
 
 #include <QFile>
 #include <QHash>
@@ -21,15 +22,6 @@ static void InitDataResources()
 {
     Q_INIT_RESOURCE(data_resources);
 }
-
-namespace {
-
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
 
 bool FlagFromText(const QString &text)
 {

@@ -123,7 +123,7 @@ std::shared_ptr<TFeeRzgw> FindRzgwByName(const QString &name)
     return LastNamed(name, CachedFeeRzgwList());
 }
 
-QString Multiline(QString text)
+QString DepartmentMultiline(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
     return text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
@@ -298,7 +298,7 @@ QString ValidateDepartmentRows(const std::vector<TRawDepartmentExcelData> &rows)
 void ApplyDepartmentRow(TDepartment &department, const TRawDepartmentExcelData &data)
 {
     department.name = data.Text(dcName);
-    department.longname = Multiline(data.Text(dcLongname));
+    department.longname = DepartmentMultiline(data.Text(dcLongname));
     department.postal_code = data.Text(dcPostalCode);
     department.city = data.Text(dcCity);
     department.street = data.Text(dcStreet);
@@ -334,7 +334,7 @@ TCompanyBF &CompanyBF()
     return *ServiceInstance<TCompanyBF>();
 }
 
-void PutText(TSheetModel &sheet, int row, int column, const QString &text, int format = -1)
+void PutDepartmentText(TSheetModel &sheet, int row, int column, const QString &text, int format = -1)
 {
     if (text.isEmpty())
         return;
@@ -382,7 +382,7 @@ TWorkbookModel DepartmentWorkbook(const TDepartmentList &departments)
                                QStringLiteral("Typ decyzji"),
                                QStringLiteral("Pozwolenie wydane przez")};
     for (int c = 0; c < int(captions.size()); ++c) {
-        PutText(sheet, 1, c + 1, captions[c], header);
+        PutDepartmentText(sheet, 1, c + 1, captions[c], header);
         sheet.SetColumnWidth(c + 1, c == 1 ? 40 : 18);
     }
     sheet.repeatRows = 1;
@@ -405,7 +405,7 @@ TWorkbookModel DepartmentWorkbook(const TDepartmentList &departments)
                                  d.fax,
                                  d.email};
         for (int i = 0; i < int(std::size(texts)); ++i)
-            PutText(sheet, row, i + 1, texts[i]);
+            PutDepartmentText(sheet, row, i + 1, texts[i]);
         const std::pair<int, QDate> dates[] = {{dcStartDate, d.start_date}, {dcEndDate, d.end_date}};
         for (const auto &[column, value] : dates)
             if (value.isValid() && value > QDate(1900, 1, 1)) {
@@ -415,13 +415,13 @@ TWorkbookModel DepartmentWorkbook(const TDepartmentList &departments)
                 cell.format = date;
             }
         if (d.zseie_report)
-            PutText(sheet, row, dcZseieReport, QStringLiteral("Tak"));
+            PutDepartmentText(sheet, row, dcZseieReport, QStringLiteral("Tak"));
         if (d.zseie_processing)
-            PutText(sheet, row, dcZseieProcessing, QStringLiteral("Tak"));
-        PutText(sheet, row, dcRzgw, NameOf(d.rzgw));
-        PutText(sheet, row, dcDecisionKind, DecisionKinds().value(d.cert_decision_1));
-        PutText(sheet, row, dcDecisionType, DecisionTypes().value(d.cert_decision_2));
-        PutText(sheet, row, dcIssuedBy, d.dis_contract_adm);
+            PutDepartmentText(sheet, row, dcZseieProcessing, QStringLiteral("Tak"));
+        PutDepartmentText(sheet, row, dcRzgw, NameOf(d.rzgw));
+        PutDepartmentText(sheet, row, dcDecisionKind, DecisionKinds().value(d.cert_decision_1));
+        PutDepartmentText(sheet, row, dcDecisionType, DecisionTypes().value(d.cert_decision_2));
+        PutDepartmentText(sheet, row, dcIssuedBy, d.dis_contract_adm);
         ++row;
     }
     return model;

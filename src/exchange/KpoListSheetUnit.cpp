@@ -122,8 +122,8 @@ constexpr int kcLongname = 0, kcShortName = 1, kcKind = 2, kcCode = 3, kcPostalC
               kcHouseNr = 7, kcFlatNr = 8, kcNip = 9, kcRegon = 10, kcPhone = 11, kcFax = 12, kcEmail = 13,
               kcForeignAddress = 14, kcCount = 15;
 // Offsets of a department's columns from its first (the name).
-constexpr int dcLongname = 0, dcName = 1, dcPostalCode = 2, dcCity = 3, dcStreet = 4, dcHouseNr = 5, dcFlatNr = 6,
-              dcVoivodship = 7, dcPoviat = 8, dcCommune = 9, dcPhone = 10, dcFax = 11, dcEmail = 12, dcCount = 13;
+constexpr int dpLongname = 0, dpName = 1, dpPostalCode = 2, dpCity = 3, dpStreet = 4, dpHouseNr = 5, dpFlatNr = 6,
+              dpVoivodship = 7, dpPoviat = 8, dpCommune = 9, dpPhone = 10, dpFax = 11, dpEmail = 12, dpCount = 13;
 
 const QStringList &RegisterCaptions()
 {
@@ -201,7 +201,7 @@ const QStringList &CommunalCaptions()
         const QStringList &r = RegisterCaptions();
         c << r.mid(ccNumber - 1, ccWasteCode - ccNumber + 1); // the number to the waste code
         c << r[ccMass - 1] << r[ccDryMass - 1] << r[ccPurpose - 1] << r[ccTransport - 1] << r[ccCarNumbers - 1];
-        c << r.mid(ccContrahent - 1, kcCount + dcCount);
+        c << r.mid(ccContrahent - 1, kcCount + dpCount);
         c << r[ccCustomOwner - 1] << r[ccCustomOwnerAddress - 1] << r[ccMethod - 1] << r[ccLp - 1] << r[ccComment - 1]
           << r[ccPrintComment - 1] << r[ccCommited - 1] << QStringLiteral("Nieruchomości") << QStringLiteral("Teren")
           << QStringLiteral("Dane posiadacza");
@@ -328,7 +328,7 @@ void WriteDepartment(TSheetWriter &w, TFbQuery &q, int row, int first)
     // columns stay empty.
     static const char *const fields[] = {"d_longname", "d_name",    "d_postal_code", "d_city",   "d_street",
                                          "d_house_nr", "d_flat_nr", "d_voivodship",  "d_poviat", "d_commune"};
-    for (int i = 0; i < dcPhone; ++i)
+    for (int i = 0; i < dpPhone; ++i)
         w.Text(row, first + i, Text(q, fields[i]));
 }
 
@@ -1087,10 +1087,10 @@ private:
 
     bool TakeDepartment(const TContrahentPtr &contrahent, TKpo &card)
     {
-        const QString name = Cell(ccDepartment + dcName);
+        const QString name = Cell(ccDepartment + dpName);
         if (name.isEmpty())
             return true;
-        if (!Limit(ccDepartment + dcName, 20,
+        if (!Limit(ccDepartment + dpName, 20,
                    QStringLiteral("Błąd: zbyt długa nazwa skrócona oddziału kontrahenta. Dopuszczalny limit to ")))
             return false;
         for (const TContrahentDepPtr &department : contrahent->departments)
@@ -1099,48 +1099,48 @@ private:
                 return true;
             }
         const int d = ccDepartment;
-        if (!Limit(d + dcLongname, 200,
+        if (!Limit(d + dpLongname, 200,
                    QStringLiteral("Błąd: zbyt długa nazwa oddziału kontrahenta. Dopuszczalny limit to ")))
             return false;
-        if (!PostalCodeValid(Cell(d + dcPostalCode)))
+        if (!PostalCodeValid(Cell(d + dpPostalCode)))
             return Fail(
                 QStringLiteral("Błąd: kod pocztowy oddziału kontrahenta powinien być w formacie xx-xxx. Wiersz: "),
-                d + dcPostalCode);
+                d + dpPostalCode);
         const std::tuple<int, int, const char *> limits[] = {
-            {dcCity, 50, "Błąd: zbyt długa nazwa miasta oddziału kontrahenta. Dopuszczalny limit to "},
-            {dcStreet, 50, "Błąd: zbyt długa nazwa ulicy oddziału kontrahenta. Dopuszczalny limit to "},
-            {dcHouseNr, 10, "Błąd: zbyt długi numer domu oddziału kontrahenta. Dopuszczalny limit to "},
-            {dcFlatNr, 10, "Błąd: zbyt długi numer lokalu oddziału kontrahenta. Dopuszczalny limit to "},
-            {dcPhone, 40, "Błąd: zbyt długi numer telefonu oddziału kontrahenta. Dopuszczalny limit to "},
-            {dcFax, 40, "Błąd: zbyt długi numer faksu oddziału kontrahenta. Dopuszczalny limit to "},
-            {dcEmail, 60, "Błąd: zbyt długi email oddziału kontrahenta. Dopuszczalny limit to "}};
+            {dpCity, 50, "Błąd: zbyt długa nazwa miasta oddziału kontrahenta. Dopuszczalny limit to "},
+            {dpStreet, 50, "Błąd: zbyt długa nazwa ulicy oddziału kontrahenta. Dopuszczalny limit to "},
+            {dpHouseNr, 10, "Błąd: zbyt długi numer domu oddziału kontrahenta. Dopuszczalny limit to "},
+            {dpFlatNr, 10, "Błąd: zbyt długi numer lokalu oddziału kontrahenta. Dopuszczalny limit to "},
+            {dpPhone, 40, "Błąd: zbyt długi numer telefonu oddziału kontrahenta. Dopuszczalny limit to "},
+            {dpFax, 40, "Błąd: zbyt długi numer faksu oddziału kontrahenta. Dopuszczalny limit to "},
+            {dpEmail, 60, "Błąd: zbyt długi email oddziału kontrahenta. Dopuszczalny limit to "}};
         for (const auto &[offset, limit, text] : limits)
             if (!Limit(d + offset, limit, QString::fromUtf8(text)))
                 return false;
-        const TPlace place = FindPlace(Cell(d + dcVoivodship), Cell(d + dcPoviat), Cell(d + dcCommune));
+        const TPlace place = FindPlace(Cell(d + dpVoivodship), Cell(d + dpPoviat), Cell(d + dpCommune));
         if (!place.voivodship)
-            return Fail(QStringLiteral("Błąd: brak województwa oddziału kontrahenta. Wiersz: "), d + dcVoivodship);
-        if (!Cell(d + dcPoviat).isEmpty() && !place.poviat)
+            return Fail(QStringLiteral("Błąd: brak województwa oddziału kontrahenta. Wiersz: "), d + dpVoivodship);
+        if (!Cell(d + dpPoviat).isEmpty() && !place.poviat)
             return Fail(QStringLiteral("Błąd: nie znaleziono powiatu oddziału na liście powiatów w wybranym "
                                        "województwie. Wiersz: "),
-                        d + dcPoviat);
+                        d + dpPoviat);
         // A commune without its poviat cannot be looked up: refused too.
-        if (!Cell(d + dcCommune).isEmpty() && !place.commune)
+        if (!Cell(d + dpCommune).isEmpty() && !place.commune)
             return Fail(QStringLiteral("Błąd: nie znaleziono gminy oddziału na liście gmin w wybranym powiecie. "
                                        "Wiersz: "),
-                        d + dcCommune);
+                        d + dpCommune);
         auto department = std::make_shared<TContrahentDep>();
         department->contrahent = contrahent;
         department->name = name;
-        department->longname = Cell(d + dcLongname);
-        department->postal_code = Cell(d + dcPostalCode);
-        department->city = Cell(d + dcCity);
-        department->street = Cell(d + dcStreet);
-        department->house_nr = Cell(d + dcHouseNr);
-        department->flat_nr = Cell(d + dcFlatNr);
-        department->phone = Cell(d + dcPhone);
-        department->fax = Cell(d + dcFax);
-        department->email = Cell(d + dcEmail);
+        department->longname = Cell(d + dpLongname);
+        department->postal_code = Cell(d + dpPostalCode);
+        department->city = Cell(d + dpCity);
+        department->street = Cell(d + dpStreet);
+        department->house_nr = Cell(d + dpHouseNr);
+        department->flat_nr = Cell(d + dpFlatNr);
+        department->phone = Cell(d + dpPhone);
+        department->fax = Cell(d + dpFax);
+        department->email = Cell(d + dpEmail);
         department->voivodship = place.voivodship;
         department->poviat = place.poviat;
         department->commune = place.commune;

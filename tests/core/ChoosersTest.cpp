@@ -25,7 +25,7 @@ TZseiePtr NewZseie(int id, int level, int type, const QString &description)
     return zseie;
 }
 
-TPeriodPtr NewPeriod(int year)
+TPeriodPtr NewChooserPeriod(int year)
 {
     auto period = std::make_shared<TPeriod>();
     period->Id = year;
@@ -47,7 +47,7 @@ protected:
                              NewZseie(90100, 0, 0, QStringLiteral("1. Wielkogabarytowe AGD")),
                              NewZseie(90101, 1, 0, QStringLiteral("1.1 Pralki")),
                              NewZseie(90114, 1, 0, QStringLiteral("1.14 Inne"))};
-        WorkingContext().CurrentPeriod = NewPeriod(2020);
+        WorkingContext().CurrentPeriod = NewChooserPeriod(2020);
         ZseieChoiceCallback() = [this](const TZseiePtr &zseie) { chosen << zseie->Id; };
         SetupFrame(frame);
     }
@@ -107,7 +107,7 @@ TEST_F(ZseieChoiseTest, TheTreeFollowsTheCatalogueOfTheYear)
         {2015, {"1. Wielkogabarytowe AGD", "1.1 Pralki"}},
     };
     for (const auto &c : cases) {
-        WorkingContext().CurrentPeriod = NewPeriod(c.year);
+        WorkingContext().CurrentPeriod = NewChooserPeriod(c.year);
         frame.ResetFrame();
         EXPECT_EQ(frame.CatalogueYear, c.year);
         EXPECT_EQ(Shown(), c.shown) << c.year;

@@ -7,6 +7,7 @@
 #include "BeansTransfers.h"
 #include "ContainerDao.h"
 #include "ContainerRules.h"
+#include "TestText.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -14,8 +15,6 @@
 #include <stdexcept>
 
 namespace {
-
-#define S(text) QStringLiteral(text)
 
 // Orders, their containers and transports, and waybills stored and read
 // through the container data access on the sample department and year.

@@ -7,10 +7,9 @@
 #include "PrintReportUnit.h"
 #include "ReportHostUnit.h"
 #include "ReportParameterUnit.h"
+#include "TestText.h"
 
 namespace {
-
-#define S(text) QStringLiteral(text)
 
 class BatteryReportPrint : public CardPrintTest
 {

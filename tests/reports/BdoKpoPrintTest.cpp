@@ -8,10 +8,9 @@
 #include "MainServicesUnit.h"
 #include "PrintReportUnit.h"
 #include "ReportEngine.h"
+#include "TestText.h"
 
 namespace {
-
-#define S(text) QStringLiteral(text)
 
 class BdoKpoPrint : public CardPrintTest
 {

@@ -4,10 +4,9 @@
 #include "CardPrintFixture.h"
 #include "PrintBdoWasteReportUnit.h"
 #include "PrintReportUnit.h"
+#include "TestText.h"
 
 namespace {
-
-#define S(text) QStringLiteral(text)
 
 TEST(BdoWasteReportTexts, TheStateAndStreamTextsOfTheForm)
 {

@@ -4,10 +4,9 @@
 #include "CardPrintFixture.h"
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
+#include "TestText.h"
 
 namespace {
-
-#define S(text) QStringLiteral(text)
 
 class CarListPrint : public CardPrintTest
 {

@@ -3,10 +3,9 @@
 // when it has one), phone, kind and cash amount.
 #include "CardPrintFixture.h"
 #include "PrintContainerWaybillUnit.h"
+#include "TestText.h"
 
 namespace {
-
-#define S(text) QStringLiteral(text)
 
 class ContainerWaybillPrint : public CardPrintTest
 {

@@ -10,10 +10,9 @@
 #include "PrintDpoReportUnit.h"
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
+#include "TestText.h"
 
 namespace {
-
-#define S(text) QStringLiteral(text)
 
 TEST(DpoCopies, EachFormHasItsCopiesAndCaptions)
 {

@@ -7,12 +7,11 @@
 #include "CardPrintFixture.h"
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
+#include "TestText.h"
 
 #include <QDir>
 
 namespace {
-
-#define S(text) QStringLiteral(text)
 
 class DpuPrint : public CardPrintTest
 {

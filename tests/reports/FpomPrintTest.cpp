@@ -6,13 +6,12 @@
 #include "PrintFpomReportUnit.h"
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
+#include "TestText.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace {
-
-#define S(text) QStringLiteral(text)
 
 TEST(FpomTemplates, TheYearAndTheChoiceDecideTheTemplate)
 {

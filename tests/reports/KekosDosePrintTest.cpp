@@ -7,10 +7,9 @@
 #include "PrintKekosDoseReportUnit.h"
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
+#include "TestText.h"
 
 namespace {
-
-#define S(text) QStringLiteral(text)
 
 TEST(SludgeDoseNumbers, SevenSignificantDigitsThenTheDecimals)
 {

@@ -7,10 +7,9 @@
 #include "DocExportUnit.h"
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
+#include "TestText.h"
 
 namespace {
-
-#define S(text) QStringLiteral(text)
 
 class KekosPrint : public CardPrintTest
 {

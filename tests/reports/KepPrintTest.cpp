@@ -8,10 +8,9 @@
 #include "KepRules.h"
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
+#include "TestText.h"
 
 namespace {
-
-#define S(text) QStringLiteral(text)
 
 class KepPrint : public CardPrintTest
 {

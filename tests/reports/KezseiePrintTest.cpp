@@ -9,10 +9,9 @@
 #include "PrintKezseieReportUnit.h"
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
+#include "TestText.h"
 
 namespace {
-
-#define S(text) QStringLiteral(text)
 
 class KezseiePrint : public CardPrintTest
 {

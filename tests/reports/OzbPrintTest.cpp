@@ -9,13 +9,12 @@
 #include "PrintOzbReportUnit.h"
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
+#include "TestText.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace {
-
-#define S(text) QStringLiteral(text)
 
 class OzbPrint : public CardPrintTest
 {

@@ -5,13 +5,12 @@
 #include "CardPrintFixture.h"
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
+#include "TestText.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace {
-
-#define S(text) QStringLiteral(text)
 
 class PszokCollectPrint : public CardPrintTest
 {

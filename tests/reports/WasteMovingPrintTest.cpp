@@ -7,10 +7,9 @@
 #include "PrintReportUnit.h"
 #include "PrintWasteMovingReportUnit.h"
 #include "ReportParameterUnit.h"
+#include "TestText.h"
 
 namespace {
-
-#define S(text) QStringLiteral(text)
 
 TEST(WasteMovingAnnexRules, MeansOfTransportInTheFormsOrderAndTheCatalogueLines)
 {

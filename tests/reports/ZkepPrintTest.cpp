@@ -9,10 +9,9 @@
 #include "DocExportUnit.h"
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
+#include "TestText.h"
 
 namespace {
-
-#define S(text) QStringLiteral(text)
 
 class ZkepPrint : public CardPrintTest
 {

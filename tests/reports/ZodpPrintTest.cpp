@@ -10,10 +10,9 @@
 #include "PrintReportUnit.h"
 #include "PrintZodpReportUnit.h"
 #include "ReportParameterUnit.h"
+#include "TestText.h"
 
 namespace {
-
-#define S(text) QStringLiteral(text)
 
 class ZodpPrint : public CardPrintTest
 {

@@ -6,12 +6,11 @@
 #include "PrintReportUnit.h"
 #include "PrintZseieReportUnit.h"
 #include "ReportParameterUnit.h"
+#include "TestText.h"
 
 #include <tuple>
 
 namespace {
-
-#define S(text) QStringLiteral(text)
 
 class ZseieReportPrint : public CardPrintTest
 {

@@ -9,10 +9,9 @@
 #include "PrintZzReportUnit.h"
 #include "ProgramUtils.h"
 #include "ReportParameterUnit.h"
+#include "TestText.h"
 
 namespace {
-
-#define S(text) QStringLiteral(text)
 
 class ZzPrint : public CardPrintTest
 {

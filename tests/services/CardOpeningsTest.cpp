@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr int kPaper = 3722; // "15 01 01"
-constexpr int kGlass = 3853; // "17 04 05"
-constexpr int kOil = 3740;   // "16 01 07*"
+constexpr int kOpeningPaper = 3722; // "15 01 01"
+constexpr int kOpeningGlass = 3853; // "17 04 05"
+constexpr int kOil = 3740;          // "16 01 07*"
 
 // The sample department in 2024 with cards of every kind whose openings
 // count, some linked to BDO cards.
@@ -85,13 +85,13 @@ protected:
 
 TEST_F(CardOpenings, TheCardsOfACodeAreTheKeoPszokCollectionAndLinkedCommunalCardsInThatOrder)
 {
-    const int communal = Card(kPaper, 1.5, 2, "bdo_keok");
-    const int collection = Card(kPaper, 4, 0);
-    const int pszok = Card(kPaper, 8, 1);
-    const int keo = Card(kPaper, 2);
-    const int linked = Card(kPaper, 3, -1, "bdo_keo");
-    Card(kGlass, 9);
-    EXPECT_EQ(Ids(CollectOpeningCards(*CachedWasteCode(kPaper))),
+    const int communal = Card(kOpeningPaper, 1.5, 2, "bdo_keok");
+    const int collection = Card(kOpeningPaper, 4, 0);
+    const int pszok = Card(kOpeningPaper, 8, 1);
+    const int keo = Card(kOpeningPaper, 2);
+    const int linked = Card(kOpeningPaper, 3, -1, "bdo_keo");
+    Card(kOpeningGlass, 9);
+    EXPECT_EQ(Ids(CollectOpeningCards(*CachedWasteCode(kOpeningPaper))),
               (std::vector<int>{keo, linked, pszok, collection, communal}));
 }
 
@@ -99,10 +99,10 @@ TEST_F(CardOpenings, TheCardsOfACodeAreTheKeoPszokCollectionAndLinkedCommunalCar
 // are stored. Until the BDO card services are wired in, every sending fails.
 TEST_F(CardOpenings, ALinkedCardIsStoredOnlyWhenItsSendingSucceeded)
 {
-    const int keo = Card(kPaper, 2);
-    const int linked = Card(kPaper, 3, -1, "bdo_keo");
-    const int communal = Card(kPaper, 1.5, 2, "bdo_keok");
-    const TKeoList cards = CollectOpeningCards(*CachedWasteCode(kPaper));
+    const int keo = Card(kOpeningPaper, 2);
+    const int linked = Card(kOpeningPaper, 3, -1, "bdo_keo");
+    const int communal = Card(kOpeningPaper, 1.5, 2, "bdo_keok");
+    const TKeoList cards = CollectOpeningCards(*CachedWasteCode(kOpeningPaper));
     ASSERT_EQ(cards.size(), 3u);
     TKeoList unsent = StoreCardOpenings({{cards[0], 2.25}, {cards[1], 3.25}, {cards[2], 1.75}});
     EXPECT_EQ(Ids(unsent), (std::vector<int>{linked, communal}));
@@ -136,20 +136,20 @@ TEST_F(CardOpenings, ALinkedCardIsStoredOnlyWhenItsSendingSucceeded)
 // collection and PSZOK cards); one stored there already takes the sum.
 TEST_F(CardOpenings, AStockFromTheOpeningsSumsTheKeoAndLinkedCommunalCards)
 {
-    Card(kPaper, 2);
-    Card(kPaper, 1.5, 2, "bdo_keok");
-    Card(kPaper, 4, 0);
-    Card(kPaper, 8, 1);
-    Card(kGlass, 9);
+    Card(kOpeningPaper, 2);
+    Card(kOpeningPaper, 1.5, 2, "bdo_keok");
+    Card(kOpeningPaper, 4, 0);
+    Card(kOpeningPaper, 8, 1);
+    Card(kOpeningGlass, 9);
     Card(kOil, 0.25);
     Insert(QStringLiteral("INSERT INTO \"balance\" (\"id\", \"department_id\", \"wastecode_id\", \"date\", "
                           "\"opening_balance\", \"element_type\", \"deleted\") VALUES ({id}, %1, %2, '2023-12-31', "
                           "99, 0, 0)")
                .arg(DepartmentId)
-               .arg(kGlass));
+               .arg(kOpeningGlass));
     for (int kind : {clkKeoCards, clkCommunalKeoCards2})
         ReloadCachedList(kind);
-    for (int code : {kPaper, kGlass, kOil})
+    for (int code : {kOpeningPaper, kOpeningGlass, kOil})
         StockFromCardOpenings(CachedWasteCode(code));
     EXPECT_EQ(
         db.ScalarText(

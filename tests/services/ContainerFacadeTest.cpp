@@ -3,12 +3,11 @@
 #include "BeansCompanies.h"
 #include "BeansContainers.h"
 #include "ContainerBFUnit.h"
+#include "TestText.h"
 
 #include <QDateTime>
 
 namespace {
-
-#define S(text) QStringLiteral(text)
 
 // Orders of the sample department and year written through the facade.
 class ContainerFacade : public BasicsTest

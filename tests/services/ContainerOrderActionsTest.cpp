@@ -11,6 +11,7 @@
 #include "ContainerBFUnit.h"
 #include "ContainerOrderActions.h"
 #include "ContainerRules.h"
+#include "TestText.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -19,8 +20,6 @@
 #include <stdexcept>
 
 namespace {
-
-#define S(text) QStringLiteral(text)
 
 // Orders of the sample department and year changed by the order editor's actions.
 class ContainerOrderActions : public BasicsTest

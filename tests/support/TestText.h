@@ -1,9 +1,4 @@
 #pragma once
 
-// Polish texts in the tests: the sources are UTF-8.
-#include <QString>
-
-inline QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+// Polish texts in the tests: the sources are UTF-8 (the program's own S).
+#include "Utf8Text.h"

@@ -8,6 +8,8 @@
 #include "SampleRows.h"
 #include "StartupFixture.h"
 
+#include <QHash>
+
 class ScreenTest : public StartupTest
 {
 protected:
@@ -37,10 +39,24 @@ protected:
                                 R"("all_unit_permission") VALUES (%1, '%2', '%3', 0, 'Anna', 'Nowak', %4, )"
                                 R"(-1, -1, -1, -1, -1, -1, -1))")
                      .arg(id)
-                     .arg(login, PasswordDigest(password))
+                     .arg(login, DigestOf(password))
                      .arg(admin ? -1 : 0)});
         if (!rights.isEmpty())
             Execute({QStringLiteral(R"(UPDATE "user" SET %1 WHERE "id"=%2)").arg(rights).arg(id)});
+    }
+
+    // The program's digest of a password, made once a test program, with
+    // 1,000 iterations instead of 210,000: a login reads them from the digest,
+    // and at the full count every screen test's login cost half a second or
+    // more (the whole tests' largest cost). The users page and the login's
+    // own tests make and check digests of the full count.
+    static QString DigestOf(const QString &password)
+    {
+        static QHash<QString, QString> digests;
+        auto found = digests.constFind(password);
+        if (found == digests.constEnd())
+            found = digests.insert(password, PasswordDigest(password, 1000));
+        return *found;
     }
 
     // Starts the program with the login required and logs in.

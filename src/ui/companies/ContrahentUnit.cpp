@@ -30,7 +30,7 @@
 
 namespace {
 
-TContrahentBF &ContrahentBF()
+TContrahentBF &ContrahentEditorBF()
 {
     return *ServiceInstance<TContrahentBF>();
 }
@@ -300,7 +300,7 @@ void TContrahentFrame::ShowBean(const TBeanPtr &bean)
 {
     const auto contrahent = std::static_pointer_cast<TContrahent>(bean);
     if (contrahent && contrahent->Id != 0)
-        ContrahentBF().LoadContrahent(contrahent);
+        ContrahentEditorBF().LoadContrahent(contrahent);
     TBeanEditFrameOf<TContrahent>::ShowBean(bean);
     ShowCaption();
     ApplyKindVisibility();
@@ -401,7 +401,7 @@ void TContrahentFrame::StoreBean(TContrahent &bean)
     if (!bean.company)
         bean.company = WorkingContext().CurrentCompany;
     auto stored = std::make_shared<TContrahent>(bean);
-    ContrahentBF().StoreContrahent(stored);
+    ContrahentEditorBF().StoreContrahent(stored);
     bean = *stored;
     // The sub-lists show what is stored: removed stored beans are gone.
     const auto live = [](auto &list) {
@@ -433,7 +433,7 @@ void TContrahentFrame::PageChanging(int index)
 
 void TContrahentFrame::ContrahentTypesChanged()
 {
-    ContrahentBF().LoadContrahentDictLinks(CachedContrahentList());
+    ContrahentEditorBF().LoadContrahentDictLinks(CachedContrahentList());
     if (ListBean)
         ShowBean(ListBean);
 }

@@ -1,5 +1,6 @@
 #include "DepartmentStockListUnit.h"
 
+#include "BeanEditUnit.h"
 #include "BeanGridUnit.h"
 #include "BeansCatalogues.h"
 #include "DataUnit.h"

@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr int Customer = 960101;
-constexpr int Kind = 960102;
+constexpr int TransportCustomer = 960101;
+constexpr int TransportKind = 960102;
 constexpr int Vehicle = 960103;
-constexpr int Order = 960104;
+constexpr int TransportOrder = 960104;
 constexpr int MorningTransport = 960111;
 constexpr int AfternoonTransport = 960112;
 constexpr int NextDayTransport = 960113;
@@ -37,10 +37,10 @@ protected:
             S(R"(INSERT INTO "contrahent" ("id", "company_id", "short_name", "longname", "street", "house_nr", )"
               R"("postal_code", "city", "phone", "kind", "deleted") VALUES (%1, %2, 'Eko-Dom', 'Eko-Dom Sp. z o.o.', )"
               R"('Lipowa', '5', '62-020', 'Swarzędz', '61 555 10 20', 0, 0))")
-                .arg(Customer)
+                .arg(TransportCustomer)
                 .arg(Company),
             S(R"(INSERT INTO "ct_mt_container" ("id", "department_id", "name", "deleted") VALUES (%1, %2, 'KP-7', 0))")
-                .arg(Kind)
+                .arg(TransportKind)
                 .arg(Department),
             S(R"(INSERT INTO "ct_mt_dustcar" ("id", "department_id", "name", "deleted") )"
               R"(VALUES (%1, %2, 'MAN TGS', 0))")
@@ -49,10 +49,10 @@ protected:
             S(R"(INSERT INTO "ct_mt_container_order" ("id", "department_id", "period_id", "contrahent_id", "number", )"
               R"("date", "month", "order_type", "order_status", "required_action", "price_netto", "deleted") )"
               R"(VALUES (%1, %2, %3, %4, 'Z/1/2025', '2025-03-03', 3, 0, 1, 0, 100, 0))")
-                .arg(Order)
+                .arg(TransportOrder)
                 .arg(Department)
                 .arg(period)
-                .arg(Customer)};
+                .arg(TransportCustomer)};
         const struct
         {
             int id;
@@ -68,8 +68,8 @@ protected:
                       R"("price_netto", "cash_amount", "mass", "transport_status", "transport_kind", "deleted") )"
                       R"(VALUES (%1, %2, %3, '%4', 100, %5, %6, 0, %7, 0))")
                         .arg(t.id)
-                        .arg(Order)
-                        .arg(Kind)
+                        .arg(TransportOrder)
+                        .arg(TransportKind)
                         .arg(QLatin1StringView(t.date))
                         .arg(QLatin1StringView(t.cash))
                         .arg(QLatin1StringView(t.mass))
