@@ -24,18 +24,18 @@
 
 namespace {
 
-constexpr int Vehicle = 965001;
-constexpr int Boiler = 965011;
-constexpr int Tank = 965021;
-constexpr int FarmWithPermit = 965031;
-constexpr int FarmWithout = 965032;
-constexpr int Plant = 965041;
-constexpr int Source = 965042;
-constexpr int PlantPermit = 965043;
-constexpr int Well = 965051;
-constexpr int Outlet = 965061;
-constexpr int River = 965062;
-constexpr int Area = 965071;
+constexpr int kVehicleId = 965001;
+constexpr int kBoilerId = 965011;
+constexpr int kTankId = 965021;
+constexpr int kFarmWithPermitId = 965031;
+constexpr int kFarmWithoutId = 965032;
+constexpr int kPlantId = 965041;
+constexpr int kSourceId = 965042;
+constexpr int kPlantPermitId = 965043;
+constexpr int kWellId = 965051;
+constexpr int kOutletId = 965061;
+constexpr int kRiverId = 965062;
+constexpr int kAreaId = 965071;
 
 constexpr int PassengerCarEuro4 = 91015; // table D lp. 5
 constexpr int Petrol = 91000;
@@ -60,127 +60,127 @@ protected:
             // a passenger car on petrol
             S(R"(INSERT INTO "mobile" ("id", "name", "registration_number", "engine_id", "company_id", "start_date", )"
               R"("end_date", "deleted") VALUES (%1, 'Astra', 'PO1', %2, %3, %4))")
-                .arg(Vehicle)
+                .arg(kVehicleId)
                 .arg(PassengerCarEuro4)
                 .arg(Company)
                 .arg(live),
             S(R"(INSERT INTO "mobile_fuel_to_mobile" ("id", "mobile_id", "engine_id", "fuel_id", "deleted") )"
               R"(VALUES (965002, %1, %2, %3, 0))")
-                .arg(Vehicle)
+                .arg(kVehicleId)
                 .arg(PassengerCarEuro4)
                 .arg(Petrol),
             // a boiler burning coal and high-methane gas
             S(R"(INSERT INTO "cauldron" ("id", "name", "company_id", "department_id", "quantity", "start_date", )"
               R"("end_date", "deleted") VALUES (%1, 'Kotłownia', %2, %3, 1, %4))")
-                .arg(Boiler)
+                .arg(kBoilerId)
                 .arg(Company)
                 .arg(Department)
                 .arg(live),
             S(R"(INSERT INTO "cauldron_kind_to_cauldron" ("id", "cauldron_id", "kind_id", "deleted") )"
               R"(VALUES (965012, %1, %2, 0))")
-                .arg(Boiler)
+                .arg(kBoilerId)
                 .arg(CoalGrateWithDustCollector),
             S(R"(INSERT INTO "cauldron_kind_to_cauldron" ("id", "cauldron_id", "kind_id", "deleted") )"
               R"(VALUES (965013, %1, %2, 0))")
-                .arg(Boiler)
+                .arg(kBoilerId)
                 .arg(HighMethaneGasAbove14MW),
             // a petrol tank with a fixed roof
             S(R"(INSERT INTO "fee_fuel_handling_place" ("id", "name", "company_id", "department_id", "start_date", )"
               R"("end_date", "deleted") VALUES (%1, 'Zbiornik', %2, %3, %4))")
-                .arg(Tank)
+                .arg(kTankId)
                 .arg(Company)
                 .arg(Department)
                 .arg(live),
             S(R"(INSERT INTO "fee_fuel_handling_kind_to_place" ("id", "place_id", "kind_id", "deleted") )"
               R"(VALUES (965022, %1, %2, 0))")
-                .arg(Tank)
+                .arg(kTankId)
                 .arg(FillingFixedRoofTanks),
             // two farms of laying hens, the second needing a permit it lacks
             S(R"(INSERT INTO "fee_poultry" ("id", "name", "company_id", "department_id", "decision_required", )"
               R"("no_decision", "deleted") VALUES (%1, 'Ferma A', %2, %3, 0, 0, 0))")
-                .arg(FarmWithPermit)
+                .arg(kFarmWithPermitId)
                 .arg(Company)
                 .arg(Department),
             S(R"(INSERT INTO "fee_poultry" ("id", "name", "company_id", "department_id", "decision_required", )"
               R"("no_decision", "deleted") VALUES (%1, 'Ferma B', %2, %3, -1, -1, 0))")
-                .arg(FarmWithout)
+                .arg(kFarmWithoutId)
                 .arg(Company)
                 .arg(Department),
             S(R"(INSERT INTO "fee_poultry_kind_to_poultry" ("id", "poultry_id", "kind_id", "deleted") )"
               R"(VALUES (965033, %1, %2, 0))")
-                .arg(FarmWithPermit)
+                .arg(kFarmWithPermitId)
                 .arg(BreedingFlockLayers),
             S(R"(INSERT INTO "fee_poultry_kind_to_poultry" ("id", "poultry_id", "kind_id", "deleted") )"
               R"(VALUES (965034, %1, %2, 0))")
-                .arg(FarmWithout)
+                .arg(kFarmWithoutId)
                 .arg(BreedingFlockLayers),
             // an installation of 2024 with a source emitting arsenic (2 kg/Mg, a
             // device of 50 %), its permit from 1 January and 3 Mg used in April
             S(R"(INSERT INTO "fee_decision" ("id", "company_id", "sign", "kind", "from_date", "deleted") )"
               R"(VALUES (%1, %2, 'PZ-1', 1, '2024-01-01', 0))")
-                .arg(PlantPermit)
+                .arg(kPlantPermitId)
                 .arg(Company),
             S(R"(INSERT INTO "fee_emission_tech_plant" ("id", "company_id", "department_id", "period_id", "semester", )"
               R"("name", "kind", "use_type", "decision_required", "entity", "deleted") )"
               R"(VALUES (%1, %2, %3, %4, 0, 'Odlewnia', 0, 1, -1, 'Mg', 0))")
-                .arg(Plant)
+                .arg(kPlantId)
                 .arg(Company)
                 .arg(Department)
                 .arg(PeriodId(2024)),
-            S(R"(INSERT INTO "fee_emission_tech_plant_to_dec" VALUES (%1, %2))").arg(Plant).arg(PlantPermit),
+            S(R"(INSERT INTO "fee_emission_tech_plant_to_dec" VALUES (%1, %2))").arg(kPlantId).arg(kPlantPermitId),
             S(R"(INSERT INTO "fee_emission_tech_sources" ("id", "fee_emission_tech_plant_id", "name", "deleted") )"
               R"(VALUES (%1, %2, 'E1', 0))")
-                .arg(Source)
-                .arg(Plant),
+                .arg(kSourceId)
+                .arg(kPlantId),
             S(R"(INSERT INTO "fee_emission_tech_sub_to_source" ("id", "fee_emission_tech_source_id", )"
               R"("fee_emission_tech_sub_id", "rate", "efficacy", "deleted") VALUES (965044, %1, %2, 2, 50, 0))")
-                .arg(Source)
+                .arg(kSourceId)
                 .arg(Arsenic),
             S(R"(INSERT INTO "fee_emission_tech_plant_use" ("id", "plant_id", "source_id", "date", "mass", "deleted") )"
               R"(VALUES (965045, %1, %2, '2024-04-01', 3, 0))")
-                .arg(Plant)
-                .arg(Source),
+                .arg(kPlantId)
+                .arg(kSourceId),
             // groundwater taken in 2017 with a permit needed and held, for other purposes
             S(R"(INSERT INTO "fee_watersource" ("id", "company_id", "department_id", "period_id", "semester", "name", )"
               R"("source_type", "treatment_factor", "decision_required", "deleted") )"
               R"(VALUES (%1, %2, %3, %4, 0, 'Studnia', 0, 1, 0, 0))")
-                .arg(Well)
+                .arg(kWellId)
                 .arg(Company)
                 .arg(Department)
                 .arg(PeriodId(2017)),
             S(R"(INSERT INTO "fee_watersource_use" ("id", "watersource_id", "mass", "date", "use_type", "action", )"
               R"("is_sludge", "deleted") VALUES (965052, %1, 1000, '2017-05-10', 2, 0, 0, 0))")
-                .arg(Well),
+                .arg(kWellId),
             // municipal wastewater (kind a) discharged to a river in 2018
             S(R"(INSERT INTO "fee_receiver" ("id", "company_id", "name", "kind", "deleted") )"
               R"(VALUES (%1, %2, 'Warta', 0, 0))")
-                .arg(River)
+                .arg(kRiverId)
                 .arg(Company),
             S(R"(INSERT INTO "fee_sludge" ("id", "company_id", "department_id", "period_id", "semester", "name", )"
               R"("fee_receiver_id", "sludge_type", "decision_required", "mass", "mass_no_decision", "deleted") )"
               R"(VALUES (%1, %2, %3, %4, 0, 'Wylot', %5, 0, 0, 1000, 0, 0))")
-                .arg(Outlet)
+                .arg(kOutletId)
                 .arg(Company)
                 .arg(Department)
                 .arg(PeriodId(2018))
-                .arg(River),
+                .arg(kRiverId),
             S(R"(INSERT INTO "fee_emission_tech_sub_to_sludge" ("id", "fee_sludge_id", "substance_id", "rate", )"
               R"("deleted") VALUES (965063, %1, %2, 100, 0))")
-                .arg(Outlet)
+                .arg(kOutletId)
                 .arg(Bod5),
             S(R"(INSERT INTO "fee_emission_tech_sub_to_sludge" ("id", "fee_sludge_id", "substance_id", "rate", )"
               R"("deleted") VALUES (965064, %1, %2, 250, 0))")
-                .arg(Outlet)
+                .arg(kOutletId)
                 .arg(Cod),
             // 2500 m2 of sealed roads and parkings draining to the river all 2017
             S(R"(INSERT INTO "fee_rainwater_area" ("id", "company_id", "department_id", "name", "kind_id", )"
               R"("fee_receiver_id", "area", "decision_required", "no_decision", "start_date", "end_date", "deleted") )"
               R"(VALUES (%1, %2, %3, 'Parking', %4, %5, 2500, 0, 0, '2017-01-01', '2091-08-25', 0))")
-                .arg(Area)
+                .arg(kAreaId)
                 .arg(Company)
                 .arg(Department)
                 .arg(RoadsAndParkings)
-                .arg(River),
+                .arg(kRiverId),
         });
     }
 
@@ -246,7 +246,7 @@ protected:
     static QString PlantFee()
     {
         TFeePlant plant;
-        plant.Id = Plant;
+        plant.Id = kPlantId;
         TFeeTechPlantStatsList lines;
         ConnectedDao().GetTechPlantStats(plant, lines);
         double sum = 0;
@@ -339,7 +339,7 @@ TEST_F(FeeFigures, EveryKindOfItemAgainstTheRatesOfItsYear)
          "3 x 502.64 = 1507.92",
          [&] {
              auto plant = std::make_shared<TFeePlant>();
-             plant->Id = Plant;
+             plant->Id = kPlantId;
              ConnectedDao().RecalcTechPlantMass(plant);
              return PlantFee();
          },
@@ -350,7 +350,7 @@ TEST_F(FeeFigures, EveryKindOfItemAgainstTheRatesOfItsYear)
              TFeeDecisionList permits;
              ConnectedDao().GetFeeDecisions(WorkingContext().CurrentCompany, permits);
              for (const auto &permit : permits)
-                 if (permit->Id == PlantPermit) {
+                 if (permit->Id == kPlantPermitId) {
                      auto edited = std::make_shared<TFeeDecision>(*permit);
                      edited->from_date = QDate(2024, 6, 1).startOfDay();
                      ConnectedDao().SaveFeeDecision(edited);
@@ -362,7 +362,7 @@ TEST_F(FeeFigures, EveryKindOfItemAgainstTheRatesOfItsYear)
          "0.115 zł/m3 (M.P. 2016 poz. 718, annex 2 table F), treatment factor 1: 1000 x 0.115 = 115.00",
          [&] {
              auto point = std::make_shared<TFeeWatersource>();
-             point->Id = Well;
+             point->Id = kWellId;
              ConnectedDao().RecalcWatersourceMass(point);
              const TFeeWaterStatsPtr stats = ConnectedDao().GetFeeWaterStats(*point);
              return stats ? Amount(stats->chargeA + stats->chargeB + stats->chargeC) : QString();
@@ -373,7 +373,7 @@ TEST_F(FeeFigures, EveryKindOfItemAgainstTheRatesOfItsYear)
          "100 kg x 4.28 x 0.3 = 128.40; 250 kg x 1.71 x 0.4 = 171.00; the dearer of the two is paid: 171.00",
          [&] {
              TFeeSludge record;
-             record.Id = Outlet;
+             record.Id = kOutletId;
              TFeeSludgeStatsList lines;
              ConnectedDao().GetFeeSludgeStatsList(record, lines);
              QStringList charges;
@@ -388,7 +388,7 @@ TEST_F(FeeFigures, EveryKindOfItemAgainstTheRatesOfItsYear)
              const TPeriodPtr period = Year(2017);
              ConnectedDao().RebuildFeeRainwaterToPeriod(*WorkingContext().CurrentCompany, *period);
              TFeeRainwaterArea area;
-             area.Id = Area;
+             area.Id = kAreaId;
              double rate = 0;
              double fee = -1;
              ConnectedDao().GetFeeRainwaterAreaFee(area, *period, 0, rate, fee);
