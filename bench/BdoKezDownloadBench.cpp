@@ -79,7 +79,7 @@ void AddBenchCard(TBdoSandbox &sandbox)
                                                      {QStringLiteral("eupId"), demo::Eup1},
                                                      {QStringLiteral("year"), 2024},
                                                      {QStringLiteral("cardNumber"), QStringLiteral("1/2024/KEZS")},
-                                                     {QStringLiteral("wasteCodeId"), 150101},
+                                                     {QStringLiteral("wasteCodeId"), kDemoBenchCodeId},
                                                      {QStringLiteral("kezsEquipmentGroupCard"), groups}});
     for (int n = 0; n < kEntries; ++n) {
         const QString groupCard = GroupCard(n % kGroups + 1);
@@ -106,7 +106,7 @@ void AddBenchCard(TBdoSandbox &sandbox)
         default:
             sandbox.AddRegisterEntry(QStringLiteral("KezsWasteGeneration"),
                                      {{QStringLiteral("kezsEquipmentGroupCardId"), groupCard},
-                                      {QStringLiteral("wasteCodeId"), 150101},
+                                      {QStringLiteral("wasteCodeId"), kDemoBenchCodeId},
                                       {QStringLiteral("wasteGenerationDate"), Day(n)},
                                       {QStringLiteral("wasteMass"), mass}});
             break;

@@ -2,10 +2,12 @@
 
 // A KEO card of the BDO sandbox's demo place of business with its entries,
 // for the download benchmarks: two fifths generated, a fifth each handed over
-// and received (holders not obliged to keep records) and treated.
+// and received (holders not obliged to keep records) and treated (by R3,
+// which EnterDemoBenchPlace gives BDO's id).
 
 #include "../tests/bdo/BdoDemoSandbox.h"
 #include "BdoSandbox.h"
+#include "DemoBenchPlace.h"
 
 #include <QDate>
 #include <QJsonObject>
@@ -24,7 +26,7 @@ inline void AddKeoBenchCard(TBdoSandbox &sandbox, const QString &cardId, int num
                              {QStringLiteral("eupId"), BdoSandboxDemo::Eup1},
                              {QStringLiteral("year"), 2024},
                              {QStringLiteral("cardNumber"), QStringLiteral("%1/2024/KEO").arg(number)},
-                             {QStringLiteral("wasteCodeId"), 150101}});
+                             {QStringLiteral("wasteCodeId"), kDemoBenchCodeId}});
     for (int n = 0; n < count; ++n) {
         const double mass = 0.5 + n % 97 / 10.0;
         switch (n % 5) {
@@ -58,7 +60,7 @@ inline void AddKeoBenchCard(TBdoSandbox &sandbox, const QString &cardId, int num
                                      {{QStringLiteral("keoId"), cardId},
                                       {QStringLiteral("installationName"), QStringLiteral("Kompostownia")},
                                       {QStringLiteral("treatedWasteMass"), mass},
-                                      {QStringLiteral("wasteProcessId"), 3801},
+                                      {QStringLiteral("wasteProcessId"), kDemoBenchProcessId},
                                       {QStringLiteral("processR"), true},
                                       {QStringLiteral("isRecycle"), true},
                                       {QStringLiteral("wasteRecycleTime"), KeoBenchDay(n)}});

@@ -378,8 +378,12 @@ void TBdoApiKpoBF::CopyBdoKpoFields(TBdoKpo &local, const TBdoKpo &fromBdo)
     if (!(fromBdo.status == ksPlanned && local.status != ksPlanned))
         local.number = fromBdo.number;
     CopyBdoCardStateFields(local, fromBdo);
-    local.recycling_method = fromBdo.recycling_method;
-    local.disposal_method = fromBdo.disposal_method;
+    // A process BDO names by an id no method holds leaves the card's own; a
+    // card without a process loses it.
+    if (!fromBdo.ProcessUnknown) {
+        local.recycling_method = fromBdo.recycling_method;
+        local.disposal_method = fromBdo.disposal_method;
+    }
     local.certificate_number = fromBdo.certificate_number;
     local.additional_info = fromBdo.additional_info;
     local.comment = fromBdo.comment;
@@ -423,21 +427,8 @@ bool TBdoApiKpoBF::RefreshKpoFromBdo(const TBdoKpoPtr &card, int expectedStatus)
         failure = details->Message;
         return details->Status == bsDone ? details->Card : nullptr;
     };
-    bool unmappedProcess = false;
-    refresh.convert = [&](const TBdoKpoDTO &dto) {
-        unmappedProcess = BdoKpoProcessUnmapped(dto.wasteProcessId);
-        return BdoKpoFromDto(dto);
-    };
-    refresh.copy = [&](TBdoKpo &local, const TBdoKpo &fromBdo) {
-        // A process BDO names by an id the catalogue does not hold leaves the card's own.
-        const TRecyclingMethodPtr recovery = local.recycling_method;
-        const TDisposalMethodPtr disposal = local.disposal_method;
-        CopyBdoKpoFields(local, fromBdo);
-        if (unmappedProcess) {
-            local.recycling_method = recovery;
-            local.disposal_method = disposal;
-        }
-    };
+    refresh.convert = BdoKpoFromDto;
+    refresh.copy = CopyBdoKpoFields;
     refresh.store = [&](TBdoKpo &) {
         ResolveKpoPartiesWithToken(*card, token);
         ServiceInstance<TBdoKpoBF>()->StoreBdoKpo(card);

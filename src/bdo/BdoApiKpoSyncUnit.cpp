@@ -267,8 +267,8 @@ bool TBdoApiKpoBF::SameKpoContent(const TBdoKpo &local, const TBdoKpo &bean)
            local.receiver_company_id == bean.receiver_company_id && local.receiver_eup_id == bean.receiver_eup_id &&
            IdOf(local.wastecode) == IdOf(bean.wastecode) && local.car_number == bean.car_number &&
            SameSyncMass(local.mass, bean.mass) && SameSyncTime(local.planned_date, bean.planned_date) &&
-           IdOf(local.recycling_method) == IdOf(bean.recycling_method) &&
-           IdOf(local.disposal_method) == IdOf(bean.disposal_method) &&
+           (bean.ProcessUnknown || (IdOf(local.recycling_method) == IdOf(bean.recycling_method) &&
+                                    IdOf(local.disposal_method) == IdOf(bean.disposal_method))) &&
            local.certificate_number == bean.certificate_number &&
            local.additional_info.text() == bean.additional_info.text() && local.is_ex == bean.is_ex &&
            local.ex_description == bean.ex_description && local.hazard_waste_reclass == bean.hazard_waste_reclass &&

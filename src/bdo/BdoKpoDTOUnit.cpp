@@ -392,7 +392,8 @@ void ConvertCommon(const TBdoBaseKpoDTO &dto, TBdoKpoBase &card)
 }
 
 // BDO's process by the ids the catalogue holds from BDO's dictionary; an id
-// no method holds names none.
+// no method holds names none and is marked unknown. An id that cannot be read
+// is no process either way.
 void ConvertProcess(const QString &processId, TBdoKpo &card)
 {
     bool ok = false;
@@ -403,19 +404,9 @@ void ConvertProcess(const QString &processId, TBdoKpo &card)
         card.recycling_method = recovery;
     else if (TDisposalMethodPtr disposal = CachedDisposalMethodByBdoId(process))
         card.disposal_method = disposal;
+    else
+        card.ProcessUnknown = true;
 }
-
-} // namespace
-
-bool BdoKpoProcessUnmapped(const QString &processId)
-{
-    // An id that cannot be read is no process either way: nothing is kept for it.
-    bool ok = false;
-    const int process = processId.trimmed().toInt(&ok);
-    return ok && process > 0 && !CachedRecyclingMethodByBdoId(process) && !CachedDisposalMethodByBdoId(process);
-}
-
-namespace {
 
 // The voivodship and poviat that stand in when BDO names the place "0223"
 // and no commune has that code.

@@ -231,9 +231,6 @@ std::function<TKpoPlace(const QString &teryt)> &KpoPlaceByTerytHook();
 // current period). Throws EConvertError for a status or waste code that is
 // no whole number and for an unreadable date.
 TBdoKpoPtr BdoKpoFromDto(const TBdoKpoDTO &dto);
-// True when BDO names a process (an id above 0) no recovery or disposal
-// method holds: it reads as none, though the card has one.
-bool BdoKpoProcessUnmapped(const QString &processId);
 TBdoKpokPtr BdoKpokFromDto(const TBdoKpokDTO &dto);
 
 // The first waste code of the cached catalogue holding this BDO id (from

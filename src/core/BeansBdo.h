@@ -108,6 +108,10 @@ public:
     bool issue_dpr = false;
     QString cuid;
 
+    // Read from BDO, never stored: BDO named a process by an id no recovery or
+    // disposal method holds, so the card read names none though BDO's has one.
+    bool ProcessUnknown = false;
+
     // Filled by the sums of the mirror, never stored (Mg).
     double RecordedMass = 0;
     double ProducedMass = 0;

@@ -562,9 +562,8 @@ public:
 
     QValidator::State validate(QString &input, int &pos) const override
     {
-        const QValidator::State state = QDoubleSpinBox::validate(input, pos);
         // Every key goes in; what cannot be a value is refused when the box is left.
-        return state == QValidator::Acceptable ? state : QValidator::Intermediate;
+        return Takes(input, pos) ? QValidator::Acceptable : QValidator::Intermediate;
     }
 
     // Why the text cannot be the box's value, in Polish; empty when it can.
@@ -572,7 +571,7 @@ public:
     {
         QString input = text();
         int pos = 0;
-        if (QDoubleSpinBox::validate(input, pos) == QValidator::Acceptable)
+        if (Takes(input, pos))
             return {};
         const QString typed = cleanText();
         if (typed.isEmpty())
@@ -649,6 +648,14 @@ protected:
     }
 
 private:
+    // Qt's spin box reads "1e3" as 1000 and writes it back so: an exponent is
+    // no number typed here.
+    bool Takes(QString &input, int &pos) const
+    {
+        return !input.contains(QLatin1Char('e'), Qt::CaseInsensitive) &&
+               QDoubleSpinBox::validate(input, pos) == QValidator::Acceptable;
+    }
+
     bool m_marked = false;
 };
 

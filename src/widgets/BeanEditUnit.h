@@ -24,6 +24,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QString>
 #include <cmath>
 #include <functional>
@@ -236,7 +237,8 @@ private:
         QString Message;
     };
     std::vector<TRule> m_rules;
-    QWidget *m_errorControl = nullptr;
+    // A grid cell's number box may be gone before the next mark.
+    QPointer<QWidget> m_errorControl;
     int m_saveButtonStyle = 1;
     std::vector<QPushButton *> m_savedStateButtons;
     bool m_filling = false;

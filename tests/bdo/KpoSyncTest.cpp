@@ -4,6 +4,7 @@
 #include "BdoApiKpoBFUnit.h"
 #include "BdoCardSyncSteps.h"
 #include "BdoDemoKpoFixture.h"
+#include "BdoDictionaryUnit.h"
 #include "BdoKpoBFUnit.h"
 #include "BdoRestKpoUnit.h"
 #include "BeansBdo.h"
@@ -14,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -430,6 +432,55 @@ TEST_F(KpoSync, OneCardIsRefreshedAloneEvenWhilePlanned)
     for (const QJsonObject &body : Searches())
         EXPECT_TRUE(body.value("cardStatusCodeNames").toString().isEmpty());
     EXPECT_EQ(Rows(QStringLiteral("\"bdo_id\"='kpo-0003' AND \"status\"=2")), 1);
+}
+
+// A process BDO names by an id no recovery or disposal method holds reads as
+// none: the stored card keeps its own, and the process alone is no change. A
+// card BDO holds without a process loses the stored one.
+TEST_F(KpoSync, AProcessIdNoMethodHoldsLeavesTheCardsOwnAndNoProcessClearsIt)
+{
+    // The recovery methods as the program reads them at start, with BDO's ids.
+    const auto forget = qScopeGuard([] { CachedRecyclingMethodList().clear(); });
+    Dao().GetRecyclingMethods(CachedRecyclingMethodList());
+    SeedDictionaryIds();
+    const TRecyclingMethodPtr r5 = CachedRecyclingMethodByBdoId(kSandboxR5);
+    ASSERT_TRUE(r5);
+    QList<QJsonObject> cards;
+    for (int n = 1; n <= 3; ++n) {
+        QJsonObject card = BdoCard(n, 2, 3 + n);
+        card.insert(QStringLiteral("wasteProcessId"), QString::number(kSandboxR5));
+        cards << card;
+    }
+    sandbox.AddKpoCards(cards);
+    TKpoSearchParam param = March(0);
+    ASSERT_TRUE(Run(param).Success);
+    const auto stored = [&] {
+        return db.ScalarText(
+            QStringLiteral(R"(SELECT LIST("bdo_id" || ':' || COALESCE("recycling_method_id", 0) || ':' || )"
+                           R"("car_number", ' ') FROM (SELECT * FROM "bdo_kpo" ORDER BY "bdo_id"))"));
+    };
+    const QString r5Id = QString::number(r5->Id);
+    ASSERT_EQ(stored(), QStringLiteral("kpo-0001:%1:WA 12345 kpo-0002:%1:WA 12345 kpo-0003:%1:WA 12345").arg(r5Id));
+
+    const struct
+    {
+        int n;
+        QJsonValue processId;
+        const char *car;
+    } changes[] = {
+        {1, 999999, "WB 777"},                     // another vehicle too: the card is updated
+        {2, QStringLiteral("999998"), "WA 12345"}, // the process alone
+        {3, QJsonValue::Null, "WA 12345"},         // no process any more
+    };
+    for (const auto &c : changes)
+        ASSERT_TRUE(
+            sandbox.ChangeKpoCard(KpoId(c.n), {{QStringLiteral("wasteProcessId"), c.processId},
+                                               {QStringLiteral("vehicleRegNumber"), QString::fromUtf8(c.car)}}));
+    param = March(0);
+    const TKpoSearchResult result = Run(param);
+    EXPECT_TRUE(result.Success) << Text(result);
+    EXPECT_EQ(result.Updated, 2) << Text(result);
+    EXPECT_EQ(stored(), QStringLiteral("kpo-0001:%1:WB 777 kpo-0002:%1:WA 12345 kpo-0003:0:WA 12345").arg(r5Id));
 }
 
 // ================================================================ stops and faults

@@ -5,6 +5,7 @@
 #include "LookupEditUnit.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QTest>
@@ -41,4 +42,14 @@ inline void ChooseInLookup(TLookupEdit *box, const QString &typed, const QString
         QTest::keyClick(list, Qt::Key_Return);
     }
     QCoreApplication::processEvents();
+}
+
+// Puts the focus in a number box, types `typed` over what it shows and leaves
+// it with Tab.
+inline void TypeOverNumber(QAbstractSpinBox *box, const QString &typed)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, typed);
+    QTest::keyClick(box, Qt::Key_Tab);
 }

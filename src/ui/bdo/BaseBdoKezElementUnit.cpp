@@ -103,17 +103,10 @@ void TBaseBdoKezElementFrame::BuildEquipmentFields(const QString &caption, bool 
     FDate->setObjectName(QStringLiteral("FDate"));
     MarkBdoField(FDate);
     AddFieldRow(QStringLiteral("Data"), FDate, true);
-    FMass = NewNumberEdit(FieldsPanel, 4, [] {});
+    FMass = NewNumberEdit(FieldsPanel, 4, [this] { Changed(); });
     FMass->setObjectName(QStringLiteral("FMass"));
-    FMass->setRange(-1e9, 1e9);
-    connect(FMass, &QDoubleSpinBox::valueChanged, this, [this](double value) {
-        // A negative mass is no mass.
-        if (value < 0) {
-            FMass->setValue(0);
-            return;
-        }
-        Changed();
-    });
+    // A negative mass is no mass: refused as typed.
+    FMass->setRange(0, 1e9);
     MarkBdoField(FMass);
     AddFieldRow(QStringLiteral("Masa [Mg]"), FMass, true);
     FComment = NewMemoEdit(FieldsPanel, 255, [this] { Changed(); });

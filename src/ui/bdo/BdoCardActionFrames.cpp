@@ -75,7 +75,7 @@ template <typename T> TBdoReviseFrameOf<T>::TBdoReviseFrameOf()
 {
     this->CaptionLabel->setText(QStringLiteral("Wystawianie korekty"));
     FMass = NewNumberEdit(this->FieldsPanel, 4, [this] { UpdateSaveButtonStyle(); });
-    KeepMassNotNegative(FMass);
+    RefuseNegativeMass(FMass);
     FMass->setSingleStep(1.0);
     this->AddFieldRow(QStringLiteral("Masa [Mg]"), FMass, false);
 

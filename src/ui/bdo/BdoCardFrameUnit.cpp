@@ -283,19 +283,11 @@ void TBdoCardFrame::BuildCardPanel()
     DataSubPanel->setObjectName(QStringLiteral("DataSubPanel"));
     DataSubPanel->move(0, kCollapsedPanel);
     PanelLabel(QStringLiteral("Stan otwarcia [Mg]"), DataSubPanel, 10, 10);
-    FInitialMass = new QDoubleSpinBox(DataSubPanel);
+    FInitialMass = NewNumberEdit(DataSubPanel, 4, [this] { CheckModified(); });
     FInitialMass->setObjectName(QStringLiteral("FInitialMass"));
-    FInitialMass->setDecimals(4);
-    FInitialMass->setRange(-1e9, 1e9);
+    // A negative opening stock is no stock: refused as typed.
+    FInitialMass->setRange(0, 1e9);
     FInitialMass->setGeometry(135, 6, 110, 26);
-    connect(FInitialMass, &QDoubleSpinBox::valueChanged, this, [this](double value) {
-        // A negative opening stock is no stock.
-        if (value < 0) {
-            FInitialMass->setValue(0);
-            return;
-        }
-        CheckModified();
-    });
     ActivityGroup = new QGroupBox(QStringLiteral("Zakres działalności"), DataSubPanel);
     ActivityGroup->setGeometry(260, 0, 220, 68);
     for (std::size_t i = 0; i < ActivityBoxes.size(); ++i) {

@@ -315,7 +315,7 @@ void TBdoCardViewFrame::AddProgramPage(bool withDpr, bool massAlwaysEnabled)
     FUseFixedMass = new QCheckBox(QStringLiteral("Inna masa na ewidencji"), FixedMassGB);
     mass->addRow(FUseFixedMass);
     FFixedMass = NewNumberEdit(FixedMassGB, 4, [this] { Changed(); });
-    KeepMassNotNegative(FFixedMass);
+    RefuseNegativeMass(FFixedMass);
     mass->addRow(QStringLiteral("Masa [Mg]"), FFixedMass);
     AddToPage(ProgramDataPage, FixedMassGB);
     FCanceled = new QCheckBox(QStringLiteral("Anulowana"), ProgramDataPage);

@@ -234,7 +234,7 @@ void TBdoIssuedCardFrame::BuildBasicPage()
     moreRow->setContentsMargins(0, 0, 0, 0);
     if (m_shape.DeclaredMass) {
         FMass = NewNumberEdit(more, 4, [this] { Changed(); });
-        KeepMassNotNegative(FMass);
+        RefuseNegativeMass(FMass);
         moreRow->addWidget(new QLabel(QStringLiteral("Masa [Mg]"), more));
         moreRow->addWidget(FMass);
         moreRow->addSpacing(20);
@@ -454,7 +454,7 @@ void TBdoIssuedCardFrame::BuildAdditionalPage()
     auto *acceptance = new QGroupBox(QStringLiteral("Potwierdzenie przyjęcia"), AdditionalDataPage);
     QFormLayout *layout = ticked(acceptance, FAcceptedDate, FAcceptanceUser);
     FCorrectedMass = NewNumberEdit(acceptance, 4, [this] { Changed(); });
-    KeepMassNotNegative(FCorrectedMass);
+    RefuseNegativeMass(FCorrectedMass);
     layout->addRow(QStringLiteral("Masa [Mg]"), FCorrectedMass);
     FComment = NewMemoEdit(acceptance, 200, [this] { Changed(); });
     FComment->setFixedHeight(46);
@@ -864,7 +864,7 @@ void TBdoIssuedCardFrame::SaveBean()
 
 void TBdoIssuedCardFrame::PrintKpoBtnClick()
 {
-    if (!ValidateInput())
+    if (!NumbersAccepted() || !ValidateInput())
         return;
     TBdoKpoReportParameter parameter;
     parameter.BdoKpos.push_back(PrintedCard());

@@ -48,7 +48,7 @@ TBdoKpoPartFrame::TBdoKpoPartFrame()
     SetDirectSave(true);
     CaptionLabel->setText(QStringLiteral("Partia odpadu"));
     FMass = AddNumberField(QStringLiteral("Masa [Mg]"), &TBdoKpoPart::mass, 4);
-    KeepMassNotNegative(FMass);
+    RefuseNegativeMass(FMass);
     AddRule(
         FMass, [this] { return FMass->value() > 0.00005; }, QStringLiteral("Masa musi być większa niż 0"));
     FUseInStock = AddFlagField(QStringLiteral("Wlicz do stanów magazynowych"), &TBdoKpoPart::use_in_stock);

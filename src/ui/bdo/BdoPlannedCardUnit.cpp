@@ -235,12 +235,9 @@ TWasteCodeInputs AddWasteCodeInputs(QGroupBox *group, const QString &placeholder
     return inputs;
 }
 
-void KeepMassNotNegative(QDoubleSpinBox *edit)
+void RefuseNegativeMass(QDoubleSpinBox *edit)
 {
-    QObject::connect(edit, &QDoubleSpinBox::valueChanged, edit, [edit](double value) {
-        if (value < 0)
-            edit->setValue(0);
-    });
+    edit->setMinimum(0);
 }
 
 QString WasteCodeText(const TWasteCode *code)
@@ -303,7 +300,7 @@ TBdoPlannedCardFrame::TBdoPlannedCardFrame(const QString &cardName) : CardName(c
     FPlannedTime->setDisplayFormat(QStringLiteral("HH:mm"));
     LMass = Caption(QStringLiteral("Masa [Mg]"), dates);
     FMass = NewNumberEdit(dates, 4, [this] { Changed(); });
-    KeepMassNotNegative(FMass);
+    RefuseNegativeMass(FMass);
     FMass->setMinimumWidth(110);
     for (QWidget *control : std::initializer_list<QWidget *>{LPlannedDate, FPlannedDate, FPlannedTime})
         datesRow->addWidget(control);
@@ -1134,6 +1131,10 @@ bool TBdoPlannedCardFrame::SaveSilently()
 
 bool TBdoPlannedCardFrame::ReadyForAction()
 {
+    // A mass typed but refused leaves the card unchanged: nothing goes to BDO
+    // under the mass the box held before.
+    if (!NumbersAccepted())
+        return false;
     if (PlannedDateTime() < DefaultEntryDateNow().addDays(-1)) {
         MainServices().ShowInfo(kPastDateMessage);
         return false;

@@ -60,8 +60,9 @@ struct TWasteCodeInputs
     QLineEdit *ExDescription = nullptr;
 };
 TWasteCodeInputs AddWasteCodeInputs(QGroupBox *group, const QString &placeholder);
-// A mass typed negative becomes 0.
-void KeepMassNotNegative(QDoubleSpinBox *edit);
+// A mass box (NewNumberEdit) that takes no mass below 0: a negative one stays
+// as typed, marked with the reason, and is not saved.
+void RefuseNegativeMass(QDoubleSpinBox *edit);
 // The code and its name for the period, "-" for none.
 QString WasteCodeText(const TWasteCode *code);
 // The codes a card can carry (level 2), for a look-up.

@@ -15,7 +15,7 @@ template <typename T> TBdoAcceptFrameOf<T>::TBdoAcceptFrameOf()
 {
     this->CaptionLabel->setText(QStringLiteral("Potwierdź przejęcie"));
     FCorrectedMass = NewNumberEdit(this->FieldsPanel, 4, [this] { UpdateSaveButtonStyle(); });
-    KeepMassNotNegative(FCorrectedMass);
+    RefuseNegativeMass(FCorrectedMass);
     this->AddFieldRow(QStringLiteral("Masa potw. [Mg]"), FCorrectedMass, false);
     FComment = NewMemoEdit(this->FieldsPanel, 255, [this] { UpdateSaveButtonStyle(); });
     FComment->setFixedHeight(80);

@@ -265,10 +265,6 @@ TDpoBdoElementFrame::TDpoBdoElementFrame()
     EndGroup();
     connect(ChooseAdditionalBtn, &QPushButton::clicked, this,
             [this] { RunButtonHandler([this] { ChooseAdditionalBtnClick(); }); });
-    connect(FReceivedMass, &QDoubleSpinBox::valueChanged, this, [this](double value) {
-        if (value < 0)
-            FReceivedMass->setValue(0);
-    });
 
     AddRule(
         ChooseAdditionalBtn, [this] { return !FAdditionalGroup->isVisibleTo(this) || m_additional; },

@@ -17,8 +17,10 @@
 #include "WarehouseBFUnit.h"
 #include "ZseieChoiseUnit.h"
 
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
@@ -63,7 +65,10 @@ QString KindText(const TKeo &card)
     }
 }
 
-// The opening column's editor: a spin box whose negative value becomes 0.
+// The opening column's editor: the program's number box, from 0. A text it
+// cannot take (a negative opening among them) is never committed nor put back
+// to the cell's value: the box stays open with it, marked with the reason, and
+// the editor refuses to save while it does.
 class TOpeningDelegate : public QStyledItemDelegate
 {
 public:
@@ -71,11 +76,9 @@ public:
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
     {
-        auto *spin = new QDoubleSpinBox(parent);
+        QDoubleSpinBox *spin = NewNumberEdit(parent, 4, [] {});
         spin->setObjectName(QStringLiteral("OpeningEdit"));
-        spin->setDecimals(4);
-        spin->setRange(-1e9, 1e9);
-        spin->setLocale(QLocale(QLocale::Polish));
+        spin->setRange(0, 1e9);
         spin->setGroupSeparatorShown(false);
         return spin;
     }
@@ -85,9 +88,34 @@ public:
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
-        const double value = std::max(0.0, static_cast<QDoubleSpinBox *>(editor)->value());
+        const auto *spin = static_cast<QDoubleSpinBox *>(editor);
+        // Another cell chosen: the box goes, the cell keeps its value, and the
+        // user hears why.
+        if (const QString reason = NumberEditRefusal(spin); !reason.isEmpty()) {
+            MainServices().ShowInfo(reason);
+            return;
+        }
+        const double value = spin->value();
         model->setData(index, value, Qt::UserRole);
         model->setData(index, PlainMassText(value), Qt::DisplayRole);
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *spin = qobject_cast<QDoubleSpinBox *>(object);
+        if (!spin || NumberEditRefusal(spin).isEmpty())
+            return QStyledItemDelegate::eventFilter(object, event);
+        // The view would read the text into the last value and close the box.
+        const auto key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event)->key() : 0;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return false; // the box itself marks the text and keeps it
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab || event->type() == QEvent::FocusOut) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(spin, &enter);
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 };
 
@@ -239,11 +267,10 @@ TInitialCardStockFrame::TInitialCardStockFrame()
     auto *stockRow = new QWidget(FieldsPanel);
     auto *row = new QHBoxLayout(stockRow);
     row->setContentsMargins(0, 0, 0, 0);
-    FMass = new QDoubleSpinBox(stockRow);
+    // A stock may be below 0 as the register computes it.
+    FMass = NewNumberEdit(stockRow, 4, [] {});
     FMass->setObjectName(QStringLiteral("FMass"));
-    FMass->setDecimals(4);
     FMass->setRange(-1e9, 1e9);
-    FMass->setLocale(QLocale(QLocale::Polish));
     FMass->setGroupSeparatorShown(false);
     UpdateStockBtn = new QPushButton(QStringLiteral("Zapisz stan magazynowy"), stockRow);
     UpdateStockBtn->setObjectName(QStringLiteral("UpdateStockBtn"));
@@ -434,6 +461,8 @@ void TInitialCardStockFrame::RefreshModified()
 
 void TInitialCardStockFrame::UpdateStockBtnClick()
 {
+    if (!NumbersAccepted())
+        return;
     UpdateStockBtn->setFocus();
     StoreOpeningStockAt(Bean(), FDate->date(), FMass->value());
     ApplyGlowButtonTheme(UpdateStockBtn, 1);

@@ -80,10 +80,8 @@ TWarehouseDocumentElementPtr CopyOfLine(const TWarehouseDocumentElementPtr &line
 QDoubleSpinBox *NewMassEdit(QWidget *parent, int decimals, const std::function<void()> &changed)
 {
     QDoubleSpinBox *edit = NewNumberEdit(parent, decimals, changed);
-    QObject::connect(edit, &QDoubleSpinBox::valueChanged, edit, [edit](double value) {
-        if (value < 0)
-            edit->setValue(0);
-    });
+    // A mass below 0 is refused as typed, never put to 0 under the user's keys.
+    edit->setMinimum(0);
     return edit;
 }
 

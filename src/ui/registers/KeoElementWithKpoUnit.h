@@ -263,7 +263,8 @@ private:
     TBeanList Contrahents() const;
 };
 
-// A mass edit: four (or `decimals`) decimals, a value typed below 0 becomes 0.
+// A mass edit: four (or `decimals`) decimals; a value typed below 0 stays as
+// typed, marked with the reason, and is not saved.
 QDoubleSpinBox *NewMassEdit(QWidget *parent, int decimals, const std::function<void()> &changed);
 // A date picker of the period (LimitPickerToPeriod): it always holds a date.
 QDateEdit *NewPeriodDateEdit(QWidget *parent, const std::function<void()> &changed);

@@ -79,6 +79,17 @@ TEST_F(CardDialogs, TheReceiptConfirmationRulesByKindAndMode)
         {"KPOK transfer card, another mass, no comment", true, 1, "10,5", "", "mass"},
         {"KPOK transfer card, another mass with a comment", true, 1, "10,5", "Ważenie", nullptr},
         {"KPOK, mass 0", true, 0, "0", "Pusto", "zero"},
+        // Typed below 0 it stays as typed (it used to become 0, which a comment let through).
+        {"KPO, a negative mass with a comment", false, 0, "-1,5", "Ważenie", "negative"},
+        {"KPOK transfer card, a negative mass with a comment", true, 1, "-0,5", "Ważenie", "negative"},
+    };
+    const auto refusal = [&](const TConfirmCase &c) {
+        const QString kind = S(c.Refusal);
+        if (kind == S("mass"))
+            return massComment;
+        if (kind == S("zero"))
+            return S("Należy podać masę");
+        return S("Wartości „%1” nie można tu wpisać: najmniejsza dopuszczalna wartość to 0,0000.").arg(S(c.Mass));
     };
     StartAsAdmin();
     int id = 700700;
@@ -114,8 +125,10 @@ TEST_F(CardDialogs, TheReceiptConfirmationRulesByKindAndMode)
         dialog->SaveBeanBtn->click();
         if (c.Refusal) {
             EXPECT_EQ(Sent(endpoint), 0);
-            EXPECT_EQ(Shown(), QStringList{QString(c.Refusal) == S("mass") ? massComment : S("Należy podać masę")});
+            EXPECT_EQ(Shown(), QStringList{refusal(c)});
             EXPECT_EQ(TopFrameAs<TBeanEditFrame>(), dialog) << "the dialog stays with the input";
+            if (S(c.Refusal) == S("negative"))
+                EXPECT_EQ(mass->text(), S(c.Mass)) << "a refused mass stays as typed";
             EXPECT_EQ(listSaves, 0);
             form->CloseAllChildFrames();
             continue;

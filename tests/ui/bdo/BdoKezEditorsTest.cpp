@@ -86,9 +86,11 @@ TEST_F(BdoKezEditors, TheChecksOfEachEditorComeInTheirOrder)
         auto *editor = TopFrameAs<TBaseBdoKezElementFrame>();
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->SaveBeanBtn->text(), S("Zapisz w BDO"));
-        // A negative mass is no mass.
+        // A negative mass is no mass: it stays as typed, refused.
         TypeNumber(editor->FMass, S("-2"));
-        EXPECT_EQ(editor->FMass->value(), 0);
+        EXPECT_EQ(editor->FMass->text(), S("-2"));
+        EXPECT_EQ(NumberEditRefusal(editor->FMass),
+                  S("Wartości „-2” nie można tu wpisać: najmniejsza dopuszczalna wartość to 0,0000."));
         editor->FMass->setValue(c.mass);
         if (c.group)
             PickGroup(*editor, S("Lampy"));

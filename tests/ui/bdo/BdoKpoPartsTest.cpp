@@ -6,6 +6,7 @@
 #include "BeanGridUnit.h"
 #include "DialogCodes.h"
 #include "GridUtils.h"
+#include "UserInput.h"
 #include "ZseieChoiseUnit.h"
 
 #include <QFormLayout>
@@ -93,13 +94,17 @@ TEST_F(KpoParts, ANewPartTakesTheMassLeftAndPartsAreChangedAndDeleted)
     part = TopFrameAs<TBdoKpoPartFrame>();
     ASSERT_NE(part, nullptr);
     EXPECT_DOUBLE_EQ(part->FMass->value(), 0.0);
-    // The BDO mass boxes still set a negative mass to 0 as it is typed
-    // (KeepMassNotNegative); keys typed after that would go into "0,0000".
-    TypeNumber(part->FMass, S("-2"));
-    EXPECT_DOUBLE_EQ(part->FMass->value(), 0.0) << "a negative mass becomes 0";
     messages.clear();
     part->SaveBeanBtn->click();
     EXPECT_EQ(Shown(), QStringList{S("Masa musi być większa niż 0")});
+    // A negative mass stays as typed and is refused with its reason.
+    TypeOverNumber(part->FMass, S("-2"));
+    EXPECT_EQ(part->FMass->text(), S("-2"));
+    messages.clear();
+    part->SaveBeanBtn->click();
+    EXPECT_EQ(Shown(),
+              QStringList{S("Wartości „-2” nie można tu wpisać: najmniejsza dopuszczalna wartość to 0,0000.")});
+    EXPECT_EQ(part->FMass->text(), S("-2"));
     EXPECT_EQ(LiveParts(), 3);
     form->Navigator().CloseChildFrame();
 

@@ -300,7 +300,9 @@ TEST_F(KpoPlanned, TheFirstBrokenRuleIsShownAndNothingIsSent)
          },
          "Należy wybrać kod odpadu"},
         {"ex without its kind", [](TBdoKpoPlannedFrame &e) { e.FIsEx->click(); }, "Należy wprowadzić rodzaj kodu ex"},
-        {"a negative mass", [](TBdoKpoPlannedFrame &e) { TypeNumber(e.FMass, S("-3")); }, "Należy podać masę"},
+        {"a negative mass", [](TBdoKpoPlannedFrame &e) { TypeNumber(e.FMass, S("-3")); },
+         "Wartości „-3” nie można tu wpisać: najmniejsza dopuszczalna wartość to 0,0000."},
+        {"no mass", [](TBdoKpoPlannedFrame &e) { TypeNumber(e.FMass, S("0")); }, "Należy podać masę"},
         {"two days back", [&](TBdoKpoPlannedFrame &e) { e.FPlannedDate->setDate(today.addDays(-2)); },
          "Wprowadzono przeszłą datę"},
         {"own firm without a department", [](TBdoKpoPlannedFrame &e) { ClickRadio(e.FReceiverType, 1); },
@@ -368,6 +370,59 @@ TEST_F(KpoPlanned, TheFirstBrokenRuleIsShownAndNothingIsSent)
     EXPECT_EQ(Sent(kKpoPath + S("create/plannedcard")), 0);
     EXPECT_EQ(Cards(), before);
     EXPECT_TRUE(toasts.isEmpty());
+}
+
+// A mass the card cannot carry stays as typed, marked with the reason where
+// it was typed; neither the plan nor a status action sends the card with the
+// mass the box held before (the box used to put 0 in place of a negative one).
+TEST_F(KpoPlanned, AMassTheBoxCannotTakeStaysAsTypedAndNothingGoesToBdo)
+{
+    const QString cannot = S("Wartości „%1” nie można tu wpisać: %2");
+    const struct
+    {
+        const char *typed;
+        const char *reason;
+    } cases[] = {
+        {"-1,5", "najmniejsza dopuszczalna wartość to 0,0000."},
+        {"-0,0001", "najmniejsza dopuszczalna wartość to 0,0000."},
+        {"1e3", "wpisz liczbę samymi cyframi, z przecinkiem przed częścią ułamkową (np. 12,5)."},
+        {"2,00005", "dopuszczalne jest najwyżej 4 miejsca po przecinku."},
+    };
+    StartAsAdmin();
+    const qint64 before = Cards();
+    TBdoKpoPlannedFrame *editor = NewCard();
+    ASSERT_NE(editor, nullptr);
+    FillValidKpo(*editor);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString message = cannot.arg(S(c.typed), S(c.reason));
+        TypeOverNumber(editor->FMass, S(c.typed));
+        EXPECT_EQ(editor->FMass->text(), S(c.typed));
+        EXPECT_EQ(editor->FMass->toolTip(), message);
+        messages.clear();
+        QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+        EXPECT_EQ(Shown(), QStringList{message});
+        EXPECT_EQ(editor->Bean()->Id, 0);
+        EXPECT_EQ(editor->FMass->text(), S(c.typed)) << "the refusal changes nothing typed";
+    }
+    EXPECT_EQ(Sent(kKpoPath + S("create/plannedcard")), 0);
+    EXPECT_EQ(Cards(), before);
+
+    // A planned card approved while its box holds a refused mass: the card
+    // is unchanged, so without the check it went to BDO with 2,5 Mg.
+    TypeOverNumber(editor->FMass, S("2,5"));
+    EXPECT_TRUE(editor->FMass->toolTip().isEmpty()) << "a mass it takes clears the mark";
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    const TBdoKpoPtr card = editor->Bean();
+    ASSERT_GT(card->Id, 0) << Shown().join('\n').toStdString();
+    TypeOverNumber(editor->FMass, S("-1,5"));
+    messages.clear();
+    editor->ApproveKpoMenu->trigger();
+    EXPECT_EQ(Shown(), QStringList{cannot.arg(S("-1,5"), S(cases[0].reason))});
+    EXPECT_EQ(Sent(kKpoPath + S("update/plannedcard")), 0);
+    EXPECT_EQ(Sent(kKpoPath + S("approve")), 0);
+    EXPECT_EQ(BdoStatus(BdoKpo(card->bdo_id)), 1);
+    EXPECT_EQ(editor->FMass->text(), S("-1,5"));
 }
 
 TEST_F(KpoPlanned, APastDateIsRefusedByTheStatusActionsToo)

@@ -106,7 +106,7 @@ TEST_F(KpokPlanned, TheFirstBrokenRuleIsShownAndNothingIsSent)
         {"a transfer card of no mass", 1, [](TBdoKpokPlannedFrame &e) { TypeNumber(e.FMass, S("0")); },
          "Należy podać masę"},
         {"a transfer card's negative mass", 1, [](TBdoKpokPlannedFrame &e) { TypeNumber(e.FMass, S("-2")); },
-         "Należy podać masę"},
+         "Wartości „-2” nie można tu wpisać: najmniejsza dopuszczalna wartość to 0,0000."},
         {"own firm carried by the receiver", 1,
          [](TBdoKpokPlannedFrame &e) {
              TBdoKpokPtr card = NewPlannedKpok(0, 1);

@@ -6,6 +6,7 @@
 #include "BeansRegisters.h"
 #include "KeoElementCommunalDepMoveInUnit.h"
 #include "KpoEntryParts.h"
+#include "UserInput.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -106,6 +107,44 @@ TEST_F(DepartmentMoves, AMoveToADepartmentWithoutACardMakesItsNumberedCardAndThe
                             .arg(Wrzesnia)),
               S("1"))
         << "the second save makes no second card";
+}
+
+// The register's mass boxes (NewMassEdit) used to put 0 in place of a negative
+// mass as it was typed: now it stays as typed, marked, and neither entry of a
+// stored move changes.
+TEST_F(DepartmentMoves, AMassTheBoxCannotTakeStaysAsTypedAndBothEntriesKeepTheirs)
+{
+    auto *editor = OpenEntry<TKeoElementDepMoveOutFrame>(MoveCard, StoredMove);
+    ASSERT_NE(editor, nullptr);
+    const QString masses =
+        S(R"(SELECT LIST(CAST(COALESCE("given_mass", 0) + COALESCE("received_mass", 0) AS NUMERIC(9, 4)), ' ') )"
+          R"(FROM (SELECT * FROM "keo_element" WHERE "id" IN (%1, 261205) ORDER BY "id"))")
+            .arg(StoredMove);
+    const QString stored = Committed(masses);
+    const QString shown = editor->FMass->text();
+    const struct
+    {
+        const char *typed;
+        const char *reason;
+    } cases[] = {
+        {"-1,5", "najmniejsza dopuszczalna wartość to 0,0000."},
+        {"1,23456", "dopuszczalne jest najwyżej 4 miejsca po przecinku."},
+        {"1e3", "wpisz liczbę samymi cyframi, z przecinkiem przed częścią ułamkową (np. 12,5)."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString message = S("Wartości „%1” nie można tu wpisać: %2").arg(S(c.typed), S(c.reason));
+        TypeOverNumber(editor->FMass, S(c.typed));
+        EXPECT_EQ(editor->FMass->text(), S(c.typed));
+        EXPECT_EQ(editor->FMass->toolTip(), message);
+        // The date changed too: the save is asked for, and refused.
+        editor->FDate->setDate(QDate(2018, 3, 7));
+        EXPECT_EQ(SaveMessage(*editor), message);
+        EXPECT_EQ(editor->FMass->text(), S(c.typed));
+        EXPECT_EQ(Committed(masses), stored);
+    }
+    TypeOverNumber(editor->FMass, shown);
+    EXPECT_TRUE(editor->FMass->toolTip().isEmpty());
 }
 
 TEST_F(DepartmentMoves, AStoredMoveKeepsItsTargetAndChangesBothEntries)

@@ -19,6 +19,7 @@
 #include "InitialCardStockUnit.h"
 #include "MainPeriphery.h"
 #include "MainServicesUnit.h"
+#include "UserInput.h"
 #include "WasteCodeChoiseUnit.h"
 #include "ZseieChoiseUnit.h"
 
@@ -425,6 +426,87 @@ TEST_F(CardOpeningScreens, TheAgreementIsLimeWithinATenThousandthAndTheAlertColo
     EXPECT_EQ(
         Text(QStringLiteral(R"(SELECT CAST("opening_balance" AS NUMERIC(9, 2)) FROM "balance" WHERE "id"=209301)")),
         QStringLiteral("10.75"));
+}
+
+// An opening or a stock the box cannot take stays as typed, marked with the
+// reason: the cell keeps its value (a negative opening used to become 0), and
+// neither the openings nor the stock are stored while a box holds one.
+TEST_F(CardOpeningScreens, AnOpeningOrStockTheBoxCannotTakeStaysAsTypedAndIsNotStored)
+{
+    StartAsAdmin();
+    TInitialCardStockListFrame *list = OpenCardOpenings();
+    ASSERT_NE(list, nullptr);
+    TInitialCardStockFrame *editor = EditCode(*list, QStringLiteral("15 01 01"));
+    ASSERT_NE(editor, nullptr);
+    const QString opening =
+        QStringLiteral(R"(SELECT CAST("initial_mass" AS NUMERIC(9, 4)) FROM "keo" WHERE "id"=209101)");
+    const QString stored = Text(opening);
+    const double shown = editor->RowOpening(0);
+    const auto editCell = [&]() -> QDoubleSpinBox * {
+        QTableWidgetItem *cell = editor->StockGrid->item(0, 5);
+        editor->StockGrid->setCurrentItem(cell);
+        editor->StockGrid->editItem(cell);
+        return editor->StockGrid->findChild<QDoubleSpinBox *>(QStringLiteral("OpeningEdit"));
+    };
+    const struct
+    {
+        const char *typed;
+        const char *reason;
+    } cases[] = {
+        {"-2", "najmniejsza dopuszczalna wartość to 0,0000."},
+        {"12,50001", "dopuszczalne jest najwyżej 4 miejsca po przecinku."},
+        {"1e3", "wpisz liczbę samymi cyframi, z przecinkiem przed częścią ułamkową (np. 12,5)."},
+    };
+    QDoubleSpinBox *spin = editCell();
+    ASSERT_NE(spin, nullptr);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString message = QStringLiteral("Wartości „%1” nie można tu wpisać: %2")
+                                    .arg(QString::fromUtf8(c.typed), QString::fromUtf8(c.reason));
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, QString::fromUtf8(c.typed));
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+            QTest::keyClick(spin, key);
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_EQ(editor->StockGrid->findChild<QDoubleSpinBox *>(QStringLiteral("OpeningEdit")), spin)
+                << "the box stays open with the text";
+            EXPECT_EQ(spin->text(), QString::fromUtf8(c.typed));
+            EXPECT_EQ(spin->toolTip(), message);
+            EXPECT_DOUBLE_EQ(editor->RowOpening(0), shown);
+        }
+        messages.clear();
+        editor->SaveBeanBtn->click();
+        EXPECT_TRUE(messages.value(0).endsWith(message)) << messages.value(0).toStdString();
+        EXPECT_EQ(Text(opening), stored);
+        EXPECT_DOUBLE_EQ(editor->RowOpening(0), shown);
+    }
+    // Typed as it may be, the opening goes in.
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, QStringLiteral("12,75"));
+    QTest::keyClick(spin, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_DOUBLE_EQ(editor->RowOpening(0), 12.75);
+
+    // The stock may be below 0 as the register computes it, but not in an exponent.
+    const QString balance =
+        QStringLiteral(R"(SELECT CAST("opening_balance" AS NUMERIC(9, 4)) FROM "balance" WHERE "id"=209301)");
+    const QString stock = Text(balance);
+    TypeOverNumber(editor->FMass, QStringLiteral("1e3"));
+    EXPECT_EQ(editor->FMass->text(), QStringLiteral("1e3"));
+    messages.clear();
+    editor->UpdateStockBtn->click();
+    EXPECT_TRUE(messages.value(0).endsWith(QStringLiteral("Wartości „1e3” nie można tu wpisać: wpisz liczbę samymi "
+                                                          "cyframi, z przecinkiem przed częścią ułamkową (np. 12,5).")))
+        << messages.value(0).toStdString();
+    EXPECT_EQ(Text(balance), stock);
+
+    TypeOverNumber(editor->FMass, QStringLiteral("10,5"));
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(Text(opening), QStringLiteral("12.7500"));
 }
 
 // A card linked to BDO whose sending fails is not stored and is named; the
