@@ -260,10 +260,12 @@ TEST_F(OneContrahentStatistics, ChosenBySearchWithItsPlacesFiltersAndScope)
     EXPECT_TRUE(given.FilterText(1).isEmpty());
     EXPECT_EQ(page->FContrahentDep->currentText(), S("Baza Gajowa"));
 
-    // the whole company: the other department's card too
+    // the whole company: the other department's card too, and the company's
+    // two BDO paper cards of 15 01 01 to MPO by their confirmed masses, 0 (not
+    // yet received) and 0,8 Mg: 4,0 + 0,8 = 4,8 Mg on 4 cards
     ClickInCombo(page->FContrahentDep, S("Wszystkie"));
     ClickRadio(menu->CompanyScope);
-    EXPECT_EQ(Shown(given, {1, 2, 4}), QStringList({S("15 01 01 4,0000 2"), S("17 01 01 14,0000 2")}));
+    EXPECT_EQ(Shown(given, {1, 2, 4}), QStringList({S("15 01 01 4,8000 4"), S("17 01 01 14,0000 2")}));
 
     // another contractor through the contractor list: the place goes back to "Wszystkie"
     ClickInCombo(page->FContrahentDep, S("ZZO Suchy Las"));
