@@ -387,7 +387,7 @@ bool TPanelNavigator::SaveEditorForLeave(TBaseFrame *editor, int action)
     IBeanEditor *beanEditor = AsBeanEditor(editor);
     if (!beanEditor)
         return true;
-    if (!beanEditor->ConfirmSave() || !beanEditor->ValidateInput())
+    if (!beanEditor->NumbersAccepted() || !beanEditor->ConfirmSave() || !beanEditor->ValidateInput())
         return false;
     try {
         beanEditor->SaveBean();

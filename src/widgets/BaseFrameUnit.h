@@ -118,6 +118,9 @@ public:
     virtual bool HasOwnLeaveQuestion() = 0;
     virtual QString GetLeaveQuestion() = 0;
     virtual int LeaveQuestionKind() = 0;
+    // False, with the box marked and the reason shown, while a number box
+    // holds a text it cannot take.
+    virtual bool NumbersAccepted() = 0;
     virtual bool ConfirmSave() = 0;
     virtual bool ValidateInput() = 0;
     virtual void SaveBean() = 0;

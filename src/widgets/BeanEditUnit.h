@@ -133,7 +133,7 @@ public:
     // stays open and modified). A number box holding a text it cannot take
     // stops it first, with the reason.
     void SaveBeanBtnClick();
-    bool NumbersAccepted();
+    bool NumbersAccepted() override;
     void CloseBeanBtnClick();
     // Every change handler calls it: Modified and the Save button follow HasChanges.
     void CheckModified();

@@ -42,6 +42,7 @@ public:
     bool HasOwnLeaveQuestion() override { return !ownQuestion.isEmpty(); }
     QString GetLeaveQuestion() override { return ownQuestion; }
     int LeaveQuestionKind() override { return ownQuestionKind; }
+    bool NumbersAccepted() override { return true; }
     bool ConfirmSave() override { return true; }
     bool ValidateInput() override { return valid; }
     void SaveBean() override { m_log << m_name + QStringLiteral(" saved"); }

@@ -147,6 +147,30 @@ TEST_F(DepartmentMoves, AMassTheBoxCannotTakeStaysAsTypedAndBothEntriesKeepTheir
     EXPECT_TRUE(editor->FMass->toolTip().isEmpty());
 }
 
+// Leaving the editor and answering "Tak" saves as its save button does: a mass
+// the box cannot take keeps the editor open, says why and stores nothing.
+TEST_F(DepartmentMoves, LeavingWithARefusedMassAndSavingKeepsTheEditor)
+{
+    auto *editor = OpenEntry<TKeoElementDepMoveOutFrame>(MoveCard, StoredMove);
+    ASSERT_NE(editor, nullptr);
+    const QString masses =
+        S(R"(SELECT LIST(CAST(COALESCE("given_mass", 0) + COALESCE("received_mass", 0) AS NUMERIC(9, 4)), ' ') )"
+          R"(FROM (SELECT * FROM "keo_element" WHERE "id" IN (%1, 261205) ORDER BY "id"))")
+            .arg(StoredMove);
+    const QString stored = Committed(masses);
+    TypeOverNumber(editor->FDryMass, S("0,1"));
+    TypeOverNumber(editor->FMass, S("-1,5"));
+    ASSERT_TRUE(editor->IsModified());
+    messages.clear();
+    answers = {mrYes};
+    QTest::mouseClick(editor->CloseBeanBtn, Qt::LeftButton);
+    EXPECT_TRUE(answers.isEmpty()) << "the leave question was asked";
+    EXPECT_EQ(TopFrameAs<TKeoElementDepMoveOutFrame>(), editor);
+    EXPECT_EQ(editor->FMass->text(), S("-1,5"));
+    EXPECT_EQ(LastMessage(), S("Wartości „-1,5” nie można tu wpisać: najmniejsza dopuszczalna wartość to 0,0000."));
+    EXPECT_EQ(Committed(masses), stored);
+}
+
 TEST_F(DepartmentMoves, AStoredMoveKeepsItsTargetAndChangesBothEntries)
 {
     auto *editor = OpenEntry<TKeoElementDepMoveOutFrame>(MoveCard, StoredMove);
