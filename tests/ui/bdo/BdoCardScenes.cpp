@@ -135,8 +135,14 @@ TAddScene kpoApproval{QStringLiteral("bdo-kpo-approve"), [](TMainForm &form) {
                           auto *list = menu ? dynamic_cast<TBdoKpoPlannedListFrame *>(menu->CurrentList()) : nullptr;
                           if (!list)
                               return;
-                          for (const TBdoKpoPtr &card : list->Beans)
+                          // The sample's planned times pass with the calendar; an approval
+                          // of a past time is refused, so the picture plans them an hour on.
+                          const QDateTime planned = QDateTime::currentDateTime().addSecs(3600);
+                          for (const TBdoKpoPtr &card : list->Beans) {
                               card->Selected = true;
+                              if (card->planned_date < planned)
+                                  card->planned_date = planned;
+                          }
                           list->ApproveBtn->click();
                       }};
 
