@@ -77,12 +77,9 @@ const char *kBareOrderSql =
 const TDatabaseTemplate &FilledOrders()
 {
     static const TDatabaseTemplate source(QStringLiteral("bench-container-orders-3"), [](const QString &file) {
-        FillUpgradedCopy(file, QString::fromLatin1(kOrderFill)
-                                   .arg(kOrders)
-                                   .arg(kContrahents)
-                                   .arg(kCompany)
-                                   .arg(kDepartment)
-                                   .arg(kPeriod));
+        FillUpgradedCopy(
+            file,
+            QString::fromLatin1(kOrderFill).arg(kOrders).arg(kContrahents).arg(kCompany).arg(kDepartment).arg(kPeriod));
     });
     return source;
 }
@@ -118,7 +115,7 @@ int main(int argc, char **argv)
     RunBenchmarks(argc, argv, bounds);
     g_orders.reset();
     UninstallContrahentServices();
-    bounds.CheckRatio("container orders list of 10 000 orders opened / bare fetch [ratio]",
-                      "BM_OpenContainerOrderList", kBound);
+    bounds.CheckRatio("container orders list of 10 000 orders opened / bare fetch [ratio]", "BM_OpenContainerOrderList",
+                      kBound);
     return bounds.ExitCode();
 }
