@@ -8,7 +8,9 @@
 // alone; 30 % slower it took 0.96-1.01, which the former bound of 1.0 let
 // through once); the program exits with 1 when it misses.
 // The grid's own filling of the rows is not timed: the bare client has no grid.
-// The recount is also held against the bare replay of its own statement.
+// The recount is also held against the bare replay of its own statement, and
+// so is the grid's load of its rows (at most 1.25; measured 1.05-1.07, and
+// 1.37-1.41 with the load 30 % slower).
 
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
@@ -38,6 +40,7 @@ constexpr int kPeriod = 1000007; // 2024
 constexpr double kBound = 0.93;
 constexpr double kReplayBound = 1.3; // measured 1.07, 1.09; 1.40, 1.41 with it 30 % slower
 constexpr int kReplayTurns = 3;
+constexpr double kGridLoadBound = 1.25;
 
 // Twelve fuels of their own; each vehicle links all of them.
 const char *kFillScript = R"SQL(SET TERM ^ ;
@@ -157,6 +160,34 @@ void BM_MobileRecountAgainstReplay(benchmark::State &state)
 
 BENCHMARK(BM_MobileRecountAgainstReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
+// The grid's rows read for "Dane do raportu" (`GetMobileDataList`: each
+// vehicle's fuels with their records of the year, 6 000 rows) against the
+// bare client replaying the statement it sent.
+std::size_t g_gridRows = 0;
+
+TRunTimes TimeGridLoad()
+{
+    return TimeRun([] {
+        TMobileDataList rows;
+        g_session->db.Dao().GetMobileDataList(g_session->company, g_session->period, 0, rows);
+        g_gridRows = rows.size();
+    });
+}
+
+void BM_MobileGridLoadAgainstReplay(benchmark::State &state)
+{
+    TMobileDataList rows;
+    const TRecording recording = RecordStatements(
+        [&] { g_session->db.Dao().GetMobileDataList(g_session->company, g_session->period, 0, rows); });
+    TStatementReplay replay(g_session->db.Connection(), recording);
+    RunPairedRounds(
+        state, TimeGridLoad, [&] { return TimeRun([&] { replay.RunAll(); }); }, kReplayTurns);
+    if (g_gridRows != std::size_t(kVehicles * kFuels))
+        state.SkipWithError("the grid does not read every vehicle's fuel");
+}
+
+BENCHMARK(BM_MobileGridLoadAgainstReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -175,5 +206,7 @@ int main(int argc, char **argv)
     bounds.CheckRatio("vehicle fee grid recounted against the bare client [ratio]", "BM_MobileRecount", kBound);
     bounds.CheckRatio("  against the bare replay of its statement [ratio]", "BM_MobileRecountAgainstReplay",
                       kReplayBound);
+    bounds.CheckRatio("vehicle fee grid's rows read against the bare replay of their statement [ratio]",
+                      "BM_MobileGridLoadAgainstReplay", kGridLoadBound);
     return bounds.ExitCode();
 }

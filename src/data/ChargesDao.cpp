@@ -539,6 +539,7 @@ TMobileDataPtr MobileDataOfRow(const TFbQuery &q, const TPeriodPtr &period, int 
 void TChargesDao::GetMobileDataList(const TCompany &company, const TPeriodPtr &period, int semester,
                                     TMobileDataList &result)
 {
+    SLOWDOWN_PROBE("TChargesDao::GetMobileDataList");
     TMobileDataList list;
     TFeeReadQuery q;
     q->SetSQL(ObjectRowsSql(kMobileArea, kMobileRecordColumns, QString(), kMobileRecordEngine));

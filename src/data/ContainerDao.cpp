@@ -10,6 +10,9 @@
 #include "DataUnit.h"
 #include "FbQuery.h"
 #include "FeeReadQuery.h"
+#include "SlowdownProbe.h"
+
+#include <unordered_map>
 
 namespace {
 
@@ -18,6 +21,29 @@ template <typename T>
 std::shared_ptr<T> CachedReference(const std::shared_ptr<T> &placeholder, const std::vector<std::shared_ptr<T>> &cache)
 {
     return ResolvedReference(placeholder, [&](int id) { return BeanWithId(cache, id); });
+}
+
+// A cache's beans by id, the first of an id as a scan finds it: a list of
+// orders resolves each order's references without scanning the cache.
+template <typename T>
+std::unordered_map<int, std::shared_ptr<T>> IndexById(const std::vector<std::shared_ptr<T>> &cache)
+{
+    std::unordered_map<int, std::shared_ptr<T>> index;
+    index.reserve(cache.size());
+    for (const auto &bean : cache)
+        if (bean->Id != 0)
+            index.emplace(bean->Id, bean);
+    return index;
+}
+
+template <typename T>
+std::shared_ptr<T> IndexedReference(const std::shared_ptr<T> &placeholder,
+                                    const std::unordered_map<int, std::shared_ptr<T>> &index)
+{
+    return ResolvedReference(placeholder, [&](int id) {
+        const auto found = index.find(id);
+        return found == index.end() ? nullptr : found->second;
+    });
 }
 
 // Rows of a department (and period) by id.
@@ -120,12 +146,14 @@ void TContainerDao::StoreDustcar(const TDustcarPtr &dustcar)
 void TContainerDao::ListContainerOrders(const TDepartmentPtr &department, const TPeriodPtr &period,
                                         TContainerOrderList &result)
 {
+    SLOWDOWN_PROBE("TContainerDao::ListContainerOrders");
     TContainerOrderList rows;
     ReadRows(ContainerOrderTable(), department, &period, rows);
     auto &cache = CachedList<TContainerOrder>(clkContainerOrders);
     TContainerOrderList list = ReuseCachedBeans(rows, cache);
-    const auto &contrahents = CachedList<TContrahent>(clkContrahents);
-    const auto &places = CachedList<TContrahentDep>(clkContrahentDeps);
+    const auto contrahents = IndexById(CachedList<TContrahent>(clkContrahents));
+    const auto places = IndexById(CachedList<TContrahentDep>(clkContrahentDeps));
+    const auto codes = IndexById(CachedWasteCodeList());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         TContainerOrder &order = *list[i];
         const TContainerOrder &row = *rows[i];
@@ -140,9 +168,9 @@ void TContainerDao::ListContainerOrders(const TDepartmentPtr &department, const 
         order.Month = row.Month;
         // Read back, so that an order invoiced is known as such.
         order.Invoice = row.Invoice;
-        order.WasteCode = CachedReference(row.WasteCode, CachedWasteCodeList());
-        order.Contrahent = CachedReference(row.Contrahent, contrahents);
-        order.ContrahentDep = CachedReference(row.ContrahentDep, places);
+        order.WasteCode = IndexedReference(row.WasteCode, codes);
+        order.Contrahent = IndexedReference(row.Contrahent, contrahents);
+        order.ContrahentDep = IndexedReference(row.ContrahentDep, places);
     }
     cache = list;
     result = std::move(list);

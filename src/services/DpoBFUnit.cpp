@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -81,16 +83,28 @@ QStringList DpoSummaryColumns()
     return columns;
 }
 
-TKpoPtr CachedKpoOfDpoLine(int id)
+// The period's cached cards of the ids, nil for one no longer there; the
+// list is read again once when one is missing, and found by id, not scanned
+// for each line: a document of 2 000 lines took five times its rows' fetch.
+TKpoList CachedKposOfIds(const std::vector<int> &ids)
 {
+    TKpoList found(ids.size());
     for (int attempt = 0; attempt < 2; ++attempt) {
+        std::unordered_map<int, TKpoPtr> cached;
         for (const TKpoPtr &card : CachedList<TKpo>(clkKpos))
-            if (card->Id == id)
-                return card;
+            cached.emplace(card->Id, card);
+        bool missing = false;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const auto card = cached.find(ids[i]);
+            found[i] = card == cached.end() ? nullptr : card->second;
+            missing = missing || !found[i];
+        }
+        if (!missing)
+            break;
         if (attempt == 0)
             ReloadCachedList(clkKpos);
     }
-    return nullptr;
+    return found;
 }
 
 } // namespace
@@ -122,6 +136,7 @@ TDpoList TDpoDB::ListDpos(const TDepartment &department, const TPeriod &period)
 
 void TDpoDB::LoadDpo(TDpo &document)
 {
+    SLOWDOWN_PROBE("TDpoDB::LoadDpo");
     {
         TPooledQuery q;
         q->SetSQL(DpoTable().SelectSql() + QStringLiteral(" WHERE \"id\"=:id"));
@@ -146,6 +161,7 @@ void TDpoDB::LoadDpo(TDpo &document)
 
 void TDpoDB::LoadDpoElements(TDpo &document)
 {
+    SLOWDOWN_PROBE("TDpoDB::LoadDpoElements");
     TDpoElementList lines;
     {
         TPooledQuery q;
@@ -163,10 +179,18 @@ void TDpoDB::LoadDpoElements(TDpo &document)
             line->additional_wastecode = CachedWasteCode(line->additional_wastecode->Id);
         if (line->recycling_method)
             line->recycling_method = CachedRecyclingMethod(line->recycling_method->Id);
-        // A card no longer in the period's list is read as none; its number stays.
-        if (line->kpo)
-            line->kpo = CachedKpoOfDpoLine(line->kpo->Id);
     }
+    // A card no longer in the period's list is read as none; its number stays.
+    std::vector<int> cardIds;
+    std::vector<TDpoElement *> carded;
+    for (const TDpoElementPtr &line : lines)
+        if (line->kpo) {
+            cardIds.push_back(line->kpo->Id);
+            carded.push_back(line.get());
+        }
+    const TKpoList cards = CachedKposOfIds(cardIds);
+    for (std::size_t i = 0; i < carded.size(); ++i)
+        carded[i]->kpo = cards[i];
     document.elements = std::move(lines);
 }
 
@@ -207,9 +231,13 @@ TKpoList TDpoDB::QuarterKpos(int contrahentId, int documentId, int quarter, bool
         }
     }
     // The period's cached cards stand for theirs (the lookup may reload).
-    for (TKpoPtr &card : rows)
-        if (TKpoPtr cached = CachedKpoOfDpoLine(card->Id))
-            card = cached;
+    std::vector<int> ids;
+    for (const TKpoPtr &card : rows)
+        ids.push_back(card->Id);
+    const TKpoList cached = CachedKposOfIds(ids);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (cached[i])
+            rows[i] = cached[i];
     return rows;
 }
 

@@ -7,8 +7,11 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansTransfers.h"
+#include "DocumentServicesUnit.h"
 #include "DpoBFUnit.h"
 #include "TestText.h"
+
+#include <map>
 
 namespace {
 
@@ -122,6 +125,38 @@ TEST_F(DpoData, ADocumentIsStoredWithItsTotalsAndLinesAndUpdatedInPlace)
     Facade().DeleteDpo(document->Id);
     EXPECT_TRUE(Facade().ListDpos(*Context().CurrentDepartment, *Context().CurrentPeriod).empty());
     EXPECT_EQ(db.Scalar(S(R"(SELECT COUNT(*) FROM "dpo_element" WHERE "dpo_id"=%1)").arg(document->Id)), 2);
+}
+
+// A line's card is the period's cached one: a card missing from the cache is
+// looked for again in the period's cards read anew (one added at another
+// workstation is found), and a card deleted since is read as none, its number
+// kept.
+TEST_F(DpoData, ALinesCardIsTheCachedOneAndADeletedCardIsReadAsNone)
+{
+    AttachDocumentListLoaders(Dao());
+    const std::shared_ptr<void> detach(nullptr, [](void *) { DetachDocumentListLoaders(); });
+    const int may = Card(S("2024-05-02"), 1);
+    TDpoPtr document = Document(S("DPO/3/2024"), {Line(march, 2000), Line(april, 500), Line(may, 100)});
+    Facade().StoreDpo(document);
+    ReloadCachedList(clkKpos);
+    TKpoList &cached = CachedList<TKpo>(clkKpos);
+    const TKpoPtr marchCard = LookupCachedBean<TKpo>(clkKpos, march);
+    ASSERT_NE(marchCard, nullptr);
+    std::erase_if(cached, [&](const TKpoPtr &card) { return card->Id == april || card->Id == may; });
+    db.Execute(S(R"(UPDATE "kpo" SET "deleted"=1 WHERE "id"=%1)").arg(april));
+
+    TDpo read;
+    read.Id = document->Id;
+    Facade().LoadDpo(read);
+    ASSERT_EQ(read.elements.size(), 3u);
+    std::map<QString, TKpoPtr> cards;
+    for (const TDpoElementPtr &line : read.elements)
+        cards[line->kpo_number.text()] = line->kpo;
+    EXPECT_EQ(cards.at(S("KPO/%1").arg(march)), marchCard);
+    EXPECT_EQ(cards.at(S("KPO/%1").arg(april)), nullptr);
+    ASSERT_NE(cards.at(S("KPO/%1").arg(may)), nullptr);
+    EXPECT_EQ(cards.at(S("KPO/%1").arg(may))->Id, may);
+    EXPECT_EQ(cards.at(S("KPO/%1").arg(may)), LookupCachedBean<TKpo>(clkKpos, may));
 }
 
 TEST_F(DpoData, QuartersOfferTheCardsNoOtherDocumentConfirms)

@@ -22,6 +22,7 @@
 #include "LookupEditUnit.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 #include "WasteCodeChoiseUnit.h"
 
 #include <QButtonGroup>
@@ -30,7 +31,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 
@@ -40,6 +43,17 @@ template <typename F> QString OrderAddressPart(const TContainerOrder &order, F p
     if (order.ContrahentDep)
         return part(*order.ContrahentDep);
     return order.Contrahent ? part(*order.Contrahent) : QString();
+}
+
+// Whether an order's place is missing from the cached places.
+bool NamesUncachedPlace(const TContainerOrderList &orders)
+{
+    std::unordered_set<int> cached;
+    for (const auto &place : CachedList<TContrahentDep>(clkContrahentDeps))
+        cached.insert(place->Id);
+    return std::any_of(orders.begin(), orders.end(), [&](const TContainerOrderPtr &order) {
+        return order->ContrahentDep && !cached.contains(order->ContrahentDep->Id);
+    });
 }
 
 // Opens the waste-code chooser; a chosen code (not a chapter or group)
@@ -119,8 +133,15 @@ void TContainerOrderListFrame::InitColumns()
 
 void TContainerOrderListFrame::FetchBeans()
 {
-    ReloadCachedList(clkContrahentDeps);
+    SLOWDOWN_PROBE("TContainerOrderListFrame::FetchBeans");
+    // The contractors' places are read with the company; they are read again
+    // only for an order at a place added since (at another workstation):
+    // reading them on every open took a third of the list's time.
     ReloadCachedList(clkContainerOrders);
+    if (NamesUncachedPlace(CachedList<TContainerOrder>(clkContainerOrders))) {
+        ReloadCachedList(clkContrahentDeps);
+        ReloadCachedList(clkContainerOrders);
+    }
     Beans = CachedList<TContainerOrder>(clkContainerOrders);
 }
 

@@ -345,6 +345,30 @@ TEST_F(ContainerOrders, AClosedOrdersPickupMakesAKpoAndTheInvoiceIsLinked)
     form->CloseAllChildFrames();
 }
 
+// The list reads the contractors' places with the company, not on every open:
+// an order moved at another workstation to a place added there still shows
+// that place's address when the list is opened again.
+TEST_F(ContainerOrders, AnOrderAtAPlaceAddedElsewhereShowsItsAddress)
+{
+    constexpr int Place = 960310;
+    TContainerOrderListFrame *list = OpenOrders();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->BeanGrid->Model->CellText(0, 5), S("62-020"));
+    Execute({S(R"(INSERT INTO "contrah_dep" ("id", "contrahent_id", "name", "street", "postal_code", "city", )"
+               R"("deleted") VALUES (%1, %2, 'Budowa', 'Leśna', '62-035', 'Kórnik', 0))")
+                 .arg(Place)
+                 .arg(Customer),
+             S(R"(UPDATE "ct_mt_container_order" SET "contrahent_dep_id"=%1 WHERE "id"=%2)").arg(Place).arg(Order)});
+    // The user goes to the transports and back to the orders.
+    ASSERT_NE(OpenFromMenu(S("Kontenery"), S("Lista transportów")), nullptr);
+    list = OpenOrders();
+    ASSERT_NE(list, nullptr);
+    const TBeanGridModel &model = *list->BeanGrid->Model;
+    ASSERT_EQ(ListRowIds(*list), QList<int>({Order}));
+    EXPECT_EQ(model.CellText(0, 5), S("62-035"));
+    EXPECT_EQ(model.CellText(0, 6), S("Kórnik"));
+}
+
 TEST_F(ContainerOrders, TheListIsNarrowedByDateMonthStatusAndAction)
 {
     constexpr int Closed = 960308;

@@ -1,0 +1,121 @@
+// Opening "Kontenery" › "Lista zleceń" in a year of 10 000 container orders
+// of 2 000 contractors with 4 000 places: the orders read with their
+// contractors and places resolved, and the grid filled, against the bare
+// client fetching and decoding the same rows of the same table, on one
+// attachment, the two in turns. The list may take at most its bound times as
+// long (the median of the rounds' ratios of wall times); the program exits
+// with 1 when it misses.
+
+#include "BenchBounds.h"
+#include "ContainerBFUnit.h"
+#include "ContainerOrderUnit.h"
+#include "ContrahentBFUnit.h"
+#include "DataDaoImpl.h"
+#include "IsqlScript.h"
+#include "ListFrameBench.h"
+#include "RawClient.h"
+#include "TestDb.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kOrders = 10000;
+constexpr int kContrahents = 2000;
+constexpr int kCompany = 199998;
+constexpr int kDepartment = 199999;
+constexpr int kPeriod = 1000007; // 2024
+constexpr double kBound = 2.3;
+
+// The company's contractors with two places each; orders of every month,
+// kind and state, each at one of the places; as many again in another
+// department, which the list does not read.
+const char *kOrderFill = R"SQL(SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE n INTEGER = 0;
+BEGIN
+  WHILE (n < %2) DO
+  BEGIN
+    INSERT INTO "contrahent" ("id", "company_id", "short_name", "longname", "code", "kind", "city", "deleted")
+      VALUES (400000 + :n, %3, 'Firma ' || :n, 'Firma ' || :n || ' Sp. z o.o.', LPAD(:n, 5, '0'), 0, 'Gniezno', 0);
+    INSERT INTO "contrah_dep" ("id", "contrahent_id", "name", "city", "street", "deleted")
+      VALUES (700000 + 2 * :n, 400000 + :n, 'Baza', 'Gniezno', 'Magazynowa ' || :n, 0);
+    INSERT INTO "contrah_dep" ("id", "contrahent_id", "name", "city", "street", "deleted")
+      VALUES (700001 + 2 * :n, 400000 + :n, 'Plac budowy', 'Konin', 'Polna ' || :n, 0);
+    n = n + 1;
+  END
+  INSERT INTO "department" ("id", "company_id", "name", "deleted") VALUES (%4 + 1, %3, 'Filia', 0);
+  n = 0;
+  WHILE (n < 2 * %1) DO
+  BEGIN
+    INSERT INTO "ct_mt_container_order" ("id", "department_id", "period_id", "contrahent_id", "contrahent_dep_id",
+      "wastecode_id", "number", "date", "price_netto", "order_type", "order_status", "month", "required_action",
+      "deleted")
+      VALUES (800000 + :n, IIF(:n < %1, %4, %4 + 1), %5, 400000 + MOD(:n * 7, %2),
+        700000 + 2 * MOD(:n * 7, %2) + MOD(:n, 2), 3722, 'ZL/' || :n || '/2024',
+        DATEADD(MOD(:n, 360) DAY TO DATE '2024-01-01'), 150 + MOD(:n, 100), MOD(:n, 2), MOD(:n, 4),
+        1 + MOD(:n / 30, 12), MOD(:n, 3), IIF(MOD(:n, 50) = 49, 1, 0));
+    n = n + 1;
+  END
+END^
+SET TERM ; ^
+COMMIT;
+)SQL";
+
+// Every 50th order is deleted.
+constexpr int kListed = kOrders - kOrders / 50;
+
+const char *kBareOrderSql =
+    R"(SELECT "id", "department_id", "period_id", "contrahent_id", "contrahent_dep_id", "wastecode_id", )"
+    R"("invoice_id", "number", "date", "price_netto", "order_type", "order_status", "month", "required_action" )"
+    R"(FROM "ct_mt_container_order" WHERE "department_id"=199999 AND "period_id"=1000007 AND "deleted"=0 )"
+    R"(ORDER BY "id")";
+
+const TDatabaseTemplate &FilledOrders()
+{
+    static const TDatabaseTemplate source(QStringLiteral("bench-container-orders-3"), [](const QString &file) {
+        FillUpgradedCopy(
+            file,
+            QString::fromLatin1(kOrderFill).arg(kOrders).arg(kContrahents).arg(kCompany).arg(kDepartment).arg(kPeriod));
+    });
+    return source;
+}
+
+using TOrderListSession = TListFrameSession<TContainerOrderListFrame>;
+
+std::unique_ptr<TOrderListSession> g_orders;
+
+void BM_OpenContainerOrderList(benchmark::State &state)
+{
+    RunListAgainstBareFetch(state, *g_orders->list, g_orders->db.Connection(), QByteArray(kBareOrderSql), kListed,
+                            "order");
+}
+
+BENCHMARK(BM_OpenContainerOrderList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(41);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    PrepareTestEngine();
+    g_orders = std::make_unique<TOrderListSession>(FilledOrders(), kCompany, kDepartment, kPeriod);
+    InstallContrahentServices();
+    AttachContainerServices();
+    // The program reads the company's contractors and their places with the
+    // company; both sides start from statements prepared and pages read once.
+    ReloadCachedList(clkContrahents);
+    ReloadCachedList(clkContrahentDeps);
+    g_orders->list->ResetFrame();
+    FetchDecodedRows(g_orders->db.Connection(), QByteArray(kBareOrderSql));
+    TBenchBounds bounds;
+    RunBenchmarks(argc, argv, bounds);
+    g_orders.reset();
+    UninstallContrahentServices();
+    bounds.CheckRatio("container orders list of 10 000 orders opened / bare fetch [ratio]", "BM_OpenContainerOrderList",
+                      kBound);
+    return bounds.ExitCode();
+}

@@ -1,0 +1,123 @@
+// A DPO document of 2 000 lines opened in its editor (`TDpoDB::LoadDpo`: the
+// document, its totals and its lines, each line's waste code, method and
+// transfer card found among the cached ones) in a year of 20 000 received
+// transfer cards, against the bare client fetching the same rows with every
+// column decoded. By the wall clock, the two in turns, the median of the
+// rounds' ratios; exits with 1 when it misses its bound.
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansTransfers.h"
+#include "BenchBounds.h"
+#include "DataDaoImpl.h"
+#include "DataUnit.h"
+#include "DpoBFUnit.h"
+#include "IsqlScript.h"
+#include "RawClient.h"
+#include "SampleDataServices.h"
+#include "TestDb.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kDocument = 7980000;
+constexpr int kCards = 20000;
+constexpr int kLines = 2000;
+constexpr double kBound = 2.05;
+
+// The department's received cards of 2024, and the document confirming every
+// tenth of them, a line each.
+const char *kFill = R"SQL(SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE n INTEGER = 0;
+  DECLARE period INTEGER;
+BEGIN
+  SELECT MIN("id") FROM "period" WHERE "period_name"='2024' INTO :period;
+  INSERT INTO "dpo" ("id", "dpo_number", "dpr_number", "department_id", "period_id", "dpo_type", "kind",
+    "document_version", "quarter", "communal", "date", "deleted")
+    VALUES (%1, 'DPO/1/2024', 'DPR/1/2024', 199999, :period, 1, 0, 3, 0, 0, DATE '2024-03-31', 0);
+  INSERT INTO "dpo_summary" ("id", "dpo_id", "v_11", "v_12") VALUES (%1, %1, 1, 2);
+  WHILE (n < %2) DO
+  BEGIN
+    INSERT INTO "kpo" ("id", "number", "date", "department_id", "period_id", "kpo_type", "receipt", "mass",
+      "wastecode_id", "deleted")
+      VALUES (6000000 + :n, 'KPO/' || :n, DATEADD(MOD(:n, 360) DAY TO DATE '2024-01-01'), 199999, :period, 1, -1,
+        1 + MOD(:n, 7), 3722, 0);
+    IF (MOD(:n, 10) = 3) THEN
+      INSERT INTO "dpo_element" ("id", "dpo_id", "wastecode_id", "packaging_type", "recycling_type",
+        "recycling_method_id", "received_mass", "recycled_mass", "type", "kpo_number", "communal", "multimaterial",
+        "kpo_id", "deleted")
+        VALUES (6000000 + :n, %1, 3722, 1, 0, 4103, 1 + MOD(:n, 7), 1 + MOD(:n, 7), 0, 'KPO/' || :n, 0, 0,
+          6000000 + :n, 0);
+    n = n + 1;
+  END
+END^
+SET TERM ; ^
+COMMIT;
+)SQL";
+
+const TDatabaseTemplate &Stored()
+{
+    static const TDatabaseTemplate source(QStringLiteral("bench-dpo-editor-1"), [](const QString &file) {
+        FillUpgradedCopy(file, QString::fromLatin1(kFill).arg(kDocument).arg(kCards));
+    });
+    return source;
+}
+
+TRunTimes Load(TDpoDB &documents, benchmark::State &state)
+{
+    TDpo document;
+    document.Id = kDocument;
+    const TRunTimes times = TimeRun([&] { documents.LoadDpo(document); });
+    if (document.elements.size() != std::size_t(kLines) || !document.elements.back()->kpo)
+        state.SkipWithError("the load does not read every line with its card");
+    return times;
+}
+
+// The bare client: the document, its totals and its lines, every column.
+TRunTimes Fetch(TDbConnection &connection, benchmark::State &state)
+{
+    std::size_t rows = 0;
+    const QString id = QString::number(kDocument);
+    const TRunTimes times = TimeRun([&] {
+        for (const QString &sql : {QStringLiteral(R"(SELECT * FROM "dpo" WHERE "id"=%1)"),
+                                   QStringLiteral(R"(SELECT * FROM "dpo_summary" WHERE "dpo_id"=%1)"),
+                                   QStringLiteral(R"(SELECT * FROM "dpo_element" WHERE "dpo_id"=%1 AND "deleted"=0 )"
+                                                  R"(ORDER BY "id")")})
+            rows += FetchDecodedRows(connection, sql.arg(id).toUtf8());
+    });
+    if (rows != std::size_t(2 + kLines))
+        state.SkipWithError("the bare fetch does not read every row");
+    return times;
+}
+
+void BM_LoadDpo(benchmark::State &state)
+{
+    TTestDb db{TDbMode::Embedded, Stored()};
+    const TSampleDataServices services(db.Dao());
+    // The program reads the codes, methods and the year's cards before a
+    // document is opened.
+    db.Dao().GetWasteCodes(CachedWasteCodeList());
+    ReloadCachedList(clkKpos);
+    TDpoDB documents;
+    Load(documents, state);
+    Fetch(db.Connection(), state);
+    RunPairedRounds(
+        state, [&] { return Load(documents, state); }, [&] { return Fetch(db.Connection(), state); });
+}
+
+BENCHMARK(BM_LoadDpo)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(41);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    PrepareTestEngine();
+    TBenchBounds bounds;
+    RunBenchmarks(argc, argv, bounds);
+    bounds.CheckRatio("DPO document of 2 000 lines read for its editor / bare fetch of its rows [ratio]", "BM_LoadDpo",
+                      kBound);
+    return bounds.ExitCode();
+}
