@@ -3,8 +3,11 @@
 // scene opened as a user would (Scenes.h).
 //   scripts/screenshot docs/screens screens_screenshot [SCENE...]
 #include "ApplicationSettingsUnit.h"
+#include "DialogCodes.h"
+#include "DialogMessageUnit.h"
 #include "ExceptionReportUnit.h"
 #include "MainUnit.h"
+#include "NavigationUnit.h"
 #include "ProgramStart.h"
 #include "SampleRows.h"
 #include "Scenes.h"
@@ -82,14 +85,32 @@ int main(int argc, char *argv[])
     form.resize(1200, 760);
     Settle(700);
 
+    // A scene meets no message: one that does (its sample rows no longer fit
+    // what the screen checks) would wait for an answer for ever. It is named
+    // and answered "Nie", and its picture is not written. An editor a scene
+    // leaves modified is dropped when the next one replaces it.
+    QString metMessage;
+    MessageDialogRunner() = [&metMessage](int, const QString &text, const QPoint &) {
+        if (text != kLeaveEditorQuestion)
+            metMessage = text;
+        return mrNo;
+    };
     int result = 0;
     for (const TScene &scene : Scenes()) {
         if (!chosen.isEmpty() && !chosen.contains(scene.file))
             continue;
         // Every scene starts from the same window; one may make it another size.
         form.resize(1200, 760);
+        metMessage.clear();
         scene.show(form);
         Settle(500);
+        if (!metMessage.isEmpty()) {
+            std::fprintf(stderr, "scene %s met the message \"%s\"; no picture\n", qPrintable(scene.file),
+                         qPrintable(metMessage));
+            result = 1;
+            form.CloseAllChildFrames();
+            continue;
+        }
         const QString file = output + QLatin1Char('/') + scene.file + QStringLiteral(".png");
         QWidget *pictured = scene.target ? scene.target(form) : &form;
         if (!pictured || !pictured->grab().save(file)) {
