@@ -79,6 +79,20 @@ void LeaveSampleDepartment()
     WorkingContext() = TWorkingContext{};
 }
 
+void PutText(TSheetModel &sheet, int row, int column, const QString &value)
+{
+    TModelCell &cell = sheet.At(row, column);
+    cell.kind = TSheetCellKind::Text;
+    cell.text = value;
+}
+
+void PutNumber(TSheetModel &sheet, int row, int column, double value, TSheetCellKind kind)
+{
+    TModelCell &cell = sheet.At(row, column);
+    cell.kind = kind;
+    cell.number = value;
+}
+
 // 10 000 transfers of 2024 to 50 contractors new to the company, every
 // tenth a monthly card of two parts.
 QString WriteWorkbook(const QString &folder)
@@ -86,42 +100,32 @@ QString WriteWorkbook(const QString &folder)
     TWorkbookModel model = KpoListWorkbook(kKpoSheetRegister, {});
     TSheetModel &cards = model.sheets[0];
     TSheetModel &parts = model.sheets[2];
-    const auto text = [](TSheetModel &sheet, int row, int column, const QString &value) {
-        TModelCell &cell = sheet.At(row, column);
-        cell.kind = TSheetCellKind::Text;
-        cell.text = value;
-    };
-    const auto number = [](TSheetModel &sheet, int row, int column, double value, TSheetCellKind kind) {
-        TModelCell &cell = sheet.At(row, column);
-        cell.kind = kind;
-        cell.number = value;
-    };
     int partRow = 2;
     for (int n = 1; n <= kCards; ++n) {
         const int row = n + 2;
         const QDate date = QDate(2024, 1, 1).addDays(n % 360);
-        number(cards, row, 1, n, TSheetCellKind::Number);
-        text(cards, row, 2, QStringLiteral("Przekazanie"));
-        text(cards, row, 3, QStringLiteral("KPO/%1/2024").arg(n));
-        text(cards, row, 10, QStringLiteral("15 01 01"));
-        number(cards, row, 11, 1.5, TSheetCellKind::Number);
-        text(cards, row, 18, QStringLiteral("własny"));
+        PutNumber(cards, row, 1, n, TSheetCellKind::Number);
+        PutText(cards, row, 2, QStringLiteral("Przekazanie"));
+        PutText(cards, row, 3, QStringLiteral("KPO/%1/2024").arg(n));
+        PutText(cards, row, 10, QStringLiteral("15 01 01"));
+        PutNumber(cards, row, 11, 1.5, TSheetCellKind::Number);
+        PutText(cards, row, 18, QStringLiteral("własny"));
         const int firm = n % kContrahents + 1;
-        text(cards, row, 20, QStringLiteral("Firma %1 Sp. z o.o.").arg(firm));
-        text(cards, row, 21, QStringLiteral("FIRMA%1").arg(firm));
-        text(cards, row, 22, QStringLiteral("firma"));
-        text(cards, row, 23, QStringLiteral("F%1").arg(firm));
-        text(cards, row, 25, QStringLiteral("Poznań"));
+        PutText(cards, row, 20, QStringLiteral("Firma %1 Sp. z o.o.").arg(firm));
+        PutText(cards, row, 21, QStringLiteral("FIRMA%1").arg(firm));
+        PutText(cards, row, 22, QStringLiteral("firma"));
+        PutText(cards, row, 23, QStringLiteral("F%1").arg(firm));
+        PutText(cards, row, 25, QStringLiteral("Poznań"));
         if (n % 10 == 0) {
-            text(cards, row, 7, QStringLiteral("styczeń"));
+            PutText(cards, row, 7, QStringLiteral("styczeń"));
             for (const int day : {3, 17}) {
-                number(parts, partRow, 1, n, TSheetCellKind::Number);
-                number(parts, partRow, 2, DateTimeToSerial(QDate(2024, 1, day).startOfDay()), TSheetCellKind::Date);
-                number(parts, partRow, 3, 0.75, TSheetCellKind::Number);
+                PutNumber(parts, partRow, 1, n, TSheetCellKind::Number);
+                PutNumber(parts, partRow, 2, DateTimeToSerial(QDate(2024, 1, day).startOfDay()), TSheetCellKind::Date);
+                PutNumber(parts, partRow, 3, 0.75, TSheetCellKind::Number);
                 ++partRow;
             }
         } else {
-            number(cards, row, 6, DateTimeToSerial(date.startOfDay()), TSheetCellKind::Date);
+            PutNumber(cards, row, 6, DateTimeToSerial(date.startOfDay()), TSheetCellKind::Date);
         }
     }
     const QString file = folder + QStringLiteral("/lista_kpo.xlsx");
@@ -163,52 +167,42 @@ QString WriteCommunalWorkbook(const QString &folder, TTestDb &db)
     TWorkbookModel model = KpoListWorkbook(kKpoSheetCommunal, {});
     TSheetModel &cards = model.sheets[0];
     TSheetModel &batches = model.sheets[2];
-    const auto text = [](TSheetModel &sheet, int row, int column, const QString &value) {
-        TModelCell &cell = sheet.At(row, column);
-        cell.kind = TSheetCellKind::Text;
-        cell.text = value;
-    };
-    const auto number = [](TSheetModel &sheet, int row, int column, double value, TSheetCellKind kind) {
-        TModelCell &cell = sheet.At(row, column);
-        cell.kind = kind;
-        cell.number = value;
-    };
     int batchRow = 2;
     for (int n = 1; n <= kCards; ++n) {
         const int row = n + 2;
         const QDate date = QDate(2024, 1, 1).addDays(n % 360);
         const bool handover = n % 10 == 0;
-        number(cards, row, 1, n, TSheetCellKind::Number);
-        text(cards, row, 2, handover ? QStringLiteral("Przekazanie") : QStringLiteral("Odbiór"));
-        text(cards, row, 4, voivodship);
-        text(cards, row, 5, poviat);
-        text(cards, row, 6, commune);
-        text(cards, row, 7, QStringLiteral("KPO/%1/2024").arg(n));
-        number(cards, row, 10, DateTimeToSerial(date.startOfDay()), TSheetCellKind::Date);
-        text(cards, row, 14, QStringLiteral("20 03 01"));
-        number(cards, row, 15, 1.5, TSheetCellKind::Number);
-        text(cards, row, 18, QStringLiteral("własny"));
+        PutNumber(cards, row, 1, n, TSheetCellKind::Number);
+        PutText(cards, row, 2, handover ? QStringLiteral("Przekazanie") : QStringLiteral("Odbiór"));
+        PutText(cards, row, 4, voivodship);
+        PutText(cards, row, 5, poviat);
+        PutText(cards, row, 6, commune);
+        PutText(cards, row, 7, QStringLiteral("KPO/%1/2024").arg(n));
+        PutNumber(cards, row, 10, DateTimeToSerial(date.startOfDay()), TSheetCellKind::Date);
+        PutText(cards, row, 14, QStringLiteral("20 03 01"));
+        PutNumber(cards, row, 15, 1.5, TSheetCellKind::Number);
+        PutText(cards, row, 18, QStringLiteral("własny"));
         const int firm = n % kContrahents + 1;
-        text(cards, row, 20, QStringLiteral("Firma %1 Sp. z o.o.").arg(firm));
-        text(cards, row, 21, QStringLiteral("FIRMA%1").arg(firm));
-        text(cards, row, 22, QStringLiteral("firma"));
-        text(cards, row, 23, QStringLiteral("F%1").arg(firm));
-        text(cards, row, 25, QStringLiteral("Poznań"));
+        PutText(cards, row, 20, QStringLiteral("Firma %1 Sp. z o.o.").arg(firm));
+        PutText(cards, row, 21, QStringLiteral("FIRMA%1").arg(firm));
+        PutText(cards, row, 22, QStringLiteral("firma"));
+        PutText(cards, row, 23, QStringLiteral("F%1").arg(firm));
+        PutText(cards, row, 25, QStringLiteral("Poznań"));
         if (handover) {
-            text(cards, row, 57, QStringLiteral("dane firmy"));
+            PutText(cards, row, 57, QStringLiteral("dane firmy"));
             for (const char *batch : {"A", "B"}) {
-                number(batches, batchRow, 1, n, TSheetCellKind::Number);
-                number(batches, batchRow, 2, DateTimeToSerial(date.startOfDay()), TSheetCellKind::Date);
-                number(batches, batchRow, 3, 0.75, TSheetCellKind::Number);
-                text(batches, batchRow, 6, QLatin1String(batch));
-                text(batches, batchRow, 7, QStringLiteral("zamieszkałe"));
-                text(batches, batchRow, 8, QStringLiteral("miejski"));
+                PutNumber(batches, batchRow, 1, n, TSheetCellKind::Number);
+                PutNumber(batches, batchRow, 2, DateTimeToSerial(date.startOfDay()), TSheetCellKind::Date);
+                PutNumber(batches, batchRow, 3, 0.75, TSheetCellKind::Number);
+                PutText(batches, batchRow, 6, QLatin1String(batch));
+                PutText(batches, batchRow, 7, QStringLiteral("zamieszkałe"));
+                PutText(batches, batchRow, 8, QStringLiteral("miejski"));
                 ++batchRow;
             }
         } else {
-            text(cards, row, 55, QStringLiteral("zamieszkałe"));
-            text(cards, row, 56, QStringLiteral("miejski"));
-            text(cards, row, 57, QStringLiteral("dane gminy"));
+            PutText(cards, row, 55, QStringLiteral("zamieszkałe"));
+            PutText(cards, row, 56, QStringLiteral("miejski"));
+            PutText(cards, row, 57, QStringLiteral("dane gminy"));
         }
     }
     const QString file = folder + QStringLiteral("/gmina_kpo.xlsx");
