@@ -8,14 +8,19 @@
 //   1.25 times the replay (measured 0.83-1.00);
 // - 300 cards on a copy with the supplied file's settings (forced writes on,
 //   every commit waits for the disk): at most 1.25 times, so that a second
-//   synced write per card shows.
+//   synced write per card shows;
+// - 5 000 cards with forced writes off, the store's statements alone timed
+//   on both sides (each card's write begun and committed untimed): a slower
+//   insert is a third of a card's whole store, which the commit outweighs.
 
 #include "BdoKpoBFUnit.h"
+#include "BdoKpoDBUnit.h"
 #include "BeansBdo.h"
 #include "BenchBounds.h"
 #include "BenchSession.h"
 #include "BusinessServices.h"
 #include "DataUnit.h"
+#include "DataUtils.h"
 #include "ReplayedStores.h"
 #include "SampleDepartment.h"
 #include "ShippedDatabase.h"
@@ -33,6 +38,7 @@ constexpr int kShippedRounds = 15;
 // About 1.25 times the figures (1.00 / 0.99, 15 Dec 2026, cores 6-7 under load).
 constexpr double kBound = 1.25;
 constexpr double kShippedBound = 1.25;
+constexpr double kStatementsBound = 1.2;
 
 // A card as a synchronisation stores it: every text and date of BDO filled.
 TBdoKpoPtr SampleCard(int n, const TWasteCodePtr &wasteCode)
@@ -64,7 +70,9 @@ TBdoKpoPtr SampleCard(int n, const TWasteCodePtr &wasteCode)
     return card;
 }
 
-void StoreCards(benchmark::State &state, const TDatabaseTemplate &source, int count)
+enum class TTimed { WholeStore, Statements };
+
+void StoreCards(benchmark::State &state, const TDatabaseTemplate &source, int count, TTimed timed)
 {
     TWasteCodePtr wasteCode;
     TReplayedStores stores;
@@ -72,10 +80,19 @@ void StoreCards(benchmark::State &state, const TDatabaseTemplate &source, int co
         EnterSampleDepartment();
         wasteCode = FirstWasteCode();
     };
-    stores.store = [&](int n) {
-        const TBdoKpoPtr card = SampleCard(n, wasteCode);
-        return [card] { ServiceInstance<TBdoKpoBF>()->StoreBdoKpo(card); };
-    };
+    if (timed == TTimed::WholeStore) {
+        stores.store = [&](int n) {
+            const TBdoKpoPtr card = SampleCard(n, wasteCode);
+            return [card] { ServiceInstance<TBdoKpoBF>()->StoreBdoKpo(card); };
+        };
+    } else {
+        // What the facade runs inside its write.
+        stores.store = [&](int n) {
+            const TBdoKpoPtr card = SampleCard(n, wasteCode);
+            return [card] { TBdoKpoDB().StoreBdoKpo(card); };
+        };
+        stores.write = [](const std::function<void()> &body) { RunWritePassingErrors(body); };
+    }
     stores.holds = [](int stored) {
         return FirstInteger(QStringLiteral(R"(SELECT COUNT(*) FROM "bdo_kpo")")) >= stored;
     };
@@ -85,16 +102,22 @@ void StoreCards(benchmark::State &state, const TDatabaseTemplate &source, int co
 
 void BM_StoreCards(benchmark::State &state)
 {
-    StoreCards(state, TDatabaseTemplate::UpgradedAsBuilt(), kCards);
+    StoreCards(state, TDatabaseTemplate::UpgradedAsBuilt(), kCards, TTimed::WholeStore);
 }
 
 void BM_StoreCardsShipped(benchmark::State &state)
 {
-    StoreCards(state, UpgradedDatabaseAsShipped(), kShippedCards);
+    StoreCards(state, UpgradedDatabaseAsShipped(), kShippedCards, TTimed::WholeStore);
+}
+
+void BM_StoreStatements(benchmark::State &state)
+{
+    StoreCards(state, TDatabaseTemplate::UpgradedAsBuilt(), kCards, TTimed::Statements);
 }
 
 BENCHMARK(BM_StoreCards)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRounds);
 BENCHMARK(BM_StoreCardsShipped)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kShippedRounds);
+BENCHMARK(BM_StoreStatements)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRounds);
 
 } // namespace
 
@@ -106,5 +129,6 @@ int main(int argc, char **argv)
     RunBenchmarks(argc, argv, bounds);
     bounds.CheckRatio("5 000 cards stored one by one, forced writes off [ratio]", "BM_StoreCards", kBound);
     bounds.CheckRatio("300 cards stored one by one, forced writes on [ratio]", "BM_StoreCardsShipped", kShippedBound);
+    bounds.CheckRatio("5 000 cards' statements, forced writes off [ratio]", "BM_StoreStatements", kStatementsBound);
     return bounds.ExitCode();
 }

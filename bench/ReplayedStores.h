@@ -26,6 +26,11 @@ struct TReplayedStores
     std::function<std::function<void()>(int n)> store;
     // Whether the program's session holds the records stored.
     std::function<bool(int stored)> holds;
+    // Set, only the statements are timed: each store runs inside this write,
+    // begun and committed untimed, and the replay runs its statements without
+    // their transaction. Beside a commit a store's statements weigh too little
+    // for a slower statement to show in the whole.
+    std::function<void(const std::function<void()> &body)> write;
 };
 
 // `count` records in the benchmark's rounds (its iterations); the counters as
@@ -41,7 +46,9 @@ inline void RunReplayedStores(benchmark::State &state, const TDatabaseTemplate &
         TBenchSession scratch(source);
         stores.enter();
         for (int n = 0; n < count; ++n) {
-            const std::function<void()> store = stores.store(n);
+            std::function<void()> store = stores.store(n);
+            if (stores.write)
+                store = [&stores, inner = std::move(store)] { stores.write(inner); };
             starts.push_back(recording.size());
             for (TRecordedStatement &statement : RecordStatements(store))
                 recording.push_back(std::move(statement));
@@ -61,6 +68,12 @@ inline void RunReplayedStores(benchmark::State &state, const TDatabaseTemplate &
             for (int n = 0; n < perRound; ++n)
                 round.push_back(stores.store(stored + n));
             stored += perRound;
+            if (stores.write) {
+                TRunTimes times;
+                for (const std::function<void()> &store : round)
+                    stores.write([&] { times += TimeRun(store); });
+                return times;
+            }
             return TimeRun([&] {
                 for (const std::function<void()> &store : round)
                     store();
@@ -69,6 +82,15 @@ inline void RunReplayedStores(benchmark::State &state, const TDatabaseTemplate &
         [&] {
             const int first = replayed;
             replayed += perRound;
+            if (stores.write) {
+                TRunTimes times;
+                for (int n = first; n < replayed; ++n) {
+                    replay.Begin();
+                    times += TimeRun([&] { replay.Run(starts[std::size_t(n)], starts[std::size_t(n) + 1]); });
+                    replay.Commit();
+                }
+                return times;
+            }
             return TimeRun([&] {
                 for (int n = first; n < replayed; ++n) {
                     replay.Begin();
