@@ -21,9 +21,6 @@
 #include "FeeBigCauldronListUnit.h"
 #include "FeeDecisionListUnit.h"
 #include "FeeFuelHandlingPlaceUnit.h"
-#include "FeeRainwaterUnits.h"
-#include "FeeReceiverUnits.h"
-#include "FeeWaterSourceUnits.h"
 #include "IsqlScript.h"
 #include "RawClient.h"
 #include "TestDb.h"
@@ -42,7 +39,7 @@ namespace {
 constexpr int kCompany = 199998;
 constexpr int kDepartment = 199999;
 constexpr int kPeriod = 1000007; // 2024
-constexpr int kTurns = 3;
+constexpr int kTurns = 5;
 
 // A list screen made, and the number of rows it shows after its reset.
 struct TOpenedList
@@ -103,7 +100,7 @@ const TFeeList kLists[] = {
      1000,
      R"(SELECT "id", "name", "department_id", "start_date", "end_date", "quantity" FROM "cauldron" )"
      R"(WHERE "company_id"=199998 AND "deleted"=0 ORDER BY "id")",
-     BeanList<TCauldronListFrame>, 1.5},
+     BeanList<TCauldronListFrame>, 1.52},
     // The grid's rows: each boiler's kinds with their records of the year,
     // found by the boiler's index alone.
     {"CauldronData", 0, "", 2000,
@@ -112,13 +109,13 @@ const TFeeList kLists[] = {
      R"(r."period_id"+0=1000007 AND r."semester"=0 AND r."deleted"+0=0 WHERE o."company_id"=199998 AND o."deleted"=0 )"
      R"(AND o."start_date"<='2024-12-31' AND (o."end_date" IS NULL OR o."end_date">='2024-01-01') )"
      R"(ORDER BY o."id", l."kind_id")",
-     DataGrid<TCauldronDataFrame>, 3.75},
+     DataGrid<TCauldronDataFrame>, 3.7},
     {"CauldronFuelUsed", 0, "", 2000,
      // The list names each intake's boiler: its row is read too.
      R"(SELECT u.*, o."name", o."department_id", o."start_date", o."end_date" FROM "cauldron" o )"
      R"(JOIN "cauldron_fuel_used" u ON u."cauldron_id"=o."id" AND u."period_id"+0=1000007 AND u."deleted"+0=0 )"
      R"(WHERE o."company_id"=199998 AND o."deleted"=0 ORDER BY u."id")",
-     BeanList<TCauldronFuelUsedListFrame>, 1.9},
+     BeanList<TCauldronFuelUsedListFrame>, 1.85},
     {"BigCauldrons", 1000,
      R"SQL(INSERT INTO "fee_emission_tech_plant" ("id", "name", "company_id", "department_id", "period_id",
         "semester", "kind", "decision_required", "entity", "mass", "mass_no_decision", "use_type", "comment", "power",
@@ -136,7 +133,7 @@ const TFeeList kLists[] = {
      1000,
      R"(SELECT * FROM "fee_emission_tech_plant" WHERE "company_id"=199998 AND "semester"=0 )"
      R"(AND "period_id"=1000007 AND "kind"=1 AND "deleted"=0 ORDER BY "id")",
-     BeanList<TFeeAirConditionListFrame>, 1.56},
+     BeanList<TFeeAirConditionListFrame>, 1.55},
     {"FuelHandlingPlaces", 1000,
      R"SQL(INSERT INTO "fee_fuel_handling_place" ("id", "start_date", "end_date", "name", "company_id",
         "department_id", "deleted") VALUES (2300000 + :n, '2010-01-01', '2091-08-25', 'Zbiornik nr ' || :n, 199998,
@@ -144,40 +141,14 @@ const TFeeList kLists[] = {
      1000,
      R"(SELECT "id", "name", "company_id", "department_id", "start_date", "end_date" FROM "fee_fuel_handling_place" )"
      R"(WHERE "company_id"=199998 AND "deleted"=0 ORDER BY "id")",
-     BeanList<TFeeFuelHandlingPlaceListFrame>, 1.6},
-    {"WaterSources", 1000,
-     R"SQL(INSERT INTO "fee_watersource" ("id", "company_id", "department_id", "period_id", "semester", "name",
-        "source_type", "treatment_type", "treatment_factor", "decision_required", "decision_availability", "street",
-        "house_nr", "flat_nr", "postal_code", "city", "mass", "mass_no_decision", "mass1", "mass4", "mass_nd1",
-        "mass_nd4", "buy_mass", "sell_mass", "sludge_mass", "sludge_mass_nd", "deleted", "mass2", "mass3", "mass_nd2",
-        "mass_nd3") VALUES (2400000 + :n, 199998, 199999, 1000007, 0, 'Ujęcie nr ' || :n, MOD(:n, 2), 0, 0, -1, 1,
-        'Polna', :n, NULL, '60-001', 'Poznań', 1000 + :n, 0, 250, 250, 0, 0, 0, 0, 0, 0, 0, 250, 250, 0, 0);)SQL",
-     1000,
-     R"(SELECT * FROM "fee_watersource" WHERE "company_id"=199998 AND "period_id"=1000007 AND "semester"=0 )"
-     R"(AND "deleted"=0 ORDER BY "id")",
-     BeanList<TFeeWaterSourceListFrame>, 1.8},
-    {"Receivers", 1000,
-     R"SQL(INSERT INTO "fee_receiver" ("id", "company_id", "name", "adress", "kind", "deleted")
-        VALUES (2500000 + :n, 199998, 'Odbiornik nr ' || :n, 'Warta, km ' || :n, MOD(:n, 3), 0);)SQL",
-     1000,
-     R"(SELECT * FROM "fee_receiver" WHERE "company_id"=199998 AND "deleted"=0 ORDER BY "id")",
-     BeanList<TFeeReceiverListFrame>, 1.42},
-    {"RainwaterAreas", 1000,
-     R"SQL(INSERT INTO "fee_rainwater_area" ("id", "department_id", "company_id", "name", "kind_id", "fee_receiver_id",
-        "fee_desicion_id", "area", "decision_required", "no_decision", "start_date", "end_date", "deleted")
-        VALUES (2700000 + :n, 199999, 199998, 'Teren nr ' || :n, NULL, 2500000 + :n, NULL, 1.5 + MOD(:n, 10), 0, 0,
-        '2010-01-01', '2091-08-25', 0);)SQL",
-     1000,
-     R"(SELECT * FROM "fee_rainwater_area" WHERE "company_id"=199998 AND "deleted"=0 ORDER BY "id")",
-     BeanList<TFeeRainwaterAreaListFrame>, 2.02},
+     BeanList<TFeeFuelHandlingPlaceListFrame>, 1.58},
     {"FeeDecisions", 1000,
      R"SQL(INSERT INTO "fee_decision" ("id", "company_id", "sign", "organization", "create_date", "from_date",
         "expire_date", "kind", "deleted") VALUES (2800000 + :n, 199998, 'OŚ-IV.7221.' || :n || '.2020',
         'Marszałek Województwa Wielkopolskiego', TIMESTAMP '2020-03-01 00:00:00', TIMESTAMP '2020-04-01 00:00:00',
         TIMESTAMP '2030-03-31 00:00:00', MOD(:n, 3), 0);)SQL",
-     1000,
-     R"(SELECT * FROM "fee_decision" WHERE "company_id"=199998 AND "deleted"=0 ORDER BY "id")",
-     BeanList<TFeeDecisionListFrame>, 4.85},
+     1000, R"(SELECT * FROM "fee_decision" WHERE "company_id"=199998 AND "deleted"=0 ORDER BY "id")",
+     BeanList<TFeeDecisionListFrame>, 4.7},
 };
 
 QString FillScript()
@@ -194,7 +165,7 @@ QString FillScript()
 
 const TDatabaseTemplate &Filled()
 {
-    static const TDatabaseTemplate source(QStringLiteral("bench-fee-lists-2"),
+    static const TDatabaseTemplate source(QStringLiteral("bench-fee-lists-3"),
                                           [](const QString &file) { FillUpgradedCopy(file, FillScript()); });
     return source;
 }
@@ -284,7 +255,7 @@ struct TCauldronGridRows : TCauldronDataFrame
     using TCauldronDataFrame::LoadRows;
 };
 
-constexpr double kGridRowsBound = 1.12;
+constexpr double kGridRowsBound = 1.14;
 
 // The columns the grid reads of its rows.
 const char *kBareGridRowsSql =

@@ -8,7 +8,6 @@
 #include "FeeReadQuery.h"
 #include "FeeTables.h"
 #include "ProgramUtils.h"
-#include "SlowdownProbe.h"
 
 #include <algorithm>
 #include <map>
@@ -953,7 +952,6 @@ TFeeWatersourcePtr TChargesDao::LookupWatersource(int id)
 void TChargesDao::GetFeeWatersourceList(const TCompanyPtr &company, const TPeriodPtr &period, int semester,
                                         TFeeWatersourceList &result)
 {
-    SLOWDOWN_PROBE("TChargesDao::GetFeeWatersourceList");
     TFeeWatersourceList list =
         MergedRows(RowsOfPeriod(WatersourceTable(), *company, *period, semester), clkFeeWatersources, KeepPointLists);
     for (const auto &point : list) {
@@ -1215,7 +1213,6 @@ bool TChargesDao::DeleteSludgeUse(const TFeeSludgeUsePtr &use)
 
 void TChargesDao::GetFeeReceiverList(const TCompanyPtr &company, TFeeReceiverList &result)
 {
-    SLOWDOWN_PROBE("TChargesDao::GetFeeReceiverList");
     TFeeReceiverList list = RowsWhere(
         ReceiverTable(), QStringLiteral(R"( WHERE "company_id"=:id AND "deleted"=0 ORDER BY "id")"), IdOf(company));
     for (const auto &receiver : list)
@@ -1241,7 +1238,6 @@ TFeeReceiverPtr TChargesDao::LookupFeeReceiver(int id)
 
 void TChargesDao::GetFeeRainwaterAreaList(const TCompanyPtr &company, TFeeRainwaterAreaList &result)
 {
-    SLOWDOWN_PROBE("TChargesDao::GetFeeRainwaterAreaList");
     TFeeRainwaterAreaList list =
         MergedRows(RowsWhere(RainwaterAreaTable(),
                              QStringLiteral(R"( WHERE "company_id"=:id AND "deleted"=0 ORDER BY "id")"), IdOf(company)),

@@ -8,7 +8,6 @@
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "ServicesDao.h"
-#include "SlowdownProbe.h"
 #include "WaterFeeFields.h"
 
 #include <QCheckBox>
@@ -76,7 +75,6 @@ void TFeeRainwaterAreaListFrame::InitColumns()
 
 void TFeeRainwaterAreaListFrame::FetchBeans()
 {
-    SLOWDOWN_PROBE("TFeeRainwaterAreaListFrame::FetchBeans");
     ReloadCachedList(clkFeeRainwaterAreas);
     Beans = CachedList<TFeeRainwaterArea>(clkFeeRainwaterAreas);
 }

@@ -11,7 +11,6 @@
 #include "MainServicesUnit.h"
 #include "MoveFeePlaceUnit.h"
 #include "ServicesDao.h"
-#include "SlowdownProbe.h"
 #include "ThemeUtils.h"
 #include "WaterFeeFields.h"
 
@@ -80,7 +79,6 @@ void TFeeWaterSourceListFrame::InitColumns()
 
 void TFeeWaterSourceListFrame::FetchBeans()
 {
-    SLOWDOWN_PROBE("TFeeWaterSourceListFrame::FetchBeans");
     ReloadCachedList(clkFeeWatersources);
     Beans = CachedList<TFeeWatersource>(clkFeeWatersources);
 }
