@@ -2,9 +2,12 @@
 // (the frame's own reset: its read through the fee data access and the grid
 // filled) on a company-year of 1 000 to 2 000 rows each, against the bare
 // client fetching and decoding the same rows on the same attachment, the two
-// in turns. Each list holds its own bound on the median of the rounds'
-// ratios of wall times (figures and bounds in docs/conventions.md); the
-// program exits with 1 when one misses.
+// in turns, five turns a round: a burst of load on one run is shared out.
+// Each list holds its own bound on the median of the rounds' ratios of wall
+// times, set between its figures and those with its read 30 % slower (both in
+// docs/conventions.md); the program exits with 1 when one misses. The boiler
+// grid's cell editors take most of its opening, so its rows' read is also
+// held alone.
 
 #include "BeanGridUnit.h"
 #include "BeanListUnit.h"
