@@ -128,15 +128,19 @@ const QString kActiveObjects =
 // the live record of the period and half-year ("rid" and the record's
 // columns as "r_..."), and, for a sum, the totals of the entries; ordered by
 // object and item. `engineJoin` ties a vehicle's record to its engine class.
+// The links and records are found by their owner's index alone ("+0"): with
+// the item, period and flag indexes the engine joined their bitmaps, each
+// holding every record of the year, once per row (2 000 boiler rows took
+// 0.16 s instead of 0.014 s).
 QString ObjectRowsSql(const TFeeObjectArea &area, const QString &recordColumns, const QString &sums,
                       const QString &engineJoin)
 {
     return AreaSql(area, QStringLiteral(R"(SELECT o."id" AS "oid", l."%linkItem" AS "iid", r."id" AS "rid")") +
                              recordColumns + sums +
                              QStringLiteral(R"( FROM "%objects" o JOIN "%links" l ON l."%linkOwner"=o."id" AND )"
-                                            R"(l."deleted"=0 LEFT JOIN "%records" r ON r."%recordOwner"=o."id" AND )"
-                                            R"(r."%recordItem"=l."%linkItem" AND r."period_id"=:period AND )"
-                                            R"(r."semester"=:semester AND r."deleted"=0)") +
+                                            R"(l."deleted"+0=0 LEFT JOIN "%records" r ON r."%recordOwner"=o."id" AND )"
+                                            R"(r."%recordItem"+0=l."%linkItem" AND r."period_id"+0=:period AND )"
+                                            R"(r."semester"=:semester AND r."deleted"+0=0)") +
                              engineJoin + QStringLiteral(" WHERE ") + kActiveObjects +
                              QStringLiteral(R"( ORDER BY o."id", l."%linkItem")"));
 }
@@ -520,7 +524,7 @@ namespace {
 const QString kMobileRecordColumns =
     QStringLiteral(R"(, r."expend" AS "r_expend", r."converted" AS "r_converted", r."fee" AS "r_fee")");
 // A vehicle's record is the one of its fuel row's engine class.
-const QString kMobileRecordEngine = QStringLiteral(R"( AND r."engine_id"=o."engine_id")");
+const QString kMobileRecordEngine = QStringLiteral(R"( AND r."engine_id"+0=o."engine_id")");
 
 TMobileDataPtr MobileDataOfRow(const TFbQuery &q, const TPeriodPtr &period, int semester)
 {
@@ -644,6 +648,7 @@ void TChargesDao::GetCauldronKindList(TCauldronKindList &result)
 
 void TChargesDao::GetCauldronList(const TCompany &company, TCauldronList &result)
 {
+    SLOWDOWN_PROBE("TChargesDao::GetCauldronList");
     struct TRow
     {
         int id, department, quantity;
@@ -797,6 +802,7 @@ void ReadCauldronRows(const TCompany &company, const TPeriodPtr &period, int sem
 void TChargesDao::GetCauldronDataList(const TCompany &company, const TPeriodPtr &period, int semester,
                                       TCauldronDataList &result)
 {
+    SLOWDOWN_PROBE("TChargesDao::GetCauldronDataList");
     ReadCauldronRows(company, period, semester, PeriodRecordWindow(*period, semester), QString(), result);
 }
 
@@ -813,6 +819,7 @@ void TChargesDao::DeleteCauldronData(const TCauldronDataPtr &data)
 void TChargesDao::GetCauldronFuelUsedList(const TCompany &company, const TPeriodPtr &period,
                                           TCauldronFuelUsedList &result)
 {
+    SLOWDOWN_PROBE("TChargesDao::GetCauldronFuelUsedList");
     TCauldronFuelUsedList list = ReadCompanyEntries(CauldronFuelUsedTable(), kCauldronArea, company, *period);
     for (const auto &entry : list) {
         entry->cauldron = ResolvedReference(entry->cauldron, CachedCauldron);
@@ -904,6 +911,7 @@ TFeeFuelHandlingFeesPtr TChargesDao::LookupFeeFuelHandlingData(int kindId, const
 
 void TChargesDao::GetFeeFuelHandlingPlaceList(const TCompanyPtr &company, TFeeFuelHandlingPlaceList &result)
 {
+    SLOWDOWN_PROBE("TChargesDao::GetFeeFuelHandlingPlaceList");
     struct TRow
     {
         int id, department;

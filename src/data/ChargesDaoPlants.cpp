@@ -647,6 +647,7 @@ void TChargesDao::GetTechPlantStatsOfPeriod(const TCompany &company, const TPeri
 
 void TChargesDao::GetFeeDecisions(const TCompanyPtr &company, TFeeDecisionList &result)
 {
+    SLOWDOWN_PROBE("TChargesDao::GetFeeDecisions");
     TFeeDecisionList rows;
     {
         TFeeReadQuery q;

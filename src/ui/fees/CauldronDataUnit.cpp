@@ -4,6 +4,7 @@
 #include "DataDao.h"
 #include "DataUnit.h"
 #include "ServicesDao.h"
+#include "SlowdownProbe.h"
 
 #include <cmath>
 
@@ -49,6 +50,7 @@ QString TCauldronDataFrame::Caption() const
 
 void TCauldronDataFrame::LoadRows()
 {
+    SLOWDOWN_PROBE("TCauldronDataFrame::LoadRows");
     const TWorkingContext &context = WorkingContext();
     ConnectedDao().GetCauldronList(*context.CurrentCompany, CachedCauldronList());
     ConnectedDao().GetCauldronKindFeeList(context.CurrentPeriod, CachedCauldronKindFeeList());

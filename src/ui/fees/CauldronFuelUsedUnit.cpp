@@ -12,6 +12,7 @@
 #include "ProgramUtils.h"
 #include "ReportParameterUnit.h"
 #include "ServicesDao.h"
+#include "SlowdownProbe.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -82,6 +83,7 @@ void TCauldronFuelUsedListFrame::InitColumns()
 
 void TCauldronFuelUsedListFrame::FetchBeans()
 {
+    SLOWDOWN_PROBE("TCauldronFuelUsedListFrame::FetchBeans");
     const TWorkingContext &context = WorkingContext();
     TCauldronFuelUsedList entries;
     if (context.CurrentCompany && context.CurrentPeriod) {

@@ -10,6 +10,7 @@
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
 #include "ServicesDao.h"
+#include "SlowdownProbe.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -61,6 +62,7 @@ void TCauldronListFrame::InitColumns()
 
 void TCauldronListFrame::FetchBeans()
 {
+    SLOWDOWN_PROBE("TCauldronListFrame::FetchBeans");
     TCauldronList list;
     if (const TCompanyPtr &company = WorkingContext().CurrentCompany)
         ConnectedDao().GetCauldronList(*company, list);

@@ -9,6 +9,7 @@
 #include "MainServicesUnit.h"
 #include "MoveFeePlaceUnit.h"
 #include "ServicesDao.h"
+#include "SlowdownProbe.h"
 
 #include <QPushButton>
 
@@ -44,6 +45,7 @@ void TFeePeriodPlantListFrame::InitColumns()
 
 void TFeePeriodPlantListFrame::FetchBeans()
 {
+    SLOWDOWN_PROBE("TFeePeriodPlantListFrame::FetchBeans");
     ReloadCachedList(FeePlantListKind(PlantKind));
     Beans = CachedList<TFeePlant>(FeePlantListKind(PlantKind));
 }

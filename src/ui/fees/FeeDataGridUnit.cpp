@@ -7,6 +7,7 @@
 #include "DialogCodes.h"
 #include "FeeNumberText.h"
 #include "MainServicesUnit.h"
+#include "SlowdownProbe.h"
 #include "ThemeUtils.h"
 
 #include <QHBoxLayout>
@@ -146,6 +147,7 @@ void TFeeDataGridFrame::ResetFrame()
 
 void TFeeDataGridFrame::Fill()
 {
+    SLOWDOWN_PROBE("TFeeDataGridFrame::Fill");
     m_filling = true;
     const int rows = RowCount();
     DataGrid->setRowCount(rows);

@@ -9,6 +9,7 @@
 #include "GridUtils.h"
 #include "MainServicesUnit.h"
 #include "ServicesDao.h"
+#include "SlowdownProbe.h"
 #include "ThemeUtils.h"
 
 #include <QPushButton>
@@ -59,6 +60,7 @@ void TFeeDecisionListFrame::InitColumns()
 
 void TFeeDecisionListFrame::FetchBeans()
 {
+    SLOWDOWN_PROBE("TFeeDecisionListFrame::FetchBeans");
     ReloadCachedList(clkFeeDecisions);
     Beans = CachedList<TFeeDecision>(clkFeeDecisions);
 }

@@ -8,6 +8,7 @@
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "ServicesDao.h"
+#include "SlowdownProbe.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -38,6 +39,7 @@ void TFeeFuelHandlingPlaceListFrame::InitColumns()
 
 void TFeeFuelHandlingPlaceListFrame::FetchBeans()
 {
+    SLOWDOWN_PROBE("TFeeFuelHandlingPlaceListFrame::FetchBeans");
     TFeeFuelHandlingPlaceList places;
     if (const TCompanyPtr &company = WorkingContext().CurrentCompany)
         ConnectedDao().GetFeeFuelHandlingPlaceList(company, places);

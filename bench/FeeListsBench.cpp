@@ -1,0 +1,325 @@
+// The lists of the environmental fee screens opened as the user opens them
+// (the frame's own reset: its read through the fee data access and the grid
+// filled) on a company-year of 1 000 to 2 000 rows each, against the bare
+// client fetching and decoding the same rows on the same attachment, the two
+// in turns, five turns a round: a burst of load on one run is shared out.
+// Each list holds its own bound on the median of the rounds' ratios of wall
+// times, set between its figures and those with its read 30 % slower (both in
+// docs/conventions.md); the program exits with 1 when one misses. The boiler
+// grid's cell editors take most of its opening, so its rows' read is also
+// held alone.
+
+#include "BeanGridUnit.h"
+#include "BeanListUnit.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BenchBounds.h"
+#include "CauldronDataUnit.h"
+#include "CauldronFuelUsedUnit.h"
+#include "CauldronUnit.h"
+#include "DataDaoImpl.h"
+#include "DataServicesUnit.h"
+#include "DataUnit.h"
+#include "FeeAirConditionListUnit.h"
+#include "FeeBigCauldronListUnit.h"
+#include "FeeDecisionListUnit.h"
+#include "FeeFuelHandlingPlaceUnit.h"
+#include "IsqlScript.h"
+#include "RawClient.h"
+#include "TestDb.h"
+
+#include <QApplication>
+#include <QTableWidget>
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kCompany = 199998;
+constexpr int kDepartment = 199999;
+constexpr int kPeriod = 1000007; // 2024
+constexpr int kTurns = 5;
+
+// A list screen made, and the number of rows it shows after its reset.
+struct TOpenedList
+{
+    std::unique_ptr<TBaseFrame> frame;
+    std::function<int()> shown;
+};
+
+template <class Frame> TOpenedList BeanList()
+{
+    auto frame = std::make_unique<Frame>();
+    Frame *list = frame.get();
+    return {std::move(frame), [list] { return list->BeanGrid->Model->ShownCount(); }};
+}
+
+template <class Frame> TOpenedList DataGrid()
+{
+    auto frame = std::make_unique<Frame>();
+    Frame *grid = frame.get();
+    return {std::move(frame), [grid] { return grid->DataGrid->rowCount(); }};
+}
+
+// One list: the body of the fill's loop (`n` counts from 0 to `count` - 1),
+// the rows the list shows, the bare client's statement reading them, the
+// screen and its bound.
+struct TFeeList
+{
+    const char *name;
+    int count;
+    const char *fill;
+    int rows;
+    const char *bareSql;
+    TOpenedList (*make)();
+    double bound;
+};
+
+// Every boiler burns coal (91502, in Mg) and gas (91521, in m3): a record of
+// the year and an intake of each.
+const TFeeList kLists[] = {
+    {"Cauldrons", 1000,
+     R"SQL(INSERT INTO "cauldron" ("id", "deleted", "name", "company_id", "department_id", "start_date", "end_date",
+        "quantity") VALUES (2100000 + :n, 0, 'Kocioł nr ' || :n, 199998, 199999, '2010-01-01', '2091-08-25',
+        1 + MOD(:n, 3));
+      INSERT INTO "cauldron_kind_to_cauldron" ("id", "cauldron_id", "kind_id", "deleted")
+        VALUES (2110000 + 2 * :n, 2100000 + :n, 91502, 0);
+      INSERT INTO "cauldron_kind_to_cauldron" ("id", "cauldron_id", "kind_id", "deleted")
+        VALUES (2110001 + 2 * :n, 2100000 + :n, 91521, 0);
+      INSERT INTO "cauldron_data" ("id", "cauldron_id", "expend", "fee", "period_id", "semester", "kind_id",
+        "deleted", "mg") VALUES (2120000 + 2 * :n, 2100000 + :n, 10 + MOD(:n, 9), 1000, 1000007, 0, 91502, 0, 1);
+      INSERT INTO "cauldron_data" ("id", "cauldron_id", "expend", "fee", "period_id", "semester", "kind_id",
+        "deleted", "mg") VALUES (2120001 + 2 * :n, 2100000 + :n, 20000 + :n, 0.54, 1000007, 0, 91521, 0, 0);
+      INSERT INTO "cauldron_fuel_used" ("id", "cauldron_id", "period_id", "cauldron_kind_id", "date", "expend",
+        "comment", "deleted") VALUES (2130000 + 2 * :n, 2100000 + :n, 1000007, 91502,
+        DATEADD(MOD(:n, 360) DAY TO DATE '2024-01-02'), 10 + MOD(:n, 9), 'FV ' || :n, 0);
+      INSERT INTO "cauldron_fuel_used" ("id", "cauldron_id", "period_id", "cauldron_kind_id", "date", "expend",
+        "comment", "deleted") VALUES (2130001 + 2 * :n, 2100000 + :n, 1000007, 91521,
+        DATEADD(MOD(:n, 360) DAY TO DATE '2024-01-02'), 20000 + :n, 'FV gaz ' || :n, 0);)SQL",
+     1000,
+     R"(SELECT "id", "name", "department_id", "start_date", "end_date", "quantity" FROM "cauldron" )"
+     R"(WHERE "company_id"=199998 AND "deleted"=0 ORDER BY "id")",
+     BeanList<TCauldronListFrame>, 1.52},
+    // The grid's rows: each boiler's kinds with their records of the year,
+    // found by the boiler's index alone.
+    {"CauldronData", 0, "", 2000,
+     R"(SELECT o.*, l."kind_id", r.* FROM "cauldron" o JOIN "cauldron_kind_to_cauldron" l ON l."cauldron_id"=o."id" )"
+     R"(AND l."deleted"+0=0 LEFT JOIN "cauldron_data" r ON r."cauldron_id"=o."id" AND r."kind_id"+0=l."kind_id" AND )"
+     R"(r."period_id"+0=1000007 AND r."semester"=0 AND r."deleted"+0=0 WHERE o."company_id"=199998 AND o."deleted"=0 )"
+     R"(AND o."start_date"<='2024-12-31' AND (o."end_date" IS NULL OR o."end_date">='2024-01-01') )"
+     R"(ORDER BY o."id", l."kind_id")",
+     DataGrid<TCauldronDataFrame>, 3.7},
+    {"CauldronFuelUsed", 0, "", 2000,
+     // The list names each intake's boiler: its row is read too.
+     R"(SELECT u.*, o."name", o."department_id", o."start_date", o."end_date" FROM "cauldron" o )"
+     R"(JOIN "cauldron_fuel_used" u ON u."cauldron_id"=o."id" AND u."period_id"+0=1000007 AND u."deleted"+0=0 )"
+     R"(WHERE o."company_id"=199998 AND o."deleted"=0 ORDER BY u."id")",
+     BeanList<TCauldronFuelUsedListFrame>, 1.85},
+    {"BigCauldrons", 1000,
+     R"SQL(INSERT INTO "fee_emission_tech_plant" ("id", "name", "company_id", "department_id", "period_id",
+        "semester", "kind", "decision_required", "entity", "mass", "mass_no_decision", "use_type", "comment", "power",
+        "large_plant", "deleted") VALUES (2200000 + :n, 'Kocioł energetyczny nr ' || :n, 199998, 199999, 1000007, 0,
+        2, -1, 'Mg', 40 + MOD(:n, 7), 0, 0, 'Ciepłownia ' || MOD(:n, 12), 5 + MOD(:n, 40), 1, 0);)SQL",
+     1000,
+     R"(SELECT * FROM "fee_emission_tech_plant" WHERE "company_id"=199998 AND "semester"=0 )"
+     R"(AND "period_id"=1000007 AND "kind"=2 AND "deleted"=0 ORDER BY "id")",
+     BeanList<TFeeBigCauldronListFrame>, 1.55},
+    {"AirConditions", 1000,
+     R"SQL(INSERT INTO "fee_emission_tech_plant" ("id", "name", "company_id", "department_id", "period_id",
+        "semester", "kind", "decision_required", "entity", "mass", "mass_no_decision", "use_type", "comment", "power",
+        "large_plant", "deleted") VALUES (2210000 + :n, 'Klimatyzacja nr ' || :n, 199998, 199999, 1000007, 0,
+        1, 0, 'kg', 2 + MOD(:n, 5), 0, 0, 'Biuro ' || MOD(:n, 12), 0, 0, 0);)SQL",
+     1000,
+     R"(SELECT * FROM "fee_emission_tech_plant" WHERE "company_id"=199998 AND "semester"=0 )"
+     R"(AND "period_id"=1000007 AND "kind"=1 AND "deleted"=0 ORDER BY "id")",
+     BeanList<TFeeAirConditionListFrame>, 1.55},
+    {"FuelHandlingPlaces", 1000,
+     R"SQL(INSERT INTO "fee_fuel_handling_place" ("id", "start_date", "end_date", "name", "company_id",
+        "department_id", "deleted") VALUES (2300000 + :n, '2010-01-01', '2091-08-25', 'Zbiornik nr ' || :n, 199998,
+        199999, 0);)SQL",
+     1000,
+     R"(SELECT "id", "name", "company_id", "department_id", "start_date", "end_date" FROM "fee_fuel_handling_place" )"
+     R"(WHERE "company_id"=199998 AND "deleted"=0 ORDER BY "id")",
+     BeanList<TFeeFuelHandlingPlaceListFrame>, 1.58},
+    {"FeeDecisions", 1000,
+     R"SQL(INSERT INTO "fee_decision" ("id", "company_id", "sign", "organization", "create_date", "from_date",
+        "expire_date", "kind", "deleted") VALUES (2800000 + :n, 199998, 'OŚ-IV.7221.' || :n || '.2020',
+        'Marszałek Województwa Wielkopolskiego', TIMESTAMP '2020-03-01 00:00:00', TIMESTAMP '2020-04-01 00:00:00',
+        TIMESTAMP '2030-03-31 00:00:00', MOD(:n, 3), 0);)SQL",
+     1000, R"(SELECT * FROM "fee_decision" WHERE "company_id"=199998 AND "deleted"=0 ORDER BY "id")",
+     BeanList<TFeeDecisionListFrame>, 4.7},
+};
+
+QString FillScript()
+{
+    QString script = QStringLiteral("SET TERM ^ ;\n");
+    for (const TFeeList &list : kLists)
+        if (list.count > 0)
+            script += QStringLiteral("EXECUTE BLOCK AS\n  DECLARE n INTEGER = 0;\nBEGIN\n  WHILE (n < %1) DO\n  "
+                                     "BEGIN\n      %2\n    n = n + 1;\n  END\nEND^\n")
+                          .arg(list.count)
+                          .arg(QString::fromUtf8(list.fill));
+    return script + QStringLiteral("SET TERM ; ^\nCOMMIT;\n");
+}
+
+const TDatabaseTemplate &Filled()
+{
+    static const TDatabaseTemplate source(QStringLiteral("bench-fee-lists-3"),
+                                          [](const QString &file) { FillUpgradedCopy(file, FillScript()); });
+    return source;
+}
+
+// The company-year of the lists, and each list's screen.
+struct TFeeListsSession
+{
+    TTestDb db{TDbMode::Embedded, Filled()};
+    std::vector<TOpenedList> lists;
+
+    TFeeListsSession()
+    {
+        ClearCachedLists();
+        AttachDataServices(db.Dao());
+        auto owner = std::make_shared<TCompany>();
+        owner->Id = kCompany;
+        auto place = std::make_shared<TDepartment>();
+        place->Id = kDepartment;
+        place->company = owner;
+        auto year = std::make_shared<TPeriod>();
+        year->Id = kPeriod;
+        year->period_name = QStringLiteral("2024");
+        year->date_from = QDate(2024, 1, 1);
+        year->date_to = QDate(2024, 12, 31);
+        WorkingContext() = TWorkingContext{owner, place, year, 0};
+        for (const TFeeList &list : kLists) {
+            lists.push_back(list.make());
+            SetupFrame(*lists.back().frame);
+            lists.back().frame->resize(1300, 700);
+        }
+    }
+    ~TFeeListsSession()
+    {
+        lists.clear();
+        WorkingContext() = TWorkingContext{};
+        DetachDataServices();
+        ClearCachedLists();
+    }
+};
+
+std::unique_ptr<TFeeListsSession> g_session;
+
+// The events a reset posted, run as the program's loop runs them, with the
+// deletion of the cell editors it replaced: left queued, they would make
+// every later deletion search a queue that grows by round.
+void RunPostedEvents()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The list's reset against the bare fetch, three turns a round.
+void BM_Open(benchmark::State &state, std::size_t index)
+{
+    const TFeeList &list = kLists[index];
+    TOpenedList &screen = g_session->lists[index];
+    TDbConnection &connection = g_session->db.Connection();
+    const QByteArray bare(list.bareSql);
+    RunPairedRounds(
+        state,
+        [&] {
+            const TRunTimes times = TimeRun([&] {
+                screen.frame->ResetFrame();
+                RunPostedEvents();
+            });
+            if (screen.shown() != list.rows)
+                state.SkipWithError((std::string(list.name) + ": the list does not show every row").c_str());
+            return times;
+        },
+        [&] {
+            std::size_t fetched = 0;
+            const TRunTimes times = TimeRun([&] { fetched = FetchDecodedRows(connection, bare); });
+            if (fetched != std::size_t(list.rows))
+                state.SkipWithError((std::string(list.name) + ": the bare fetch does not read every row").c_str());
+            return times;
+        },
+        kTurns);
+}
+
+// The boiler grid's rows read as its reset reads them (the boilers, the
+// year's rates and the rows), without the filling of the grid, against the
+// bare fetch of the boilers and of the rows' columns the grid reads: the
+// fill's cell editors take most of the opening, which would hide a slower
+// read.
+struct TCauldronGridRows : TCauldronDataFrame
+{
+    using TCauldronDataFrame::LoadRows;
+};
+
+constexpr double kGridRowsBound = 1.14;
+
+// The columns the grid reads of its rows.
+const char *kBareGridRowsSql =
+    R"(SELECT o."id", l."kind_id", r."id", r."expend", r."fee" FROM "cauldron" o JOIN "cauldron_kind_to_cauldron" l )"
+    R"(ON l."cauldron_id"=o."id" AND l."deleted"+0=0 LEFT JOIN "cauldron_data" r ON r."cauldron_id"=o."id" AND )"
+    R"(r."kind_id"+0=l."kind_id" AND r."period_id"+0=1000007 AND r."semester"=0 AND r."deleted"+0=0 WHERE )"
+    R"(o."company_id"=199998 AND o."deleted"=0 AND o."start_date"<='2024-12-31' AND (o."end_date" IS NULL OR )"
+    R"(o."end_date">='2024-01-01') ORDER BY o."id", l."kind_id")";
+
+void BM_LoadCauldronGridRows(benchmark::State &state)
+{
+    TCauldronGridRows grid;
+    const QByteArray boilers(kLists[0].bareSql);
+    const QByteArray rows(kBareGridRowsSql);
+    RunPairedRounds(
+        state,
+        [&] {
+            const TRunTimes times = TimeRun([&] { grid.LoadRows(); });
+            if (grid.DataRows().size() != std::size_t(kLists[1].rows))
+                state.SkipWithError("the boiler grid does not read every row");
+            return times;
+        },
+        [&] {
+            return TimeRun([&] {
+                FetchDecodedRows(g_session->db.Connection(), boilers);
+                FetchDecodedRows(g_session->db.Connection(), rows);
+            });
+        },
+        kTurns);
+}
+
+BENCHMARK(BM_LoadCauldronGridRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+std::string BenchmarkName(const TFeeList &list)
+{
+    return std::string("BM_Open/") + list.name;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    PrepareTestEngine();
+    g_session = std::make_unique<TFeeListsSession>();
+    for (std::size_t i = 0; i < std::size(kLists); ++i) {
+        benchmark::RegisterBenchmark(BenchmarkName(kLists[i]).c_str(),
+                                     [i](benchmark::State &state) { BM_Open(state, i); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(i == 1 ? 15 : 21);
+        // Both sides start from statements prepared, pages read and the caches filled once.
+        g_session->lists[i].frame->ResetFrame();
+        RunPostedEvents();
+        FetchDecodedRows(g_session->db.Connection(), QByteArray(kLists[i].bareSql));
+    }
+    TBenchBounds bounds;
+    RunBenchmarks(argc, argv, bounds);
+    g_session.reset();
+    for (const TFeeList &list : kLists)
+        bounds.CheckRatio(std::string(list.name) + " opened / bare fetch [ratio]", BenchmarkName(list), list.bound);
+    bounds.CheckRatio("CauldronData rows read / bare fetch [ratio]", "BM_LoadCauldronGridRows", kGridRowsBound);
+    return bounds.ExitCode();
+}
