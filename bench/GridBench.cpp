@@ -21,7 +21,8 @@ namespace {
 
 // A sort with a rare character against one without: measured 1.01-1.05.
 constexpr double kRareCharacterBound = 1.3;
-constexpr double kSortAgainstBareBound = 0.24; // measured 0.19
+// Measured 0.17-0.19; 0.21-0.24 with the model's sort 30 % slower, which 0.24 passed.
+constexpr double kSortAgainstBareBound = 0.2;
 
 constexpr int kRows = 100000;
 
@@ -270,7 +271,7 @@ BENCHMARK(BM_Fill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillGridWidget)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortTextRareCharacter)->DenseRange(0, 2)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortTextAgainstBare)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortTextAgainstBare)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextSortKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortNumber)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortDate)->Unit(benchmark::kMillisecond);

@@ -4,8 +4,9 @@
 // - a card of 100 000 entries: its content (activity flags and the entry list
 //   with its transfer cards, communes and contractors) and its balance of the
 //   year, against the bare client running the same statements and fetching
-//   every row they give into plain values: at most 1.35 times (measured
-//   1.09-1.17; the former 1.5 let a read 35 % slower through);
+//   every row they give into plain values: at most 1.27 times (measured
+//   1.04-1.17; 1.32-1.46 with the content read 30 % slower, which the former
+//   1.35 passed once);
 // - 10 000 new entries stored one by one, each in a transaction of its own
 //   as the entry editor saves them, against the bare client inserting the
 //   same columns each in a transaction of its own, in rounds of a fifteenth:
@@ -59,7 +60,7 @@ constexpr int kStoredShipped = 300;
 constexpr int kStoreRounds = 15;
 constexpr int kCardId = 900001;
 constexpr int kDepartmentId = 199999;
-constexpr double kContentBound = 1.35;
+constexpr double kContentBound = 1.27;
 constexpr double kStoreBound = 1.5;
 constexpr double kStoreShippedBound = 1.3;
 

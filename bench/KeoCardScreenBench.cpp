@@ -8,9 +8,9 @@
 // the program's read or screen. By the wall clock, the screen's side and the
 // reference in turns, the median of the rounds' figures; each check exits
 // with 1 when it misses its bound:
-// - a card of 20 000 entries opens in at most 1.5 times the reference
-//   (measured 1.28 on two cores of a machine otherwise busy; with the read
-//   30 % slower, the slowdown probe, 1.54, which the former 1.6 passed);
+// - a card of 20 000 entries opens in at most 1.42 times the reference
+//   (measured 1.22-1.28; with the read 30 % slower, the slowdown probe,
+//   1.49-1.54, which the former 1.5 passed once);
 // - the opening grows linearly from 2 000 to 20 000 entries: its growth is at
 //   most 1.5 times the growth of the reference (measured 1.22; the bare grid
 //   costs the same for any number of rows, so the reference grows by its
@@ -86,7 +86,7 @@ constexpr int kContrahents = 20000;
 constexpr int kDepartmentId = 199999;
 constexpr int kCompanyId = 199998;
 constexpr int kWasteCodeId = 3722; // 15 01 01
-constexpr double kOpenBound = 1.5;
+constexpr double kOpenBound = 1.42;
 constexpr double kGrowthBound = 1.5;
 constexpr double kFixedCostMs = 100;
 constexpr double kResetBound = 13.5;

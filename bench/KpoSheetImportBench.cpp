@@ -50,7 +50,7 @@ constexpr int kMany = 20000;
 constexpr int kCompany = 199998;
 constexpr int kDepartment = 199999;
 constexpr double kBound = 2.0;
-constexpr double kBareBound = 5.4; // measured 4.31
+constexpr double kBareBound = 5.0; // measured 4.09-4.31, 5.35-5.92 with the import 30 % slower
 
 // N contractors of the company, "Firma 1" .. "Firma N", each with its
 // department "Baza".

@@ -14,7 +14,9 @@
 // 20 000 contractors is also held to at most 1.95 times the texts' making at
 // that size (measured 1.45, 1.67, 1.70, 1.77 on cores 4-5 beside other
 // sessions' builds, load 4-7; with the editor's reset 30 % slower 2.04-2.08,
-// with the search boxes' 2.00-2.07).
+// with the search boxes' 2.00-2.07). That showing is mostly painting, which
+// hides a slower reset, so the reset within it (the search boxes given their
+// contractors) is also held to 1.27 times the texts' making.
 
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
@@ -51,6 +53,8 @@ constexpr int kCompanyId = 199998;
 constexpr int kWasteCodeId = 3722;    // 15 01 01
 constexpr double kGrowthBound = 1.18; // measured 0.95 against Qt alone
 constexpr double kShowingBound = 1.95;
+// The reset alone: 1.08-1.15, 1.32-1.54 with it or the search boxes 30 % slower.
+constexpr double kResetBound = 1.27;
 
 // The upgraded database with 20 000 contractors of the company, built once per build tree.
 TDatabaseTemplate FilledDatabase()
@@ -128,20 +132,26 @@ TScreen &Screen()
     return *g_screen;
 }
 
-// A showing with the first `count` contractors cached.
-TRunTimes ShowEditor(int count)
+// A showing with the first `count` contractors cached, and its reset within it.
+struct TShowing
+{
+    TRunTimes whole, reset;
+};
+
+TShowing ShowEditor(int count)
 {
     TScreen &screen = Screen();
     screen.Cache(count);
-    const TRunTimes times = TimeRun([&] {
-        screen.frame->ResetFrame();
+    TShowing showing;
+    showing.whole = TimeRun([&] {
+        showing.reset = TimeRun([&] { screen.frame->ResetFrame(); });
         screen.frame->ShowBean(screen.NewReceipt());
         const QImage painted = screen.frame->grab().toImage();
         benchmark::DoNotOptimize(painted.width());
     });
     if (int(screen.frame->FSearchContrahent->Beans().size()) != count)
         throw std::runtime_error("the search box does not offer the contractors cached");
-    return times;
+    return showing;
 }
 
 // The reference: the contractors' search texts made once by Qt alone (name,
@@ -176,12 +186,14 @@ void BM_ShowReceivedEditor(benchmark::State &state)
 {
     try {
         const std::vector<TPairedRound> rounds = RunPairedRoundsOfParts(
-            state, {"20 000", "2 000"},
+            state, {"20 000", "2 000", "reset 20 000"},
             [] {
-                return TPartTimes{ShowEditor(kMany), ShowEditor(kFew)};
+                const TShowing many = ShowEditor(kMany);
+                return TPartTimes{many.whole, ShowEditor(kFew).whole, many.reset};
             },
             [] {
-                return TPartTimes{MakeSearchTexts(kMany), MakeSearchTexts(kFew)};
+                const TRunTimes many = MakeSearchTexts(kMany);
+                return TPartTimes{many, MakeSearchTexts(kFew), MakeSearchTexts(kMany)};
             });
         std::vector<double> growth;
         for (const TPairedRound &round : rounds)
@@ -210,5 +222,6 @@ int main(int argc, char **argv)
                        bounds.Counter("BM_ShowReceivedEditor", "growth"), kGrowthBound);
     bounds.CheckRatio("  showing with 20 000 contractors, against the texts' [ratio]", "BM_ShowReceivedEditor",
                       kShowingBound, "20 000");
+    bounds.CheckRatio("  its reset, against the texts' [ratio]", "BM_ShowReceivedEditor", kResetBound, "reset 20 000");
     return bounds.ExitCode();
 }

@@ -143,8 +143,8 @@ bool MinimalWriter(const std::vector<TMinimalRow> &rows, const QByteArray &fileN
 // The export against the minimal writer: both spend most of their time in
 // libxlsxwriter (number printing, compression); the export measured 1.06-1.43
 // times the minimal writer on a machine busy with other builds (processor
-// time, best of five), 1.18-1.29 by the wall clock in turns. 1.5, about 1.25
-// times the usual 1.2, fails an export 30 % slower (1.55; 1.6 passed it).
+// time, best of five), 1.16-1.29 by the wall clock in turns; 30 % slower it
+// measured 1.41-1.60, which 1.5 passed once. Nine rounds, bound 1.38.
 void ExportAgainstMinimalWriter(benchmark::State &state)
 {
     QTemporaryDir folder;
@@ -166,7 +166,7 @@ void ExportAgainstMinimalWriter(benchmark::State &state)
 }
 
 BENCHMARK(ExportWithMerges)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
-BENCHMARK(ExportAgainstMinimalWriter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(ExportAgainstMinimalWriter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 void ReadRows(benchmark::State &state)
 {
@@ -225,6 +225,6 @@ int main(int argc, char **argv)
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
     bounds.CheckRatio("100 000 rows with merges / without [ratio]", "ExportWithMerges", 1.2);
-    bounds.CheckRatio("100 000 rows / the minimal writer [ratio]", "ExportAgainstMinimalWriter", 1.5);
+    bounds.CheckRatio("100 000 rows / the minimal writer [ratio]", "ExportAgainstMinimalWriter", 1.38);
     return bounds.ExitCode();
 }

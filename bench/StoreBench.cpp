@@ -35,8 +35,10 @@ constexpr int kStores = 300;
 constexpr int kShippedRounds = 15;
 constexpr int kShippedStores = 50;
 // About 1.25 times the figures measured on two cores beside other builds
-// (15 Dec 2026): 1.17, 1.20; forced writes on 1.01, 1.04.
-constexpr double kEntryBound = 1.45;
+// (15 Dec 2026): 1.17, 1.20; forced writes on 1.01, 1.04. The entry's is
+// nearer (1.17-1.21), since with `UpdateBeanRow` 30 % slower it measured
+// 1.42-1.57 and the batch's 1.33-1.38.
+constexpr double kEntryBound = 1.35;
 constexpr double kBatchBound = 1.5;
 constexpr double kEntryShippedBound = 1.25;
 constexpr double kBatchShippedBound = 1.3;
