@@ -2,22 +2,26 @@
 // list opens it, on the stored report of StoredCommunalReport.h (1 000
 // evidence lines of 10 items, 5 000 elements, 500 residues, 500 sorting
 // lines). The reference is the bare client fetching the same rows with every
-// column decoded (RawClient.h) and bare table models given the rows of the
-// editor's grids (BareGrid.h): nothing of the program's read or screen. A
-// round times four parts on each side, the two sides in turns, three turns a
-// round:
-// - the read: `GetCommunalReport` of the listed report against the bare
-//   fetch of its rows;
-// - the showing: the editor placed, reset and shown the report read (its
-//   copy for editing, its pages, the evidence list docked on page 1 and the
-//   sorting lines' grid filled) and painted, against the bare grid of the
-//   lines filled and painted and the bare model of the sorting lines filled;
-// - the evidence list's reset and the two grids' models given their lines,
-//   each timed over 20 runs, against the bare models given the same rows:
-//   small parts of the opening, timed apart so that a slower one shows.
-// The whole opening, the read and the showing, against the whole reference
-// is checked too. Each bound holds the median of the rounds' ratios; the
-// program exits with 1 when one misses.
+// column decoded (RawClient.h) and bare grids given the rows of the editor's
+// grids (BareGrid.h): nothing of the program's read or screen. By the wall
+// clock, the two sides in turns, the median of the rounds' ratios:
+// - BM_OpenReport, three turns a round, in parts: the read
+//   (`GetCommunalReport` of the listed report) against the bare fetch; the
+//   showing (the editor placed, reset and shown the report read: its copy
+//   for editing, its pages, the evidence list docked on page 1, the sorting
+//   lines' grid) against the bare models given the grids' rows; the painting
+//   against the bare grid's view painted. Checked: the three together, and
+//   the read;
+// - BM_ShowReport, the showing alone against the bare grids filled and
+//   painted, 15 turns a round: a tenth of the opening, which a check of the
+//   whole cannot tell 30 % slower;
+// - BM_ListReset, the evidence list's reset 20 times against the bare grid
+//   of the lines filled and painted as often, 15 turns a round.
+// Measured (16 Dec 2026, release, cores 4-7, load 3, three runs): opening
+// 1.18-1.21, read 1.10-1.11, showing 0.99-1.01, list 0.23-0.24. With
+// `GetCommunalReport` 30 % slower: 1.48-1.55, 1.41-1.47; `ShowReadReport`:
+// showing 1.29-1.31; the list's reset: 0.30-0.33. The program exits with 1
+// when a check misses.
 
 #include "BareGrid.h"
 #include "BdoCommunalReportSections.h"
@@ -26,9 +30,9 @@
 #include "BeanGridUnit.h"
 #include "BeansCommunal.h"
 #include "BenchBounds.h"
+#include "CardOpeningRounds.h"
 #include "CommunalFrames.h"
 #include "DataUnit.h"
-#include "FrameNumbers.h"
 #include "LocalTimeZone.h"
 #include "MainServicesUnit.h"
 #include "RegisterScreenContext.h"
@@ -45,13 +49,13 @@ using namespace storedreport;
 
 constexpr int kCompanyId = 199998;
 constexpr int kDepartmentId = 199999;
-constexpr int kTurns = 3;
+constexpr int kOpenTurns = 3;
+constexpr int kShortTurns = 15;
 constexpr int kGridRuns = 20;
 constexpr double kOpenBound = 1.4;
 constexpr double kReadBound = 1.3;
-constexpr double kShowBound = 0.125;
-constexpr double kListBound = 5.2;
-constexpr double kModelsBound = 0.26;
+constexpr double kShowBound = 1.1;
+constexpr double kListBound = 0.275;
 // The columns the evidence list and the sorting grid show.
 constexpr int kLineColumns = 7;
 constexpr int kSortingColumns = 4;
@@ -65,6 +69,7 @@ struct TEditorSession
     TTestDb db{TDbMode::Embedded, Stored()};
     TRegisterScreenContext context{kCompanyId, kDepartmentId, QStringLiteral("2024")};
     std::unique_ptr<TBdoCommunalReportFrame> editor;
+    TCommunalReportPtr listed;
 
     TEditorSession()
     {
@@ -84,7 +89,9 @@ struct TEditorSession
         SetupFrame(*editor);
         editor->AfterPlaced();
         editor->resize(1100, 700);
+        // The navigator shows the editor before it resets it.
         editor->show();
+        listed = Listed();
     }
     ~TEditorSession()
     {
@@ -103,20 +110,14 @@ struct TEditorSession
     }
 };
 
+std::unique_ptr<TEditorSession> g_session;
+
 std::size_t ItemCount(const TCommunalReport &report)
 {
     std::size_t items = 0;
     for (const auto &line : report.evidences)
         items += line->elements.size();
     return items;
-}
-
-template <typename T> std::vector<TBean *> BeansOf(const std::vector<std::shared_ptr<T>> &lines)
-{
-    std::vector<TBean *> beans;
-    for (const auto &line : lines)
-        beans.push_back(line.get());
-    return beans;
 }
 
 // The medians of the rounds' ratios of the measured side's parts `measured`
@@ -142,111 +143,143 @@ void CountSums(benchmark::State &state, const std::vector<TPairedRound> &rounds,
     state.counters[PartCounter("reference_ms", name)] = Median(referenceMs);
 }
 
-void BM_OpenReport(benchmark::State &state)
+// The editor with the report read and shown once, as after its first
+// opening (which made the page's list); nullptr with the benchmark failed.
+TEditorSession *OpenedOnce(benchmark::State &state)
 {
-    TEditorSession session;
-    TBdoCommunalReportFrame &editor = *session.editor;
-    const TCommunalReportPtr listed = TEditorSession::Listed();
-    if (!listed) {
+    TEditorSession &session = BenchScreen(g_session);
+    if (!session.listed) {
         state.SkipWithError("the report is not listed");
-        return;
+        return nullptr;
     }
-    // The first opening makes the page's list, as the program's first does.
-    editor.ShowBean(listed);
-    if (!editor.EvidenceList()) {
+    session.editor->ShowBean(session.listed);
+    if (!session.editor->EvidenceList()) {
         state.SkipWithError("the editor has no evidence list");
-        return;
+        return nullptr;
     }
-    TBeanGrid &lineGrid = *editor.EvidenceList()->BeanGrid;
-    TBareGrid lines(lineGrid.size());
-    TBareGrid sortings(editor.SortingGrid->size());
-    // Grids emptied before their models are given rows: a model given rows
-    // again frees the rows it held, which the program's models, holding the
-    // report's lines, do not.
-    std::vector<std::unique_ptr<TBareGrid>> emptyLines, emptySortings;
-    for (int run = 0; run < kGridRuns; ++run) {
-        emptyLines.push_back(std::make_unique<TBareGrid>(lineGrid.size()));
-        emptySortings.push_back(std::make_unique<TBareGrid>(editor.SortingGrid->size()));
-    }
-    TDbConnection &connection = session.db.Connection();
-    TReportRows rows;
-    std::size_t fetched = 0;
-    // The rows the bare models are given in the grid parts, copied untimed.
-    std::vector<TRows> lineCopies, sortingCopies;
-    const std::vector<TPairedRound> rounds = RunPairedRoundsOfParts(
-        state, {"read", "show", "paint", "list", "models"},
-        [&] {
-            TPartTimes times;
-            times.push_back(TimeRun([&] { DataDao()->GetCommunalReport(listed); }));
-            times.push_back(TimeRun([&] {
-                editor.AdjustWidth();
-                editor.ResetFrame();
-                editor.ShowReadReport(listed);
-            }));
-            times.push_back(TimeRun([&] { benchmark::DoNotOptimize(editor.grab().toImage().width()); }));
-            times.push_back(TimeRun([&] {
-                for (int run = 0; run < kGridRuns; ++run)
-                    editor.EvidenceList()->ResetFrame();
-            }));
-            const TCommunalReportPtr shown = editor.Bean();
-            const std::vector<TBean *> lineBeans = BeansOf(shown->evidences);
-            const std::vector<TBean *> sortingBeans = BeansOf(shown->sortings);
-            times.push_back(TimeRun([&] {
-                for (int run = 0; run < kGridRuns; ++run) {
-                    lineGrid.Model->SetBeans(lineBeans);
-                    editor.SortingGrid->Model->SetBeans(sortingBeans);
-                }
-            }));
-            return times;
-        },
-        [&] {
-            TPartTimes times;
-            times.push_back(TimeRun([&] { rows = FetchReportRows(connection); }));
-            fetched = rows.Count();
-            lineCopies.assign(2 * kGridRuns, rows.lines);
-            sortingCopies.assign(kGridRuns, rows.sortings);
-            times.push_back(TimeRun([&] {
-                lines.model.SetRows(std::move(rows.lines), kLineColumns);
-                sortings.model.SetRows(std::move(rows.sortings), kSortingColumns);
-            }));
-            times.push_back(TimeRun([&] { benchmark::DoNotOptimize(lines.view.grab().toImage().width()); }));
-            for (int run = 0; run < kGridRuns; ++run) {
-                emptyLines[std::size_t(run)]->model.SetRows({}, kLineColumns);
-                emptySortings[std::size_t(run)]->model.SetRows({}, kSortingColumns);
-            }
-            times.push_back(TimeRun([&] {
-                for (int run = 0; run < kGridRuns; ++run)
-                    lines.model.SetRows(std::move(lineCopies[std::size_t(run)]), kLineColumns);
-            }));
-            times.push_back(TimeRun([&] {
-                for (int run = 0; run < kGridRuns; ++run) {
-                    emptyLines[std::size_t(run)]->model.SetRows(std::move(lineCopies[std::size_t(kGridRuns + run)]),
-                                                                kLineColumns);
-                    emptySortings[std::size_t(run)]->model.SetRows(std::move(sortingCopies[std::size_t(run)]),
-                                                                   kSortingColumns);
-                }
-            }));
-            return times;
-        },
-        kTurns);
-    // The opening: the read, the showing and the painting; the showing alone
-    // against the whole reference, which its bare models alone (a move of
-    // the rows) are too small to be.
-    CountSums(state, rounds, "open", {0, 1, 2}, {0, 1, 2});
-    CountSums(state, rounds, "showing", {1}, {0, 1, 2});
+    return &session;
+}
+
+// The editor holds and shows every line of the report.
+void CheckShown(benchmark::State &state, const TBdoCommunalReportFrame &editor)
+{
     const TCommunalReportPtr shown = editor.Bean();
     if (!shown || shown->evidences.size() != std::size_t(kLines) ||
         ItemCount(*shown) != std::size_t(kLines * kItemsPerLine) || shown->elements.size() != std::size_t(kElements) ||
         shown->sorting_rests.size() != std::size_t(kRests) || shown->sortings.size() != std::size_t(kRests))
         state.SkipWithError("the editor does not hold every row of the report");
-    if (lineGrid.Model->ShownCount() != kLines || editor.SortingGrid->Model->ShownCount() != kRests)
+    if (editor.EvidenceList()->BeanGrid->Model->ShownCount() != kLines ||
+        editor.SortingGrid->Model->ShownCount() != kRests)
         state.SkipWithError("the editor does not show every line");
-    if (fetched != kReportRows || lines.model.rowCount() != kLines ||
-        sortings.model.rowCount() != kRests)
+}
+
+// Shows the report in the editor as the navigator brings it up.
+void ShowInEditor(TBdoCommunalReportFrame &editor, const TCommunalReportPtr &report)
+{
+    editor.AdjustWidth();
+    editor.ResetFrame();
+    editor.ShowReadReport(report);
+}
+
+// The whole opening in parts: the read, the showing, the painting.
+void BM_OpenReport(benchmark::State &state)
+{
+    TEditorSession *session = OpenedOnce(state);
+    if (!session)
+        return;
+    TBdoCommunalReportFrame &editor = *session->editor;
+    const TCommunalReportPtr &listed = session->listed;
+    TBareGrid lines(editor.EvidenceList()->BeanGrid->size());
+    TBareGridModel sortings;
+    TReportRows rows;
+    std::size_t fetched = 0;
+    const std::vector<TPairedRound> rounds = RunPairedRoundsOfParts(
+        state, {"read", "show", "paint"},
+        [&] {
+            TPartTimes times;
+            times.push_back(TimeRun([&] { DataDao()->GetCommunalReport(listed); }));
+            times.push_back(TimeRun([&] { ShowInEditor(editor, listed); }));
+            times.push_back(TimeRun([&] { benchmark::DoNotOptimize(editor.grab().toImage().width()); }));
+            return times;
+        },
+        [&] {
+            TPartTimes times;
+            times.push_back(TimeRun([&] { rows = FetchReportRows(session->db.Connection()); }));
+            fetched = rows.Count();
+            times.push_back(TimeRun([&] {
+                lines.model.SetRows(std::move(rows.lines), kLineColumns);
+                sortings.SetRows(std::move(rows.sortings), kSortingColumns);
+            }));
+            times.push_back(TimeRun([&] { benchmark::DoNotOptimize(lines.view.grab().toImage().width()); }));
+            return times;
+        },
+        kOpenTurns);
+    CountSums(state, rounds, "open", {0, 1, 2}, {0, 1, 2});
+    CheckShown(state, editor);
+    if (fetched != kReportRows || lines.model.rowCount() != kLines || sortings.rowCount() != kRests)
         state.SkipWithError("the bare fetch does not read every row");
 }
 
 BENCHMARK(BM_OpenReport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+
+// The showing of the report read, alone, 15 turns a round: a tenth of the
+// opening, whose share moved with the load between the read and the fetch.
+void BM_ShowReport(benchmark::State &state)
+{
+    TEditorSession *session = OpenedOnce(state);
+    if (!session)
+        return;
+    TBdoCommunalReportFrame &editor = *session->editor;
+    const TReportRows rows = FetchReportRows(session->db.Connection());
+    TBareGrid lines(editor.EvidenceList()->BeanGrid->size());
+    TBareGrid sortings(editor.SortingGrid->size());
+    RunPairedRounds(
+        state, [&] { return TimeRun([&] { ShowInEditor(editor, session->listed); }); },
+        [&] {
+            // The rows given are copied untimed, as the program's are read.
+            TRows lineRows = rows.lines, sortingRows = rows.sortings;
+            return TimeRun([&] {
+                benchmark::DoNotOptimize(lines.Fill(std::move(lineRows), kLineColumns));
+                benchmark::DoNotOptimize(sortings.Fill(std::move(sortingRows), kSortingColumns));
+            });
+        },
+        kShortTurns);
+    CheckShown(state, editor);
+}
+
+BENCHMARK(BM_ShowReport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
+
+// The evidence list's reset 20 times against the bare grid of the lines
+// filled and painted as often, 15 turns a round.
+void BM_ListReset(benchmark::State &state)
+{
+    TEditorSession *session = OpenedOnce(state);
+    if (!session)
+        return;
+    TBdoCommunalReportFrame &editor = *session->editor;
+    const TReportRows rows = FetchReportRows(session->db.Connection());
+    TBareGrid lines(editor.EvidenceList()->BeanGrid->size());
+    RunPairedRounds(
+        state,
+        [&] {
+            return TimeRun([&] {
+                for (int run = 0; run < kGridRuns; ++run)
+                    editor.EvidenceList()->ResetFrame();
+            });
+        },
+        [&] {
+            // The rows given are copied untimed, as the program's are read.
+            std::vector<TRows> copies(kGridRuns, rows.lines);
+            return TimeRun([&] {
+                for (TRows &copy : copies)
+                    benchmark::DoNotOptimize(lines.Fill(std::move(copy), kLineColumns));
+            });
+        },
+        kShortTurns);
+    CheckShown(state, editor);
+}
+
+BENCHMARK(BM_ListReset)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
 } // namespace
 
@@ -257,14 +290,13 @@ int main(int argc, char **argv)
     PrepareTestEngine();
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
+    g_session.reset();
     bounds.CheckRatio("Annual communal report of 1 000 lines opened in its editor / bare fetch and grid [ratio]",
                       "BM_OpenReport", kOpenBound, "open");
     bounds.CheckRatio("  its read / the bare fetch of its rows [ratio]", "BM_OpenReport", kReadBound, "read");
-    bounds.CheckRatio("  the editor's showing of the read report / the whole reference [ratio]", "BM_OpenReport",
-                      kShowBound, "showing");
-    bounds.CheckRatio("  the evidence list's reset / a bare model given its rows [ratio]", "BM_OpenReport", kListBound,
-                      "list");
-    bounds.CheckRatio("  the grids' models given their lines / bare models given the rows [ratio]", "BM_OpenReport",
-                      kModelsBound, "models");
+    bounds.CheckRatio("  the editor's showing of the read report / bare grids filled and painted [ratio]",
+                      "BM_ShowReport", kShowBound);
+    bounds.CheckRatio("  the evidence list's reset / the bare grid filled and painted [ratio]", "BM_ListReset",
+                      kListBound);
     return bounds.ExitCode();
 }

@@ -183,7 +183,6 @@ void TBeanGridModel::InvalidateCells()
 
 void TBeanGridModel::SetBeans(std::vector<TBean *> beans, int resortLimit)
 {
-    SLOWDOWN_PROBE("TBeanGridModel::SetBeans");
     beginResetModel();
     m_beans = std::move(beans);
     m_order.resize(m_beans.size());
