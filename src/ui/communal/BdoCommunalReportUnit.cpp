@@ -18,6 +18,8 @@
 #include "PrintReportUnit.h"
 #include "ProgramUtils.h"
 #include "ReportParameterUnit.h"
+#include "ServicesDao.h"
+#include "SlowdownProbe.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -215,7 +217,15 @@ int TBdoCommunalReportFrame::PageIndex(const QString &caption) const
 void TBdoCommunalReportFrame::ShowBean(const TBeanPtr &bean)
 {
     const auto report = std::static_pointer_cast<TCommunalReport>(bean);
-    ShowCommunalReportInEditor(*this, report);
+    if (report && report->Id > 0)
+        ConnectedDao().GetCommunalReport(report);
+    ShowReadReport(report);
+}
+
+void TBdoCommunalReportFrame::ShowReadReport(const TCommunalReportPtr &report)
+{
+    SLOWDOWN_PROBE("TBdoCommunalReportFrame::ShowReadReport");
+    ShowReadCommunalReportInEditor(*this, report);
     if (!report)
         return;
     const QString commune = report->commune_info ? report->commune_info->GetDisplayName() : QString();

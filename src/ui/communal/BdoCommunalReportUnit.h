@@ -27,7 +27,11 @@ class TBdoCommunalReportFrame : public TBeanEditFrameOf<TCommunalReport>
 public:
     TBdoCommunalReportFrame();
     void ResetFrame() override;
+    // Reads a stored report in full, then shows it (ShowReadReport).
     void ShowBean(const TBeanPtr &bean) override;
+    // Shows a report already read: the copy the editor works on, its title,
+    // pages and the grids of the page shown and of the sorting lines.
+    void ShowReadReport(const TCommunalReportPtr &report);
     bool HasChanges() override;
     int PageIndex(const QString &caption) const;
 

@@ -558,6 +558,11 @@ void ShowCommunalReportInEditor(TBeanEditFrameOf<TCommunalReport> &editor, const
 {
     if (report && report->Id > 0)
         ConnectedDao().GetCommunalReport(report);
+    ShowReadCommunalReportInEditor(editor, report);
+}
+
+void ShowReadCommunalReportInEditor(TBeanEditFrameOf<TCommunalReport> &editor, const TCommunalReportPtr &report)
+{
     editor.TBeanEditFrameOf<TCommunalReport>::ShowBean(report);
     if (!report)
         return;

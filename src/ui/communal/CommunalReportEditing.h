@@ -20,6 +20,8 @@ int CommunalReportPageIndex(const QTabWidget &pager, const QString &caption);
 // Shows the report in the editor: a stored one read anew with all its lines,
 // which then belong to the copy the editor works on.
 void ShowCommunalReportInEditor(TBeanEditFrameOf<TCommunalReport> &editor, const TCommunalReportPtr &report);
+// The same for a report already read (or never stored).
+void ShowReadCommunalReportInEditor(TBeanEditFrameOf<TCommunalReport> &editor, const TCommunalReportPtr &report);
 
 // A zero report shows its parameters only, captioned "Parametry raportu";
 // another report every page, the last captioned `parametersCaption`.

@@ -1,0 +1,302 @@
+// The annual communal report opened in its editor (frame 557) as the report
+// list opens it, on the stored report of StoredCommunalReport.h (1 000
+// evidence lines of 10 items, 5 000 elements, 500 residues, 500 sorting
+// lines). The reference is the bare client fetching the same rows with every
+// column decoded (RawClient.h) and bare grids given the rows of the editor's
+// grids (BareGrid.h): nothing of the program's read or screen. By the wall
+// clock, the two sides in turns, the median of the rounds' ratios:
+// - BM_OpenReport, three turns a round, in parts: the read
+//   (`GetCommunalReport` of the listed report) against the bare fetch; the
+//   showing (the editor placed, reset and shown the report read: its copy
+//   for editing, its pages, the evidence list docked on page 1, the sorting
+//   lines' grid) against the bare models given the grids' rows; the painting
+//   against the bare grid's view painted. Checked: the three together, and
+//   the read;
+// - BM_ShowReport, the showing alone against the bare grids filled and
+//   painted, 15 turns a round: a tenth of the opening, which a check of the
+//   whole cannot tell 30 % slower;
+// - BM_ListReset, the evidence list's reset 20 times against the bare grid
+//   of the lines filled and painted as often, 15 turns a round.
+// Measured (16 Dec 2026, release, cores 4-7, load 3, three runs): opening
+// 1.18-1.21, read 1.10-1.11, showing 0.99-1.01, list 0.23-0.24. With
+// `GetCommunalReport` 30 % slower: 1.48-1.55, 1.41-1.47; `ShowReadReport`:
+// showing 1.29-1.31; the list's reset: 0.30-0.33. The program exits with 1
+// when a check misses.
+
+#include "BareGrid.h"
+#include "BdoCommunalReportSections.h"
+#include "BdoCommunalReportUnit.h"
+#include "BeanGridModel.h"
+#include "BeanGridUnit.h"
+#include "BeansCommunal.h"
+#include "BenchBounds.h"
+#include "CardOpeningRounds.h"
+#include "CommunalFrames.h"
+#include "DataUnit.h"
+#include "LocalTimeZone.h"
+#include "MainServicesUnit.h"
+#include "RegisterScreenContext.h"
+#include "StoredCommunalReport.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace storedreport;
+
+constexpr int kCompanyId = 199998;
+constexpr int kDepartmentId = 199999;
+constexpr int kOpenTurns = 3;
+constexpr int kShortTurns = 15;
+constexpr int kGridRuns = 20;
+constexpr double kOpenBound = 1.4;
+constexpr double kReadBound = 1.3;
+constexpr double kShowBound = 1.1;
+constexpr double kListBound = 0.275;
+// The columns the evidence list and the sorting grid show.
+constexpr int kLineColumns = 7;
+constexpr int kSortingColumns = 4;
+
+using TRows = std::vector<std::vector<QVariant>>;
+
+// The program's layers in the report's department of 2024, the main window's
+// frames for the editor's pages, and the editor as the navigator keeps it.
+struct TEditorSession
+{
+    TTestDb db{TDbMode::Embedded, Stored()};
+    TRegisterScreenContext context{kCompanyId, kDepartmentId, QStringLiteral("2024")};
+    std::unique_ptr<TBdoCommunalReportFrame> editor;
+    TCommunalReportPtr listed;
+
+    TEditorSession()
+    {
+        MainServices().NewStandaloneFrame = [](int number) -> TBaseFrame * {
+            for (const TAreaFrame &frame : CommunalFrames())
+                if (frame.first == number) {
+                    TBaseFrame *made = frame.second();
+                    made->PlacementMode = PlacementStandalone;
+                    SetupFrame(*made);
+                    return made;
+                }
+            return nullptr;
+        };
+        MainServices().UpdateRecordNavigation = [] {};
+        editor = std::make_unique<TBdoCommunalReportFrame>();
+        editor->PlacementMode = PlacementChild;
+        SetupFrame(*editor);
+        editor->AfterPlaced();
+        editor->resize(1100, 700);
+        // The navigator shows the editor before it resets it.
+        editor->show();
+        listed = Listed();
+    }
+    ~TEditorSession()
+    {
+        editor.reset();
+        ResetMainServices();
+    }
+
+    // The report as the list holds it before it opens it.
+    static TCommunalReportPtr Listed()
+    {
+        ReloadCachedList(clkCommunalReports0);
+        for (const TCommunalReportPtr &report : CachedList<TCommunalReport>(clkCommunalReports0))
+            if (report->Id == kReport)
+                return report;
+        return nullptr;
+    }
+};
+
+std::unique_ptr<TEditorSession> g_session;
+
+std::size_t ItemCount(const TCommunalReport &report)
+{
+    std::size_t items = 0;
+    for (const auto &line : report.evidences)
+        items += line->elements.size();
+    return items;
+}
+
+// The medians of the rounds' ratios of the measured side's parts `measured`
+// against the reference's parts `reference`, as the counters of `name`.
+void CountSums(benchmark::State &state, const std::vector<TPairedRound> &rounds, const std::string &name,
+               std::initializer_list<std::size_t> measured, std::initializer_list<std::size_t> reference)
+{
+    std::vector<double> ratios, cpuRatios, ms, referenceMs;
+    for (const TPairedRound &round : rounds) {
+        TRunTimes a, b;
+        for (std::size_t part : measured)
+            a += round.measured[part];
+        for (std::size_t part : reference)
+            b += round.reference[part];
+        ratios.push_back(a.wall / b.wall);
+        cpuRatios.push_back(a.cpu / b.cpu);
+        ms.push_back(a.wall);
+        referenceMs.push_back(b.wall);
+    }
+    state.counters[PartCounter("ratio", name)] = Median(ratios);
+    state.counters[PartCounter("cpu_ratio", name)] = Median(cpuRatios);
+    state.counters[PartCounter("ms", name)] = Median(ms);
+    state.counters[PartCounter("reference_ms", name)] = Median(referenceMs);
+}
+
+// The editor with the report read and shown once, as after its first
+// opening (which made the page's list); nullptr with the benchmark failed.
+TEditorSession *OpenedOnce(benchmark::State &state)
+{
+    TEditorSession &session = BenchScreen(g_session);
+    if (!session.listed) {
+        state.SkipWithError("the report is not listed");
+        return nullptr;
+    }
+    session.editor->ShowBean(session.listed);
+    if (!session.editor->EvidenceList()) {
+        state.SkipWithError("the editor has no evidence list");
+        return nullptr;
+    }
+    return &session;
+}
+
+// The editor holds and shows every line of the report.
+void CheckShown(benchmark::State &state, const TBdoCommunalReportFrame &editor)
+{
+    const TCommunalReportPtr shown = editor.Bean();
+    if (!shown || shown->evidences.size() != std::size_t(kLines) ||
+        ItemCount(*shown) != std::size_t(kLines * kItemsPerLine) || shown->elements.size() != std::size_t(kElements) ||
+        shown->sorting_rests.size() != std::size_t(kRests) || shown->sortings.size() != std::size_t(kRests))
+        state.SkipWithError("the editor does not hold every row of the report");
+    if (editor.EvidenceList()->BeanGrid->Model->ShownCount() != kLines ||
+        editor.SortingGrid->Model->ShownCount() != kRests)
+        state.SkipWithError("the editor does not show every line");
+}
+
+// Shows the report in the editor as the navigator brings it up.
+void ShowInEditor(TBdoCommunalReportFrame &editor, const TCommunalReportPtr &report)
+{
+    editor.AdjustWidth();
+    editor.ResetFrame();
+    editor.ShowReadReport(report);
+}
+
+// The whole opening in parts: the read, the showing, the painting.
+void BM_OpenReport(benchmark::State &state)
+{
+    TEditorSession *session = OpenedOnce(state);
+    if (!session)
+        return;
+    TBdoCommunalReportFrame &editor = *session->editor;
+    const TCommunalReportPtr &listed = session->listed;
+    TBareGrid lines(editor.EvidenceList()->BeanGrid->size());
+    TBareGridModel sortings;
+    TReportRows rows;
+    std::size_t fetched = 0;
+    const std::vector<TPairedRound> rounds = RunPairedRoundsOfParts(
+        state, {"read", "show", "paint"},
+        [&] {
+            TPartTimes times;
+            times.push_back(TimeRun([&] { DataDao()->GetCommunalReport(listed); }));
+            times.push_back(TimeRun([&] { ShowInEditor(editor, listed); }));
+            times.push_back(TimeRun([&] { benchmark::DoNotOptimize(editor.grab().toImage().width()); }));
+            return times;
+        },
+        [&] {
+            TPartTimes times;
+            times.push_back(TimeRun([&] { rows = FetchReportRows(session->db.Connection()); }));
+            fetched = rows.Count();
+            times.push_back(TimeRun([&] {
+                lines.model.SetRows(std::move(rows.lines), kLineColumns);
+                sortings.SetRows(std::move(rows.sortings), kSortingColumns);
+            }));
+            times.push_back(TimeRun([&] { benchmark::DoNotOptimize(lines.view.grab().toImage().width()); }));
+            return times;
+        },
+        kOpenTurns);
+    CountSums(state, rounds, "open", {0, 1, 2}, {0, 1, 2});
+    CheckShown(state, editor);
+    if (fetched != kReportRows || lines.model.rowCount() != kLines || sortings.rowCount() != kRests)
+        state.SkipWithError("the bare fetch does not read every row");
+}
+
+BENCHMARK(BM_OpenReport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+
+// The showing of the report read, alone, 15 turns a round: a tenth of the
+// opening, whose share moved with the load between the read and the fetch.
+void BM_ShowReport(benchmark::State &state)
+{
+    TEditorSession *session = OpenedOnce(state);
+    if (!session)
+        return;
+    TBdoCommunalReportFrame &editor = *session->editor;
+    const TReportRows rows = FetchReportRows(session->db.Connection());
+    TBareGrid lines(editor.EvidenceList()->BeanGrid->size());
+    TBareGrid sortings(editor.SortingGrid->size());
+    RunPairedRounds(
+        state, [&] { return TimeRun([&] { ShowInEditor(editor, session->listed); }); },
+        [&] {
+            // The rows given are copied untimed, as the program's are read.
+            TRows lineRows = rows.lines, sortingRows = rows.sortings;
+            return TimeRun([&] {
+                benchmark::DoNotOptimize(lines.Fill(std::move(lineRows), kLineColumns));
+                benchmark::DoNotOptimize(sortings.Fill(std::move(sortingRows), kSortingColumns));
+            });
+        },
+        kShortTurns);
+    CheckShown(state, editor);
+}
+
+BENCHMARK(BM_ShowReport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
+
+// The evidence list's reset 20 times against the bare grid of the lines
+// filled and painted as often, 15 turns a round.
+void BM_ListReset(benchmark::State &state)
+{
+    TEditorSession *session = OpenedOnce(state);
+    if (!session)
+        return;
+    TBdoCommunalReportFrame &editor = *session->editor;
+    const TReportRows rows = FetchReportRows(session->db.Connection());
+    TBareGrid lines(editor.EvidenceList()->BeanGrid->size());
+    RunPairedRounds(
+        state,
+        [&] {
+            return TimeRun([&] {
+                for (int run = 0; run < kGridRuns; ++run)
+                    editor.EvidenceList()->ResetFrame();
+            });
+        },
+        [&] {
+            // The rows given are copied untimed, as the program's are read.
+            std::vector<TRows> copies(kGridRuns, rows.lines);
+            return TimeRun([&] {
+                for (TRows &copy : copies)
+                    benchmark::DoNotOptimize(lines.Fill(std::move(copy), kLineColumns));
+            });
+        },
+        kShortTurns);
+    CheckShown(state, editor);
+}
+
+BENCHMARK(BM_ListReset)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    PinLocalTimeZone();
+    QApplication app(argc, argv);
+    PrepareTestEngine();
+    TBenchBounds bounds;
+    RunBenchmarks(argc, argv, bounds);
+    g_session.reset();
+    bounds.CheckRatio("Annual communal report of 1 000 lines opened in its editor / bare fetch and grid [ratio]",
+                      "BM_OpenReport", kOpenBound, "open");
+    bounds.CheckRatio("  its read / the bare fetch of its rows [ratio]", "BM_OpenReport", kReadBound, "read");
+    bounds.CheckRatio("  the editor's showing of the read report / bare grids filled and painted [ratio]",
+                      "BM_ShowReport", kShowBound);
+    bounds.CheckRatio("  the evidence list's reset / the bare grid filled and painted [ratio]", "BM_ListReset",
+                      kListBound);
+    return bounds.ExitCode();
+}
