@@ -3,10 +3,13 @@
 // contractors and payment types resolved and the grid filled, against the
 // bare client fetching and decoding March's invoice rows, on one attachment,
 // the two in turns, each side's freed blocks settled after its timed part.
-// The bare fetch decodes every value into a variant, which costs twice the
-// program's typed read: measured 0.50-0.52 at a load of 20 on 8 cores (the
-// processor-time ratio 0.49), so the bound is 0.65, which the list 30 %
-// slower misses. The program exits with 1 when it misses.
+// Against that fetch the list measured 0.72-0.83 on a quiet machine but
+// 0.47-0.52 at a load of 20 on 8 cores, where the fetch loses more than the
+// list (its statement names its values; the program's takes parameters). So
+// the list is held to 0.95 of the fetch, and to 1.3 times
+// the bare client replaying the statements it sent, which shares the engine's
+// work and keeps to its figure: 1.13-1.16, 1.46-1.47 with the month's read or
+// the list's reset 30 % slower. The program exits with 1 when it misses.
 
 #include "BeanEditUnit.h"
 #include "BeanGridUnit.h"
@@ -20,6 +23,7 @@
 #include "ListFrameBench.h"
 #include "LocalTimeZone.h"
 #include "RawClient.h"
+#include "StatementReplay.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,7 +34,8 @@
 namespace {
 
 constexpr int kDepartment = 199999;
-constexpr double kBound = 0.65;
+constexpr double kBound = 0.95;
+constexpr double kReplayBound = 1.3;
 
 QByteArray BareInvoiceSql(int period)
 {
@@ -46,19 +51,21 @@ using TInvoiceListSession = TListFrameSession<TInvoiceVatListFrame>;
 std::unique_ptr<TInvoiceListSession> g_invoices;
 int g_period = 0;
 
-void BM_OpenInvoiceList(benchmark::State &state)
+TRunTimes TimeOpening(benchmark::State &state)
 {
     TBeanListFrame &list = *g_invoices->list;
+    const TRunTimes times = TimeRun([&] { list.ResetFrame(); });
+    SettleFreedMemory();
+    if (static_cast<std::size_t>(list.BeanGrid->Model->ShownCount()) != std::size_t(kInvoicesAMonth))
+        state.SkipWithError("the list does not show every invoice");
+    return times;
+}
+
+void BM_OpenInvoiceList(benchmark::State &state)
+{
     const QByteArray bareSql = BareInvoiceSql(g_period);
     RunPairedRounds(
-        state,
-        [&] {
-            const TRunTimes times = TimeRun([&] { list.ResetFrame(); });
-            SettleFreedMemory();
-            if (static_cast<std::size_t>(list.BeanGrid->Model->ShownCount()) != std::size_t(kInvoicesAMonth))
-                state.SkipWithError("the list does not show every invoice");
-            return times;
-        },
+        state, [&] { return TimeOpening(state); },
         [&] {
             std::vector<std::vector<QVariant>> rows;
             const TRunTimes times = TimeRun([&] { rows = FetchDecodedValues(g_invoices->db.Connection(), bareSql); });
@@ -72,6 +79,26 @@ void BM_OpenInvoiceList(benchmark::State &state)
 }
 
 BENCHMARK(BM_OpenInvoiceList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
+
+// The same opening against the bare client replaying the statements it sent
+// (StatementReplay.h), their rows decoded: the engine's work is the same on
+// both sides, so the ratio is the program's own and keeps to it under load.
+void BM_OpenInvoiceListAgainstReplay(benchmark::State &state)
+{
+    const TRecording recording = RecordStatements([] { g_invoices->list->ResetFrame(); });
+    TStatementReplay replay(g_invoices->db.Connection(), recording);
+    replay.DecodeRows(true);
+    RunPairedRounds(
+        state, [&] { return TimeOpening(state); },
+        [&] {
+            const TRunTimes times = TimeRun([&] { replay.RunAll(); });
+            SettleFreedMemory();
+            return times;
+        },
+        3);
+}
+
+BENCHMARK(BM_OpenInvoiceListAgainstReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
 
 } // namespace
 
@@ -100,5 +127,7 @@ int main(int argc, char **argv)
     g_invoices.reset();
     bounds.CheckRatio("VAT invoice list of March, 10 000 invoices in each month, opened / bare fetch [ratio]",
                       "BM_OpenInvoiceList", kBound);
+    bounds.CheckRatio("  the same, against the replay of its statements [ratio]", "BM_OpenInvoiceListAgainstReplay",
+                      kReplayBound);
     return bounds.ExitCode();
 }
