@@ -46,8 +46,10 @@ constexpr int kEntries = 10000;
 // sessions' builds, load 4-10); 4.42, 4.59, 4.73 with it 30 % slower. With
 // the load's freed blocks settled in the content part (CardOpeningRounds.h),
 // the reset no longer pays for them: 3.21, 3.28, 3.51, 3.54; 4.06, 4.22,
-// 4.39 with it 30 % slower (cores 6-7, load 1-2.5).
-constexpr double kResetBound = 3.9;
+// 4.39 with it 30 % slower (cores 6-7, load 1-2.5). Measured again after the
+// editors' number boxes changed: 3.72, 3.75, 3.96, 3.99; 4.46, 5.09 with it
+// 30 % slower (cores 0-3, load 2-3).
+constexpr double kResetBound = 4.3;
 constexpr int kOpeningTurns = 5;
 constexpr double kOpenBound = 1.22;
 
