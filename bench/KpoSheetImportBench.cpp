@@ -50,7 +50,8 @@ constexpr int kMany = 20000;
 constexpr int kCompany = 199998;
 constexpr int kDepartment = 199999;
 constexpr double kBound = 2.0;
-constexpr double kBareBound = 5.0; // measured 4.09-4.31, 5.35-5.92 with the import 30 % slower
+// Measured 4.09-4.31; with the import 30 % slower 4.92-5.92 over nine rounds, now fifteen.
+constexpr double kBareBound = 4.75;
 
 // N contractors of the company, "Firma 1" .. "Firma N", each with its
 // department "Baza".
@@ -254,7 +255,7 @@ void BM_ImportAgainstBareReader(benchmark::State &state)
 }
 
 BENCHMARK(BM_ImportKpoSheet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
-BENCHMARK(BM_ImportAgainstBareReader)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_ImportAgainstBareReader)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 } // namespace
 
