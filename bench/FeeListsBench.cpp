@@ -263,7 +263,7 @@ const TFeeList kLists[] = {
      BeanList<TFeeSludgeListFrame>,
      1.9,
      {{}, 0},
-     1.5},
+     1.46},
     {"RainwaterAreas",
      1000,
      R"SQL(INSERT INTO "fee_rainwater_area" ("id", "department_id", "company_id", "name", "kind_id", "fee_receiver_id",
@@ -414,6 +414,12 @@ void BM_Read(benchmark::State &state, std::size_t index)
     RunAgainstBare(state, list, reader.read, list.readBare.statements.empty() ? list.bare : list.readBare);
 }
 
+// The boiler grid's opening takes half a second: fewer rounds.
+int Rounds(std::size_t index)
+{
+    return index == 1 ? 15 : 21;
+}
+
 std::string BenchmarkName(const char *kind, const TFeeList &list)
 {
     return std::string(kind) + list.name;
@@ -426,19 +432,21 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     PrepareTestEngine();
     g_session = std::make_unique<TFeeListsSession>();
-    for (std::size_t i = 0; i < std::size(kLists); ++i) {
-        const int rounds = i == 1 ? 15 : 21;
-        benchmark::RegisterBenchmark(BenchmarkName("BM_Open/", kLists[i]).c_str(),
-                                     [i](benchmark::State &state) { BM_Open(state, i); })
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(rounds);
+    // The reads run first, on a heap the grids' cell editors have not yet
+    // spread out.
+    for (std::size_t i = 0; i < std::size(kLists); ++i)
         if (kLists[i].readBound > 0)
             benchmark::RegisterBenchmark(BenchmarkName("BM_Read/", kLists[i]).c_str(),
                                          [i](benchmark::State &state) { BM_Read(state, i); })
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond)
-                ->Iterations(rounds);
+                ->Iterations(Rounds(i));
+    for (std::size_t i = 0; i < std::size(kLists); ++i) {
+        benchmark::RegisterBenchmark(BenchmarkName("BM_Open/", kLists[i]).c_str(),
+                                     [i](benchmark::State &state) { BM_Open(state, i); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(Rounds(i));
         // Both sides start from statements prepared, pages read and the caches filled once.
         g_session->lists[i].frame->ResetFrame();
         RunPostedEvents();
