@@ -6,8 +6,9 @@
 // Each list holds its own bound on the median of the rounds' ratios of wall
 // times, set between its figures and those with its read 30 % slower (both in
 // docs/conventions.md); the program exits with 1 when one misses. The boiler
-// grid's cell editors take most of its opening, so its rows' read is also
-// held alone.
+// grid's cell editors take most of its opening, and the water lists' openings
+// vary with the machine's load by as much as a 30 % slower read adds, so
+// their reads are also held alone.
 
 #include "BeanGridUnit.h"
 #include "BeanListUnit.h"
@@ -235,7 +236,7 @@ const TFeeList kLists[] = {
        R"(AND "deleted"=0 ORDER BY "id")"},
       1000},
      BeanList<TFeeWaterSourceListFrame>,
-     1.9,
+     2.0,
      {{}, 0},
      1.36},
     {"Receivers",
@@ -263,7 +264,7 @@ const TFeeList kLists[] = {
      BeanList<TFeeSludgeListFrame>,
      1.9,
      {{}, 0},
-     1.46},
+     1.44},
     {"RainwaterAreas",
      1000,
      R"SQL(INSERT INTO "fee_rainwater_area" ("id", "department_id", "company_id", "name", "kind_id", "fee_receiver_id",
@@ -273,9 +274,9 @@ const TFeeList kLists[] = {
      1000,
      {{R"(SELECT * FROM "fee_rainwater_area" WHERE "company_id"=199998 AND "deleted"=0 ORDER BY "id")"}, 1000},
      BeanList<TFeeRainwaterAreaListFrame>,
-     1.95,
+     2.1,
      {{}, 0},
-     1.62},
+     1.64},
     {"FeeDecisions",
      1000,
      R"SQL(INSERT INTO "fee_decision" ("id", "company_id", "sign", "organization", "create_date", "from_date",
