@@ -6,8 +6,9 @@
 // Each list holds its own bound on the median of the rounds' ratios of wall
 // times, set between its figures and those with its read 30 % slower (both in
 // docs/conventions.md); the program exits with 1 when one misses. The boiler
-// grid's cell editors take most of its opening, so its rows' read is also
-// held alone.
+// grid's cell editors take most of its opening, and the water lists' openings
+// vary with the machine's load by as much as a 30 % slower read adds, so
+// their reads are also held alone.
 
 #include "BeanGridUnit.h"
 #include "BeanListUnit.h"
@@ -24,6 +25,10 @@
 #include "FeeBigCauldronListUnit.h"
 #include "FeeDecisionListUnit.h"
 #include "FeeFuelHandlingPlaceUnit.h"
+#include "FeeRainwaterUnits.h"
+#include "FeeReceiverUnits.h"
+#include "FeeSludgeUnits.h"
+#include "FeeWaterSourceUnits.h"
 #include "IsqlScript.h"
 #include "RawClient.h"
 #include "TestDb.h"
@@ -44,45 +49,87 @@ constexpr int kDepartment = 199999;
 constexpr int kPeriod = 1000007; // 2024
 constexpr int kTurns = 5;
 
-// A list screen made, and the number of rows it shows after its reset.
+// A list screen made, the number of rows it shows after its reset, and its
+// read alone (the bean list's fetch, the grid's rows) answering the rows read.
 struct TOpenedList
 {
     std::unique_ptr<TBaseFrame> frame;
     std::function<int()> shown;
+    std::function<int()> read;
 };
 
 template <class Frame> TOpenedList BeanList()
 {
     auto frame = std::make_unique<Frame>();
     Frame *list = frame.get();
-    return {std::move(frame), [list] { return list->BeanGrid->Model->ShownCount(); }};
+    return {std::move(frame), [list] { return list->BeanGrid->Model->ShownCount(); },
+            [list] {
+                list->FetchBeans();
+                return int(list->Beans.size());
+            }};
 }
+
+template <class Frame> struct TRowsReader : Frame
+{
+    using Frame::LoadRows;
+};
 
 template <class Frame> TOpenedList DataGrid()
 {
-    auto frame = std::make_unique<Frame>();
-    Frame *grid = frame.get();
-    return {std::move(frame), [grid] { return grid->DataGrid->rowCount(); }};
+    auto frame = std::make_unique<TRowsReader<Frame>>();
+    TRowsReader<Frame> *grid = frame.get();
+    return {std::move(frame), [grid] { return grid->DataGrid->rowCount(); },
+            [grid] {
+                grid->LoadRows();
+                return int(grid->DataRows().size());
+            }};
 }
 
+// The bare client's statements of a reference and the rows they read.
+struct TBareFetch
+{
+    std::vector<const char *> statements;
+    int rows;
+};
+
 // One list: the body of the fill's loop (`n` counts from 0 to `count` - 1),
-// the rows the list shows, the bare client's statement reading them, the
-// screen and its bound.
+// the rows the list shows, the bare fetch of its rows, the screen and its
+// bound; where the list's read is also held alone (`readBound` above 0), the
+// bare fetch of what the read reads (the opening's when it has no statement)
+// and the read's bound.
 struct TFeeList
 {
     const char *name;
     int count;
     const char *fill;
     int rows;
-    const char *bareSql;
+    TBareFetch bare;
     TOpenedList (*make)();
     double bound;
+    TBareFetch readBare;
+    double readBound;
 };
+
+const char *const kBareBoilersSql =
+    R"(SELECT "id", "name", "department_id", "start_date", "end_date", "quantity" FROM "cauldron" )"
+    R"(WHERE "company_id"=199998 AND "deleted"=0 ORDER BY "id")";
+
+// The columns the grid reads of its rows.
+const char *const kBareGridRowsSql =
+    R"(SELECT o."id", l."kind_id", r."id", r."expend", r."fee" FROM "cauldron" o JOIN "cauldron_kind_to_cauldron" l )"
+    R"(ON l."cauldron_id"=o."id" AND l."deleted"+0=0 LEFT JOIN "cauldron_data" r ON r."cauldron_id"=o."id" AND )"
+    R"(r."kind_id"+0=l."kind_id" AND r."period_id"+0=1000007 AND r."semester"=0 AND r."deleted"+0=0 WHERE )"
+    R"(o."company_id"=199998 AND o."deleted"=0 AND o."start_date"<='2024-12-31' AND (o."end_date" IS NULL OR )"
+    R"(o."end_date">='2024-01-01') ORDER BY o."id", l."kind_id")";
+
+const char *const kBareReceiversSql =
+    R"(SELECT * FROM "fee_receiver" WHERE "company_id"=199998 AND "deleted"=0 ORDER BY "id")";
 
 // Every boiler burns coal (91502, in Mg) and gas (91521, in m3): a record of
 // the year and an intake of each.
 const TFeeList kLists[] = {
-    {"Cauldrons", 1000,
+    {"Cauldrons",
+     1000,
      R"SQL(INSERT INTO "cauldron" ("id", "deleted", "name", "company_id", "department_id", "start_date", "end_date",
         "quantity") VALUES (2100000 + :n, 0, 'Kocioł nr ' || :n, 199998, 199999, '2010-01-01', '2091-08-25',
         1 + MOD(:n, 3));
@@ -101,57 +148,147 @@ const TFeeList kLists[] = {
         "comment", "deleted") VALUES (2130001 + 2 * :n, 2100000 + :n, 1000007, 91521,
         DATEADD(MOD(:n, 360) DAY TO DATE '2024-01-02'), 20000 + :n, 'FV gaz ' || :n, 0);)SQL",
      1000,
-     R"(SELECT "id", "name", "department_id", "start_date", "end_date", "quantity" FROM "cauldron" )"
-     R"(WHERE "company_id"=199998 AND "deleted"=0 ORDER BY "id")",
-     BeanList<TCauldronListFrame>, 1.52},
+     {{kBareBoilersSql}, 1000},
+     BeanList<TCauldronListFrame>,
+     1.52,
+     {{}, 0},
+     0},
     // The grid's rows: each boiler's kinds with their records of the year,
     // found by the boiler's index alone.
-    {"CauldronData", 0, "", 2000,
-     R"(SELECT o.*, l."kind_id", r.* FROM "cauldron" o JOIN "cauldron_kind_to_cauldron" l ON l."cauldron_id"=o."id" )"
-     R"(AND l."deleted"+0=0 LEFT JOIN "cauldron_data" r ON r."cauldron_id"=o."id" AND r."kind_id"+0=l."kind_id" AND )"
-     R"(r."period_id"+0=1000007 AND r."semester"=0 AND r."deleted"+0=0 WHERE o."company_id"=199998 AND o."deleted"=0 )"
-     R"(AND o."start_date"<='2024-12-31' AND (o."end_date" IS NULL OR o."end_date">='2024-01-01') )"
-     R"(ORDER BY o."id", l."kind_id")",
-     DataGrid<TCauldronDataFrame>, 3.7},
-    {"CauldronFuelUsed", 0, "", 2000,
+    {"CauldronData",
+     0,
+     "",
+     2000,
+     {{R"(SELECT o.*, l."kind_id", r.* FROM "cauldron" o JOIN "cauldron_kind_to_cauldron" l ON l."cauldron_id"=o."id" )"
+       R"(AND l."deleted"+0=0 LEFT JOIN "cauldron_data" r ON r."cauldron_id"=o."id" AND r."kind_id"+0=l."kind_id" AND )"
+       R"(r."period_id"+0=1000007 AND r."semester"=0 AND r."deleted"+0=0 WHERE o."company_id"=199998 AND o."deleted"=0 )"
+       R"(AND o."start_date"<='2024-12-31' AND (o."end_date" IS NULL OR o."end_date">='2024-01-01') )"
+       R"(ORDER BY o."id", l."kind_id")"},
+      2000},
+     DataGrid<TCauldronDataFrame>,
+     3.7,
+     {{kBareBoilersSql, kBareGridRowsSql}, 3000},
+     1.14},
+    {"CauldronFuelUsed",
+     0,
+     "",
+     2000,
      // The list names each intake's boiler: its row is read too.
-     R"(SELECT u.*, o."name", o."department_id", o."start_date", o."end_date" FROM "cauldron" o )"
-     R"(JOIN "cauldron_fuel_used" u ON u."cauldron_id"=o."id" AND u."period_id"+0=1000007 AND u."deleted"+0=0 )"
-     R"(WHERE o."company_id"=199998 AND o."deleted"=0 ORDER BY u."id")",
-     BeanList<TCauldronFuelUsedListFrame>, 1.85},
-    {"BigCauldrons", 1000,
+     {{R"(SELECT u.*, o."name", o."department_id", o."start_date", o."end_date" FROM "cauldron" o )"
+       R"(JOIN "cauldron_fuel_used" u ON u."cauldron_id"=o."id" AND u."period_id"+0=1000007 AND u."deleted"+0=0 )"
+       R"(WHERE o."company_id"=199998 AND o."deleted"=0 ORDER BY u."id")"},
+      2000},
+     BeanList<TCauldronFuelUsedListFrame>,
+     1.85,
+     {{}, 0},
+     0},
+    {"BigCauldrons",
+     1000,
      R"SQL(INSERT INTO "fee_emission_tech_plant" ("id", "name", "company_id", "department_id", "period_id",
         "semester", "kind", "decision_required", "entity", "mass", "mass_no_decision", "use_type", "comment", "power",
         "large_plant", "deleted") VALUES (2200000 + :n, 'Kocioł energetyczny nr ' || :n, 199998, 199999, 1000007, 0,
         2, -1, 'Mg', 40 + MOD(:n, 7), 0, 0, 'Ciepłownia ' || MOD(:n, 12), 5 + MOD(:n, 40), 1, 0);)SQL",
      1000,
-     R"(SELECT * FROM "fee_emission_tech_plant" WHERE "company_id"=199998 AND "semester"=0 )"
-     R"(AND "period_id"=1000007 AND "kind"=2 AND "deleted"=0 ORDER BY "id")",
-     BeanList<TFeeBigCauldronListFrame>, 1.55},
-    {"AirConditions", 1000,
+     {{R"(SELECT * FROM "fee_emission_tech_plant" WHERE "company_id"=199998 AND "semester"=0 )"
+       R"(AND "period_id"=1000007 AND "kind"=2 AND "deleted"=0 ORDER BY "id")"},
+      1000},
+     BeanList<TFeeBigCauldronListFrame>,
+     1.55,
+     {{}, 0},
+     0},
+    {"AirConditions",
+     1000,
      R"SQL(INSERT INTO "fee_emission_tech_plant" ("id", "name", "company_id", "department_id", "period_id",
         "semester", "kind", "decision_required", "entity", "mass", "mass_no_decision", "use_type", "comment", "power",
         "large_plant", "deleted") VALUES (2210000 + :n, 'Klimatyzacja nr ' || :n, 199998, 199999, 1000007, 0,
         1, 0, 'kg', 2 + MOD(:n, 5), 0, 0, 'Biuro ' || MOD(:n, 12), 0, 0, 0);)SQL",
      1000,
-     R"(SELECT * FROM "fee_emission_tech_plant" WHERE "company_id"=199998 AND "semester"=0 )"
-     R"(AND "period_id"=1000007 AND "kind"=1 AND "deleted"=0 ORDER BY "id")",
-     BeanList<TFeeAirConditionListFrame>, 1.55},
-    {"FuelHandlingPlaces", 1000,
+     {{R"(SELECT * FROM "fee_emission_tech_plant" WHERE "company_id"=199998 AND "semester"=0 )"
+       R"(AND "period_id"=1000007 AND "kind"=1 AND "deleted"=0 ORDER BY "id")"},
+      1000},
+     BeanList<TFeeAirConditionListFrame>,
+     1.55,
+     {{}, 0},
+     0},
+    {"FuelHandlingPlaces",
+     1000,
      R"SQL(INSERT INTO "fee_fuel_handling_place" ("id", "start_date", "end_date", "name", "company_id",
         "department_id", "deleted") VALUES (2300000 + :n, '2010-01-01', '2091-08-25', 'Zbiornik nr ' || :n, 199998,
         199999, 0);)SQL",
      1000,
-     R"(SELECT "id", "name", "company_id", "department_id", "start_date", "end_date" FROM "fee_fuel_handling_place" )"
-     R"(WHERE "company_id"=199998 AND "deleted"=0 ORDER BY "id")",
-     BeanList<TFeeFuelHandlingPlaceListFrame>, 1.58},
-    {"FeeDecisions", 1000,
+     {{R"(SELECT "id", "name", "company_id", "department_id", "start_date", "end_date" FROM "fee_fuel_handling_place" )"
+       R"(WHERE "company_id"=199998 AND "deleted"=0 ORDER BY "id")"},
+      1000},
+     BeanList<TFeeFuelHandlingPlaceListFrame>,
+     1.58,
+     {{}, 0},
+     0},
+    {"WaterSources",
+     1000,
+     R"SQL(INSERT INTO "fee_watersource" ("id", "company_id", "department_id", "period_id", "semester", "name",
+        "source_type", "treatment_type", "treatment_factor", "decision_required", "decision_availability", "street",
+        "house_nr", "flat_nr", "postal_code", "city", "mass", "mass_no_decision", "mass1", "mass4", "mass_nd1",
+        "mass_nd4", "buy_mass", "sell_mass", "sludge_mass", "sludge_mass_nd", "deleted", "mass2", "mass3", "mass_nd2",
+        "mass_nd3") VALUES (2400000 + :n, 199998, 199999, 1000007, 0, 'Ujęcie nr ' || :n, MOD(:n, 2), 0, 0, -1, 1,
+        'Polna', :n, NULL, '60-001', 'Poznań', 1000 + :n, 0, 250, 250, 0, 0, 0, 0, 0, 0, 0, 250, 250, 0, 0);)SQL",
+     1000,
+     {{R"(SELECT * FROM "fee_watersource" WHERE "company_id"=199998 AND "period_id"=1000007 AND "semester"=0 )"
+       R"(AND "deleted"=0 ORDER BY "id")"},
+      1000},
+     BeanList<TFeeWaterSourceListFrame>,
+     2.0,
+     {{}, 0},
+     1.36},
+    {"Receivers",
+     1000,
+     R"SQL(INSERT INTO "fee_receiver" ("id", "company_id", "name", "adress", "kind", "deleted")
+        VALUES (2500000 + :n, 199998, 'Odbiornik nr ' || :n, 'Warta, km ' || :n, MOD(:n, 3), 0);)SQL",
+     1000,
+     {{kBareReceiversSql}, 1000},
+     BeanList<TFeeReceiverListFrame>,
+     1.45,
+     {{}, 0},
+     1.2},
+    // Each discharge point names its receiver: the list reads them too.
+    {"Sludges",
+     1000,
+     R"SQL(INSERT INTO "fee_sludge" ("id", "company_id", "department_id", "period_id", "semester", "name",
+        "fee_receiver_id", "sludge_type", "decision_required", "decision_availability", "mass", "mass_no_decision",
+        "deleted") VALUES (2600000 + :n, 199998, 199999, 1000007, 0, 'Wylot nr ' || :n, 2500000 + :n, MOD(:n, 2),
+        -1, 1, 500 + :n, 0, 0);)SQL",
+     1000,
+     {{R"(SELECT * FROM "fee_sludge" WHERE "company_id"=199998 AND "period_id"=1000007 AND "semester"=0 )"
+       R"(AND "deleted"=0 ORDER BY "id")",
+       kBareReceiversSql},
+      2000},
+     BeanList<TFeeSludgeListFrame>,
+     1.9,
+     {{}, 0},
+     1.44},
+    {"RainwaterAreas",
+     1000,
+     R"SQL(INSERT INTO "fee_rainwater_area" ("id", "department_id", "company_id", "name", "kind_id", "fee_receiver_id",
+        "fee_desicion_id", "area", "decision_required", "no_decision", "start_date", "end_date", "deleted")
+        VALUES (2700000 + :n, 199999, 199998, 'Teren nr ' || :n, NULL, 2500000 + :n, NULL, 1.5 + MOD(:n, 10), 0, 0,
+        '2010-01-01', '2091-08-25', 0);)SQL",
+     1000,
+     {{R"(SELECT * FROM "fee_rainwater_area" WHERE "company_id"=199998 AND "deleted"=0 ORDER BY "id")"}, 1000},
+     BeanList<TFeeRainwaterAreaListFrame>,
+     2.1,
+     {{}, 0},
+     1.64},
+    {"FeeDecisions",
+     1000,
      R"SQL(INSERT INTO "fee_decision" ("id", "company_id", "sign", "organization", "create_date", "from_date",
         "expire_date", "kind", "deleted") VALUES (2800000 + :n, 199998, 'OŚ-IV.7221.' || :n || '.2020',
         'Marszałek Województwa Wielkopolskiego', TIMESTAMP '2020-03-01 00:00:00', TIMESTAMP '2020-04-01 00:00:00',
         TIMESTAMP '2030-03-31 00:00:00', MOD(:n, 3), 0);)SQL",
-     1000, R"(SELECT * FROM "fee_decision" WHERE "company_id"=199998 AND "deleted"=0 ORDER BY "id")",
-     BeanList<TFeeDecisionListFrame>, 4.7},
+     1000,
+     {{R"(SELECT * FROM "fee_decision" WHERE "company_id"=199998 AND "deleted"=0 ORDER BY "id")"}, 1000},
+     BeanList<TFeeDecisionListFrame>,
+     4.7,
+     {{}, 0},
+     0},
 };
 
 QString FillScript()
@@ -168,7 +305,7 @@ QString FillScript()
 
 const TDatabaseTemplate &Filled()
 {
-    static const TDatabaseTemplate source(QStringLiteral("bench-fee-lists-3"),
+    static const TDatabaseTemplate source(QStringLiteral("bench-fee-lists-4"),
                                           [](const QString &file) { FillUpgradedCopy(file, FillScript()); });
     return source;
 }
@@ -220,81 +357,73 @@ void RunPostedEvents()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The list's reset against the bare fetch, three turns a round.
-void BM_Open(benchmark::State &state, std::size_t index)
+// The bare fetch's statements, each row decoded: the rows they read.
+std::size_t FetchBare(const TBareFetch &bare)
 {
-    const TFeeList &list = kLists[index];
-    TOpenedList &screen = g_session->lists[index];
-    TDbConnection &connection = g_session->db.Connection();
-    const QByteArray bare(list.bareSql);
+    std::size_t fetched = 0;
+    for (const char *sql : bare.statements)
+        fetched += FetchDecodedRows(g_session->db.Connection(), QByteArray(sql));
+    return fetched;
+}
+
+// The measured side against the bare fetch, in turns; a side that does not
+// read every row fails the benchmark.
+void RunAgainstBare(benchmark::State &state, const TFeeList &list, const std::function<int()> &measured,
+                    const TBareFetch &bare)
+{
     RunPairedRounds(
         state,
         [&] {
-            const TRunTimes times = TimeRun([&] {
-                screen.frame->ResetFrame();
-                RunPostedEvents();
-            });
-            if (screen.shown() != list.rows)
-                state.SkipWithError((std::string(list.name) + ": the list does not show every row").c_str());
+            int rows = 0;
+            const TRunTimes times = TimeRun([&] { rows = measured(); });
+            if (rows != list.rows)
+                state.SkipWithError((std::string(list.name) + ": the list does not take every row").c_str());
             return times;
         },
         [&] {
             std::size_t fetched = 0;
-            const TRunTimes times = TimeRun([&] { fetched = FetchDecodedRows(connection, bare); });
-            if (fetched != std::size_t(list.rows))
+            const TRunTimes times = TimeRun([&] { fetched = FetchBare(bare); });
+            if (fetched != std::size_t(bare.rows))
                 state.SkipWithError((std::string(list.name) + ": the bare fetch does not read every row").c_str());
             return times;
         },
         kTurns);
 }
 
-// The boiler grid's rows read as its reset reads them (the boilers, the
-// year's rates and the rows), without the filling of the grid, against the
-// bare fetch of the boilers and of the rows' columns the grid reads: the
-// fill's cell editors take most of the opening, which would hide a slower
-// read.
-struct TCauldronGridRows : TCauldronDataFrame
+// The list's reset (with the events it posted) against the bare fetch.
+void BM_Open(benchmark::State &state, std::size_t index)
 {
-    using TCauldronDataFrame::LoadRows;
-};
-
-constexpr double kGridRowsBound = 1.14;
-
-// The columns the grid reads of its rows.
-const char *kBareGridRowsSql =
-    R"(SELECT o."id", l."kind_id", r."id", r."expend", r."fee" FROM "cauldron" o JOIN "cauldron_kind_to_cauldron" l )"
-    R"(ON l."cauldron_id"=o."id" AND l."deleted"+0=0 LEFT JOIN "cauldron_data" r ON r."cauldron_id"=o."id" AND )"
-    R"(r."kind_id"+0=l."kind_id" AND r."period_id"+0=1000007 AND r."semester"=0 AND r."deleted"+0=0 WHERE )"
-    R"(o."company_id"=199998 AND o."deleted"=0 AND o."start_date"<='2024-12-31' AND (o."end_date" IS NULL OR )"
-    R"(o."end_date">='2024-01-01') ORDER BY o."id", l."kind_id")";
-
-void BM_LoadCauldronGridRows(benchmark::State &state)
-{
-    TCauldronGridRows grid;
-    const QByteArray boilers(kLists[0].bareSql);
-    const QByteArray rows(kBareGridRowsSql);
-    RunPairedRounds(
-        state,
+    TOpenedList &screen = g_session->lists[index];
+    RunAgainstBare(
+        state, kLists[index],
         [&] {
-            const TRunTimes times = TimeRun([&] { grid.LoadRows(); });
-            if (grid.DataRows().size() != std::size_t(kLists[1].rows))
-                state.SkipWithError("the boiler grid does not read every row");
-            return times;
+            screen.frame->ResetFrame();
+            RunPostedEvents();
+            return screen.shown();
         },
-        [&] {
-            return TimeRun([&] {
-                FetchDecodedRows(g_session->db.Connection(), boilers);
-                FetchDecodedRows(g_session->db.Connection(), rows);
-            });
-        },
-        kTurns);
+        kLists[index].bare);
 }
 
-BENCHMARK(BM_LoadCauldronGridRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
-
-std::string BenchmarkName(const TFeeList &list)
+// The list's read alone (a screen of its own that is never shown) against
+// the bare fetch of what it reads: where the filling of the grid takes much
+// of the opening, or its time varies with the machine's load, a slower read
+// would hide in the opening.
+void BM_Read(benchmark::State &state, std::size_t index)
 {
-    return std::string("BM_Open/") + list.name;
+    const TFeeList &list = kLists[index];
+    const TOpenedList reader = list.make();
+    RunAgainstBare(state, list, reader.read, list.readBare.statements.empty() ? list.bare : list.readBare);
+}
+
+// The boiler grid's opening takes half a second: fewer rounds.
+int Rounds(std::size_t index)
+{
+    return index == 1 ? 15 : 21;
+}
+
+std::string BenchmarkName(const char *kind, const TFeeList &list)
+{
+    return std::string(kind) + list.name;
 }
 
 } // namespace
@@ -304,22 +433,36 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     PrepareTestEngine();
     g_session = std::make_unique<TFeeListsSession>();
+    // The reads run first, on a heap the grids' cell editors have not yet
+    // spread out.
+    for (std::size_t i = 0; i < std::size(kLists); ++i)
+        if (kLists[i].readBound > 0)
+            benchmark::RegisterBenchmark(BenchmarkName("BM_Read/", kLists[i]).c_str(),
+                                         [i](benchmark::State &state) { BM_Read(state, i); })
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(Rounds(i));
     for (std::size_t i = 0; i < std::size(kLists); ++i) {
-        benchmark::RegisterBenchmark(BenchmarkName(kLists[i]).c_str(),
+        benchmark::RegisterBenchmark(BenchmarkName("BM_Open/", kLists[i]).c_str(),
                                      [i](benchmark::State &state) { BM_Open(state, i); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(i == 1 ? 15 : 21);
+            ->Iterations(Rounds(i));
         // Both sides start from statements prepared, pages read and the caches filled once.
         g_session->lists[i].frame->ResetFrame();
         RunPostedEvents();
-        FetchDecodedRows(g_session->db.Connection(), QByteArray(kLists[i].bareSql));
+        FetchBare(kLists[i].bare);
+        FetchBare(kLists[i].readBare);
     }
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
     g_session.reset();
-    for (const TFeeList &list : kLists)
-        bounds.CheckRatio(std::string(list.name) + " opened / bare fetch [ratio]", BenchmarkName(list), list.bound);
-    bounds.CheckRatio("CauldronData rows read / bare fetch [ratio]", "BM_LoadCauldronGridRows", kGridRowsBound);
+    for (const TFeeList &list : kLists) {
+        bounds.CheckRatio(std::string(list.name) + " opened / bare fetch [ratio]", BenchmarkName("BM_Open/", list),
+                          list.bound);
+        if (list.readBound > 0)
+            bounds.CheckRatio(std::string(list.name) + " read / bare fetch [ratio]", BenchmarkName("BM_Read/", list),
+                              list.readBound);
+    }
     return bounds.ExitCode();
 }

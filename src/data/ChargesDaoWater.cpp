@@ -8,10 +8,12 @@
 #include "FeeReadQuery.h"
 #include "FeeTables.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -808,16 +810,53 @@ std::vector<std::shared_ptr<Bean>> RowsOfPeriod(const TBeanTable<Bean> &table, c
     return rows;
 }
 
+// The beans of a list by id, the first of each id: a list of a thousand rows
+// searched once per row would cost half a million comparisons.
+template <typename Bean>
+std::unordered_map<int, std::shared_ptr<Bean>> BeansById(const std::vector<std::shared_ptr<Bean>> &list)
+{
+    std::unordered_map<int, std::shared_ptr<Bean>> index;
+    index.reserve(list.size());
+    for (const auto &bean : list)
+        if (bean && bean->Id != 0)
+            index.emplace(bean->Id, bean);
+    return index;
+}
+
+// LookupCachedBean for the rows of one read: the cached list is indexed once,
+// and again after a missing id reloaded it.
+template <typename Bean> class TCachedBeanLookup
+{
+public:
+    explicit TCachedBeanLookup(int kind) : m_kind(kind), m_index(BeansById(CachedList<Bean>(kind))) {}
+
+    std::shared_ptr<Bean> operator()(int id)
+    {
+        if (id == 0)
+            return nullptr;
+        if (const auto found = m_index.find(id); found != m_index.end())
+            return found->second;
+        auto bean = LookupCachedBean<Bean>(m_kind, id);
+        m_index = BeansById(CachedList<Bean>(m_kind));
+        return bean;
+    }
+
+private:
+    int m_kind;
+    std::unordered_map<int, std::shared_ptr<Bean>> m_index;
+};
+
 // The bean of a list read for each row: the cached one where a cache holds
 // the id, given the row's columns and keeping its lists; else the row.
 template <typename Bean, typename Keep>
 std::vector<std::shared_ptr<Bean>> MergedRows(const std::vector<std::shared_ptr<Bean>> &rows, int cacheKind, Keep keep)
 {
-    const auto &cache = CachedList<Bean>(cacheKind);
+    const auto cache = BeansById(CachedList<Bean>(cacheKind));
     std::vector<std::shared_ptr<Bean>> list;
     list.reserve(rows.size());
     for (const auto &row : rows) {
-        auto cached = BeanWithId(cache, row->Id);
+        const auto found = cache.find(row->Id);
+        const std::shared_ptr<Bean> cached = found == cache.end() ? nullptr : found->second;
         if (!cached) {
             list.push_back(row);
             continue;
@@ -898,7 +937,8 @@ bool CountIsZero(const QString &sql, int id)
 
 // An area as read: its stored NoStartDate and NoEndDate as no dates, its
 // references the cached beans where there are some.
-void AreaAsRead(TChargesDao &dao, TFeeRainwaterArea &area)
+template <typename ReceiverLookup>
+void AreaAsRead(TChargesDao &dao, TFeeRainwaterArea &area, ReceiverLookup &&receiverOf)
 {
     if (area.start_date == NoStartDate())
         area.start_date = QDate();
@@ -906,7 +946,7 @@ void AreaAsRead(TChargesDao &dao, TFeeRainwaterArea &area)
     area.department = ResolvedReference(area.department, [&dao](int id) { return dao.LookupDepartment(id); });
     area.decision = ResolvedReference(area.decision, [&dao](int id) { return dao.LookupFeeDecision(id); });
     area.kind = ResolvedReference(area.kind, [&dao](int id) { return dao.LookupRainwaterKind(id); });
-    area.receiver = ResolvedReference(area.receiver, [&dao](int id) { return dao.LookupFeeReceiver(id); });
+    area.receiver = ResolvedReference(area.receiver, receiverOf);
 }
 
 } // namespace
@@ -952,6 +992,7 @@ TFeeWatersourcePtr TChargesDao::LookupWatersource(int id)
 void TChargesDao::GetFeeWatersourceList(const TCompanyPtr &company, const TPeriodPtr &period, int semester,
                                         TFeeWatersourceList &result)
 {
+    SLOWDOWN_PROBE("TChargesDao::GetFeeWatersourceList");
     TFeeWatersourceList list =
         MergedRows(RowsOfPeriod(WatersourceTable(), *company, *period, semester), clkFeeWatersources, KeepPointLists);
     for (const auto &point : list) {
@@ -1100,14 +1141,16 @@ TFeeSludgePtr TChargesDao::LookupFeeSludge(int id)
 void TChargesDao::GetFeeSludgeList(const TCompanyPtr &company, const TPeriodPtr &period, int semester,
                                    TFeeSludgeList &result)
 {
+    SLOWDOWN_PROBE("TChargesDao::GetFeeSludgeList");
     TFeeSludgeList list =
         MergedRows(RowsOfPeriod(SludgeTable(), *company, *period, semester), clkFeeSludges, KeepRecordLists);
+    TCachedBeanLookup<TFeeReceiver> receiverOf(clkFeeReceivers);
     for (const auto &record : list) {
         record->company = company;
         record->period = period;
         record->semester = semester;
         record->department = ResolvedReference(record->department, [this](int id) { return LookupDepartment(id); });
-        record->receiver = ResolvedReference(record->receiver, [this](int id) { return LookupFeeReceiver(id); });
+        record->receiver = ResolvedReference(record->receiver, receiverOf);
         record->Loaded = false;
     }
     result = std::move(list);
@@ -1213,6 +1256,7 @@ bool TChargesDao::DeleteSludgeUse(const TFeeSludgeUsePtr &use)
 
 void TChargesDao::GetFeeReceiverList(const TCompanyPtr &company, TFeeReceiverList &result)
 {
+    SLOWDOWN_PROBE("TChargesDao::GetFeeReceiverList");
     TFeeReceiverList list = RowsWhere(
         ReceiverTable(), QStringLiteral(R"( WHERE "company_id"=:id AND "deleted"=0 ORDER BY "id")"), IdOf(company));
     for (const auto &receiver : list)
@@ -1238,12 +1282,14 @@ TFeeReceiverPtr TChargesDao::LookupFeeReceiver(int id)
 
 void TChargesDao::GetFeeRainwaterAreaList(const TCompanyPtr &company, TFeeRainwaterAreaList &result)
 {
+    SLOWDOWN_PROBE("TChargesDao::GetFeeRainwaterAreaList");
     TFeeRainwaterAreaList list =
         MergedRows(RowsWhere(RainwaterAreaTable(),
                              QStringLiteral(R"( WHERE "company_id"=:id AND "deleted"=0 ORDER BY "id")"), IdOf(company)),
                    clkFeeRainwaterAreas, KeepAreaLists);
+    TCachedBeanLookup<TFeeReceiver> receiverOf(clkFeeReceivers);
     for (const auto &area : list) {
-        AreaAsRead(*this, *area);
+        AreaAsRead(*this, *area, receiverOf);
         area->company = company;
         area->Loaded = false;
     }
@@ -1253,7 +1299,7 @@ void TChargesDao::GetFeeRainwaterAreaList(const TCompanyPtr &company, TFeeRainwa
 void TChargesDao::GetFeeRainwaterArea(const TFeeRainwaterAreaPtr &area)
 {
     ReadRowById(RainwaterAreaTable(), *area);
-    AreaAsRead(*this, *area);
+    AreaAsRead(*this, *area, [this](int id) { return LookupFeeReceiver(id); });
     TFeeRainwaterToPeriodList periods;
     {
         TFeeReadQuery q;

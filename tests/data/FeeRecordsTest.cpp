@@ -497,6 +497,103 @@ TEST_F(FeeRecords, DeletedRowsLeaveTheirLists)
     }
 }
 
+// A list read again gives the cached beans their rows' new columns and keeps
+// what was loaded into them; each row names its receiver as stored, also one
+// stored after the receivers were cached (the miss reloads them).
+TEST_F(FeeRecords, ListsReadAgainKeepTheirCachedBeansAndFindTheirReceivers)
+{
+    struct TOutcome
+    {
+        bool sameBean = false;
+        QString name;
+        std::size_t keptLines = 0;
+        QString firstReceiverName;
+        TFeeReceiverPtr secondReceiver;
+    };
+    struct TCase
+    {
+        const char *what;
+        const char *table;
+        // Stores two rows; answers their ids.
+        std::function<std::pair<int, int>()> store;
+        // Caches the list and gives the first bean a loaded line.
+        std::function<void(int first)> cache;
+        std::function<TOutcome(int first, int second)> readAgain;
+    };
+    const TCase cases[] = {
+        {"wastewater records", "fee_sludge",
+         [&] {
+             auto first = NewRecord(QStringLiteral("A"), NewReceiver());
+             auto second = NewRecord(QStringLiteral("B"), NewReceiver());
+             Fees().SaveFeeSludge(first);
+             Fees().SaveFeeSludge(second);
+             return std::pair(first->Id, second->Id);
+         },
+         [&](int first) {
+             ReloadCachedList(clkFeeSludges);
+             LookupCachedBean<TFeeSludge>(clkFeeSludges, first)
+                 ->watersources.push_back(std::make_shared<TFeeWatersource>());
+         },
+         [&](int first, int second) {
+             const TFeeSludgePtr cached = LookupCachedBean<TFeeSludge>(clkFeeSludges, first);
+             TFeeSludgeList list;
+             Fees().GetFeeSludgeList(company, Year(2024), 0, list);
+             const auto at = [&](int id) {
+                 return *std::find_if(list.begin(), list.end(), [id](const auto &r) { return r->Id == id; });
+             };
+             return TOutcome{at(first) == cached, at(first)->name, at(first)->watersources.size(),
+                             at(first)->receiver ? at(first)->receiver->name : QString(), at(second)->receiver};
+         }},
+        {"rainwater areas", "fee_rainwater_area",
+         [&] {
+             auto first = NewArea({}, {}), second = NewArea({}, {});
+             Fees().SaveFeeRainwaterArea(first);
+             Fees().SaveFeeRainwaterArea(second);
+             return std::pair(first->Id, second->Id);
+         },
+         [&](int first) {
+             ReloadCachedList(clkFeeRainwaterAreas);
+             LookupCachedBean<TFeeRainwaterArea>(clkFeeRainwaterAreas, first)
+                 ->periods.push_back(std::make_shared<TFeeRainwaterToPeriod>());
+         },
+         [&](int first, int second) {
+             const TFeeRainwaterAreaPtr cached = LookupCachedBean<TFeeRainwaterArea>(clkFeeRainwaterAreas, first);
+             TFeeRainwaterAreaList list;
+             Fees().GetFeeRainwaterAreaList(company, list);
+             const auto at = [&](int id) {
+                 return *std::find_if(list.begin(), list.end(), [id](const auto &r) { return r->Id == id; });
+             };
+             return TOutcome{at(first) == cached, at(first)->name, at(first)->periods.size(),
+                             at(first)->receiver ? at(first)->receiver->name : QString(), at(second)->receiver};
+         }},
+    };
+    for (const TCase &c : cases) {
+        const auto [first, second] = c.store();
+        ReloadCachedList(clkFeeReceivers);
+        c.cache(first);
+        db.Execute(QStringLiteral(R"(UPDATE "%1" SET "name"='Nowa nazwa' WHERE "id"=%2)")
+                       .arg(QLatin1StringView(c.table))
+                       .arg(first));
+        const int added = Insert(QStringLiteral(R"(INSERT INTO "fee_receiver" ("id", "company_id", "name", "kind", )"
+                                                R"("deleted") VALUES ({id}, %1, 'Dopływ %2', 0, 0))")
+                                     .arg(CompanyId)
+                                     .arg(first));
+        db.Execute(QStringLiteral(R"(UPDATE "%1" SET "fee_receiver_id"=%2 WHERE "id"=%3)")
+                       .arg(QLatin1StringView(c.table))
+                       .arg(added)
+                       .arg(second));
+        const TOutcome read = c.readAgain(first, second);
+        EXPECT_TRUE(read.sameBean) << c.what;
+        EXPECT_EQ(read.name, QStringLiteral("Nowa nazwa")) << c.what;
+        EXPECT_EQ(read.keptLines, 1u) << c.what;
+        EXPECT_TRUE(read.firstReceiverName.startsWith(QStringLiteral("Wisła "))) << c.what << ": a placeholder";
+        ASSERT_TRUE(read.secondReceiver) << c.what;
+        EXPECT_EQ(read.secondReceiver->Id, added) << c.what;
+        EXPECT_EQ(read.secondReceiver->name, QStringLiteral("Dopływ %1").arg(first)) << c.what << ": a placeholder";
+        EXPECT_EQ(read.secondReceiver, Fees().LookupFeeReceiver(added)) << c.what;
+    }
+}
+
 // ================================================================ receivers and rainwater areas
 
 // The editors check a new name against the cached list only: one stored

@@ -8,6 +8,7 @@
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "ServicesDao.h"
+#include "SlowdownProbe.h"
 #include "WaterFeeFields.h"
 
 #include <QCheckBox>
@@ -75,6 +76,7 @@ void TFeeRainwaterAreaListFrame::InitColumns()
 
 void TFeeRainwaterAreaListFrame::FetchBeans()
 {
+    SLOWDOWN_PROBE("TFeeRainwaterAreaListFrame::FetchBeans");
     ReloadCachedList(clkFeeRainwaterAreas);
     Beans = CachedList<TFeeRainwaterArea>(clkFeeRainwaterAreas);
 }

@@ -7,6 +7,7 @@
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "ServicesDao.h"
+#include "SlowdownProbe.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
@@ -25,6 +26,7 @@ void TFeeReceiverListFrame::InitColumns()
 
 void TFeeReceiverListFrame::FetchBeans()
 {
+    SLOWDOWN_PROBE("TFeeReceiverListFrame::FetchBeans");
     ReloadCachedList(clkFeeReceivers);
     Beans = CachedList<TFeeReceiver>(clkFeeReceivers);
 }

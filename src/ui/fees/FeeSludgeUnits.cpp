@@ -10,6 +10,7 @@
 #include "MainServicesUnit.h"
 #include "MoveFeePlaceUnit.h"
 #include "ServicesDao.h"
+#include "SlowdownProbe.h"
 #include "WaterFeeFields.h"
 
 #include <QAbstractButton>
@@ -51,6 +52,7 @@ void TFeeSludgeListFrame::InitColumns()
 
 void TFeeSludgeListFrame::FetchBeans()
 {
+    SLOWDOWN_PROBE("TFeeSludgeListFrame::FetchBeans");
     ReloadCachedList(clkFeeReceivers);
     ReloadCachedList(clkFeeSludges);
     Beans = CachedList<TFeeSludge>(clkFeeSludges);

@@ -11,6 +11,7 @@
 #include "MainServicesUnit.h"
 #include "MoveFeePlaceUnit.h"
 #include "ServicesDao.h"
+#include "SlowdownProbe.h"
 #include "ThemeUtils.h"
 #include "WaterFeeFields.h"
 
@@ -79,6 +80,7 @@ void TFeeWaterSourceListFrame::InitColumns()
 
 void TFeeWaterSourceListFrame::FetchBeans()
 {
+    SLOWDOWN_PROBE("TFeeWaterSourceListFrame::FetchBeans");
     ReloadCachedList(clkFeeWatersources);
     Beans = CachedList<TFeeWatersource>(clkFeeWatersources);
 }
