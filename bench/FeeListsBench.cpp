@@ -30,6 +30,7 @@
 #include "FeeSludgeUnits.h"
 #include "FeeWaterSourceUnits.h"
 #include "IsqlScript.h"
+#include "ListFrameBench.h"
 #include "RawClient.h"
 #include "TestDb.h"
 
@@ -320,17 +321,9 @@ struct TFeeListsSession
     {
         ClearCachedLists();
         AttachDataServices(db.Dao());
-        auto owner = std::make_shared<TCompany>();
-        owner->Id = kCompany;
-        auto place = std::make_shared<TDepartment>();
-        place->Id = kDepartment;
-        place->company = owner;
-        auto year = std::make_shared<TPeriod>();
-        year->Id = kPeriod;
-        year->period_name = QStringLiteral("2024");
-        year->date_from = QDate(2024, 1, 1);
-        year->date_to = QDate(2024, 12, 31);
-        WorkingContext() = TWorkingContext{owner, place, year, 0};
+        WorkingContext() = BenchWorkingContext(kCompany, kDepartment, kPeriod);
+        WorkingContext().CurrentPeriod->date_from = QDate(2024, 1, 1);
+        WorkingContext().CurrentPeriod->date_to = QDate(2024, 12, 31);
         for (const TFeeList &list : kLists) {
             lists.push_back(list.make());
             SetupFrame(*lists.back().frame);

@@ -17,6 +17,21 @@
 
 #include <memory>
 
+// The working context of the benches' lists: that company and department in
+// the period of that id, named 2024.
+inline TWorkingContext BenchWorkingContext(int company, int department, int period)
+{
+    auto owner = std::make_shared<TCompany>();
+    owner->Id = company;
+    auto place = std::make_shared<TDepartment>();
+    place->Id = department;
+    place->company = owner;
+    auto year = std::make_shared<TPeriod>();
+    year->Id = period;
+    year->period_name = QStringLiteral("2024");
+    return TWorkingContext{owner, place, year, 0};
+}
+
 template <class Frame> struct TListFrameSession
 {
     TTestDb db;
@@ -27,15 +42,7 @@ template <class Frame> struct TListFrameSession
     {
         ClearCachedLists();
         AttachDataServices(db.Dao());
-        auto owner = std::make_shared<TCompany>();
-        owner->Id = company;
-        auto place = std::make_shared<TDepartment>();
-        place->Id = department;
-        place->company = owner;
-        auto year = std::make_shared<TPeriod>();
-        year->Id = period;
-        year->period_name = QStringLiteral("2024");
-        WorkingContext() = TWorkingContext{owner, place, year, 0};
+        WorkingContext() = BenchWorkingContext(company, department, period);
         list = std::make_unique<Frame>();
         SetupFrame(*list);
         list->resize(1300, 700);
