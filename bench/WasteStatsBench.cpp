@@ -61,10 +61,13 @@ constexpr int kSmallPeriod = 1000006; // 2023
 // 0.38 and 0.39 with `GetWasteStats` 30 % slower. The slowdowns are caught
 // by the replay of the statistics' own statements (0.97; 1.24 with
 // `GetWasteStats` 30 % slower) and the bare sums of the department's year
-// (1.02-1.15). The balance measured 1.15-1.33; 1.42 (load 22) and 1.69 with
-// `GetBilansYear` 30 % slower.
+// (1.02-1.15). The balance measured 1.15-1.33 under load, 1.34-1.48 on a
+// quiet machine; 1.42 (load 22) and 1.69-1.92 with `GetBilansYear` 30 %
+// slower: its replay catches that.
 constexpr double kGeneralBound = 0.55;
-constexpr double kBalanceBound = 1.38;
+constexpr double kBalanceBound = 1.6;
+// Against the replay 1.00-1.01; 1.28-1.30 with `GetBilansYear` 30 % slower.
+constexpr double kBalanceReplayBound = 1.15;
 constexpr double kGrowthBound = 0.55;
 constexpr double kReplayBound = 1.15;
 // Statistics and replays a round, in turns.
@@ -359,6 +362,19 @@ BENCHMARK(BM_GeneralStatsAgainstReplay)->UseManualTime()->Unit(benchmark::kMilli
 BENCHMARK(BM_YearStatsAgainstSums)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_Balance)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
 
+// The balance against the bare client replaying its statements, two turns
+// a round: against the fetch it measured 1.15-1.33 under load but 1.35-1.45
+// on a quiet machine, too near what 30 % more of it makes under load.
+void BM_BalanceAgainstReplay(benchmark::State &state)
+{
+    const TRecording recording = RecordStatements(ProgramBalance);
+    TStatementReplay replay(g_session->db.Connection(), recording);
+    RunPairedRounds(
+        state, [] { return TimeRun(ProgramBalance); }, [&] { return TimeRun([&] { replay.RunAll(); }); }, kReplayTurns);
+}
+
+BENCHMARK(BM_BalanceAgainstReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -388,5 +404,7 @@ int main(int argc, char **argv)
                       kSumsBound);
     bounds.CheckAtMost("  their sums against the bare ones [largest difference, Mg]", difference, 1e-6);
     bounds.CheckRatio("balance of a company against the bare client [ratio]", "BM_Balance", kBalanceBound);
+    bounds.CheckRatio("  against the bare replay of its statements [ratio]", "BM_BalanceAgainstReplay",
+                      kBalanceReplayBound);
     return bounds.ExitCode();
 }
