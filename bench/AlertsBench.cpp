@@ -28,6 +28,7 @@
 #include "FbQuery.h"
 #include "IsqlScript.h"
 #include "MainServicesUnit.h"
+#include "ProgramStartSettings.h"
 #include "ReplayOnCopy.h"
 #include "TestDb.h"
 #include "WarehouseBFUnit.h"
@@ -249,6 +250,8 @@ BENCHMARK(BM_RefreshAgainstReplay)->UseManualTime()->Unit(benchmark::kMillisecon
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     CreateSettings();

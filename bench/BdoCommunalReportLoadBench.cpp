@@ -13,6 +13,7 @@
 #include "DataDaoImpl.h"
 #include "DataServicesUnit.h"
 #include "DataUnit.h"
+#include "ProgramStartSettings.h"
 #include "SampleDataServices.h"
 #include "StoredCommunalReport.h"
 #include "TestDb.h"
@@ -74,6 +75,8 @@ BENCHMARK(BM_LoadReport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterat
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;

@@ -28,6 +28,7 @@
 #include "KeoBFUnit.h"
 #include "MainReportHost.h"
 #include "PrintCommunalReportUnit.h"
+#include "ProgramStartSettings.h"
 #include "RawClient.h"
 #include "ReportPreview.h"
 #include "SampleDataServices.h"
@@ -478,6 +479,8 @@ BENCHMARK(BM_PrintoutQueries)->Unit(benchmark::kMillisecond)->UseManualTime()->I
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -28,7 +28,7 @@
 #include "GridUtils.h"
 #include "KeoDBUnit.h"
 #include "KeoServicesUnit.h"
-#include "LocalTimeZone.h"
+#include "ProgramStartSettings.h"
 #include "RawClient.h"
 #include "RegisterScreenContext.h"
 #include "TestDb.h"
@@ -241,7 +241,8 @@ BENCHMARK(BM_EditorSave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterat
 
 int main(int argc, char **argv)
 {
-    PinLocalTimeZone();
+    // As the program starts.
+    StartAsTheProgram();
     QApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;

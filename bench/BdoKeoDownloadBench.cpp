@@ -37,8 +37,8 @@
 #include "KeoBFUnit.h"
 #include "KeoBenchCard.h"
 #include "KeoServicesUnit.h"
-#include "LocalTimeZone.h"
 #include "MainServicesUnit.h"
+#include "ProgramStartSettings.h"
 #include "TestDatabase.h"
 
 #include <QCoreApplication>
@@ -161,8 +161,8 @@ BENCHMARK(BM_KeoDownloadPerEntryGrowth)->UseManualTime()->Unit(benchmark::kMilli
 
 int main(int argc, char **argv)
 {
-    // As the program starts: the zone read once, not on every logged line.
-    PinLocalTimeZone();
+    // As the program starts.
+    StartAsTheProgram();
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     TBenchWorld world;

@@ -25,7 +25,7 @@
 #include "DataUtils.h"
 #include "DbConnection.h"
 #include "FbInternal.h"
-#include "LocalTimeZone.h"
+#include "ProgramStartSettings.h"
 #include "RawClient.h"
 #include "ReplayedStores.h"
 #include "ShippedDatabase.h"
@@ -241,7 +241,7 @@ BENCHMARK(BM_StoreEntriesShipped)->Unit(benchmark::kMillisecond)->UseManualTime(
 int main(int argc, char **argv)
 {
     // As the program starts.
-    PinLocalTimeZone();
+    StartAsTheProgram();
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;

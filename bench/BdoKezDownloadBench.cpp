@@ -33,8 +33,8 @@
 #include "DataUnit.h"
 #include "DemoBenchPlace.h"
 #include "KezBFUnit.h"
-#include "LocalTimeZone.h"
 #include "MainServicesUnit.h"
+#include "ProgramStartSettings.h"
 #include "TestDatabase.h"
 
 #include <QCoreApplication>
@@ -222,8 +222,8 @@ BENCHMARK(BM_KezDownloadWithBdosDelay)->UseManualTime()->Unit(benchmark::kMillis
 
 int main(int argc, char **argv)
 {
-    // As the program starts: the zone read once, not on every logged line.
-    PinLocalTimeZone();
+    // As the program starts.
+    StartAsTheProgram();
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     TBenchWorld world;

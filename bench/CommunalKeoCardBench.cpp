@@ -36,7 +36,7 @@
 #include "DbConnection.h"
 #include "IsqlScript.h"
 #include "KeoBFUnit.h"
-#include "LocalTimeZone.h"
+#include "ProgramStartSettings.h"
 #include "RawClient.h"
 #include "RegisterScreenContext.h"
 #include "TestDatabase.h"
@@ -272,7 +272,8 @@ BENCHMARK(BM_CardContent)->Unit(benchmark::kMillisecond)->UseManualTime()->Itera
 
 int main(int argc, char **argv)
 {
-    PinLocalTimeZone();
+    // As the program starts.
+    StartAsTheProgram();
     QApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;

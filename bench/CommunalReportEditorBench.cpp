@@ -33,8 +33,8 @@
 #include "CardOpeningRounds.h"
 #include "CommunalFrames.h"
 #include "DataUnit.h"
-#include "LocalTimeZone.h"
 #include "MainServicesUnit.h"
+#include "ProgramStartSettings.h"
 #include "RegisterScreenContext.h"
 #include "StoredCommunalReport.h"
 
@@ -285,7 +285,8 @@ BENCHMARK(BM_ListReset)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterati
 
 int main(int argc, char **argv)
 {
-    PinLocalTimeZone();
+    // As the program starts.
+    StartAsTheProgram();
     QApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;

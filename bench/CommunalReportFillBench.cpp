@@ -22,6 +22,7 @@
 #include "DataServicesUnit.h"
 #include "DataUnit.h"
 #include "IsqlScript.h"
+#include "ProgramStartSettings.h"
 #include "RawClient.h"
 #include "SampleDataServices.h"
 #include "StatementReplay.h"
@@ -162,6 +163,8 @@ BENCHMARK(BM_FillAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()-
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;

@@ -13,6 +13,7 @@
 #include "DataDaoImpl.h"
 #include "IsqlScript.h"
 #include "ListFrameBench.h"
+#include "ProgramStartSettings.h"
 #include "RawClient.h"
 #include "TestDb.h"
 
@@ -100,6 +101,8 @@ BENCHMARK(BM_OpenContainerOrderList)->UseManualTime()->Unit(benchmark::kMillisec
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     QApplication app(argc, argv);
     PrepareTestEngine();
     g_orders = std::make_unique<TOrderListSession>(FilledOrders(), kCompany, kDepartment, kPeriod);

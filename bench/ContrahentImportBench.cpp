@@ -23,7 +23,7 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbQuery.h"
-#include "HeapTuning.h"
+#include "ProgramStartSettings.h"
 #include "StatementReplay.h"
 #include "TestDb.h"
 
@@ -186,7 +186,7 @@ BENCHMARK(BM_ImportAgainstBare)->Unit(benchmark::kMillisecond)->UseManualTime()-
 int main(int argc, char **argv)
 {
     // As the program starts.
-    KeepFreedHeapMemory();
+    StartAsTheProgram();
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     InstallCompanyServices();

@@ -319,6 +319,8 @@ BENCHMARK(BM_Insert)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations
 
 int main(int argc, char **argv)
 {
+    // Not StartAsTheProgram: the peak memory checks need the freed heap
+    // handed back between the reads, as glibc does by default.
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;

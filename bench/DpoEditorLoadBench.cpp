@@ -12,6 +12,7 @@
 #include "DataUnit.h"
 #include "DpoBFUnit.h"
 #include "IsqlScript.h"
+#include "ProgramStartSettings.h"
 #include "RawClient.h"
 #include "SampleDataServices.h"
 #include "TestDb.h"
@@ -113,6 +114,8 @@ BENCHMARK(BM_LoadDpo)->Unit(benchmark::kMillisecond)->UseManualTime()->Iteration
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;

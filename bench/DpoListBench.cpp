@@ -11,6 +11,7 @@
 #include "DpoListUnit.h"
 #include "IsqlScript.h"
 #include "ListFrameBench.h"
+#include "ProgramStartSettings.h"
 #include "RawClient.h"
 #include "TestDb.h"
 
@@ -80,6 +81,8 @@ BENCHMARK(BM_OpenDpoList)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     QApplication app(argc, argv);
     PrepareTestEngine();
     g_documents = std::make_unique<TDpoListSession>(FilledDocuments(), kCompany, kDepartment, kPeriod);

@@ -31,6 +31,7 @@
 #include "FeeWaterSourceUnits.h"
 #include "IsqlScript.h"
 #include "ListFrameBench.h"
+#include "ProgramStartSettings.h"
 #include "RawClient.h"
 #include "TestDb.h"
 
@@ -423,6 +424,8 @@ std::string BenchmarkName(const char *kind, const TFeeList &list)
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     QApplication app(argc, argv);
     PrepareTestEngine();
     g_session = std::make_unique<TFeeListsSession>();

@@ -20,6 +20,7 @@
 #include "FeePlantListUnit.h"
 #include "IsqlScript.h"
 #include "ListFrameBench.h"
+#include "ProgramStartSettings.h"
 #include "RawClient.h"
 #include "TestDb.h"
 
@@ -87,6 +88,8 @@ BENCHMARK(BM_OpenPlantList)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     QApplication app(argc, argv);
     PrepareTestEngine();
     g_plantList = std::make_unique<TPlantListSession>(FilledPlants(), kCompany, kDepartment, kPeriod);

@@ -15,6 +15,7 @@
 #include "DataServicesUnit.h"
 #include "DataUnit.h"
 #include "IsqlScript.h"
+#include "ProgramStartSettings.h"
 #include "RawClient.h"
 #include "TestDb.h"
 
@@ -137,6 +138,8 @@ BENCHMARK(BM_FeeStats)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteratio
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     g_session = std::make_unique<TFeeSession>();

@@ -11,6 +11,7 @@
 #include "BenchBounds.h"
 #include "GridSortKeys.h"
 #include "GridUtils.h"
+#include "ProgramStartSettings.h"
 
 #include <QApplication>
 #include <QCollator>
@@ -282,6 +283,8 @@ BENCHMARK(BM_FilterDateRange)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -20,7 +20,7 @@
 #include "InvoiceVatListUnit.h"
 #include "InvoiceYearFill.h"
 #include "ListFrameBench.h"
-#include "LocalTimeZone.h"
+#include "ProgramStartSettings.h"
 #include "RawClient.h"
 #include "StatementReplay.h"
 
@@ -103,7 +103,8 @@ BENCHMARK(BM_OpenInvoiceListAgainstReplay)->UseManualTime()->Unit(benchmark::kMi
 
 int main(int argc, char **argv)
 {
-    PinLocalTimeZone();
+    // As the program starts.
+    StartAsTheProgram();
     QApplication app(argc, argv);
     PrepareTestEngine();
     g_invoices = std::make_unique<TInvoiceListSession>(InvoiceYear(), kInvoiceCompany, kDepartment, 0);

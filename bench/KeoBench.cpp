@@ -28,8 +28,8 @@
 #include "DataUtils.h"
 #include "DbConnection.h"
 #include "FbInternal.h"
-#include "LocalTimeZone.h"
 #include "PlainKeoElement.h"
+#include "ProgramStartSettings.h"
 #include "RawClient.h"
 #include "ShippedDatabase.h"
 #include "TestDatabase.h"
@@ -409,7 +409,7 @@ BENCHMARK(BM_StoreEntriesShipped)->Unit(benchmark::kMillisecond)->UseManualTime(
 int main(int argc, char **argv)
 {
     // As the program starts.
-    PinLocalTimeZone();
+    StartAsTheProgram();
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;

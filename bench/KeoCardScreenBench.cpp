@@ -52,8 +52,8 @@
 #include "DbConnection.h"
 #include "ExcelExportUnit.h"
 #include "KeoUnit.h"
-#include "LocalTimeZone.h"
 #include "MainServicesUnit.h"
+#include "ProgramStartSettings.h"
 #include "RawClient.h"
 #include "RegisterScreenContext.h"
 #include "TestDatabase.h"
@@ -496,7 +496,7 @@ BENCHMARK(BM_ExportCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterat
 int main(int argc, char **argv)
 {
     // As the program starts.
-    PinLocalTimeZone();
+    StartAsTheProgram();
     QApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;

@@ -34,8 +34,8 @@
 #include "KeoBFUnit.h"
 #include "KeoBenchCard.h"
 #include "KeoServicesUnit.h"
-#include "LocalTimeZone.h"
 #include "MainServicesUnit.h"
+#include "ProgramStartSettings.h"
 #include "SynchronizeElementsWithBdoUnit.h"
 
 #include <QApplication>
@@ -168,8 +168,8 @@ BENCHMARK(BM_KeoEntryDownloadScreen)->UseManualTime()->Unit(benchmark::kMillisec
 
 int main(int argc, char **argv)
 {
-    // As the program starts: the zone read once, not on every logged line.
-    PinLocalTimeZone();
+    // As the program starts.
+    StartAsTheProgram();
     QApplication app(argc, argv);
     PrepareTestEngine();
     TBenchWorld world;

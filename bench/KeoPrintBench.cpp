@@ -26,6 +26,7 @@
 #include "FbQuery.h"
 #include "MainReportHost.h"
 #include "PrintKeoReportUnit.h"
+#include "ProgramStartSettings.h"
 #include "ReportPreview.h"
 #include "ReportRenderer.h"
 #include "SampleReport.h"
@@ -228,6 +229,8 @@ BENCHMARK(BM_CardPerPage1000Against10)->Unit(benchmark::kMillisecond)->UseManual
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -37,7 +37,7 @@
 #include "DbConnection.h"
 #include "IsqlScript.h"
 #include "KepUnit.h"
-#include "LocalTimeZone.h"
+#include "ProgramStartSettings.h"
 #include "RawClient.h"
 #include "RegisterScreenContext.h"
 #include "StatementReplay.h"
@@ -209,7 +209,8 @@ BENCHMARK(BM_OpenKepCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Itera
 
 int main(int argc, char **argv)
 {
-    PinLocalTimeZone();
+    // As the program starts.
+    StartAsTheProgram();
     QApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;

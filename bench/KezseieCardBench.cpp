@@ -19,7 +19,7 @@
 #include "DbConnection.h"
 #include "IsqlScript.h"
 #include "KezseieUnit.h"
-#include "LocalTimeZone.h"
+#include "ProgramStartSettings.h"
 #include "RawClient.h"
 #include "RegisterScreenContext.h"
 #include "TestDatabase.h"
@@ -203,7 +203,8 @@ BENCHMARK(BM_OpenKezseieCard)->Unit(benchmark::kMillisecond)->UseManualTime()->I
 
 int main(int argc, char **argv)
 {
-    PinLocalTimeZone();
+    // As the program starts.
+    StartAsTheProgram();
     QApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;

@@ -21,6 +21,7 @@
 #include "BenchSession.h"
 #include "BusinessServices.h"
 #include "DataUnit.h"
+#include "ProgramStartSettings.h"
 #include "RawClient.h"
 #include "SampleDepartment.h"
 #include "TestDatabase.h"
@@ -126,6 +127,8 @@ BENCHMARK(BM_OpenList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iteratio
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     QApplication app(argc, argv);
     PrepareTestEngine();
     TBench &bench = Bench();

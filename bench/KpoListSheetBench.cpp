@@ -19,8 +19,8 @@
 #include "DataDaoImpl.h"
 #include "DataServicesUnit.h"
 #include "DataUnit.h"
-#include "HeapTuning.h"
 #include "KpoListSheetUnit.h"
+#include "ProgramStartSettings.h"
 #include "SpreadsheetReader.h"
 #include "StatementReplay.h"
 #include "TestDb.h"
@@ -389,7 +389,7 @@ BENCHMARK(BM_CommunalImportAgainstBareInserts)->Unit(benchmark::kMillisecond)->U
 int main(int argc, char **argv)
 {
     // As the program starts.
-    KeepFreedHeapMemory();
+    StartAsTheProgram();
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     InstallCompanyServices();

@@ -21,6 +21,7 @@
 #include "BusinessServices.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
+#include "ProgramStartSettings.h"
 #include "ReplayedStores.h"
 #include "SampleDepartment.h"
 #include "ShippedDatabase.h"
@@ -123,6 +124,8 @@ BENCHMARK(BM_StoreStatements)->Unit(benchmark::kMillisecond)->UseManualTime()->I
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;

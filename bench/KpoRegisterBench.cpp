@@ -21,7 +21,7 @@
 #include "BenchSession.h"
 #include "DataUnit.h"
 #include "IsqlScript.h"
-#include "LocalTimeZone.h"
+#include "ProgramStartSettings.h"
 #include "RawClient.h"
 #include "SampleDepartment.h"
 #include "TestDatabase.h"
@@ -184,8 +184,8 @@ BENCHMARK(BM_LoadRegister)->Unit(benchmark::kMillisecond)->UseManualTime()->Iter
 
 int main(int argc, char **argv)
 {
-    // As the program starts: the zone read once, not on every card's dates.
-    PinLocalTimeZone();
+    // As the program starts.
+    StartAsTheProgram();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

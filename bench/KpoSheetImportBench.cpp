@@ -27,6 +27,7 @@
 #include "DataDaoImpl.h"
 #include "DataUnit.h"
 #include "IsqlScript.h"
+#include "ProgramStartSettings.h"
 #include "RawClient.h"
 #include "SheetImportRowsUnit.h"
 #include "TestDb.h"
@@ -261,6 +262,8 @@ BENCHMARK(BM_ImportAgainstBareReader)->UseManualTime()->Unit(benchmark::kMillise
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     InstallCompanyServices();

@@ -41,8 +41,8 @@
 #include "ContrahentBFUnit.h"
 #include "DataUnit.h"
 #include "DemoBenchPlace.h"
-#include "LocalTimeZone.h"
 #include "MainServicesUnit.h"
+#include "ProgramStartSettings.h"
 #include "TestDatabase.h"
 
 #include <QCoreApplication>
@@ -173,8 +173,8 @@ BENCHMARK(BM_FullKpoSyncWithLatency)->UseManualTime()->Unit(benchmark::kMillisec
 
 int main(int argc, char **argv)
 {
-    // As the program starts: the zone read once, not on every logged line.
-    PinLocalTimeZone();
+    // As the program starts.
+    StartAsTheProgram();
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;

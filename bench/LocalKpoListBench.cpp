@@ -3,14 +3,14 @@
 // turns, the median of the rounds' figures; each check exits with 1 when it
 // misses its bound:
 // - the list opens (the cards read, the list kind's cards chosen, the grid
-//   filled) in at most 1.9 times the bare client's fetch of the same rows
+//   filled) in at most 1.8 times the bare client's fetch of the same rows
 //   (RawClient.h) into a bare table model (BareGrid.h), none of the
 //   program's code: 21 rounds of three opens and three fetches in turns
-//   (measured 1.53, 1.55 with the rounds 1.4-1.7, and 1.66, 1.70 with the rounds
-//   1.2-3.8, on two cores beside other builds and benchmarks, load 30-42;
-//   the open 30 % slower 1.99, 2.09 and 2.58, which 2.05 let pass once; with one
-//   open a round the reference alone swung from 110 to 310 ms and the median
-//   by as much as the slowdown);
+//   (measured 1.56-1.58, the open 30 % slower 1.98-2.02; with one open a
+//   round the reference alone swung from 110 to 310 ms and the median by as
+//   much as the slowdown). On glibc's default heap, rounds now and then took
+//   1.9-2.6: an open faulted its 40 MB back page by page after the heap had
+//   been handed back, which the program's start prevents;
 // - a change of the list kind, and an origin ticked in the origin filter,
 //   each take at most 100 ms: what the user waits for after a click, far
 //   above their times (under a millisecond, mostly the frame's layout and
@@ -35,8 +35,8 @@
 #include "DataUtils.h"
 #include "KeoBFUnit.h"
 #include "KpoListUnit.h"
-#include "LocalTimeZone.h"
 #include "MainServicesUnit.h"
+#include "ProgramStartSettings.h"
 #include "ProgramUtils.h"
 #include "RawClient.h"
 #include "RegisterScreenContext.h"
@@ -59,7 +59,7 @@ constexpr int kCompanyId = 199998;
 constexpr int kKeoCard = 900201;
 constexpr int kWasteCodeId = 3722; // 15 01 01
 constexpr int kContrahents = 50;
-constexpr double kOpenBound = 1.9;
+constexpr double kOpenBound = 1.8;
 // Opens and bare fetches a round, in turns.
 constexpr int kOpenTurns = 3;
 constexpr double kChangeLimitMs = 100;
@@ -386,7 +386,7 @@ BENCHMARK(BM_DeleteTicked)->Unit(benchmark::kMillisecond)->UseManualTime()->Iter
 int main(int argc, char **argv)
 {
     // As the program starts.
-    PinLocalTimeZone();
+    StartAsTheProgram();
     QApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;

@@ -20,6 +20,7 @@
 #include "DataServicesUnit.h"
 #include "DataUnit.h"
 #include "IsqlScript.h"
+#include "ProgramStartSettings.h"
 #include "RawClient.h"
 #include "StatementReplay.h"
 #include "TestDb.h"
@@ -192,6 +193,8 @@ BENCHMARK(BM_MobileGridLoadAgainstReplay)->UseManualTime()->Unit(benchmark::kMil
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     g_session = std::make_unique<TRecountSession>();

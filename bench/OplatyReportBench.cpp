@@ -22,6 +22,7 @@
 #include "IsqlScript.h"
 #include "MainReportHost.h"
 #include "PrintOplatyReportUnit.h"
+#include "ProgramStartSettings.h"
 #include "RawClient.h"
 #include "TestDb.h"
 
@@ -168,6 +169,8 @@ BENCHMARK(BM_OplatyReportData)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     QApplication app(argc, argv);
     PrepareTestEngine();
     g_session = std::make_unique<TOplatySession>();

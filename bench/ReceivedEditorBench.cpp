@@ -29,8 +29,8 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "KeoElementReceivedUnit.h"
-#include "LocalTimeZone.h"
 #include "LookupEditUnit.h"
+#include "ProgramStartSettings.h"
 #include "RegisterScreenContext.h"
 #include "TestDatabase.h"
 #include "TestDb.h"
@@ -212,7 +212,7 @@ BENCHMARK(BM_ShowReceivedEditor)->UseManualTime()->Unit(benchmark::kMillisecond)
 int main(int argc, char **argv)
 {
     // As the program starts.
-    PinLocalTimeZone();
+    StartAsTheProgram();
     QApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;

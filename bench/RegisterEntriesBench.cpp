@@ -30,7 +30,7 @@
 #include "BeansDictionaries.h"
 #include "BenchBounds.h"
 #include "DataUnit.h"
-#include "LocalTimeZone.h"
+#include "ProgramStartSettings.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -511,8 +511,9 @@ void FillCatalogues()
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     // As the program does at its start.
-    PinLocalTimeZone();
     QCoreApplication app(argc, argv);
     FillCatalogues();
     if (!PrepareLists()) {

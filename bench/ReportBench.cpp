@@ -18,6 +18,7 @@
 //   scripts/bench report_bench
 
 #include "BenchBounds.h"
+#include "ProgramStartSettings.h"
 #include "ReportDataSet.h"
 #include "ReportEngine.h"
 #include "ReportFonts.h"
@@ -162,6 +163,8 @@ BENCHMARK(BM_WritePdf1000Pages)->Unit(benchmark::kMillisecond)->UseManualTime()-
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -24,6 +24,7 @@
 #include "DbConnection.h"
 #include "FbQuery.h"
 #include "IsqlScript.h"
+#include "ProgramStartSettings.h"
 #include "TestDatabase.h"
 #include "UpdateDBUtils.h"
 #include "UpdateDao.h"
@@ -141,6 +142,8 @@ BENCHMARK(BM_UpgradeAgainstIsql)->UseManualTime()->Iterations(9)->Unit(benchmark
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     QCoreApplication app(argc, argv);
     CreateSettings();
     PrepareTestEngine();

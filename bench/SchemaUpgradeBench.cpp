@@ -10,6 +10,7 @@
 #include "DataDaoImpl.h"
 #include "DataUtils.h"
 #include "DbConnection.h"
+#include "ProgramStartSettings.h"
 #include "TestDatabase.h"
 #include "UpdateBlocks.h"
 #include "UpdateDBUtils.h"
@@ -92,6 +93,8 @@ BENCHMARK(BM_UpgradeSuppliedTo850ForcedWritesOff)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     benchmark::Initialize(&argc, argv);

@@ -9,6 +9,7 @@
 #include "BenchBounds.h"
 #include "ExcelExportUnit.h"
 #include "MainServicesUnit.h"
+#include "ProgramStartSettings.h"
 #include "SpreadsheetReader.h"
 #include "XlsxFileWriter.h"
 
@@ -217,6 +218,8 @@ void WriteSample(const QString &fileName)
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     QCoreApplication application(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--write-sample") == 0) {
         WriteSample(QString::fromLocal8Bit(argv[2]));

@@ -24,6 +24,7 @@
 #include "DataUnit.h"
 #include "DepartmentStockListUnit.h"
 #include "IsqlScript.h"
+#include "ProgramStartSettings.h"
 #include "StatementReplay.h"
 #include "TestDb.h"
 #include "WarehouseBFUnit.h"
@@ -158,6 +159,8 @@ BENCHMARK(BM_StockList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

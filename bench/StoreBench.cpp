@@ -20,6 +20,7 @@
 #include "BenchSession.h"
 #include "DataUtils.h"
 #include "KeoElementRow.h"
+#include "ProgramStartSettings.h"
 #include "ShippedDatabase.h"
 #include "StatementReplay.h"
 #include "TestDatabase.h"
@@ -184,6 +185,8 @@ BENCHMARK(BM_BatchStoresShipped)->Unit(benchmark::kMillisecond)->UseManualTime()
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;

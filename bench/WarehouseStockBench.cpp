@@ -19,6 +19,7 @@
 #include "BenchBounds.h"
 #include "BenchSession.h"
 #include "DataUnit.h"
+#include "ProgramStartSettings.h"
 #include "ReplayOnCopy.h"
 #include "TestDatabase.h"
 #include "WarehouseDBUnit.h"
@@ -265,6 +266,8 @@ BENCHMARK(BM_StockAgainstReplay)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;

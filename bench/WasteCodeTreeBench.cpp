@@ -16,6 +16,7 @@
 #include "BeansDictionaries.h"
 #include "ComboUtils.h"
 #include "DataUnit.h"
+#include "ProgramStartSettings.h"
 #include "WasteCodeChoiseUnit.h"
 
 #include <QApplication>
@@ -242,6 +243,8 @@ BENCHMARK(BM_FilterByKind)->UseManualTime()->Iterations(21)->Unit(benchmark::kMi
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

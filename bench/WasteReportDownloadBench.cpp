@@ -33,8 +33,8 @@
 #include "ClientReplay.h"
 #include "CompanyServicesUnit.h"
 #include "DataUnit.h"
-#include "LocalTimeZone.h"
 #include "MainServicesUnit.h"
+#include "ProgramStartSettings.h"
 #include "WasteReportBFUnit.h"
 
 #include <QCoreApplication>
@@ -204,8 +204,8 @@ BENCHMARK(BM_WasteReportDownload)->UseManualTime()->Unit(benchmark::kMillisecond
 
 int main(int argc, char **argv)
 {
-    // As the program starts: the zone read once, not on every logged line.
-    PinLocalTimeZone();
+    // As the program starts.
+    StartAsTheProgram();
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;

@@ -33,6 +33,7 @@
 #include "DataDaoImpl.h"
 #include "DataUnit.h"
 #include "IsqlScript.h"
+#include "ProgramStartSettings.h"
 #include "StatementReplay.h"
 #include "TestDb.h"
 #include "WasteReportBFUnit.h"
@@ -322,6 +323,8 @@ void BM_ProposalAgainstReplay(benchmark::State &state, std::size_t i)
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     InstallCompanyServices();

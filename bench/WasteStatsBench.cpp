@@ -26,6 +26,7 @@
 #include "DataServicesUnit.h"
 #include "DataUnit.h"
 #include "IsqlScript.h"
+#include "ProgramStartSettings.h"
 #include "RawClient.h"
 #include "StatementReplay.h"
 #include "TestDb.h"
@@ -379,6 +380,8 @@ BENCHMARK(BM_BalanceAgainstReplay)->UseManualTime()->Unit(benchmark::kMillisecon
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     g_session = std::make_unique<TStatsSession>();

@@ -20,6 +20,7 @@
 #include "BenchSession.h"
 #include "DataDaoImplIBX.h"
 #include "DataUnit.h"
+#include "ProgramStartSettings.h"
 #include "ReplayOnCopy.h"
 #include "ShippedDatabase.h"
 
@@ -109,6 +110,8 @@ BENCHMARK(BM_ImportWeighingsEngine)->Unit(benchmark::kMillisecond)->UseManualTim
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;

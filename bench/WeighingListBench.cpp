@@ -19,7 +19,7 @@
 #include "DataUnit.h"
 #include "IsqlScript.h"
 #include "ListFrameBench.h"
-#include "LocalTimeZone.h"
+#include "ProgramStartSettings.h"
 #include "RawClient.h"
 #include "TestDb.h"
 #include "WeightListUnit.h"
@@ -91,8 +91,9 @@ BENCHMARK(BM_OpenWeighingList)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    StartAsTheProgram();
     // As the program's main does: the zone read once, not at every local time.
-    PinLocalTimeZone();
     QApplication app(argc, argv);
     PrepareTestEngine();
     CreateSettings().WeightDBInstance = QStringLiteral("Default");
