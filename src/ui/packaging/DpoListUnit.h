@@ -56,7 +56,7 @@ public:
     void ShowBean(const TBeanPtr &bean) override;
     bool HasChanges() override { return false; }
     void UpdateButtonCaptions() override;
-    void NextBtnClick();
+    void NextBtnClick() override;
 
     QButtonGroup *FVersion = nullptr;
     QPushButton *NextBtn = nullptr;
