@@ -1,6 +1,6 @@
 // The lists of the environmental fee screens opened as the user opens them
 // (the frame's own reset: its read through the fee data access and the grid
-// filled) on a company-year of 1 000 to 2 000 rows each, against the bare
+// filled) on a company-year of 500 to 2 000 rows each, against the bare
 // client fetching and decoding the same rows on the same attachment, the two
 // in turns, five turns a round: a burst of load on one run is shared out.
 // Each list holds its own bound on the median of the rounds' ratios of wall
@@ -25,12 +25,16 @@
 #include "FeeBigCauldronListUnit.h"
 #include "FeeDecisionListUnit.h"
 #include "FeeFuelHandlingPlaceUnit.h"
+#include "FeePlantUseListUnit.h"
 #include "FeeRainwaterUnits.h"
 #include "FeeReceiverUnits.h"
 #include "FeeSludgeUnits.h"
+#include "FeeSubstanceListUnit.h"
 #include "FeeWaterSourceUnits.h"
 #include "IsqlScript.h"
 #include "ListFrameBench.h"
+#include "MobileFuelUsedUnit.h"
+#include "MobileUnit.h"
 #include "ProgramStartSettings.h"
 #include "RawClient.h"
 #include "TestDb.h"
@@ -87,6 +91,14 @@ template <class Frame> TOpenedList DataGrid()
             }};
 }
 
+// The big boilers' uses ("Zużycie" of their menu).
+TOpenedList BigCauldronUses()
+{
+    TOpenedList list = BeanList<TFeePlantUseListFrame>();
+    static_cast<TFeePlantUseListFrame &>(*list.frame).SetPlantKind(2);
+    return list;
+}
+
 // The bare client's statements of a reference and the rows they read.
 struct TBareFetch
 {
@@ -123,6 +135,10 @@ const char *const kBareGridRowsSql =
     R"(r."kind_id"+0=l."kind_id" AND r."period_id"+0=1000007 AND r."semester"=0 AND r."deleted"+0=0 WHERE )"
     R"(o."company_id"=199998 AND o."deleted"=0 AND o."start_date"<='2024-12-31' AND (o."end_date" IS NULL OR )"
     R"(o."end_date">='2024-01-01') ORDER BY o."id", l."kind_id")";
+
+const char *const kBareMobilesSql =
+    R"(SELECT "id", "name", "registration_number", "engine_id", "start_date", "end_date" FROM "mobile" )"
+    R"(WHERE "company_id"=199998 AND "deleted"=0 ORDER BY "id")";
 
 const char *const kBareReceiversSql =
     R"(SELECT * FROM "fee_receiver" WHERE "company_id"=199998 AND "deleted"=0 ORDER BY "id")";
@@ -196,6 +212,26 @@ const TFeeList kLists[] = {
       1000},
      BeanList<TFeeBigCauldronListFrame>,
      1.55,
+     {{}, 0},
+     0},
+    // Two uses of each big boiler; the list reads the boilers again too.
+    {"BigCauldronUses",
+     1000,
+     R"SQL(INSERT INTO "fee_emission_tech_plant_use" ("id", "plant_id", "source_id", "mass", "date", "decision",
+        "comment", "deleted") VALUES (2220000 + 2 * :n, 2200000 + :n, NULL, 10 + MOD(:n, 7),
+        DATEADD(MOD(:n, 180) DAY TO DATE '2024-01-02'), 0, 'Styczeń ' || :n, 0);
+      INSERT INTO "fee_emission_tech_plant_use" ("id", "plant_id", "source_id", "mass", "date", "decision",
+        "comment", "deleted") VALUES (2220001 + 2 * :n, 2200000 + :n, NULL, 20 + MOD(:n, 7),
+        DATEADD(MOD(:n, 180) + 180 DAY TO DATE '2024-01-02'), 0, 'Lipiec ' || :n, 0);)SQL",
+     2000,
+     {{R"(SELECT * FROM "fee_emission_tech_plant" WHERE "company_id"=199998 AND "semester"=0 )"
+       R"(AND "period_id"=1000007 AND "kind"=2 AND "deleted"=0 ORDER BY "id")",
+       R"(SELECT u.* FROM "fee_emission_tech_plant_use" u JOIN "fee_emission_tech_plant" p ON p."id"=u."plant_id" )"
+       R"(WHERE p."company_id"=199998 AND p."kind"=2 AND p."period_id"=1000007 AND p."semester"=0 )"
+       R"(AND p."deleted"=0 AND u."deleted"=0 ORDER BY u."plant_id", u."date", u."id")"},
+      3000},
+     BigCauldronUses,
+     3.9,
      {{}, 0},
      0},
     {"AirConditions",
@@ -279,6 +315,74 @@ const TFeeList kLists[] = {
      2.1,
      {{}, 0},
      1.64},
+    // Each vehicle burns two of the catalogue's fuels, an intake of each.
+    {"Mobiles",
+     1000,
+     R"SQL(INSERT INTO "mobile" ("id", "name", "registration_number", "engine_id", "company_id", "start_date",
+        "end_date", "deleted") VALUES (2900000 + :n, 'Pojazd nr ' || :n, 'PO ' || (10000 + :n), 91012, 199998,
+        '2010-01-01', '2091-08-25', 0);
+      INSERT INTO "mobile_fuel_used" ("id", "mobile_id", "period_id", "mobile_fuel_id", "date", "expend", "deleted",
+        "comment", "cf_price") VALUES (2910000 + 2 * :n, 2900000 + :n, 1000007, (SELECT MIN("id") FROM "mobile_fuel"),
+        DATEADD(MOD(:n, 360) DAY TO TIMESTAMP '2024-01-02 10:00:00'), 40 + MOD(:n, 9), 0, 'FV ' || :n, 6.5);
+      INSERT INTO "mobile_fuel_used" ("id", "mobile_id", "period_id", "mobile_fuel_id", "date", "expend", "deleted",
+        "comment", "cf_price") VALUES (2910001 + 2 * :n, 2900000 + :n, 1000007, (SELECT MAX("id") FROM "mobile_fuel"),
+        DATEADD(MOD(:n, 360) DAY TO TIMESTAMP '2024-01-02 12:00:00'), 30 + MOD(:n, 9), 0, 'FV ' || :n, 7.1);)SQL",
+     1000,
+     {{kBareMobilesSql}, 1000},
+     BeanList<TMobileListFrame>,
+     1.35,
+     {{}, 0},
+     0},
+    // The intakes name their vehicles: the list reads them again too.
+    {"MobileFuelUsed",
+     0,
+     "",
+     2000,
+     {{kBareMobilesSql,
+       R"(SELECT * FROM "mobile_fuel_used" WHERE "period_id"=1000007 AND "deleted"=0 AND "mobile_id" IN )"
+       R"((SELECT "id" FROM "mobile" WHERE "company_id"=199998 AND "deleted"=0) ORDER BY "id")"},
+      3000},
+     BeanList<TMobileFuelUsedListFrame>,
+     1.54,
+     {{}, 0},
+     0},
+    // The company's own substances among the catalogue's 67, which the list reads too.
+    {"Substances",
+     1000,
+     R"SQL(INSERT INTO "fee_emission_tech_sub" ("id", "parent_id", "level", "group", "sludge_group", "code",
+        "description", "air_condition", "mg", "combustion", "deleted") VALUES (3000000 + :n, NULL, 1, 1, NULL,
+        'W-' || :n, 'Substancja własna nr ' || :n, 0, MOD(:n, 2), 0, 0);)SQL",
+     1000,
+     {{R"(SELECT "id", "parent_id", "level", "code", "air_condition", "mg", "combustion", "description" )"
+       R"(FROM "fee_emission_tech_sub" WHERE "group"=1 AND "deleted"=0 ORDER BY "id")"},
+      1067},
+     BeanList<TFeeSubstanceListFrame>,
+     2.7,
+     {{}, 0},
+     0},
+    // The company's own substance groups among the catalogue's 9 (16 lines),
+    // two of the catalogue's substances in each.
+    {"SubstanceGroups",
+     500,
+     R"SQL(INSERT INTO "fee_emission_tech_sub_group" ("id", "parent_id", "level", "description", "defined_by",
+        "entity", "combustion", "fuel_type", "deleted", "name") VALUES (3100000 + :n, NULL, 2,
+        'Grupa własna nr ' || :n, 2, 'Mg', 0, 0, 0, 'Grupa ' || :n);
+      INSERT INTO "fee_emission_tech_sub_to_source" ("id", "substance_group_id", "fee_emission_tech_sub_id", "rate",
+        "deleted") VALUES (3110000 + 2 * :n, 3100000 + :n, (SELECT MIN("id") FROM "fee_emission_tech_sub"
+        WHERE "group"=1), 1.5, 0);
+      INSERT INTO "fee_emission_tech_sub_to_source" ("id", "substance_group_id", "fee_emission_tech_sub_id", "rate",
+        "deleted") VALUES (3110001 + 2 * :n, 3100000 + :n, (SELECT MAX("id") FROM "fee_emission_tech_sub"
+        WHERE "group"=1 AND "id"<200000), 0.25, 0);)SQL",
+     500,
+     {{R"(SELECT "id", "parent_id", "level", "description", "name", "defined_by", "entity", "fuel_type", )"
+       R"("combustion" FROM "fee_emission_tech_sub_group" WHERE "deleted"=0 ORDER BY "id")",
+       R"(SELECT * FROM "fee_emission_tech_sub_to_source" WHERE "substance_group_id" IS NOT NULL AND )"
+       R"("fee_emission_tech_source_id" IS NULL AND "deleted"=0 ORDER BY "id")"},
+      509 + 1016},
+     BeanList<TFeeSubstanceGroupListFrame>,
+     1.67,
+     {{}, 0},
+     0},
     {"FeeDecisions",
      1000,
      R"SQL(INSERT INTO "fee_decision" ("id", "company_id", "sign", "organization", "create_date", "from_date",
@@ -288,7 +392,7 @@ const TFeeList kLists[] = {
      1000,
      {{R"(SELECT * FROM "fee_decision" WHERE "company_id"=199998 AND "deleted"=0 ORDER BY "id")"}, 1000},
      BeanList<TFeeDecisionListFrame>,
-     4.7,
+     1.7,
      {{}, 0},
      0},
 };
@@ -307,7 +411,7 @@ QString FillScript()
 
 const TDatabaseTemplate &Filled()
 {
-    static const TDatabaseTemplate source(QStringLiteral("bench-fee-lists-4"),
+    static const TDatabaseTemplate source(QStringLiteral("bench-fee-lists-5"),
                                           [](const QString &file) { FillUpgradedCopy(file, FillScript()); });
     return source;
 }

@@ -353,6 +353,7 @@ void TChargesDao::GetMobileEngineList(TMobileEngineList &result)
 
 void TChargesDao::GetMobileList(const TCompany &company, TMobileList &result)
 {
+    SLOWDOWN_PROBE("TChargesDao::GetMobileList");
     struct TRow
     {
         int id;
@@ -570,6 +571,7 @@ void TChargesDao::DeleteMobileData(const TMobileDataPtr &data)
 
 void TChargesDao::GetMobileFuelUsedList(const TCompany &company, const TPeriodPtr &period, TMobileFuelUsedList &result)
 {
+    SLOWDOWN_PROBE("TChargesDao::GetMobileFuelUsedList");
     TMobileFuelUsedList list = ReadCompanyEntries(MobileFuelUsedTable(), kMobileArea, company, *period);
     for (const auto &entry : list) {
         entry->mobile = ResolvedReference(entry->mobile, CachedMobile);

@@ -318,6 +318,7 @@ void TChargesDao::DeleteFeePlant(const TFeePlantPtr &plant)
 void TChargesDao::GetFeePlantUseList(const TCompanyPtr &company, const TPeriodPtr &period, int semester, int kind,
                                      TFeePlantUseList &result)
 {
+    SLOWDOWN_PROBE("TChargesDao::GetFeePlantUseList");
     const int listKind = PlantListKind(kind);
     if (listKind >= 0)
         for (const auto &plant : CachedList<TFeePlant>(listKind))

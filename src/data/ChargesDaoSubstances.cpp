@@ -7,6 +7,7 @@
 #include "DataUnit.h"
 #include "FeeReadQuery.h"
 #include "FeeTables.h"
+#include "SlowdownProbe.h"
 
 #include <algorithm>
 
@@ -50,6 +51,7 @@ TFeeSubstanceGroupPtr TChargesDao::LookupSubstanceGroup(int id)
 
 void TChargesDao::GetAirSubstances(TFeeSubstanceList &result)
 {
+    SLOWDOWN_PROBE("TChargesDao::GetAirSubstances");
     TFeeSubstanceList list;
     {
         TFeeReadQuery q;
@@ -144,6 +146,7 @@ double TChargesDao::GetSubstanceFee(const TFeeSubstance &substance, const TPerio
 
 void TChargesDao::GetSubstanceGroups(TFeeSubstanceGroupList &result)
 {
+    SLOWDOWN_PROBE("TChargesDao::GetSubstanceGroups");
     TFeeSubstanceGroupList rows;
     TFeeEmittedSubstanceList lines;
     {

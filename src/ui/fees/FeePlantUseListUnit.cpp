@@ -11,6 +11,7 @@
 #include "NumberFromToEditLinkUnit.h"
 #include "ProgramUtils.h"
 #include "ServicesDao.h"
+#include "SlowdownProbe.h"
 
 #include <QLocale>
 
@@ -59,6 +60,7 @@ void TFeePlantUseListFrame::InitColumns()
 
 void TFeePlantUseListFrame::FetchBeans()
 {
+    SLOWDOWN_PROBE("TFeePlantUseListFrame::FetchBeans");
     ReloadCachedList(FeePlantListKind(PlantKind));
     FeePlantUseKind() = PlantKind;
     const TWorkingContext &context = WorkingContext();

@@ -6,6 +6,7 @@
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "ServicesDao.h"
+#include "SlowdownProbe.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -28,6 +29,7 @@ void TFeeSubstanceListFrame::InitColumns()
 
 void TFeeSubstanceListFrame::FetchBeans()
 {
+    SLOWDOWN_PROBE("TFeeSubstanceListFrame::FetchBeans");
     ReloadCachedList(clkAirSubstances);
     TFeeSubstanceList own;
     for (const TFeeSubstancePtr &substance : CachedList<TFeeSubstance>(clkAirSubstances))
@@ -68,6 +70,7 @@ void TFeeSubstanceGroupListFrame::InitColumns()
 
 void TFeeSubstanceGroupListFrame::FetchBeans()
 {
+    SLOWDOWN_PROBE("TFeeSubstanceGroupListFrame::FetchBeans");
     ReloadCachedList(clkSubstanceGroups);
     TFeeSubstanceGroupList own;
     for (const TFeeSubstanceGroupPtr &group : CachedList<TFeeSubstanceGroup>(clkSubstanceGroups))

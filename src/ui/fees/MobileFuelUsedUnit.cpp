@@ -15,6 +15,7 @@
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
 #include "ServicesDao.h"
+#include "SlowdownProbe.h"
 #include "SpreadsheetReader.h"
 
 #include <QComboBox>
@@ -128,6 +129,7 @@ void TMobileFuelUsedListFrame::InitColumns()
 
 void TMobileFuelUsedListFrame::FetchBeans()
 {
+    SLOWDOWN_PROBE("TMobileFuelUsedListFrame::FetchBeans");
     const TWorkingContext &context = WorkingContext();
     ReloadCachedList(clkMobiles);
     TMobileFuelUsedList entries;

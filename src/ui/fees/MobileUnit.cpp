@@ -13,6 +13,7 @@
 #include "MobileSheetUnit.h"
 #include "ProgramUtils.h"
 #include "ServicesDao.h"
+#include "SlowdownProbe.h"
 #include "SpreadsheetReader.h"
 
 #include <QDateEdit>
@@ -137,6 +138,7 @@ void TMobileListFrame::InitColumns()
 
 void TMobileListFrame::FetchBeans()
 {
+    SLOWDOWN_PROBE("TMobileListFrame::FetchBeans");
     ReloadCachedList(clkMobiles);
     Beans = CachedList<TMobile>(clkMobiles);
 }
