@@ -47,8 +47,10 @@ constexpr int kCommune = 2860;
 // cores 6-7, rounds 1.14-1.66 under load), 1.00 and 1.01 since (load 29-35),
 // where 1.45 held the recount 30 % slower (1.37): the bound sits at 1.25.
 // With one recount a round and nine rounds, the recount 30 % slower gave
-// 1.14 once; two turns a round, 15 rounds: 0.96, and 1.33 slower.
-constexpr double kRecountBound = 1.25;
+// 1.14 once; two turns a round, 15 rounds: 0.96, and 1.33 slower. With the
+// program's heap (the freed blocks kept) the fetch gains a quarter and the
+// recount nothing: 1.44-1.50, and 1.94-1.95 slower, so 1.7.
+constexpr double kRecountBound = 1.7;
 // Recounts and fetches a round, in turns.
 constexpr int kRecountTurns = 2;
 // The printout's statements (release, cores 6-7, load 2.3-3.2): "Generuj"

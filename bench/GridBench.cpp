@@ -22,8 +22,11 @@ namespace {
 
 // A sort with a rare character against one without: measured 1.01-1.05.
 constexpr double kRareCharacterBound = 1.3;
-// Measured 0.17-0.19; 0.21-0.24 with the model's sort 30 % slower, which 0.24 passed.
+// Three sorts and three references a round: measured 0.165-0.193 (a run keeps to
+// its figure, runs differ); 0.197-0.226 with the model's sort 30 % slower.
 constexpr double kSortAgainstBareBound = 0.2;
+// Sorts and references a round, in turns.
+constexpr int kSortTurns = 3;
 
 constexpr int kRows = 100000;
 
@@ -191,7 +194,8 @@ void BM_SortTextAgainstBare(benchmark::State &state)
                                  [&](int a, int b) { return keys[std::size_t(b)].compare(keys[std::size_t(a)]) < 0; });
                 benchmark::DoNotOptimize(order.front());
             });
-        });
+        },
+        kSortTurns);
 }
 
 void BM_SortNumber(benchmark::State &state)

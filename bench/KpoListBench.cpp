@@ -3,8 +3,9 @@
 // and the "Suma" row totalled, against the bare client fetching the same rows
 // of the same table into a bare table model (BareGrid.h) whose mass columns
 // are totalled from their texts: none of the program's code. At most
-// 2 times that (measured 1.59-1.63, the rounds 0.87-2.24 on a busy machine;
-// the list's read or reset 30 % slower: 2.48-2.55), by the wall clock, the
+// 1.27 times that (measured 1.08-1.13 since the benchmark starts as the
+// program does, time zone pinned, 1.59-1.63 before; the list's read or reset
+// 30 % slower: 1.42-1.45), by the wall clock, the
 // two in turns, the median of the rounds' ratios (the program exits with 1
 // when it misses).
 
@@ -32,7 +33,7 @@
 namespace {
 
 constexpr int kCards = 10000;
-constexpr double kOpenBound = 2.0;
+constexpr double kOpenBound = 1.27;
 
 // The sender's transported cards of 2024, every text and date filled.
 void StoreCards()

@@ -39,10 +39,13 @@ constexpr int kContrahents = 50;
 constexpr int kCompany = 199998;
 constexpr int kDepartment = 199999;
 constexpr double kImportBound = 1.6; // measured 1.34 to 1.51 (Release)
-constexpr double kExportBound = 5.0; // measured 4.40 (Release, quiet machine; 5.18 loaded)
+// Measured 4.40 (quiet) and 5.18 (loaded) before the benchmark started as the
+// program does; since 3.50-4.01, and 4.35-4.68 with the writer 30 % slower.
+constexpr double kExportBound = 4.2;
 // measured 2.12-2.24 and 1.08-1.21 (Release, load 15-22 on 8 cores);
-// 2.74-2.91 and 1.56 with the read or the store 30 % slower
-constexpr double kCommunalReadBound = 2.7;
+// 2.74-2.91 and 1.56 with the read or the store 30 % slower; since the
+// benchmark starts as the program does the read 1.79-1.83, slower 2.00-2.09
+constexpr double kCommunalReadBound = 1.9;
 constexpr double kCommunalStoreBound = 1.4;
 // The commune's data and its register card of mixed waste, which a communal
 // card must find (the import makes none); the same ids on every copy.

@@ -51,8 +51,9 @@ constexpr int kMany = 20000;
 constexpr int kCompany = 199998;
 constexpr int kDepartment = 199999;
 constexpr double kBound = 2.0;
-// Measured 4.09-4.31; with the import 30 % slower 4.92-5.92 over nine rounds, now fifteen.
-constexpr double kBareBound = 4.75;
+// Measured 4.09-4.31, 3.38-3.58 since the benchmark starts as the program does (time
+// zone pinned, freed heap kept); with the import 30 % slower 4.36-4.90, fifteen rounds.
+constexpr double kBareBound = 4.0;
 
 // N contractors of the company, "Firma 1" .. "Firma N", each with its
 // department "Baza".

@@ -9,9 +9,10 @@
 // same process, in turns. Bounds, the median of seven rounds' ratios of the
 // client's time to the replay's (15 Dec 2026, cores 6-7 beside other builds,
 // two runs; the rounds swing widely, the replay's own time by 2.5 times):
-// - on the loopback at most 5.5 (measured 4.2 and 5.2: the excess is the
-//   client's requests, beans, stamps and log; with the synchronisation 30 %
-//   slower 5.75 and 6.77, which the former bound of 6.0 let through once);
+// - on the loopback at most 4.6 (measured 4.2 and 5.2 before the benchmark
+//   started as the program does, time zone pinned; since 3.3-4.0: the excess
+//   is the client's requests, beans, stamps and log; with the synchronisation
+//   30 % slower 5.48-6.23, which the former bound of 5.5 let through once);
 // - with the sandbox answering each request after 30 ms (BDO's order of
 //   latency) at most 1.8 (measured 1.33 and 1.47; the client works while
 //   its later requests are out, which the sandbox's busy time hides): a
@@ -53,7 +54,7 @@ namespace {
 
 constexpr int kSyncCards = 5000;
 constexpr double kLatencyMs = 30;
-constexpr double kLoopbackBound = 5.5;
+constexpr double kLoopbackBound = 4.6;
 constexpr double kLatencyBound = 1.8;
 
 // The sender's cards of 2024: every tenth planned, the others approved, with

@@ -5,7 +5,7 @@
 // where its statements name them), each step committed. Both sides from the
 // attach to the last commit (isql-fb as a whole process, which also starts
 // its engine), on a fresh copy each, by the wall clock in turns over nine
-// rounds; bound: the program at most 0.8 times isql-fb, the median of the
+// rounds; bound: the program at most 0.73 times isql-fb, the median of the
 // rounds' ratios (the program exits with 1 when it misses). Since the
 // postal-code register goes a hundred rows a block (the program prepares the
 // block once, isql-fb compiles each): 0.64-0.67 on a quiet machine (16 Dec
@@ -14,7 +14,8 @@
 // the program); with the update 30 % slower (the slowdown probe) 1.18 quiet,
 // 0.74-0.77 under that load. A bound of 0.67 set over the loaded figures
 // failed unchanged code on the quiet machine (0.673); the update sent a
-// statement a row before, at 0.62-0.68 (bound 0.71).
+// statement a row before, at 0.62-0.68 (bound 0.71). Started as the program
+// does (load 1.3-2.9): 0.58-0.69, slowed 0.76-0.84, which 0.8 let through.
 
 #include "ApplicationSettingsUnit.h"
 #include "BenchBounds.h"
@@ -42,7 +43,7 @@
 
 namespace {
 
-constexpr double kBound = 0.8;
+constexpr double kBound = 0.73;
 
 // The program's connection to a database file, as at start-up.
 struct TProgramSession

@@ -63,10 +63,11 @@ constexpr int kSmallPeriod = 1000006; // 2023
 // by the replay of the statistics' own statements (0.97; 1.24 with
 // `GetWasteStats` 30 % slower) and the bare sums of the department's year
 // (1.02-1.15). The balance measured 1.15-1.33 under load, 1.34-1.48 on a
-// quiet machine; 1.42 (load 22) and 1.69-1.92 with `GetBilansYear` 30 %
-// slower: its replay catches that.
+// quiet machine, 1.80 with the program's heap (the freed blocks kept, which
+// the fetch gains from); 1.42 (load 22) and 1.69-1.92 with `GetBilansYear`
+// 30 % slower: its replay catches that.
 constexpr double kGeneralBound = 0.55;
-constexpr double kBalanceBound = 1.6;
+constexpr double kBalanceBound = 2.1;
 // Against the replay 1.00-1.01; 1.28-1.30 with `GetBilansYear` 30 % slower.
 constexpr double kBalanceReplayBound = 1.15;
 constexpr double kGrowthBound = 0.55;
