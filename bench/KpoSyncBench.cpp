@@ -6,13 +6,14 @@
 // stamps, the beans and the store. Against it, the bare replay of the same
 // run (ClientReplay.h): the replies' bodies parsed by Qt's JSON reader and
 // the statements the synchronisation ran replayed by the bare client, in the
-// same process, in turns. Bounds, the median of seven rounds' ratios of the
+// same process, in turns. Bounds, the median of the rounds' ratios of the
 // client's time to the replay's (15 Dec 2026, cores 6-7 beside other builds,
 // two runs; the rounds swing widely, the replay's own time by 2.5 times):
-// - on the loopback at most 4.6 (measured 4.2 and 5.2 before the benchmark
-//   started as the program does, time zone pinned; since 3.3-4.0: the excess
-//   is the client's requests, beans, stamps and log; with the synchronisation
-//   30 % slower 5.48-6.23, which the former bound of 5.5 let through once);
+// - on the loopback at most 4.4 over eleven rounds (measured 4.2 and 5.2
+//   before the benchmark started as the program does, time zone pinned;
+//   since 3.3-4.0: the excess is the client's requests, beans, stamps and
+//   log; with the synchronisation 30 % slower 4.58-6.23 over seven rounds,
+//   which the former bounds of 5.5 and 4.6 let through once each);
 // - with the sandbox answering each request after 30 ms (BDO's order of
 //   latency) at most 1.8 (measured 1.33 and 1.47; the client works while
 //   its later requests are out, which the sandbox's busy time hides): a
@@ -54,7 +55,7 @@ namespace {
 
 constexpr int kSyncCards = 5000;
 constexpr double kLatencyMs = 30;
-constexpr double kLoopbackBound = 4.6;
+constexpr double kLoopbackBound = 4.4;
 constexpr double kLatencyBound = 1.8;
 
 // The sender's cards of 2024: every tenth planned, the others approved, with
@@ -167,7 +168,7 @@ void BM_FullKpoSyncWithLatency(benchmark::State &state)
     SyncRounds(state, int(kLatencyMs));
 }
 
-BENCHMARK(BM_FullKpoSync)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_FullKpoSync)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
 BENCHMARK(BM_FullKpoSyncWithLatency)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 } // namespace
