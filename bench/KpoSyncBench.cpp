@@ -13,7 +13,8 @@
 //   before the benchmark started as the program does, time zone pinned;
 //   since 3.3-4.0: the excess is the client's requests, beans, stamps and
 //   log; with the synchronisation 30 % slower 4.58-6.23 over seven rounds,
-//   which the former bounds of 5.5 and 4.6 let through once each);
+//   which the former bounds of 5.5 and 4.6 let through once each, 4.52-6.73
+//   over eleven);
 // - with the sandbox answering each request after 30 ms (BDO's order of
 //   latency) at most 1.8 (measured 1.33 and 1.47; the client works while
 //   its later requests are out, which the sandbox's busy time hides): a
