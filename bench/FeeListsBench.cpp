@@ -136,6 +136,10 @@ const char *const kBareGridRowsSql =
     R"(o."company_id"=199998 AND o."deleted"=0 AND o."start_date"<='2024-12-31' AND (o."end_date" IS NULL OR )"
     R"(o."end_date">='2024-01-01') ORDER BY o."id", l."kind_id")";
 
+const char *const kBareBigCauldronsSql =
+    R"(SELECT * FROM "fee_emission_tech_plant" WHERE "company_id"=199998 AND "semester"=0 )"
+    R"(AND "period_id"=1000007 AND "kind"=2 AND "deleted"=0 ORDER BY "id")";
+
 const char *const kBareMobilesSql =
     R"(SELECT "id", "name", "registration_number", "engine_id", "start_date", "end_date" FROM "mobile" )"
     R"(WHERE "company_id"=199998 AND "deleted"=0 ORDER BY "id")";
@@ -207,9 +211,7 @@ const TFeeList kLists[] = {
         "large_plant", "deleted") VALUES (2200000 + :n, 'Kocioł energetyczny nr ' || :n, 199998, 199999, 1000007, 0,
         2, -1, 'Mg', 40 + MOD(:n, 7), 0, 0, 'Ciepłownia ' || MOD(:n, 12), 5 + MOD(:n, 40), 1, 0);)SQL",
      1000,
-     {{R"(SELECT * FROM "fee_emission_tech_plant" WHERE "company_id"=199998 AND "semester"=0 )"
-       R"(AND "period_id"=1000007 AND "kind"=2 AND "deleted"=0 ORDER BY "id")"},
-      1000},
+     {{kBareBigCauldronsSql}, 1000},
      BeanList<TFeeBigCauldronListFrame>,
      1.55,
      {{}, 0},
@@ -224,8 +226,7 @@ const TFeeList kLists[] = {
         "comment", "deleted") VALUES (2220001 + 2 * :n, 2200000 + :n, NULL, 20 + MOD(:n, 7),
         DATEADD(MOD(:n, 180) + 180 DAY TO DATE '2024-01-02'), 0, 'Lipiec ' || :n, 0);)SQL",
      2000,
-     {{R"(SELECT * FROM "fee_emission_tech_plant" WHERE "company_id"=199998 AND "semester"=0 )"
-       R"(AND "period_id"=1000007 AND "kind"=2 AND "deleted"=0 ORDER BY "id")",
+     {{kBareBigCauldronsSql,
        R"(SELECT u.* FROM "fee_emission_tech_plant_use" u JOIN "fee_emission_tech_plant" p ON p."id"=u."plant_id" )"
        R"(WHERE p."company_id"=199998 AND p."kind"=2 AND p."period_id"=1000007 AND p."semester"=0 )"
        R"(AND p."deleted"=0 AND u."deleted"=0 ORDER BY u."plant_id", u."date", u."id")"},
