@@ -4,8 +4,8 @@
 // (★, №, ǅ) takes at most 1.3 times the same sort without it, by the wall
 // clock in turns over seven rounds: a single such text must not send the
 // whole column to the collator. Both sides of that run the grid's sort, so a
-// slower sort does not move it: the text sort is also held to Qt alone
-// sorting the same texts by QCollator's keys (0.19 of it, the quick keys).
+// slower sort does not move it: the text sort is also held to a bare sort of
+// the same names by Qt and the standard library alone.
 
 #include "BeanGridUnit.h"
 #include "BenchBounds.h"
@@ -14,7 +14,6 @@
 #include "ProgramStartSettings.h"
 
 #include <QApplication>
-#include <QCollator>
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
@@ -22,9 +21,9 @@ namespace {
 
 // A sort with a rare character against one without: measured 1.01-1.05.
 constexpr double kRareCharacterBound = 1.3;
-// Three sorts and three references a round: measured 0.165-0.193 (a run keeps to
-// its figure, runs differ); 0.197-0.226 with the model's sort 30 % slower.
-constexpr double kSortAgainstBareBound = 0.2;
+// Three sorts and three references a round: measured 0.81-0.84; 0.92-0.96
+// with the model's sort 30 % slower.
+constexpr double kSortAgainstBareBound = 0.88;
 // Sorts and references a round, in turns.
 constexpr int kSortTurns = 3;
 
@@ -163,39 +162,59 @@ void BM_SortTextRareCharacter(benchmark::State &state)
         state, [&] { return sort(rare); }, [&] { return sort(plain); });
 }
 
-// The text sort of the rows against Qt alone sorting their texts as a
-// Polish list does: each text's collation key made by QCollator, the rows'
-// order sorted by the keys (the texts made untimed beforehand), in turns.
+// The rows' order by their names, case ignored, made by Qt and the standard
+// library alone: each name read off its row and case-folded into one array,
+// the rows sorted by their first four characters and then by the rest.
+void BareSortByFoldedNames(const std::vector<std::shared_ptr<TBenchBean>> &beans)
+{
+    std::vector<char16_t> units;
+    std::vector<std::size_t> offsets{0};
+    std::vector<std::pair<quint64, int>> keyed;
+    offsets.reserve(beans.size() + 1);
+    keyed.reserve(beans.size());
+    for (std::size_t i = 0; i < beans.size(); ++i) {
+        const QString folded = beans[i]->name.text().toCaseFolded();
+        quint64 prefix = 0;
+        for (int k = 0; k < 4; ++k)
+            prefix = prefix << 16 | (k < folded.size() ? folded[k].unicode() : 0u);
+        for (QChar c : folded)
+            units.push_back(c.unicode());
+        offsets.push_back(units.size());
+        keyed.emplace_back(prefix, int(i));
+    }
+    const auto tailLess = [&](int a, int b) {
+        const auto tail = [&](int i) {
+            const std::size_t from = std::min(offsets[std::size_t(i)] + 4, offsets[std::size_t(i) + 1]);
+            return std::pair(units.begin() + std::ptrdiff_t(from),
+                             units.begin() + std::ptrdiff_t(offsets[std::size_t(i) + 1]));
+        };
+        const auto [af, at] = tail(a);
+        const auto [bf, bt] = tail(b);
+        return std::lexicographical_compare(af, at, bf, bt);
+    };
+    // Descending, as the grid's sort below.
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto &a, const auto &b) {
+        if (a.first != b.first)
+            return a.first > b.first;
+        return tailLess(b.second, a.second);
+    });
+    benchmark::DoNotOptimize(keyed.front());
+}
+
+// The text sort of the rows against the bare sort above, in turns. A
+// reference of the same make (read, keys, a sort of pairs) moves with the
+// process as the grid's sort does; the collator's own keys did not.
 void BM_SortTextAgainstBare(benchmark::State &state)
 {
     TBeanGrid grid;
     grid.SetColumns(Columns());
-    grid.Model->SetBeans(Rows(), 1000);
-    std::vector<QString> texts;
-    for (int row = 0; row < grid.Model->ShownCount(); ++row)
-        texts.push_back(grid.Model->CellText(row, 1));
-    QCollator collator{QLocale(QLocale::Polish, QLocale::Poland)};
     RunPairedRounds(
         state,
         [&] {
             grid.Model->SetBeans(Rows(), 1000);
             return TimeRun([&] { grid.Model->Sort(1, false); });
         },
-        [&] {
-            return TimeRun([&] {
-                std::vector<QCollatorSortKey> keys;
-                keys.reserve(texts.size());
-                for (const QString &text : texts)
-                    keys.push_back(collator.sortKey(text));
-                std::vector<int> order(texts.size());
-                for (std::size_t i = 0; i < order.size(); ++i)
-                    order[i] = int(i);
-                std::stable_sort(order.begin(), order.end(),
-                                 [&](int a, int b) { return keys[std::size_t(b)].compare(keys[std::size_t(a)]) < 0; });
-                benchmark::DoNotOptimize(order.front());
-            });
-        },
-        kSortTurns);
+        [&] { return TimeRun([&] { BareSortByFoldedNames(Beans()); }); }, kSortTurns);
 }
 
 void BM_SortNumber(benchmark::State &state)
@@ -301,7 +320,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < int(std::size(kRareCharacters)); ++i)
         bounds.CheckRatio(std::string("text sort, one ") + kRareCharacters[i] + ", against none [ratio]",
                           "BM_SortTextRareCharacter/" + std::to_string(i), kRareCharacterBound);
-    bounds.CheckRatio("text sort against QCollator's keys sorted [ratio]", "BM_SortTextAgainstBare",
+    bounds.CheckRatio("text sort against a bare sort of the folded names [ratio]", "BM_SortTextAgainstBare",
                       kSortAgainstBareBound);
     return bounds.ExitCode();
 }
