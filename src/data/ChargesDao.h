@@ -283,8 +283,10 @@ private:
     void RewriteLinks(const TFeeObjectArea &area, int objectId, const std::vector<int> &itemIds, int engineId = 0);
     void SetObjectDeleted(const TFeeObjectArea &area, int objectId);
 
-    void LoadFeePlantSources(const TFeePlantPtr &plant);
-    void LoadFeePlantSourceDetails(const TFeePlantSourcePtr &source);
+    struct TFeePlantScope;
+    // The permits, uses and sources of the installations the scope covers,
+    // a few statements for them all; one it does not cover is read alone.
+    void LoadFeePlantDetails(const TFeePlantList &plants, const TFeePlantScope &scope);
     void StoreFeePlant(const TFeePlantPtr &plant);
     void StoreFeePlantSource(const TFeePlantPtr &plant, const TFeePlantSourcePtr &source);
     void StoreEmittedSubstance(const TFeeEmittedSubstancePtr &line);

@@ -34,6 +34,20 @@ int PlantListKind(int kind)
     }
 }
 
+// Every row of the opened query into a new bean, under the id its column
+// `owner` holds, in the query's order.
+template <typename Bean>
+void ReadAllByOwner(const TBeanTable<Bean> &table, TFbQuery &query, QLatin1StringView owner,
+                    std::map<int, std::vector<std::shared_ptr<Bean>>> &result)
+{
+    const int column = query.FieldIndex(owner);
+    for (bool first = true; NextRowOf(query, first); first = false) {
+        auto bean = std::make_shared<Bean>();
+        table.Read(query, *bean);
+        result[query.Fields(column).AsInteger()].push_back(std::move(bean));
+    }
+}
+
 // The values of an installation's own columns (not its lists or references).
 void CopyPlantColumns(TFeePlant &to, const TFeePlant &from)
 {
@@ -145,91 +159,144 @@ void TChargesDao::GetFeePlantList(const TCompanyPtr &company, const TPeriodPtr &
     result = std::move(list);
 }
 
+// Which installations a read of their permits, uses and sources covers: one
+// by its id, or every live one of a company's period, half-year and kind.
+struct TChargesDao::TFeePlantScope
+{
+    int plant = 0;
+    int company = 0;
+    int period = 0;
+    int semester = 0;
+    int kind = 0;
+
+    // The condition on the installation's row (p).
+    QString Where() const
+    {
+        return plant ? QStringLiteral(R"( WHERE p."id"=:plant)")
+                     : QStringLiteral(R"( WHERE p."company_id"=:company AND p."period_id"=:period AND )"
+                                      R"(p."semester"=:semester AND p."kind"=:kind AND p."deleted"=0)");
+    }
+    void Bind(TFbQuery &query) const
+    {
+        if (plant) {
+            query.ParamByName("plant").SetInteger(plant);
+            return;
+        }
+        query.ParamByName("company").SetInteger(company);
+        query.ParamByName("period").SetInteger(period);
+        query.ParamByName("semester").SetInteger(semester);
+        query.ParamByName("kind").SetInteger(kind);
+    }
+};
+
 void TChargesDao::LoadFeePlantDecisionsAndUses(const TFeePlantPtr &plant)
 {
-    TFeeDecisionList decisions;
-    for (int id : IdsOf(QStringLiteral(R"(SELECT "decision_id" FROM "fee_emission_tech_plant_to_dec" WHERE )"
-                                       R"("plant_id"=:id)"),
-                        plant->Id))
-        if (auto decision = LookupFeeDecision(id))
-            decisions.push_back(decision);
-    plant->decisions = std::move(decisions);
-
-    TFeePlantUseList uses;
-    {
-        TFeeReadQuery q;
-        q->SetSQL(
-            FeePlantUseTable().SelectSql() +
-            QStringLiteral(R"( WHERE "plant_id"=:id AND "source_id" IS NULL AND "deleted"=0 ORDER BY "date", "id")"));
-        q->ParamByName("id").SetInteger(plant->Id);
-        q->Open();
-        FeePlantUseTable().ReadAll(*q, uses);
-    }
-    for (const auto &use : uses)
-        use->plant = plant;
-    plant->uses = std::move(uses);
-    LoadFeePlantSources(plant);
+    TFeePlantScope scope;
+    scope.plant = plant->Id;
+    LoadFeePlantDetails({plant}, scope);
 }
 
-void TChargesDao::LoadFeePlantSources(const TFeePlantPtr &plant)
+void TChargesDao::LoadFeePlantDetails(const TFeePlantList &plants, const TFeePlantScope &scope)
 {
-    TFeePlantSourceList sources;
+    std::set<int> covered;
+    std::map<int, std::vector<int>> decisionIds;
+    std::map<int, TFeePlantUseList> uses;
+    std::map<int, TFeePlantSourceList> sources;
+    std::map<int, TFeePlantUseList> sourceUses;
+    std::map<int, TFeePlantDeviceList> devices;
+    std::map<int, TFeeEmittedSubstanceList> lines;
     {
         TFeeReadQuery q;
-        q->SetSQL(FeePlantSourceTable().SelectSql() +
-                  QStringLiteral(R"( WHERE "fee_emission_tech_plant_id"=:id AND "deleted"=0 ORDER BY "id")"));
-        q->ParamByName("id").SetInteger(plant->Id);
-        q->Open();
-        FeePlantSourceTable().ReadAll(*q, sources);
+        const auto open = [&](const QString &sql) {
+            q->Close();
+            q->SetSQL(sql);
+            scope.Bind(*q);
+            q->Open();
+        };
+        const QString where = scope.Where();
+        const QLatin1StringView plantJoin(R"( JOIN "fee_emission_tech_plant" p ON p."id"=)");
+        if (!scope.plant) {
+            open(QStringLiteral(R"(SELECT p."id" FROM "fee_emission_tech_plant" p)") + where);
+            for (; !q->Eof(); q->Next())
+                covered.insert(q->Fields(0).AsInteger());
+        }
+        open(QStringLiteral(R"(SELECT d."plant_id", d."decision_id" FROM "fee_emission_tech_plant_to_dec" d)") +
+             plantJoin + QStringLiteral(R"(d."plant_id")") + where);
+        for (; !q->Eof(); q->Next())
+            decisionIds[q->Fields(0).AsInteger()].push_back(q->Fields(1).AsInteger());
+        // Found by the installation's index alone ("+0"): joined with the
+        // source's index, every installation's read went through all the
+        // uses without a source.
+        open(QStringLiteral("SELECT ") + FeePlantUseTable().SelectList(QLatin1StringView("u")) +
+             QStringLiteral(R"( FROM "fee_emission_tech_plant_use" u)") + plantJoin +
+             QStringLiteral(R"(u."plant_id")") + where +
+             QStringLiteral(
+                 R"( AND u."source_id"+0 IS NULL AND u."deleted"=0 ORDER BY u."plant_id", u."date", u."id")"));
+        ReadAllByOwner(FeePlantUseTable(), *q, QLatin1StringView("plant_id"), uses);
+        open(QStringLiteral("SELECT ") + FeePlantSourceTable().SelectList(QLatin1StringView("s")) +
+             QStringLiteral(R"( FROM "fee_emission_tech_sources" s)") + plantJoin +
+             QStringLiteral(R"(s."fee_emission_tech_plant_id")") + where +
+             QStringLiteral(R"( AND s."deleted"=0 ORDER BY s."fee_emission_tech_plant_id", s."id")"));
+        ReadAllByOwner(FeePlantSourceTable(), *q, QLatin1StringView("fee_emission_tech_plant_id"), sources);
+        // What the live sources of those installations hold.
+        const auto ofSources = [&](QLatin1StringView table, QLatin1StringView column, const QString &select,
+                                   const char *order) {
+            open(QStringLiteral("SELECT ") + select + QStringLiteral(" FROM \"") + table +
+                 QStringLiteral(R"(" r JOIN "fee_emission_tech_sources" s ON s."id"=r.")") + column +
+                 QStringLiteral(R"(" JOIN "fee_emission_tech_plant" p ON p."id"=s."fee_emission_tech_plant_id")") +
+                 where + QStringLiteral(R"( AND s."deleted"=0 AND r."deleted"=0 ORDER BY r.")") + column +
+                 QStringLiteral("\", ") + QLatin1StringView(order));
+        };
+        ofSources(FeePlantUseTable().Table(), QLatin1StringView("source_id"),
+                  FeePlantUseTable().SelectList(QLatin1StringView("r")), R"(r."date", r."id")");
+        ReadAllByOwner(FeePlantUseTable(), *q, QLatin1StringView("source_id"), sourceUses);
+        ofSources(FeePlantDeviceTable().Table(), QLatin1StringView("fee_emission_tech_source_id"),
+                  FeePlantDeviceTable().SelectList(QLatin1StringView("r")), R"(r."id")");
+        ReadAllByOwner(FeePlantDeviceTable(), *q, QLatin1StringView("fee_emission_tech_source_id"), devices);
+        ofSources(EmittedSubstanceTable().Table(), QLatin1StringView("fee_emission_tech_source_id"),
+                  EmittedSubstanceTable().SelectList(QLatin1StringView("r")), R"(r."id")");
+        ReadAllByOwner(EmittedSubstanceTable(), *q, QLatin1StringView("fee_emission_tech_source_id"), lines);
     }
-    for (const auto &source : sources) {
-        source->plant = plant;
-        source->group = ResolvedReference(source->group, [this](int id) { return LookupSubstanceGroup(id); });
-        LoadFeePlantSourceDetails(source);
+    for (const auto &plant : plants) {
+        // One the read did not cover (not of that period any more) is read alone.
+        if (!scope.plant && !covered.contains(plant->Id)) {
+            LoadFeePlantDecisionsAndUses(plant);
+            continue;
+        }
+        TFeeDecisionList decisions;
+        for (int id : decisionIds[plant->Id])
+            if (auto decision = LookupFeeDecision(id))
+                decisions.push_back(decision);
+        plant->decisions = std::move(decisions);
+        TFeePlantUseList &ownUses = uses[plant->Id];
+        for (const auto &use : ownUses)
+            use->plant = plant;
+        plant->uses = std::move(ownUses);
+        TFeePlantSourceList &ownSources = sources[plant->Id];
+        for (const auto &source : ownSources) {
+            source->plant = plant;
+            source->group = ResolvedReference(source->group, [this](int id) { return LookupSubstanceGroup(id); });
+            TFeePlantUseList &usesOfSource = sourceUses[source->Id];
+            for (const auto &use : usesOfSource) {
+                use->source = source;
+                use->plant = plant;
+            }
+            TFeePlantDeviceList &devicesOfSource = devices[source->Id];
+            for (const auto &device : devicesOfSource)
+                device->source = source;
+            TFeeEmittedSubstanceList &linesOfSource = lines[source->Id];
+            for (const auto &line : linesOfSource) {
+                line->source = source;
+                line->substance = ResolvedReference(line->substance, [this](int id) { return LookupFeeSubstance(id); });
+                line->device = ResolvedReference(
+                    line->device, [&devicesOfSource](int id) { return BeanWithId(devicesOfSource, id); });
+            }
+            source->uses = std::move(usesOfSource);
+            source->devices = std::move(devicesOfSource);
+            source->substances = std::move(linesOfSource);
+        }
+        plant->sources = std::move(ownSources);
     }
-    plant->sources = std::move(sources);
-}
-
-void TChargesDao::LoadFeePlantSourceDetails(const TFeePlantSourcePtr &source)
-{
-    TFeePlantUseList uses;
-    TFeePlantDeviceList devices;
-    TFeeEmittedSubstanceList lines;
-    {
-        TFeeReadQuery q;
-        q->SetSQL(FeePlantUseTable().SelectSql() +
-                  QStringLiteral(R"( WHERE "source_id"=:id AND "deleted"=0 ORDER BY "date", "id")"));
-        q->ParamByName("id").SetInteger(source->Id);
-        q->Open();
-        FeePlantUseTable().ReadAll(*q, uses);
-        q->Close();
-        q->SetSQL(FeePlantDeviceTable().SelectSql() +
-                  QStringLiteral(R"( WHERE "fee_emission_tech_source_id"=:id AND "deleted"=0 ORDER BY "id")"));
-        q->ParamByName("id").SetInteger(source->Id);
-        q->Open();
-        FeePlantDeviceTable().ReadAll(*q, devices);
-        q->Close();
-        q->SetSQL(EmittedSubstanceTable().SelectSql() +
-                  QStringLiteral(R"( WHERE "fee_emission_tech_source_id"=:id AND "deleted"=0 ORDER BY "id")"));
-        q->ParamByName("id").SetInteger(source->Id);
-        q->Open();
-        EmittedSubstanceTable().ReadAll(*q, lines);
-    }
-    const TFeePlantPtr plant = source->plant.lock();
-    for (const auto &use : uses) {
-        use->source = source;
-        use->plant = plant;
-    }
-    for (const auto &device : devices)
-        device->source = source;
-    for (const auto &line : lines) {
-        line->source = source;
-        line->substance = ResolvedReference(line->substance, [this](int id) { return LookupFeeSubstance(id); });
-        line->device = ResolvedReference(line->device, [&devices](int id) { return BeanWithId(devices, id); });
-    }
-    source->uses = std::move(uses);
-    source->devices = std::move(devices);
-    source->substances = std::move(lines);
 }
 
 void TChargesDao::SaveFeePlant(const TFeePlantPtr &plant)
@@ -320,9 +387,14 @@ void TChargesDao::GetFeePlantUseList(const TCompanyPtr &company, const TPeriodPt
 {
     SLOWDOWN_PROBE("TChargesDao::GetFeePlantUseList");
     const int listKind = PlantListKind(kind);
-    if (listKind >= 0)
-        for (const auto &plant : CachedList<TFeePlant>(listKind))
-            LoadFeePlantDecisionsAndUses(plant);
+    if (listKind >= 0) {
+        TFeePlantScope scope;
+        scope.company = IdOf(company);
+        scope.period = IdOf(period);
+        scope.semester = semester;
+        scope.kind = kind;
+        LoadFeePlantDetails(CachedList<TFeePlant>(listKind), scope);
+    }
     TFeePlantUseList list;
     {
         TFeeReadQuery q;

@@ -216,6 +216,80 @@ TEST_F(FeePlants, TwoInstallationsAreCopiedToTheNextYearWithoutMassesOrUses)
     EXPECT_EQ(Masses("fee_emission_tech_sources", from[0]->sources[0]->Id), QStringLiteral("7.000/0.000"));
 }
 
+// The uses' list reads the permits, uses and sources of every installation
+// of its kind: each installation gets its own rows, in their order, and the
+// list's uses name the sources it holds.
+TEST_F(FeePlants, TheUsesListGivesEachInstallationItsOwnPermitsUsesAndSources)
+{
+    const TPeriodPtr period = Context().CurrentPeriod;
+    const int semester = Context().CurrentSemester;
+    const auto first = Permit(QDate(2024, 1, 1));
+    const auto second = Permit(QDate(2024, 2, 1));
+    auto boiler = Plant(0, period);
+    boiler->kind = 2;
+    boiler->semester = semester;
+    boiler->decisions = {first};
+    boiler->sources = {Source(QStringLiteral("E1"), -2, {Acrylonitrile, Arsenic}),
+                       Source(QStringLiteral("E2"), -4, {Arsenic})};
+    Fees().SaveFeePlant(boiler);
+    auto other = Plant(0, period);
+    other->name = QStringLiteral("Kotłownia");
+    other->kind = 2;
+    other->semester = semester;
+    other->decisions = {second, first};
+    Fees().SaveFeePlant(other);
+    Use(boiler, QDate(2024, 3, 1), 5);
+    Use(boiler, QDate(2024, 1, 15), 3);
+    Use(boiler, QDate(2024, 2, 1), 2, boiler->sources[0]);
+    Fees().DeleteFeePlantUse(Use(other, QDate(2024, 4, 1), 9));
+
+    ReloadCachedList(clkFeePlantsKind2);
+    // Deleted (at another workstation) after the list was cached: read alone.
+    Fees().DeleteFeePlant(other);
+    TFeePlantUseList list;
+    Fees().GetFeePlantUseList(company, period, semester, 2, list);
+
+    const auto readBoiler = Fees().LookupFeePlant(boiler->Id, 2);
+    const auto readOther = Fees().LookupFeePlant(other->Id, 2);
+    ASSERT_TRUE(readBoiler && readOther);
+    EXPECT_EQ(IdsOf(readBoiler->decisions), std::vector<int>{first->Id});
+    EXPECT_EQ(IdsOf(readOther->decisions), (std::vector<int>{second->Id, first->Id}));
+    ASSERT_EQ(readBoiler->uses.size(), 2u);
+    EXPECT_EQ(readBoiler->uses[0]->date, QDate(2024, 1, 15));
+    EXPECT_EQ(readBoiler->uses[1]->date, QDate(2024, 3, 1));
+    EXPECT_EQ(readBoiler->uses[0]->plant, readBoiler);
+    EXPECT_TRUE(readOther->uses.empty());
+    EXPECT_TRUE(readOther->sources.empty());
+    ASSERT_EQ(readBoiler->sources.size(), 2u);
+    const auto &e1 = readBoiler->sources[0];
+    const auto &e2 = readBoiler->sources[1];
+    EXPECT_EQ(e1->name.text(), QStringLiteral("E1"));
+    EXPECT_EQ(e2->plant.lock(), readBoiler);
+    ASSERT_EQ(e1->uses.size(), 1u);
+    EXPECT_EQ(e1->uses[0]->mass, 2);
+    EXPECT_EQ(e1->uses[0]->plant, readBoiler);
+    EXPECT_TRUE(e2->uses.empty());
+    ASSERT_EQ(e1->devices.size(), 1u);
+    ASSERT_EQ(e2->devices.size(), 1u);
+    EXPECT_EQ(e2->devices[0]->name.text(), QStringLiteral("E2 - filtr"));
+    EXPECT_EQ(e2->devices[0]->source.lock(), e2);
+    ASSERT_EQ(e1->substances.size(), 2u);
+    ASSERT_EQ(e2->substances.size(), 1u);
+    EXPECT_EQ(e1->substances[0]->device, e1->devices[0]);
+    EXPECT_EQ(e2->substances[0]->device, e2->devices[0]);
+    EXPECT_EQ(IdOf(e2->substances[0]->substance), Arsenic);
+
+    // The deleted use is not listed; the source's use names the source read.
+    ASSERT_EQ(list.size(), 3u);
+    for (const auto &use : list) {
+        EXPECT_EQ(use->plant, readBoiler);
+        if (use->mass == 2)
+            EXPECT_EQ(use->source, e1);
+        else
+            EXPECT_FALSE(use->source);
+    }
+}
+
 // A second copy from the same period adds nothing twice: an installation whose
 // name the period holds already (in any case, spaces around it aside) is
 // skipped and named; the others are copied.
