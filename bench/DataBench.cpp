@@ -11,7 +11,7 @@
 //   times the bare client's;
 // - 100 000 entries inserted through the write helper, each with its key
 //   from the generator, against the bare client's statements prepared once
-//   and reused: at most 1.25 times.
+//   and reused: at most 1.15 times.
 // Every row of the data holds each column, each reference a key of its own.
 
 #include "BeanTables.h"
@@ -55,8 +55,9 @@ constexpr double kReadBound = 1.3;
 // would take twelve times.
 constexpr double kMemoryBound = 2.5;
 constexpr double kFetchAllMemoryBound = 3.2;
-// The insert measured 1.00: about 1.25 times it, so that a write 30 % slower misses.
-constexpr double kInsertBound = 1.25;
+// The insert measured 0.92-1.09, and 1.24-1.26 with `InsertBeanRow` 30 %
+// slower (a bound of 1.25 let 1.248 through).
+constexpr double kInsertBound = 1.15;
 
 using TSession = TBenchSession;
 

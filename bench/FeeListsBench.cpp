@@ -6,9 +6,9 @@
 // Each list holds its own bound on the median of the rounds' ratios of wall
 // times, set between its figures and those with its read 30 % slower (both in
 // docs/conventions.md); the program exits with 1 when one misses. The boiler
-// grid's cell editors take most of its opening, and the water lists' openings
-// vary with the machine's load by as much as a 30 % slower read adds, so
-// their reads are also held alone.
+// grid's cell editors take most of its opening, and the openings of the water
+// lists and of the boilers' intakes vary with the machine's load by as much
+// as a 30 % slower read adds, so their reads are also held alone.
 
 #include "BeanGridUnit.h"
 #include "BeanListUnit.h"
@@ -203,7 +203,7 @@ const TFeeList kLists[] = {
      BeanList<TCauldronFuelUsedListFrame>,
      1.85,
      {{}, 0},
-     0},
+     1.55},
     {"BigCauldrons",
      1000,
      R"SQL(INSERT INTO "fee_emission_tech_plant" ("id", "name", "company_id", "department_id", "period_id",
@@ -232,7 +232,7 @@ const TFeeList kLists[] = {
        R"(AND p."deleted"=0 AND u."deleted"=0 ORDER BY u."plant_id", u."date", u."id")"},
       3000},
      BigCauldronUses,
-     3.9,
+     2.45,
      {{}, 0},
      0},
     {"AirConditions",

@@ -46,6 +46,16 @@ namespace demo = BdoSandboxDemo;
 
 constexpr int kPageSize = 50;
 constexpr int kPages = 200;
+// The reply rule's nodes alone against Qt's reader, four pages of each list
+// fifty times a turn: measured 0.173-0.181, and 0.227-0.237 with
+// `BdoReplyNode` 30 % slower (16 Dec 2026, six runs of each, cores 0-3 and
+// 4-7 side by side; a process runs either at about 25 ms against 145 or at
+// 45 against 225). Over all 200 pages of each list once, the figures were
+// 0.190-0.215 and 0.227-0.275: too near.
+constexpr int kReplyNodeRounds = 15;
+constexpr int kReplyNodePages = 4;
+constexpr int kReplyNodePasses = 50;
+constexpr double kReplyNodeBound = 0.2;
 // The rounds of each list: a round takes milliseconds, and a swing of the
 // machine's load falls on one side of it.
 constexpr int kRounds = 31;
@@ -469,6 +479,34 @@ void BM_Details(benchmark::State &state)
                   [&list](const QString &detail) -> size_t { return list.readDetail(detail) ? 1 : 0; });
 }
 
+// The reply rule alone (`BdoReplyNode`, the program's node over a reply's
+// text) on pages of every list, against Qt's reader parsing them: the
+// node is a part of every read above, too small a part for their bounds to
+// tell it 30 % slower (they moved by 3-15 %).
+void BM_ReplyNodes(benchmark::State &state)
+{
+    // A few pages of each list read many times: texts that stay in the
+    // processor's cache, so that where the process's memory lies counts less.
+    std::vector<TBdoReply> replies;
+    for (const TEntryList &list : EntryLists())
+        for (int page = 0; page < kReplyNodePages; ++page)
+            replies.push_back(TBdoReply{200, list.pages[size_t(page)]});
+    const auto program = [&] {
+        for (int pass = 0; pass < kReplyNodePasses; ++pass)
+            for (const TBdoReply &reply : replies)
+                benchmark::DoNotOptimize(BdoReplyNode(reply, TBdoReplyKind::Object));
+    };
+    const auto qt = [&] {
+        for (int pass = 0; pass < kReplyNodePasses; ++pass)
+            for (const TBdoReply &reply : replies)
+                benchmark::DoNotOptimize(QJsonDocument::fromJson(reply.text.toUtf8()));
+    };
+    program();
+    qt();
+    RunPairedRounds(
+        state, [&] { return TimeRun(program); }, [&] { return TimeRun(qt); });
+}
+
 // The catalogues the converters look up: the waste catalogue's size, the
 // recovery and disposal methods, the BDO countries, with the ids BDO's
 // dictionaries gave them.
@@ -529,8 +567,13 @@ int main(int argc, char **argv)
             ->Iterations(kRounds)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ReplyNodes", BM_ReplyNodes)
+        ->Iterations(kReplyNodeRounds)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
+    bounds.CheckRatio("the reply rule's nodes of each list's pages / Qt's reader", "BM_ReplyNodes", kReplyNodeBound);
     for (int list = 0; list < lists; ++list) {
         const std::string arg = "/" + std::to_string(list);
         const std::string &name = EntryLists()[size_t(list)].name;

@@ -6,9 +6,9 @@
 // - preparing about 9,000 pages costs per page at most 1.2 times what 1,000
 //   pages cost (a detail band must cost what it prints, not the size of its
 //   table, for every master row);
-// - preparing 1,000 pages takes at most 2.7 times a bare layout of the same
+// - preparing 1,000 pages takes at most 2.35 times a bare layout of the same
 //   texts (each measured in its font inside its box by Qt alone; measured
-//   2.15), so that a preparation 30 % slower misses;
+//   1.99-2.15, and 2.62-2.82 with the preparation 30 % slower);
 // - writing the PDF takes at most 2.5 times a plain QPdfWriter loop drawing
 //   the same texts in the same fonts and boxes. Measured 1.8 to 2.4: the report
 //   also draws every cell's frame and fill (its file is twice as large) and
@@ -38,7 +38,7 @@ namespace {
 // Entries that make about 9,000 pages.
 constexpr int Entries9000Pages = 244000;
 constexpr double PdfBound = 2.5;
-constexpr double PrepareBound = 2.7;
+constexpr double PrepareBound = 2.35;
 
 void BM_Prepare1000Pages(benchmark::State &state)
 {
