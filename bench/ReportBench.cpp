@@ -8,7 +8,7 @@
 //   table, for every master row);
 // - preparing 1,000 pages takes at most 2.35 times a bare layout of the same
 //   texts (each measured in its font inside its box by Qt alone; measured
-//   1.99-2.15, and 2.62-2.82 with the preparation 30 % slower);
+//   1.99-2.20, and 2.59-2.82 with the preparation 30 % slower);
 // - writing the PDF takes at most 2.5 times a plain QPdfWriter loop drawing
 //   the same texts in the same fonts and boxes. Measured 1.8 to 2.4: the report
 //   also draws every cell's frame and fill (its file is twice as large) and
