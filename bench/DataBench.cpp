@@ -55,8 +55,9 @@ constexpr double kReadBound = 1.3;
 // would take twelve times.
 constexpr double kMemoryBound = 2.5;
 constexpr double kFetchAllMemoryBound = 3.2;
-// The insert measured 0.92-1.09, and 1.24-1.26 with `InsertBeanRow` 30 %
-// slower (a bound of 1.25 let 1.248 through).
+// The insert measured 0.92-1.09 over three rounds, and 1.18-1.26 with
+// `InsertBeanRow` 30 % slower (a bound of 1.25 let 1.248 through); over seven
+// rounds 0.93-0.96, and 1.25-1.27 slowed.
 constexpr double kInsertBound = 1.15;
 
 using TSession = TBenchSession;
@@ -314,7 +315,8 @@ void BM_Insert(benchmark::State &state)
 
 BENCHMARK(BM_ReadWarm)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 BENCHMARK(BM_ReadCold)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(BM_Insert)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+// A round now and then takes half as long again on one side: seven rounds for the median.
+BENCHMARK(BM_Insert)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 } // namespace
 
