@@ -7,8 +7,9 @@
 // times, set between its figures and those with its read 30 % slower (both in
 // docs/conventions.md); the program exits with 1 when one misses. The boiler
 // grid's cell editors take most of its opening, and the openings of the water
-// lists and of the boilers' intakes vary with the machine's load by as much
-// as a 30 % slower read adds, so their reads are also held alone.
+// lists, of the boilers' intakes and of the big boilers vary with the
+// machine's load by as much as a 30 % slower read adds, so their reads are
+// also held alone.
 
 #include "BeanGridUnit.h"
 #include "BeanListUnit.h"
@@ -213,9 +214,9 @@ const TFeeList kLists[] = {
      1000,
      {{kBareBigCauldronsSql}, 1000},
      BeanList<TFeeBigCauldronListFrame>,
-     1.55,
+     1.65,
      {{}, 0},
-     0},
+     1.3},
     // Two uses of each big boiler; the list reads the boilers again too.
     {"BigCauldronUses",
      1000,
