@@ -8,6 +8,11 @@
 // - 300 of them on a copy with the supplied file's settings (forced writes
 //   on, every commit waits for the disk): at most 1.3 times, so that a second
 //   synced write per entry shows;
+// - the 10 000 entries' statements alone, on both sides (each entry's write
+//   begun and committed untimed): beside its commit a slower store is too
+//   small a part of the whole to show. At most 1.2 times (measured
+//   1.04-1.08; 1.34-1.36 with the store 30 % slower, 1.39-1.43 with the
+//   insert);
 // - the BDO ids of a card's 50 000 synchronised entries
 //   (ListSyncedEntryBdoIds) against the bare client fetching the same
 //   statement's rows into texts: at most 1.25 times as long (measured 1.00;
@@ -17,6 +22,7 @@
 // bound to 1 000 a second of processor time before).
 
 #include "BdoKeoBFUnit.h"
+#include "BdoKeoDBUnit.h"
 #include "BeansBdo.h"
 #include "BeansRegisters.h"
 #include "BenchBounds.h"
@@ -52,6 +58,7 @@ constexpr int kStoreRounds = 10;
 constexpr int kStoredShipped = 300;
 constexpr int kStoreShippedRounds = 15;
 constexpr double kStoreBound = 1.3;
+constexpr double kStatementsBound = 1.2;
 constexpr int kSynced = 50000;
 constexpr int kCardId = 900001;
 constexpr int kDepartmentId = 199999;
@@ -76,13 +83,25 @@ TBdoKeoElementPtr SampleEntry(int n)
     return entry;
 }
 
-void StoreEntries(benchmark::State &state, const TDatabaseTemplate &source, int count)
+enum class TTimed { WholeStore, Statements };
+
+void StoreEntries(benchmark::State &state, const TDatabaseTemplate &source, int count,
+                  TTimed timed = TTimed::WholeStore)
 {
     TReplayedStores stores;
-    stores.store = [](int n) {
-        const TBdoKeoElementPtr entry = SampleEntry(n);
-        return [entry] { BdoKeoBFInstance()->StoreBdoKeoElement(entry); };
-    };
+    if (timed == TTimed::WholeStore) {
+        stores.store = [](int n) {
+            const TBdoKeoElementPtr entry = SampleEntry(n);
+            return [entry] { BdoKeoBFInstance()->StoreBdoKeoElement(entry); };
+        };
+    } else {
+        // What the facade runs inside its write.
+        stores.store = [](int n) {
+            const TBdoKeoElementPtr entry = SampleEntry(n);
+            return [entry] { TBdoKeoDB().StoreBdoKeoElement(entry); };
+        };
+        stores.write = [](const std::function<void()> &body) { RunWritePassingErrors(body); };
+    }
     stores.holds = [](int stored) {
         return FirstInteger(QStringLiteral(R"(SELECT COUNT(*) FROM "bdo_keo_element")")) == stored;
     };
@@ -97,6 +116,11 @@ void BM_StoreEntries(benchmark::State &state)
 void BM_StoreEntriesShipped(benchmark::State &state)
 {
     StoreEntries(state, UpgradedDatabaseAsShipped(), kStoredShipped);
+}
+
+void BM_StoreStatements(benchmark::State &state)
+{
+    StoreEntries(state, TDatabaseTemplate::UpgradedAsBuilt(), kStored, TTimed::Statements);
 }
 
 // ---------------------------------------------------------------- synchronised ids
@@ -235,6 +259,7 @@ void BM_SyncedIds(benchmark::State &state)
 BENCHMARK(BM_SyncedIds)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 BENCHMARK(BM_StoreEntries)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kStoreRounds);
 BENCHMARK(BM_StoreEntriesShipped)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kStoreShippedRounds);
+BENCHMARK(BM_StoreStatements)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kStoreRounds);
 
 } // namespace
 
@@ -252,6 +277,8 @@ int main(int argc, char **argv)
                       kStoreBound);
     bounds.CheckRatio("300 BDO KEO entries stored one by one, forced writes on [ratio]", "BM_StoreEntriesShipped",
                       kStoreBound);
+    bounds.CheckRatio("10 000 BDO KEO entries' statements, forced writes off [ratio]", "BM_StoreStatements",
+                      kStatementsBound);
     for (const char *name : {"BM_StoreEntries", "BM_StoreEntriesShipped"}) {
         const double ms = bounds.Counter(name, "ms");
         const int perRound =

@@ -15,6 +15,10 @@
 //   on, every commit waits for the disk): at most 1.3 times, so that a second
 //   synced write per entry shows. Rounds of 20 entries a side: the disk's
 //   speed swings with the other work on the machine, the rounds' ratios less.
+// - the 10 000 entries' statements alone on both sides, each entry's write
+//   begun and committed untimed: beside its commit a slower store is too
+//   small a part of the whole to show. At most 1.2 times (measured
+//   1.02-1.03; 1.32-1.33 with the store 30 % slower).
 
 #include "BeanTables.h"
 #include "BeansDictionaries.h"
@@ -63,6 +67,7 @@ constexpr int kDepartmentId = 199999;
 constexpr double kContentBound = 1.27;
 constexpr double kStoreBound = 1.5;
 constexpr double kStoreShippedBound = 1.3;
+constexpr double kStatementsBound = 1.2;
 
 // The bench's connection with the data-access object the register uses.
 struct TSession : TBenchSession
@@ -353,11 +358,14 @@ void BM_CardContent(benchmark::State &state)
 
 // ---------------------------------------------------------------- storing entries
 
+enum class TTimed { WholeStore, Statements };
+
 // Entries stored one by one through the program's data-access object
 // against the bare client's inserts of the same values, each in its own
 // transaction, on one copy of the database: each round stores the next
 // entries on both sides, so that both meet the same state of the disk.
-void StoreEntries(benchmark::State &state, const TDatabaseTemplate &source, int perRound)
+void StoreEntries(benchmark::State &state, const TDatabaseTemplate &source, int perRound,
+                  TTimed timed = TTimed::WholeStore)
 {
     TSession session(source);
     AddCard();
@@ -370,6 +378,13 @@ void StoreEntries(benchmark::State &state, const TDatabaseTemplate &source, int 
             TKeoElementList entries;
             for (int n = 0; n < perRound; ++n)
                 entries.push_back(SampleEntry(next + n));
+            if (timed == TTimed::Statements) {
+                // The store joins the write begun for it.
+                TRunTimes times;
+                for (const TKeoElementPtr &entry : entries)
+                    RunWritePassingErrors([&] { times += TimeRun([&] { session.dao->StoreKeoElement(entry); }); });
+                return times;
+            }
             return TimeRun([&] {
                 for (const TKeoElementPtr &entry : entries)
                     session.dao->StoreKeoElement(entry);
@@ -380,6 +395,15 @@ void StoreEntries(benchmark::State &state, const TDatabaseTemplate &source, int 
             for (int n = 0; n < perRound; ++n)
                 entries.push_back(PlainOfEntry(*SampleEntry(next + n)));
             next += perRound;
+            if (timed == TTimed::Statements) {
+                TRunTimes times;
+                for (const TPlainEntry &entry : entries) {
+                    inserter.Begin();
+                    times += TimeRun([&] { inserter.Insert(entry); });
+                    inserter.Commit();
+                }
+                return times;
+            }
             return TimeRun([&] {
                 for (const TPlainEntry &entry : entries) {
                     inserter.Begin();
@@ -400,9 +424,15 @@ void BM_StoreEntriesShipped(benchmark::State &state)
     StoreEntries(state, UpgradedDatabaseAsShipped(), kStoredShipped / kStoreRounds);
 }
 
+void BM_StoreStatements(benchmark::State &state)
+{
+    StoreEntries(state, TDatabaseTemplate::UpgradedAsBuilt(), kStored / kStoreRounds, TTimed::Statements);
+}
+
 BENCHMARK(BM_CardContent)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 BENCHMARK(BM_StoreEntries)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kStoreRounds);
 BENCHMARK(BM_StoreEntriesShipped)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kStoreRounds);
+BENCHMARK(BM_StoreStatements)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kStoreRounds);
 
 } // namespace
 
@@ -418,5 +448,6 @@ int main(int argc, char **argv)
     bounds.CheckRatio("10 000 entries stored one by one, forced writes off [ratio]", "BM_StoreEntries", kStoreBound);
     bounds.CheckRatio("300 entries stored one by one, forced writes on [ratio]", "BM_StoreEntriesShipped",
                       kStoreShippedBound);
+    bounds.CheckRatio("10 000 entries' statements, forced writes off [ratio]", "BM_StoreStatements", kStatementsBound);
     return bounds.ExitCode();
 }

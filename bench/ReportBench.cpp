@@ -9,11 +9,12 @@
 // - preparing 1,000 pages takes at most 2.35 times a bare layout of the same
 //   texts (each measured in its font inside its box by Qt alone; measured
 //   1.99-2.20, and 2.59-2.82 with the preparation 30 % slower);
-// - writing the PDF takes at most 2.5 times a plain QPdfWriter loop drawing
-//   the same texts in the same fonts and boxes. Measured 1.8 to 2.4: the report
-//   also draws every cell's frame and fill (its file is twice as large) and
-//   lays its texts out in styled runs. A renderer that slipped into drawing
-//   something twice or re-measuring per glyph shows well above it.
+// - writing the PDF takes at most 2.35 times a plain QPdfWriter loop drawing
+//   the same texts in the same fonts and boxes. Measured 1.97-2.07 (1.8 to
+//   2.4 on a busier machine before); 2.66-3.10 with the writer 30 % slower,
+//   which came near the former bound of 2.5. The report also draws every
+//   cell's frame and fill (its file is twice as large) and lays its texts out
+//   in styled runs.
 //
 //   scripts/bench report_bench
 
@@ -37,7 +38,7 @@ namespace {
 
 // Entries that make about 9,000 pages.
 constexpr int Entries9000Pages = 244000;
-constexpr double PdfBound = 2.5;
+constexpr double PdfBound = 2.35;
 constexpr double PrepareBound = 2.35;
 
 void BM_Prepare1000Pages(benchmark::State &state)

@@ -8,7 +8,9 @@
 // left them) and drawn the same way, in turns over 21 rounds: at most
 // 1.5, 1.2, 1.35 and 1.5 times. The build alone, the items made, against the
 // bare loop's: at most 1.85 times (measured 1.49; the build is the whole
-// timed work, so that a build 30 % slower misses).
+// timed work, so that a build 30 % slower misses). Each filter alone, not
+// drawn, against the bare tree given its states, for the same reason (the
+// drawing outweighs the filter).
 
 #include "BenchBounds.h"
 
@@ -168,8 +170,12 @@ TTreeState StateOf(QTreeWidget &tree)
     return state;
 }
 
-// The program's filter against the bare tree given the states it left.
-void Filtered(benchmark::State &state, const TWasteCodeSearchFilter &filter)
+enum class TTimed { FilteredAndDrawn, FilterAlone };
+
+// The program's filter against the bare tree given the states it left; alone,
+// neither side drawn: the drawing outweighs the filter, so that a slower
+// filter would not show in the whole.
+void Filtered(benchmark::State &state, const TWasteCodeSearchFilter &filter, TTimed timed = TTimed::FilteredAndDrawn)
 {
     TShownTree shown;
     BuildWasteCodeTree(shown.tree);
@@ -191,46 +197,86 @@ void Filtered(benchmark::State &state, const TWasteCodeSearchFilter &filter)
         });
     };
     apply(bare.tree, unfiltered);
+    // Alone, a filter takes well under a millisecond: twenty turns a round.
+    const int turns = timed == TTimed::FilterAlone ? 20 : 1;
     RunPairedRounds(
         state,
         [&] {
-            const TRunTimes times = TimeRun([&] {
-                TWastecodeFilt::Apply(shown.tree, filter);
-                shown.Draw();
-            });
-            TWastecodeFilt::Apply(shown.tree, TWasteCodeSearchFilter());
+            TRunTimes times;
+            for (int turn = 0; turn < turns; ++turn) {
+                times += TimeRun([&] {
+                    TWastecodeFilt::Apply(shown.tree, filter);
+                    if (timed == TTimed::FilteredAndDrawn)
+                        shown.Draw();
+                });
+                TWastecodeFilt::Apply(shown.tree, TWasteCodeSearchFilter());
+            }
             return times;
         },
         [&] {
-            const TRunTimes times = TimeRun([&] {
-                apply(bare.tree, filtered);
-                bare.Draw();
-            });
-            apply(bare.tree, unfiltered);
+            TRunTimes times;
+            for (int turn = 0; turn < turns; ++turn) {
+                times += TimeRun([&] {
+                    apply(bare.tree, filtered);
+                    if (timed == TTimed::FilteredAndDrawn)
+                        bare.Draw();
+                });
+                apply(bare.tree, unfiltered);
+            }
             return times;
         });
 }
 
-void BM_FilterByCode(benchmark::State &state)
+TWasteCodeSearchFilter CodeFilter()
 {
     TWasteCodeSearchFilter filter;
     filter.Code = QStringLiteral("15 01");
-    Filtered(state, filter);
+    return filter;
+}
+
+// Every hazardous code shown: its groups and chapters too.
+TWasteCodeSearchFilter SwitchFilter()
+{
+    TWasteCodeSearchFilter filter;
+    filter.Switches[wsHazardous] = true;
+    return filter;
+}
+
+TWasteCodeSearchFilter KindFilter()
+{
+    TWasteCodeSearchFilter filter;
+    filter.Kind = QStringLiteral("ścieków");
+    return filter;
+}
+
+void BM_FilterByCode(benchmark::State &state)
+{
+    Filtered(state, CodeFilter());
 }
 
 void BM_FilterBySwitch(benchmark::State &state)
 {
-    // Every hazardous code shown: its groups and chapters too.
-    TWasteCodeSearchFilter filter;
-    filter.Switches[wsHazardous] = true;
-    Filtered(state, filter);
+    Filtered(state, SwitchFilter());
 }
 
 void BM_FilterByKind(benchmark::State &state)
 {
-    TWasteCodeSearchFilter filter;
-    filter.Kind = QStringLiteral("ścieków");
-    Filtered(state, filter);
+    Filtered(state, KindFilter());
+}
+
+void BM_ApplyByCode(benchmark::State &state)
+{
+    Filtered(state, CodeFilter(), TTimed::FilterAlone);
+}
+
+void BM_ApplyBySwitch(benchmark::State &state)
+{
+    Filtered(state, SwitchFilter(), TTimed::FilterAlone);
+}
+
+void BM_ApplyByKind(benchmark::State &state)
+{
+    Filtered(state, KindFilter(), TTimed::FilterAlone);
 }
 
 } // namespace
@@ -240,6 +286,9 @@ BENCHMARK(BM_Build)->UseManualTime()->Iterations(21)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_FilterByCode)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterBySwitch)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterByKind)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyByCode)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyBySwitch)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyByKind)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -257,5 +306,12 @@ int main(int argc, char **argv)
     for (const auto &[name, bound] : steps)
         bounds.CheckRatio(std::string(name) + " against the bare tree [ratio]", name, bound);
     bounds.CheckRatio("BM_Build against the bare tree's build [ratio]", "BM_Build", kBuildBound);
+    // The filters alone: measured 0.68-0.75, 1.56-1.75 and 4.23-4.71; with
+    // the filter 30 % slower 0.92-0.99, 2.18-2.33 and 5.5-6.3.
+    const std::pair<const char *, double> filters[] = {
+        {"BM_ApplyByCode", 0.83}, {"BM_ApplyBySwitch", 1.95}, {"BM_ApplyByKind", 5.1}};
+    for (const auto &[name, bound] : filters)
+        bounds.CheckRatio(std::string(name) + ", the filter alone, against the bare tree's states [ratio]", name,
+                          bound);
     return bounds.ExitCode();
 }

@@ -13,6 +13,7 @@
 #include "DataUtils.h"
 #include "FbClient.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 #include "UserSessionUnit.h"
 #include "WarehouseElementLines.h"
 
@@ -165,6 +166,7 @@ int TDataDaoImplIBX::ModifyingUserId()
 
 void TDataDaoImplIBX::StoreKeoElement(const TKeoElementPtr &entry)
 {
+    SLOWDOWN_PROBE("TDataDaoImplIBX::StoreKeoElement");
     RunInRunningOrOwnWrite([&] { WriteKeoElement(entry); });
     RefreshKeoElementTexts(*entry);
 }

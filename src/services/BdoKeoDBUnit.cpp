@@ -122,6 +122,7 @@ void TBdoKeoDB::MoveBdoKeoToPeriod(const TBdoKeo &card)
 
 void TBdoKeoDB::StoreBdoKeoElement(const TBdoKeoElementPtr &entry)
 {
+    SLOWDOWN_PROBE("TBdoKeoDB::StoreBdoKeoElement");
     if (entry->bdo_keo_element_abroad)
         StoreBdoKeoElementAbroad(entry->bdo_keo_element_abroad);
     StoreMirrorBean(BdoKeoElementTable(), entry);

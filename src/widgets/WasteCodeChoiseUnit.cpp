@@ -8,6 +8,7 @@
 #include "DataUnit.h"
 #include "GridUtils.h"
 #include "MainServicesUnit.h"
+#include "SlowdownProbe.h"
 #include "ThemeUtils.h"
 
 #include <QAction>
@@ -147,6 +148,7 @@ bool TWasteCodeSearchFilter::AnySwitch() const
 
 QTreeWidget &TWastecodeFilt::Apply(QTreeWidget &tree, const TWasteCodeSearchFilter &filter)
 {
+    SLOWDOWN_PROBE("TWastecodeFilt::Apply");
     const TPeriod *period = WorkingContext().CurrentPeriod.get();
     QHash<int, const TWasteCode *> codes;
     codes.reserve(qsizetype(CachedWasteCodeList().size()));

@@ -4,6 +4,7 @@
 #include "ReportErrors.h"
 #include "ReportFonts.h"
 #include "ReportTextLayout.h"
+#include "SlowdownProbe.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -206,6 +207,7 @@ QByteArray ReportPdfBytes(const TPreparedReport &report, const QString &producer
 bool WriteReportPdf(const TPreparedReport &report, const QString &fileName, const QString &producer,
                     const TReportProgress &progress)
 {
+    SLOWDOWN_PROBE("WriteReportPdf");
     bool completed = true;
     const QByteArray pdf = ReportPdfBytes(report, producer, progress, &completed);
     if (!completed)
