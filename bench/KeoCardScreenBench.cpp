@@ -24,7 +24,10 @@
 // - ticking a kind in the type filter of the big card takes at most 1.3
 //   times the grid's own filter of the same kinds (the frame's work around
 //   it: the menu's text, the highlight, the selected row), and at most 100 ms
-//   (what the user waits for before the list answers a click);
+//   (what the user waits for before the list answers a click); the grid's
+//   filter itself, on a model of its own, takes at most 1.42 times a bare
+//   loop over the same entries (measured 1.13-1.36, under load too; with the
+//   filter 30 % slower 1.44-1.74);
 // - a card of 100 000 entries exported to a workbook by its button takes at
 //   most 1.35 times libxlsxwriter alone writing the same cells with the same
 //   formats, widths and merged captions, typed beforehand (measured 1.09 at a
@@ -67,6 +70,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -94,6 +99,7 @@ constexpr double kResetBound = 13.5;
 constexpr int kShownColumns = 17;
 constexpr double kFilterBound = 1.3;
 constexpr double kFilterLimitMs = 100;
+constexpr double kGridFilterBound = 1.42;
 constexpr double kExportBound = 1.35;
 
 void Execute(const QString &sql)
@@ -339,6 +345,77 @@ void BM_TypeFilter(benchmark::State &state)
     EditedKeoCard() = nullptr;
 }
 
+// The grid's filter of those kinds on a model of its own, given the card's
+// columns and entries and never shown, and the sum row's received total
+// read, twenty turns a round, against a bare loop over the same entries
+// listing those of the kinds and totalling their received masses: the
+// model's filter is the whole timed work, so that a slower filter misses
+// (the click's check holds only the frame's work around it).
+void BM_GridFilter(benchmark::State &state)
+{
+    TScreen &screen = Screen();
+    const TKeoPtr card = screen.Card(kBigCard);
+    DataDao()->LoadKeoCardContent(card, true);
+    const TBeanGridModel &shownModel = *screen.frame->KeoElementListGrid->Model;
+    // The entries side by side in memory, so that where the earlier
+    // benchmarks left the heap weighs on neither side.
+    std::vector<TKeoElement> entries;
+    entries.reserve(card->entries.size());
+    for (const TKeoElementPtr &entry : card->entries)
+        entries.push_back(*entry);
+    TBeanGridModel model;
+    model.SetColumns(shownModel.Columns());
+    model.RowTexts = shownModel.RowTexts;
+    std::vector<TBean *> beans;
+    for (TKeoElement &entry : entries)
+        beans.push_back(&entry);
+    model.SetBeans(std::move(beans));
+    const QList<int> kinds{2, 9};
+    TGridFilter filter;
+    TGridCondition &condition = filter.Conditions.emplace_back();
+    condition.Kind = TGridCondition::RowTest;
+    condition.Column = kecType;
+    condition.Test = [kinds](const TBean &bean) { return kinds.contains(static_cast<const TKeoElement &>(bean).type); };
+    // The cells' numbers are made once per fill, before the first filter.
+    benchmark::DoNotOptimize(model.SumText(kecReceived));
+    constexpr int turns = 20;
+    int bareShown = 0;
+    double bareTotal = 0;
+    RunPairedRounds(
+        state,
+        [&] {
+            TRunTimes times;
+            for (int turn = 0; turn < turns; ++turn) {
+                times += TimeRun([&] {
+                    model.ApplyFilter(filter);
+                    benchmark::DoNotOptimize(model.SumText(kecReceived));
+                });
+                model.ClearFilter();
+            }
+            return times;
+        },
+        [&] {
+            TRunTimes times;
+            for (int turn = 0; turn < turns; ++turn)
+                times += TimeRun([&] {
+                    std::vector<int> passed;
+                    double sum = 0;
+                    for (int index = 0; index < int(entries.size()); ++index)
+                        if (kinds.contains(entries[std::size_t(index)].type))
+                            passed.push_back(index);
+                    for (int index : passed)
+                        sum += entries[std::size_t(index)].received_mass;
+                    bareShown = int(passed.size());
+                    bareTotal = sum;
+                });
+            return times;
+        });
+    model.ApplyFilter(filter);
+    const double total = model.ColumnTotal(kecReceived);
+    if (model.ShownCount() != bareShown || std::abs(total - bareTotal) > 1e-6 * std::max(1.0, std::abs(bareTotal)))
+        state.SkipWithError("the model's filter and the bare filter disagree");
+}
+
 // The big card's entries five times over (copies, each its own id): a card
 // of 100 000 entries, shown on the screen untimed.
 TKeoPtr HundredThousandCard(TScreen &screen)
@@ -489,6 +566,7 @@ void BM_ExportCard(benchmark::State &state)
 BENCHMARK(BM_OpenCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
 BENCHMARK(BM_ResetCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
 BENCHMARK(BM_TypeFilter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_GridFilter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 BENCHMARK(BM_ExportCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 } // namespace
@@ -512,6 +590,8 @@ int main(int argc, char **argv)
     bounds.CheckRatio("a kind ticked in the type filter of that card, against the grid's filter [ratio]",
                       "BM_TypeFilter", kFilterBound);
     bounds.CheckAtMost("  the same [ms]", bounds.Counter("BM_TypeFilter", "ms"), kFilterLimitMs);
+    bounds.CheckRatio("  the grid's filter alone on a model of its own, against a bare filter of the rows [ratio]",
+                      "BM_GridFilter", kGridFilterBound);
     bounds.CheckRatio("screen reset on a read card of 2 000 entries, against the bare grid's fill [ratio]",
                       "BM_ResetCard", kResetBound);
     bounds.CheckRatio("card of 100 000 entries exported, against a plain libxlsxwriter writer [ratio]", "BM_ExportCard",

@@ -580,6 +580,7 @@ void TBeanGridModel::SortRows(int column, bool ascending)
 
 void TBeanGridModel::ApplyFilter(TGridFilter filter)
 {
+    SLOWDOWN_PROBE("TBeanGridModel::ApplyFilter");
     beginResetModel();
     m_filter = std::move(filter);
     UpdateShown();
