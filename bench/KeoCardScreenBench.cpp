@@ -25,9 +25,10 @@
 //   times the grid's own filter of the same kinds (the frame's work around
 //   it: the menu's text, the highlight, the selected row), and at most 100 ms
 //   (what the user waits for before the list answers a click); the grid's
-//   filter itself, on a model of its own, takes at most 1.42 times a bare
-//   loop over the same entries (measured 1.13-1.36, under load too; with the
-//   filter 30 % slower 1.44-1.74);
+//   filter itself, on a model of its own, takes at most 2.1 times a bare
+//   loop asking the same test of the same entries (measured 1.84-1.94, under
+//   load too, 1.75-1.82 in the probe's build; with the filter 30 % slower
+//   2.20-2.40);
 // - a card of 100 000 entries exported to a workbook by its button takes at
 //   most 1.35 times libxlsxwriter alone writing the same cells with the same
 //   formats, widths and merged captions, typed beforehand (measured 1.09 at a
@@ -99,7 +100,7 @@ constexpr double kResetBound = 13.5;
 constexpr int kShownColumns = 17;
 constexpr double kFilterBound = 1.3;
 constexpr double kFilterLimitMs = 100;
-constexpr double kGridFilterBound = 1.42;
+constexpr double kGridFilterBound = 2.1;
 constexpr double kExportBound = 1.35;
 
 void Execute(const QString &sql)
@@ -345,24 +346,27 @@ void BM_TypeFilter(benchmark::State &state)
     EditedKeoCard() = nullptr;
 }
 
-// The grid's filter of those kinds on a model of its own, given the card's
-// columns and entries and never shown, and the sum row's received total
-// read, twenty turns a round, against a bare loop over the same entries
-// listing those of the kinds and totalling their received masses: the
-// model's filter is the whole timed work, so that a slower filter misses
-// (the click's check holds only the frame's work around it).
+// The grid's filter of those kinds on a model of its own, given the columns
+// of the card's grid and the entries of the card of 2 000 and never shown,
+// and the sum row's received total read, against a bare loop asking the same
+// test of the same entries, listing those that pass and totalling their
+// received masses: the
+// model's filter is the whole timed work, so that a slower filter misses (the
+// click's check holds only the frame's work around it). The entries lie side
+// by side and fit the processor's caches, so that neither where the earlier
+// benchmarks left the heap nor the memory's speed weighs on one side more
+// than the other; a hundred filters a round, each of every entry (the model
+// filters its rows afresh whatever it showed).
 void BM_GridFilter(benchmark::State &state)
 {
     TScreen &screen = Screen();
-    const TKeoPtr card = screen.Card(kBigCard);
+    const TKeoPtr card = screen.Card(kSmallCard);
     DataDao()->LoadKeoCardContent(card, true);
-    const TBeanGridModel &shownModel = *screen.frame->KeoElementListGrid->Model;
-    // The entries side by side in memory, so that where the earlier
-    // benchmarks left the heap weighs on neither side.
     std::vector<TKeoElement> entries;
     entries.reserve(card->entries.size());
     for (const TKeoElementPtr &entry : card->entries)
         entries.push_back(*entry);
+    const TBeanGridModel &shownModel = *screen.frame->KeoElementListGrid->Model;
     TBeanGridModel model;
     model.SetColumns(shownModel.Columns());
     model.RowTexts = shownModel.RowTexts;
@@ -376,41 +380,38 @@ void BM_GridFilter(benchmark::State &state)
     condition.Kind = TGridCondition::RowTest;
     condition.Column = kecType;
     condition.Test = [kinds](const TBean &bean) { return kinds.contains(static_cast<const TKeoElement &>(bean).type); };
+    // The bare loop asks the same test of each entry.
+    const std::function<bool(const TBean &)> test = condition.Test;
     // The cells' numbers are made once per fill, before the first filter.
     benchmark::DoNotOptimize(model.SumText(kecReceived));
-    constexpr int turns = 20;
+    constexpr int turns = 100;
     int bareShown = 0;
     double bareTotal = 0;
     RunPairedRounds(
         state,
         [&] {
-            TRunTimes times;
-            for (int turn = 0; turn < turns; ++turn) {
-                times += TimeRun([&] {
+            return TimeRun([&] {
+                for (int turn = 0; turn < turns; ++turn) {
                     model.ApplyFilter(filter);
                     benchmark::DoNotOptimize(model.SumText(kecReceived));
-                });
-                model.ClearFilter();
-            }
-            return times;
+                }
+            });
         },
         [&] {
-            TRunTimes times;
-            for (int turn = 0; turn < turns; ++turn)
-                times += TimeRun([&] {
+            return TimeRun([&] {
+                for (int turn = 0; turn < turns; ++turn) {
                     std::vector<int> passed;
                     double sum = 0;
                     for (int index = 0; index < int(entries.size()); ++index)
-                        if (kinds.contains(entries[std::size_t(index)].type))
+                        if (test(entries[std::size_t(index)]))
                             passed.push_back(index);
                     for (int index : passed)
                         sum += entries[std::size_t(index)].received_mass;
                     bareShown = int(passed.size());
                     bareTotal = sum;
-                });
-            return times;
+                }
+            });
         });
-    model.ApplyFilter(filter);
     const double total = model.ColumnTotal(kecReceived);
     if (model.ShownCount() != bareShown || std::abs(total - bareTotal) > 1e-6 * std::max(1.0, std::abs(bareTotal)))
         state.SkipWithError("the model's filter and the bare filter disagree");
