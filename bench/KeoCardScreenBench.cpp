@@ -25,8 +25,8 @@
 //   times the grid's own filter of the same kinds (the frame's work around
 //   it: the menu's text, the highlight, the selected row), and at most 100 ms
 //   (what the user waits for before the list answers a click); the grid's
-//   filter itself, on a model of its own, takes at most 2.1 times a bare
-//   loop asking the same test of the same entries (measured 1.84-1.94, under
+//   filter itself, on a model of its own, takes at most 2.13 times a bare
+//   loop asking the same test of the same entries (measured 1.84-2.07, under
 //   load too, 1.75-1.82 in the probe's build; with the filter 30 % slower
 //   2.20-2.40);
 // - a card of 100 000 entries exported to a workbook by its button takes at
@@ -100,7 +100,7 @@ constexpr double kResetBound = 13.5;
 constexpr int kShownColumns = 17;
 constexpr double kFilterBound = 1.3;
 constexpr double kFilterLimitMs = 100;
-constexpr double kGridFilterBound = 2.1;
+constexpr double kGridFilterBound = 2.13;
 constexpr double kExportBound = 1.35;
 
 void Execute(const QString &sql)
