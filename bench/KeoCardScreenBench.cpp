@@ -18,9 +18,11 @@
 // - a card of 1 000 entries opens within 100 ms of the reference: the
 //   screen's fixed cost, which the user meets on every card;
 // - the screen's reset alone on a card of 2 000 entries, read beforehand, and
-//   its painting take at most 13.5 times the bare grid's fill of the card's
-//   entry rows and its painting (measured 10.9: 45 ms against 4, most of
-//   it the stock of the card's waste code in the department);
+//   its painting take at most 12.5 times the bare grid's fill of the card's
+//   entry rows and its painting, 21 rounds (measured 10.1-11.4, 12.1 beside
+//   other runs: 45 ms against 4, most of it the stock of the card's waste
+//   code in the department; with the reset 30 % slower 13.0-15.3, which 13.5
+//   let through once);
 // - ticking a kind in the type filter of the big card takes at most 1.3
 //   times the grid's own filter of the same kinds (the frame's work around
 //   it: the menu's text, the highlight, the selected row), and at most 100 ms
@@ -95,7 +97,7 @@ constexpr int kWasteCodeId = 3722; // 15 01 01
 constexpr double kOpenBound = 1.42;
 constexpr double kGrowthBound = 1.5;
 constexpr double kFixedCostMs = 100;
-constexpr double kResetBound = 13.5;
+constexpr double kResetBound = 12.5;
 // The card's grid shows 17 columns (KeoUnit.h), the bare grid as many.
 constexpr int kShownColumns = 17;
 constexpr double kFilterBound = 1.3;
@@ -563,9 +565,10 @@ void BM_ExportCard(benchmark::State &state)
     EditedKeoCard() = nullptr;
 }
 
-// Eleven rounds: the growth is a difference of times, whose rounds swing more.
+// Eleven rounds for the openings: the growth is a difference of times, whose
+// rounds swing more.
 BENCHMARK(BM_OpenCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
-BENCHMARK(BM_ResetCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+BENCHMARK(BM_ResetCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 BENCHMARK(BM_TypeFilter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(BM_GridFilter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 BENCHMARK(BM_ExportCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
