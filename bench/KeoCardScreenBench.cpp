@@ -352,13 +352,12 @@ void BM_TypeFilter(benchmark::State &state)
 // of the card's grid and the entries of the card of 2 000 and never shown,
 // and the sum row's received total read, against a bare loop asking the same
 // test of the same entries, listing those that pass and totalling their
-// received masses: the
-// model's filter is the whole timed work, so that a slower filter misses (the
-// click's check holds only the frame's work around it). The entries lie side
-// by side and fit the processor's caches, so that neither where the earlier
-// benchmarks left the heap nor the memory's speed weighs on one side more
-// than the other; a hundred filters a round, each of every entry (the model
-// filters its rows afresh whatever it showed).
+// received masses: the model's filter is the whole timed work, so that a
+// slower filter misses (the click's check holds only the frame's work around
+// it). The entries lie side by side and fit the processor's caches, so that
+// neither where the earlier benchmarks left the heap nor the memory's speed
+// weighs on one side more than the other; a hundred filters a round, each of
+// every entry (the model filters its rows afresh whatever it showed).
 void BM_GridFilter(benchmark::State &state)
 {
     TScreen &screen = Screen();
@@ -594,8 +593,9 @@ int main(int argc, char **argv)
     bounds.CheckRatio("a kind ticked in the type filter of that card, against the grid's filter [ratio]",
                       "BM_TypeFilter", kFilterBound);
     bounds.CheckAtMost("  the same [ms]", bounds.Counter("BM_TypeFilter", "ms"), kFilterLimitMs);
-    bounds.CheckRatio("  the grid's filter alone on a model of its own, against a bare filter of the rows [ratio]",
-                      "BM_GridFilter", kGridFilterBound);
+    bounds.CheckRatio(
+        "  the grid's filter alone on a model of its own, against a bare loop asking the same test [ratio]",
+        "BM_GridFilter", kGridFilterBound);
     bounds.CheckRatio("screen reset on a read card of 2 000 entries, against the bare grid's fill [ratio]",
                       "BM_ResetCard", kResetBound);
     bounds.CheckRatio("card of 100 000 entries exported, against a plain libxlsxwriter writer [ratio]", "BM_ExportCard",
