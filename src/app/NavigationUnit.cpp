@@ -28,13 +28,16 @@ int PlacedFrameLeft(int frameWidth, int boxWidth)
 
 QImage DimImage(const QImage &image, int strength)
 {
+    // Every covered frame is dimmed as it is left: one look-up per byte.
+    uchar dimmed[256];
+    for (int c = 0; c < 256; ++c)
+        dimmed[c] = uchar(128 + int(std::floor(strength * (c - 128) / 256.0)));
     QImage result = image.convertToFormat(QImage::Format_RGB888);
+    const int bytes = result.width() * 3;
     for (int y = 0; y < result.height(); ++y) {
         uchar *line = result.scanLine(y);
-        for (int x = 0; x < result.width() * 3; ++x) {
-            const int c = line[x];
-            line[x] = uchar(128 + int(std::floor(strength * (c - 128) / 256.0)));
-        }
+        for (uchar *end = line + bytes; line != end; ++line)
+            *line = dimmed[*line];
     }
     return result;
 }
