@@ -1,5 +1,30 @@
 #include "ContextServicesUnit.h"
 
+TContextServices::TContextServices()
+    : LoadCompany(TUninstalledHook{"ContextServices.LoadCompany"}),
+      LoadDepartment(TUninstalledHook{"ContextServices.LoadDepartment"}),
+      StoreDefaultSelection(TUninstalledHook{"ContextServices.StoreDefaultSelection"}),
+      RefreshAllAlerts(TUninstalledHook{"ContextServices.RefreshAllAlerts"}),
+      ZseieStockAt(TUninstalledHook{"ContextServices.ZseieStockAt"}),
+      HasLocalKpoCards(TUninstalledHook{"ContextServices.HasLocalKpoCards"}),
+      HasTransportKpoCards(TUninstalledHook{"ContextServices.HasTransportKpoCards"}),
+      CountLocalCommunalCards(TUninstalledHook{"ContextServices.CountLocalCommunalCards"}),
+      LoadRecyclingMethods(TUninstalledHook{"ContextServices.LoadRecyclingMethods"}),
+      LoadDisposalMethods(TUninstalledHook{"ContextServices.LoadDisposalMethods"}),
+      LoadWasteCodes(TUninstalledHook{"ContextServices.LoadWasteCodes"}),
+      LoadZseieCategories(TUninstalledHook{"ContextServices.LoadZseieCategories"}),
+      LoadGtuCodes(TUninstalledHook{"ContextServices.LoadGtuCodes"}),
+      LoadMobileFuels(TUninstalledHook{"ContextServices.LoadMobileFuels"}),
+      LoadMobileEngines(TUninstalledHook{"ContextServices.LoadMobileEngines"}),
+      LoadCauldronKinds(TUninstalledHook{"ContextServices.LoadCauldronKinds"}),
+      LoadFeeRainwaterKinds(TUninstalledHook{"ContextServices.LoadFeeRainwaterKinds"}),
+      LoadSubstanceGroups(TUninstalledHook{"ContextServices.LoadSubstanceGroups"}),
+      LoadSludgeSubstances(TUninstalledHook{"ContextServices.LoadSludgeSubstances"}),
+      LoadPoultryKinds(TUninstalledHook{"ContextServices.LoadPoultryKinds"}),
+      LoadPlantProcessingTypes(TUninstalledHook{"ContextServices.LoadPlantProcessingTypes"}),
+      LoadWasteCodeDecrees(TUninstalledHook{"ContextServices.LoadWasteCodeDecrees"})
+{}
+
 TContextServices &ContextServices()
 {
     static TContextServices services;

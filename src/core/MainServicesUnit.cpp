@@ -1,5 +1,61 @@
 #include "MainServicesUnit.h"
 
+namespace {
+
+// The question nobody can answer yet: "Nie".
+struct TUninstalledAskYesNo
+{
+    int operator()(const QString &) const
+    {
+        ReportUninstalledHook("MainServices.AskYesNo");
+        return mrNo;
+    }
+};
+
+} // namespace
+
+TMainServices::TMainServices()
+    : DatabaseReady(TUninstalledHook{"MainServices.DatabaseReady"}),
+      SwitchMainPanel(TUninstalledHook{"MainServices.SwitchMainPanel"}),
+      ShowMainFrame(TUninstalledHook{"MainServices.ShowMainFrame"}),
+      OpenMainPanel(TUninstalledHook{"MainServices.OpenMainPanel"}),
+      OpenChildFrame(TUninstalledHook{"MainServices.OpenChildFrame"}),
+      ReplaceChildFrame(TUninstalledHook{"MainServices.ReplaceChildFrame"}),
+      CloseChildFrame(TUninstalledHook{"MainServices.CloseChildFrame"}),
+      UpdateRecordNavigation(TUninstalledHook{"MainServices.UpdateRecordNavigation"}),
+      TopFrame(TUninstalledHook{"MainServices.TopFrame"}),
+      ConfirmLeaveEditor(TUninstalledHook{"MainServices.ConfirmLeaveEditor"}),
+      IsMainPanelAlone(TUninstalledHook{"MainServices.IsMainPanelAlone"}),
+      NewStandaloneFrame(TUninstalledHook{"MainServices.NewStandaloneFrame"}),
+      UpdateLeftMenuAccess(TUninstalledHook{"MainServices.UpdateLeftMenuAccess"}),
+      RefreshTopMenu(TUninstalledHook{"MainServices.RefreshTopMenu"}),
+      RefreshCompanyComboBox(TUninstalledHook{"MainServices.RefreshCompanyComboBox"}),
+      RefreshDepartmentComboBox(TUninstalledHook{"MainServices.RefreshDepartmentComboBox"}),
+      RefreshAfterContextChange(TUninstalledHook{"MainServices.RefreshAfterContextChange"}),
+      ChangeCompany(TUninstalledHook{"MainServices.ChangeCompany"}),
+      ChangeDepartment(TUninstalledHook{"MainServices.ChangeDepartment"}),
+      DisableContextSelectors(TUninstalledHook{"MainServices.DisableContextSelectors"}),
+      EnableContextSelectors(TUninstalledHook{"MainServices.EnableContextSelectors"}),
+      AfterLogin(TUninstalledHook{"MainServices.AfterLogin"}),
+      SetDatabaseUnusable(TUninstalledHook{"MainServices.SetDatabaseUnusable"}),
+      DisconnectDatabase(TUninstalledHook{"MainServices.DisconnectDatabase"}),
+      HandleException(TUninstalledHook{"MainServices.HandleException"}),
+      ShowInfo(TUninstalledHook{"MainServices.ShowInfo"}), AskYesNo(TUninstalledAskYesNo{}),
+      ShowToast(TUninstalledHook{"MainServices.ShowToast"}),
+      ShowMessagesHint(TUninstalledHook{"MainServices.ShowMessagesHint"}),
+      ArrangeTopBarButtons(TUninstalledHook{"MainServices.ArrangeTopBarButtons"}),
+      ShowAlertCount(TUninstalledHook{"MainServices.ShowAlertCount"}),
+      ShowAlertTree(TUninstalledHook{"MainServices.ShowAlertTree"}),
+      ShowNoticeOnce(TUninstalledHook{"MainServices.ShowNoticeOnce"}),
+      SetDatabaseStatus(TUninstalledHook{"MainServices.SetDatabaseStatus"}),
+      AddWeightStatus(TUninstalledHook{"MainServices.AddWeightStatus"}),
+      ShowWeightsPanel(TUninstalledHook{"MainServices.ShowWeightsPanel"}),
+      DBIsConnected(TUninstalledHook{"MainServices.DBIsConnected"}),
+      ConnectDB(TUninstalledHook{"MainServices.ConnectDB"}),
+      DisconnectDB(TUninstalledHook{"MainServices.DisconnectDB"}),
+      CommitDefaultTransaction(TUninstalledHook{"MainServices.CommitDefaultTransaction"})
+{}
+
 TMainServices &MainServices()
 {
     static TMainServices services;
