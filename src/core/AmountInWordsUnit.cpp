@@ -9,7 +9,8 @@
 
 namespace {
 
-const char *const Units[] = {"zero", "jeden", "dwa", "trzy", "cztery", "pięć", "sześć", "siedem", "osiem", "dziewięć"};
+const char *const UnitWords[] = {"zero", "jeden", "dwa",    "trzy",  "cztery",
+                                 "pięć", "sześć", "siedem", "osiem", "dziewięć"};
 const char *const Teens[] = {"dziesięć",   "jedenaście", "dwanaście",    "trzynaście",  "czternaście",
                              "piętnaście", "szesnaście", "siedemnaście", "osiemnaście", "dziewiętnaście"};
 const char *const Tens[] = {"",
@@ -45,7 +46,7 @@ constexpr double MaxAmount = 1e15;
 QString GroupInWords(int value)
 {
     if (value <= 0 || value > 999)
-        return S(Units[0]);
+        return S(UnitWords[0]);
     const int h = value / 100;
     const int t = value / 10 % 10;
     const int u = value % 10;
@@ -57,7 +58,7 @@ QString GroupInWords(int value)
     else if (t >= 2)
         words << S(Tens[t]);
     if (u > 0 && t != 1)
-        words << S(Units[u]);
+        words << S(UnitWords[u]);
     return words.join(QLatin1Char(' '));
 }
 
@@ -75,7 +76,7 @@ QString PluralForm(const QString &one, const QString &few, const QString &many, 
 QString NumberInWords(qint64 value)
 {
     if (value <= 0)
-        return S(Units[0]);
+        return S(UnitWords[0]);
     QStringList parts;
     // Group 0 (below a thousand) first, then thousands, millions, milliards;
     // whatever lies above the milliards is counted in billions.

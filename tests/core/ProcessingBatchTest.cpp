@@ -5,15 +5,11 @@
 // `ProducedType` of a produced entry.
 #include "ProcessingBatch.h"
 #include "ProducedTypeRules.h"
+#include "TestText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 TEST(ProcessingBatch, ASchemesShareFollowsTheProcessedMassUnlessSetByHand)
 {

@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace {
-int Sign(int v)
+int OrderSign(int v)
 {
     return v < 0 ? -1 : (v > 0 ? 1 : 0);
 }
@@ -209,8 +209,8 @@ TEST(SortOrders, CardNumbers)
         {"5", "10", 1}, // without "/" the texts are compared
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(Sign(CardNumberOrder(S(c.a), S(c.b))), c.order) << c.a << " " << c.b;
-        EXPECT_EQ(Sign(CardNumberOrder(S(c.b), S(c.a))), -c.order) << c.b << " " << c.a;
+        EXPECT_EQ(OrderSign(CardNumberOrder(S(c.a), S(c.b))), c.order) << c.a << " " << c.b;
+        EXPECT_EQ(OrderSign(CardNumberOrder(S(c.b), S(c.a))), -c.order) << c.b << " " << c.a;
     }
 }
 
@@ -257,7 +257,7 @@ TEST(SortOrders, RecoveryAndDisposalCodes)
         {0, 1, -1}, {1, 0, 1}, {0, 2, -1}, {2, 0, 1}, {3, 0, -1}, {0, 3, 1}, {3, 4, 0}, {0, 5, 0}, {6, 0, 1}, {0, 6, 1},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Sign(RdCodeListOrder(list, c.i, c.j)), c.order) << c.i << " " << c.j;
+        EXPECT_EQ(OrderSign(RdCodeListOrder(list, c.i, c.j)), c.order) << c.i << " " << c.j;
 }
 
 TEST(MonthsAndDates, MonthNames)

@@ -19,8 +19,8 @@ template <typename T> std::shared_ptr<T> BdoRef(int id)
 }
 
 constexpr int kMixed = 4049; // 20 03 01
-constexpr int kPaper = 4001;
-constexpr int kGlass = 4002;
+constexpr int kPaperCode = 4001;
+constexpr int kGlassCode = 4002;
 
 // An item by kind: 1 own department 31 and installation (41 or 42), 3 a BDO
 // company 900 and place 910, 6 the user's own (department 31, installation 41).
@@ -62,7 +62,7 @@ TCommunalReportEvidenceList Register(double mixedCollected = 100, double toContr
     Item(mixed, 1, 15, 0, 42);
     TCommunalReportEvidenceList fresh{mixed};
     if (withPaper) {
-        auto paper = Line(kPaper, 10);
+        auto paper = Line(kPaperCode, 10);
         Item(paper, 3, 10);
         fresh.push_back(paper);
     }
@@ -185,7 +185,7 @@ TEST_F(BdoCommunalRecount, MergeTable)
         EXPECT_EQ(InReport(report, unsavedElement), c.contractorElementKept);
         // The other installation's element is never touched.
         EXPECT_FALSE(ownElement->Deleted);
-        EXPECT_FALSE(LineOf(kPaper)->Modified);
+        EXPECT_FALSE(LineOf(kPaperCode)->Modified);
     }
 }
 
@@ -193,7 +193,7 @@ TEST_F(BdoCommunalRecount, ItemsAndCodesTheRegisterLost)
 {
     StoredReport();
     const auto mixed = LineOf(kMixed);
-    const auto paper = LineOf(kPaper);
+    const auto paper = LineOf(kPaperCode);
     // The user's own item of 20 03 01 and a manual element of paper.
     const auto manual = Item(mixed, 6, 0, 5);
     manual->Id = 300;
@@ -231,7 +231,7 @@ TEST_F(BdoCommunalRecount, NewPlacesJoinAndASecondRecountChangesNothing)
     StoredReport();
     auto fresh = Register();
     Item(fresh[0], 1, 4, 0, 43);
-    auto glass = Line(kGlass, 3);
+    auto glass = Line(kGlassCode, 3);
     Item(glass, 3, 3);
     fresh.push_back(glass);
     RecountBdoCommunalReport(report, fresh);
@@ -246,7 +246,7 @@ TEST_F(BdoCommunalRecount, NewPlacesJoinAndASecondRecountChangesNothing)
         line->Modified = false;
     auto again = Register();
     Item(again[0], 1, 4, 0, 43);
-    auto glassAgain = Line(kGlass, 3);
+    auto glassAgain = Line(kGlassCode, 3);
     Item(glassAgain, 3, 3);
     again.push_back(glassAgain);
     RecountBdoCommunalReport(report, again);
@@ -259,10 +259,10 @@ TEST_F(BdoCommunalRecount, NewPlacesJoinAndASecondRecountChangesNothing)
 TEST_F(BdoCommunalRecount, ALineByHandJoinsTheLineOfItsCode)
 {
     StoredReport();
-    auto byHand = Line(kPaper, 0);
+    auto byHand = Line(kPaperCode, 0);
     const auto item = Item(byHand, 6, 0, 2);
     AddBdoEvidenceLine(report, byHand);
-    const auto paper = LineOf(kPaper);
+    const auto paper = LineOf(kPaperCode);
     EXPECT_EQ(report->evidences.size(), 2u);
     ASSERT_EQ(paper->elements.size(), 2u);
     EXPECT_EQ(paper->elements[1], item);
@@ -272,7 +272,7 @@ TEST_F(BdoCommunalRecount, ALineByHandJoinsTheLineOfItsCode)
     EXPECT_DOUBLE_EQ(paper->remaining_mass, 10 - 2);
 
     // A code the report lacks makes a line of its own.
-    auto glass = Line(kGlass, 0);
+    auto glass = Line(kGlassCode, 0);
     Item(glass, 6, 0, 1);
     AddBdoEvidenceLine(report, glass);
     EXPECT_EQ(report->evidences.size(), 3u);

@@ -38,7 +38,7 @@ constexpr int kRiverId = 965062;
 constexpr int kAreaId = 965071;
 
 constexpr int PassengerCarEuro4 = 91015; // table D lp. 5
-constexpr int Petrol = 91000;
+constexpr int kPetrolFuel = 91000;
 constexpr int CoalGrateWithDustCollector = 91502; // table C I.1, <= 3 MW, in Mg
 constexpr int HighMethaneGasAbove14MW = 91522;    // table C V.1, > 1,4 MW, in m3
 constexpr int FillingFixedRoofTanks = 110001;     // table B lp. 1
@@ -68,7 +68,7 @@ protected:
               R"(VALUES (965002, %1, %2, %3, 0))")
                 .arg(kVehicleId)
                 .arg(PassengerCarEuro4)
-                .arg(Petrol),
+                .arg(kPetrolFuel),
             // a boiler burning coal and high-methane gas
             S(R"(INSERT INTO "cauldron" ("id", "name", "company_id", "department_id", "quantity", "start_date", )"
               R"("end_date", "deleted") VALUES (%1, 'Kotłownia', %2, %3, 1, %4))")
