@@ -10,11 +10,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 
 QString TestDbCacheFolder()
 {
@@ -231,38 +228,13 @@ QString TDatabaseTemplate::CachedFile() const
     return file;
 }
 
-namespace {
-
-// A copy left to the page cache: QFile::copy waits until its copy is on the
-// disk, for every test's throwaway database.
-bool CopyUnsynced(const QString &source, const QString &target)
-{
-    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return false;
-    const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    struct stat status = {};
-    bool copied = out >= 0 && ::fstat(in, &status) == 0;
-    for (off_t left = status.st_size; copied && left > 0;) {
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(left), 0);
-        copied = n > 0;
-        left -= n;
-    }
-    ::close(in);
-    if (out >= 0 && ::close(out) != 0)
-        copied = false;
-    return copied;
-}
-
-} // namespace
-
 QString TDatabaseTemplate::CopyTo(const QString &folder, const QString &name) const
 {
     const QString source = CachedFile();
     QDir().mkpath(folder);
     const QString target = QDir(folder).filePath(name);
     QFile::remove(target);
-    if (!CopyUnsynced(source, target))
+    if (!QFile::copy(source, target))
         throw std::runtime_error("cannot copy the test database");
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
     return target;
