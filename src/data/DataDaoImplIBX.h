@@ -280,7 +280,6 @@ public:
     // Every entry made from the card (deleted ones too) to the register card of its origin's kind.
     void MoveKpoEntriesToCard(const TKpo &card, int registerCardId);
     void SetKpoCommitted(const TKpoList &cards, bool committed);
-    // Not built yet: both tell the user so.
 
     // The vehicle row, then (an update) its dismantling entries and its persons, in one write.
     void SaveCar(const TCarPtr &car);

@@ -5,7 +5,7 @@ BR_WASTECODE.txt: Windows-1250, CR LF line ends).
 
     tools/schema-data/bdo_catalogues.py [--data DIR] [--check]
 
-DIR (default /work/shared/data, see its SOURCES.md) holds countries.csv and
+DIR (default ../shared/data beside the checkout, see its SOURCES.md) holds countries.csv and
 waste_catalogue.csv. The build never runs this script; run it after changing
 it or the data, and commit what it writes. --check only reports whether the
 files are current.
@@ -22,6 +22,9 @@ import argparse
 import csv
 import os
 import sys
+
+# The reference data lies beside the checkout: <checkout>/../shared/data.
+DEFAULT_DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'shared', 'data')
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 RESOURCE_DIR = os.path.join(ROOT, 'resources', 'schema-data')
@@ -105,7 +108,7 @@ def encode(lines):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument('--data', default='/work/shared/data')
+    parser.add_argument('--data', default=DEFAULT_DATA)
     parser.add_argument('--check', action='store_true')
     args = parser.parse_args()
 

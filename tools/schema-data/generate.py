@@ -5,7 +5,7 @@ supplied database from the public reference data.
     tools/schema-data/generate.py [--data DIR] [--check]
 
 Reads the official tables (fee notices, packaging rates, TERYT) from DIR
-(default /work/shared/data, see its SOURCES.md) and writes:
+(default ../shared/data beside the checkout, see its SOURCES.md) and writes:
 - resources/schema-data/<NAME>.txt: one file per resource the schema steps
   load (Windows-1250, CR LF line ends, one SQL value list per line; the
   postal-code register ADM_PNA one 'code;town;commune' line per row);
@@ -24,6 +24,9 @@ import csv
 import os
 import sys
 from collections import OrderedDict
+
+# The reference data lies beside the checkout: <checkout>/../shared/data.
+DEFAULT_DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'shared', 'data')
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 RESOURCE_DIR = os.path.join(ROOT, 'resources', 'schema-data')
@@ -843,7 +846,7 @@ def missing_rates(resources):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument('--data', default='/work/shared/data')
+    parser.add_argument('--data', default=DEFAULT_DATA)
     parser.add_argument('--check', action='store_true')
     args = parser.parse_args()
 
