@@ -68,6 +68,17 @@ protected:
                          .arg(mass)
                          .arg(extra.isEmpty() ? S("0, 0, 0, 0, 0, 0, 0, 0") : extra)});
     }
+    // The company settles its single-material packaging itself in the year;
+    // the regulation's levels, counted against the year before.
+    void SettlesSingleMaterialItself(int id, int year)
+    {
+        Execute({S(R"(INSERT INTO "pack_settings" ("id", "company_id", "period_id", "rate_kind", "start_year", )"
+                   R"("pack_type_0", "pack_type_1", "pack_type_2", "pack_type_3", "surplus", "campaign_type") VALUES )"
+                   R"((%1, %2, %3, 0, 0, 1, 0, 0, 0, 0, 0))")
+                     .arg(id)
+                     .arg(Company)
+                     .arg(PeriodId(year))});
+    }
     static QString At(QTableWidget *table, int row, int column)
     {
         QTableWidgetItem *item = table->item(row, column);
@@ -112,11 +123,7 @@ TEST_F(PackStatisticsScreen, ProductFeeStatementOverTwoDepartmentsAndItsExport)
     Card(88013, Department, 2021, 1, 4, {{6, 300, {}}});
     // Products of 2022 on the product pages.
     Card(88014, kOtherDepartment, 2022, 0, 5, {{3, 250, {}}, {6, 40, S("0, 0, -1, 0, 0, 0, 0, 0")}});
-    Execute({S(R"(INSERT INTO "pack_settings" ("id", "company_id", "period_id", "rate_kind", "start_year", )"
-               R"("pack_type_0", "pack_type_1", "pack_type_2", "pack_type_3", "surplus", "campaign_type") VALUES )"
-               R"((88010, %1, %2, 0, 0, 1, 0, 0, 0, 0, 0))")
-                 .arg(Company)
-                 .arg(PeriodId(2022))});
+    SettlesSingleMaterialItself(88010, 2022);
     StartIn(2022);
     auto *frame = dynamic_cast<TPackStatisticsFrame *>(OpenFromMenu(S("Opakowania"), S("Opłata produktowa")));
     ASSERT_NE(frame, nullptr);
@@ -197,11 +204,7 @@ TEST_F(PackStatisticsScreen, TheStatementOf2023SettlesThePackagingOf2022)
     // 10 t of plastics put into circulation in 2022, nothing recycled; the
     // company settles its single-material packaging itself.
     Card(88031, Department, 2022, 0, 1, {{3, 10000, {}}});
-    Execute({S(R"(INSERT INTO "pack_settings" ("id", "company_id", "period_id", "rate_kind", "start_year", )"
-               R"("pack_type_0", "pack_type_1", "pack_type_2", "pack_type_3", "surplus", "campaign_type") VALUES )"
-               R"((88030, %1, %2, 0, 0, 1, 0, 0, 0, 0, 0))")
-                 .arg(Company)
-                 .arg(PeriodId(2023))});
+    SettlesSingleMaterialItself(88030, 2023);
     StartIn(2023);
     for (const char *button : {"Realizacja obowiązku", "Własny odzysk", "Potwierdzenia odzysku"})
         EXPECT_NE(OpenFromMenu(S("Opakowania"), S(button)), nullptr) << button;
@@ -232,11 +235,7 @@ TEST_F(PackStatisticsScreen, TheStatementOf2023SettlesThePackagingOf2022)
 TEST_F(PackStatisticsScreen, AYearWithoutRatesSaysWhy)
 {
     Card(88041, Department, 2023, 0, 1, {{3, 10000, {}}});
-    Execute({S(R"(INSERT INTO "pack_settings" ("id", "company_id", "period_id", "rate_kind", "start_year", )"
-               R"("pack_type_0", "pack_type_1", "pack_type_2", "pack_type_3", "surplus", "campaign_type") VALUES )"
-               R"((88040, %1, %2, 0, 0, 1, 0, 0, 0, 0, 0))")
-                 .arg(Company)
-                 .arg(PeriodId(2024))});
+    SettlesSingleMaterialItself(88040, 2024);
     ASSERT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "pack_fee" WHERE "period_id"=%1)").arg(PeriodId(2024))), S("0"));
     StartIn(2024);
     auto *frame = dynamic_cast<TPackStatisticsFrame *>(OpenFromMenu(S("Opakowania"), S("Opłata produktowa")));
