@@ -82,9 +82,12 @@ FROM (
   UNION ALL
   -- BDO KEO entries, the register of the years from 2020, that no local entry
   -- stands for: generated (0) and collected (3) add, forwarded (1) and
-  -- treated (2, recovery or disposal alike) take away
+  -- treated (2, recovery or disposal alike) take away; a generated entry's
+  -- mass is its parts in and outside an installation ("mass" before those)
   SELECT k."wastecode_id", k."period_id",
-    CASE WHEN b."element_type" IN (0, 3) THEN b."mass" ELSE -b."mass" END
+    CASE WHEN b."element_type" = 0
+           THEN COALESCE(NULLIF(COALESCE(b."mass_in", 0) + COALESCE(b."mass_out", 0), 0), b."mass")
+         WHEN b."element_type" = 3 THEN b."mass" ELSE -b."mass" END
   FROM "bdo_keo_element" b
     JOIN "bdo_keo" k ON k."bdo_id" = b."keo_id"
     JOIN "department" dep ON dep."id" = k."department_id"

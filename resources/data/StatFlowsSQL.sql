@@ -196,14 +196,20 @@ FROM (
   -- BDO KEO entries, the register of the years from 2020, that no local entry
   -- stands for: 0 generated (at the place), 1 forwarded (to another holder),
   -- 2 treated in an installation (by its process: 0 recovery, 1 disposal), 3
-  -- collected
+  -- collected. A generated entry keeps its mass as the parts in and outside
+  -- an installation, "mass" 0; one stored before those parts has only "mass"
+  -- and counts as produced in an installation.
   SELECT k."wastecode_id",
-    CASE WHEN b."element_type" = 0 THEN b."mass" END,
+    CASE WHEN b."element_type" = 0
+         THEN COALESCE(NULLIF(COALESCE(b."mass_in", 0) + COALESCE(b."mass_out", 0), 0), b."mass") END,
     CASE WHEN b."element_type" = 3 THEN b."mass" END,
     CASE WHEN b."element_type" = 1 THEN b."mass" END,
     CASE WHEN b."element_type" = 2 AND b."processing_type" = 0 THEN b."mass" END,
     CASE WHEN b."element_type" = 2 AND b."processing_type" = 1 THEN b."mass" END,
-    CASE WHEN b."element_type" = 0 THEN b."mass" END, NULL, NULL,
+    CASE WHEN b."element_type" = 0
+         THEN COALESCE(NULLIF(COALESCE(b."mass_in", 0) + COALESCE(b."mass_out", 0), 0), b."mass")
+              - COALESCE(b."mass_out", 0) END,
+    CASE WHEN b."element_type" = 0 THEN b."mass_out" END, NULL,
     CASE WHEN b."element_type" = 3 THEN b."mass" END,
     NULL, NULL, NULL, NULL,
     CASE WHEN b."element_type" = 2 AND b."processing_type" = 0 THEN b."mass" END,

@@ -127,7 +127,8 @@ FROM (
   -- BDO KEO entries, the register of the years from 2020, that no local entry
   -- stands for (as in StatFlowsSQL)
   SELECT k."wastecode_id",
-    CASE WHEN b."element_type" = 0 THEN b."mass" END,
+    CASE WHEN b."element_type" = 0
+         THEN COALESCE(NULLIF(COALESCE(b."mass_in", 0) + COALESCE(b."mass_out", 0), 0), b."mass") END,
     CASE WHEN b."element_type" = 3 THEN b."mass" END,
     CASE WHEN b."element_type" = 1 THEN b."mass" END,
     CASE WHEN b."element_type" = 2 AND b."processing_type" = 0 THEN b."mass" END,

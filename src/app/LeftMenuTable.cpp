@@ -59,11 +59,21 @@ bool Weighing(const TMenuContext &c)
 {
     return c.weightKind != 0;
 }
-// Packaging records are kept up to 2022 (cards may be made and rates are
-// known through that year): the menu serves them through 2022.
+// Packaging records are kept up to 2022: the menu serves them through 2022.
 bool PackUpTo2022(const TMenuContext &c)
 {
     return c.databaseReady && c.year <= 2022;
+}
+// The product fee is settled in the year after the packaging's: every year
+// with rates has its statement, with the settings and recovery it counts.
+bool PackFeeYear(const TMenuContext &c)
+{
+    return PackUpTo2022(c) || (c.databaseReady && c.hasPackFees && c.hasPackFees());
+}
+// The statement itself in every year: one without rates says so.
+bool PackStatementYear(const TMenuContext &c)
+{
+    return c.databaseReady;
 }
 bool In2020(const TMenuContext &c)
 {
@@ -189,12 +199,12 @@ QList<TMenuSection> BuildSections()
                              QStringLiteral("Opakowania"),
                              QStringLiteral("TPackLeftMenuFrame"),
                              {
-                                 Button(QStringLiteral("Realizacja obowiązku"), 21).VisibleWhen(PackUpTo2022),
+                                 Button(QStringLiteral("Realizacja obowiązku"), 21).VisibleWhen(PackFeeYear),
                                  Button(QStringLiteral("Ewidencja opakowań"), 22, {22, 86}),
-                                 Button(QStringLiteral("Własny odzysk"), 23).VisibleWhen(PackUpTo2022),
-                                 Button(QStringLiteral("Potwierdzenia odzysku"), 24).VisibleWhen(PackUpTo2022),
+                                 Button(QStringLiteral("Własny odzysk"), 23).VisibleWhen(PackFeeYear),
+                                 Button(QStringLiteral("Potwierdzenia odzysku"), 24).VisibleWhen(PackFeeYear),
                                  Button(QStringLiteral("Sprawozdania"), 27).VisibleWhen(PackUpTo2022),
-                                 Button(QStringLiteral("Opłata produktowa"), 25).VisibleWhen(PackUpTo2022),
+                                 Button(QStringLiteral("Opłata produktowa"), 25).VisibleWhen(PackStatementYear),
                                  Button(QStringLiteral("Stawki opłaty produktowej"), 28).VisibleWhen(PackUpTo2022),
                                  Button(QStringLiteral("Statystyki opakowań"), 26).VisibleWhen(PackUpTo2022),
                              }};

@@ -24,6 +24,9 @@ struct TMenuContext
     std::function<bool()> hasLocalKpoCards;
     std::function<bool()> hasTransportKpoCards;
     std::function<bool()> hasLocalCommunalKeoCards;
+    // Whether the current period has packaging fee rates; asked only after
+    // 2022, the last year of packaging records.
+    std::function<bool()> hasPackFees;
 };
 
 // Panels whose screen depends on the year of the current period.

@@ -838,6 +838,12 @@ TMenuContext TMainForm::MenuContext() const
     context.hasLocalKpoCards = [] { return ContextServices().HasLocalKpoCards(); };
     context.hasTransportKpoCards = [] { return ContextServices().HasTransportKpoCards(); };
     context.hasLocalCommunalKeoCards = [] { return ContextServices().CountLocalCommunalCards() > 0; };
+    context.hasPackFees = [year = context.year] {
+        TPackCardTypeList fees;
+        if (TDataDao *dao = DataDao())
+            dao->GetPackFeesOfYear(year, false, fees);
+        return !fees.empty();
+    };
     return context;
 }
 

@@ -68,14 +68,16 @@ FROM (
   SELECT CASE WHEN b."role" = 0 THEN b."contrahent_id" ELSE b."sender_id" END, b."role" / 2,
     CASE WHEN COALESCE(b."use_fixed_mass", 0) <> 0 THEN b."fixed_mass" ELSE b."corrected_mass" END, NULL
   FROM "bdo_kpo" b JOIN "department" dep ON dep."id" = b."department_id"
-  WHERE b."deleted" = 0 AND b."role" IN (0, 2) AND b."status" IN (0, 4, 7) AND b."period_id" = :period_id
+  WHERE b."deleted" = 0 AND b."role" IN (0, 2) AND b."status" IN (0, 4, 7) AND COALESCE(b."canceled", 0) = 0
+    AND b."period_id" = :period_id
     AND b."transport_date" >= :date_from AND b."transport_date" < CAST(:date_to AS DATE) + 1
     AND dep."deleted" = 0 AND (dep."id" = :dep_id OR dep."company_id" = :com_id)
   UNION ALL
   SELECT b."carrier_id", 3 + b."role" / 2,
     CASE WHEN COALESCE(b."use_fixed_mass", 0) <> 0 THEN b."fixed_mass" ELSE b."corrected_mass" END, NULL
   FROM "bdo_kpo" b JOIN "department" dep ON dep."id" = b."department_id"
-  WHERE b."deleted" = 0 AND b."role" IN (0, 2) AND b."status" IN (0, 4, 7) AND b."period_id" = :period_id
+  WHERE b."deleted" = 0 AND b."role" IN (0, 2) AND b."status" IN (0, 4, 7) AND COALESCE(b."canceled", 0) = 0
+    AND b."period_id" = :period_id
     AND b."transport_date" >= :date_from AND b."transport_date" < CAST(:date_to AS DATE) + 1
     AND dep."deleted" = 0 AND (dep."id" = :dep_id OR dep."company_id" = :com_id)
 ) s
@@ -141,6 +143,7 @@ QString ContrahCodeSql(int kind, bool departmentOnly, int placeMode)
                "THEN b.\"fixed_mass\" ELSE b.\"corrected_mass\" END, NULL "
                "FROM \"bdo_kpo\" b JOIN \"department\" dep ON dep.\"id\" = b.\"department_id\" "
                "WHERE b.\"deleted\" = 0 AND b.\"role\" = %4 AND b.\"status\" IN (0, 4, 7) "
+               "AND COALESCE(b.\"canceled\", 0) = 0 "
                "AND b.\"%5_id\" = :cid AND b.\"period_id\" = :period_id "
                "AND b.\"transport_date\" >= :date_from AND b.\"transport_date\" < CAST(:date_to AS DATE) + 1 "
                "AND dep.\"deleted\" = 0 AND %2%6) s GROUP BY s.wc")
@@ -287,6 +290,7 @@ void TStatisticsDao::GetContrahTransportedStats(const TContrahentPtr &contrahent
                        "COALESCE(b.\"use_fixed_mass\", 0) <> 0 THEN b.\"fixed_mass\" ELSE b.\"corrected_mass\" END, "
                        "NULL FROM \"bdo_kpo\" b JOIN \"department\" dep ON dep.\"id\" = b.\"department_id\" "
                        "WHERE b.\"deleted\" = 0 AND b.\"role\" IN (0, 2) AND b.\"status\" IN (0, 4, 7) "
+                       "AND COALESCE(b.\"canceled\", 0) = 0 "
                        "AND b.\"carrier_id\" = :cid AND b.\"period_id\" = :period_id "
                        "AND b.\"transport_date\" >= :date_from AND b.\"transport_date\" < CAST(:date_to AS DATE) + 1 "
                        "AND dep.\"deleted\" = 0 AND %1) s GROUP BY s.wc, s.grp")

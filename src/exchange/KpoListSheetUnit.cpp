@@ -341,7 +341,6 @@ public:
         m_department = IdOf(context.CurrentDepartment);
         m_period = IdOf(context.CurrentPeriod);
         m_fromYear2015 = context.CurrentPeriod && PeriodYear(*context.CurrentPeriod) >= 2015;
-        m_signatureDate = Settings().KpoPrintSignatureDate;
     }
 
     TWorkbookModel Build()
@@ -420,8 +419,7 @@ private:
             else
                 w.Date(row, ccDate, q.FieldByName("date").AsDateTime(), m_date);
             w.Flag(row, ccPrintSum, Flag(q, "print_sum"));
-            if (m_signatureDate)
-                w.Date(row, ccSignatureDate, q.FieldByName("signature_date").AsDateTime(), m_date);
+            w.Date(row, ccSignatureDate, q.FieldByName("signature_date").AsDateTime(), m_date);
             w.Text(row, ccWasteCode, Text(q, "w_code"));
             w.Number(row, ccMass, q.FieldByName("mass").AsDouble());
             w.Number(row, ccDryMass, q.FieldByName("dry_mass").AsDouble());
@@ -509,8 +507,7 @@ private:
             if (!Flag(q, "monthly") || origin == 7)
                 w.Date(row, 10, q.FieldByName("date").AsDateTime(), m_date);
             w.Flag(row, 12, Flag(q, "print_sum"));
-            if (m_signatureDate)
-                w.Date(row, 13, q.FieldByName("signature_date").AsDateTime(), m_date);
+            w.Date(row, 13, q.FieldByName("signature_date").AsDateTime(), m_date);
             const QString code = Text(q, "w_code");
             w.Text(row, 14, code);
             w.Number(row, 15, q.FieldByName("mass").AsDouble());
@@ -667,7 +664,6 @@ private:
     int m_department = 0;
     int m_period = 0;
     bool m_fromYear2015 = false;
-    bool m_signatureDate = false;
     int m_date = -1;
 };
 
@@ -1287,7 +1283,7 @@ private:
             return false;
         card->car_number_names = Cell(ccCarNumbers);
         card->car_number = JoinRegistrationNumbers(Cell(ccCarNumbers)).left(50);
-        if (!ReadContrahent(origin == 1 || origin == 3 || origin == 4, true, *card))
+        if (!ReadContrahent(true, *card))
             return false;
         if (!ReadRest(origin, *card, *entry))
             return false;
@@ -1476,7 +1472,7 @@ private:
             card->car_number_names = Cell(m_cols.carNumbers);
             card->car_number = JoinRegistrationNumbers(Cell(m_cols.carNumbers)).left(50);
         }
-        if (!ReadContrahent(origin != 6 && origin != 13, origin != 7, *card))
+        if (!ReadContrahent(origin != 7, *card))
             return false;
         if (origin == 7)
             entry->contrahent = card->contrahent;
@@ -1525,22 +1521,21 @@ private:
         return true;
     }
 
-    // `optional`: a card may go without a contractor.
-    bool ReadContrahent(bool optional, bool withDepartment, TKpo &card)
+    // A card of any kind may go without a contractor, as the program stores
+    // such cards.
+    bool ReadContrahent(bool withDepartment, TKpo &card)
     {
         const QString shortName = Cell(ccContrahent + kcShortName);
         const QString code = Cell(ccContrahent + kcCode);
-        if (optional && shortName.isEmpty() && code.isEmpty() && Cell(ccContrahent + kcLongname).isEmpty())
+        if (shortName.isEmpty() && code.isEmpty() && Cell(ccContrahent + kcLongname).isEmpty())
             return true;
         if (shortName.isEmpty())
             return Fail(QStringLiteral("Błąd: brak nazwy skróconej kontrahenta. Wiersz: "), ccContrahent + kcShortName);
         if (shortName.size() > 20)
             return Fail(QStringLiteral("Błąd: zbyt długa nazwa skrócona kontrahenta. Limit to 20 znaków. Wiersz: "),
                         ccContrahent + kcShortName);
-        // A contractor the program keeps without a code is found by its
-        // short name alone; a new one needs its code.
-        if (code.isEmpty() && !FindContrahent(shortName, code))
-            return Fail(QStringLiteral("Błąd: brak kodu kontrahenta. Wiersz: "), ccContrahent + kcCode);
+        // The code may be empty, as the program keeps contractors without
+        // one: such a contractor is found by its short name alone.
         if (code.size() > 5)
             return Fail(QStringLiteral("Błąd: zbyt długi kod kontrahenta. Limit to 5 znaków. Wiersz: "),
                         ccContrahent + kcCode);
@@ -1614,6 +1609,9 @@ private:
     bool ReadDecree(TKpo &card, TKeoElement &entry)
     {
         const QString method = Cell(m_cols.method).toLower();
+        // A card stored without its method comes back without one.
+        if (method.isEmpty() && Cell(m_cols.lp).isEmpty())
+            return true;
         if (method.isEmpty())
             return Fail(QStringLiteral("Błąd: należy określić metodę odzysku. Wiersz: "), m_cols.method);
         TDecreeList candidates;
@@ -1688,8 +1686,6 @@ private:
                 return Fail(QStringLiteral("Błąd: zbyt długa nazwa skrócona kontrahenta transportującego. Limit to 20 "
                                            "znaków. Wiersz: "),
                             3);
-            if (code.isEmpty() && !FindContrahent(shortName, code))
-                return Fail(QStringLiteral("Błąd: brak kodu kontrahenta transportującego. Wiersz: "), 5);
             if (code.size() > 5)
                 return Fail(QStringLiteral("Błąd: zbyt długi kod kontrahenta transportującego. Limit to 5 znaków. "
                                            "Wiersz: "),
@@ -1924,7 +1920,9 @@ private:
             const QString id = QString::number(imported.sheetId);
             const int origin = card.kpo_origin;
             const bool batches = origin == 6 || origin == 15;
-            if ((card.monthly && (origin == 0 || origin == 1 || origin == 4 || origin == 5)) || batches) {
+            // A monthly card stored without its parts keeps its own mass.
+            const bool parts = !card.elements.empty() || !imported.entry->communal_elements.empty();
+            if ((card.monthly && parts && (origin == 0 || origin == 1 || origin == 4 || origin == 5)) || batches) {
                 double mass = 0, dry = 0;
                 for (const TKpoElementPtr &part : card.elements) {
                     mass += part->mass;

@@ -109,7 +109,14 @@ QString FormatGridNumber(double value, int decimals)
     if (!std::isfinite(value))
         return {};
     static const QLocale polish(QLocale::Polish, QLocale::Poland);
-    return polish.toString(value, 'f', decimals);
+    QString text = polish.toString(value, 'f', decimals);
+    // A figure that rounds to 0 (a sum of masses off by 1e-17) has no sign:
+    // "-0,0000" would read as a stock below 0.
+    if (text.startsWith(polish.negativeSign()) &&
+        std::all_of(text.cbegin() + polish.negativeSign().size(), text.cend(),
+                    [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char(','); }))
+        text.remove(0, polish.negativeSign().size());
+    return text;
 }
 
 QString FormatGridDate(const QDateTime &value, bool withTime)

@@ -35,7 +35,7 @@ const QList<QStringList> kAllCaptions = {
      "Sprawozdania"},
     {"Karty ewidencji KOŚ", "Lista gruntów", "Sprawozdanie", "Statystyki KOŚ"},
     {"Towary", "Ważenia"},
-    {"Ewidencja opakowań"},
+    {"Ewidencja opakowań", "Opłata produktowa"},
     {"Faktury VAT", "Faktury marża", "Usługi "},
     {"Pojazdy", "Kotły (ryczałt)", "Kotły (wskaźniki)", "Klimatyzacja", "Emisja technologiczna", "Katalog substancji",
      "Przeładunek benzyn", "Chów lub hodowla drobiu", "Decyzje", "Sprawozdanie", "Stawki opłat"},
@@ -154,7 +154,21 @@ TEST_F(ShellTest, ButtonsAreShownByYearPermissionsAndSettings)
          7,
          {"Realizacja obowiązku", "Ewidencja opakowań", "Własny odzysk", "Potwierdzenia odzysku", "Sprawozdania",
           "Opłata produktowa", "Stawki opłaty produktowej", "Statystyki opakowań"}},
-        {"2023: packaging records only", [](TMenuContext &c) { c.year = 2023; }, 7, {"Ewidencja opakowań"}},
+        // Later years settle the packaging of the year before at their own rates.
+        {"2023 with rates: the statement and what it counts",
+         [](TMenuContext &c) {
+             c.year = 2023;
+             c.hasPackFees = [] { return true; };
+         },
+         7,
+         {"Realizacja obowiązku", "Ewidencja opakowań", "Własny odzysk", "Potwierdzenia odzysku", "Opłata produktowa"}},
+        {"2024 without rates: the records and the statement that says why",
+         [](TMenuContext &c) {
+             c.year = 2024;
+             c.hasPackFees = [] { return false; };
+         },
+         7,
+         {"Ewidencja opakowań", "Opłata produktowa"}},
         {"2021 without the database: packaging records only",
          [](TMenuContext &c) {
              c.year = 2021;

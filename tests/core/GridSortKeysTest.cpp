@@ -171,10 +171,22 @@ TEST(GridSortKeys, ColumnsWithRareCharactersSortAsTheCollator)
 TEST(GridSortKeys, CellNumbersAndDatesAreWrittenAsThePolishLocale)
 {
     const QLocale polish(QLocale::Polish, QLocale::Poland);
-    for (double value : {0.0, 1234.5678, 12345.5, -1234567.25, 999.99995, -0.00001, 1e12 + 0.5, 0.00005})
+    for (double value : {0.0, 1234.5678, 12345.5, -1234567.25, 999.99995, -12.75, 1e12 + 0.5, 0.00005})
         for (int decimals : {0, 2, 4})
             EXPECT_EQ(FormatGridNumber(value, decimals), polish.toString(value, 'f', decimals))
                 << value << " " << decimals;
+    // A negative figure that rounds to 0 shows no sign; one that rounds to
+    // a figure keeps it.
+    struct TCase
+    {
+        double value;
+        int decimals;
+        const char *text;
+    };
+    for (const TCase &c : {TCase{-0.00001, 4, "0,0000"}, TCase{0.3 - 0.1 - 0.2, 4, "0,0000"}, TCase{-0.004, 2, "0,00"},
+                           TCase{-0.4, 0, "0"}, TCase{-0.00006, 4, "-0,0001"}, TCase{-0.006, 2, "-0,01"},
+                           TCase{-10.00001, 4, "-10,0000"}})
+        EXPECT_EQ(FormatGridNumber(c.value, c.decimals), S(c.text)) << c.value << " " << c.decimals;
     EXPECT_EQ(FormatGridDate(QDateTime(QDate(2024, 1, 5), QTime(7, 30)), true), S("05.01.2024 07:30"));
     EXPECT_EQ(FormatGridDate(QDateTime(QDate(2024, 1, 5), QTime(7, 30)), false), S("05.01.2024"));
     EXPECT_EQ(FormatGridDate(QDate(1899, 12, 30).startOfDay(), false), QString());

@@ -123,6 +123,21 @@ protected:
         Permit(DepartmentId, false, 'A', QStringLiteral("produced_count=1000"));
     }
 
+    // A BDO KEO entry of card 'KEO-C' as BDO stores it: a generated one (type 0)
+    // keeps its mass in the parts in and outside an installation, "mass" 0.
+    int BdoEntry(int type, int process, const char *date, double mass, int deleted = 0, double in = 0, double out = 0)
+    {
+        return Add("bdo_keo_element", QStringLiteral("keo_id='KEO-C';element_type=%1;processing_type=%2;date='%3';"
+                                                     "mass=%4;mass_in=%5;mass_out=%6;deleted=%7")
+                                          .arg(type)
+                                          .arg(process)
+                                          .arg(QLatin1String(date))
+                                          .arg(mass)
+                                          .arg(in)
+                                          .arg(out)
+                                          .arg(deleted));
+    }
+
     template <typename T> std::map<int, std::shared_ptr<T>> ByCode(const std::vector<std::shared_ptr<T>> &list)
     {
         std::map<int, std::shared_ptr<T>> lines;
@@ -197,24 +212,17 @@ TEST_F(StatisticsData, ABdoEraYearCountsItsBdoKeoEntries)
 {
     const int card = Card("bdo_keo", 'C');
     db.Execute(QStringLiteral("UPDATE \"bdo_keo\" SET \"bdo_id\"='KEO-C' WHERE \"id\"=%1").arg(card));
-    const auto entry = [&](int type, int process, const char *date, double mass, int deleted = 0) {
-        return Add("bdo_keo_element", QStringLiteral("keo_id='KEO-C';element_type=%1;processing_type=%2;date='%3';"
-                                                     "mass=%4;deleted=%5")
-                                          .arg(type)
-                                          .arg(process)
-                                          .arg(QLatin1String(date))
-                                          .arg(mass)
-                                          .arg(deleted));
-    };
-    entry(0, -1, "2024-02-01", 5);      // generated
-    entry(3, -1, "2024-02-02", 3);      // collected
-    entry(1, -1, "2024-03-01", 2);      // forwarded
-    entry(2, 0, "2024-03-02", 1.5);     // treated: recovery
-    entry(2, 1, "2024-03-03", 0.5);     // treated: disposal
-    entry(3, -1, "2024-08-01", 64);     // after the dates
-    entry(0, -1, "2024-02-05", 128, 1); // deleted
+    BdoEntry(0, -1, "2024-02-01", 0, 0, 3, 2);    // generated: 3 in an installation, 2 outside
+    BdoEntry(0, -1, "2024-02-04", 0, 0, 0, 0.25); // generated outside only
+    BdoEntry(0, -1, "2024-02-06", 0.125);         // generated, stored before the parts
+    BdoEntry(3, -1, "2024-02-02", 3);             // collected
+    BdoEntry(1, -1, "2024-03-01", 2);             // forwarded
+    BdoEntry(2, 0, "2024-03-02", 1.5);            // treated: recovery
+    BdoEntry(2, 1, "2024-03-03", 0.5);            // treated: disposal
+    BdoEntry(3, -1, "2024-08-01", 64);            // after the dates
+    BdoEntry(0, -1, "2024-02-05", 128, 1);        // deleted
     // A collected entry a local entry stands for counts once, as the local one.
-    const int mirrored = entry(3, -1, "2024-02-03", 7);
+    const int mirrored = BdoEntry(3, -1, "2024-02-03", 7);
     KeoEntry(Card("keo", 'C'), 9, "2024-02-03",
              QStringLiteral("received_mass=7;purpose=0;bdo_keo_element_id=%1").arg(mirrored));
 
@@ -222,15 +230,22 @@ TEST_F(StatisticsData, ABdoEraYearCountsItsBdoKeoEntries)
     Dao().GetWasteStats(1, CompanyId, list, m_from, m_to, Context().CurrentPeriod, DepartmentId);
     const TWasteStatsPtr line = ByCode(list)[Code('C')];
     ASSERT_TRUE(line);
-    // produced 5; received 3 + 7 (local); given 2; recovery 1,5; disposed 0,5
-    EXPECT_DOUBLE_EQ(line->produced, 5);
+    // produced 3 + 2 + 0,25 + 0,125; received 3 + 7 (local); given 2;
+    // recovery 1,5; disposed 0,5
+    EXPECT_DOUBLE_EQ(line->produced, 3 + 2 + 0.25 + 0.125);
     EXPECT_DOUBLE_EQ(line->received, 3 + 7);
     EXPECT_DOUBLE_EQ(line->given, 2);
     EXPECT_DOUBLE_EQ(line->recovery, 1.5);
     EXPECT_DOUBLE_EQ(line->disposed, 0.5);
 
-    // The flows list the code too.
+    // The flows list the code too; production in an installation 3 + 0,125,
+    // outside 2 + 0,25.
     const auto period = Context().CurrentPeriod;
+    TProducedStatsList produced;
+    Dao().GetProducedStats(1, CompanyId, produced, m_from, m_to, period, DepartmentId);
+    ASSERT_TRUE(ByCode(produced)[Code('C')]);
+    EXPECT_DOUBLE_EQ(ByCode(produced)[Code('C')]->produced_in, 3 + 0.125);
+    EXPECT_DOUBLE_EQ(ByCode(produced)[Code('C')]->produced_out, 2 + 0.25);
     TCollectedStatsList collected;
     Dao().GetCollectedStats(1, CompanyId, collected, m_from, m_to, period, DepartmentId);
     ASSERT_TRUE(ByCode(collected)[Code('C')]);
@@ -251,23 +266,15 @@ TEST_F(StatisticsData, ABdoEraYearlyBalanceSumsItsBdoKeoEntries)
 {
     const int card = Card("bdo_keo", 'C');
     db.Execute(QStringLiteral("UPDATE \"bdo_keo\" SET \"bdo_id\"='KEO-C' WHERE \"id\"=%1").arg(card));
-    const auto entry = [&](int type, int process, const char *date, double mass, int deleted = 0) {
-        return Add("bdo_keo_element", QStringLiteral("keo_id='KEO-C';element_type=%1;processing_type=%2;date='%3';"
-                                                     "mass=%4;deleted=%5")
-                                          .arg(type)
-                                          .arg(process)
-                                          .arg(QLatin1String(date))
-                                          .arg(mass)
-                                          .arg(deleted));
-    };
-    entry(0, -1, "2024-02-01", 5);      // generated
-    entry(3, -1, "2024-02-02", 3);      // collected
-    entry(1, -1, "2024-03-01", 2);      // forwarded
-    entry(2, 0, "2024-03-02", 1.5);     // treated: recovery
-    entry(2, 1, "2024-03-03", 0.5);     // treated: disposal
-    entry(3, -1, "2024-11-01", 64);     // late in the year
-    entry(0, -1, "2024-02-05", 128, 1); // deleted
-    const int mirrored = entry(3, -1, "2024-02-03", 7);
+    BdoEntry(0, -1, "2024-02-01", 0, 0, 3, 2);    // generated: 3 in an installation, 2 outside
+    BdoEntry(0, -1, "2024-02-04", 0, 0, 0, 0.25); // generated outside only
+    BdoEntry(3, -1, "2024-02-02", 3);             // collected
+    BdoEntry(1, -1, "2024-03-01", 2);             // forwarded
+    BdoEntry(2, 0, "2024-03-02", 1.5);            // treated: recovery
+    BdoEntry(2, 1, "2024-03-03", 0.5);            // treated: disposal
+    BdoEntry(3, -1, "2024-11-01", 64);            // late in the year
+    BdoEntry(0, -1, "2024-02-05", 128, 1);        // deleted
+    const int mirrored = BdoEntry(3, -1, "2024-02-03", 7);
     KeoEntry(Card("keo", 'C'), 9, "2024-02-03",
              QStringLiteral("received_mass=7;purpose=0;bdo_keo_element_id=%1").arg(mirrored));
 
@@ -287,14 +294,15 @@ TEST_F(StatisticsData, ABdoEraYearlyBalanceSumsItsBdoKeoEntries)
         if (periods[i]->Id == Period())
             at2024 = i;
     ASSERT_LT(at2024, periods.size());
-    // 5 generated + 3 + 64 collected + 7 received (the local entry) - 2
-    // forwarded - 1,5 recovered - 0,5 disposed = 75
-    EXPECT_DOUBLE_EQ(lines[Code('C')]->values[at2024], 75);
+    // 3 + 2 + 0,25 generated + 3 + 64 collected + 7 received (the local
+    // entry) - 2 forwarded - 1,5 recovered - 0,5 disposed = 75,25
+    EXPECT_DOUBLE_EQ(lines[Code('C')]->values[at2024], 75.25);
 }
 
 // The contractors of a BDO-era year are those its BDO transfer cards name:
 // the sender's card gives to its receiver, the receiver's card receives from
-// its sender, the carrier carries; only cards carried out, of the dates.
+// its sender, the carrier carries; only cards carried out and not cancelled,
+// of the dates.
 TEST_F(StatisticsData, ABdoEraYearsContractorsAreThoseOfItsBdoCards)
 {
     const auto contrahent = [this](const char *name) {
@@ -307,6 +315,7 @@ TEST_F(StatisticsData, ABdoEraYearsContractorsAreThoseOfItsBdoCards)
         int role, status, deleted;
         const char *date;
         double mass, fixed; // fixed: the mass the card is fixed at, 0 none
+        int canceled = 0;
     };
     const std::vector<TCard> cards = {
         {0, 4, 0, "2024-03-01", 2.5, 0},  // given, carried
@@ -316,11 +325,12 @@ TEST_F(StatisticsData, ABdoEraYearsContractorsAreThoseOfItsBdoCards)
         {0, 4, 1, "2024-03-04", 32, 0},   // deleted
         {0, 4, 0, "2024-08-01", 64, 0},   // after the dates
         {1, 4, 0, "2024-03-05", 128, 0},  // ours as carrier
+        {0, 4, 0, "2024-03-06", 3, 0, 1}, // carried out, then cancelled
     };
     for (const TCard &c : cards)
         Add("bdo_kpo", QStringLiteral("company_id=%1;department_id=%2;period_id=%3;role=%4;status=%5;deleted=%6;"
                                       "transport_date='%7';corrected_mass=%8;use_fixed_mass=%9;fixed_mass=%10;"
-                                      "wastecode_id=%11;%12=%13;carrier_id=%14")
+                                      "wastecode_id=%11;%12=%13;carrier_id=%14;canceled=%15")
                            .arg(CompanyId)
                            .arg(DepartmentId)
                            .arg(Period())
@@ -334,7 +344,8 @@ TEST_F(StatisticsData, ABdoEraYearsContractorsAreThoseOfItsBdoCards)
                            .arg(Code('A'))
                            .arg(c.role == 2 ? QStringLiteral("sender_id") : QStringLiteral("contrahent_id"))
                            .arg(firm)
-                           .arg(c.role == 0 && c.status == 4 && !c.deleted ? carrier : firm));
+                           .arg(c.role == 0 && c.status == 4 && !c.deleted ? carrier : firm)
+                           .arg(c.canceled));
     const auto period = Context().CurrentPeriod;
     TAllContrahStatsList lines;
     Dao().GetAllContrahStats(DepartmentId, lines, false, m_from, m_to, period);

@@ -386,10 +386,14 @@ TEST_F(Osop1Print, Report2016KindsFollowTheirCardKindsSettlement)
     RunOpak2016Report(parameter);
     ASSERT_EQ(shown.size(), 1u) << messages.join(S("; ")).toStdString();
     const QString page = shown.back().Dump();
-    for (const char *text : {"ROCZNE SPRAWOZDANIE O PRODUKTACH W OPAKOWANIACH", "ZA ROK 2018", "0,500", "Tabela 6."})
+    // The heading names the report's year, as "Rok kalendarzowy" does.
+    for (const char *text : {"ROCZNE SPRAWOZDANIE O PRODUKTACH W OPAKOWANIACH", "ZA ROK 2022", "0,500", "Tabela 6."})
         EXPECT_TRUE(page.contains(S(text))) << text << "\n" << page.toStdString();
+    EXPECT_FALSE(page.contains(S("ZA ROK 2018")));
     KeepFirstPage(shown.back(), QStringLiteral("opak_18"));
-    ExpectDocHoldsThePreview(shown.back(), ExportedDocText(S("opak_18.rtf")));
+    const QString doc = ExportedDocText(S("opak_18.rtf"));
+    EXPECT_TRUE(doc.contains(S("ZA ROK 2022"))) << doc.toStdString();
+    ExpectDocHoldsThePreview(shown.back(), doc);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(S("\n")).toStdString();
 }
 

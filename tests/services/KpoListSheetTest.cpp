@@ -559,6 +559,67 @@ TEST_F(KpoListSheet, ExportedCardsComeBackWhole)
     EXPECT_EQ(Count(R"(SELECT COUNT(*) FROM "contrahent" WHERE "short_name"='EKO-TRANS')"), 2);
 }
 
+// Every kind of card the program stores comes back whole, whichever way the
+// date of issue is printed: a contractor kept without a code, a transfer
+// without a contractor, a transfer to a natural person without a recovery
+// method and a monthly transfer without parts, beside the sample's cards.
+TEST_F(KpoListSheet, EveryStoredKindComesBackWholeWhateverThePrintSettings)
+{
+    std::vector<int> cards = SampleCards();
+    const int plain = Code("15 01 01");
+    const int keo = int(db.Scalar(S(R"(SELECT "keo_id" FROM "keo_element" WHERE "kpo_id"=%1)").arg(cards[0])));
+    const int codeless = Contrahent(S("'BEZ-KODU', 'Bez Kodu sp. j.', 0, NULL, '61-003', 'Poznań', NULL, NULL, "
+                                      "NULL, NULL, NULL, NULL, NULL, NULL, NULL"));
+    struct TKind
+    {
+        int type;
+        const char *card, *entry; // {code} the waste code, {codeless} the contractor without a code
+    };
+    const TKind kinds[] = {
+        {7,
+         "number='KPO/2024/6';kpo_origin=0;kpo_type=0;date='2024-07-01';signature_date='2024-07-03';"
+         "wastecode_id={code};mass=0.5;dry_mass=0;transport_type=0;contrahent_id={codeless}",
+         "date='2024-07-01';given_mass=0.5"},
+        {7,
+         "number='KPO/2024/7';kpo_origin=0;kpo_type=0;date='2024-07-02';signature_date='2024-07-02';"
+         "wastecode_id={code};mass=0.25;dry_mass=0;transport_type=0",
+         "date='2024-07-02';given_mass=0.25"},
+        {8,
+         "number='Z/2';kpo_origin=4;kpo_type=0;date='2024-07-04';signature_date='2024-07-05';"
+         "wastecode_id={code};mass=1;dry_mass=0;transport_type=0",
+         "date='2024-07-04';given_mass=1"},
+        {7,
+         "number='KPO/2024/8';kpo_origin=0;kpo_type=0;date='2024-08-01';signature_date='2024-08-30';"
+         "wastecode_id={code};mass=2.5;dry_mass=0;monthly=-1;month='sierpień';transport_type=0;contrahent_id={"
+         "codeless}",
+         "date='2024-08-01';given_mass=2.5;monthly=-1;month='sierpień'"},
+    };
+    for (const TKind &kind : kinds)
+        cards.push_back(Card(keo, kind.type,
+                             S(kind.card)
+                                 .replace(S("{code}"), QString::number(plain))
+                                 .replace(S("{codeless}"), QString::number(codeless)),
+                             S(kind.entry)));
+    const QStringList before = Rows(DepartmentId);
+    ASSERT_EQ(before.size(), 10);
+    // Both files are written before the other companies are made current.
+    QStringList files;
+    for (const bool printed : {false, true}) {
+        Settings().KpoPrintSignatureDate = printed;
+        files << folder.filePath(S("lista-%1.xlsx").arg(int(printed)));
+        SaveKpoListSheet(files.back(), kKpoSheetRegister, cards);
+    }
+    for (const QString &file : files) {
+        Settings().KpoPrintSignatureDate = file.endsWith(S("1.xlsx"));
+        const int other = SwitchToOtherCompany();
+        EXPECT_EQ(Import(file), S("Dodano 10 KPO, dodano 4 kontrahentów, dodano 3 KEO z pliku <sel>lista.xlsx</sel>."));
+        const QStringList after = Rows(other);
+        ASSERT_EQ(after.size(), before.size()) << file.toStdString();
+        for (int i = 0; i < before.size(); ++i)
+            EXPECT_EQ(after[i], before[i]) << file.toStdString() << ", card " << i;
+    }
+}
+
 // The communal list's cards of every kind, exported, deleted and imported
 // again, come back on their register cards with every column the layout
 // carries; a second import of the same workbook adds nothing.

@@ -120,6 +120,9 @@ TPackStatisticsFrame::TPackStatisticsFrame(QWidget *parent) : TBaseFrame(parent)
     // Twenty-two rows within the page's 587 pixels.
     FeeGrid->verticalHeader()->setDefaultSectionSize(20);
     FeeExportBtn = new QPushButton(QStringLiteral("Eksport"), Pager->widget(4));
+    NoRatesLabel = new QLabel(Pager->widget(4));
+    NoRatesLabel->setObjectName(QStringLiteral("NoRatesLabel"));
+    NoRatesLabel->hide();
     for (auto [header, grid, button, page] : {std::tuple{ProductHeader, ProductGrid, ProductExportBtn, 0},
                                               std::tuple{FeeHeader, FeeGrid, FeeExportBtn, 4}}) {
         auto *pageLayout = static_cast<QVBoxLayout *>(Pager->widget(page)->layout());
@@ -127,6 +130,8 @@ TPackStatisticsFrame::TPackStatisticsFrame(QWidget *parent) : TBaseFrame(parent)
         pageLayout->setSpacing(2);
         pageLayout->addWidget(header);
         pageLayout->addWidget(grid, 1);
+        if (page == 4)
+            pageLayout->addWidget(NoRatesLabel);
         pageLayout->addWidget(button, 0, Qt::AlignRight);
         connect(button, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { Export(); }); });
     }
@@ -142,6 +147,10 @@ void TPackStatisticsFrame::ResetFrame()
         ConnectedDao().GetPackSettings(PackStatisticsCompany(), period->Id);
     ProductExportBtn->setVisible(!m_kinds.empty());
     FeeExportBtn->setVisible(!m_kinds.empty());
+    NoRatesLabel->setText(QStringLiteral("Brak stawek opłaty produktowej na rok %1: wymaganych poziomów i opłaty "
+                                         "nie można obliczyć.")
+                              .arg(PackStatisticsYear()));
+    NoRatesLabel->setVisible(period && m_kinds.empty());
     ShowPage();
 }
 

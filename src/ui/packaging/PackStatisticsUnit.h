@@ -5,6 +5,7 @@
 
 #include <array>
 
+class QLabel;
 class QPushButton;
 class QTableWidget;
 class QTabWidget;
@@ -25,6 +26,8 @@ public:
     QTableWidget *FeeHeader = nullptr;
     QTableWidget *FeeGrid = nullptr;
     QPushButton *FeeExportBtn = nullptr;
+    // Why a year without rates has no fees.
+    QLabel *NoRatesLabel = nullptr;
 
     void ResetFrame() override;
 

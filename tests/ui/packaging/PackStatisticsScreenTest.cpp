@@ -68,6 +68,17 @@ protected:
                          .arg(mass)
                          .arg(extra.isEmpty() ? S("0, 0, 0, 0, 0, 0, 0, 0") : extra)});
     }
+    // The company settles its single-material packaging itself in the year;
+    // the regulation's levels, counted against the year before.
+    void SettlesSingleMaterialItself(int id, int year)
+    {
+        Execute({S(R"(INSERT INTO "pack_settings" ("id", "company_id", "period_id", "rate_kind", "start_year", )"
+                   R"("pack_type_0", "pack_type_1", "pack_type_2", "pack_type_3", "surplus", "campaign_type") VALUES )"
+                   R"((%1, %2, %3, 0, 0, 1, 0, 0, 0, 0, 0))")
+                     .arg(id)
+                     .arg(Company)
+                     .arg(PeriodId(year))});
+    }
     static QString At(QTableWidget *table, int row, int column)
     {
         QTableWidgetItem *item = table->item(row, column);
@@ -112,11 +123,7 @@ TEST_F(PackStatisticsScreen, ProductFeeStatementOverTwoDepartmentsAndItsExport)
     Card(88013, Department, 2021, 1, 4, {{6, 300, {}}});
     // Products of 2022 on the product pages.
     Card(88014, kOtherDepartment, 2022, 0, 5, {{3, 250, {}}, {6, 40, S("0, 0, -1, 0, 0, 0, 0, 0")}});
-    Execute({S(R"(INSERT INTO "pack_settings" ("id", "company_id", "period_id", "rate_kind", "start_year", )"
-               R"("pack_type_0", "pack_type_1", "pack_type_2", "pack_type_3", "surplus", "campaign_type") VALUES )"
-               R"((88010, %1, %2, 0, 0, 1, 0, 0, 0, 0, 0))")
-                 .arg(Company)
-                 .arg(PeriodId(2022))});
+    SettlesSingleMaterialItself(88010, 2022);
     StartIn(2022);
     auto *frame = dynamic_cast<TPackStatisticsFrame *>(OpenFromMenu(S("Opakowania"), S("Opłata produktowa")));
     ASSERT_NE(frame, nullptr);
@@ -186,6 +193,62 @@ TEST_F(PackStatisticsScreen, ProductFeeStatementOverTwoDepartmentsAndItsExport)
     answers << mrYes;
     QTest::mouseClick(frame->FeeExportBtn, Qt::LeftButton);
     EXPECT_NE(FileBytes(), QByteArray("inny plik"));
+}
+
+// The statement of 2023, the first year after the packaging records: the
+// plastics of 2022 settled at the rates and levels of 2023 (Dz.U. 2014 poz.
+// 1972: 2,70 zł/kg; Dz.U. 2021 poz. 2375: recycling of plastics 40 %, of all
+// packaging 61 %, no recovery level from 2022).
+TEST_F(PackStatisticsScreen, TheStatementOf2023SettlesThePackagingOf2022)
+{
+    // 10 t of plastics put into circulation in 2022, nothing recycled; the
+    // company settles its single-material packaging itself.
+    Card(88031, Department, 2022, 0, 1, {{3, 10000, {}}});
+    SettlesSingleMaterialItself(88030, 2023);
+    StartIn(2023);
+    for (const char *button : {"Realizacja obowiązku", "Własny odzysk", "Potwierdzenia odzysku"})
+        EXPECT_NE(OpenFromMenu(S("Opakowania"), S(button)), nullptr) << button;
+    auto *frame = dynamic_cast<TPackStatisticsFrame *>(OpenFromMenu(S("Opakowania"), S("Opłata produktowa")));
+    ASSERT_NE(frame, nullptr);
+    ClickTab(frame->Pager, S("Opłata produktowa"));
+    EXPECT_FALSE(frame->NoRatesLabel->isVisible());
+    QTableWidget *grid = frame->FeeGrid;
+    ASSERT_EQ(grid->columnCount(), 2);
+    const QLocale pl(QLocale::Polish);
+    const auto money = [&pl](double value) { return pl.toString(value, 'f', 2); };
+    EXPECT_EQ(At(grid, 0, 1), S("Tworzywa sztuczne"));
+    EXPECT_EQ(At(grid, 10, 1), pl.toString(10000)) << "subject to recycling";
+    EXPECT_EQ(At(grid, 12, 1), money(40)) << "required recycling";
+    EXPECT_EQ(At(grid, 16, 1), money(61)) << "required overall recycling";
+    EXPECT_EQ(At(grid, 8, 1), money(0)) << "no recovery level";
+    // 10 000 kg x 40 % x 2,70 zł/kg = 10 800 zł for plastics;
+    // 10 000 kg x 61 % x 2,70 zł/kg = 16 470 zł for all packaging;
+    // together 27 270 zł.
+    EXPECT_EQ(At(grid, 19, 1), money(10800));
+    EXPECT_EQ(At(grid, 20, 1), money(16470));
+    EXPECT_EQ(At(grid, 18, 1), money(0));
+    EXPECT_EQ(At(grid, 21, 1), pl.toString(27270));
+}
+
+// A year without rates still has its statement, which says why it shows no
+// fees: the masses stand, every level and fee that needs a rate says so.
+TEST_F(PackStatisticsScreen, AYearWithoutRatesSaysWhy)
+{
+    Card(88041, Department, 2023, 0, 1, {{3, 10000, {}}});
+    SettlesSingleMaterialItself(88040, 2024);
+    ASSERT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "pack_fee" WHERE "period_id"=%1)").arg(PeriodId(2024))), S("0"));
+    StartIn(2024);
+    auto *frame = dynamic_cast<TPackStatisticsFrame *>(OpenFromMenu(S("Opakowania"), S("Opłata produktowa")));
+    ASSERT_NE(frame, nullptr);
+    ClickTab(frame->Pager, S("Opłata produktowa"));
+    EXPECT_TRUE(frame->NoRatesLabel->isVisible());
+    EXPECT_EQ(frame->NoRatesLabel->text(),
+              S("Brak stawek opłaty produktowej na rok 2024: wymaganych poziomów i opłaty nie można obliczyć."));
+    QTableWidget *grid = frame->FeeGrid;
+    ASSERT_EQ(grid->columnCount(), 2);
+    EXPECT_EQ(At(grid, 10, 1), QLocale(QLocale::Polish).toString(10000));
+    for (const int row : {8, 12, 16, 18, 19, 20, 21})
+        EXPECT_EQ(At(grid, row, 1), S("brak stawek")) << row;
 }
 
 TEST_F(PackStatisticsScreen, StatisticsPerKindAndTogetherAndTheirExport)

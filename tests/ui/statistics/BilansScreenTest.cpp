@@ -49,6 +49,11 @@ TEST_F(BilansScreen, PeriodBalancesStocksOnceAndTheCompany)
              {9, "2023-03-01", "received_mass", 1.25},
              {4, "2023-09-01", "manage_mass", 3}});
     KeoCard(233002, kOtherDepartment, S("15 01 01"), {{1, "2023-05-01", "produced_mass", 4}});
+    // 0,3 - 0,1 - 0,2 sums to -2.8e-17 in any order: a balance of 0.
+    KeoCard(233003, Department, S("15 01 02"),
+            {{1, "2023-02-01", "produced_mass", 0.3},
+             {4, "2023-03-01", "manage_mass", 0.1},
+             {4, "2023-04-01", "manage_mass", 0.2}});
     StartIn(kYear);
     TWasteStatisticsMenuFrame *menu = nullptr;
     TBilansFrame *page = OpenBilans(menu);
@@ -58,6 +63,7 @@ TEST_F(BilansScreen, PeriodBalancesStocksOnceAndTheCompany)
     EXPECT_EQ(Cell(grid, S("15 01 01"), column2023), S("8,7500"));
     EXPECT_EQ(grid.ColumnWidth(column2023), 72) << "the department keeps cards in 2023";
     EXPECT_EQ(grid.ColumnWidth(TBilansFrame::PeriodColumn(PeriodIndex(2010))), 0) << "and none in 2010";
+    EXPECT_EQ(Cell(grid, S("15 01 02"), column2023), S("0,0000")) << "never -0,0000";
     EXPECT_EQ(Cell(grid, S("15 01 01"), 2), QString()) << "no opening stock";
     EXPECT_FALSE(grid.Model->HasSumRow());
 
