@@ -241,16 +241,6 @@ int JpkV7mFormOf(int year, int month)
     return variant;
 }
 
-qint64 ConvertedCents(qint64 cents, double exchangeRate)
-{
-    // The rate to its ten-thousandths, as the bank's tables give it; the
-    // product exact and rounded once, halves away from zero.
-    const qint64 rate = std::llround(exchangeRate * 10000);
-    const __int128 product = static_cast<__int128>(cents) * rate;
-    const __int128 half = product < 0 ? -5000 : 5000;
-    return static_cast<qint64>((product + half) / 10000);
-}
-
 QString CleanTaxNumber(const QString &text)
 {
     QString result = text;

@@ -41,9 +41,6 @@ struct TBuyerTaxNumber
 // December 2021, (2) for January 2022 to January 2026, (3) from February
 // 2026; 0 before October 2020, when there was no such file.
 int JpkV7mFormOf(int year, int month);
-// Grosze of a foreign currency in złoty at an exchange rate (of four
-// decimals), rounded once, halves away from zero.
-qint64 ConvertedCents(qint64 cents, double exchangeRate);
 // Blanks and "-" removed, and a leading "PL" (capitals).
 QString CleanTaxNumber(const QString &text);
 // Only the prefix of an EU VAT number is a country ("XI" only where the form
