@@ -158,7 +158,7 @@ public:
     // that rate; 0 and no date on an invoice in złoty.
     double exchange_rate = 0;
     QDate exchange_rate_date;
-    TCompanyPtr company;   // company and period are written by the insert only
+    TCompanyPtr company; // company and period are written by the insert only
     TPeriodPtr period;
     TContrahentPtr contrahent; // the buyer
     TContrahentPtr receiver;   // none when it is the buyer

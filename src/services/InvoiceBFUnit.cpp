@@ -60,8 +60,19 @@ struct TJpkAmountFields
 
 // In the form's order; a row's fields are written in this order whatever
 // the order of the summary rows.
-constexpr const char *kFieldOrder[] = {"K_10", "K_11", "K_12", "K_13", "K_15", "K_16", "K_17",
-                                                      "K_18", "K_19", "K_20", "K_21", "K_22", "SprzedazVAT_Marza"};
+constexpr const char *kFieldOrder[] = {"K_10",
+                                       "K_11",
+                                       "K_12",
+                                       "K_13",
+                                       "K_15",
+                                       "K_16",
+                                       "K_17",
+                                       "K_18",
+                                       "K_19",
+                                       "K_20",
+                                       "K_21",
+                                       "K_22",
+                                       "SprzedazVAT_Marza"};
 
 TJpkAmountFields FieldsOfRate(const QString &description, int salePlace)
 {

@@ -187,18 +187,18 @@ TEST_F(InvoicePrintTest, TheLinesAndSummaryPrintTheirAmountsAndAnExemptRateADash
 // the preview and in the DOC form; one in złoty prints no such line.
 TEST_F(InvoicePrintTest, AnInvoiceInEuroPrintsItsTaxInZloty)
 {
-    auto invoice =
-        Invoice(QStringLiteral("E/1/2020"), QDate(2020, 10, 7), 0,
-                {Line("Odbiór odpadów", 123.45, 1, 0, Rate(Rate23, 23, "23%"), iptNet),
-                 Line("Transport", 50, 1, 0, Rate(9007, 8, "8%"), iptNet)},
-                [](TInvoice &euro) {
-                    euro.currency = 1;
-                    euro.exchange_rate = 4.2875;
-                    euro.exchange_rate_date = QDate(2020, 10, 6);
-                });
+    auto invoice = Invoice(QStringLiteral("E/1/2020"), QDate(2020, 10, 7), 0,
+                           {Line("Odbiór odpadów", 123.45, 1, 0, Rate(Rate23, 23, "23%"), iptNet),
+                            Line("Transport", 50, 1, 0, Rate(9007, 8, "8%"), iptNet)},
+                           [](TInvoice &euro) {
+                               euro.currency = 1;
+                               euro.exchange_rate = 4.2875;
+                               euro.exchange_rate_date = QDate(2020, 10, 6);
+                           });
     // VAT 23 %: 123.45 x 0.23 = 28.3935 -> 28.39 EUR, x 4.2875 = 121.722125 ->
     // 121.72 zł; 8 %: 4.00 EUR x 4.2875 = 17.15 zł; together 138.87 zł.
-    const QString line = QStringLiteral("Kwota podatku w złotych: 138,87 zł (kurs 1 EUR = 4,2875 zł z dnia 06.10.2020)");
+    const QString line =
+        QStringLiteral("Kwota podatku w złotych: 138,87 zł (kurs 1 EUR = 4,2875 zł z dnia 06.10.2020)");
     TInvoiceReportParameter parameter = Parameter({invoice}, 1);
     RunInvoiceReport(parameter);
     ASSERT_EQ(shown.size(), 1u);

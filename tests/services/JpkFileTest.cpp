@@ -12,10 +12,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <map>
-#include <tuple>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -188,12 +188,12 @@ TEST(JpkFile, TaxNumbersAndAmountsAsTheFormWantsThem)
     const struct
     {
         int year, month, form;
-    } months[] = {{2020, 9, 0}, {2020, 10, 1}, {2021, 12, 1}, {2022, 1, 2}, {2025, 12, 2},
-                  {2026, 1, 2}, {2026, 2, 3}, {2027, 1, 3},  {2019, 12, 0}, {9999, 12, 3}};
+    } months[] = {{2020, 9, 0}, {2020, 10, 1}, {2021, 12, 1}, {2022, 1, 2},  {2025, 12, 2},
+                  {2026, 1, 2}, {2026, 2, 3},  {2027, 1, 3},  {2019, 12, 0}, {9999, 12, 3}};
     for (const auto &c : months)
         EXPECT_EQ(JpkV7mFormOf(c.year, c.month), c.form) << c.year << "-" << c.month;
-    EXPECT_TRUE(ErrorOf([] { BuildJpkV7m(Taxpayer(), 2020, 9, {}, kMade); })
-                    .contains(QStringLiteral("od października 2020")));
+    EXPECT_TRUE(
+        ErrorOf([] { BuildJpkV7m(Taxpayer(), 2020, 9, {}, kMade); }).contains(QStringLiteral("od października 2020")));
 
     // Art. 31a: the currency's amount times the bank's rate, to the grosz:
     // 123.45 x 4.2875 = 529.291875 -> 529.29; 28.39 x 4.2875 = 121.722125 ->
@@ -333,8 +333,7 @@ TEST(JpkFile, AMonthOfEveryKindOfSaleInEachForm)
                                           kMade);
         const int form = year == 2021 ? 1 : year == 2024 ? 2 : 3;
         EXPECT_EQ(SchemaErrorsOf(file.text, form), QString());
-        EXPECT_TRUE(file.text.contains(
-            QStringLiteral("kodSystemowy=\"JPK_V7M (%1)\"").arg(form).toUtf8()));
+        EXPECT_TRUE(file.text.contains(QStringLiteral("kodSystemowy=\"JPK_V7M (%1)\"").arg(form).toUtf8()));
 
         using F = std::map<QString, QString>;
         // The KSeF marker exists from (3); split payment's mark in (1) only.

@@ -159,15 +159,15 @@ TInvoiceBaseFrame::TInvoiceBaseFrame(int kind) : m_kind(kind)
         return combo;
     };
     // The JPK_V7M file's field of a sale the rate does not place.
-    FSalePlace = choiceField(QStringLiteral("Sprzedaż (0%, np, o.o.)"),
-                             {QStringLiteral("w kraju"), QStringLiteral("do innego kraju UE"),
-                              QStringLiteral("poza UE (eksport)")},
-                             &TInvoice::sale_place);
+    FSalePlace = choiceField(
+        QStringLiteral("Sprzedaż (0%, np, o.o.)"),
+        {QStringLiteral("w kraju"), QStringLiteral("do innego kraju UE"), QStringLiteral("poza UE (eksport)")},
+        &TInvoice::sale_place);
     SetFieldVisible(FSalePlace, kind == 0);
-    FMarginProcedure = choiceField(QStringLiteral("Procedura marży"),
-                                   {QStringLiteral("towary używane, dzieła sztuki, antyki"),
-                                    QStringLiteral("usługi turystyki")},
-                                   &TInvoice::margin_procedure);
+    FMarginProcedure =
+        choiceField(QStringLiteral("Procedura marży"),
+                    {QStringLiteral("towary używane, dzieła sztuki, antyki"), QStringLiteral("usługi turystyki")},
+                    &TInvoice::margin_procedure);
     SetFieldVisible(FMarginProcedure, kind == 1);
     NextColumn();
     FInvoicePaymentType = new QComboBox(FieldsPanel);
@@ -810,8 +810,7 @@ bool TInvoiceBaseFrame::ValidateDates(const TInvoice &invoice)
     }
     // An invoice issued in another year than its sale's (December's sale
     // invoiced in January) is asked about, once for each date typed.
-    if (year > 0 && issued.isValid() && issued.year() != year &&
-        (invoice.Id <= 0 || issued != invoice.make_out_date) &&
+    if (year > 0 && issued.isValid() && issued.year() != year && (invoice.Id <= 0 || issued != invoice.make_out_date) &&
         MainServices().AskYesNo(QStringLiteral("Data wystawienia %1 nie należy do roku %2 okresu rozliczeniowego. "
                                                "Zapisać fakturę?")
                                     .arg(issued.toString(format))
