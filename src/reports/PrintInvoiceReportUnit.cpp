@@ -39,7 +39,7 @@ const TCardReportField kInvoiceFields[] = {
     {"has_discount", TReportFieldType::Boolean, 0},    {"discount_in_percent", TReportFieldType::Boolean, 0},
     {"print_titles", TReportFieldType::Boolean, 0},    {"has_receiver", TReportFieldType::Boolean, 0},
     {"print_bdo", TReportFieldType::Boolean, 0},       {"person", TReportFieldType::String, 101},
-    {"zloty_tax", TReportFieldType::String, 200},
+    {"zloty_tax", TReportFieldType::String, 200},      {"margin_procedure", TReportFieldType::String, 60},
 };
 
 const TCardReportField kInvoiceLineFields[] = {
@@ -180,7 +180,10 @@ void PrepareInvoiceDataSets(const TInvoice &listed, const TInvoiceDataSets &sets
                           v.receiver != nullptr,
                           Settings().InvoicePrintBdo && period && PeriodYear(*period) > 2017,
                           v.make_out_person.text(),
-                          ZlotyTaxText(v)});
+                          ZlotyTaxText(v),
+                          // The words art. 106e ust. 1 pkt 19 and 20 of the VAT act ask of a margin invoice.
+                          v.margin_procedure == 1 ? QStringLiteral("Procedura marży dla biur podróży")
+                                                  : QStringLiteral("Procedura marży - towary używane")});
 
     TInvoiceSummaryList rows;
     for (const TInvoiceSummaryPtr &row : v.Summaries)

@@ -265,6 +265,17 @@ TEST_F(InvoicePrintTest, AMarginInvoicePrintsItsGrossAmountsAndTheMarginScheme)
     for (const char *absent : {"Faktura VAT", "Wart. VAT", "Wart. netto", "Stawka VAT"})
         EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent;
     KeepFirstPage(shown[0], QStringLiteral("invoice_margin"));
+
+    // Tourism under the margin scheme carries the words of its own procedure.
+    shown.clear();
+    auto tourism = Invoice(QStringLiteral("2/03/2024/M"), QDate(2024, 3, 4), 1,
+                           {Line("Wycieczka", 800, 1, 0, Rate(RateExempt, 0, "zw."), iptGross)},
+                           [](TInvoice &margin) { margin.margin_procedure = 1; });
+    TInvoiceReportParameter tourismParameter = Parameter({tourism}, 1);
+    RunInvoiceReport(tourismParameter);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].PageText(0).contains(QStringLiteral("Procedura marży dla biur podróży")));
+    EXPECT_FALSE(shown[0].PageText(0).contains(QStringLiteral("towary używane")));
 }
 
 TEST_F(InvoicePrintTest, APdfFileIsNeverWrittenOverAnother)

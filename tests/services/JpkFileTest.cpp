@@ -279,58 +279,57 @@ TEST(JpkFile, AMonthOfEveryKindOfSaleInEachForm)
 {
     for (const int year : {2021, 2024, 2026}) {
         SCOPED_TRACE(year);
-        const QDate day(year, 3, 10);
-        auto rates = Invoice("FV/1", day, day, "Firma A", "526-000-12-46");
+        // Each sale: number, buyer, its number, kind (1 margin), place of
+        // sale, margin procedure, exchange rate (a currency when not 0; -1
+        // a euro invoice without one), its summary rows.
+        struct TSale
+        {
+            const char *number, *buyer, *nip;
+            int kind, place, procedure;
+            double rate;
+            std::vector<TInvoiceSummaryPtr> rows;
+        };
+        const TSale sales[] = {
+            {"FV/1", "Firma A", "526-000-12-46", 0, 0, 0, 0,
+             {Row("23%", 1000, 230), Row("8%", 50.5, 4.04), Row("5%", 200, 10)}},
+            {"FV/2", "Szkoła", "brak", 0, 0, 0, 0, {Row("zw.", 300, 0)}},
+            {"FV/3", "Firma B", "1234567890", 0, 0, 0, 0, {Row("0%", 120, 0)}},
+            {"FV/4", "Müller GmbH", "DE 123456789", 0, 1, 0, 0, {Row("0%", 5000, 0)}},
+            {"FV/5", "Acme Inc.", "nie dotyczy", 0, 2, 0, 0, {Row("0%", 7000, 0)}},
+            {"FV/6", "Acme Inc.", "US 12-3456789", 0, 2, 0, 0, {Row("np", 800, 0)}},
+            {"FV/7", "Client SARL", "FR 12345678901", 0, 1, 0, 0, {Row("o.o.", 450, 0)}},
+            // 123.45 EUR at 4.2875 zł: net 529.29, VAT 28.39 EUR = 121.72 zł.
+            {"FV/8", "Client SARL", "FR 12345678901", 0, 0, 0, 4.2875, {Row("23%", 123.45, 28.39)}},
+            {"M/1", "Jan Kowalski", "", 1, 0, 0, 0, {Row("zw.", 2700, 0)}},
+            {"M/2", "Jan Nowak", "", 1, 0, 1, 0, {Row("zw.", 1500, 0)}},
+            {"FK/1", "Firma A", "5260001246", 0, 0, 0, 0, {Row("23%", -1.01, -0.23)}},
+            // Left out, each named: sold in April (below), a currency without
+            // its rate, a rate that has no field.
+            {"FV/9", "Firma A", "5260001246", 0, 0, 0, 0, {Row("23%", 10, 2.3)}},
+            {"FV/10", "Client SARL", "FR 12345678901", 0, 0, 0, -1, {Row("23%", 100, 23)}},
+            {"FV/11", "Firma A", "5260001246", 0, 0, 0, 0, {Row("nd.", 40, 0)}},
+        };
+        TInvoiceList invoices;
+        for (const TSale &sale : sales) {
+            const QDate day(year, QByteArray(sale.number) == "FV/9" ? 4 : 3, 10);
+            auto invoice = Invoice(sale.number, day, day, sale.buyer, sale.nip);
+            invoice->invoice_kind = sale.kind;
+            invoice->sale_place = sale.place;
+            invoice->margin_procedure = sale.procedure;
+            if (sale.rate != 0) {
+                invoice->currency = 1;
+                invoice->exchange_rate = std::max(sale.rate, 0.0);
+                invoice->exchange_rate_date = day.addDays(-1);
+                invoice->price_brutto = 123;
+            }
+            invoice->Summaries = sale.rows;
+            invoices.push_back(invoice);
+        }
         auto splitLine = LineWithGtu(6);
         splitLine->vat_ex = SplitPaymentReason();
-        rates->Elements = {splitLine};
-        rates->Summaries = {Row("23%", 1000, 230), Row("8%", 50.5, 4.04), Row("5%", 200, 10)};
-        auto exempt = Invoice("FV/2", day, day, "Szkoła", "brak");
-        exempt->Summaries = {Row("zw.", 300, 0)};
-        auto zeroHere = Invoice("FV/3", day, day, "Firma B", "1234567890");
-        zeroHere->Summaries = {Row("0%", 120, 0)};
-        auto zeroEu = Invoice("FV/4", day, day, "Müller GmbH", "DE 123456789");
-        zeroEu->sale_place = 1;
-        zeroEu->Summaries = {Row("0%", 5000, 0)};
-        auto zeroExport = Invoice("FV/5", day, day, "Acme Inc.", "nie dotyczy");
-        zeroExport->sale_place = 2;
-        zeroExport->Summaries = {Row("0%", 7000, 0)};
-        auto outside = Invoice("FV/6", day, day, "Acme Inc.", "US 12-3456789");
-        outside->sale_place = 2;
-        outside->Summaries = {Row("np", 800, 0)};
-        auto buyerPays = Invoice("FV/7", day, day, "Client SARL", "FR 12345678901");
-        buyerPays->sale_place = 1;
-        buyerPays->Summaries = {Row("o.o.", 450, 0)};
-        // 123.45 EUR at 4.2875 zł: net 529.29, VAT 28.39 EUR = 121.72 zł.
-        auto euro = Invoice("FV/8", day, day, "Client SARL", "FR 12345678901");
-        euro->currency = 1;
-        euro->exchange_rate = 4.2875;
-        euro->exchange_rate_date = day.addDays(-1);
-        euro->Summaries = {Row("23%", 123.45, 28.39)};
-        auto usedGoods = Invoice("M/1", day, day, "Jan Kowalski", "");
-        usedGoods->invoice_kind = 1;
-        usedGoods->Summaries = {Row("zw.", 2700, 0)};
-        auto tourism = Invoice("M/2", day, day, "Jan Nowak", "");
-        tourism->invoice_kind = 1;
-        tourism->margin_procedure = 1;
-        tourism->Summaries = {Row("zw.", 1500, 0)};
-        auto correction = Invoice("FK/1", day, day, "Firma A", "5260001246");
-        correction->Summaries = {Row("23%", -1.01, -0.23)};
-        // Left out, each named: sold in April, a currency without its rate,
-        // a rate that has no field.
-        auto april = Invoice("FV/9", QDate(year, 4, 1), QDate(year, 4, 1), "Firma A", "5260001246");
-        april->Summaries = {Row("23%", 10, 2.3)};
-        auto noRate = Invoice("FV/10", day, day, "Client SARL", "FR 12345678901");
-        noRate->currency = 1;
-        noRate->price_brutto = 123;
-        noRate->Summaries = {Row("23%", 100, 23)};
-        auto notApplicable = Invoice("FV/11", day, day, "Firma A", "5260001246");
-        notApplicable->Summaries = {Row("nd.", 40, 0)};
+        invoices.front()->Elements = {splitLine};
 
-        const TJpkFile file = BuildJpkV7m(Taxpayer(), year, 3,
-                                          {rates, exempt, zeroHere, zeroEu, zeroExport, outside, buyerPays, euro,
-                                           usedGoods, tourism, correction, april, noRate, notApplicable},
-                                          kMade);
+        const TJpkFile file = BuildJpkV7m(Taxpayer(), year, 3, invoices, kMade);
         const int form = year == 2021 ? 1 : year == 2024 ? 2 : 3;
         EXPECT_EQ(SchemaErrorsOf(file.text, form), QString());
         EXPECT_TRUE(file.text.contains(QStringLiteral("kodSystemowy=\"JPK_V7M (%1)\"").arg(form).toUtf8()));
@@ -375,7 +374,7 @@ TEST(JpkFile, AMonthOfEveryKindOfSaleInEachForm)
         EXPECT_TRUE(file.text.contains("<tns:PodatekNalezny>365.53</tns:PodatekNalezny>"));
         EXPECT_TRUE(file.otherRates);
         const QStringList leftOut = {
-            QStringLiteral("FV/9 - data sprzedaży 01.04.%1 spoza miesiąca pliku: pominięta").arg(year),
+            QStringLiteral("FV/9 - data sprzedaży 10.04.%1 spoza miesiąca pliku: pominięta").arg(year),
             QStringLiteral("FV/10 - faktura w walucie EUR (brutto 123,00 EUR) bez kursu waluty: pominięta, plik "
                            "podaje kwoty w złotych"),
             QStringLiteral("FV/11 - pominięta, żadna z jej kwot nie ma pola w pliku: stawka nd.: netto 40,00 zł, VAT "
