@@ -50,48 +50,67 @@ const std::array<TJpkForm, 3> kJpkForms = {{
 // The earliest date of the forms' date fields.
 const QDate kFirstJpkDate(2006, 1, 1);
 
+// The file's amount fields in the form's order: a row's fields are written
+// in this order whatever the order of the summary rows.
+enum TJpkField : int {
+    jfK10,
+    jfK11,
+    jfK12,
+    jfK13,
+    jfK15,
+    jfK16,
+    jfK17,
+    jfK18,
+    jfK19,
+    jfK20,
+    jfK21,
+    jfK22,
+    jfMargin,
+    jfCount,
+    jfNone = -1
+};
+constexpr const char *kFieldNames[jfCount] = {"K_10",
+                                              "K_11",
+                                              "K_12",
+                                              "K_13",
+                                              "K_15",
+                                              "K_16",
+                                              "K_17",
+                                              "K_18",
+                                              "K_19",
+                                              "K_20",
+                                              "K_21",
+                                              "K_22",
+                                              "SprzedazVAT_Marza"};
+
 // The fields of one summary row, by its rate and the invoice's place of sale.
 struct TJpkAmountFields
 {
-    const char *net = nullptr;
-    const char *tax = nullptr;
-    const char *servicesEu = nullptr; // the same net again: services of art. 100 ust. 1 pkt 4
+    int net = jfNone;
+    int tax = jfNone;
+    int servicesEu = jfNone; // the same net again: services of art. 100 ust. 1 pkt 4
 };
 
-// In the form's order; a row's fields are written in this order whatever
-// the order of the summary rows.
-constexpr const char *kFieldOrder[] = {"K_10",
-                                       "K_11",
-                                       "K_12",
-                                       "K_13",
-                                       "K_15",
-                                       "K_16",
-                                       "K_17",
-                                       "K_18",
-                                       "K_19",
-                                       "K_20",
-                                       "K_21",
-                                       "K_22",
-                                       "SprzedazVAT_Marza"};
-
-TJpkAmountFields FieldsOfRate(const QString &description, int salePlace)
+TJpkAmountFields FieldsOfRate(QStringView description, int salePlace)
 {
-    const QString rate = description.trimmed().toLower();
-    if (rate == QLatin1String("5%"))
-        return {"K_15", "K_16"};
-    if (rate == QLatin1String("8%") || rate == QLatin1String("7%"))
-        return {"K_17", "K_18"};
-    if (rate == QLatin1String("23%") || rate == QLatin1String("22%"))
-        return {"K_19", "K_20"};
-    if (rate == QLatin1String("zw.") || rate == QLatin1String("zw"))
-        return {"K_10"};
-    if (rate == QLatin1String("0%"))
-        return {salePlace == 1 ? "K_21" : salePlace == 2 ? "K_22" : "K_13"};
+    const QStringView rate = description.trimmed();
+    const auto is = [rate](const char *text) {
+        return rate.compare(QLatin1StringView(text), Qt::CaseInsensitive) == 0;
+    };
+    if (is("23%") || is("22%"))
+        return {jfK19, jfK20};
+    if (is("8%") || is("7%"))
+        return {jfK17, jfK18};
+    if (is("5%"))
+        return {jfK15, jfK16};
+    if (is("zw.") || is("zw"))
+        return {jfK10};
+    if (is("0%"))
+        return {salePlace == 1 ? jfK21 : salePlace == 2 ? jfK22 : jfK13};
     // Not taxed in the country: the seller's net outside the country, and
     // once more for services to a taxpayer of another EU country.
-    if (rate == QLatin1String("np") || rate == QLatin1String("np.") || rate == QLatin1String("o.o.") ||
-        rate == QLatin1String("oo"))
-        return {"K_11", nullptr, salePlace == 1 ? "K_12" : nullptr};
+    if (is("np") || is("np.") || is("o.o.") || is("oo"))
+        return {jfK11, jfNone, salePlace == 1 ? jfK12 : jfNone};
     return {};
 }
 
@@ -365,30 +384,35 @@ TJpkFile BuildJpkV7m(const TJpkTaxpayer &taxpayer, int year, int month, const TI
             const qint64 cents = Cents(amount);
             return foreign ? ConvertedCents(cents, invoice->exchange_rate) : cents;
         };
-        std::map<QByteArray, qint64> fields;
+        std::array<qint64, jfCount> sums{};
+        std::array<bool, jfCount> present{};
+        const auto add = [&](int field, qint64 cents) {
+            sums[std::size_t(field)] += cents;
+            present[std::size_t(field)] = true;
+        };
         QStringList withoutField;
         for (const TInvoiceSummaryPtr &summary : invoice->Summaries) {
             if (summary->Deleted)
                 continue;
             if (margin) {
                 // The margin scheme's row: the gross value of the sale.
-                fields["SprzedazVAT_Marza"] += inZloty(summary->price_brutto);
+                add(jfMargin, inZloty(summary->price_brutto));
                 continue;
             }
             const TJpkAmountFields target = FieldsOfRate(summary->vat_rate.text(), invoice->sale_place);
-            if (!target.net) {
+            if (target.net == jfNone) {
                 file.otherRates = true;
                 withoutField << RateAmounts(*summary);
                 continue;
             }
             const qint64 net = inZloty(summary->price_netto);
-            fields[target.net] += net;
-            if (target.tax)
-                fields[target.tax] += inZloty(summary->price_vat);
-            if (target.servicesEu)
-                fields[target.servicesEu] += net;
+            add(target.net, net);
+            if (target.tax != jfNone)
+                add(target.tax, inZloty(summary->price_vat));
+            if (target.servicesEu != jfNone)
+                add(target.servicesEu, net);
         }
-        if (fields.empty()) {
+        if (std::none_of(present.begin(), present.end(), [](bool field) { return field; })) {
             // Never a row without its amount.
             file.leftOut << QStringLiteral("%1 - pominięta, żadna z jej kwot nie ma pola w pliku%2")
                                 .arg(number, withoutField.isEmpty()
@@ -427,14 +451,14 @@ TJpkFile BuildJpkV7m(const TJpkTaxpayer &taxpayer, int year, int month, const TI
             out.Element(6, invoice->margin_procedure == 1 ? "MR_T" : "MR_UZ", QStringLiteral("1"));
         if (form.splitPaymentMarker && SplitPaymentApplies(*invoice))
             out.Element(6, "MPP", QStringLiteral("1"));
-        for (const char *field : kFieldOrder) {
-            const auto found = fields.find(QByteArray(field));
-            if (found == fields.end())
+        for (int field = 0; field < jfCount; ++field) {
+            if (!present[std::size_t(field)])
                 continue;
-            out.Element(6, field, CentsText(found->second));
+            const qint64 cents = sums[std::size_t(field)];
+            out.Element(6, kFieldNames[field], CentsText(cents));
             // The control sum adds the tax the rows hold.
-            if (found->first == "K_16" || found->first == "K_18" || found->first == "K_20")
-                taxCents += found->second;
+            if (field == jfK16 || field == jfK18 || field == jfK20)
+                taxCents += cents;
         }
         out.Add(QStringLiteral("    </tns:SprzedazWiersz>"));
     }

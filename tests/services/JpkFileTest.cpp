@@ -290,7 +290,13 @@ TEST(JpkFile, AMonthOfEveryKindOfSaleInEachForm)
             std::vector<TInvoiceSummaryPtr> rows;
         };
         const TSale sales[] = {
-            {"FV/1", "Firma A", "526-000-12-46", 0, 0, 0, 0,
+            {"FV/1",
+             "Firma A",
+             "526-000-12-46",
+             0,
+             0,
+             0,
+             0,
              {Row("23%", 1000, 230), Row("8%", 50.5, 4.04), Row("5%", 200, 10)}},
             {"FV/2", "Szkoła", "brak", 0, 0, 0, 0, {Row("zw.", 300, 0)}},
             {"FV/3", "Firma B", "1234567890", 0, 0, 0, 0, {Row("0%", 120, 0)}},
