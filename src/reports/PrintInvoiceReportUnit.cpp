@@ -103,6 +103,13 @@ QString ZlotyTaxText(const TInvoice &invoice)
              polish.toString(invoice.exchange_rate, 'f', 4), DateCellText(invoice.exchange_rate_date));
 }
 
+// The words art. 106e ust. 1 pkt 19 and 20 of the VAT act ask of a margin invoice.
+QString MarginProcedureText(const TInvoice &invoice)
+{
+    return invoice.margin_procedure == 1 ? QStringLiteral("Procedura marży dla biur podróży")
+                                         : QStringLiteral("Procedura marży - towary używane");
+}
+
 void AttachQuantityFormat(IReportHost &host)
 {
     TfrxDOCExport &doc = host.GetDocExport();
@@ -146,19 +153,42 @@ void PrepareInvoiceDataSets(const TInvoice &listed, const TInvoiceDataSets &sets
     const bool bank = v.payment_type && v.payment_type->show_bank_info;
     const TPeriodPtr &period = WorkingContext().CurrentPeriod;
     sets.main->EmptyDataSet();
-    sets.main->AppendRow(
-        {v.number.text(), v.make_out_date, v.sell_date, v.make_out_place.text(), PrintedLines(v.com_name),
-         PrintedLines(v.com_address), v.com_nip.text(), v.com_bdo.text(), PrintedLines(v.con_name),
-         PrintedLines(v.con_address), v.con_nip.text(), PrintedLines(v.rec_name), PrintedLines(v.rec_address),
-         v.comment.text(), v.price_netto, v.price_vat, v.price_brutto, v.amount_words.text(), v.amount_paid,
-         v.amount_left, v.currency == 1 ? QStringLiteral("EUR") : QStringLiteral("PLN"),
-         v.payment_type ? v.payment_type->name : QString(), v.payment_date, bank,
-         bank && !v.swift_code.text().isEmpty(), v.bank_name.text(), v.swift_code.text(), v.account_number.text(),
-         hasDiscount, v.discount_type == 0, parameter.PrintTitles, v.receiver != nullptr,
-         Settings().InvoicePrintBdo && period && PeriodYear(*period) > 2017, v.make_out_person.text(), ZlotyTaxText(v),
-         // The words art. 106e ust. 1 pkt 19 and 20 of the VAT act ask of a margin invoice.
-         v.margin_procedure == 1 ? QStringLiteral("Procedura marży dla biur podróży")
-                                 : QStringLiteral("Procedura marży - towary używane")});
+    sets.main->AppendRow({v.number.text(),
+                          v.make_out_date,
+                          v.sell_date,
+                          v.make_out_place.text(),
+                          PrintedLines(v.com_name),
+                          PrintedLines(v.com_address),
+                          v.com_nip.text(),
+                          v.com_bdo.text(),
+                          PrintedLines(v.con_name),
+                          PrintedLines(v.con_address),
+                          v.con_nip.text(),
+                          PrintedLines(v.rec_name),
+                          PrintedLines(v.rec_address),
+                          v.comment.text(),
+                          v.price_netto,
+                          v.price_vat,
+                          v.price_brutto,
+                          v.amount_words.text(),
+                          v.amount_paid,
+                          v.amount_left,
+                          v.currency == 1 ? QStringLiteral("EUR") : QStringLiteral("PLN"),
+                          v.payment_type ? v.payment_type->name : QString(),
+                          v.payment_date,
+                          bank,
+                          bank && !v.swift_code.text().isEmpty(),
+                          v.bank_name.text(),
+                          v.swift_code.text(),
+                          v.account_number.text(),
+                          hasDiscount,
+                          v.discount_type == 0,
+                          parameter.PrintTitles,
+                          v.receiver != nullptr,
+                          Settings().InvoicePrintBdo && period && PeriodYear(*period) > 2017,
+                          v.make_out_person.text(),
+                          ZlotyTaxText(v),
+                          MarginProcedureText(v)});
 
     TInvoiceSummaryList rows;
     for (const TInvoiceSummaryPtr &row : v.Summaries)
