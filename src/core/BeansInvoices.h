@@ -148,7 +148,17 @@ public:
     int discount_type = 0; // 0 percent, 1 an amount per unit
     int invoice_paid = 0;  // 0 or 1
     int invoice_kind = 0;  // 0 VAT, 1 margin
-    TCompanyPtr company;   // company and period are written by the insert only
+    // Where a sale of a rate that names no place goes in the JPK_V7M file:
+    // 0 in the country, 1 to another EU country, 2 outside the EU.
+    int sale_place = 0;
+    // The margin procedure of a margin invoice: 0 used goods, works of art,
+    // collectors' items and antiques (art. 120), 1 tourism (art. 119).
+    int margin_procedure = 0;
+    // Złoty of one unit of the invoice's foreign currency and the day of
+    // that rate; 0 and no date on an invoice in złoty.
+    double exchange_rate = 0;
+    QDate exchange_rate_date;
+    TCompanyPtr company; // company and period are written by the insert only
     TPeriodPtr period;
     TContrahentPtr contrahent; // the buyer
     TContrahentPtr receiver;   // none when it is the buyer

@@ -74,6 +74,23 @@ qint64 AmountInGrosze(double value)
     return Grosze(value);
 }
 
+qint64 ConvertedCents(qint64 cents, double exchangeRate)
+{
+    const qint64 rate = std::llround(exchangeRate * 10000);
+    const __int128 product = static_cast<__int128>(cents) * rate;
+    const __int128 half = product < 0 ? -5000 : 5000;
+    return static_cast<qint64>((product + half) / 10000);
+}
+
+qint64 InvoiceVatInZloty(const TInvoice &invoice)
+{
+    qint64 total = 0;
+    for (const TInvoiceSummaryPtr &row : invoice.Summaries)
+        if (!row->Deleted)
+            total += ConvertedCents(Grosze(row->price_vat), invoice.exchange_rate);
+    return total;
+}
+
 double VatRateFraction(const TVatRatePtr &rate)
 {
     return rate ? rate->rate / 100.0 : 0.0;

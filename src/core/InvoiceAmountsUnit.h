@@ -20,6 +20,13 @@ enum TInvoiceDiscountType : int {
 
 // The amount as whole grosze, as it is typed and stored (two decimals).
 qint64 AmountInGrosze(double value);
+// Grosze of a foreign currency in złoty at an exchange rate (of four
+// decimals, as the bank's tables give it), rounded once, halves away from
+// zero (art. 31a of the VAT act).
+qint64 ConvertedCents(qint64 cents, double exchangeRate);
+// The VAT of an invoice in a foreign currency in złoty: each rate's VAT
+// converted at the invoice's exchange rate, summed; grosze.
+qint64 InvoiceVatInZloty(const TInvoice &invoice);
 // The rate as a fraction (23 % gives 0.23); 0 without a rate.
 double VatRateFraction(const TVatRatePtr &rate);
 // The unit price less the discount (percent or amount per unit).

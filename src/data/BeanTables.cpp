@@ -730,6 +730,10 @@ const TBeanTable<TInvoice> &InvoiceTable()
                                         T::Column<&TInvoice::receiver>("receiver_id"),
                                         T::Column<&TInvoice::rec_name>("rec_name"),
                                         T::Column<&TInvoice::rec_address>("rec_address"),
+                                        T::Column<&TInvoice::sale_place>("sale_place"),
+                                        T::Column<&TInvoice::margin_procedure>("margin_procedure"),
+                                        T::Column<&TInvoice::exchange_rate>("exchange_rate"),
+                                        T::Column<&TInvoice::exchange_rate_date>("exchange_rate_date"),
                                     });
     return table;
 }

@@ -175,7 +175,7 @@ void BindInvoiceScope(TFbQuery &q, const TCompanyPtr &company, const TPeriodPtr 
 void TPaymentsDao::ListInvoices(const TCompanyPtr &company, const TPeriodPtr &period, int invoiceKind,
                                 TInvoiceList &result)
 {
-    ReadInvoiceHeaders(company, period, invoiceKind, QString(), 0, result);
+    ReadInvoiceHeaders(company, period, invoiceKind, QString(), 0, 0, result);
 }
 
 void TPaymentsDao::ListInvoicesMadeOutInMonth(const TCompanyPtr &company, const TPeriodPtr &period, int invoiceKind,
@@ -186,24 +186,28 @@ void TPaymentsDao::ListInvoicesMadeOutInMonth(const TCompanyPtr &company, const 
         ListInvoices(company, period, invoiceKind, result);
         return;
     }
-    ReadInvoiceHeaders(company, period, invoiceKind, QStringLiteral("make_out_date"), month, result);
+    ReadInvoiceHeaders(company, period, invoiceKind, QStringLiteral("make_out_date"), month, 0, result);
 }
 
 void TPaymentsDao::ReadInvoiceHeaders(const TCompanyPtr &company, const TPeriodPtr &period, int invoiceKind,
-                                      const QString &monthColumn, int month, TInvoiceList &result)
+                                      const QString &monthColumn, int month, int year, TInvoiceList &result)
 {
     result.clear();
     {
         TPooledQuery q;
         // The month's condition is the expression the schema indexes, so
         // the database reads the month and not the whole year.
-        const QString ofMonth = monthColumn.isEmpty()
-                                    ? QString()
-                                    : QStringLiteral(" AND EXTRACT(MONTH FROM \"%1\")=:month").arg(monthColumn);
+        QString ofMonth = monthColumn.isEmpty()
+                              ? QString()
+                              : QStringLiteral(" AND EXTRACT(MONTH FROM \"%1\")=:month").arg(monthColumn);
+        if (year > 0)
+            ofMonth += QStringLiteral(" AND EXTRACT(YEAR FROM \"%1\")=:year").arg(monthColumn);
         q->SetSQL(SelectInvoices() + ofMonth + QStringLiteral(" ORDER BY \"id\""));
         BindInvoiceScope(*q, company, period, invoiceKind);
         if (!monthColumn.isEmpty())
             q->ParamByName("month").SetInteger(month);
+        if (year > 0)
+            q->ParamByName("year").SetInteger(year);
         q->Open();
         InvoiceTable().ReadAll(*q, result);
     }
@@ -219,7 +223,8 @@ void TPaymentsDao::ListInvoicesSoldInMonth(const TCompanyPtr &company, const TPe
                                            int month, TInvoiceList &result)
 {
     SLOWDOWN_PROBE("ListInvoicesSoldInMonth");
-    ReadInvoiceHeaders(company, period, invoiceKind, QStringLiteral("sell_date"), month, result);
+    const int year = period ? PeriodYear(*period) : 0;
+    ReadInvoiceHeaders(company, period, invoiceKind, QStringLiteral("sell_date"), month, year, result);
     if (result.empty())
         return;
     QHash<int, TInvoicePtr> byId;
@@ -234,6 +239,7 @@ void TPaymentsDao::ListInvoicesSoldInMonth(const TCompanyPtr &company, const TPe
         QStringLiteral(" FROM \"invoice\" i JOIN \"%1\" r ON r.\"invoice_id\"=i.\"id\" WHERE "
                        "i.\"company_id\"=:company_id AND i.\"period_id\"=:period_id AND i.\"deleted\"=0 AND "
                        "i.\"invoice_kind\"=:invoice_kind AND EXTRACT(MONTH FROM i.\"sell_date\")=:month AND "
+                       "EXTRACT(YEAR FROM i.\"sell_date\")=:year AND "
                        "r.\"deleted\"+0=0 ORDER BY r.\"invoice_id\", r.\"id\"");
     TInvoiceElementList lines;
     TInvoiceSummaryList rows;
@@ -247,6 +253,7 @@ void TPaymentsDao::ListInvoicesSoldInMonth(const TCompanyPtr &company, const TPe
                       ofMonth.arg(table.Table()));
             BindInvoiceScope(*q, company, period, invoiceKind);
             q->ParamByName("month").SetInteger(month);
+            q->ParamByName("year").SetInteger(year);
             ReadOwnedRows(table, *q, read, owners);
         };
         readOfMonth(InvoiceElementTable(), lines, lineOwners);

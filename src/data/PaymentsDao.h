@@ -16,8 +16,10 @@ public:
     // every month).
     void ListInvoicesMadeOutInMonth(const TCompanyPtr &company, const TPeriodPtr &period, int invoiceKind, int month,
                                     TInvoiceList &result);
-    // The same of the invoices sold in the month (1-12), each with its lines
-    // and summary rows, read in three statements whatever their number.
+    // The same of the invoices sold in the month (1-12) of the period's year
+    // (a sale of another year stored in the period is not one of them), each
+    // with its lines and summary rows, read in three statements whatever
+    // their number.
     void ListInvoicesSoldInMonth(const TCompanyPtr &company, const TPeriodPtr &period, int invoiceKind, int month,
                                  TInvoiceList &result);
     // The invoice of its id filled again: header, live lines, live summary rows.
@@ -46,5 +48,5 @@ public:
 private:
     // The headers of the scope, of the month of `monthColumn` when one is named.
     void ReadInvoiceHeaders(const TCompanyPtr &company, const TPeriodPtr &period, int invoiceKind,
-                            const QString &monthColumn, int month, TInvoiceList &result);
+                            const QString &monthColumn, int month, int year, TInvoiceList &result);
 };

@@ -9,11 +9,13 @@
 #include "DataDao.h"
 #include "DataUnit.h"
 #include "DocExportUnit.h"
+#include "InvoiceAmountsUnit.h"
 #include "ProgramUtils.h"
 #include "ReportFormat.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportHostUnit.h"
 
+#include <QLocale>
 #include <algorithm>
 #include <cmath>
 
@@ -37,6 +39,7 @@ const TCardReportField kInvoiceFields[] = {
     {"has_discount", TReportFieldType::Boolean, 0},    {"discount_in_percent", TReportFieldType::Boolean, 0},
     {"print_titles", TReportFieldType::Boolean, 0},    {"has_receiver", TReportFieldType::Boolean, 0},
     {"print_bdo", TReportFieldType::Boolean, 0},       {"person", TReportFieldType::String, 101},
+    {"zloty_tax", TReportFieldType::String, 200},      {"margin_procedure", TReportFieldType::String, 60},
 };
 
 const TCardReportField kInvoiceLineFields[] = {
@@ -85,6 +88,26 @@ std::pair<double, QString> PrintedVat(const QString &rate, double vat)
     if (!rate.contains(QLatin1Char('%')))
         return {-1, QStringLiteral("-")};
     return {vat, QString()};
+}
+
+// An invoice in a foreign currency states its tax in złoty too (art. 106e
+// ust. 11 of the VAT act), at the rate it keeps.
+QString ZlotyTaxText(const TInvoice &invoice)
+{
+    if (invoice.currency == 0 || !(invoice.exchange_rate > 0))
+        return {};
+    const QLocale polish(QLocale::Polish, QLocale::Poland);
+    return QStringLiteral("Kwota podatku w złotych: %1 zł (kurs 1 %2 = %3 zł z dnia %4)")
+        .arg(polish.toString(double(InvoiceVatInZloty(invoice)) / 100, 'f', 2),
+             invoice.currency == 1 ? QStringLiteral("EUR") : QStringLiteral("?"),
+             polish.toString(invoice.exchange_rate, 'f', 4), DateCellText(invoice.exchange_rate_date));
+}
+
+// The words art. 106e ust. 1 pkt 19 and 20 of the VAT act ask of a margin invoice.
+QString MarginProcedureText(const TInvoice &invoice)
+{
+    return invoice.margin_procedure == 1 ? QStringLiteral("Procedura marży dla biur podróży")
+                                         : QStringLiteral("Procedura marży - towary używane");
 }
 
 void AttachQuantityFormat(IReportHost &host)
@@ -163,7 +186,9 @@ void PrepareInvoiceDataSets(const TInvoice &listed, const TInvoiceDataSets &sets
                           parameter.PrintTitles,
                           v.receiver != nullptr,
                           Settings().InvoicePrintBdo && period && PeriodYear(*period) > 2017,
-                          v.make_out_person.text()});
+                          v.make_out_person.text(),
+                          ZlotyTaxText(v),
+                          MarginProcedureText(v)});
 
     TInvoiceSummaryList rows;
     for (const TInvoiceSummaryPtr &row : v.Summaries)

@@ -1162,6 +1162,30 @@ void StepB75()
         ExecuteUpdateSql(QStringLiteral(R"(ALTER TABLE "ct_mt_container_waybill" ADD "number" VARCHAR(100);)"));
 }
 
+// ---------------------------------------------------------------- B.76
+
+// What the JPK_V7M file needs of an invoice beyond its rates: where a sale at
+// 0 %, "np" or "o.o." goes, the procedure of a margin invoice, and the
+// exchange rate of an invoice in a foreign currency with its day. Invoices
+// stored before are domestic sales of used goods without a rate.
+void StepB76()
+{
+    const struct
+    {
+        const char *name, *type;
+    } columns[] = {{"sale_place", "SMALLINT DEFAULT 0 NOT NULL"},
+                   {"margin_procedure", "SMALLINT DEFAULT 0 NOT NULL"},
+                   {"exchange_rate", "DOUBLE PRECISION"},
+                   {"exchange_rate_date", "DATE"}};
+    // A column a repeated step finds made already stays.
+    for (const auto &column : columns)
+        if (ReadUpdateCount(QStringLiteral("SELECT COUNT(*) AS c FROM RDB$RELATION_FIELDS WHERE "
+                                           "RDB$RELATION_NAME='invoice' AND RDB$FIELD_NAME='%1'")
+                                .arg(QLatin1StringView(column.name))) == 0)
+            ExecuteUpdateSql(QStringLiteral(R"(ALTER TABLE "invoice" ADD "%1" %2;)")
+                                 .arg(QLatin1StringView(column.name), QLatin1StringView(column.type)));
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -1353,6 +1377,7 @@ const TStepEntry kSteps[] = {
     {"B.68", "B.71", 3, StepB71},
     {"B.71", "B.74", 3, StepB74},
     {"B.74", "B.75", 3, StepB75},
+    {"B.75", "B.76", 3, StepB76},
 };
 // clang-format on
 

@@ -26,23 +26,93 @@
 
 namespace {
 
-// The namespaces of JPK_V7M(3) as its published schema declares them.
-constexpr const char *kJpkTypesNamespace = "http://crd.gov.pl/xml/schematy/dziedzinowe/mf/2022/09/13/eD/DefinicjeTypy/";
-constexpr const char *kJpkFormNamespace = "http://crd.gov.pl/wzor/2025/12/19/14090/";
-
-// The rate descriptions the file has a pair of fields for, in the order the form
-// puts them: net, then tax.
-struct TJpkRateFields
+// What differs between the forms of the file, one per period of months.
+struct TJpkForm
 {
-    const char *description;
-    const char *net;
-    const char *tax;
+    int variant;               // "WariantFormularza" and the number in "JPK_V7M (n)"
+    int fromYear, fromMonth;   // the first month the form serves
+    const char *schemaVersion; // "wersjaSchemy"
+    const char *typesNamespace;
+    const char *formNamespace;
+    bool ksefMarker;         // a KSeF marker of every row ("BFK": no invoice of KSeF)
+    bool splitPaymentMarker; // "MPP" of a row that split payment covers
+    bool northernIreland;    // "XI" is one of the form's countries
+    QDate lastDate;          // the latest date the form's date fields hold
 };
-constexpr std::array<TJpkRateFields, 3> kRateFields = {{
-    {"5%", "K_15", "K_16"},
-    {"8%", "K_17", "K_18"},
-    {"23%", "K_19", "K_20"},
+const std::array<TJpkForm, 3> kJpkForms = {{
+    {1, 2020, 10, "1-2E", "http://crd.gov.pl/xml/schematy/dziedzinowe/mf/2020/03/11/eD/DefinicjeTypy/",
+     "http://crd.gov.pl/wzor/2020/05/08/9393/", false, true, false, QDate(2030, 1, 1)},
+    {2, 2022, 1, "1-0E", "http://crd.gov.pl/xml/schematy/dziedzinowe/mf/2021/06/08/eD/DefinicjeTypy/",
+     "http://crd.gov.pl/wzor/2021/12/27/11148/", false, false, true, QDate(9999, 12, 31)},
+    {3, 2026, 2, "1-0E", "http://crd.gov.pl/xml/schematy/dziedzinowe/mf/2022/09/13/eD/DefinicjeTypy/",
+     "http://crd.gov.pl/wzor/2025/12/19/14090/", true, false, true, QDate(9999, 12, 31)},
 }};
+// The earliest date of the forms' date fields.
+const QDate kFirstJpkDate(2006, 1, 1);
+
+// The file's amount fields in the form's order: a row's fields are written
+// in this order whatever the order of the summary rows.
+enum TJpkField : int {
+    jfK10,
+    jfK11,
+    jfK12,
+    jfK13,
+    jfK15,
+    jfK16,
+    jfK17,
+    jfK18,
+    jfK19,
+    jfK20,
+    jfK21,
+    jfK22,
+    jfMargin,
+    jfCount,
+    jfNone = -1
+};
+constexpr const char *kFieldNames[jfCount] = {"K_10",
+                                              "K_11",
+                                              "K_12",
+                                              "K_13",
+                                              "K_15",
+                                              "K_16",
+                                              "K_17",
+                                              "K_18",
+                                              "K_19",
+                                              "K_20",
+                                              "K_21",
+                                              "K_22",
+                                              "SprzedazVAT_Marza"};
+
+// The fields of one summary row, by its rate and the invoice's place of sale.
+struct TJpkAmountFields
+{
+    int net = jfNone;
+    int tax = jfNone;
+    int servicesEu = jfNone; // the same net again: services of art. 100 ust. 1 pkt 4
+};
+
+TJpkAmountFields FieldsOfRate(QStringView description, int salePlace)
+{
+    const QStringView rate = description.trimmed();
+    const auto is = [rate](const char *text) {
+        return rate.compare(QLatin1StringView(text), Qt::CaseInsensitive) == 0;
+    };
+    if (is("23%") || is("22%"))
+        return {jfK19, jfK20};
+    if (is("8%") || is("7%"))
+        return {jfK17, jfK18};
+    if (is("5%"))
+        return {jfK15, jfK16};
+    if (is("zw.") || is("zw"))
+        return {jfK10};
+    if (is("0%"))
+        return {salePlace == 1 ? jfK21 : salePlace == 2 ? jfK22 : jfK13};
+    // Not taxed in the country: the seller's net outside the country, and
+    // once more for services to a taxpayer of another EU country.
+    if (is("np") || is("np.") || is("o.o.") || is("oo"))
+        return {jfK11, jfNone, salePlace == 1 ? jfK12 : jfNone};
+    return {};
+}
 
 // TKwota2 of the form: 16 digits, two of them after the point.
 constexpr double kLargestJpkAmount = 99999999999999.99;
@@ -173,11 +243,32 @@ QStringList GtuNames(const TInvoice &invoice)
     return result;
 }
 
+[[noreturn]] void ThrowMonthBeforeJpkV7m(int year, int month)
+{
+    throw EAppError(QStringLiteral("Plik JPK_V7M składa się za miesiące od października 2020 r. (wcześniej "
+                                   "obowiązywały deklaracja VAT-7 i plik JPK_VAT). Pliku za %1.%2 nie można "
+                                   "utworzyć.")
+                        .arg(month, 2, 10, QLatin1Char('0'))
+                        .arg(year));
+}
+
+// A line under split payment: its reason is the "p.p." mark.
+bool SplitPaymentApplies(const TInvoice &invoice)
+{
+    return std::any_of(invoice.Elements.begin(), invoice.Elements.end(), [](const TInvoiceElementPtr &line) {
+        return !line->Deleted && line->vat_ex && line->vat_ex->short_name == QLatin1String("p.p.");
+    });
+}
+
 } // namespace
 
-bool JpkV7mFormCovers(int year, int month)
+int JpkV7mFormOf(int year, int month)
 {
-    return year > 2026 || (year == 2026 && month >= 2);
+    int variant = 0;
+    for (const TJpkForm &form : kJpkForms)
+        if (year * 12 + month >= form.fromYear * 12 + form.fromMonth)
+            variant = form.variant;
+    return variant;
 }
 
 QString CleanTaxNumber(const QString &text)
@@ -191,21 +282,36 @@ QString CleanTaxNumber(const QString &text)
     return result;
 }
 
-TBuyerTaxNumber SplitBuyerTaxNumber(const QString &text)
+TBuyerTaxNumber SplitBuyerTaxNumber(const QString &text, bool northernIreland)
 {
-    QString clean = text;
-    clean.remove(QLatin1Char(' '));
-    clean.remove(QLatin1Char('-'));
-    const QString prefix = clean.left(2).toUpper();
-    auto isLetter = [](QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); };
-    // The form's country field takes no "GR" (Greek numbers carry "EL").
-    if (clean.size() > 2 && isLetter(prefix[0]) && isLetter(prefix[1]) && IsJpkCountryCode(prefix) &&
-        prefix != QStringLiteral("GR")) {
-        if (prefix == QStringLiteral("PL"))
-            return {QString(), clean.mid(2)};
-        return {prefix, clean.mid(2)};
-    }
-    return {QString(), clean};
+    // The form takes letters and digits only.
+    QString clean;
+    for (const QChar c : text)
+        if (c.isLetterOrNumber())
+            clean += c.toUpper();
+    if (clean.startsWith(QStringLiteral("NIP")))
+        clean.remove(0, 3);
+    // "brak", "nie dotyczy", a PESEL: no tax number, which the file writes "BRAK".
+    const bool anyDigit = std::any_of(clean.begin(), clean.end(), [](QChar c) { return c.isDigit(); });
+    if (!anyDigit || clean.startsWith(QStringLiteral("PESEL")))
+        return {};
+    // The prefixes of EU VAT numbers; Greece's "EL" is no country code of the
+    // form ("GR" the form refuses), so it stays part of the number.
+    static const QStringList euPrefixes = {
+        QStringLiteral("AT"), QStringLiteral("BE"), QStringLiteral("BG"), QStringLiteral("CY"), QStringLiteral("CZ"),
+        QStringLiteral("DE"), QStringLiteral("DK"), QStringLiteral("EE"), QStringLiteral("ES"), QStringLiteral("FI"),
+        QStringLiteral("FR"), QStringLiteral("HR"), QStringLiteral("HU"), QStringLiteral("IE"), QStringLiteral("IT"),
+        QStringLiteral("LT"), QStringLiteral("LU"), QStringLiteral("LV"), QStringLiteral("MT"), QStringLiteral("NL"),
+        QStringLiteral("PL"), QStringLiteral("PT"), QStringLiteral("RO"), QStringLiteral("SE"), QStringLiteral("SI"),
+        QStringLiteral("SK"), QStringLiteral("XI")};
+    const QString prefix = clean.left(2);
+    const bool isPrefix = clean.size() > 2 && euPrefixes.contains(prefix) &&
+                          (northernIreland || prefix != QStringLiteral("XI")) && IsJpkCountryCode(prefix);
+    if (!isPrefix)
+        return {QString(), clean};
+    if (prefix == QStringLiteral("PL"))
+        return {QString(), clean.mid(2)};
+    return {prefix, clean.mid(2)};
 }
 
 QString FormatJpkAmount(double value)
@@ -217,15 +323,21 @@ TJpkFile BuildJpkV7m(const TJpkTaxpayer &taxpayer, int year, int month, const TI
                      const QDateTime &createdUtc)
 {
     SLOWDOWN_PROBE("BuildJpkV7m");
+    const int variant = JpkV7mFormOf(year, month);
+    if (variant == 0)
+        ThrowMonthBeforeJpkV7m(year, month);
+    const TJpkForm &form = kJpkForms[std::size_t(variant - 1)];
     TJpkFile file;
     TJpkLines out(invoices.size());
     out.Add(QStringLiteral(
                 "<tns:JPK xmlns:etd=\"%1\" xmlns:tns=\"%2\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">")
-                .arg(QLatin1String(kJpkTypesNamespace), QLatin1String(kJpkFormNamespace)));
+                .arg(QLatin1String(form.typesNamespace), QLatin1String(form.formNamespace)));
     out.Add(QStringLiteral("  <tns:Naglowek>"));
-    out.Add(QStringLiteral(
-        "    <tns:KodFormularza kodSystemowy=\"JPK_V7M (3)\" wersjaSchemy=\"1-0E\">JPK_VAT</tns:KodFormularza>"));
-    out.Element(4, "WariantFormularza", QStringLiteral("3"));
+    out.Add(QStringLiteral("    <tns:KodFormularza kodSystemowy=\"JPK_V7M (%1)\" wersjaSchemy=\"%2\">JPK_VAT"
+                           "</tns:KodFormularza>")
+                .arg(variant)
+                .arg(QLatin1String(form.schemaVersion)));
+    out.Element(4, "WariantFormularza", QString::number(variant));
     // The time of making in UTC, so the "Z" is true.
     out.Element(4, "DataWytworzeniaJPK", createdUtc.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")));
     out.Add(QStringLiteral("    <tns:CelZlozenia poz=\"P_7\">1</tns:CelZlozenia>"));
@@ -245,34 +357,62 @@ TJpkFile BuildJpkV7m(const TJpkTaxpayer &taxpayer, int year, int month, const TI
     int row = 0;
     for (const TInvoicePtr &invoice : invoices) {
         const QString number = OneLine(invoice->number).toHtmlEscaped();
-        // The file's amounts are złoty; the program keeps no exchange rate
-        // to make them of another currency.
-        if (invoice->currency != 0) {
-            file.leftOut << QStringLiteral("%1 - faktura w walucie %2 (brutto %3 %2): pominięta, plik podaje kwoty "
-                                           "w złotych po kursie, którego program nie zna")
+        const bool margin = invoice->invoice_kind == 1;
+        // A sale belongs to the file of the month of its sale.
+        if (invoice->sell_date.year() != year || invoice->sell_date.month() != month) {
+            file.leftOut << QStringLiteral("%1 - data sprzedaży %2 spoza miesiąca pliku: pominięta")
+                                .arg(number, invoice->sell_date.toString(QStringLiteral("dd.MM.yyyy")));
+            continue;
+        }
+        if (!invoice->make_out_date.isValid() || invoice->make_out_date < kFirstJpkDate ||
+            invoice->make_out_date > form.lastDate) {
+            file.leftOut << QStringLiteral("%1 - data wystawienia %2, której formularz JPK_V7M(%3) nie przyjmuje: "
+                                           "pominięta")
+                                .arg(number, invoice->make_out_date.toString(QStringLiteral("dd.MM.yyyy")))
+                                .arg(variant);
+            continue;
+        }
+        // The file's amounts are złoty: a foreign currency at the invoice's rate.
+        const bool foreign = invoice->currency != 0;
+        if (foreign && !(invoice->exchange_rate > 0)) {
+            file.leftOut << QStringLiteral("%1 - faktura w walucie %2 (brutto %3 %2) bez kursu waluty: pominięta, "
+                                           "plik podaje kwoty w złotych")
                                 .arg(number, CurrencyName(invoice->currency), ShownAmount(invoice->price_brutto));
             continue;
         }
-        std::array<TInvoiceSummaryPtr, kRateFields.size()> byField{};
+        const auto inZloty = [&](double amount) {
+            const qint64 cents = Cents(amount);
+            return foreign ? ConvertedCents(cents, invoice->exchange_rate) : cents;
+        };
+        std::array<qint64, jfCount> sums{};
+        std::array<bool, jfCount> present{};
+        const auto add = [&](int field, qint64 cents) {
+            sums[std::size_t(field)] += cents;
+            present[std::size_t(field)] = true;
+        };
         QStringList withoutField;
         for (const TInvoiceSummaryPtr &summary : invoice->Summaries) {
             if (summary->Deleted)
                 continue;
-            bool known = false;
-            for (std::size_t i = 0; i < kRateFields.size(); ++i) {
-                if (summary->vat_rate.text() == QLatin1String(kRateFields[i].description)) {
-                    byField[i] = summary;
-                    known = true;
-                }
+            if (margin) {
+                // The margin scheme's row: the gross value of the sale.
+                add(jfMargin, inZloty(summary->price_brutto));
+                continue;
             }
-            if (!known) {
+            const TJpkAmountFields target = FieldsOfRate(summary->vat_rate.text(), invoice->sale_place);
+            if (target.net == jfNone) {
                 file.otherRates = true;
                 withoutField << RateAmounts(*summary);
+                continue;
             }
+            const qint64 net = inZloty(summary->price_netto);
+            add(target.net, net);
+            if (target.tax != jfNone)
+                add(target.tax, inZloty(summary->price_vat));
+            if (target.servicesEu != jfNone)
+                add(target.servicesEu, net);
         }
-        const bool anyField =
-            std::any_of(byField.begin(), byField.end(), [](const auto &field) { return bool(field); });
-        if (!anyField) {
+        if (std::none_of(present.begin(), present.end(), [](bool field) { return field; })) {
             // Never a row without its amount.
             file.leftOut << QStringLiteral("%1 - pominięta, żadna z jej kwot nie ma pola w pliku%2")
                                 .arg(number, withoutField.isEmpty()
@@ -287,7 +427,7 @@ TJpkFile BuildJpkV7m(const TJpkTaxpayer &taxpayer, int year, int month, const TI
         out.Element(6, "LpSprzedazy", QString::number(++row));
         // The number alone and its country apart; a buyer without a tax
         // number is "BRAK", as the form's notes say.
-        const TBuyerTaxNumber buyerNumber = SplitBuyerTaxNumber(invoice->con_nip);
+        const TBuyerTaxNumber buyerNumber = SplitBuyerTaxNumber(invoice->con_nip, form.northernIreland);
         if (!buyerNumber.country.isEmpty())
             out.Element(6, "KodKrajuNadaniaTIN", buyerNumber.country);
         out.Element(6, "NrKontrahenta", buyerNumber.number.isEmpty() ? QStringLiteral("BRAK") : buyerNumber.number);
@@ -303,16 +443,22 @@ TJpkFile BuildJpkV7m(const TJpkTaxpayer &taxpayer, int year, int month, const TI
         if (sold != issued)
             out.Element(6, "DataSprzedazy", sold);
         // The program's invoices are paper or PDF invoices, not invoices of KSeF.
-        out.Element(6, "BFK", QStringLiteral("1"));
+        if (form.ksefMarker)
+            out.Element(6, "BFK", QStringLiteral("1"));
         for (const QString &gtu : GtuNames(*invoice))
             out.Element(6, gtu.toLatin1().constData(), QStringLiteral("1"));
-        for (std::size_t i = 0; i < kRateFields.size(); ++i) {
-            if (!byField[i])
+        if (margin)
+            out.Element(6, invoice->margin_procedure == 1 ? "MR_T" : "MR_UZ", QStringLiteral("1"));
+        if (form.splitPaymentMarker && SplitPaymentApplies(*invoice))
+            out.Element(6, "MPP", QStringLiteral("1"));
+        for (int field = 0; field < jfCount; ++field) {
+            if (!present[std::size_t(field)])
                 continue;
-            out.Element(6, kRateFields[i].net, FormatJpkAmount(byField[i]->price_netto));
-            out.Element(6, kRateFields[i].tax, FormatJpkAmount(byField[i]->price_vat));
+            const qint64 cents = sums[std::size_t(field)];
+            out.Element(6, kFieldNames[field], CentsText(cents));
             // The control sum adds the tax the rows hold.
-            taxCents += Cents(byField[i]->price_vat);
+            if (field == jfK16 || field == jfK18 || field == jfK20)
+                taxCents += cents;
         }
         out.Add(QStringLiteral("    </tns:SprzedazWiersz>"));
     }
@@ -339,11 +485,8 @@ bool TInvoiceBF::WriteJpkV7m(const QString &fileName, int month)
     if (!company || !period)
         throw EAppError(QStringLiteral("Nie wybrano firmy lub okresu rozliczeniowego."));
     const int year = period->period_name.text().toInt();
-    if (!JpkV7mFormCovers(year, month))
-        throw EAppError(QStringLiteral("Program tworzy plik JPK_V7M w wersji JPK_V7M(3), obowiązującej od rozliczenia "
-                                       "za luty 2026 r. Pliku za %1.%2 nie można utworzyć.")
-                            .arg(month, 2, 10, QLatin1Char('0'))
-                            .arg(year));
+    if (JpkV7mFormOf(year, month) == 0)
+        ThrowMonthBeforeJpkV7m(year, month);
     TJpkTaxpayer taxpayer;
     taxpayer.nip = company->nip;
     taxpayer.fullName = company->longname;
@@ -366,15 +509,13 @@ bool TInvoiceBF::WriteJpkV7m(const QString &fileName, int month)
         throw EAppError(QStringLiteral("W danych firmy należy podać adres e-mail: plik JPK_V7M go wymaga."));
     if (!DataDao())
         ThrowNotConnected();
+    // The VAT invoices, then the margin invoices, of the month of the period's year.
     TInvoiceList invoices;
     DataDao()->ListInvoicesSoldInMonth(company, period, 0, month, invoices);
-    TJpkFile file = BuildJpkV7m(taxpayer, year, month, invoices, QDateTime::currentDateTimeUtc());
     TInvoiceList margin;
     DataDao()->ListInvoicesSoldInMonth(company, period, 1, month, margin);
-    for (const TInvoicePtr &invoice : margin)
-        file.leftOut << QStringLiteral("%1 - faktura marża (brutto %2 %3): poza plikiem")
-                            .arg(OneLine(invoice->number).toHtmlEscaped(), ShownAmount(invoice->price_brutto),
-                                 invoice->currency == 0 ? QStringLiteral("zł") : CurrencyName(invoice->currency));
+    invoices.insert(invoices.end(), margin.begin(), margin.end());
+    TJpkFile file = BuildJpkV7m(taxpayer, year, month, invoices, QDateTime::currentDateTimeUtc());
     const QString failure = WriteWholeFile(fileName, file.text);
     if (!failure.isEmpty())
         throw EAppError(QStringLiteral("Nie udało się zapisać pliku %1: %2").arg(fileName, failure));

@@ -37,20 +37,29 @@ struct TBuyerTaxNumber
     QString number;
 };
 
-// The form the program writes, JPK_V7M(3), is in force for the months from
-// February 2026.
-bool JpkV7mFormCovers(int year, int month);
+// The form of the file in force for a month: JPK_V7M(1) for October 2020 to
+// December 2021, (2) for January 2022 to January 2026, (3) from February
+// 2026; 0 before October 2020, when there was no such file.
+int JpkV7mFormOf(int year, int month);
 // Blanks and "-" removed, and a leading "PL" (capitals).
 QString CleanTaxNumber(const QString &text);
-TBuyerTaxNumber SplitBuyerTaxNumber(const QString &text);
+// Only the prefix of an EU VAT number is a country ("XI" only where the form
+// knows it); "brak", "nie dotyczy" and a PESEL are no number (empty), and a
+// leading "NIP" is dropped.
+TBuyerTaxNumber SplitBuyerTaxNumber(const QString &text, bool northernIreland = true);
 // Fixed point with two decimals and ".", rounded to grosze; never an exponent.
 // An amount the form cannot hold (14 digits before the point at most), NaN
 // or infinity is refused (EAppError).
 QString FormatJpkAmount(double value);
-// The file of the month's invoices (with their lines and summary rows, in
-// that order), made at `createdUtc`. An invoice in another currency than the
-// złoty, or without an amount the file has a field for, is left out; those
-// and the amounts without a field are named in `leftOut`.
+// The file of the month's invoices, VAT and margin (with their lines and
+// summary rows, in that order), in the form of the month, made at
+// `createdUtc`. Each amount goes to its field by its rate and the invoice's
+// place of sale; a margin invoice gives its gross value with its procedure's
+// mark; a foreign currency is written in złoty at the invoice's rate. An
+// invoice sold in another month, in a currency without a rate, or without an
+// amount the file has a field for, is left out; those and the amounts
+// without a field are named in `leftOut`. A month before October 2020 is
+// refused (EAppError).
 TJpkFile BuildJpkV7m(const TJpkTaxpayer &taxpayer, int year, int month, const TInvoiceList &invoices,
                      const QDateTime &createdUtc);
 

@@ -11,6 +11,7 @@
 #include "PrintReportUnit.h"
 
 #include <QFile>
+#include <functional>
 
 namespace {
 
@@ -53,7 +54,8 @@ protected:
         return line;
     }
     // An invoice of the buyer sold that day, stored with its lines.
-    TInvoicePtr Invoice(const QString &number, const QDate &sold, int kind, std::vector<TInvoiceElementPtr> lines)
+    TInvoicePtr Invoice(const QString &number, const QDate &sold, int kind, std::vector<TInvoiceElementPtr> lines,
+                        const std::function<void(TInvoice &)> &adjust = {})
     {
         auto invoice = std::make_shared<TInvoice>();
         invoice->company = Context().CurrentCompany;
@@ -76,6 +78,8 @@ protected:
         invoice->contrahent->Id = buyer;
         invoice->Elements = std::move(lines);
         invoice->Modified = true;
+        if (adjust)
+            adjust(*invoice);
         Dao().StoreInvoice(invoice);
         // As a list holds it: the header only, ticked.
         auto listed = std::make_shared<TInvoice>();
@@ -179,6 +183,40 @@ TEST_F(InvoicePrintTest, TheLinesAndSummaryPrintTheirAmountsAndAnExemptRateADash
     KeepFirstPage(shown[0], QStringLiteral("invoice_20"));
 }
 
+// An invoice in euro states its tax in złoty too, at the rate it keeps, in
+// the preview and in the DOC form; one in złoty prints no such line.
+TEST_F(InvoicePrintTest, AnInvoiceInEuroPrintsItsTaxInZloty)
+{
+    auto invoice = Invoice(QStringLiteral("E/1/2020"), QDate(2020, 10, 7), 0,
+                           {Line("Odbiór odpadów", 123.45, 1, 0, Rate(Rate23, 23, "23%"), iptNet),
+                            Line("Transport", 50, 1, 0, Rate(9007, 8, "8%"), iptNet)},
+                           [](TInvoice &euro) {
+                               euro.currency = 1;
+                               euro.exchange_rate = 4.2875;
+                               euro.exchange_rate_date = QDate(2020, 10, 6);
+                           });
+    // VAT 23 %: 123.45 x 0.23 = 28.3935 -> 28.39 EUR, x 4.2875 = 121.722125 ->
+    // 121.72 zł; 8 %: 4.00 EUR x 4.2875 = 17.15 zł; together 138.87 zł.
+    const QString line =
+        QStringLiteral("Kwota podatku w złotych: 138,87 zł (kurs 1 EUR = 4,2875 zł z dnia 06.10.2020)");
+    TInvoiceReportParameter parameter = Parameter({invoice}, 1);
+    RunInvoiceReport(parameter);
+    ASSERT_EQ(shown.size(), 1u);
+    const QString text = shown[0].PageText(0);
+    EXPECT_TRUE(text.contains(line)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("EUR"))) << text.toStdString();
+    const QString doc = ExportedDocText(QStringLiteral("faktura-euro.rtf"));
+    EXPECT_TRUE(doc.contains(QStringLiteral("138,87 z"))) << doc.toStdString();
+    EXPECT_TRUE(doc.contains(QStringLiteral("4,2875 z"))) << doc.toStdString();
+
+    shown.clear();
+    auto zloty = VatInvoice(QStringLiteral("Z/1/2020"), QDate(2020, 10, 7));
+    TInvoiceReportParameter inZloty = Parameter({zloty}, 1);
+    RunInvoiceReport(inZloty);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(shown[0].PageText(0).contains(QStringLiteral("Kwota podatku w złotych")));
+}
+
 TEST_F(InvoicePrintTest, TheCopiesChosenPrintTheirPagesWithOrWithoutTitles)
 {
     auto invoice = VatInvoice(QStringLiteral("8/10/2020"), QDate(2020, 10, 8));
@@ -227,6 +265,17 @@ TEST_F(InvoicePrintTest, AMarginInvoicePrintsItsGrossAmountsAndTheMarginScheme)
     for (const char *absent : {"Faktura VAT", "Wart. VAT", "Wart. netto", "Stawka VAT"})
         EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent;
     KeepFirstPage(shown[0], QStringLiteral("invoice_margin"));
+
+    // Tourism under the margin scheme carries the words of its own procedure.
+    shown.clear();
+    auto tourism = Invoice(QStringLiteral("2/03/2024/M"), QDate(2024, 3, 4), 1,
+                           {Line("Wycieczka", 800, 1, 0, Rate(RateExempt, 0, "zw."), iptGross)},
+                           [](TInvoice &margin) { margin.margin_procedure = 1; });
+    TInvoiceReportParameter tourismParameter = Parameter({tourism}, 1);
+    RunInvoiceReport(tourismParameter);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].PageText(0).contains(QStringLiteral("Procedura marży dla biur podróży")));
+    EXPECT_FALSE(shown[0].PageText(0).contains(QStringLiteral("towary używane")));
 }
 
 TEST_F(InvoicePrintTest, APdfFileIsNeverWrittenOverAnother)

@@ -1075,6 +1075,34 @@ TEST_F(UpdateLateStepsTest, ContainerWaybillsGetANumber)
               QStringLiteral("1/2024"));
 }
 
+// The step to B.76 gives the invoices what the JPK_V7M file needs: an invoice
+// stored before is a domestic sale, of used goods when it is a margin
+// invoice, without an exchange rate. Run again, it finds the columns made
+// and keeps what they hold.
+TEST_F(UpdateLateStepsTest, InvoicesGetThePlaceOfSaleAndTheExchangeRate)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    Execute(QStringLiteral(R"(ALTER TABLE "invoice" DROP "sale_place", DROP "margin_procedure", )"
+                           R"(DROP "exchange_rate", DROP "exchange_rate_date")"));
+    Execute(QStringLiteral(R"(INSERT INTO "invoice" ("id", "number", "currency", "invoice_kind", "deleted") )"
+                           R"(VALUES (7761, 'F/1', 1, 1, 0))"));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.75')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+    const QString columns = QStringLiteral(
+        R"(SELECT "sale_place" || ':' || "margin_procedure" || ':' || COALESCE(CAST("exchange_rate" AS VARCHAR(20)), )"
+        R"('-') || ':' || COALESCE(CAST("exchange_rate_date" AS VARCHAR(10)), '-') FROM "invoice" WHERE "id"=7761)");
+    EXPECT_EQ(Text(columns), QStringLiteral("0:0:-:-"));
+    Execute(QStringLiteral(R"(UPDATE "invoice" SET "sale_place"=2, "margin_procedure"=1, "exchange_rate"=4.25, )"
+                           R"("exchange_rate_date"='2026-03-09' WHERE "id"=7761)"));
+
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.75')"));
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+    EXPECT_EQ(Text(columns), QStringLiteral("2:1:4.250000000000000:2026-03-09"));
+}
+
 // The step to B.68 loads the packaging rates of 2023 (the product fees of the
 // 2014 regulation and the 2023 recycling levels, no overall recovery level:
 // NULL, never 0), keeps rates a database has of 2023 already, and gives the

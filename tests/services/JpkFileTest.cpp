@@ -11,8 +11,11 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -26,7 +29,7 @@ QByteArray ReadFile(const QString &path)
 
 // The file checked against the form's published schema and its imports,
 // found through the catalogue, never on the network. Empty when it validates.
-QString SchemaErrors(const QString &path)
+QString SchemaErrors(const QString &path, int form = 3)
 {
     QProcess xmllint;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -34,13 +37,13 @@ QString SchemaErrors(const QString &path)
     xmllint.setProcessEnvironment(environment);
     xmllint.start(QStringLiteral("xmllint"),
                   {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
-                   kFixtures + QStringLiteral("/schema/JPK_V7M_3/schemat.xsd"), path});
+                   kFixtures + QStringLiteral("/schema/JPK_V7M_%1/schemat.xsd").arg(form), path});
     if (!xmllint.waitForFinished(60000))
         return QStringLiteral("xmllint did not run: ") + xmllint.errorString();
     return xmllint.exitCode() == 0 ? QString() : QString::fromUtf8(xmllint.readAllStandardError());
 }
 
-QString SchemaErrorsOf(const QByteArray &text)
+QString SchemaErrorsOf(const QByteArray &text, int form = 3)
 {
     TTestFolder folder;
     const QString path = folder.Path() + QStringLiteral("/jpk.xml");
@@ -48,7 +51,7 @@ QString SchemaErrorsOf(const QByteArray &text)
     if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
         return QStringLiteral("not written");
     out.close();
-    return SchemaErrors(path);
+    return SchemaErrors(path, form);
 }
 
 // The file equals its reference; TAVORIN_REGENERATE_FIXTURES=1 writes the reference anew.
@@ -124,22 +127,36 @@ TEST(JpkFile, TaxNumbersAndAmountsAsTheFormWantsThem)
     for (const auto &c : numbers)
         EXPECT_EQ(CleanTaxNumber(QString::fromUtf8(c.text)), QString::fromUtf8(c.clean)) << c.text;
 
-    // The row's number goes without its country prefix, the country apart.
+    // The row's number goes without its country prefix, the country apart;
+    // only the prefix of an EU VAT number is a country.
     const struct
     {
         const char *text, *country, *number;
+        bool northernIreland;
     } buyers[] = {
-        {"DE 123456789", "DE", "123456789"},
-        {"ATU-12345678", "AT", "U12345678"},
-        {"PL 526-000-12-46", "", "5260001246"},
-        {"5260001246", "", "5260001246"},
+        {"DE 123456789", "DE", "123456789", true},
+        {"ATU-12345678", "AT", "U12345678", true},
+        {"PL 526-000-12-46", "", "5260001246", true},
+        {"5260001246", "", "5260001246", true},
         // Greece's numbers carry "EL", which is no country code of the form.
-        {"EL 123456789", "", "EL123456789"},
-        {"GR123456789", "", "GR123456789"},
-        {"", "", ""},
+        {"EL 123456789", "", "EL123456789", true},
+        {"GR123456789", "", "GR123456789", true},
+        {"", "", "", true},
+        // Words and numbers that are no VAT number of a country.
+        {"brak", "", "", true},
+        {"BRAK", "", "", true},
+        {"nie dotyczy", "", "", true},
+        {"NIP 526-000-12-46", "", "5260001246", true},
+        {"PESEL 85010112345", "", "", true},
+        {"BR 12345", "", "BR12345", true},
+        {"US 12-3456789", "", "US123456789", true},
+        {"no. 12/34", "", "NO1234", true},
+        // Northern Ireland's prefix is a country of the forms from 2022 only.
+        {"XI 123456789", "XI", "123456789", true},
+        {"XI 123456789", "", "XI123456789", false},
     };
     for (const auto &c : buyers) {
-        const TBuyerTaxNumber split = SplitBuyerTaxNumber(QString::fromUtf8(c.text));
+        const TBuyerTaxNumber split = SplitBuyerTaxNumber(QString::fromUtf8(c.text), c.northernIreland);
         EXPECT_EQ(split.country, QString::fromUtf8(c.country)) << c.text;
         EXPECT_EQ(split.number, QString::fromUtf8(c.number)) << c.text;
     }
@@ -166,10 +183,29 @@ TEST(JpkFile, TaxNumbersAndAmountsAsTheFormWantsThem)
     for (const double refused : {1e17, -1e15, 1e14 + 1, std::nan(""), HUGE_VAL, -HUGE_VAL})
         EXPECT_TRUE(ErrorOf([&] { FormatJpkAmount(refused); }).contains(QStringLiteral("JPK_V7M"))) << refused;
 
-    EXPECT_FALSE(JpkV7mFormCovers(2026, 1));
-    EXPECT_TRUE(JpkV7mFormCovers(2026, 2));
-    EXPECT_FALSE(JpkV7mFormCovers(2025, 12));
-    EXPECT_TRUE(JpkV7mFormCovers(2027, 1));
+    // The form in force for each month: (1) from October 2020, (2) from
+    // January 2022, (3) from February 2026; none before.
+    const struct
+    {
+        int year, month, form;
+    } months[] = {{2020, 9, 0}, {2020, 10, 1}, {2021, 12, 1}, {2022, 1, 2},  {2025, 12, 2},
+                  {2026, 1, 2}, {2026, 2, 3},  {2027, 1, 3},  {2019, 12, 0}, {9999, 12, 3}};
+    for (const auto &c : months)
+        EXPECT_EQ(JpkV7mFormOf(c.year, c.month), c.form) << c.year << "-" << c.month;
+    EXPECT_TRUE(
+        ErrorOf([] { BuildJpkV7m(Taxpayer(), 2020, 9, {}, kMade); }).contains(QStringLiteral("od października 2020")));
+
+    // Art. 31a: the currency's amount times the bank's rate, to the grosz:
+    // 123.45 x 4.2875 = 529.291875 -> 529.29; 28.39 x 4.2875 = 121.722125 ->
+    // 121.72; 0.02 x 4.25 = 0.085 -> 0.09 (a half up); -0.02 x 4.25 -> -0.09.
+    const struct
+    {
+        qint64 cents;
+        double rate;
+        qint64 zloty;
+    } conversions[] = {{12345, 4.2875, 52929}, {2839, 4.2875, 12172}, {2, 4.25, 9}, {-2, 4.25, -9}, {100, 1, 100}};
+    for (const auto &c : conversions)
+        EXPECT_EQ(ConvertedCents(c.cents, c.rate), c.zloty) << c.cents << " x " << c.rate;
 }
 
 TEST(JpkFile, AMonthOfInvoicesIsWrittenAsItsReferenceAndValidates)
@@ -180,7 +216,7 @@ TEST(JpkFile, AMonthOfInvoicesIsWrittenAsItsReferenceAndValidates)
                          "PL 123-456-78-90");
     first->Elements = {LineWithGtu(12), LineWithGtu(1), LineWithGtu(1), LineWithGtu(0)};
     first->Summaries = {Row("23%", 1000, 230), Row("8%", 50.5, 4.04)};
-    // Exempt only: no field for any of its amounts, so no row, and named.
+    // Exempt: its net in K_10.
     auto exempt = Invoice("FV/2/03/2026", QDate(2026, 3, 5), QDate(2026, 3, 5), "Müller GmbH", "DE 123456789");
     exempt->Summaries = {Row("zw.", 300, 0)};
     // Past a hundred million, still to the grosz; a buyer without a number.
@@ -192,9 +228,8 @@ TEST(JpkFile, AMonthOfInvoicesIsWrittenAsItsReferenceAndValidates)
     large->Summaries.push_back(removed);
 
     const TJpkFile file = BuildJpkV7m(Taxpayer(), 2026, 3, {first, exempt, large}, kMade);
-    EXPECT_TRUE(file.otherRates);
-    EXPECT_EQ(file.leftOut, QStringList{QStringLiteral("FV/2/03/2026 - pominięta, żadna z jej kwot nie ma pola w "
-                                                       "pliku: stawka zw.: netto 300,00 zł, VAT 0,00 zł")});
+    EXPECT_FALSE(file.otherRates);
+    EXPECT_EQ(file.leftOut, QStringList());
     ExpectReference(file.text, QStringLiteral("month.xml"));
     EXPECT_FALSE(file.text.startsWith("\xEF\xBB\xBF"));
     EXPECT_FALSE(file.text.contains("e+")) << "no amount in exponent form";
@@ -203,50 +238,156 @@ TEST(JpkFile, AMonthOfInvoicesIsWrittenAsItsReferenceAndValidates)
     EXPECT_EQ(SchemaErrorsOf(file.text), QString());
 }
 
-// A month of every kind of sale the program makes: each rate, a foreign
-// buyer, a correction, an invoice in euro and one whose only rate has no
-// field. The file holds no row without an amount, no euro as złoty, and
-// names what it leaves out.
-TEST(JpkFile, AMonthOfEveryKindLeavesNothingOutSilently)
-{
-    const QDate day(2026, 3, 10);
-    auto rates = Invoice("FV/10/03/2026", day, day, "Firma A", "526-000-12-46");
-    rates->Summaries = {Row("23%", 100, 23), Row("8%", 100, 8), Row("5%", 100, 5), Row("zw", 40, 0),
-                        Row("0%", 30, 0),    Row("np", 20, 0),  Row("oo", 10, 0)};
-    auto foreign = Invoice("FV/11/03/2026", day, day, "Müller GmbH", "DE 123456789");
-    foreign->Summaries = {Row("23%", 13.50, 3.11)};
-    // A correction takes 1.01 net off (VAT 1.01 x 0.23 = 0.2323, so 0.23).
-    auto correction = Invoice("FK/1/03/2026", day, day, "Firma A", "5260001246");
-    correction->Summaries = {Row("23%", -1.01, -0.23)};
-    auto euro = Invoice("FV/12/03/2026", day, day, "Client SARL", "FR 12345678901");
-    euro->currency = 1;
-    euro->price_brutto = 123;
-    euro->Summaries = {Row("23%", 100, 23)};
-    auto outside = Invoice("FV/13/03/2026", day, day, "Firma B", "1234567890");
-    outside->Summaries = {Row("np", 500, 0)};
+namespace {
 
-    const TJpkFile file = BuildJpkV7m(Taxpayer(), 2026, 3, {rates, foreign, correction, euro, outside}, kMade);
-    const QString text = QString::fromUtf8(file.text);
-    EXPECT_EQ(SchemaErrorsOf(file.text), QString());
-    EXPECT_TRUE(text.contains(QStringLiteral("<tns:LiczbaWierszySprzedazy>3</tns:LiczbaWierszySprzedazy>")));
-    // 23 + 8 + 5 + 3.11 - 0.23 = 38.88: the tax of the rows written.
-    EXPECT_TRUE(text.contains(QStringLiteral("<tns:PodatekNalezny>38.88</tns:PodatekNalezny>")));
-    EXPECT_TRUE(text.contains(QStringLiteral("<tns:KodKrajuNadaniaTIN>DE</tns:KodKrajuNadaniaTIN>\r\n"
-                                             "      <tns:NrKontrahenta>123456789</tns:NrKontrahenta>")));
-    EXPECT_TRUE(text.contains(QStringLiteral("<tns:K_19>-1.01</tns:K_19>\r\n      <tns:K_20>-0.23</tns:K_20>")));
-    EXPECT_FALSE(text.contains(QStringLiteral("FV/12/03/2026"))) << "no euro written as złoty";
-    EXPECT_FALSE(text.contains(QStringLiteral("FV/13/03/2026"))) << "no row without its amount";
-    EXPECT_TRUE(file.otherRates);
-    const QStringList expected = {
-        QStringLiteral("FV/10/03/2026 - bez pola w pliku: stawka zw: netto 40,00 zł, VAT 0,00 zł; stawka 0%: netto "
-                       "30,00 zł, VAT 0,00 zł; stawka np: netto 20,00 zł, VAT 0,00 zł; stawka oo: netto 10,00 zł, "
-                       "VAT 0,00 zł"),
-        QStringLiteral("FV/12/03/2026 - faktura w walucie EUR (brutto 123,00 EUR): pominięta, plik podaje kwoty w "
-                       "złotych po kursie, którego program nie zna"),
-        QStringLiteral("FV/13/03/2026 - pominięta, żadna z jej kwot nie ma pola w pliku: stawka np: netto 500,00 zł, "
-                       "VAT 0,00 zł"),
-    };
-    EXPECT_EQ(file.leftOut, expected);
+// The fields of each row of a file ("LpSprzedazy" in order): each K_ field,
+// the margin value and the marks, with their values as written.
+std::vector<std::map<QString, QString>> RowFields(const QByteArray &text)
+{
+    static const QRegularExpression row(QStringLiteral("<tns:SprzedazWiersz>(.*?)</tns:SprzedazWiersz>"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression field(
+        QStringLiteral("<tns:(K_\\d+|SprzedazVAT_Marza|MR_T|MR_UZ|MPP|BFK|KodKrajuNadaniaTIN|NrKontrahenta)>([^<]*)<"));
+    std::vector<std::map<QString, QString>> rows;
+    auto rowMatches = row.globalMatch(QString::fromUtf8(text));
+    while (rowMatches.hasNext()) {
+        std::map<QString, QString> fields;
+        auto fieldMatches = field.globalMatch(rowMatches.next().captured(1));
+        while (fieldMatches.hasNext()) {
+            const auto match = fieldMatches.next();
+            fields[match.captured(1)] = match.captured(2);
+        }
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+TVatExPtr SplitPaymentReason()
+{
+    auto reason = std::make_shared<TVatEx>();
+    reason->Id = 10008;
+    reason->short_name = QStringLiteral("p.p.");
+    return reason;
+}
+
+} // namespace
+
+// A month holding every kind of sale the program makes, in each of the three
+// forms: each figure goes to the field the form's notes give it, and each
+// equals the hand computation below; what has no field is named.
+TEST(JpkFile, AMonthOfEveryKindOfSaleInEachForm)
+{
+    for (const int year : {2021, 2024, 2026}) {
+        SCOPED_TRACE(year);
+        // Each sale: number, buyer, its number, kind (1 margin), place of
+        // sale, margin procedure, exchange rate (a currency when not 0; -1
+        // a euro invoice without one), its summary rows.
+        struct TSale
+        {
+            const char *number, *buyer, *nip;
+            int kind, place, procedure;
+            double rate;
+            std::vector<TInvoiceSummaryPtr> rows;
+        };
+        const TSale sales[] = {
+            {"FV/1",
+             "Firma A",
+             "526-000-12-46",
+             0,
+             0,
+             0,
+             0,
+             {Row("23%", 1000, 230), Row("8%", 50.5, 4.04), Row("5%", 200, 10)}},
+            {"FV/2", "Szkoła", "brak", 0, 0, 0, 0, {Row("zw.", 300, 0)}},
+            {"FV/3", "Firma B", "1234567890", 0, 0, 0, 0, {Row("0%", 120, 0)}},
+            {"FV/4", "Müller GmbH", "DE 123456789", 0, 1, 0, 0, {Row("0%", 5000, 0)}},
+            {"FV/5", "Acme Inc.", "nie dotyczy", 0, 2, 0, 0, {Row("0%", 7000, 0)}},
+            {"FV/6", "Acme Inc.", "US 12-3456789", 0, 2, 0, 0, {Row("np", 800, 0)}},
+            {"FV/7", "Client SARL", "FR 12345678901", 0, 1, 0, 0, {Row("o.o.", 450, 0)}},
+            // 123.45 EUR at 4.2875 zł: net 529.29, VAT 28.39 EUR = 121.72 zł.
+            {"FV/8", "Client SARL", "FR 12345678901", 0, 0, 0, 4.2875, {Row("23%", 123.45, 28.39)}},
+            {"M/1", "Jan Kowalski", "", 1, 0, 0, 0, {Row("zw.", 2700, 0)}},
+            {"M/2", "Jan Nowak", "", 1, 0, 1, 0, {Row("zw.", 1500, 0)}},
+            {"FK/1", "Firma A", "5260001246", 0, 0, 0, 0, {Row("23%", -1.01, -0.23)}},
+            // Left out, each named: sold in April (below), a currency without
+            // its rate, a rate that has no field.
+            {"FV/9", "Firma A", "5260001246", 0, 0, 0, 0, {Row("23%", 10, 2.3)}},
+            {"FV/10", "Client SARL", "FR 12345678901", 0, 0, 0, -1, {Row("23%", 100, 23)}},
+            {"FV/11", "Firma A", "5260001246", 0, 0, 0, 0, {Row("nd.", 40, 0)}},
+        };
+        TInvoiceList invoices;
+        for (const TSale &sale : sales) {
+            const QDate day(year, QByteArray(sale.number) == "FV/9" ? 4 : 3, 10);
+            auto invoice = Invoice(sale.number, day, day, sale.buyer, sale.nip);
+            invoice->invoice_kind = sale.kind;
+            invoice->sale_place = sale.place;
+            invoice->margin_procedure = sale.procedure;
+            if (sale.rate != 0) {
+                invoice->currency = 1;
+                invoice->exchange_rate = std::max(sale.rate, 0.0);
+                invoice->exchange_rate_date = day.addDays(-1);
+                invoice->price_brutto = 123;
+            }
+            invoice->Summaries = sale.rows;
+            invoices.push_back(invoice);
+        }
+        auto splitLine = LineWithGtu(6);
+        splitLine->vat_ex = SplitPaymentReason();
+        invoices.front()->Elements = {splitLine};
+
+        const TJpkFile file = BuildJpkV7m(Taxpayer(), year, 3, invoices, kMade);
+        const int form = year == 2021 ? 1 : year == 2024 ? 2 : 3;
+        EXPECT_EQ(SchemaErrorsOf(file.text, form), QString());
+        EXPECT_TRUE(file.text.contains(QStringLiteral("kodSystemowy=\"JPK_V7M (%1)\"").arg(form).toUtf8()));
+
+        using F = std::map<QString, QString>;
+        // The KSeF marker exists from (3); split payment's mark in (1) only.
+        const F bfk = form == 3 ? F{{"BFK", "1"}} : F{};
+        const auto with = [&](F fields, const QString &number) {
+            fields.insert(bfk.begin(), bfk.end());
+            fields["NrKontrahenta"] = number;
+            return fields;
+        };
+        F first = with({{"K_15", "200.00"},
+                        {"K_16", "10.00"},
+                        {"K_17", "50.50"},
+                        {"K_18", "4.04"},
+                        {"K_19", "1000.00"},
+                        {"K_20", "230.00"}},
+                       "5260001246");
+        if (form == 1)
+            first["MPP"] = "1";
+        const std::vector<F> expected = {
+            first,
+            with({{"K_10", "300.00"}}, "BRAK"),
+            with({{"K_13", "120.00"}}, "1234567890"),
+            with({{"K_21", "5000.00"}, {"KodKrajuNadaniaTIN", "DE"}}, "123456789"),
+            with({{"K_22", "7000.00"}}, "BRAK"),
+            with({{"K_11", "800.00"}}, "US123456789"),
+            // Services to a taxpayer of another EU country: in K_11 and again in K_12.
+            with({{"K_11", "450.00"}, {"K_12", "450.00"}, {"KodKrajuNadaniaTIN", "FR"}}, "12345678901"),
+            with({{"K_19", "529.29"}, {"K_20", "121.72"}, {"KodKrajuNadaniaTIN", "FR"}}, "12345678901"),
+            with({{"SprzedazVAT_Marza", "2700.00"}, {"MR_UZ", "1"}}, "BRAK"),
+            with({{"SprzedazVAT_Marza", "1500.00"}, {"MR_T", "1"}}, "BRAK"),
+            with({{"K_19", "-1.01"}, {"K_20", "-0.23"}}, "5260001246"),
+        };
+        const auto rows = RowFields(file.text);
+        ASSERT_EQ(rows.size(), expected.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i], expected[i]) << "row " << i + 1;
+        // K_16 + K_18 + K_20: 10.00 + 4.04 + 230.00 + 121.72 - 0.23 = 365.53.
+        EXPECT_TRUE(file.text.contains("<tns:LiczbaWierszySprzedazy>11</tns:LiczbaWierszySprzedazy>"));
+        EXPECT_TRUE(file.text.contains("<tns:PodatekNalezny>365.53</tns:PodatekNalezny>"));
+        EXPECT_TRUE(file.otherRates);
+        const QStringList leftOut = {
+            QStringLiteral("FV/9 - data sprzedaży 10.04.%1 spoza miesiąca pliku: pominięta").arg(year),
+            QStringLiteral("FV/10 - faktura w walucie EUR (brutto 123,00 EUR) bez kursu waluty: pominięta, plik "
+                           "podaje kwoty w złotych"),
+            QStringLiteral("FV/11 - pominięta, żadna z jej kwot nie ma pola w pliku: stawka nd.: netto 40,00 zł, VAT "
+                           "0,00 zł"),
+        };
+        EXPECT_EQ(file.leftOut, leftOut);
+    }
 }
 
 TEST(JpkFile, AnEmptyMonthHasOnlyItsControlsAndValidates)
@@ -255,6 +396,10 @@ TEST(JpkFile, AnEmptyMonthHasOnlyItsControlsAndValidates)
     EXPECT_FALSE(file.otherRates);
     ExpectReference(file.text, QStringLiteral("empty-month.xml"));
     EXPECT_EQ(SchemaErrorsOf(file.text), QString());
+    // The first and last month of the earlier forms.
+    for (const auto &[year, month, form] : {std::tuple{2020, 10, 1}, {2021, 12, 1}, {2022, 1, 2}, {2026, 1, 2}})
+        EXPECT_EQ(SchemaErrorsOf(BuildJpkV7m(Taxpayer(), year, month, {}, kMade).text, form), QString())
+            << year << "-" << month;
 }
 
 namespace {
@@ -265,11 +410,7 @@ class JpkOfStoredInvoices : public BasicsTest
 protected:
     JpkOfStoredInvoices()
     {
-        TPeriodList periods;
-        Dao().LoadPeriods(periods);
-        for (const auto &period : periods)
-            if (period->period_name == QStringLiteral("2026"))
-                Context().CurrentPeriod = period;
+        UsePeriod("2026");
         TCompany &company = *Context().CurrentCompany;
         company.nip = QStringLiteral("526-000-12-46");
         company.longname = QStringLiteral("Odbiór & Recykling sp. z o.o.");
@@ -279,6 +420,16 @@ protected:
         path = folder.Path() + QStringLiteral("/jpk.xml");
     }
     ~JpkOfStoredInvoices() override { ResetMainServices(); }
+
+    void UsePeriod(const char *year)
+    {
+        TPeriodList periods;
+        Dao().LoadPeriods(periods);
+        for (const auto &period : periods)
+            if (period->period_name == QString::fromUtf8(year))
+                Context().CurrentPeriod = period;
+        ASSERT_EQ(Context().CurrentPeriod->period_name, QString::fromUtf8(year));
+    }
 
     void Store(int kind, QDate sold, const char *rateText, int rateId, double rate, double net)
     {
@@ -313,27 +464,53 @@ private:
 
 } // namespace
 
-TEST_F(JpkOfStoredInvoices, TheMonthsVatInvoicesBySaleDateAndTheWarningAfterTheFile)
+TEST_F(JpkOfStoredInvoices, TheMonthsSalesOfThePeriodsYearBySaleDate)
 {
     Store(0, QDate(2026, 3, 2), "23%", 9005, 23, 100);
     Store(0, QDate(2026, 3, 3), "zw.", 9010, 0, 50);
-    Store(1, QDate(2026, 3, 4), "zw.", 9010, 0, 70); // margin: never in the file
+    Store(1, QDate(2026, 3, 4), "zw.", 9010, 0, 70); // margin: its gross value
     Store(0, QDate(2026, 4, 1), "23%", 9005, 23, 10);
+    // Stored in the period of 2026 though sold in 2027 (the editor refuses
+    // it now): in no file of the period.
+    Store(0, QDate(2027, 3, 5), "23%", 9005, 23, 1000);
+    Store(1, QDate(2027, 3, 5), "zw.", 9010, 0, 1000);
+    Store(0, QDate(2025, 3, 31), "23%", 9005, 23, 1000);
 
     EXPECT_TRUE(InvoiceBFInstance().WriteJpkV7m(path, 3));
     const QByteArray text = ReadFile(path);
-    // The exempt sale has no field: it is named, not written as a row.
-    EXPECT_TRUE(text.contains("<tns:LiczbaWierszySprzedazy>1</tns:LiczbaWierszySprzedazy>"));
+    EXPECT_EQ(SchemaErrors(path), QString());
+    const auto rows = RowFields(text);
+    ASSERT_EQ(rows.size(), 3u);
+    // 100 at 23 %: VAT 23.00; 50 exempt; the margin sale's 70 gross.
+    EXPECT_EQ(rows[0].at(QStringLiteral("K_19")), QStringLiteral("100.00"));
+    EXPECT_EQ(rows[0].at(QStringLiteral("K_20")), QStringLiteral("23.00"));
+    EXPECT_EQ(rows[1].at(QStringLiteral("K_10")), QStringLiteral("50.00"));
+    EXPECT_EQ(rows[2].at(QStringLiteral("SprzedazVAT_Marza")), QStringLiteral("70.00"));
+    EXPECT_EQ(rows[2].at(QStringLiteral("MR_UZ")), QStringLiteral("1"));
     EXPECT_TRUE(text.contains("<tns:PodatekNalezny>23.00</tns:PodatekNalezny>"));
     EXPECT_TRUE(text.contains("<tns:NazwaKontrahenta>Nabywca 1</tns:NazwaKontrahenta>"));
     EXPECT_TRUE(text.contains("<tns:KodUrzedu>1471</tns:KodUrzedu>"));
-    EXPECT_EQ(SchemaErrors(path), QString());
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("W fakturach użyto stawki VAT 0% lub jednego ze zwolnień.")));
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("F/2 - pominięta, żadna z jej kwot nie ma pola w pliku: stawka "
-                                                 "zw.: netto 50,00 zł, VAT 0,00 zł")));
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("F/3 - faktura marża (brutto 70,00 zł): poza plikiem")));
-    EXPECT_FALSE(shown[0].contains(QStringLiteral("F/4"))) << "sold in April";
+    EXPECT_TRUE(text.contains("<tns:Rok>2026</tns:Rok>"));
+    for (const char *other : {"F/4<", "F/5<", "F/6<", "F/7<"})
+        EXPECT_FALSE(text.contains(other)) << other;
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+}
+
+// A correction of a month of an earlier form is written in that form.
+TEST_F(JpkOfStoredInvoices, AMonthOfAnEarlierYearInItsOwnForm)
+{
+    for (const auto &[year, form] : {std::pair{"2021", 1}, {"2024", 2}}) {
+        UsePeriod(year);
+        Store(0, QDate(QString::fromUtf8(year).toInt(), 11, 30), "8%", 9007, 8, 250);
+        EXPECT_TRUE(InvoiceBFInstance().WriteJpkV7m(path, 11));
+        const QByteArray text = ReadFile(path);
+        EXPECT_EQ(SchemaErrors(path, form), QString()) << year;
+        // 250 at 8 %: VAT 20.00.
+        const auto rows = RowFields(text);
+        ASSERT_EQ(rows.size(), 1u) << year;
+        EXPECT_EQ(rows[0].at(QStringLiteral("K_17")), QStringLiteral("250.00"));
+        EXPECT_EQ(rows[0].at(QStringLiteral("K_18")), QStringLiteral("20.00"));
+    }
 }
 
 TEST_F(JpkOfStoredInvoices, NoFileWithoutWhatTheFormRequires)
@@ -343,17 +520,22 @@ TEST_F(JpkOfStoredInvoices, NoFileWithoutWhatTheFormRequires)
         const char *what;
         const char *office;
         const char *email;
+        const char *period;
         int month;
         const char *message;
     } cases[] = {
-        {"no tax office", "", "biuro@odbior.pl", 3, "kod urzędu skarbowego"},
-        {"an office of three digits", "147", "biuro@odbior.pl", 3, "kod urzędu skarbowego"},
-        {"an office the form does not know", "9999", "biuro@odbior.pl", 3, "Kodu urzędu skarbowego 9999 nie ma"},
-        {"an office code with a sign", "+202", "biuro@odbior.pl", 3, "kod urzędu skarbowego"},
-        {"no e-mail", "1471", "", 3, "adres e-mail"},
-        {"a month before the form", "1471", "biuro@odbior.pl", 1, "od rozliczenia za luty 2026"},
+        {"no tax office", "", "biuro@odbior.pl", "2026", 3, "kod urzędu skarbowego"},
+        {"an office of three digits", "147", "biuro@odbior.pl", "2026", 3, "kod urzędu skarbowego"},
+        {"an office the form does not know", "9999", "biuro@odbior.pl", "2026", 3,
+         "Kodu urzędu skarbowego 9999 nie ma"},
+        {"an office code with a sign", "+202", "biuro@odbior.pl", "2026", 3, "kod urzędu skarbowego"},
+        {"no e-mail", "1471", "", "2026", 3, "adres e-mail"},
+        {"a month before the file", "1471", "biuro@odbior.pl", "2020", 9,
+         "Plik JPK_V7M składa się za miesiące od października 2020 r. (wcześniej obowiązywały deklaracja VAT-7 i "
+         "plik JPK_VAT). Pliku za 09.2020 nie można utworzyć."},
     };
     for (const auto &c : cases) {
+        UsePeriod(c.period);
         Context().CurrentCompany->tax_office_code = QString::fromUtf8(c.office);
         Context().CurrentCompany->email = QString::fromUtf8(c.email);
         EXPECT_TRUE(

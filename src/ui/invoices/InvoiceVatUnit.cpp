@@ -122,8 +122,12 @@ TInvoiceBaseFrame::TInvoiceBaseFrame(int kind) : m_kind(kind)
         [this](const TBean &bean) { return FCurrency->currentIndex() != (Of(bean).currency == 1 ? 1 : 0); });
     connect(FCurrency, &QComboBox::activated, this, [this] {
         ShowModeCaptions();
+        ShowCurrencyFields();
         Changed();
     });
+    FExchangeRate = AddNumberField(QStringLiteral("Kurs EUR [zł]"), &TInvoice::exchange_rate, 4);
+    FExchangeRate->setMinimum(0);
+    FExchangeRateDate = AddDateField(QStringLiteral("Data kursu"), &TInvoice::exchange_rate_date);
     NextColumn();
     FDiscountType = AddRadioField(QStringLiteral("Rodzaj rabatu"), &TInvoice::discount_type,
                                   {QStringLiteral("procentowy"), QStringLiteral("kwotowy")});
@@ -139,6 +143,32 @@ TInvoiceBaseFrame::TInvoiceBaseFrame(int kind) : m_kind(kind)
         [this](const TBean &bean) { SetFlagEditValue(FInvoicePaid, Of(bean).invoice_paid != 0); },
         [this](TBean &bean) { Of(bean).invoice_paid = FlagEditValue(FInvoicePaid) ? 1 : 0; },
         [this](const TBean &bean) { return FlagEditValue(FInvoicePaid) != (Of(bean).invoice_paid != 0); });
+    const auto choiceField = [this](const QString &caption, const QStringList &items, int TInvoice::*member) {
+        auto *combo = new QComboBox(FieldsPanel);
+        combo->addItems(items);
+        const int count = int(items.size());
+        AddCustomField(
+            caption, combo, false,
+            [combo, member, count](const TBean &bean) {
+                const int value = Of(bean).*member;
+                combo->setCurrentIndex(value >= 0 && value < count ? value : 0);
+            },
+            [combo, member](TBean &bean) { Of(bean).*member = combo->currentIndex(); },
+            [combo, member](const TBean &bean) { return combo->currentIndex() != Of(bean).*member; });
+        connect(combo, &QComboBox::activated, this, [this] { Changed(); });
+        return combo;
+    };
+    // The JPK_V7M file's field of a sale the rate does not place.
+    FSalePlace = choiceField(
+        QStringLiteral("Sprzedaż (0%, np, o.o.)"),
+        {QStringLiteral("w kraju"), QStringLiteral("do innego kraju UE"), QStringLiteral("poza UE (eksport)")},
+        &TInvoice::sale_place);
+    SetFieldVisible(FSalePlace, kind == 0);
+    FMarginProcedure =
+        choiceField(QStringLiteral("Procedura marży"),
+                    {QStringLiteral("towary używane, dzieła sztuki, antyki"), QStringLiteral("usługi turystyki")},
+                    &TInvoice::margin_procedure);
+    SetFieldVisible(FMarginProcedure, kind == 1);
     NextColumn();
     FInvoicePaymentType = new QComboBox(FieldsPanel);
     FInvoicePaymentType->setObjectName(QStringLiteral("FInvoicePaymentType"));
@@ -437,6 +467,7 @@ void TInvoiceBaseFrame::ShowBean(const TBeanPtr &bean)
     m_totals = shown;
     m_totals.Summaries = CopiedSummaries(shown.Summaries);
     ShowModeCaptions();
+    ShowCurrencyFields();
     Recompute();
     m_filling = false;
     SetSaveButtonStyle(stored ? 1 : 2);
@@ -501,6 +532,13 @@ void TInvoiceBaseFrame::ShowModeCaptions()
 {
     Lines->Grid->SetHeaderCell(0, m_priceColumn, PriceCaption(m_priceType));
     Lines->Grid->SetHeaderCell(0, m_discountColumn, DiscountCaption(m_discountType, FCurrency->currentIndex()));
+}
+
+void TInvoiceBaseFrame::ShowCurrencyFields()
+{
+    const bool euro = FCurrency->currentIndex() == 1;
+    SetFieldVisible(FExchangeRate, euro);
+    SetFieldVisible(FExchangeRateDate, euro);
 }
 
 void TInvoiceBaseFrame::Changed()
@@ -739,6 +777,45 @@ bool TInvoiceBaseFrame::ValidateInput()
         return Refuse(QStringLiteral("Musisz dodać pozycje na fakturze"));
     if (!PaymentType)
         return Refuse(QStringLiteral("Musisz wybrać sposób płatności"));
+    return ValidateDates(*invoice);
+}
+
+bool TInvoiceBaseFrame::ValidateDates(const TInvoice &invoice)
+{
+    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
+    const int year = period ? PeriodYear(*period) : 0;
+    const QDate sold = DateEditValue(FSellDate);
+    const QDate issued = DateEditValue(FMakeOutDate);
+    const QString format = QStringLiteral("dd.MM.yyyy");
+    // A sale goes to the JPK_V7M file of its month, which a period writes for its own year only.
+    if (year > 0 && sold.isValid() && sold.year() != year)
+        return Refuse(QStringLiteral("Data sprzedaży %1 nie należy do roku %2 okresu rozliczeniowego. Sprzedaż "
+                                     "trafia do pliku JPK_V7M za miesiąc daty sprzedaży: fakturę należy zapisać w "
+                                     "okresie rozliczeniowym %3.")
+                          .arg(sold.toString(format))
+                          .arg(year)
+                          .arg(sold.year()));
+    if (FCurrency->currentIndex() == 1) {
+        const double rate = NumberEditValue(FExchangeRate);
+        const QDate rateDate = DateEditValue(FExchangeRateDate);
+        if (!(rate > 0) || !rateDate.isValid())
+            return Refuse(QStringLiteral("Faktura w walucie EUR podaje też podatek w złotych: należy wpisać kurs EUR "
+                                         "i datę tego kursu (art. 31a ustawy o VAT)."));
+        // The rate of the last working day before the sale, or before the
+        // issue of an invoice issued earlier.
+        if (rateDate >= sold && rateDate >= issued)
+            return Refuse(QStringLiteral("Kurs EUR z dnia %1 nie jest kursem z dnia poprzedzającego sprzedaż lub "
+                                         "wystawienie faktury (art. 31a ustawy o VAT).")
+                              .arg(rateDate.toString(format)));
+    }
+    // An invoice issued in another year than its sale's (December's sale
+    // invoiced in January) is asked about, once for each date typed.
+    if (year > 0 && issued.isValid() && issued.year() != year && (invoice.Id <= 0 || issued != invoice.make_out_date) &&
+        MainServices().AskYesNo(QStringLiteral("Data wystawienia %1 nie należy do roku %2 okresu rozliczeniowego. "
+                                               "Zapisać fakturę?")
+                                    .arg(issued.toString(format))
+                                    .arg(year)) != mrYes)
+        return false;
     return true;
 }
 
@@ -750,6 +827,11 @@ void TInvoiceBaseFrame::StoreControls(TInvoice &invoice) const
     invoice.invoice_kind = m_kind;
     invoice.Summaries = CopiedSummaries(m_totals.Summaries);
     invoice.amount_left = m_totals.price_brutto - invoice.amount_paid;
+    // A rate belongs to an invoice in a foreign currency only.
+    if (invoice.currency == 0) {
+        invoice.exchange_rate = 0;
+        invoice.exchange_rate_date = QDate();
+    }
 }
 
 void TInvoiceBaseFrame::SaveBean()

@@ -23,6 +23,13 @@ public:
     QDateEdit *FSellDate = nullptr;
     QLineEdit *FMakeOutPlace = nullptr;
     QComboBox *FCurrency = nullptr;
+    // The złoty of one euro and the day of that rate (shown for EUR only).
+    QDoubleSpinBox *FExchangeRate = nullptr;
+    QDateEdit *FExchangeRateDate = nullptr;
+    // Where a sale at 0 %, "np" or "o.o." goes (VAT invoices), or the margin
+    // procedure (margin invoices).
+    QComboBox *FSalePlace = nullptr;
+    QComboBox *FMarginProcedure = nullptr;
     QButtonGroup *FDiscountType = nullptr;
     QButtonGroup *FPriceType = nullptr;
     QLineEdit *FComment = nullptr;
@@ -97,6 +104,9 @@ private:
     void ShowTotals();
     void ShowPaymentType();
     void ShowModeCaptions();
+    void ShowCurrencyFields();
+    // The dates and rate checked against the period's year and the currency.
+    bool ValidateDates(const TInvoice &invoice);
     void PaymentTypeChosen();
     void MakeOutDateChanged();
     void PaymentDateChanged();

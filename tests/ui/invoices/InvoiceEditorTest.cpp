@@ -17,9 +17,11 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -61,6 +63,21 @@ protected:
             else
                 QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
         QCoreApplication::processEvents();
+    }
+    // A date typed into a date box over the one it shows.
+    static void TypeDate(QDateEdit *box, const QDate &date)
+    {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Home);
+        Type(box, date.toString(S("dd.MM.yyyy")));
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    // This day of the period's year 2025, which the sample's invoices have.
+    static QDate DayOf2025()
+    {
+        const QDate today = QDate::currentDate();
+        return QDate(2025, today.month(), std::min(today.day(), 28));
     }
     // An entry of a closed drop-down picked by its first letters.
     static void Pick(QComboBox *combo, const QString &typed)
@@ -203,6 +220,26 @@ TEST_F(InvoiceEditor, ANewInvoiceTypedInIsCheckedNumberedAndStoredWithItsTotals)
     EXPECT_EQ(editor->FInvoicePaymentType->currentText(), S("Gotówka"));
     EXPECT_EQ(editor->FAmountLeft->text(), S("0,00"));
     EXPECT_EQ(editor->FPaymentDate->date(), issue);
+
+    // A sale of another year than the period's is refused: it belongs to
+    // the JPK_V7M file of its own year. An issue in another year is asked
+    // about (a sale of December invoiced in January).
+    const QDate today = QDate::currentDate();
+    ASSERT_NE(today.year(), 2025);
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Data sprzedaży %1 nie należy do roku 2025 okresu rozliczeniowego. Sprzedaż trafia do "
+                               "pliku JPK_V7M za miesiąc daty sprzedaży: fakturę należy zapisać w okresie "
+                               "rozliczeniowym %2.")
+                                 .arg(today.toString(S("dd.MM.yyyy")))
+                                 .arg(today.year()));
+    TypeDate(editor->FSellDate, DayOf2025());
+    EXPECT_EQ(editor->FSellDate->date(), DayOf2025());
+    answers << mrNo;
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Data wystawienia %1 nie należy do roku 2025 okresu rozliczeniowego. Zapisać fakturę?")
+                                 .arg(today.toString(S("dd.MM.yyyy"))));
+    EXPECT_TRUE(Toasts().isEmpty());
+    TypeDate(editor->FMakeOutDate, DayOf2025());
 
     Click(editor->SaveBeanBtn);
     ASSERT_FALSE(Toasts().isEmpty());
@@ -526,6 +563,62 @@ TEST_F(InvoiceEditor, WeighingsOfAProductMakeOneLineOfTheirMassInTheOrderOfItsFi
 
 namespace {
 
+// An invoice in euro keeps its exchange rate and the day of that rate, asked
+// for and checked against the sale; a sale at 0 % says where it goes.
+TEST_F(InvoiceEditor, AnInvoiceInEuroKeepsItsRateAndItsPlaceOfSale)
+{
+    StartIn(2025);
+    TInvoiceVatFrame *editor = OpenNew();
+    ASSERT_NE(editor, nullptr);
+    ChooseInLookup(editor->FSearchContrahent, S("MPO"), {}, TListChoice::Mouse);
+    AddLine(*editor, S("Odbiór odpadów"), S("1"), S("123,45"), S("0%"));
+    ChooseWithMouse(editor->FInvoicePaymentType, S("Przelew 14 dni"));
+    const QDate sold(2025, 3, 10);
+    TypeDate(editor->FSellDate, sold);
+    TypeDate(editor->FMakeOutDate, sold);
+    QTest::mouseClick(editor->Pager->tabBar(), Qt::LeftButton, {}, editor->Pager->tabBar()->tabRect(0).center());
+
+    // The rate and its day are asked for with euro only.
+    EXPECT_FALSE(editor->FExchangeRate->isVisibleTo(editor));
+    EXPECT_FALSE(editor->FExchangeRateDate->isVisibleTo(editor));
+    ChooseWithMouse(editor->FCurrency, S("EUR"));
+    EXPECT_TRUE(editor->FExchangeRate->isVisibleTo(editor));
+    EXPECT_TRUE(editor->FExchangeRateDate->isVisibleTo(editor));
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Faktura w walucie EUR podaje też podatek w złotych: należy wpisać kurs EUR i datę "
+                               "tego kursu (art. 31a ustawy o VAT)."));
+    Type(editor->FExchangeRate, S("4,2875"));
+    TypeDate(editor->FExchangeRateDate, sold);
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Kurs EUR z dnia 10.03.2025 nie jest kursem z dnia poprzedzającego sprzedaż lub "
+                               "wystawienie faktury (art. 31a ustawy o VAT)."));
+    TypeDate(editor->FExchangeRateDate, QDate(2025, 3, 7));
+
+    // An intra-EU supply at 0 %: its place chosen, the domestic sale the default.
+    EXPECT_EQ(editor->FSalePlace->currentText(), S("w kraju"));
+    EXPECT_FALSE(editor->FMarginProcedure->isVisibleTo(editor));
+    ChooseWithMouse(editor->FSalePlace, S("do innego kraju UE"));
+    Click(editor->SaveBeanBtn);
+    ASSERT_FALSE(Toasts().isEmpty()) << LastMessage().toStdString();
+    EXPECT_EQ(Toasts().last(), S("Faktura została zapisana"));
+    const QString id =
+        CommittedText(S(R"(SELECT "id" FROM "invoice" WHERE "number"='%1')").arg(editor->FNumber->text()));
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(CommittedText(S(R"(SELECT "currency" || '|' || CAST("exchange_rate" AS NUMERIC(9,4)) || '|' || )"
+                              R"("exchange_rate_date" || '|' || "sale_place" FROM "invoice" WHERE "id"=%1)")
+                                .arg(id)),
+              S("1|4.2875|2025-03-07|1"));
+
+    // Back in złoty, the rate is no longer the invoice's.
+    ChooseWithMouse(editor->FCurrency, S("PLN"));
+    EXPECT_FALSE(editor->FExchangeRate->isVisibleTo(editor));
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(CommittedText(S(R"(SELECT "currency" || '|' || COALESCE(CAST("exchange_rate" AS NUMERIC(9,4)), 0) || )"
+                              R"('|' || COALESCE("exchange_rate_date", '-') FROM "invoice" WHERE "id"=%1)")
+                                .arg(id)),
+              S("0|0.0000|-"));
+}
+
 TEST_F(InvoiceEditor, MarginInvoicesAreRefusedBefore2011)
 {
     StartIn(2010);
@@ -567,17 +660,24 @@ TEST_F(InvoiceEditor, AMarginInvoiceIsGrossWithoutReceiverAndItsLinesExempt)
     EXPECT_TRUE(editor->FTotals->text().contains(S("VAT: 0,00"))) << editor->FTotals->text().toStdString();
 
     ChooseWithMouse(editor->FInvoicePaymentType, S("Przelew 14 dni"));
+    // The procedure's mark the JPK_V7M file gives the sale; no place of sale.
+    EXPECT_FALSE(editor->FSalePlace->isVisibleTo(editor));
+    EXPECT_EQ(editor->FMarginProcedure->currentText(), S("towary używane, dzieła sztuki, antyki"));
+    ChooseWithMouse(editor->FMarginProcedure, S("usługi turystyki"));
+    TypeDate(editor->FSellDate, DayOf2025());
+    TypeDate(editor->FMakeOutDate, DayOf2025());
     Click(editor->SaveBeanBtn);
-    ASSERT_FALSE(Toasts().isEmpty());
+    ASSERT_FALSE(Toasts().isEmpty()) << LastMessage().toStdString();
     EXPECT_EQ(Toasts().last(), S("Faktura została zapisana"));
     const QString id =
         CommittedText(S(R"(SELECT "id" FROM "invoice" WHERE "number"='%1')").arg(editor->FNumber->text()));
     ASSERT_FALSE(id.isEmpty());
     EXPECT_EQ(CommittedText(S(R"(SELECT "invoice_kind" || '|' || "price_type" || '|' || COALESCE("receiver_id", 0) )"
                               R"(|| '|' || CAST("price_netto" AS NUMERIC(9,2)) || '|' || )"
-                              R"(CAST("price_vat" AS NUMERIC(9,2)) FROM "invoice" WHERE "id"=%1)")
+                              R"(CAST("price_vat" AS NUMERIC(9,2)) || '|' || "margin_procedure" FROM "invoice" )"
+                              R"(WHERE "id"=%1)")
                                 .arg(id)),
-              S("1|1|0|2700.00|0.00"));
+              S("1|1|0|2700.00|0.00|1"));
     EXPECT_EQ(CommittedText(S(R"(SELECT LIST("vat_rate" || '|' || CAST("price_vat" AS NUMERIC(9,2))) )"
                               R"(FROM "invoice_summary" WHERE "invoice_id"=%1 AND "deleted"=0)")
                                 .arg(id)),
