@@ -400,4 +400,72 @@ TEST_F(FeeFigures, EveryKindOfItemAgainstTheRatesOfItsYear)
         EXPECT_EQ(c.figure(), S(c.expected)) << c.item << "\n  " << c.arithmetic;
 }
 
+// Every editable cell of each fee grid typed one past what its column holds:
+// an INTEGER past 2 147 483 647 (the places of a farm), a double past the 15
+// digits it keeps exactly, a per cent past 100. "Zapisz" refuses the row with
+// the limit and nothing is stored; the limit itself is stored as typed.
+TEST_F(FeeFigures, EveryGridCellRefusesWhatItsColumnCannotHold)
+{
+    Prepare();
+    StartIn(2024);
+    const auto grid = [&](const char *button) -> TFeeDataGridFrame * {
+        auto *menu = dynamic_cast<TFeeMenuFrame *>(OpenFromMenu(S("Opłaty (powietrze)"), S(button)));
+        if (!menu)
+            return nullptr;
+        ClickTab(menu->MenuPager, S("Dane do raportu"));
+        return dynamic_cast<TFeeDataGridFrame *>(menu->MadePageFrame(menu->MenuPager->currentIndex()));
+    };
+    struct TCase
+    {
+        const char *button;
+        const char *name; // the row: column 1 and the start of `kindColumn`
+        int kindColumn;
+        const char *kind;
+        int column;
+        const char *typed;
+        const char *refusal;
+        const char *table;
+    };
+    const TCase cases[] = {
+        {"Chów lub hodowla drobiu", "Ferma A", TPoultryDataFrame::colKind, "", TPoultryDataFrame::colPlaces,
+         "2147483648", "Pole <sel>Liczba stanowisk</sel> może wynosić najwyżej 2 147 483 647", "fee_poultry_data"},
+        {"Chów lub hodowla drobiu", "Ferma B", TPoultryDataFrame::colKind, "", TPoultryDataFrame::colPlaces,
+         "9 999 999 999", "Pole <sel>Liczba stanowisk</sel> może wynosić najwyżej 2 147 483 647", "fee_poultry_data"},
+        {"Chów lub hodowla drobiu", "Ferma A", TPoultryDataFrame::colKind, "", TPoultryDataFrame::colTime, "150",
+         "Pole <sel>Czas utrzymywania</sel> nie może przekraczać 100", "fee_poultry_data"},
+        {"Pojazdy", "Astra", TMobileDataFrame::colFuel, "benzyna", TMobileDataFrame::colLitres, "1234567890123456",
+         "Pole <sel>Paliwo [litr]</sel> może mieć najwyżej 15 cyfr", "mobile_data"},
+        {"Kotły (ryczałt)", "Kotłownia", TCauldronDataFrame::colKind, "Kotły opalane w", TCauldronDataFrame::colMg,
+         "1234567890123,456", "Pole <sel>Paliwo [Mg]</sel> może mieć najwyżej 15 cyfr", "cauldron_data"},
+        {"Kotły (ryczałt)", "Kotłownia", TCauldronDataFrame::colKind, "Kotły opalane p", TCauldronDataFrame::colM3,
+         "1234567890123456", "Pole <sel>Paliwo [m³]</sel> może mieć najwyżej 15 cyfr", "cauldron_data"},
+        {"Przeładunek benzyn", "Zbiornik", TFeeFuelHandlingDataFrame::colKind, "",
+         TFeeFuelHandlingDataFrame::colLitres, "1234567890123456",
+         "Pole <sel>Paliwo [litry]</sel> może mieć najwyżej 15 cyfr", "fee_fuel_handling_data"},
+        {"Przeładunek benzyn", "Zbiornik", TFeeFuelHandlingDataFrame::colKind, "",
+         TFeeFuelHandlingDataFrame::colEfficacy, "100,01", "Pole <sel>Skuteczność [%]</sel> nie może przekraczać 100",
+         "fee_fuel_handling_data"},
+    };
+    for (const TCase &c : cases) {
+        TFeeDataGridFrame *frame = grid(c.button);
+        ASSERT_NE(frame, nullptr) << c.button;
+        const int row = RowOf(*frame, S(c.name), c.kindColumn, S(c.kind));
+        Typed(*frame, row, {{c.column, S(c.typed)}}, {});
+        QTest::mouseClick(frame->SaveBtn, Qt::LeftButton);
+        EXPECT_EQ(LastMessage(), S("Wiersz %1: %2").arg(row + 1).arg(S(c.refusal))) << c.typed;
+        EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "%1")").arg(S(c.table))), S("0")) << c.typed;
+        QTest::mouseClick(frame->CancelBtn, Qt::LeftButton);
+    }
+
+    // The limit itself is what the column holds: stored as typed.
+    TFeeDataGridFrame *farms = grid("Chów lub hodowla drobiu");
+    ASSERT_NE(farms, nullptr);
+    Typed(*farms, RowOf(*farms, S("Ferma A"), TPoultryDataFrame::colKind, S("")),
+          {{TPoultryDataFrame::colPlaces, S("2147483647")}, {TPoultryDataFrame::colTime, S("100")}}, {});
+    QTest::mouseClick(farms->SaveBtn, Qt::LeftButton);
+    EXPECT_EQ(CommittedText(S(R"(SELECT "roost_count" FROM "fee_poultry_data" WHERE "poultry_id"=%1)")
+                                .arg(kFarmWithPermitId)),
+              S("2147483647"));
+}
+
 } // namespace
