@@ -10,11 +10,13 @@
 
 namespace {
 
-// Ties to even, as the grid rounds what it derives.
+// Half up, as the statement's figures are rounded: 300 l of petrol is
+// 0,2265 Mg and counts as 0,227. The nudge keeps a tie that the binary
+// product lands just below (226,49999...) a tie.
 double MobileRoundTo(double value, int decimals)
 {
     const double factor = std::pow(10.0, decimals);
-    return std::nearbyint(value * factor) / factor;
+    return std::floor(value * factor + 0.5 + 1e-7) / factor;
 }
 
 const QString kNoFactor = QStringLiteral("brak współczynnika");

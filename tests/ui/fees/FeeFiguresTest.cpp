@@ -37,7 +37,9 @@ constexpr int kOutletId = 965061;
 constexpr int kRiverId = 965062;
 constexpr int kAreaId = 965071;
 
-constexpr int PassengerCarEuro4 = 91015; // table D lp. 5
+constexpr int kOldCarId = 965081;
+constexpr int PassengerCarTo1992 = 91011; // table D lp. 1
+constexpr int PassengerCarEuro4 = 91015;  // table D lp. 5
 constexpr int kPetrolFuel = 91000;
 constexpr int CoalGrateWithDustCollector = 91502; // table C I.1, <= 3 MW, in Mg
 constexpr int HighMethaneGasAbove14MW = 91522;    // table C V.1, > 1,4 MW, in m3
@@ -68,6 +70,18 @@ protected:
               R"(VALUES (965002, %1, %2, %3, 0))")
                 .arg(kVehicleId)
                 .arg(PassengerCarEuro4)
+                .arg(kPetrolFuel),
+            // a passenger car first registered before 1993, on petrol
+            S(R"(INSERT INTO "mobile" ("id", "name", "registration_number", "engine_id", "company_id", "start_date", )"
+              R"("end_date", "deleted") VALUES (%1, 'Polonez', 'PO2', %2, %3, %4))")
+                .arg(kOldCarId)
+                .arg(PassengerCarTo1992)
+                .arg(Company)
+                .arg(live),
+            S(R"(INSERT INTO "mobile_fuel_to_mobile" ("id", "mobile_id", "engine_id", "fuel_id", "deleted") )"
+              R"(VALUES (965082, %1, %2, %3, 0))")
+                .arg(kOldCarId)
+                .arg(PassengerCarTo1992)
                 .arg(kPetrolFuel),
             // a boiler burning coal and high-methane gas
             S(R"(INSERT INTO "cauldron" ("id", "name", "company_id", "department_id", "quantity", "start_date", )"
@@ -466,6 +480,49 @@ TEST_F(FeeFigures, EveryGridCellRefusesWhatItsColumnCannotHold)
     EXPECT_EQ(CommittedText(S(R"(SELECT "roost_count" FROM "fee_poultry_data" WHERE "poultry_id"=%1)")
                                 .arg(kFarmWithPermitId)),
               S("2147483647"));
+}
+
+// A fuel mass that falls on half a kilogram is rounded up, as the statement
+// rounds its figures, and the fee is counted from the mass it states.
+TEST_F(FeeFigures, AVehicleFuelMassOnHalfAKilogramRoundsUp)
+{
+    Prepare();
+    StartIn(2025);
+    struct TCase
+    {
+        int year;
+        const char *litres;
+        const char *arithmetic;
+        const char *shown;  // Mg / fee
+        const char *stored; // converted / fee
+    };
+    const TCase cases[] = {
+        {2025, "300",
+         "table D lp. 1, BS: 112.67 zł/Mg (M.P. 2024 poz. 794); 300 x 0.755 / 1000 = 0.2265 -> 0.227 Mg; "
+         "0.227 x 112.67 = 25.576 -> 25.58",
+         "0,227 / 25,58", "0.227/25.58"},
+        {2022, "700",
+         "table D lp. 1, BS: 84.12 zł/Mg (M.P. 2021 poz. 960); 700 x 0.755 / 1000 = 0.5285 -> 0.529 Mg; "
+         "0.529 x 84.12 = 44.49948 -> 44.50",
+         "0,529 / 44,50", "0.529/44.50"},
+    };
+    for (const TCase &c : cases) {
+        PickYear(c.year);
+        auto *grid = OpenGrid<TMobileDataFrame>("Pojazdy");
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(Typed(*grid, RowOf(*grid, S("Polonez"), TMobileDataFrame::colFuel, S("benzyna")),
+                        {{TMobileDataFrame::colLitres, S(c.litres)}},
+                        {TMobileDataFrame::colMg, TMobileDataFrame::colFee}),
+                  S(c.shown))
+            << c.arithmetic;
+        QTest::mouseClick(grid->SaveBtn, Qt::LeftButton);
+        EXPECT_EQ(CommittedText(S(R"(SELECT CAST("converted" AS NUMERIC(9,3)) || '/' || CAST("fee" AS NUMERIC(9,2)) )"
+                                  R"(FROM "mobile_data" WHERE "mobile_id"=%1 AND "period_id"=%2)")
+                                    .arg(kOldCarId)
+                                    .arg(PeriodId(c.year))),
+                  S(c.stored))
+            << c.arithmetic;
+    }
 }
 
 } // namespace
