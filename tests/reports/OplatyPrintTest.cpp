@@ -322,7 +322,7 @@ TEST_F(OplatyPrint, DocFormGetsItsFiftyDataSetsInOrderAndTheChargesOfTheArea)
         RowsText(*sets[1], {S("charge_13"), S("charge_15"), S("suma_I"), S("suma_All"), S("print_I"), S("print_II")}),
         QStringList{S("799.49|50|849|849|true|false")});
     EXPECT_EQ(RowsText(*boilers, {S("commune"), S("sume"), S("CauldronCount1"), S("CauldronFuel1"), S("Fees1")}),
-              QStringList{S("Terespol|799,49|2|12,5|799,49")});
+              QStringList{S("Terespol|799,49|2|12,500|799,49")});
     sets[0]->Open();
     EXPECT_EQ(RowsText(*sets[0], {S("period"), S("sem"), S("name"), S("addres1"), S("addres2")}),
               QStringList{S("2024|I|Zakład \"Odzysk\" Sp. z o.o.|Lipowa 7 /2|21-040 Świdnik")});
@@ -1031,7 +1031,7 @@ TEST_F(OplatyPrint, TableCPrintsGasInThousandsOfCubicMetres)
     for (int field = 0; field < names.size(); ++field)
         if (names[field].startsWith(S("CauldronFuel")) && !data.boilers->Value(0, field).toString().isEmpty())
             fuels << data.boilers->Value(0, field).toString();
-    EXPECT_EQ(fuels, QStringList{S("500")});
+    EXPECT_EQ(fuels, QStringList{S("500,000")});
     EXPECT_DOUBLE_EQ(data.charges.air[2], 1108.11);
 }
 
