@@ -10,6 +10,7 @@
 #include "PreparedReport.h"
 #include "PrintOplatyReportUnit.h"
 #include "PrintReportUnit.h"
+#include "ReportRenderer.h"
 #include "RtfTemplateFiller.h"
 #include "TestText.h"
 
@@ -1129,6 +1130,144 @@ TEST_F(OplatyPrint, AirTablesSumTheirCommunesAndAnEmptyTablePrintsNoPage)
     KeepPage(document, 1, S("zos_19-table-b"));
     KeepPage(document, 2, S("zos_19-table-c"));
     KeepPage(document, 3, S("zos_19-table-e"));
+}
+
+// The printout of a 2024 fixture written to PDF: every total it prints is the
+// sum of the rows it prints above it, and each equals the fees the grids
+// stored (the original printed table D merged by class and fuel, 1,405 Mg x
+// 8,71 = 12,24 where the four cars' stored fees make 12,25, and summed the
+// poultry fees unrounded, 26,25 for the stored 13,13 + 13,13).
+// Hand computations from M.P. 2023 poz. 914 (rates of 2024):
+// - B lp. 1, 7,84 zł/Mg: 200 000 l = 151 Mg x 7,84 x (1 - 0,9) = 118,38;
+//   20 000 l = 15,1 Mg x 7,84 x 0,1 = 11,8384 -> 11,84; table B 130,22.
+// - C I.1, 23,46 zł/Mg: 12,5 Mg = 293,25; C V.1, 2216,21 zł per 10^6 m3:
+//   500 000 m3 = 1108,105 -> 1108,11; table C 1401,36.
+// - D lp. 5 petrol, 8,71 zł/Mg: 75,5 l x 0,755 = 0,057 Mg -> 0,49647 -> 0,50,
+//   three cars 1,50; 1634 l = 1,234 Mg -> 10,748 -> 10,75; table D 12,25.
+// - E I.1 laying hens, 21,00 zł per 100 places a year: 125 places for 50 % =
+//   1,25 x 0,5 x 21 = 13,125 -> 13,13 on each of two farms; a farm lacking its
+//   permit, 10 places for 10 %: 0,1 x 0,1 x 21 x 6 = 1,26; table E 27,52.
+// - Section I: 130,22 + 1401,36 + 12,25 + 27,52 = 1571,35 -> 1571 zł.
+TEST_F(OplatyPrint, EveryPrintedTotalIsTheSumOfItsRowsAndTheStoredFees)
+{
+    const int place = Row(S("fee_fuel_handling_place"), S(R"("company_id", "department_id", "name", "deleted")"),
+                          QStringLiteral("%1, %2, 'Stacja', 0").arg(CompanyId).arg(DepartmentId));
+    for (const char *values : {"200000, 151, 90, 118.38", "20000, 15.1, 90, 11.84"})
+        Row(S("fee_fuel_handling_data"),
+            S(R"("place_id", "period_id", "semester", "kind_id", "litre", "expend", "efficacy", "fee", "deleted")"),
+            QStringLiteral("%1, %2, 0, 110001, %3, 0").arg(place).arg(Period()).arg(S(values)));
+    const int boiler = Row(S("cauldron"), S(R"("company_id", "department_id", "name", "quantity", "deleted")"),
+                           QStringLiteral("%1, %2, 'Kotłownia', 1, 0").arg(CompanyId).arg(DepartmentId));
+    for (const char *values : {"91502, 12.5, 293.25", "91522, 500000, 1108.11"})
+        Row(S("cauldron_data"), S(R"("cauldron_id", "period_id", "semester", "kind_id", "expend", "fee", "deleted")"),
+            QStringLiteral("%1, %2, 0, %3, 0").arg(boiler).arg(Period()).arg(S(values)));
+    for (const char *values : {"'Auto 1', 75.5, 0.057, 0.50", "'Auto 2', 75.5, 0.057, 0.50",
+                               "'Auto 3', 75.5, 0.057, 0.50", "'Auto 4', 1634, 1.234, 10.75"}) {
+        const QStringList parts = S(values).split(S(", "));
+        const int car = Row(S("mobile"), S(R"("company_id", "name", "engine_id", "deleted")"),
+                            QStringLiteral("%1, %2, 91015, 0").arg(CompanyId).arg(parts[0]));
+        Row(S("mobile_data"),
+            S(R"("period_id", "semester", "mobile_id", "engine_id", "fuel_id", "expend", "converted", "fee", )"
+              R"("deleted")"),
+            QStringLiteral("%1, 0, %2, 91015, 91000, %3, %4, %5, 0")
+                .arg(Period())
+                .arg(car)
+                .arg(parts[1], parts[2], parts[3]));
+    }
+    const struct
+    {
+        const char *name;
+        int noDecision, places;
+        double share, fee;
+    } farms[] = {{"Ferma A", 0, 125, 50, 13.13}, {"Ferma B", 0, 125, 50, 13.13}, {"Ferma C", -1, 10, 10, 1.26}};
+    for (const auto &farm : farms)
+        Row(S("fee_poultry_data"),
+            S(R"("period_id", "semester", "poultry_id", "kind_id", "roost_count", "breed_time", "fee", "deleted")"),
+            QStringLiteral("%1, 0, %2, %3, %4, %5, %6, 0")
+                .arg(Period())
+                .arg(Farm(S(farm.name), farm.noDecision))
+                .arg(KindFirst)
+                .arg(farm.places)
+                .arg(farm.share)
+                .arg(farm.fee));
+
+    TOplatyReportParameter parameter = Area();
+    RunChargesReport(parameter);
+    ASSERT_EQ(shown.size(), 1u) << messages.join(S("; ")).toStdString();
+    const TPreparedReport &document = shown[0];
+    const QString file = folder.Path(S("wykaz 2024.pdf"));
+    ASSERT_TRUE(WriteReportPdf(document, file, S("test")));
+    const QString pdf = PdfText(file);
+
+    const auto number = [](QString text) {
+        text.remove(QChar(0x00A0)).remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        return ok ? value : -1.0;
+    };
+    // per page, the sum of the rows and the total read (objects named `row` or `row` + digits) and the total
+    const auto pageSums = [&](const QString &row, const QString &total) {
+        QStringList out;
+        for (const TPreparedPage &page : document.Pages()) {
+            double sum = 0;
+            QStringList totals;
+            for (const TPreparedItem &item : page.items) {
+                const QString digits = item.name.mid(row.size());
+                if (item.name.startsWith(row) && (digits.isEmpty() || digits.toInt() > 0) && !item.text.isEmpty())
+                    sum += number(item.text);
+                else if (item.name == total)
+                    totals << item.text;
+            }
+            for (const QString &printed : totals)
+                out << QStringLiteral("%1 = %2").arg(QString::number(sum, 'f', 2),
+                                                     QString::number(number(printed), 'f', 2));
+        }
+        return out;
+    };
+    const auto stored = [&](const char *sql) { return db.ScalarText(S(sql).arg(Period())).toDouble(); };
+    struct TTable
+    {
+        const char *rows, *total;
+        QStringList expected; // "rows summed = total printed", a line per total
+    };
+    const TTable tables[] = {
+        {"BFeeValue", "BTotal", {S("130.22 = 130.22")}},
+        {"BSumCommuneFee", "BSumCommuneTotal", {S("130.22 = 130.22")}},
+        {"CFees", "CTotal", {S("1401.36 = 1401.36")}},
+        {"CSumCommuneFee", "CSumCommuneTotal", {S("1401.36 = 1401.36")}},
+        {"DFeeValue", "DTotal", {S("12.25 = 12.25")}},
+        {"Efees", "EFarmTotal", {S("13.13 = 13.13"), S("13.13 = 13.13"), S("1.26 = 1.26")}},
+        {"ESumCommuneFee", "ESumCommuneTotal", {S("27.52 = 27.52")}},
+    };
+    for (const TTable &table : tables)
+        EXPECT_EQ(pageSums(S(table.rows), S(table.total)), table.expected) << table.total;
+    EXPECT_EQ(ObjectTexts(document, S("DFeeValue")), QStringList({S("0,50"), S("0,50"), S("0,50"), S("10,75")}));
+
+    // The summary's section rows are the tables' totals and the fees stored.
+    const struct
+    {
+        const char *object;
+        double storedFee;
+    } sections[] = {
+        {"Amount2", stored(R"(SELECT SUM("fee") FROM "fee_fuel_handling_data" WHERE "period_id" = %1)")},
+        {"Amount3", stored(R"(SELECT SUM("fee") FROM "cauldron_data" WHERE "period_id" = %1)")},
+        {"Amount4", stored(R"(SELECT SUM("fee") FROM "mobile_data" WHERE "period_id" = %1)")},
+        {"Amount5", stored(R"(SELECT SUM("fee") FROM "fee_poultry_data" WHERE "period_id" = %1)")},
+    };
+    double sectionI = 0;
+    for (const auto &section : sections) {
+        const QStringList printed = ObjectTexts(document, S(section.object));
+        ASSERT_EQ(printed.size(), 1) << section.object;
+        EXPECT_EQ(QString::number(number(printed[0]), 'f', 2), QString::number(section.storedFee, 'f', 2))
+            << section.object;
+        EXPECT_TRUE(pdf.contains(QString(printed[0]).replace(QChar(0x00A0), QLatin1Char(' ')))) << section.object;
+        sectionI += number(printed[0]);
+    }
+    EXPECT_EQ(QString::number(sectionI, 'f', 2), S("1571.35"));
+    EXPECT_EQ(ObjectTexts(document, S("Amount6")), QStringList{S("1\u00A0571")});
+    EXPECT_EQ(ObjectTexts(document, S("TotalValue")), QStringList{S("1\u00A0571")});
+    for (const char *total : {"130,22", "1 401,36", "12,25", "13,13", "1,26", "27,52", "1 571"})
+        EXPECT_TRUE(pdf.contains(S(total))) << total << "\n" << pdf.toStdString();
 }
 
 } // namespace
