@@ -384,6 +384,35 @@ TEST_F(WaterScreens, TheRecordEditorsAskBeforeClosingByTheirOwnRuleOfAChange)
         run(discharges, StoredDischarge, c, &TFeeSludgeUseFrame::FSludgeCB, &TFeeSludgeUseFrame::FMass);
 }
 
+// A new discharge saved closes its editor: a second "Zapisz" used to
+// overwrite the record just made, each with its success message.
+TEST_F(WaterScreens, ANewDischargeSavedClosesItsEditorAndMakesOneRecord)
+{
+    StartIn(2025);
+    auto *discharges =
+        MenuTab<TFeeSludgeUseListFrame>(S("Opłaty (ścieki)"), S("Wprowadzanie ścieków"), S("Ewidencja zrzutu ścieków"));
+    ASSERT_NE(discharges, nullptr);
+    const auto records = [this] {
+        return CommittedText(
+            S(R"(SELECT LIST(CAST("mass" AS DECIMAL(18,1)), ' ') FROM "fee_sludge_use" WHERE "sludge_id"=%1 AND "deleted"=0)")
+                .arg(Outlet));
+    };
+    for (const char *typed : {"40", "25"}) {
+        QTest::mouseClick(discharges->AddBeanBtn, Qt::LeftButton);
+        auto *editor = TopFrameAs<TFeeSludgeUseFrame>();
+        ASSERT_NE(editor, nullptr);
+        PickByKeys(editor->FSludgeCB, editor->FSludgeCB->findText(S("Wylot")));
+        TypeNumber(editor->FMass, S(typed));
+        const qsizetype saved = Toasts().count(S("Dane ewidencji zostały zapisane"));
+        QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+        EXPECT_EQ(TopFrameAs<TFeeSludgeUseFrame>(), nullptr) << typed; // closed
+        EXPECT_EQ(Toasts().count(S("Dane ewidencji zostały zapisane")), saved + 1) << typed;
+    }
+    EXPECT_EQ(records(), S("40.0 25.0"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT CAST("mass" AS DECIMAL(18,1)) FROM "fee_sludge" WHERE "id"=%1)").arg(Outlet)),
+              S("65.0"));
+}
+
 TEST_F(WaterScreens, ReceiversAreNamedOnceAndKeptWhileAPointUsesThem)
 {
     StartIn(2025);
