@@ -1162,6 +1162,50 @@ void StepB75()
         ExecuteUpdateSql(QStringLiteral(R"(ALTER TABLE "ct_mt_container_waybill" ADD "number" VARCHAR(100);)"));
 }
 
+// ---------------------------------------------------------------- B.78
+
+// Compressed natural gas and biodiesel get their factors, so that their
+// vehicles carry a fee: CNG 0.74 kg per m³ (its quantity is recorded in m³),
+// biodiesel 0.84 kg per litre, the densities the fee guidance quotes from the
+// regulation on the fee statements. Their records stored without megagrams
+// get them and their fee. The air tables of 2013 to 2015 are loaded from the
+// notices of those years, so that those years compute fees.
+void StepB78()
+{
+    Execute(R"(UPDATE "mobile_fuel" SET "conversion"=CASE "id" WHEN 91005 THEN 0.84 ELSE 0.74 END )"
+            R"(WHERE "id" IN (91002, 91003, 91005) AND "conversion" IS NULL;)");
+    Execute(R"(UPDATE "mobile_data" d SET "converted"=(SELECT ROUND(d."expend" * f."conversion" / 1000, 3) FROM )"
+            R"("mobile_fuel" f WHERE f."id"=d."fuel_id") WHERE d."fuel_id" IN (91002, 91003, 91005) AND )"
+            R"(d."expend" > 0 AND d."converted" IS NULL;)");
+    Execute(
+        R"(UPDATE "mobile_data" d SET "fee"=(SELECT ROUND(MAX(r."fee") * d."converted" + 0.00001, 2) FROM )"
+        R"("mobile_fuel_fees" r WHERE r."engine_id"=d."engine_id" AND r."fuel_id"=d."fuel_id" AND )"
+        R"(r."period_id"=d."period_id") WHERE d."fuel_id" IN (91002, 91003, 91005) AND d."expend" > 0 AND )"
+        R"(d."fee" IS NULL AND d."converted" IS NOT NULL AND EXISTS (SELECT 1 FROM "mobile_fuel_fees" r WHERE )"
+        R"(r."engine_id"=d."engine_id" AND r."fuel_id"=d."fuel_id" AND r."period_id"=d."period_id" AND )"
+        R"(r."fee" IS NOT NULL);)");
+    const std::pair<TRateTable, const char *> tables[] = {
+        {TRateTable::MobileFuel, "mobile_fuel_fees"},
+        {TRateTable::Cauldron, "cauldron_fees"},
+        {TRateTable::EmissionSubstance, "fee_emission_tech_sub_fees"},
+        {TRateTable::FuelHandling, "fee_fuel_handling_fees"},
+        {TRateTable::Poultry, "fee_poultry_fees"},
+    };
+    for (const QString year : {QStringLiteral("2013"), QStringLiteral("2014"), QStringLiteral("2015")}) {
+        CreatePeriodOfYear(year, QStringLiteral("B.78:1"));
+        for (const auto &[table, name] : tables) {
+            // A year some database holds rates of already keeps them.
+            if (ReadUpdateCount(RateRowsOfYearSql(QLatin1String(name), year)) != 0)
+                continue;
+            LoadYearRateTable(table, year, QStringLiteral("B.78:2"));
+            if (table == TRateTable::EmissionSubstance) {
+                CopyParentSubstanceFees(year);
+                CheckParentSubstanceFees(year, QStringLiteral("B.78:3"));
+            }
+        }
+    }
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -1353,6 +1397,7 @@ const TStepEntry kSteps[] = {
     {"B.68", "B.71", 3, StepB71},
     {"B.71", "B.74", 3, StepB74},
     {"B.74", "B.75", 3, StepB75},
+    {"B.75", "B.78", 3, StepB78},
 };
 // clang-format on
 

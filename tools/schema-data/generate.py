@@ -75,15 +75,15 @@ ENGINE_FIRST_ID = 91010
 # 2021 on, the first rows of 2018 and the packaging blocks are fixed; the
 # others are our own, clear of every fixed block.
 RATE_FIRST_IDS = {
-    'MOBILE_FUEL_FEES': {2017: 91869, 2018: 91986, 2019: 92103, 2020: 92220, 2021: 92420, 2022: 92537,
+    'MOBILE_FUEL_FEES': {2013: 140000, 2014: 140117, 2015: 140234, 2017: 91869, 2018: 91986, 2019: 92103, 2020: 92220, 2021: 92420, 2022: 92537,
                          2023: 92654, 2024: 92771, 2025: 103477, 2026: 103600},
-    'CAULDRON_FEES': {2017: 91683, 2018: 91702, 2019: 91721, 2020: 91740, 2021: 91761, 2022: 91780,
+    'CAULDRON_FEES': {2013: 140000, 2014: 140019, 2015: 140038, 2017: 91683, 2018: 91702, 2019: 91721, 2020: 91740, 2021: 91761, 2022: 91780,
                       2023: 91799, 2024: 91818, 2025: 91837, 2026: 91856},
-    'FEE_EMISSION_TECH_SUB_FEES': {2017: 100900, 2018: 101000, 2019: 101100, 2020: 101200, 2021: 103200,
+    'FEE_EMISSION_TECH_SUB_FEES': {2013: 140000, 2014: 140067, 2015: 140134, 2017: 100900, 2018: 101000, 2019: 101100, 2020: 101200, 2021: 103200,
                                    2022: 103267, 2023: 103340, 2024: 103410, 2025: 103477, 2026: 104000},
-    'FEE_FUEL_HANDLING_FEES': {2017: 110059, 2018: 110066, 2019: 110073, 2020: 110080, 2021: 110087,
+    'FEE_FUEL_HANDLING_FEES': {2013: 140000, 2014: 140007, 2015: 140014, 2017: 110059, 2018: 110066, 2019: 110073, 2020: 110080, 2021: 110087,
                                2022: 110094, 2023: 110101, 2024: 110108, 2025: 110115, 2026: 110122},
-    'POULTRY_FEES': {2017: 110263, 2018: 110282, 2019: 110301, 2020: 110320, 2021: 110340, 2022: 110359,
+    'POULTRY_FEES': {2013: 140000, 2014: 140019, 2015: 140038, 2017: 110263, 2018: 110282, 2019: 110301, 2020: 110320, 2021: 110340, 2022: 110359,
                      2023: 110378, 2024: 110397, 2025: 110416, 2026: 110435},
     'PACK_FEES': {2018: 73, 2019: 81, 2020: 89, 2021: 97, 2022: 105, 2023: 113},
     'RAINWATER_FEES': {2017: 124036, 2018: 124041},
@@ -92,9 +92,10 @@ RATE_FIRST_IDS = {
 }
 
 # Years of the air-fee tables: the steps to 7.30 load 2017-2020, those from
-# 9.13 on 2021-2026. Packaging rates end with 2023 (the cards of 2022 are
+# 9.13 on 2021-2026, the step to B.78 2013-2015 (fee_rates_2013_2016.csv; the
+# unit rates of 2016 are not in the data). Packaging rates end with 2023 (the cards of 2022 are
 # settled in 2023); the act of the years after prints no full table.
-AIR_YEARS = (2017, 2018, 2019, 2020, 2021, 2022, 2023, 2024, 2025, 2026)
+AIR_YEARS = (2013, 2014, 2015, 2017, 2018, 2019, 2020, 2021, 2022, 2023, 2024, 2025, 2026)
 
 # The resources this script writes: (kind, year).
 RATE_RESOURCES = [
@@ -122,7 +123,8 @@ class FeeNotices:
     """The air-fee tables of the yearly notices (fee_rates.csv)."""
 
     def __init__(self, data):
-        self.rows = read_csv(data, 'fee_rates.csv')
+        # The earlier years come in a file of their own, keyed as the later ones.
+        self.rows = read_csv(data, 'fee_rates.csv') + read_csv(data, 'fee_rates_2013_2016.csv')
         first = [r for r in self.rows if r['year'] == '2018']
         self.substances = [r for r in first if r['table'] == 'A']
         self.handling = [r for r in first if r['table'] == 'B']
