@@ -246,7 +246,7 @@ namespace {
 // B.72 and B.73 were given to no step.
 const QStringList kVersionsNotInChain = {QStringLiteral("B.52"), QStringLiteral("B.53"), QStringLiteral("B.54"),
                                          QStringLiteral("B.69"), QStringLiteral("B.70"), QStringLiteral("B.72"),
-                                         QStringLiteral("B.73")};
+                                         QStringLiteral("B.73"), QStringLiteral("B.76"), QStringLiteral("B.77")};
 
 // The schema versions in the order of the chain, from 6.00 to the last one.
 QStringList ChainVersions()
@@ -284,7 +284,7 @@ TEST(UpdateDriverProgram, SuppliedDatabaseGoesThroughTheProgramsChain)
         expected << QStringLiteral("Start aktualizacji ") + versions.at(i)
                  << QStringLiteral("Koniec aktualizacji ") + versions.at(i);
     const QByteArray log = folder.ReadFile(QStringLiteral("tavorin.log"));
-    EXPECT_EQ(versions.size(), 569);
+    EXPECT_EQ(versions.size(), 570);
     EXPECT_EQ(folder.LogMessages(), expected);
 
     const QString file = db->FilePath();

@@ -3,6 +3,7 @@
 #include "BeansDictionaries.h"
 #include "DataDao.h"
 #include "DataUnit.h"
+#include "FeeConventions.h"
 #include "ServicesDao.h"
 
 #include <cmath>
@@ -38,7 +39,7 @@ QList<TFeeDataGridFrame::TColumn> TMobileDataFrame::Columns() const
         {QStringLiteral("Pojazd"), 200},
         {QStringLiteral("Nr rejestracyjny"), 120},
         {QStringLiteral("Rodzaj paliwa"), 220},
-        {QStringLiteral("Paliwo [litr]"), 120, true, true, 3},
+        {QStringLiteral("Paliwo [litr / m³]"), 120, true, true, 3},
         {QStringLiteral("Paliwo [Mg]"), 110, false, true},
         {QStringLiteral("Opłata [zł]"), 110, false, true},
         {QStringLiteral("Id"), 40},
@@ -71,7 +72,7 @@ QStringList TMobileDataFrame::StoredTexts(int row) const
     const bool noFactor = data.expend > 0 && !FuelFactor(data);
     return {data.mobile ? data.mobile->name.text() : QString(),
             data.mobile ? data.mobile->registration_number.text() : QString(),
-            data.fuel ? data.fuel->description : QString(),
+            data.fuel ? MobileFuelShownName(data.fuel->Id, data.fuel->description) : QString(),
             QuantityText(data.expend, 3),
             noFactor ? QString() : QuantityText(data.converted, 3),
             noFactor ? kNoFactor : FeeText(data.fee),

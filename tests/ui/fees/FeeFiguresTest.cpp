@@ -41,6 +41,8 @@ constexpr int kOldCarId = 965081;
 constexpr int PassengerCarTo1992 = 91011; // table D lp. 1
 constexpr int PassengerCarEuro4 = 91015;  // table D lp. 5
 constexpr int kPetrolFuel = 91000;
+constexpr int kFactoryCngFuel = 91002;
+constexpr int kBiodieselFuel = 91005;
 constexpr int CoalGrateWithDustCollector = 91502; // table C I.1, <= 3 MW, in Mg
 constexpr int HighMethaneGasAbove14MW = 91522;    // table C V.1, > 1,4 MW, in m3
 constexpr int FillingFixedRoofTanks = 110001;     // table B lp. 1
@@ -71,6 +73,16 @@ protected:
                 .arg(kVehicleId)
                 .arg(PassengerCarEuro4)
                 .arg(kPetrolFuel),
+            S(R"(INSERT INTO "mobile_fuel_to_mobile" ("id", "mobile_id", "engine_id", "fuel_id", "deleted") )"
+              R"(VALUES (965003, %1, %2, %3, 0))")
+                .arg(kVehicleId)
+                .arg(PassengerCarEuro4)
+                .arg(kFactoryCngFuel),
+            S(R"(INSERT INTO "mobile_fuel_to_mobile" ("id", "mobile_id", "engine_id", "fuel_id", "deleted") )"
+              R"(VALUES (965004, %1, %2, %3, 0))")
+                .arg(kVehicleId)
+                .arg(PassengerCarEuro4)
+                .arg(kBiodieselFuel),
             // a passenger car first registered before 1993, on petrol
             S(R"(INSERT INTO "mobile" ("id", "name", "registration_number", "engine_id", "company_id", "start_date", )"
               R"("end_date", "deleted") VALUES (%1, 'Polonez', 'PO2', %2, %3, %4))")
@@ -295,6 +307,28 @@ TEST_F(FeeFigures, EveryKindOfItemAgainstTheRatesOfItsYear)
                          : QString();
          },
          "1,234 / 10,75"},
+        {"vehicle: 1500 m3 of compressed natural gas in a Euro 4 passenger car made for gas",
+         "table D lp. 5, CNG (factory engines): 7.58 zł/Mg (M.P. 2023 poz. 914); CNG 0.74 kg/m3 (the quantity in "
+         "m3); 1500 x 0.74 / 1000 = 1.110 Mg; 1.11 x 7.58 = 8.4138 -> 8.41",
+         [&] {
+             auto *grid = OpenGrid<TMobileDataFrame>("Pojazdy");
+             return grid ? Typed(*grid, RowOf(*grid, S("Astra"), TMobileDataFrame::colFuel, S("sprężony gaz")),
+                                 {{TMobileDataFrame::colLitres, S("1500")}},
+                                 {TMobileDataFrame::colFuel, TMobileDataFrame::colMg, TMobileDataFrame::colFee})
+                         : QString();
+         },
+         "sprężony gaz ziemny CNG (silniki fabrycznie przystosowane do zasilania gazem) [m³] / 1,110 / 8,41"},
+        {"vehicle: 2000 l of biodiesel in the same car",
+         "table D lp. 5, BD: 5.85 zł/Mg (M.P. 2023 poz. 914); biodiesel 0.84 kg/l; 2000 x 0.84 / 1000 = 1.680 Mg; "
+         "1.68 x 5.85 = 9.828 -> 9.83",
+         [&] {
+             auto *grid = OpenGrid<TMobileDataFrame>("Pojazdy");
+             return grid ? Typed(*grid, RowOf(*grid, S("Astra"), TMobileDataFrame::colFuel, S("biodiesel")),
+                                 {{TMobileDataFrame::colLitres, S("2000")}},
+                                 {TMobileDataFrame::colMg, TMobileDataFrame::colFee})
+                         : QString();
+         },
+         "1,680 / 9,83"},
         {"boiler by megagrams: 12.5 Mg of hard coal",
          "table C I.1, <= 3 MW: 23.46 zł/Mg (M.P. 2023 poz. 914); 12.5 x 23.46 = 293.25",
          [&] {
@@ -448,7 +482,7 @@ TEST_F(FeeFigures, EveryGridCellRefusesWhatItsColumnCannotHold)
         {"Chów lub hodowla drobiu", "Ferma A", TPoultryDataFrame::colKind, "", TPoultryDataFrame::colTime, "150",
          "Pole <sel>Czas utrzymywania</sel> nie może przekraczać 100", "fee_poultry_data"},
         {"Pojazdy", "Astra", TMobileDataFrame::colFuel, "benzyna", TMobileDataFrame::colLitres, "1234567890123456",
-         "Pole <sel>Paliwo [litr]</sel> może mieć najwyżej 15 cyfr", "mobile_data"},
+         "Pole <sel>Paliwo [litr / m³]</sel> może mieć najwyżej 15 cyfr", "mobile_data"},
         {"Kotły (ryczałt)", "Kotłownia", TCauldronDataFrame::colKind, "Kotły opalane w", TCauldronDataFrame::colMg,
          "1234567890123,456", "Pole <sel>Paliwo [Mg]</sel> może mieć najwyżej 15 cyfr", "cauldron_data"},
         {"Kotły (ryczałt)", "Kotłownia", TCauldronDataFrame::colKind, "Kotły opalane p", TCauldronDataFrame::colM3,
@@ -523,6 +557,30 @@ TEST_F(FeeFigures, AVehicleFuelMassOnHalfAKilogramRoundsUp)
                   S(c.stored))
             << c.arithmetic;
     }
+}
+
+// A year before 2017 computes its fees by its own notice once its rates are
+// loaded: 2014, M.P. 2013 poz. 729.
+TEST_F(FeeFigures, The2014NoticeChargesAVehicleAndABoiler)
+{
+    Prepare();
+    StartIn(2014);
+    auto *vehicles = OpenGrid<TMobileDataFrame>("Pojazdy");
+    ASSERT_NE(vehicles, nullptr);
+    // table J lp. 5, petrol: 6.54 zł/Mg; 1634 x 0.755 / 1000 = 1.23367 -> 1.234 Mg; 1.234 x 6.54 = 8.07036 -> 8.07
+    EXPECT_EQ(Typed(*vehicles, RowOf(*vehicles, S("Astra"), TMobileDataFrame::colFuel, S("benzyna")),
+                    {{TMobileDataFrame::colLitres, S("1634")}}, {TMobileDataFrame::colMg, TMobileDataFrame::colFee}),
+              S("1,234 / 8,07"));
+    auto *boilers = OpenGrid<TCauldronDataFrame>("Kotły (ryczałt)");
+    ASSERT_NE(boilers, nullptr);
+    // table I I.1, <= 3 MW: 17.64 zł/Mg; 12.5 x 17.64 = 220.50
+    EXPECT_EQ(Typed(*boilers, RowOf(*boilers, S("Kotłownia"), TCauldronDataFrame::colKind, S("Kotły opalane w")),
+                    {{TCauldronDataFrame::colMg, S("12,5")}}, {TCauldronDataFrame::colFee}),
+              S("220,50"));
+    // table I V.1, > 1.4 MW: 1666.48 zł per 10^6 m3; 500 000 x 1666.48 / 1 000 000 = 833.24
+    EXPECT_EQ(Typed(*boilers, RowOf(*boilers, S("Kotłownia"), TCauldronDataFrame::colKind, S("Kotły opalane p")),
+                    {{TCauldronDataFrame::colM3, S("500000")}}, {TCauldronDataFrame::colFee}),
+              S("833,24"));
 }
 
 } // namespace
