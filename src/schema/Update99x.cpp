@@ -1169,7 +1169,9 @@ void StepB75()
 // biodiesel 0.84 kg per litre, the densities the fee guidance quotes from the
 // regulation on the fee statements. Their records stored without megagrams
 // get them and their fee. The air tables of 2013 to 2015 are loaded from the
-// notices of those years, so that those years compute fees.
+// notices of those years, and the water services' variable rates of water
+// intake and wastewater of 2019 to 2026 from the regulations on their unit
+// rates, so that those years compute fees.
 void StepB78()
 {
     Execute(R"(UPDATE "mobile_fuel" SET "conversion"=CASE "id" WHEN 91005 THEN 0.84 ELSE 0.74 END )"
@@ -1203,6 +1205,55 @@ void StepB78()
                 CheckParentSubstanceFees(year, QStringLiteral("B.78:3"));
             }
         }
+    }
+    const struct
+    {
+        const char *table, *resource;
+        const QString &insert;
+        int rows;
+    } water[] = {{"fee_watersource_fees", "FEE_WATERSOURCE_FEES_", kWatersourceFeesInsert, 7},
+                 {"fee_sludge_fees", "FEE_SLUDGE_FEES_", kSludgeFeesInsert, kSludgeFeeRows}};
+    // The regional water authorities of the water act (from 2018) and the
+    // regional factors of surface water intake (§ 5 ust. 7 of the regulations
+    // on the unit rates of water services, Dz.U. 2017 poz. 2502 and 2023 poz.
+    // 2471, the same in both), where a database has none of its own. Gdańsk
+    // has the chlorides' own rate ("other"); Warszawa's factor is 1.1 in the
+    // voivodships łódzkie (9), małopolskie (6), podkarpackie (12), śląskie
+    // (10) and świętokrzyskie (5), 1 elsewhere.
+    if (ReadUpdateCount(QStringLiteral(R"(SELECT COUNT(*) AS c FROM "fee_rzgw")")) == 0 &&
+        ReadUpdateCount(QStringLiteral(R"(SELECT COUNT(*) AS c FROM "fee_watersource_factor")")) == 0) {
+        const struct
+        {
+            const char *name, *factor;
+        } authorities[] = {{"RZGW w Białymstoku", "1"}, {"RZGW w Bydgoszczy", "1.1"}, {"RZGW w Gdańsku", "1"},
+                           {"RZGW w Gliwicach", "1.2"},  {"RZGW w Krakowie", "1.2"},   {"RZGW w Lublinie", "1"},
+                           {"RZGW w Poznaniu", "1.1"},   {"RZGW w Rzeszowie", "1.2"},  {"RZGW w Szczecinie", "1"},
+                           {"RZGW w Warszawie", "1"},    {"RZGW we Wrocławiu", "1.2"}};
+        int id = 0;
+        for (const auto &authority : authorities) {
+            ++id;
+            ExecuteUpdateSql(QStringLiteral(R"(INSERT INTO "fee_rzgw" ("id", "name", "other") VALUES (%1, '%2', %3);)")
+                                 .arg(id)
+                                 .arg(QString::fromUtf8(authority.name))
+                                 .arg(id == 3 ? QStringLiteral("'-1'") : QStringLiteral("NULL")));
+            ExecuteUpdateSql(QStringLiteral(R"(INSERT INTO "fee_watersource_factor" ("id", "rzgw_id", "voivodship_id", )"
+                                            R"("factor") VALUES (%1, %1, NULL, %2);)")
+                                 .arg(id)
+                                 .arg(QLatin1StringView(authority.factor)));
+        }
+        for (const int voivodship : {9, 6, 12, 10, 5})
+            ExecuteUpdateSql(QStringLiteral(R"(INSERT INTO "fee_watersource_factor" ("id", "rzgw_id", "voivodship_id", )"
+                                            R"("factor") VALUES (%1, 10, %2, 1.1);)")
+                                 .arg(++id)
+                                 .arg(voivodship));
+    }
+    for (int number = 2019; number <= 2026; ++number) {
+        const QString year = QString::number(number);
+        CreatePeriodOfYear(year, QStringLiteral("B.78:4"));
+        for (const auto &w : water)
+            if (ReadUpdateCount(RateRowsOfYearSql(QLatin1String(w.table), year)) == 0)
+                LoadYearRates(year, w.insert, QLatin1String(w.table), QLatin1String(w.resource) + year, w.rows,
+                              QStringLiteral("B.78:5"));
     }
 }
 

@@ -1078,10 +1078,11 @@ TEST_F(UpdateLateStepsTest, ContainerWaybillsGetANumber)
 // The step to B.78 gives compressed natural gas 0.74 kg per m³ and biodiesel
 // 0.84 kg per litre (the densities the fee guidance quotes from the regulation
 // on the fee statements), counts the records stored without megagrams, and
-// loads the air tables of 2013 to 2015 into a year that has none; a year
-// holding rates keeps them. Engine class 91015 (lp. 5) in 2024: CNG of a
+// loads the air tables of 2013 to 2015 and the water services' rates of 2019
+// to 2026 into a year that has none (a year holding rates keeps them), and the
+// regional water authorities with their factors into a database with none. Engine class 91015 (lp. 5) in 2024: CNG of a
 // factory engine 7.58, biodiesel 5.85 zł/Mg (M.P. 2023 poz. 914).
-TEST_F(UpdateLateStepsTest, GasAndBiodieselGetTheirFactorsAndTheYears2013To2015TheirRates)
+TEST_F(UpdateLateStepsTest, FuelFactorsEarlyAirRatesWaterServiceRatesAndWaterAuthoritiesAreLoaded)
 {
     db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
     Execute(QStringLiteral(R"(UPDATE "mobile_fuel" SET "conversion"=NULL WHERE "id" IN (91002, 91003, 91005))"));
@@ -1112,6 +1113,12 @@ TEST_F(UpdateLateStepsTest, GasAndBiodieselGetTheirFactorsAndTheYears2013To2015T
                     .arg(QLatin1StringView(table)));
     // a database that holds a 2013 rate of its own keeps it
     Execute(QStringLiteral(R"(UPDATE "cauldron_fees" SET "fee"=99 WHERE "id"=140000)"));
+    for (const char *table : {"fee_watersource_fees", "fee_sludge_fees"})
+        Execute(QStringLiteral(R"(DELETE FROM "%1" WHERE "period_id"=(SELECT "id" FROM "period" WHERE )"
+                               R"("period_name"='2024'))")
+                    .arg(QLatin1StringView(table)));
+    Execute(QStringLiteral(R"(DELETE FROM "fee_watersource_factor")"));
+    Execute(QStringLiteral(R"(DELETE FROM "fee_rzgw")"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.75')"));
 
     UpgradeDatabaseSchema();
@@ -1154,6 +1161,38 @@ TEST_F(UpdateLateStepsTest, GasAndBiodieselGetTheirFactorsAndTheYears2013To2015T
         EXPECT_EQ(Text(QString::fromUtf8(c.sql).arg(period2014)), QString::fromUtf8(c.expected)) << c.sql;
     EXPECT_EQ(Text(QStringLiteral(R"(SELECT COUNT(*) || ':' || CAST(MAX("fee") AS DECIMAL(9,2)) FROM "cauldron_fees" WHERE "id"=140000)")),
               QStringLiteral("1:99.00"));
+
+    // 2024, Dz.U. 2023 poz. 2471 § 5 ust. 1: groundwater for other purposes (pkt 36 lit. a) 0.115, for the
+    // commune's supply of drinking water (pkt 41) 0.068, surface water for other purposes 0.057 zł/m³;
+    // § 10 ust. 2-4: BOD5 4.28, the chlorides of the Gdańsk authority 0.0142, the listed substances 124.56 zł/kg.
+    const struct
+    {
+        const char *sql;
+        const char *expected;
+    } water[] = {
+        {R"(SELECT LIST("source_type" || '/' || "use_type" || '=' || CAST("fee" AS DECIMAL(9,3)), ' ') FROM )"
+         R"((SELECT * FROM "fee_watersource_fees" WHERE "period_id"=%1 ORDER BY "source_type", "use_type"))",
+         "0/0=0.068 0/1=0.097 0/2=0.115 1/0=0.040 1/1=0.057 2/0=0.040 2/1=0.057"},
+        {R"(SELECT COUNT(*) || ':' || CAST(MAX(IIF("fee_substance_id"=93850, "fee", NULL)) AS DECIMAL(9,2)) || ':' )"
+         R"(|| CAST(MAX(IIF("other"=1, "fee", NULL)) AS DECIMAL(9,4)) || ':' || )"
+         R"(CAST(MAX(IIF("fee_substance_id"=93878, "fee", NULL)) AS DECIMAL(9,2)) FROM "fee_sludge_fees" )"
+         R"(WHERE "period_id"=%1)",
+         "30:4.28:0.0142:124.56"},
+    };
+    const QString period2024 = QStringLiteral(R"((SELECT "id" FROM "period" WHERE "period_name"='2024'))");
+    for (const auto &w : water)
+        EXPECT_EQ(Text(QString::fromUtf8(w.sql).arg(period2024)), QString::fromUtf8(w.expected)) << w.sql;
+    // The regional water authorities and the factors of surface water (§ 5 ust. 7): Poznań 1.1, Warszawa 1.1 in
+    // łódzkie (9) and 1 in mazowieckie (3), as a department of each finds its factor.
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT COUNT(*) || ':' || MAX(IIF("other"='-1', "name", NULL)) FROM "fee_rzgw")")),
+              QStringLiteral("11:RZGW w Gdańsku"));
+    const QString factor = QStringLiteral(
+        R"(SELECT FIRST 1 CAST(f."factor" AS DECIMAL(3,1)) FROM "fee_watersource_factor" f JOIN "fee_rzgw" r ON )"
+        R"(r."id"=f."rzgw_id" WHERE r."name"='%1' AND (f."voivodship_id"=%2 OR f."voivodship_id" IS NULL) )"
+        R"(ORDER BY f."voivodship_id" NULLS LAST)");
+    EXPECT_EQ(Text(factor.arg(QStringLiteral("RZGW w Poznaniu")).arg(7)), QStringLiteral("1.1"));
+    EXPECT_EQ(Text(factor.arg(QStringLiteral("RZGW w Warszawie")).arg(9)), QStringLiteral("1.1"));
+    EXPECT_EQ(Text(factor.arg(QStringLiteral("RZGW w Warszawie")).arg(3)), QStringLiteral("1.0"));
 }
 
 // The step to B.68 loads the packaging rates of 2023 (the product fees of the

@@ -87,9 +87,19 @@ RATE_FIRST_IDS = {
                      2023: 110378, 2024: 110397, 2025: 110416, 2026: 110435},
     'PACK_FEES': {2018: 73, 2019: 81, 2020: 89, 2021: 97, 2022: 105, 2023: 113},
     'RAINWATER_FEES': {2017: 124036, 2018: 124041},
-    'FEE_SLUDGE_FEES': {2017: 94100, 2018: 94156},
-    'FEE_WATERSOURCE_FEES': {2017: 110249, 2018: 110256},
+    'FEE_SLUDGE_FEES': {2017: 94100, 2018: 94156, **{y: 141100 + 30 * (y - 2019) for y in range(2019, 2027)}},
+    'FEE_WATERSOURCE_FEES': {2017: 110249, 2018: 110256, **{y: 141000 + 7 * (y - 2019) for y in range(2019, 2027)}},
 }
+
+# Years of the water services' variable rates (the regulations on the unit
+# rates of water services, Dz.U. 2017 poz. 2502 for 2018-2023 and Dz.U. 2023
+# poz. 2471 from 2024), loaded by the step to B.78; 2018 keeps the 2017
+# notice's table, whose rates the regulation repeats.
+WATER_SERVICE_YEARS = tuple(range(2019, 2027))
+
+
+def water_regime(year):
+    return '2018-2023' if year <= 2023 else '2024-2026'
 
 # Years of the air-fee tables: the steps to 7.30 load 2017-2020, those from
 # 9.13 on 2021-2026, the step to B.78 2013-2015 (fee_rates_2013_2016.csv; the
@@ -106,9 +116,9 @@ RATE_RESOURCES = [
 ] + [
     ('RAINWATER_FEES', y) for y in (2017, 2018)
 ] + [
-    ('FEE_SLUDGE_FEES', y) for y in (2017, 2018)
+    ('FEE_SLUDGE_FEES', y) for y in (2017, 2018) + WATER_SERVICE_YEARS
 ] + [
-    ('FEE_WATERSOURCE_FEES', y) for y in (2017, 2018)
+    ('FEE_WATERSOURCE_FEES', y) for y in (2017, 2018) + WATER_SERVICE_YEARS
 ]
 
 
@@ -270,6 +280,22 @@ WATERSOURCE_ROWS = [
 ]
 
 
+# The program's intake items by the purposes of the water services
+# regulation: (source_type, use_type, the start of the purpose, its source).
+# a: the commune's own task of supplying the population with drinking water
+# (every band of yearly quantity has the same rate); b: food and
+# pharmaceutical production; c: the other purposes of the classification.
+WATER_SERVICE_ROWS = [
+    (0, 0, 'Do celów realizacji zadań własnych gminy', 'wody podziemne'),
+    (0, 1, 'Do celów produkcji artykułów spożywczych', 'wody podziemne'),
+    (0, 2, 'Do innych celów niż wymienione', 'wody podziemne'),
+    (1, 0, 'Do celów realizacji zadań własnych gminy', 'wody powierzchniowe'),
+    (1, 1, 'Do innych celów niż wymienione', 'wody powierzchniowe'),
+    (2, 0, 'Do celów realizacji zadań własnych gminy', 'wody powierzchniowe'),
+    (2, 1, 'Do innych celów niż wymienione', 'wody powierzchniowe'),
+]
+
+
 class WaterFees:
     def __init__(self, data):
         self.rows = read_csv(data, 'water_fee_rates.csv')
@@ -290,6 +316,27 @@ class WaterFees:
     def intake_rate(self, category):
         found = [r['rate'] for r in self.of('pobor_wod') if r['category'] == category]
         return found[0] if found else None
+
+    def service_intake_rate(self, year, purpose, source):
+        """The variable rate of the purpose and source; every band of the
+        purpose must have the same one."""
+        found = {r['rate'] for r in self.of('pobor_wod', (water_regime(year),))
+                 if r['category'].startswith(purpose) and (' – ' + source) in r['category']}
+        assert len(found) == 1, (year, purpose, source, found)
+        return found.pop()
+
+    def service_wastewater_rates(self, year):
+        """(id, other, rate) in the order of the 2017 table: the indicators
+        and substances of the regulation matched to the ids by their names."""
+        _, ids = wastewater_catalogue(self)
+        regime = (water_regime(year),)
+        indicators = self.of('scieki_wskaznik', regime)
+        substances = self.of('scieki_substancje', regime)
+        names = ['BZT5', 'Chemiczne', 'Zawiesina', 'chlorków', 'Gdańsk']
+        assert len(indicators) == 5 and all(n in r['category'] for n, r in zip(names, indicators)), year
+        assert len(substances) == 2 and substances[0]['category'] == 'Fenole lotne', year
+        rates = [r['rate'] for r in indicators] + [substances[0]['rate']] + [substances[1]['rate']] * (len(ids) - 6)
+        return [(sub_id, other, rate) for (sub_id, other, _), rate in zip(ids, rates)]
 
 
 def split_substance_list(text):
@@ -380,6 +427,12 @@ def rate_lines(kind, year, data, notices, catalogues, water):
         # Only the old-regime table exists (2017 notice, repeated in 2018).
         return ['%d,:period_id,%d,%s' % (first + i, RAINWATER_KIND_FIRST_ID + i, r['rate'])
                 for i, r in enumerate(water.rainwater())]
+    if kind == 'FEE_SLUDGE_FEES' and year in WATER_SERVICE_YEARS:
+        return ['%d,%d,:period_id,%s,%d' % (first + i, sub_id, rate, other)
+                for i, (sub_id, other, rate) in enumerate(water.service_wastewater_rates(year))]
+    if kind == 'FEE_WATERSOURCE_FEES' and year in WATER_SERVICE_YEARS:
+        return ['%d,:period_id,%d,%d,%s' % (first + i, source, use, water.service_intake_rate(year, purpose, kind_of))
+                for i, (source, use, purpose, kind_of) in enumerate(WATER_SERVICE_ROWS)]
     if kind == 'FEE_SLUDGE_FEES':
         _, rates = wastewater_catalogue(water)
         return ['%d,%d,:period_id,%s,%d' % (first + i, sub_id, rate, other)

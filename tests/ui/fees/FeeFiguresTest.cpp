@@ -36,6 +36,9 @@ constexpr int kWellId = 965051;
 constexpr int kOutletId = 965061;
 constexpr int kRiverId = 965062;
 constexpr int kAreaId = 965071;
+constexpr int kWell2024Id = 965053;
+constexpr int kRiverIntake2024Id = 965055;
+constexpr int kOutlet2024Id = 965066;
 
 constexpr int kOldCarId = 965081;
 constexpr int PassengerCarTo1992 = 91011; // table D lp. 1
@@ -177,6 +180,31 @@ protected:
             S(R"(INSERT INTO "fee_watersource_use" ("id", "watersource_id", "mass", "date", "use_type", "action", )"
               R"("is_sludge", "deleted") VALUES (965052, %1, 1000, '2017-05-10', 2, 0, 0, 0))")
                 .arg(kWellId),
+            // 2024 under the water services' rates: groundwater and river water
+            // taken for other purposes, the department in the area of RZGW Poznań
+            S(R"(UPDATE "department" SET "rzgw_id"=(SELECT "id" FROM "fee_rzgw" WHERE "name"='RZGW w Poznaniu') )"
+              R"(WHERE "id"=%1)")
+                .arg(Department),
+            S(R"(INSERT INTO "fee_watersource" ("id", "company_id", "department_id", "period_id", "semester", "name", )"
+              R"("source_type", "treatment_factor", "decision_required", "deleted") )"
+              R"(VALUES (%1, %2, %3, %4, 0, 'Studnia 2024', 0, 1, 0, 0))")
+                .arg(kWell2024Id)
+                .arg(Company)
+                .arg(Department)
+                .arg(PeriodId(2024)),
+            S(R"(INSERT INTO "fee_watersource_use" ("id", "watersource_id", "mass", "date", "use_type", "action", )"
+              R"("is_sludge", "deleted") VALUES (965054, %1, 1000, '2024-05-10', 2, 0, 0, 0))")
+                .arg(kWell2024Id),
+            S(R"(INSERT INTO "fee_watersource" ("id", "company_id", "department_id", "period_id", "semester", "name", )"
+              R"("source_type", "treatment_factor", "decision_required", "deleted") )"
+              R"(VALUES (%1, %2, %3, %4, 0, 'Ujęcie z Warty', 1, 1, 0, 0))")
+                .arg(kRiverIntake2024Id)
+                .arg(Company)
+                .arg(Department)
+                .arg(PeriodId(2024)),
+            S(R"(INSERT INTO "fee_watersource_use" ("id", "watersource_id", "mass", "date", "use_type", "action", )"
+              R"("is_sludge", "deleted") VALUES (965056, %1, 1000, '2024-05-10', 1, 0, 0, 0))")
+                .arg(kRiverIntake2024Id),
             // municipal wastewater (kind a) discharged to a river in 2018
             S(R"(INSERT INTO "fee_receiver" ("id", "company_id", "name", "kind", "deleted") )"
               R"(VALUES (%1, %2, 'Warta', 0, 0))")
@@ -197,6 +225,23 @@ protected:
             S(R"(INSERT INTO "fee_emission_tech_sub_to_sludge" ("id", "fee_sludge_id", "substance_id", "rate", )"
               R"("deleted") VALUES (965064, %1, %2, 250, 0))")
                 .arg(kOutletId)
+                .arg(Cod),
+            // the same discharge in 2024
+            S(R"(INSERT INTO "fee_sludge" ("id", "company_id", "department_id", "period_id", "semester", "name", )"
+              R"("fee_receiver_id", "sludge_type", "decision_required", "mass", "mass_no_decision", "deleted") )"
+              R"(VALUES (%1, %2, %3, %4, 0, 'Wylot 2024', %5, 0, 0, 1000, 0, 0))")
+                .arg(kOutlet2024Id)
+                .arg(Company)
+                .arg(Department)
+                .arg(PeriodId(2024))
+                .arg(kRiverId),
+            S(R"(INSERT INTO "fee_emission_tech_sub_to_sludge" ("id", "fee_sludge_id", "substance_id", "rate", )"
+              R"("deleted") VALUES (965067, %1, %2, 100, 0))")
+                .arg(kOutlet2024Id)
+                .arg(Bod5),
+            S(R"(INSERT INTO "fee_emission_tech_sub_to_sludge" ("id", "fee_sludge_id", "substance_id", "rate", )"
+              R"("deleted") VALUES (965068, %1, %2, 250, 0))")
+                .arg(kOutlet2024Id)
                 .arg(Cod),
             // 2500 m2 of sealed roads and parkings draining to the river all 2017
             S(R"(INSERT INTO "fee_rainwater_area" ("id", "company_id", "department_id", "name", "kind_id", )"
@@ -268,6 +313,27 @@ protected:
         return std::make_shared<TPeriod>();
     }
     static QString Amount(double value) { return QString::number(value, 'f', 2); }
+    // The intake point's fee after its masses are recounted.
+    static QString IntakeFee(int id)
+    {
+        auto point = std::make_shared<TFeeWatersource>();
+        point->Id = id;
+        ConnectedDao().RecalcWatersourceMass(point);
+        const TFeeWaterStatsPtr stats = ConnectedDao().GetFeeWaterStats(*point);
+        return stats ? Amount(stats->chargeA + stats->chargeB + stats->chargeC) : QString();
+    }
+    // A discharge record's charge per pollutant and the one paid.
+    static QString DischargeFee(int id)
+    {
+        TFeeSludge record;
+        record.Id = id;
+        TFeeSludgeStatsList lines;
+        ConnectedDao().GetFeeSludgeStatsList(record, lines);
+        QStringList charges;
+        for (const auto &line : lines)
+            charges << Amount(line->charge);
+        return charges.join(S(" ")) + S(" payable ") + (lines.empty() ? QString() : Amount(lines[0]->max_c));
+    }
     // The installation's fee as its statement sums it.
     static QString PlantFee()
     {
@@ -408,27 +474,23 @@ TEST_F(FeeFigures, EveryKindOfItemAgainstTheRatesOfItsYear)
          "9047.52"},
         {"water intake: 1000 m3 of groundwater for other purposes in 2017",
          "0.115 zł/m3 (M.P. 2016 poz. 718, annex 2 table F), treatment factor 1: 1000 x 0.115 = 115.00",
-         [&] {
-             auto point = std::make_shared<TFeeWatersource>();
-             point->Id = kWellId;
-             ConnectedDao().RecalcWatersourceMass(point);
-             const TFeeWaterStatsPtr stats = ConnectedDao().GetFeeWaterStats(*point);
-             return stats ? Amount(stats->chargeA + stats->chargeB + stats->chargeC) : QString();
-         },
+         [&] { return IntakeFee(kWellId); },
          "115.00"},
+        {"water intake 2024: 1000 m3 of groundwater for other purposes",
+         "0.115 zł/m3 (Dz.U. 2023 poz. 2471 § 5 ust. 1 pkt 36 lit. a), treatment factor 1: 1000 x 0.115 = 115.00",
+         [&] { return IntakeFee(kWell2024Id); }, "115.00"},
+        {"water intake 2024: 1000 m3 of river water for other purposes, RZGW Poznań",
+         "0.057 zł/m3 (Dz.U. 2023 poz. 2471 § 5 ust. 1 pkt 36 lit. b), regional factor of RZGW Poznań 1.1 "
+         "(§ 5 ust. 7 pkt 7), treatment factor 1: 1000 x 0.057 x 1.1 = 62.70",
+         [&] { return IntakeFee(kRiverIntake2024Id); }, "62.70"},
+        {"wastewater 2024: the same discharge as below under the 2023 regulation",
+         "BOD5 4.28 zł/kg, COD 1.71 zł/kg (Dz.U. 2023 poz. 2471 § 10 ust. 2), factors of kind a 0.3 and 0.4; "
+         "100 kg x 4.28 x 0.3 = 128.40; 250 kg x 1.71 x 0.4 = 171.00; the dearer of the two is paid: 171.00",
+         [&] { return DischargeFee(kOutlet2024Id); }, "128.40 171.00 payable 171.00"},
         {"wastewater: 1000 m3 of municipal wastewater (kind a) with BOD5 100 and COD 250 mg/dm3 in 2018",
          "BOD5 4.28 zł/kg, COD 1.71 zł/kg (Dz.U. 2017 poz. 2502 § 10), factors of kind a 0.3 and 0.4; "
          "100 kg x 4.28 x 0.3 = 128.40; 250 kg x 1.71 x 0.4 = 171.00; the dearer of the two is paid: 171.00",
-         [&] {
-             TFeeSludge record;
-             record.Id = kOutletId;
-             TFeeSludgeStatsList lines;
-             ConnectedDao().GetFeeSludgeStatsList(record, lines);
-             QStringList charges;
-             for (const auto &line : lines)
-                 charges << Amount(line->charge);
-             return charges.join(S(" ")) + S(" payable ") + (lines.empty() ? QString() : Amount(lines[0]->max_c));
-         },
+         [&] { return DischargeFee(kOutletId); },
          "128.40 171.00 payable 171.00"},
         {"rainwater: 2500 m2 of sealed roads and parkings all 2017",
          "0.057 zł/m2 a year (M.P. 2016 poz. 718, annex 2 table D); 2500 x 0.057 x 365 / 365 = 142.50",
