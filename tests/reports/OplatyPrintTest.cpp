@@ -840,6 +840,37 @@ TEST_F(OplatyPrint, SectionTwoListsTheWaterPointsWithTheirFees)
     KeepPage(shown[0], shown[0].PageCount() - 1, S("zos-water"));
 }
 
+// The 2017 statement with water, the department's authority chosen from those
+// the database now comes with (the supplied database had none, so the
+// printout was refused every time). M.P. 2016 poz. 718, annex 2 table F:
+// groundwater for other purposes 0,115 zł/m³, 1000 m³ = 115,00; river water
+// for other purposes 0,057 zł/m³ x the factor of RZGW Lublin 1 (§ 5 ust. 7
+// pkt 6 of the water services regulation), 1000 m³ = 57,00.
+TEST_F(OplatyPrint, The2017StatementPrintsWaterWithTheSuppliedWaterAuthority)
+{
+    UsePeriod(S("2017"));
+    ASSERT_EQ(db.ScalarText(S(R"(SELECT COUNT(*) FROM "fee_rzgw")")), S("11"));
+    db.Execute(QStringLiteral(R"(UPDATE "department" SET "rzgw_id" = (SELECT "id" FROM "fee_rzgw" WHERE )"
+                              R"("name" = 'RZGW w Lublinie') WHERE "id" = %1)")
+                   .arg(DepartmentId));
+    const QString own = QStringLiteral("%1, %2, %3, 0").arg(CompanyId).arg(DepartmentId).arg(Period());
+    for (const char *values : {"'Studnia', 0, 1000, 0, 1000", "'Ujęcie rzeczne', 1, 1000, 1000, 0"})
+        Row(S("fee_watersource"),
+            S(R"("company_id", "department_id", "period_id", "semester", "name", "source_type", "mass", "mass2", )"
+              R"("mass3", "treatment_factor", "decision_required", "mass_no_decision", "deleted")"),
+            own + QStringLiteral(", %1, 1, 0, 0, 0").arg(S(values)));
+
+    TOplatyReportParameter parameter = Area();
+    RunChargesReport(parameter);
+    ASSERT_EQ(shown.size(), 1u) << messages.join(S("; ")).toStdString();
+    const QString pages = shown[0].Dump();
+    for (const char *text : {"POBÓR WÓD", "Studnia", "115,00", "Ujęcie rzeczne", "57,00"})
+        EXPECT_TRUE(pages.contains(S(text))) << text;
+    const TOplatyCharges charges = BuildOplatyReportData(host, VoivodshipLubelskie).charges;
+    EXPECT_DOUBLE_EQ(charges.water[0], 115);
+    EXPECT_DOUBLE_EQ(charges.water[1], 57);
+}
+
 // Section III of the form up to 2017: each wastewater record of the area under
 // its receiver, with the receiver's kind, the sewage type, the permit, the net
 // load of each indicator substance (rate x mass / 1000) and the fee the
@@ -1048,6 +1079,8 @@ TEST_F(OplatyPrint, TableDKeepsADeletedVehicleAndShowsAMissingFactor)
     Row(S("mobile_data"),
         S(R"("period_id", "semester", "mobile_id", "engine_id", "fuel_id", "expend", "converted", "fee", "deleted")"),
         QStringLiteral("%1, 0, %2, 91015, 91000, 1634, 1.234, 10.75, 0").arg(Period()).arg(sold));
+    // a fuel some database holds no factor for
+    db.Execute(S(R"(UPDATE "mobile_fuel" SET "conversion" = NULL WHERE "id" = 91005)"));
     const int kept =
         Row(S("mobile"), S(R"("company_id", "name", "deleted")"), QStringLiteral("%1, 'Ciągnik', 0").arg(CompanyId));
     Row(S("mobile_data"),
