@@ -252,11 +252,24 @@ std::shared_ptr<TMemoryDataSet> OplatyChargesDataSet(IReportHost &host, const TO
     add(QStringLiteral("print_I"), charges.SumI() > 0);
     add(QStringLiteral("print_II"), charges.SumII() > 0);
     add(QStringLiteral("print_III"), charges.SumIII() > 0);
+    set->AddField(QStringLiteral("vehicles_note"), TReportFieldType::String, 1000);
+    row << charges.omitted;
     set->AppendRow(row);
     return set;
 }
 
 } // namespace
+
+QString OplatyOmittedVehiclesNote(IReportHost &host)
+{
+    auto omitted = OpenedOplatyQuery(host, QStringLiteral("SQL_ZOS_VEHICLES_OMITTED"), 0);
+    if (omitted->RecordCount() == 0 || Field(*omitted, 0, "records").toInt() == 0)
+        return {};
+    return QStringLiteral("Pominięto opłaty za silniki spalinowe pojazdów firmy (%1 zł): pojazdy należą do obszaru "
+                          "adresu firmy, a w danych firmy nie podano województwa.")
+        .arg(QString::number(Field(*omitted, 0, "charge").toDouble(), 'f', 2).replace(QLatin1Char('.'),
+                                                                                      QLatin1Char(',')));
+}
 
 QString OplatyTemplateName(int year)
 {
@@ -353,6 +366,7 @@ void ReadOtherCharges(IReportHost &host, int areaId, TOplatyCharges &charges)
     // the vehicles' stored fees, as table D prints them
     auto engines = OpenedOplatyQuery(host, QStringLiteral("SQL_ZOS_HEADER14"), areaId);
     charges.air[3] = FirstNumber(*engines);
+    charges.omitted = OplatyOmittedVehiclesNote(host);
     if (year <= 2017)
         ReadWaterCharges(host, charges, areaId);
 }
