@@ -1055,16 +1055,22 @@ TEST_F(OplatyPrint, TableCPrintsGasInThousandsOfCubicMetres)
                            QStringLiteral("%1, %2, 'Kotłownia gazowa', 1, 0").arg(CompanyId).arg(DepartmentId));
     Row(S("cauldron_data"), S(R"("cauldron_id", "kind_id", "period_id", "semester", "expend", "fee", "deleted")"),
         QStringLiteral("%1, 91522, %2, 0, 500000, 1108.11, 0").arg(boiler).arg(Period()));
+    // and coal, C I.1 <= 3 MW 23,46 zł/Mg: 18,5 Mg = 434,01; every figure with its decimals ("434,5" and
+    // "17" were printed without them)
+    Row(S("cauldron_data"), S(R"("cauldron_id", "kind_id", "period_id", "semester", "expend", "fee", "deleted")"),
+        QStringLiteral("%1, 91502, %2, 0, 18.5, 434.01, 0").arg(boiler).arg(Period()));
     const auto data = BuildOplatyReportData(host, VoivodshipLubelskie);
     ASSERT_TRUE(data.boilers);
     ASSERT_EQ(data.boilers->RecordCount(), 1);
-    QStringList fuels;
+    QStringList figures;
     const QStringList names = data.boilers->FieldNames();
-    for (int field = 0; field < names.size(); ++field)
-        if (names[field].startsWith(S("CauldronFuel")) && !data.boilers->Value(0, field).toString().isEmpty())
-            fuels << data.boilers->Value(0, field).toString();
-    EXPECT_EQ(fuels, QStringList{S("500,000")});
-    EXPECT_DOUBLE_EQ(data.charges.air[2], 1108.11);
+    for (const char *prefix : {"CauldronFuel", "Fee", "sume"})
+        for (int field = 0; field < names.size(); ++field)
+            if (names[field].startsWith(S(prefix)) && !data.boilers->Value(0, field).toString().isEmpty())
+                figures << data.boilers->Value(0, field).toString();
+    EXPECT_EQ(figures, QStringList({S("18,500"), S("500,000"), S("23,46"), S("434,01"), S("2216,21"), S("1108,11"),
+                                    S("1542,12")}));
+    EXPECT_DOUBLE_EQ(data.charges.air[2], 1542.12);
 }
 
 // Table D keeps the record of a vehicle deleted since (a past report never
