@@ -267,8 +267,8 @@ QString OplatyOmittedVehiclesNote(IReportHost &host)
         return {};
     return QStringLiteral("Pominięto opłaty za silniki spalinowe pojazdów firmy (%1 zł): pojazdy należą do obszaru "
                           "adresu firmy, a w danych firmy nie podano województwa.")
-        .arg(QString::number(Field(*omitted, 0, "charge").toDouble(), 'f', 2).replace(QLatin1Char('.'),
-                                                                                      QLatin1Char(',')));
+        .arg(QString::number(Field(*omitted, 0, "charge").toDouble(), 'f', 2)
+                 .replace(QLatin1Char('.'), QLatin1Char(',')));
 }
 
 QString OplatyTemplateName(int year)

@@ -1179,13 +1179,12 @@ void StepB78()
     Execute(R"(UPDATE "mobile_data" d SET "converted"=(SELECT ROUND(d."expend" * f."conversion" / 1000, 3) FROM )"
             R"("mobile_fuel" f WHERE f."id"=d."fuel_id") WHERE d."fuel_id" IN (91002, 91003, 91005) AND )"
             R"(d."expend" > 0 AND d."converted" IS NULL;)");
-    Execute(
-        R"(UPDATE "mobile_data" d SET "fee"=(SELECT ROUND(MAX(r."fee") * d."converted" + 0.00001, 2) FROM )"
-        R"("mobile_fuel_fees" r WHERE r."engine_id"=d."engine_id" AND r."fuel_id"=d."fuel_id" AND )"
-        R"(r."period_id"=d."period_id") WHERE d."fuel_id" IN (91002, 91003, 91005) AND d."expend" > 0 AND )"
-        R"(d."fee" IS NULL AND d."converted" IS NOT NULL AND EXISTS (SELECT 1 FROM "mobile_fuel_fees" r WHERE )"
-        R"(r."engine_id"=d."engine_id" AND r."fuel_id"=d."fuel_id" AND r."period_id"=d."period_id" AND )"
-        R"(r."fee" IS NOT NULL);)");
+    Execute(R"(UPDATE "mobile_data" d SET "fee"=(SELECT ROUND(MAX(r."fee") * d."converted" + 0.00001, 2) FROM )"
+            R"("mobile_fuel_fees" r WHERE r."engine_id"=d."engine_id" AND r."fuel_id"=d."fuel_id" AND )"
+            R"(r."period_id"=d."period_id") WHERE d."fuel_id" IN (91002, 91003, 91005) AND d."expend" > 0 AND )"
+            R"(d."fee" IS NULL AND d."converted" IS NOT NULL AND EXISTS (SELECT 1 FROM "mobile_fuel_fees" r WHERE )"
+            R"(r."engine_id"=d."engine_id" AND r."fuel_id"=d."fuel_id" AND r."period_id"=d."period_id" AND )"
+            R"(r."fee" IS NOT NULL);)");
     const std::pair<TRateTable, const char *> tables[] = {
         {TRateTable::MobileFuel, "mobile_fuel_fees"},
         {TRateTable::Cauldron, "cauldron_fees"},
@@ -1226,9 +1225,9 @@ void StepB78()
         {
             const char *name, *factor;
         } authorities[] = {{"RZGW w Białymstoku", "1"}, {"RZGW w Bydgoszczy", "1.1"}, {"RZGW w Gdańsku", "1"},
-                           {"RZGW w Gliwicach", "1.2"},  {"RZGW w Krakowie", "1.2"},   {"RZGW w Lublinie", "1"},
-                           {"RZGW w Poznaniu", "1.1"},   {"RZGW w Rzeszowie", "1.2"},  {"RZGW w Szczecinie", "1"},
-                           {"RZGW w Warszawie", "1"},    {"RZGW we Wrocławiu", "1.2"}};
+                           {"RZGW w Gliwicach", "1.2"}, {"RZGW w Krakowie", "1.2"},   {"RZGW w Lublinie", "1"},
+                           {"RZGW w Poznaniu", "1.1"},  {"RZGW w Rzeszowie", "1.2"},  {"RZGW w Szczecinie", "1"},
+                           {"RZGW w Warszawie", "1"},   {"RZGW we Wrocławiu", "1.2"}};
         int id = 0;
         for (const auto &authority : authorities) {
             ++id;
@@ -1236,16 +1235,18 @@ void StepB78()
                                  .arg(id)
                                  .arg(QString::fromUtf8(authority.name))
                                  .arg(id == 3 ? QStringLiteral("'-1'") : QStringLiteral("NULL")));
-            ExecuteUpdateSql(QStringLiteral(R"(INSERT INTO "fee_watersource_factor" ("id", "rzgw_id", "voivodship_id", )"
-                                            R"("factor") VALUES (%1, %1, NULL, %2);)")
-                                 .arg(id)
-                                 .arg(QLatin1StringView(authority.factor)));
+            ExecuteUpdateSql(
+                QStringLiteral(R"(INSERT INTO "fee_watersource_factor" ("id", "rzgw_id", "voivodship_id", )"
+                               R"("factor") VALUES (%1, %1, NULL, %2);)")
+                    .arg(id)
+                    .arg(QLatin1StringView(authority.factor)));
         }
         for (const int voivodship : {9, 6, 12, 10, 5})
-            ExecuteUpdateSql(QStringLiteral(R"(INSERT INTO "fee_watersource_factor" ("id", "rzgw_id", "voivodship_id", )"
-                                            R"("factor") VALUES (%1, 10, %2, 1.1);)")
-                                 .arg(++id)
-                                 .arg(voivodship));
+            ExecuteUpdateSql(
+                QStringLiteral(R"(INSERT INTO "fee_watersource_factor" ("id", "rzgw_id", "voivodship_id", )"
+                               R"("factor") VALUES (%1, 10, %2, 1.1);)")
+                    .arg(++id)
+                    .arg(voivodship));
     }
     for (int number = 2019; number <= 2026; ++number) {
         const QString year = QString::number(number);

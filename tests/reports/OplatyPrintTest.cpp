@@ -1315,7 +1315,8 @@ TEST_F(OplatyPrint, EveryPrintedTotalIsTheSumOfItsRowsAndTheStoredFees)
 TEST_F(OplatyPrint, TheSummarySaysWhichVehicleFeesNoAreaTakes)
 {
     db.Execute(QStringLiteral(R"(UPDATE "company" SET "voivodship_id" = NULL WHERE "id" = %1)").arg(CompanyId));
-    const int car = Row(S("mobile"), S(R"("company_id", "name", "deleted")"), QStringLiteral("%1, 'Auto', 0").arg(CompanyId));
+    const int car =
+        Row(S("mobile"), S(R"("company_id", "name", "deleted")"), QStringLiteral("%1, 'Auto', 0").arg(CompanyId));
     Row(S("mobile_data"),
         S(R"("period_id", "semester", "mobile_id", "engine_id", "fuel_id", "expend", "converted", "fee", "deleted")"),
         QStringLiteral("%1, 0, %2, 91015, 91000, 1634, 1.234, 10.75, 0").arg(Period()).arg(car));
@@ -1323,9 +1324,10 @@ TEST_F(OplatyPrint, TheSummarySaysWhichVehicleFeesNoAreaTakes)
     TOplatyReportParameter parameter = Area();
     RunChargesReport(parameter);
     ASSERT_EQ(shown.size(), 1u) << messages.join(S("; ")).toStdString();
-    EXPECT_EQ(ObjectTexts(shown[0], S("VehiclesNote")),
-              QStringList{S("Pominięto opłaty za silniki spalinowe pojazdów firmy (10,75 zł): pojazdy należą do obszaru "
-                            "adresu firmy, a w danych firmy nie podano województwa.")});
+    EXPECT_EQ(
+        ObjectTexts(shown[0], S("VehiclesNote")),
+        QStringList{S("Pominięto opłaty za silniki spalinowe pojazdów firmy (10,75 zł): pojazdy należą do obszaru "
+                      "adresu firmy, a w danych firmy nie podano województwa.")});
     EXPECT_TRUE(ObjectTexts(shown[0], S("Amount4")).isEmpty());
 
     // With the voivodship the vehicles are in the statement and nothing is said.

@@ -1159,8 +1159,10 @@ TEST_F(UpdateLateStepsTest, FuelFactorsEarlyAirRatesWaterServiceRatesAndWaterAut
     const QString period2014 = QStringLiteral(R"((SELECT "id" FROM "period" WHERE "period_name"='2014'))");
     for (const auto &c : checks)
         EXPECT_EQ(Text(QString::fromUtf8(c.sql).arg(period2014)), QString::fromUtf8(c.expected)) << c.sql;
-    EXPECT_EQ(Text(QStringLiteral(R"(SELECT COUNT(*) || ':' || CAST(MAX("fee") AS DECIMAL(9,2)) FROM "cauldron_fees" WHERE "id"=140000)")),
-              QStringLiteral("1:99.00"));
+    EXPECT_EQ(
+        Text(QStringLiteral(
+            R"(SELECT COUNT(*) || ':' || CAST(MAX("fee") AS DECIMAL(9,2)) FROM "cauldron_fees" WHERE "id"=140000)")),
+        QStringLiteral("1:99.00"));
 
     // 2024, Dz.U. 2023 poz. 2471 § 5 ust. 1: groundwater for other purposes (pkt 36 lit. a) 0.115, for the
     // commune's supply of drinking water (pkt 41) 0.068, surface water for other purposes 0.057 zł/m³;

@@ -12,8 +12,8 @@
 #include "DataUnit.h"
 #include "MainServicesUnit.h"
 #include "PrintReportUnit.h"
-#include "ServicesDao.h"
 #include "ReportParameterUnit.h"
+#include "ServicesDao.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -170,11 +170,12 @@ void TChargesReportFrame::ShowOmitted()
                 fees += row->fee;
             }
     }
-    FOmittedL->setText(records == 0 ? QString()
-                                    : QStringLiteral("W danych firmy nie podano województwa: opłaty za pojazdy (%1 zł) "
-                                                     "nie wejdą do wykazu żadnego obszaru, bo pojazdy należą do obszaru "
-                                                     "adresu firmy. Uzupełnij województwo w danych firmy.")
-                                          .arg(QString::number(fees, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','))));
+    FOmittedL->setText(records == 0
+                           ? QString()
+                           : QStringLiteral("W danych firmy nie podano województwa: opłaty za pojazdy (%1 zł) "
+                                            "nie wejdą do wykazu żadnego obszaru, bo pojazdy należą do obszaru "
+                                            "adresu firmy. Uzupełnij województwo w danych firmy.")
+                                 .arg(QString::number(fees, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','))));
     FOmittedL->setVisible(records > 0);
 }
 

@@ -474,8 +474,7 @@ TEST_F(FeeFigures, EveryKindOfItemAgainstTheRatesOfItsYear)
          "9047.52"},
         {"water intake: 1000 m3 of groundwater for other purposes in 2017",
          "0.115 zł/m3 (M.P. 2016 poz. 718, annex 2 table F), treatment factor 1: 1000 x 0.115 = 115.00",
-         [&] { return IntakeFee(kWellId); },
-         "115.00"},
+         [&] { return IntakeFee(kWellId); }, "115.00"},
         {"water intake 2024: 1000 m3 of groundwater for other purposes",
          "0.115 zł/m3 (Dz.U. 2023 poz. 2471 § 5 ust. 1 pkt 36 lit. a), treatment factor 1: 1000 x 0.115 = 115.00",
          [&] { return IntakeFee(kWell2024Id); }, "115.00"},
@@ -490,8 +489,7 @@ TEST_F(FeeFigures, EveryKindOfItemAgainstTheRatesOfItsYear)
         {"wastewater: 1000 m3 of municipal wastewater (kind a) with BOD5 100 and COD 250 mg/dm3 in 2018",
          "BOD5 4.28 zł/kg, COD 1.71 zł/kg (Dz.U. 2017 poz. 2502 § 10), factors of kind a 0.3 and 0.4; "
          "100 kg x 4.28 x 0.3 = 128.40; 250 kg x 1.71 x 0.4 = 171.00; the dearer of the two is paid: 171.00",
-         [&] { return DischargeFee(kOutletId); },
-         "128.40 171.00 payable 171.00"},
+         [&] { return DischargeFee(kOutletId); }, "128.40 171.00 payable 171.00"},
         {"rainwater: 2500 m2 of sealed roads and parkings all 2017",
          "0.057 zł/m2 a year (M.P. 2016 poz. 718, annex 2 table D); 2500 x 0.057 x 365 / 365 = 142.50",
          [&] {
@@ -549,9 +547,8 @@ TEST_F(FeeFigures, EveryGridCellRefusesWhatItsColumnCannotHold)
          "1234567890123,456", "Pole <sel>Paliwo [Mg]</sel> może mieć najwyżej 15 cyfr", "cauldron_data"},
         {"Kotły (ryczałt)", "Kotłownia", TCauldronDataFrame::colKind, "Kotły opalane p", TCauldronDataFrame::colM3,
          "1234567890123456", "Pole <sel>Paliwo [m³]</sel> może mieć najwyżej 15 cyfr", "cauldron_data"},
-        {"Przeładunek benzyn", "Zbiornik", TFeeFuelHandlingDataFrame::colKind, "",
-         TFeeFuelHandlingDataFrame::colLitres, "1234567890123456",
-         "Pole <sel>Paliwo [litry]</sel> może mieć najwyżej 15 cyfr", "fee_fuel_handling_data"},
+        {"Przeładunek benzyn", "Zbiornik", TFeeFuelHandlingDataFrame::colKind, "", TFeeFuelHandlingDataFrame::colLitres,
+         "1234567890123456", "Pole <sel>Paliwo [litry]</sel> może mieć najwyżej 15 cyfr", "fee_fuel_handling_data"},
         {"Przeładunek benzyn", "Zbiornik", TFeeFuelHandlingDataFrame::colKind, "",
          TFeeFuelHandlingDataFrame::colEfficacy, "100,01", "Pole <sel>Skuteczność [%]</sel> nie może przekraczać 100",
          "fee_fuel_handling_data"},
@@ -573,8 +570,8 @@ TEST_F(FeeFigures, EveryGridCellRefusesWhatItsColumnCannotHold)
     Typed(*farms, RowOf(*farms, S("Ferma A"), TPoultryDataFrame::colKind, S("")),
           {{TPoultryDataFrame::colPlaces, S("2147483647")}, {TPoultryDataFrame::colTime, S("100")}}, {});
     QTest::mouseClick(farms->SaveBtn, Qt::LeftButton);
-    EXPECT_EQ(CommittedText(S(R"(SELECT "roost_count" FROM "fee_poultry_data" WHERE "poultry_id"=%1)")
-                                .arg(kFarmWithPermitId)),
+    EXPECT_EQ(CommittedText(
+                  S(R"(SELECT "roost_count" FROM "fee_poultry_data" WHERE "poultry_id"=%1)").arg(kFarmWithPermitId)),
               S("2147483647"));
 }
 

@@ -15,8 +15,8 @@
 #include "FeeSludgeUseUnits.h"
 #include "FeeWaterSourceUnits.h"
 #include "FeeWaterUseUnits.h"
-#include "ServicesDao.h"
 #include "MoveFeePlaceUnit.h"
+#include "ServicesDao.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -336,8 +336,7 @@ TEST_F(WaterScreens, RiverWaterWithoutItsRegionalFactorShowsTheFeeMissing)
     point->Id = River;
     ConnectedDao().RecalcWatersourceMass(point);
     const auto shown = [this] {
-        auto *fees =
-            dynamic_cast<TWaterEwidenceFrame *>(OpenFromMenu(S("Opłaty (woda)"), S("Wykaz opłat za emisję")));
+        auto *fees = dynamic_cast<TWaterEwidenceFrame *>(OpenFromMenu(S("Opłaty (woda)"), S("Wykaz opłat za emisję")));
         if (!fees)
             return QString();
         PickByKeys(fees->FWaterComboBox, fees->FWaterComboBox->findText(S("Ujęcie z Warty")));
