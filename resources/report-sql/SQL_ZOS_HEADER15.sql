@@ -1,7 +1,8 @@
 -- Poultry: places x share of the year x rate per 100 places, six times for a
--- farm that needs a permit and lacks it.
-SELECT SUM(pd."breed_time" * pd."roost_count" * COALESCE(r."fee", 0) / 10000
-  * CASE WHEN COALESCE(p."decision_required", 0) <> 0 AND p."no_decision" IN (-1, 1) THEN 6 ELSE 1 END) AS charge
+-- farm that needs a permit and lacks it; each row to grosze, as the fee grid
+-- stores it.
+SELECT SUM(ROUND(pd."breed_time" * pd."roost_count" * COALESCE(r."fee", 0) / 10000
+  * CASE WHEN COALESCE(p."decision_required", 0) <> 0 AND p."no_decision" IN (-1, 1) THEN 6 ELSE 1 END + 0.000001, 2)) AS charge
 FROM "fee_poultry_data" pd
   JOIN "fee_poultry" p ON p."id" = pd."poultry_id" AND p."deleted" = 0
   JOIN "department" d ON d."id" = p."department_id" AND d."deleted" = 0

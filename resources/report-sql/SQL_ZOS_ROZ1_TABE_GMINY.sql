@@ -1,8 +1,8 @@
 -- Table E per commune: the poultry fees of each commune of the area (six
--- times for a farm that needs a permit and lacks it).
+-- times for a farm that needs a permit and lacks it), each row to grosze.
 SELECT cm."id", cm."name" AS commune,
-  SUM(pd."breed_time" * pd."roost_count" * COALESCE(r."fee", 0) / 10000
-    * CASE WHEN COALESCE(p."decision_required", 0) <> 0 AND p."no_decision" IN (-1, 1) THEN 6 ELSE 1 END) AS fee
+  SUM(ROUND(pd."breed_time" * pd."roost_count" * COALESCE(r."fee", 0) / 10000
+    * CASE WHEN COALESCE(p."decision_required", 0) <> 0 AND p."no_decision" IN (-1, 1) THEN 6 ELSE 1 END + 0.000001, 2)) AS fee
 FROM "fee_poultry_data" pd
   JOIN "fee_poultry" p ON p."id" = pd."poultry_id" AND p."deleted" = 0
   JOIN "department" d ON d."id" = p."department_id" AND d."deleted" = 0

@@ -477,6 +477,11 @@ public:
     double feeA_all = 0, feeB_all = 0, feeC_all = 0;
     double feeA_all_nd = 0, feeB_all_nd = 0, feeC_all_nd = 0;
     double chargeA = 0, chargeB = 0, chargeC = 0;
+    // What a figure lacks: the year's rate of a purpose, or the regional
+    // factor of surface water (the point's department has no authority, or
+    // the authority no factor). Such a charge is no 0 but unknown.
+    bool rateMissing[3] = {};
+    bool regionalMissing = false;
 };
 TAVORIN_BEAN_TYPES(TFeeWaterStats)
 // A kind of rainwater area.

@@ -189,7 +189,7 @@ TFeeWaterStatsPtr TChargesDao::GetFeeWaterStats(const TFeeWatersource &point)
     auto stats = std::make_shared<TFeeWaterStats>();
     TFeeReadQuery q;
     // The regional factor applies to surface water only; a department of no
-    // regional authority has none (the figures are then empty, read as 0).
+    // regional authority has none: the figures are then marked missing.
     q->SetSQL(QStringLiteral(
         R"(SELECT w."source_type", w."treatment_factor", w."mass1", w."mass2", w."mass3", w."mass_nd1", )"
         R"(w."mass_nd2", w."mass_nd3", a."fee", b."fee", c."fee", )"
@@ -207,6 +207,9 @@ TFeeWaterStatsPtr TChargesDao::GetFeeWaterStats(const TFeeWatersource &point)
     const bool ground = q->Fields(0).AsInteger() == 0;
     const double treatment = q->Fields(1).AsDouble();
     const double regional = ground ? 1 : q->Fields(11).AsDouble();
+    stats->regionalMissing = !ground && q->Fields(11).IsNull();
+    for (int purpose = 0; purpose < 3; ++purpose)
+        stats->rateMissing[purpose] = q->Fields(8 + purpose).IsNull();
     const auto figures = [&](int covered, int uncovered, int rate, double &fee, double &all, double &allNd,
                              double &charge) {
         fee = q->Fields(rate).AsDouble();

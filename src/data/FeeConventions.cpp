@@ -134,3 +134,13 @@ std::optional<double> LineEmission(const TEmissionLine &l)
         return l.perSulfur ? base * l.sulfur * cut / 100 : base * cut / 100;
     return std::nullopt;
 }
+
+bool MobileFuelInCubicMetres(int fuelId)
+{
+    return fuelId == 91002 || fuelId == 91003;
+}
+
+QString MobileFuelShownName(int fuelId, const QString &description)
+{
+    return MobileFuelInCubicMetres(fuelId) ? description + QStringLiteral(" [m³]") : description;
+}

@@ -54,6 +54,12 @@ double RoundFeeHalfEven(double value);
 // The same rounding as an SQL expression of `expression`.
 QString FeeRoundSql(const QString &expression);
 
+// Compressed natural gas (91002 factory, 91003 converted engines) is measured
+// in m³, the other vehicle fuels in litres.
+bool MobileFuelInCubicMetres(int fuelId);
+// The fuel's name as the vehicle screens show it: a gas with its unit, "[m³]".
+QString MobileFuelShownName(int fuelId, const QString &description);
+
 // One substance line of a source of an installation, for the part of its use
 // being counted (with or without a permit): the masses of that part.
 struct TEmissionLine

@@ -252,11 +252,24 @@ std::shared_ptr<TMemoryDataSet> OplatyChargesDataSet(IReportHost &host, const TO
     add(QStringLiteral("print_I"), charges.SumI() > 0);
     add(QStringLiteral("print_II"), charges.SumII() > 0);
     add(QStringLiteral("print_III"), charges.SumIII() > 0);
+    set->AddField(QStringLiteral("vehicles_note"), TReportFieldType::String, 1000);
+    row << charges.omitted;
     set->AppendRow(row);
     return set;
 }
 
 } // namespace
+
+QString OplatyOmittedVehiclesNote(IReportHost &host)
+{
+    auto omitted = OpenedOplatyQuery(host, QStringLiteral("SQL_ZOS_VEHICLES_OMITTED"), 0);
+    if (omitted->RecordCount() == 0 || Field(*omitted, 0, "records").toInt() == 0)
+        return {};
+    return QStringLiteral("Pominięto opłaty za silniki spalinowe pojazdów firmy (%1 zł): pojazdy należą do obszaru "
+                          "adresu firmy, a w danych firmy nie podano województwa.")
+        .arg(QString::number(Field(*omitted, 0, "charge").toDouble(), 'f', 2)
+                 .replace(QLatin1Char('.'), QLatin1Char(',')));
+}
 
 QString OplatyTemplateName(int year)
 {
@@ -295,7 +308,8 @@ TOplatyTotals OplatyTotals(double sumI, double sumII, double sumIII, int year)
 double PoultryKindFee(int roostCount, double breedTime, double rate, bool noDecision)
 {
     const double fee = roostCount / 100.0 * breedTime / 100.0 * rate;
-    return noDecision ? fee * 6 : fee;
+    // to grosze, half up, as the fee grid stores it
+    return std::round((noDecision ? fee * 6 : fee) * 100 + 1e-6) / 100;
 }
 
 double TOplatyCharges::SumI() const
@@ -349,10 +363,10 @@ void ReadOtherCharges(IReportHost &host, int areaId, TOplatyCharges &charges)
     const int year = PeriodYear(*context.CurrentPeriod);
     auto petrol = OpenedOplatyQuery(host, QStringLiteral("SQL_ZOS_HEADER12"), areaId);
     charges.air[1] = FirstNumber(*petrol);
-    // the 2018 form takes the vehicles' stored fees, the others recompute them from the rates
-    auto engines = OpenedOplatyQuery(
-        host, year == 2018 ? QStringLiteral("SQL_ZOS_HEADER14_18") : QStringLiteral("SQL_ZOS_HEADER14"), areaId);
+    // the vehicles' stored fees, as table D prints them
+    auto engines = OpenedOplatyQuery(host, QStringLiteral("SQL_ZOS_HEADER14"), areaId);
     charges.air[3] = FirstNumber(*engines);
+    charges.omitted = OplatyOmittedVehiclesNote(host);
     if (year <= 2017)
         ReadWaterCharges(host, charges, areaId);
 }
@@ -421,10 +435,14 @@ std::shared_ptr<TMemoryDataSet> BoilerDataSet(IReportHost &host, int areaId, dou
             ++kind.rated;
         }
     }
+    // every figure with the decimals of its column: "434,50", not "434,5"
+    const auto fixed = [](double value, int decimals) {
+        return QString::number(value, 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(','));
+    };
     for (const auto &[id, commune] : communes) {
         QVariantList row(2 + 4 * kinds);
         row[0] = commune.name;
-        row[1] = KeoMassText(commune.fees);
+        row[1] = fixed(commune.fees, 2);
         for (int n = 0; n < kinds; ++n) {
             const TKindSum &kind = commune.kinds[size_t(n)];
             if (!kind.any)
@@ -433,9 +451,9 @@ std::shared_ptr<TMemoryDataSet> BoilerDataSet(IReportHost &host, int areaId, dou
             const bool some = kind.quantity != 0;
             row[at] = some ? QString::number(kind.quantity) : QString();
             // gas is stored in m³ and printed in thousands of them, as the form's column says
-            row[at + 1] = some ? KeoMassText(inCubicMetres[size_t(n)] ? kind.expend / 1000 : kind.expend) : QString();
-            row[at + 2] = kind.rated ? KeoMassText(kind.rates / kind.rated) : QString();
-            row[at + 3] = KeoMassText(kind.fees);
+            row[at + 1] = some ? fixed(inCubicMetres[size_t(n)] ? kind.expend / 1000 : kind.expend, 3) : QString();
+            row[at + 2] = kind.rated ? fixed(kind.rates / kind.rated, 2) : QString();
+            row[at + 3] = fixed(kind.fees, 2);
         }
         set->AppendRow(row);
     }
@@ -1247,6 +1265,7 @@ void PrintEnvironmentalFeesReport(TOplatyReportParameter &parameter, IReportHost
     // a table without rows prints no page; the 2018 form's table E page
     // carries the air section's title
     docSets[15]->Open();
+    report.SetDataSet(QStringLiteral("TabD"), docSets[15]);
     for (const auto &[page, rows] :
          {std::pair{"TabelaC", data.boilers->RecordCount()}, std::pair{"TabelaD", docSets[15]->RecordCount()},
           std::pair{"TabelaE", year == 2018 ? 1 : data.poultry->RecordCount()}})

@@ -37,11 +37,17 @@ struct TOplatyCharges
     double water[2] = {};  // A groundwater, B surface water
     double sewage[6] = {}; // sewage types 0 to 5
     double rainwater = 0;
+    // What no area takes, said on the summary: the vehicle fees of a company
+    // whose address names no voivodship; empty when nothing is left out.
+    QString omitted;
     double SumI() const;
     double SumII() const;
     double SumIII() const;
 };
 TOplatyCharges ReadOplatyCharges(IReportHost &host, int areaId);
+// The summary's note on the vehicle fees no area takes (the company's address
+// names no voivodship); empty when there are none.
+QString OplatyOmittedVehiclesNote(IReportHost &host);
 
 // Data set 1 of the report: a row per commune of the area with boiler fees,
 // the number of boilers, fuel, rate and fees of each selectable boiler kind.

@@ -1186,6 +1186,102 @@ void StepB76()
                                  .arg(QLatin1StringView(column.name), QLatin1StringView(column.type)));
 }
 
+// ---------------------------------------------------------------- B.77
+
+// Compressed natural gas and biodiesel get their factors, so that their
+// vehicles carry a fee: CNG 0.74 kg per m³ (its quantity is recorded in m³),
+// biodiesel 0.84 kg per litre, the densities the fee guidance quotes from the
+// regulation on the fee statements. Their records stored without megagrams
+// get them and their fee. The air tables of 2013 to 2015 are loaded from the
+// notices of those years, and the water services' variable rates of water
+// intake and wastewater of 2019 to 2026 from the regulations on their unit
+// rates, so that those years compute fees.
+void StepB77()
+{
+    Execute(R"(UPDATE "mobile_fuel" SET "conversion"=CASE "id" WHEN 91005 THEN 0.84 ELSE 0.74 END )"
+            R"(WHERE "id" IN (91002, 91003, 91005) AND "conversion" IS NULL;)");
+    Execute(R"(UPDATE "mobile_data" d SET "converted"=(SELECT ROUND(d."expend" * f."conversion" / 1000, 3) FROM )"
+            R"("mobile_fuel" f WHERE f."id"=d."fuel_id") WHERE d."fuel_id" IN (91002, 91003, 91005) AND )"
+            R"(d."expend" > 0 AND d."converted" IS NULL;)");
+    Execute(R"(UPDATE "mobile_data" d SET "fee"=(SELECT ROUND(MAX(r."fee") * d."converted" + 0.00001, 2) FROM )"
+            R"("mobile_fuel_fees" r WHERE r."engine_id"=d."engine_id" AND r."fuel_id"=d."fuel_id" AND )"
+            R"(r."period_id"=d."period_id") WHERE d."fuel_id" IN (91002, 91003, 91005) AND d."expend" > 0 AND )"
+            R"(d."fee" IS NULL AND d."converted" IS NOT NULL AND EXISTS (SELECT 1 FROM "mobile_fuel_fees" r WHERE )"
+            R"(r."engine_id"=d."engine_id" AND r."fuel_id"=d."fuel_id" AND r."period_id"=d."period_id" AND )"
+            R"(r."fee" IS NOT NULL);)");
+    const std::pair<TRateTable, const char *> tables[] = {
+        {TRateTable::MobileFuel, "mobile_fuel_fees"},
+        {TRateTable::Cauldron, "cauldron_fees"},
+        {TRateTable::EmissionSubstance, "fee_emission_tech_sub_fees"},
+        {TRateTable::FuelHandling, "fee_fuel_handling_fees"},
+        {TRateTable::Poultry, "fee_poultry_fees"},
+    };
+    for (const QString year : {QStringLiteral("2013"), QStringLiteral("2014"), QStringLiteral("2015")}) {
+        CreatePeriodOfYear(year, QStringLiteral("B.77:1"));
+        for (const auto &[table, name] : tables) {
+            // A year some database holds rates of already keeps them.
+            if (ReadUpdateCount(RateRowsOfYearSql(QLatin1String(name), year)) != 0)
+                continue;
+            LoadYearRateTable(table, year, QStringLiteral("B.77:2"));
+            if (table == TRateTable::EmissionSubstance) {
+                CopyParentSubstanceFees(year);
+                CheckParentSubstanceFees(year, QStringLiteral("B.77:3"));
+            }
+        }
+    }
+    const struct
+    {
+        const char *table, *resource;
+        const QString &insert;
+        int rows;
+    } water[] = {{"fee_watersource_fees", "FEE_WATERSOURCE_FEES_", kWatersourceFeesInsert, 7},
+                 {"fee_sludge_fees", "FEE_SLUDGE_FEES_", kSludgeFeesInsert, kSludgeFeeRows}};
+    // The regional water authorities of the water act (from 2018) and the
+    // regional factors of surface water intake (§ 5 ust. 7 of the regulations
+    // on the unit rates of water services, Dz.U. 2017 poz. 2502 and 2023 poz.
+    // 2471, the same in both), where a database has none of its own. Gdańsk
+    // has the chlorides' own rate ("other"); Warszawa's factor is 1.1 in the
+    // voivodships łódzkie (9), małopolskie (6), podkarpackie (12), śląskie
+    // (10) and świętokrzyskie (5), 1 elsewhere.
+    if (ReadUpdateCount(QStringLiteral(R"(SELECT COUNT(*) AS c FROM "fee_rzgw")")) == 0 &&
+        ReadUpdateCount(QStringLiteral(R"(SELECT COUNT(*) AS c FROM "fee_watersource_factor")")) == 0) {
+        const struct
+        {
+            const char *name, *factor;
+        } authorities[] = {{"RZGW w Białymstoku", "1"}, {"RZGW w Bydgoszczy", "1.1"}, {"RZGW w Gdańsku", "1"},
+                           {"RZGW w Gliwicach", "1.2"}, {"RZGW w Krakowie", "1.2"},   {"RZGW w Lublinie", "1"},
+                           {"RZGW w Poznaniu", "1.1"},  {"RZGW w Rzeszowie", "1.2"},  {"RZGW w Szczecinie", "1"},
+                           {"RZGW w Warszawie", "1"},   {"RZGW we Wrocławiu", "1.2"}};
+        int id = 0;
+        for (const auto &authority : authorities) {
+            ++id;
+            ExecuteUpdateSql(QStringLiteral(R"(INSERT INTO "fee_rzgw" ("id", "name", "other") VALUES (%1, '%2', %3);)")
+                                 .arg(id)
+                                 .arg(QString::fromUtf8(authority.name))
+                                 .arg(id == 3 ? QStringLiteral("'-1'") : QStringLiteral("NULL")));
+            ExecuteUpdateSql(
+                QStringLiteral(R"(INSERT INTO "fee_watersource_factor" ("id", "rzgw_id", "voivodship_id", )"
+                               R"("factor") VALUES (%1, %1, NULL, %2);)")
+                    .arg(id)
+                    .arg(QLatin1StringView(authority.factor)));
+        }
+        for (const int voivodship : {9, 6, 12, 10, 5})
+            ExecuteUpdateSql(
+                QStringLiteral(R"(INSERT INTO "fee_watersource_factor" ("id", "rzgw_id", "voivodship_id", )"
+                               R"("factor") VALUES (%1, 10, %2, 1.1);)")
+                    .arg(++id)
+                    .arg(voivodship));
+    }
+    for (int number = 2019; number <= 2026; ++number) {
+        const QString year = QString::number(number);
+        CreatePeriodOfYear(year, QStringLiteral("B.77:4"));
+        for (const auto &w : water)
+            if (ReadUpdateCount(RateRowsOfYearSql(QLatin1String(w.table), year)) == 0)
+                LoadYearRates(year, w.insert, QLatin1String(w.table), QLatin1String(w.resource) + year, w.rows,
+                              QStringLiteral("B.77:5"));
+    }
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -1378,6 +1474,7 @@ const TStepEntry kSteps[] = {
     {"B.71", "B.74", 3, StepB74},
     {"B.74", "B.75", 3, StepB75},
     {"B.75", "B.76", 3, StepB76},
+    {"B.76", "B.77", 3, StepB77},
 };
 // clang-format on
 

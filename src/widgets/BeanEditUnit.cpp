@@ -253,6 +253,7 @@ void TBeanEditFrame::SaveBeanBtnClick()
     if (!NumbersAccepted() || !ConfirmSave() || !ValidateInput())
         return;
     Saved = false;
+    const bool wasNew = CurrentBean && CurrentBean->Id == 0;
     SaveBean();
     if (Modified && !DirectSave)
         MarkBeanModified();
@@ -260,7 +261,7 @@ void TBeanEditFrame::SaveBeanBtnClick()
     Modified = false;
     if (DirectSave) {
         SetSaveButtonStyle(1);
-        if (!KeepOpen && Settings().CloseOnSave && Saved)
+        if (!KeepOpen && (Settings().CloseOnSave || (CloseOnNewSave && wasNew)) && Saved)
             MainServices().CloseChildFrame();
     } else {
         MainServices().CloseChildFrame();

@@ -91,6 +91,9 @@ public:
 
     // After a direct save the editor stays open whatever the settings say.
     bool KeepOpen = false;
+    // A direct save of a new bean closes the editor whatever the settings say:
+    // a second "Zapisz" would otherwise overwrite the record just made.
+    bool CloseOnNewSave = false;
     // Set by SaveBean when the store succeeded and the editor may close.
     bool Saved = false;
     // The bean being edited.

@@ -10,6 +10,7 @@
 #include "PreparedReport.h"
 #include "PrintOplatyReportUnit.h"
 #include "PrintReportUnit.h"
+#include "ReportRenderer.h"
 #include "RtfTemplateFiller.h"
 #include "TestText.h"
 
@@ -322,7 +323,7 @@ TEST_F(OplatyPrint, DocFormGetsItsFiftyDataSetsInOrderAndTheChargesOfTheArea)
         RowsText(*sets[1], {S("charge_13"), S("charge_15"), S("suma_I"), S("suma_All"), S("print_I"), S("print_II")}),
         QStringList{S("799.49|50|849|849|true|false")});
     EXPECT_EQ(RowsText(*boilers, {S("commune"), S("sume"), S("CauldronCount1"), S("CauldronFuel1"), S("Fees1")}),
-              QStringList{S("Terespol|799,49|2|12,5|799,49")});
+              QStringList{S("Terespol|799,49|2|12,500|799,49")});
     sets[0]->Open();
     EXPECT_EQ(RowsText(*sets[0], {S("period"), S("sem"), S("name"), S("addres1"), S("addres2")}),
               QStringList{S("2024|I|Zakład \"Odzysk\" Sp. z o.o.|Lipowa 7 /2|21-040 Świdnik")});
@@ -839,6 +840,37 @@ TEST_F(OplatyPrint, SectionTwoListsTheWaterPointsWithTheirFees)
     KeepPage(shown[0], shown[0].PageCount() - 1, S("zos-water"));
 }
 
+// The 2017 statement with water, the department's authority chosen from those
+// the database now comes with (the supplied database had none, so the
+// printout was refused every time). M.P. 2016 poz. 718, annex 2 table F:
+// groundwater for other purposes 0,115 zł/m³, 1000 m³ = 115,00; river water
+// for other purposes 0,057 zł/m³ x the factor of RZGW Lublin 1 (§ 5 ust. 7
+// pkt 6 of the water services regulation), 1000 m³ = 57,00.
+TEST_F(OplatyPrint, The2017StatementPrintsWaterWithTheSuppliedWaterAuthority)
+{
+    UsePeriod(S("2017"));
+    ASSERT_EQ(db.ScalarText(S(R"(SELECT COUNT(*) FROM "fee_rzgw")")), S("11"));
+    db.Execute(QStringLiteral(R"(UPDATE "department" SET "rzgw_id" = (SELECT "id" FROM "fee_rzgw" WHERE )"
+                              R"("name" = 'RZGW w Lublinie') WHERE "id" = %1)")
+                   .arg(DepartmentId));
+    const QString own = QStringLiteral("%1, %2, %3, 0").arg(CompanyId).arg(DepartmentId).arg(Period());
+    for (const char *values : {"'Studnia', 0, 1000, 0, 1000", "'Ujęcie rzeczne', 1, 1000, 1000, 0"})
+        Row(S("fee_watersource"),
+            S(R"("company_id", "department_id", "period_id", "semester", "name", "source_type", "mass", "mass2", )"
+              R"("mass3", "treatment_factor", "decision_required", "mass_no_decision", "deleted")"),
+            own + QStringLiteral(", %1, 1, 0, 0, 0").arg(S(values)));
+
+    TOplatyReportParameter parameter = Area();
+    RunChargesReport(parameter);
+    ASSERT_EQ(shown.size(), 1u) << messages.join(S("; ")).toStdString();
+    const QString pages = shown[0].Dump();
+    for (const char *text : {"POBÓR WÓD", "Studnia", "115,00", "Ujęcie rzeczne", "57,00"})
+        EXPECT_TRUE(pages.contains(S(text))) << text;
+    const TOplatyCharges charges = BuildOplatyReportData(host, VoivodshipLubelskie).charges;
+    EXPECT_DOUBLE_EQ(charges.water[0], 115);
+    EXPECT_DOUBLE_EQ(charges.water[1], 57);
+}
+
 // Section III of the form up to 2017: each wastewater record of the area under
 // its receiver, with the receiver's kind, the sewage type, the permit, the net
 // load of each indicator substance (rate x mass / 1000) and the fee the
@@ -1023,16 +1055,22 @@ TEST_F(OplatyPrint, TableCPrintsGasInThousandsOfCubicMetres)
                            QStringLiteral("%1, %2, 'Kotłownia gazowa', 1, 0").arg(CompanyId).arg(DepartmentId));
     Row(S("cauldron_data"), S(R"("cauldron_id", "kind_id", "period_id", "semester", "expend", "fee", "deleted")"),
         QStringLiteral("%1, 91522, %2, 0, 500000, 1108.11, 0").arg(boiler).arg(Period()));
+    // and coal, C I.1 <= 3 MW 23,46 zł/Mg: 18,5 Mg = 434,01; every figure with its decimals ("434,5" and
+    // "17" were printed without them)
+    Row(S("cauldron_data"), S(R"("cauldron_id", "kind_id", "period_id", "semester", "expend", "fee", "deleted")"),
+        QStringLiteral("%1, 91502, %2, 0, 18.5, 434.01, 0").arg(boiler).arg(Period()));
     const auto data = BuildOplatyReportData(host, VoivodshipLubelskie);
     ASSERT_TRUE(data.boilers);
     ASSERT_EQ(data.boilers->RecordCount(), 1);
-    QStringList fuels;
+    QStringList figures;
     const QStringList names = data.boilers->FieldNames();
-    for (int field = 0; field < names.size(); ++field)
-        if (names[field].startsWith(S("CauldronFuel")) && !data.boilers->Value(0, field).toString().isEmpty())
-            fuels << data.boilers->Value(0, field).toString();
-    EXPECT_EQ(fuels, QStringList{S("500")});
-    EXPECT_DOUBLE_EQ(data.charges.air[2], 1108.11);
+    for (const char *prefix : {"CauldronFuel", "Fee", "sume"})
+        for (int field = 0; field < names.size(); ++field)
+            if (names[field].startsWith(S(prefix)) && !data.boilers->Value(0, field).toString().isEmpty())
+                figures << data.boilers->Value(0, field).toString();
+    EXPECT_EQ(figures, QStringList({S("18,500"), S("500,000"), S("23,46"), S("434,01"), S("2216,21"), S("1108,11"),
+                                    S("1542,12")}));
+    EXPECT_DOUBLE_EQ(data.charges.air[2], 1542.12);
 }
 
 // Table D keeps the record of a vehicle deleted since (a past report never
@@ -1047,6 +1085,8 @@ TEST_F(OplatyPrint, TableDKeepsADeletedVehicleAndShowsAMissingFactor)
     Row(S("mobile_data"),
         S(R"("period_id", "semester", "mobile_id", "engine_id", "fuel_id", "expend", "converted", "fee", "deleted")"),
         QStringLiteral("%1, 0, %2, 91015, 91000, 1634, 1.234, 10.75, 0").arg(Period()).arg(sold));
+    // a fuel some database holds no factor for
+    db.Execute(S(R"(UPDATE "mobile_fuel" SET "conversion" = NULL WHERE "id" = 91005)"));
     const int kept =
         Row(S("mobile"), S(R"("company_id", "name", "deleted")"), QStringLiteral("%1, 'Ciągnik', 0").arg(CompanyId));
     Row(S("mobile_data"),
@@ -1129,6 +1169,176 @@ TEST_F(OplatyPrint, AirTablesSumTheirCommunesAndAnEmptyTablePrintsNoPage)
     KeepPage(document, 1, S("zos_19-table-b"));
     KeepPage(document, 2, S("zos_19-table-c"));
     KeepPage(document, 3, S("zos_19-table-e"));
+}
+
+// The printout of a 2024 fixture written to PDF: every total it prints is the
+// sum of the rows it prints above it, and each equals the fees the grids
+// stored (the original printed table D merged by class and fuel, 1,405 Mg x
+// 8,71 = 12,24 where the four cars' stored fees make 12,25, and summed the
+// poultry fees unrounded, 26,25 for the stored 13,13 + 13,13).
+// Hand computations from M.P. 2023 poz. 914 (rates of 2024):
+// - B lp. 1, 7,84 zł/Mg: 200 000 l = 151 Mg x 7,84 x (1 - 0,9) = 118,38;
+//   20 000 l = 15,1 Mg x 7,84 x 0,1 = 11,8384 -> 11,84; table B 130,22.
+// - C I.1, 23,46 zł/Mg: 12,5 Mg = 293,25; C V.1, 2216,21 zł per 10^6 m3:
+//   500 000 m3 = 1108,105 -> 1108,11; table C 1401,36.
+// - D lp. 5 petrol, 8,71 zł/Mg: 75,5 l x 0,755 = 0,057 Mg -> 0,49647 -> 0,50,
+//   three cars 1,50; 1634 l = 1,234 Mg -> 10,748 -> 10,75; table D 12,25.
+// - E I.1 laying hens, 21,00 zł per 100 places a year: 125 places for 50 % =
+//   1,25 x 0,5 x 21 = 13,125 -> 13,13 on each of two farms; a farm lacking its
+//   permit, 10 places for 10 %: 0,1 x 0,1 x 21 x 6 = 1,26; table E 27,52.
+// - Section I: 130,22 + 1401,36 + 12,25 + 27,52 = 1571,35 -> 1571 zł.
+TEST_F(OplatyPrint, EveryPrintedTotalIsTheSumOfItsRowsAndTheStoredFees)
+{
+    const int place = Row(S("fee_fuel_handling_place"), S(R"("company_id", "department_id", "name", "deleted")"),
+                          QStringLiteral("%1, %2, 'Stacja', 0").arg(CompanyId).arg(DepartmentId));
+    for (const char *values : {"200000, 151, 90, 118.38", "20000, 15.1, 90, 11.84"})
+        Row(S("fee_fuel_handling_data"),
+            S(R"("place_id", "period_id", "semester", "kind_id", "litre", "expend", "efficacy", "fee", "deleted")"),
+            QStringLiteral("%1, %2, 0, 110001, %3, 0").arg(place).arg(Period()).arg(S(values)));
+    const int boiler = Row(S("cauldron"), S(R"("company_id", "department_id", "name", "quantity", "deleted")"),
+                           QStringLiteral("%1, %2, 'Kotłownia', 1, 0").arg(CompanyId).arg(DepartmentId));
+    for (const char *values : {"91502, 12.5, 293.25", "91522, 500000, 1108.11"})
+        Row(S("cauldron_data"), S(R"("cauldron_id", "period_id", "semester", "kind_id", "expend", "fee", "deleted")"),
+            QStringLiteral("%1, %2, 0, %3, 0").arg(boiler).arg(Period()).arg(S(values)));
+    for (const char *values : {"'Auto 1', 75.5, 0.057, 0.50", "'Auto 2', 75.5, 0.057, 0.50",
+                               "'Auto 3', 75.5, 0.057, 0.50", "'Auto 4', 1634, 1.234, 10.75"}) {
+        const QStringList parts = S(values).split(S(", "));
+        const int car = Row(S("mobile"), S(R"("company_id", "name", "engine_id", "deleted")"),
+                            QStringLiteral("%1, %2, 91015, 0").arg(CompanyId).arg(parts[0]));
+        Row(S("mobile_data"),
+            S(R"("period_id", "semester", "mobile_id", "engine_id", "fuel_id", "expend", "converted", "fee", )"
+              R"("deleted")"),
+            QStringLiteral("%1, 0, %2, 91015, 91000, %3, %4, %5, 0")
+                .arg(Period())
+                .arg(car)
+                .arg(parts[1], parts[2], parts[3]));
+    }
+    const struct
+    {
+        const char *name;
+        int noDecision, places;
+        double share, fee;
+    } farms[] = {{"Ferma A", 0, 125, 50, 13.13}, {"Ferma B", 0, 125, 50, 13.13}, {"Ferma C", -1, 10, 10, 1.26}};
+    for (const auto &farm : farms)
+        Row(S("fee_poultry_data"),
+            S(R"("period_id", "semester", "poultry_id", "kind_id", "roost_count", "breed_time", "fee", "deleted")"),
+            QStringLiteral("%1, 0, %2, %3, %4, %5, %6, 0")
+                .arg(Period())
+                .arg(Farm(S(farm.name), farm.noDecision))
+                .arg(KindFirst)
+                .arg(farm.places)
+                .arg(farm.share)
+                .arg(farm.fee));
+
+    TOplatyReportParameter parameter = Area();
+    RunChargesReport(parameter);
+    ASSERT_EQ(shown.size(), 1u) << messages.join(S("; ")).toStdString();
+    const TPreparedReport &document = shown[0];
+    const QString file = folder.Path(S("wykaz 2024.pdf"));
+    ASSERT_TRUE(WriteReportPdf(document, file, S("test")));
+    const QString pdf = PdfText(file);
+
+    const auto number = [](QString text) {
+        text.remove(QChar(0x00A0)).remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        return ok ? value : -1.0;
+    };
+    // per page, the sum of the rows and the total read (objects named `row` or `row` + digits) and the total
+    const auto pageSums = [&](const QString &row, const QString &total) {
+        QStringList out;
+        for (const TPreparedPage &page : document.Pages()) {
+            double sum = 0;
+            QStringList totals;
+            for (const TPreparedItem &item : page.items) {
+                const QString digits = item.name.mid(row.size());
+                if (item.name.startsWith(row) && (digits.isEmpty() || digits.toInt() > 0) && !item.text.isEmpty())
+                    sum += number(item.text);
+                else if (item.name == total)
+                    totals << item.text;
+            }
+            for (const QString &printed : totals)
+                out << QStringLiteral("%1 = %2").arg(QString::number(sum, 'f', 2),
+                                                     QString::number(number(printed), 'f', 2));
+        }
+        return out;
+    };
+    const auto stored = [&](const char *sql) { return db.ScalarText(S(sql).arg(Period())).toDouble(); };
+    struct TTable
+    {
+        const char *rows, *total;
+        QStringList expected; // "rows summed = total printed", a line per total
+    };
+    const TTable tables[] = {
+        {"BFeeValue", "BTotal", {S("130.22 = 130.22")}},
+        {"BSumCommuneFee", "BSumCommuneTotal", {S("130.22 = 130.22")}},
+        {"CFees", "CTotal", {S("1401.36 = 1401.36")}},
+        {"CSumCommuneFee", "CSumCommuneTotal", {S("1401.36 = 1401.36")}},
+        {"DFeeValue", "DTotal", {S("12.25 = 12.25")}},
+        {"Efees", "EFarmTotal", {S("13.13 = 13.13"), S("13.13 = 13.13"), S("1.26 = 1.26")}},
+        {"ESumCommuneFee", "ESumCommuneTotal", {S("27.52 = 27.52")}},
+    };
+    for (const TTable &table : tables)
+        EXPECT_EQ(pageSums(S(table.rows), S(table.total)), table.expected) << table.total;
+    EXPECT_EQ(ObjectTexts(document, S("DFeeValue")), QStringList({S("0,50"), S("0,50"), S("0,50"), S("10,75")}));
+
+    // The summary's section rows are the tables' totals and the fees stored.
+    const struct
+    {
+        const char *object;
+        double storedFee;
+    } sections[] = {
+        {"Amount2", stored(R"(SELECT SUM("fee") FROM "fee_fuel_handling_data" WHERE "period_id" = %1)")},
+        {"Amount3", stored(R"(SELECT SUM("fee") FROM "cauldron_data" WHERE "period_id" = %1)")},
+        {"Amount4", stored(R"(SELECT SUM("fee") FROM "mobile_data" WHERE "period_id" = %1)")},
+        {"Amount5", stored(R"(SELECT SUM("fee") FROM "fee_poultry_data" WHERE "period_id" = %1)")},
+    };
+    double sectionI = 0;
+    for (const auto &section : sections) {
+        const QStringList printed = ObjectTexts(document, S(section.object));
+        ASSERT_EQ(printed.size(), 1) << section.object;
+        EXPECT_EQ(QString::number(number(printed[0]), 'f', 2), QString::number(section.storedFee, 'f', 2))
+            << section.object;
+        EXPECT_TRUE(pdf.contains(QString(printed[0]).replace(QChar(0x00A0), QLatin1Char(' ')))) << section.object;
+        sectionI += number(printed[0]);
+    }
+    EXPECT_EQ(QString::number(sectionI, 'f', 2), S("1571.35"));
+    EXPECT_EQ(ObjectTexts(document, S("Amount6")), QStringList{S("1\u00A0571")});
+    EXPECT_EQ(ObjectTexts(document, S("TotalValue")), QStringList{S("1\u00A0571")});
+    for (const char *total : {"130,22", "1 401,36", "12,25", "13,13", "1,26", "27,52", "1 571"})
+        EXPECT_TRUE(pdf.contains(S(total))) << total << "\n" << pdf.toStdString();
+}
+
+// A company whose address names no voivodship: its vehicles belong to no
+// area, and the summary says what is left out and why instead of dropping
+// their fees without a word (lp. 5 petrol, 2024: 1,234 Mg x 8,71 = 10,75).
+TEST_F(OplatyPrint, TheSummarySaysWhichVehicleFeesNoAreaTakes)
+{
+    db.Execute(QStringLiteral(R"(UPDATE "company" SET "voivodship_id" = NULL WHERE "id" = %1)").arg(CompanyId));
+    const int car =
+        Row(S("mobile"), S(R"("company_id", "name", "deleted")"), QStringLiteral("%1, 'Auto', 0").arg(CompanyId));
+    Row(S("mobile_data"),
+        S(R"("period_id", "semester", "mobile_id", "engine_id", "fuel_id", "expend", "converted", "fee", "deleted")"),
+        QStringLiteral("%1, 0, %2, 91015, 91000, 1634, 1.234, 10.75, 0").arg(Period()).arg(car));
+    BoilerFee(812.35);
+    TOplatyReportParameter parameter = Area();
+    RunChargesReport(parameter);
+    ASSERT_EQ(shown.size(), 1u) << messages.join(S("; ")).toStdString();
+    EXPECT_EQ(
+        ObjectTexts(shown[0], S("VehiclesNote")),
+        QStringList{S("Pominięto opłaty za silniki spalinowe pojazdów firmy (10,75 zł): pojazdy należą do obszaru "
+                      "adresu firmy, a w danych firmy nie podano województwa.")});
+    EXPECT_TRUE(ObjectTexts(shown[0], S("Amount4")).isEmpty());
+
+    // With the voivodship the vehicles are in the statement and nothing is said.
+    db.Execute(QStringLiteral(R"(UPDATE "company" SET "voivodship_id" = %1 WHERE "id" = %2)")
+                   .arg(VoivodshipLubelskie)
+                   .arg(CompanyId));
+    shown.clear();
+    RunChargesReport(parameter);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(ObjectTexts(shown[0], S("VehiclesNote")).isEmpty());
+    EXPECT_EQ(ObjectTexts(shown[0], S("Amount4")), QStringList{S("10,75")});
 }
 
 } // namespace

@@ -906,8 +906,8 @@ TEST_F(UpdateLateStepsTest, RecyclingLevelCodesAreMarkedInTheCatalogue)
 // BOD5 and COD their differentiating factors per kind of wastewater (water
 // services rates regulation, Dz.U. 2017 poz. 2502 and 2023 poz. 2471, § 10)
 // and the refrigerants their air-conditioning mark; a vehicle record stored
-// without a factor gets its megagrams and fee, and one of a fuel that still
-// has no factor keeps no 0.
+// without a factor gets its megagrams and fee, and one of a fuel that has no
+// factor yet keeps no 0 (the step to B.77 then gives biodiesel its own).
 TEST_F(UpdateLateStepsTest, FuelsWastewaterAndRefrigerantsGetTheirFactors)
 {
     db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
@@ -937,7 +937,7 @@ TEST_F(UpdateLateStepsTest, FuelsWastewaterAndRefrigerantsGetTheirFactors)
     EXPECT_EQ(Text(QStringLiteral(R"(SELECT LIST("id" || ':' || COALESCE(CAST(CAST("conversion" AS DECIMAL(5,3)) )"
                                   R"(AS VARCHAR(20)), '-'), '|') FROM (SELECT "id", "conversion" FROM "mobile_fuel" )"
                                   R"(ORDER BY "id"))")),
-              QStringLiteral("91000:0.755|91001:0.500|91002:-|91003:-|91004:0.840|91005:-"));
+              QStringLiteral("91000:0.755|91001:0.500|91002:0.740|91003:0.740|91004:0.840|91005:0.840"));
     const struct
     {
         int id;
@@ -945,7 +945,7 @@ TEST_F(UpdateLateStepsTest, FuelsWastewaterAndRefrigerantsGetTheirFactors)
     } expected[] = {
         {7701, "1.234:10.75"}, // 1634 l x 0.755 kg/l = 1233.67 kg = 1.234 Mg; x 8.71 zł = 10.748 -> 10.75 zł
         {7702, "2.100:14.83"}, // 2500 l x 0.84 = 2100 kg = 2.1 Mg; x 7.06 zł = 14.826 -> 14.83 zł
-        {7703, "-:-"},         // biodiesel: no factor, no fee rather than 0
+        {7703, "0.756:4.42"},  // biodiesel, its factor of the step to B.77: 900 x 0.84 = 0.756 Mg; x 5.85 = 4.42
         {7704, "0.000:0.00"},  // no litres: left as stored
     };
     for (const auto &e : expected)
@@ -1101,6 +1101,128 @@ TEST_F(UpdateLateStepsTest, InvoicesGetThePlaceOfSaleAndTheExchangeRate)
     UpgradeDatabaseSchema();
     EXPECT_EQ(Version(), kLastSchemaVersion);
     EXPECT_EQ(Text(columns), QStringLiteral("2:1:4.250000000000000:2026-03-09"));
+}
+
+// The step to B.77 gives compressed natural gas 0.74 kg per m³ and biodiesel
+// 0.84 kg per litre (the densities the fee guidance quotes from the regulation
+// on the fee statements), counts the records stored without megagrams, and
+// loads the air tables of 2013 to 2015 and the water services' rates of 2019
+// to 2026 into a year that has none (a year holding rates keeps them), and the
+// regional water authorities with their factors into a database with none. Engine class 91015 (lp. 5) in 2024: CNG of a
+// factory engine 7.58, biodiesel 5.85 zł/Mg (M.P. 2023 poz. 914).
+TEST_F(UpdateLateStepsTest, FuelFactorsEarlyAirRatesWaterServiceRatesAndWaterAuthoritiesAreLoaded)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    Execute(QStringLiteral(R"(UPDATE "mobile_fuel" SET "conversion"=NULL WHERE "id" IN (91002, 91003, 91005))"));
+    const QString year2024 = QStringLiteral(R"((SELECT "id" FROM "period" WHERE "period_name"='2024'))");
+    const struct
+    {
+        int id, fuel;
+        double quantity;
+        const char *row; // converted:fee after the step
+    } records[] = {
+        {7901, 91002, 1000, "0.740:5.61"}, // 1000 m³ x 0.74 kg = 0.740 Mg; x 7.58 = 5.6092 -> 5.61
+        {7902, 91005, 900, "0.756:4.42"},  // 900 l x 0.84 kg = 0.756 Mg; x 5.85 = 4.4226 -> 4.42
+        {7903, 91003, 0, "-:-"},           // no quantity: nothing to count
+    };
+    for (const auto &r : records)
+        Execute(QStringLiteral(R"(INSERT INTO "mobile_data" ("id", "period_id", "semester", "mobile_id", "engine_id", )"
+                               R"("fuel_id", "deleted", "expend", "converted", "fee") VALUES (%1, %2, 0, 7900, 91015, )"
+                               R"(%3, 0, %4, NULL, NULL))")
+                    .arg(r.id)
+                    .arg(year2024)
+                    .arg(r.fuel)
+                    .arg(r.quantity));
+    const char *const tables[] = {"mobile_fuel_fees", "cauldron_fees", "fee_emission_tech_sub_fees",
+                                  "fee_fuel_handling_fees", "fee_poultry_fees"};
+    for (const char *table : tables)
+        Execute(QStringLiteral(R"(DELETE FROM "%1" WHERE "period_id"=(SELECT "id" FROM "period" WHERE )"
+                               R"("period_name"='2014'))")
+                    .arg(QLatin1StringView(table)));
+    // a database that holds a 2013 rate of its own keeps it
+    Execute(QStringLiteral(R"(UPDATE "cauldron_fees" SET "fee"=99 WHERE "id"=140000)"));
+    for (const char *table : {"fee_watersource_fees", "fee_sludge_fees"})
+        Execute(QStringLiteral(R"(DELETE FROM "%1" WHERE "period_id"=(SELECT "id" FROM "period" WHERE )"
+                               R"("period_name"='2024'))")
+                    .arg(QLatin1StringView(table)));
+    Execute(QStringLiteral(R"(DELETE FROM "fee_watersource_factor")"));
+    Execute(QStringLiteral(R"(DELETE FROM "fee_rzgw")"));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.76')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+    for (const auto &r : records)
+        EXPECT_EQ(
+            Text(QStringLiteral(R"(SELECT COALESCE(CAST(CAST("converted" AS DECIMAL(18,3)) AS VARCHAR(30)), '-') )"
+                                R"(|| ':' || COALESCE(CAST(CAST("fee" AS DECIMAL(18,2)) AS VARCHAR(30)), '-') )"
+                                R"(FROM "mobile_data" WHERE "id"=%1)")
+                     .arg(r.id)),
+            QString::fromUtf8(r.row))
+            << r.id;
+
+    // 2014, M.P. 2013 poz. 729: D lp. 5 petrol 6.54 zł/Mg, C I.1 <= 3 MW 17.64 zł/Mg, A lp. 8 arsenic
+    // 377.96 zł/kg, B lp. 1 5.90 zł/Mg, E I.1 laying hens 15.80 zł per 100 places.
+    const struct
+    {
+        const char *sql;
+        const char *expected;
+    } checks[] = {
+        {R"(SELECT COUNT(*) || ':' || CAST(MAX(IIF("engine_id"=91015 AND "fuel_id"=91000, "fee", NULL)) AS DECIMAL(9,2)) FROM )"
+         R"("mobile_fuel_fees" WHERE "period_id"=%1)",
+         "117:6.54"},
+        {R"(SELECT COUNT(*) || ':' || CAST(MAX(IIF("kind_id"=91502, "fee", NULL)) AS DECIMAL(9,2)) FROM "cauldron_fees" )"
+         R"(WHERE "period_id"=%1)",
+         "19:17.64"},
+        {R"(SELECT CAST(MAX(IIF("fee_emission_tech_sub_id"=92228, "fee", NULL)) AS DECIMAL(9,2)) FROM )"
+         R"("fee_emission_tech_sub_fees" )"
+         R"(WHERE "period_id"=%1)",
+         "377.96"},
+        {R"(SELECT COUNT(*) || ':' || CAST(MAX(IIF("kind_id"=110001, "fee", NULL)) AS DECIMAL(9,2)) FROM "fee_fuel_handling_fees" )"
+         R"(WHERE "period_id"=%1)",
+         "7:5.90"},
+        {R"(SELECT COUNT(*) || ':' || CAST(MAX(IIF("kind_id"=110102, "fee", NULL)) AS DECIMAL(9,2)) FROM "fee_poultry_fees" )"
+         R"(WHERE "period_id"=%1)",
+         "19:15.80"},
+    };
+    const QString period2014 = QStringLiteral(R"((SELECT "id" FROM "period" WHERE "period_name"='2014'))");
+    for (const auto &c : checks)
+        EXPECT_EQ(Text(QString::fromUtf8(c.sql).arg(period2014)), QString::fromUtf8(c.expected)) << c.sql;
+    EXPECT_EQ(
+        Text(QStringLiteral(
+            R"(SELECT COUNT(*) || ':' || CAST(MAX("fee") AS DECIMAL(9,2)) FROM "cauldron_fees" WHERE "id"=140000)")),
+        QStringLiteral("1:99.00"));
+
+    // 2024, Dz.U. 2023 poz. 2471 § 5 ust. 1: groundwater for other purposes (pkt 36 lit. a) 0.115, for the
+    // commune's supply of drinking water (pkt 41) 0.068, surface water for other purposes 0.057 zł/m³;
+    // § 10 ust. 2-4: BOD5 4.28, the chlorides of the Gdańsk authority 0.0142, the listed substances 124.56 zł/kg.
+    const struct
+    {
+        const char *sql;
+        const char *expected;
+    } water[] = {
+        {R"(SELECT LIST("source_type" || '/' || "use_type" || '=' || CAST("fee" AS DECIMAL(9,3)), ' ') FROM )"
+         R"((SELECT * FROM "fee_watersource_fees" WHERE "period_id"=%1 ORDER BY "source_type", "use_type"))",
+         "0/0=0.068 0/1=0.097 0/2=0.115 1/0=0.040 1/1=0.057 2/0=0.040 2/1=0.057"},
+        {R"(SELECT COUNT(*) || ':' || CAST(MAX(IIF("fee_substance_id"=93850, "fee", NULL)) AS DECIMAL(9,2)) || ':' )"
+         R"(|| CAST(MAX(IIF("other"=1, "fee", NULL)) AS DECIMAL(9,4)) || ':' || )"
+         R"(CAST(MAX(IIF("fee_substance_id"=93878, "fee", NULL)) AS DECIMAL(9,2)) FROM "fee_sludge_fees" )"
+         R"(WHERE "period_id"=%1)",
+         "30:4.28:0.0142:124.56"},
+    };
+    const QString period2024 = QStringLiteral(R"((SELECT "id" FROM "period" WHERE "period_name"='2024'))");
+    for (const auto &w : water)
+        EXPECT_EQ(Text(QString::fromUtf8(w.sql).arg(period2024)), QString::fromUtf8(w.expected)) << w.sql;
+    // The regional water authorities and the factors of surface water (§ 5 ust. 7): Poznań 1.1, Warszawa 1.1 in
+    // łódzkie (9) and 1 in mazowieckie (3), as a department of each finds its factor.
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT COUNT(*) || ':' || MAX(IIF("other"='-1', "name", NULL)) FROM "fee_rzgw")")),
+              QStringLiteral("11:RZGW w Gdańsku"));
+    const QString factor = QStringLiteral(
+        R"(SELECT FIRST 1 CAST(f."factor" AS DECIMAL(3,1)) FROM "fee_watersource_factor" f JOIN "fee_rzgw" r ON )"
+        R"(r."id"=f."rzgw_id" WHERE r."name"='%1' AND (f."voivodship_id"=%2 OR f."voivodship_id" IS NULL) )"
+        R"(ORDER BY f."voivodship_id" NULLS LAST)");
+    EXPECT_EQ(Text(factor.arg(QStringLiteral("RZGW w Poznaniu")).arg(7)), QStringLiteral("1.1"));
+    EXPECT_EQ(Text(factor.arg(QStringLiteral("RZGW w Warszawie")).arg(9)), QStringLiteral("1.1"));
+    EXPECT_EQ(Text(factor.arg(QStringLiteral("RZGW w Warszawie")).arg(3)), QStringLiteral("1.0"));
 }
 
 // The step to B.68 loads the packaging rates of 2023 (the product fees of the

@@ -78,26 +78,37 @@ ENGINE_FIRST_ID = 91010
 # 2021 on, the first rows of 2018 and the packaging blocks are fixed; the
 # others are our own, clear of every fixed block.
 RATE_FIRST_IDS = {
-    'MOBILE_FUEL_FEES': {2017: 91869, 2018: 91986, 2019: 92103, 2020: 92220, 2021: 92420, 2022: 92537,
+    'MOBILE_FUEL_FEES': {2013: 140000, 2014: 140117, 2015: 140234, 2017: 91869, 2018: 91986, 2019: 92103, 2020: 92220, 2021: 92420, 2022: 92537,
                          2023: 92654, 2024: 92771, 2025: 103477, 2026: 103600},
-    'CAULDRON_FEES': {2017: 91683, 2018: 91702, 2019: 91721, 2020: 91740, 2021: 91761, 2022: 91780,
+    'CAULDRON_FEES': {2013: 140000, 2014: 140019, 2015: 140038, 2017: 91683, 2018: 91702, 2019: 91721, 2020: 91740, 2021: 91761, 2022: 91780,
                       2023: 91799, 2024: 91818, 2025: 91837, 2026: 91856},
-    'FEE_EMISSION_TECH_SUB_FEES': {2017: 100900, 2018: 101000, 2019: 101100, 2020: 101200, 2021: 103200,
+    'FEE_EMISSION_TECH_SUB_FEES': {2013: 140000, 2014: 140067, 2015: 140134, 2017: 100900, 2018: 101000, 2019: 101100, 2020: 101200, 2021: 103200,
                                    2022: 103267, 2023: 103340, 2024: 103410, 2025: 103477, 2026: 104000},
-    'FEE_FUEL_HANDLING_FEES': {2017: 110059, 2018: 110066, 2019: 110073, 2020: 110080, 2021: 110087,
+    'FEE_FUEL_HANDLING_FEES': {2013: 140000, 2014: 140007, 2015: 140014, 2017: 110059, 2018: 110066, 2019: 110073, 2020: 110080, 2021: 110087,
                                2022: 110094, 2023: 110101, 2024: 110108, 2025: 110115, 2026: 110122},
-    'POULTRY_FEES': {2017: 110263, 2018: 110282, 2019: 110301, 2020: 110320, 2021: 110340, 2022: 110359,
+    'POULTRY_FEES': {2013: 140000, 2014: 140019, 2015: 140038, 2017: 110263, 2018: 110282, 2019: 110301, 2020: 110320, 2021: 110340, 2022: 110359,
                      2023: 110378, 2024: 110397, 2025: 110416, 2026: 110435},
     'PACK_FEES': {2018: 73, 2019: 81, 2020: 89, 2021: 97, 2022: 105, 2023: 113},
     'RAINWATER_FEES': {2017: 124036, 2018: 124041},
-    'FEE_SLUDGE_FEES': {2017: 94100, 2018: 94156},
-    'FEE_WATERSOURCE_FEES': {2017: 110249, 2018: 110256},
+    'FEE_SLUDGE_FEES': {2017: 94100, 2018: 94156, **{y: 141100 + 30 * (y - 2019) for y in range(2019, 2027)}},
+    'FEE_WATERSOURCE_FEES': {2017: 110249, 2018: 110256, **{y: 141000 + 7 * (y - 2019) for y in range(2019, 2027)}},
 }
 
+# Years of the water services' variable rates (the regulations on the unit
+# rates of water services, Dz.U. 2017 poz. 2502 for 2018-2023 and Dz.U. 2023
+# poz. 2471 from 2024), loaded by the step to B.78; 2018 keeps the 2017
+# notice's table, whose rates the regulation repeats.
+WATER_SERVICE_YEARS = tuple(range(2019, 2027))
+
+
+def water_regime(year):
+    return '2018-2023' if year <= 2023 else '2024-2026'
+
 # Years of the air-fee tables: the steps to 7.30 load 2017-2020, those from
-# 9.13 on 2021-2026. Packaging rates end with 2023 (the cards of 2022 are
+# 9.13 on 2021-2026, the step to B.78 2013-2015 (fee_rates_2013_2016.csv; the
+# unit rates of 2016 are not in the data). Packaging rates end with 2023 (the cards of 2022 are
 # settled in 2023); the act of the years after prints no full table.
-AIR_YEARS = (2017, 2018, 2019, 2020, 2021, 2022, 2023, 2024, 2025, 2026)
+AIR_YEARS = (2013, 2014, 2015, 2017, 2018, 2019, 2020, 2021, 2022, 2023, 2024, 2025, 2026)
 
 # The resources this script writes: (kind, year).
 RATE_RESOURCES = [
@@ -108,9 +119,9 @@ RATE_RESOURCES = [
 ] + [
     ('RAINWATER_FEES', y) for y in (2017, 2018)
 ] + [
-    ('FEE_SLUDGE_FEES', y) for y in (2017, 2018)
+    ('FEE_SLUDGE_FEES', y) for y in (2017, 2018) + WATER_SERVICE_YEARS
 ] + [
-    ('FEE_WATERSOURCE_FEES', y) for y in (2017, 2018)
+    ('FEE_WATERSOURCE_FEES', y) for y in (2017, 2018) + WATER_SERVICE_YEARS
 ]
 
 
@@ -125,7 +136,8 @@ class FeeNotices:
     """The air-fee tables of the yearly notices (fee_rates.csv)."""
 
     def __init__(self, data):
-        self.rows = read_csv(data, 'fee_rates.csv')
+        # The earlier years come in a file of their own, keyed as the later ones.
+        self.rows = read_csv(data, 'fee_rates.csv') + read_csv(data, 'fee_rates_2013_2016.csv')
         first = [r for r in self.rows if r['year'] == '2018']
         self.substances = [r for r in first if r['table'] == 'A']
         self.handling = [r for r in first if r['table'] == 'B']
@@ -271,6 +283,22 @@ WATERSOURCE_ROWS = [
 ]
 
 
+# The program's intake items by the purposes of the water services
+# regulation: (source_type, use_type, the start of the purpose, its source).
+# a: the commune's own task of supplying the population with drinking water
+# (every band of yearly quantity has the same rate); b: food and
+# pharmaceutical production; c: the other purposes of the classification.
+WATER_SERVICE_ROWS = [
+    (0, 0, 'Do celów realizacji zadań własnych gminy', 'wody podziemne'),
+    (0, 1, 'Do celów produkcji artykułów spożywczych', 'wody podziemne'),
+    (0, 2, 'Do innych celów niż wymienione', 'wody podziemne'),
+    (1, 0, 'Do celów realizacji zadań własnych gminy', 'wody powierzchniowe'),
+    (1, 1, 'Do innych celów niż wymienione', 'wody powierzchniowe'),
+    (2, 0, 'Do celów realizacji zadań własnych gminy', 'wody powierzchniowe'),
+    (2, 1, 'Do innych celów niż wymienione', 'wody powierzchniowe'),
+]
+
+
 class WaterFees:
     def __init__(self, data):
         self.rows = read_csv(data, 'water_fee_rates.csv')
@@ -291,6 +319,27 @@ class WaterFees:
     def intake_rate(self, category):
         found = [r['rate'] for r in self.of('pobor_wod') if r['category'] == category]
         return found[0] if found else None
+
+    def service_intake_rate(self, year, purpose, source):
+        """The variable rate of the purpose and source; every band of the
+        purpose must have the same one."""
+        found = {r['rate'] for r in self.of('pobor_wod', (water_regime(year),))
+                 if r['category'].startswith(purpose) and (' – ' + source) in r['category']}
+        assert len(found) == 1, (year, purpose, source, found)
+        return found.pop()
+
+    def service_wastewater_rates(self, year):
+        """(id, other, rate) in the order of the 2017 table: the indicators
+        and substances of the regulation matched to the ids by their names."""
+        _, ids = wastewater_catalogue(self)
+        regime = (water_regime(year),)
+        indicators = self.of('scieki_wskaznik', regime)
+        substances = self.of('scieki_substancje', regime)
+        names = ['BZT5', 'Chemiczne', 'Zawiesina', 'chlorków', 'Gdańsk']
+        assert len(indicators) == 5 and all(n in r['category'] for n, r in zip(names, indicators)), year
+        assert len(substances) == 2 and substances[0]['category'] == 'Fenole lotne', year
+        rates = [r['rate'] for r in indicators] + [substances[0]['rate']] + [substances[1]['rate']] * (len(ids) - 6)
+        return [(sub_id, other, rate) for (sub_id, other, _), rate in zip(ids, rates)]
 
 
 def split_substance_list(text):
@@ -381,6 +430,12 @@ def rate_lines(kind, year, data, notices, catalogues, water):
         # Only the old-regime table exists (2017 notice, repeated in 2018).
         return ['%d,:period_id,%d,%s' % (first + i, RAINWATER_KIND_FIRST_ID + i, r['rate'])
                 for i, r in enumerate(water.rainwater())]
+    if kind == 'FEE_SLUDGE_FEES' and year in WATER_SERVICE_YEARS:
+        return ['%d,%d,:period_id,%s,%d' % (first + i, sub_id, rate, other)
+                for i, (sub_id, other, rate) in enumerate(water.service_wastewater_rates(year))]
+    if kind == 'FEE_WATERSOURCE_FEES' and year in WATER_SERVICE_YEARS:
+        return ['%d,:period_id,%d,%d,%s' % (first + i, source, use, water.service_intake_rate(year, purpose, kind_of))
+                for i, (source, use, purpose, kind_of) in enumerate(WATER_SERVICE_ROWS)]
     if kind == 'FEE_SLUDGE_FEES':
         _, rates = wastewater_catalogue(water)
         return ['%d,%d,:period_id,%s,%d' % (first + i, sub_id, rate, other)

@@ -4,6 +4,7 @@
 #include "BeanEditUnit.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
+#include "BeansFees.h"
 #include "BusinessServices.h"
 #include "ComboUtils.h"
 #include "CompanyBFUnit.h"
@@ -12,6 +13,7 @@
 #include "MainServicesUnit.h"
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
+#include "ServicesDao.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -96,6 +98,12 @@ TChargesReportFrame::TChargesReportFrame(QWidget *parent) : TBaseFrame(parent)
     PrintOplatyReportButton = new QPushButton(QStringLiteral("Generuj"), MainPanel);
     PrintOplatyReportButton->setObjectName(QStringLiteral("PrintOplatyReportButton"));
     PrintOplatyReportButton->setGeometry(20, 204, 120, 32);
+    FOmittedL = new QLabel(MainPanel);
+    FOmittedL->setObjectName(QStringLiteral("FOmittedL"));
+    FOmittedL->setWordWrap(true);
+    FOmittedL->setStyleSheet(QStringLiteral("color: #a04000;"));
+    FOmittedL->setGeometry(20, 244, 640, 48);
+    FOmittedL->hide();
 
     // a choice acts only when the user picks it from the list
     connect(FVoivodship, &QComboBox::activated, this, [this] { RunButtonHandler([this] { VoivodshipChosen(); }); });
@@ -135,9 +143,40 @@ void TChargesReportFrame::ResetFrame()
         if (department)
             ServiceInstance<TCompanyBF>()->LoadDepartment(*department);
 
+    if (ok)
+        ShowOmitted();
+    else
+        FOmittedL->hide();
     if (!ok)
         MainServices().ShowInfo(QStringLiteral("Opłaty można wprowadzić tylko dla lat 2009-2026"));
     PrintOplatyReportButton->setEnabled(true);
+}
+
+void TChargesReportFrame::ShowOmitted()
+{
+    // Vehicles belong to the area of the company's own address: without its
+    // voivodship no statement takes them.
+    const TWorkingContext &context = WorkingContext();
+    TCompany company = *context.CurrentCompany;
+    ServiceInstance<TCompanyBF>()->LoadCompany(company);
+    double fees = 0;
+    int records = 0;
+    if (!company.voivodship || company.voivodship->Id <= 0) {
+        TMobileDataList rows;
+        ConnectedDao().GetMobileDataList(company, context.CurrentPeriod, context.CurrentSemester, rows);
+        for (const TMobileDataPtr &row : rows)
+            if (row->Id > 0 && row->expend > 0) {
+                ++records;
+                fees += row->fee;
+            }
+    }
+    FOmittedL->setText(records == 0
+                           ? QString()
+                           : QStringLiteral("W danych firmy nie podano województwa: opłaty za pojazdy (%1 zł) "
+                                            "nie wejdą do wykazu żadnego obszaru, bo pojazdy należą do obszaru "
+                                            "adresu firmy. Uzupełnij województwo w danych firmy.")
+                                 .arg(QString::number(fees, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','))));
+    FOmittedL->setVisible(records > 0);
 }
 
 void TChargesReportFrame::ApplyType()

@@ -39,8 +39,12 @@ public:
     QLabel *LCommune = nullptr;
     QComboBox *FCommune = nullptr;
     QPushButton *PrintOplatyReportButton = nullptr;
+    // What the statement of every area leaves out and why (the vehicles of a
+    // company whose address names no voivodship); hidden when nothing.
+    QLabel *FOmittedL = nullptr;
 
 private:
+    void ShowOmitted();
     void ApplyType();
     void VoivodshipChosen();
     void PoviatChosen();

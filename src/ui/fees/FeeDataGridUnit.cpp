@@ -123,6 +123,15 @@ QList<int> TFeeDataGridFrame::EditableColumns() const
     return columns;
 }
 
+QString TFeeDataGridFrame::ColumnRefusal(int column, double value) const
+{
+    // Stored past its limit an INTEGER would overflow and turn negative.
+    const double limit = m_columns[column].limit;
+    if (limit > 0 && FeeGridRoundTo(value, m_columns[column].decimals) > limit)
+        return FeeLimitRefusal(m_columns[column].header, limit);
+    return Refusal(column, value);
+}
+
 void TFeeDataGridFrame::ResetFrame()
 {
     TBaseFrame::ResetFrame();
@@ -195,7 +204,7 @@ QList<std::optional<double>> TFeeDataGridFrame::TypedRow(int row, QString *refus
         std::optional<double> value = ParseFeeNumber(text, m_columns[column].header, m_columns[column].decimals,
                                                      refusal && !typed.contains(std::nullopt) ? refusal : nullptr);
         if (value) {
-            const QString refused = Refusal(column, *value);
+            const QString refused = ColumnRefusal(column, *value);
             if (!refused.isEmpty()) {
                 if (refusal && !typed.contains(std::nullopt))
                     *refusal = refused;
@@ -225,7 +234,7 @@ void TFeeDataGridFrame::CellTyped(int row, int column, const QString &text)
         std::optional<double> value = text.trimmed().isEmpty()
                                           ? std::optional<double>(0.0)
                                           : ParseFeeNumber(text, m_columns[column].header, decimals, nullptr);
-        if (value && !Refusal(column, *value).isEmpty())
+        if (value && !ColumnRefusal(column, *value).isEmpty())
             value = std::nullopt;
         const std::optional<double> capped =
             value ? std::optional<double>(Capped(column, FeeGridRoundTo(*value, decimals))) : std::nullopt;

@@ -24,6 +24,9 @@ public:
         bool editable = false;
         bool right = false;
         int decimals = 3; // of an editable column
+        // The largest number its database column holds (an INTEGER's); 0: a
+        // double, bounded by the 15 digits the parser takes.
+        double limit = 0;
     };
     // What a row's typed quantities give: the texts of the derived columns
     // (by column) and the fee, none when the year has no rate for the row.
@@ -119,6 +122,8 @@ private:
     void CheckModified();
     void SetSaveStyle(int style);
     QList<int> EditableColumns() const;
+    // Why a parsed number is refused: above the column's limit or by `Refusal`.
+    QString ColumnRefusal(int column, double value) const;
 
     QList<TColumn> m_columns;
     QList<std::optional<double>> m_fees; // per row; none: no rate or not a number

@@ -49,3 +49,12 @@ std::optional<double> ParseFeeNumber(const QString &text, const QString &field, 
         return refuse(QStringLiteral("Pole %1 nie może być ujemne").arg(named));
     return result;
 }
+
+QString FeeLimitRefusal(const QString &field, double limit)
+{
+    // Thousands spaced as the user may type them ("2 147 483 647").
+    QString digits = QString::number(limit, 'f', 0);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QLatin1Char(' '));
+    return QStringLiteral("Pole <sel>%1</sel> może wynosić najwyżej %2").arg(field, digits);
+}

@@ -6,11 +6,14 @@
 #include "DataDao.h"
 #include "DataUnit.h"
 #include "DateFromToEditLinkUnit.h"
+#include "FeeEntryCombo.h"
 #include "FrameNumbers.h"
 #include "GridUtils.h"
 #include "MainServicesUnit.h"
 #include "NumberFromToEditLinkUnit.h"
+#include "PrintReportUnit.h"
 #include "ProgramUtils.h"
+#include "ReportParameterUnit.h"
 #include "ServicesDao.h"
 #include "WaterFeeFields.h"
 
@@ -36,6 +39,19 @@ TFeeSludgeUseListFrame::TFeeSludgeUseListFrame()
         if (use->record)
             ConnectedDao().RecalcSludgeMass(use->record);
     };
+    PrintBtn = AddUseReportButton(MainPanel, [](const QDate &from, const QDate &to) {
+        TSludgeUseReportParameter parameter;
+        parameter.DateFrom = QDateTime(from, QTime());
+        parameter.DateTo = QDateTime(to, QTime());
+        RunSludgeUseReport(parameter);
+    });
+}
+
+void TFeeSludgeUseListFrame::PlaceButtons()
+{
+    TBeanListFrameOf<TFeeSludgeUse>::PlaceButtons();
+    if (PrintBtn)
+        PlaceButtonsBelow(DeleteBeanBtn, ButtonsLeft(), {PrintBtn});
 }
 
 void TFeeSludgeUseListFrame::InitColumns()
@@ -83,6 +99,7 @@ QString TFeeSludgeUseListFrame::GetListMessage(int kind)
 TFeeSludgeUseFrame::TFeeSludgeUseFrame()
 {
     SetDirectSave(true);
+    CloseOnNewSave = true;
     CaptionLabel->setText(QStringLiteral("Dane zrzutu ścieków"));
     SavedMessage = QStringLiteral("Dane ewidencji zostały zapisane");
     FDate = AddDateField(QStringLiteral("Data"), &TFeeSludgeUse::date);

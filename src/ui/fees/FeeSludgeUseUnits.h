@@ -10,15 +10,20 @@ class QDateEdit;
 class QDoubleSpinBox;
 class QFrame;
 class QLabel;
+class QPushButton;
 class QTableWidget;
 
 // Panel 203, "Ewidencja zrzutu ścieków": the discharges of the company's
-// points of the period and half-year.
+// points of the period and half-year; "Raport..." prints the discharges of a
+// date range.
 class TFeeSludgeUseListFrame : public TBeanListFrameOf<TFeeSludgeUse>
 {
 public:
     TFeeSludgeUseListFrame();
 
+    QPushButton *PrintBtn = nullptr;
+
+    void PlaceButtons() override;
     void InitColumns() override;
     void FetchBeans() override;
     void BeforeAdd() override;

@@ -354,15 +354,23 @@ void TWaterEwidenceFrame::ShowFigures()
     const int rows = ground ? 3 : 2;
     const Qt::Alignment right = Qt::AlignRight;
     TechEvidenceGrid->setRowCount(rows);
+    // A rate or the regional factor missing leaves the figure unknown, never 0.
+    const QString noRate = QStringLiteral("brak stawki");
+    const QString noFactor = QStringLiteral("brak współczynnika");
+    QString unknown;
     for (int n = 0; n < rows; ++n) {
         const bool alert = a[wMassNd1 + n] > 0;
+        const QString missing = s.rateMissing[n] ? noRate : s.regionalMissing ? noFactor : QString();
+        if (!missing.isEmpty() && (a[wMass1 + n] > 0 || a[wMassNd1 + n] > 0) && unknown.isEmpty())
+            unknown = missing;
         TechEvidenceGrid->setItem(n, 0, WaterCell(QString::number(n + 1), Qt::AlignHCenter));
         TechEvidenceGrid->setItem(n, 1, WaterCell(QString(QChar(u'a' + n)), Qt::AlignHCenter));
         TechEvidenceGrid->setItem(n, 2, WaterCell(pair(a[wMass1 + n], a[wMassNd1 + n], 4), right, alert));
         TechEvidenceGrid->setItem(n, 3, WaterCell(WaterFeeNumber(p.treatment_factor, 2), right));
-        TechEvidenceGrid->setItem(n, 4, WaterCell(WaterFeeNumber(fees[n], 4), right));
-        TechEvidenceGrid->setItem(n, 5, WaterCell(pair(all[n], allNd[n], 4), right, alert));
-        TechEvidenceGrid->setItem(n, 6, WaterCell(WaterFeeAmount(charges[n]), right));
+        TechEvidenceGrid->setItem(n, 4, WaterCell(s.rateMissing[n] ? noRate : WaterFeeNumber(fees[n], 4), right));
+        TechEvidenceGrid->setItem(n, 5,
+                                  WaterCell(missing.isEmpty() ? pair(all[n], allNd[n], 4) : missing, right, alert));
+        TechEvidenceGrid->setItem(n, 6, WaterCell(missing.isEmpty() ? WaterFeeAmount(charges[n]) : missing, right));
         TechEvidenceGrid->setItem(n, 7, WaterCell(QString::number(n + 1), right));
     }
     const int other = ground ? 3 : 2;
@@ -372,5 +380,7 @@ void TWaterEwidenceFrame::ShowFigures()
     TotalsGrid->setItem(0, 2, WaterCell(WaterFeeNumber(a[wSell], 4), right));
     TotalsGrid->setItem(0, 3, WaterCell(WaterFeeNumber(a[wBuy], 4), right));
     TotalsGrid->setItem(0, 4, WaterCell(pair(a[wSludge], a[wSludgeNd], 4), right, a[wSludgeNd] > 0));
-    FBilans->setText(WaterFeeAmount(s.chargeA + s.chargeB + (ground ? s.chargeC : 0)) + QStringLiteral(" zł"));
+    FBilans->setText(unknown.isEmpty()
+                         ? WaterFeeAmount(s.chargeA + s.chargeB + (ground ? s.chargeC : 0)) + QStringLiteral(" zł")
+                         : unknown);
 }

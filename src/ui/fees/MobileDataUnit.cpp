@@ -3,6 +3,7 @@
 #include "BeansDictionaries.h"
 #include "DataDao.h"
 #include "DataUnit.h"
+#include "FeeConventions.h"
 #include "ServicesDao.h"
 
 #include <cmath>
@@ -10,11 +11,13 @@
 
 namespace {
 
-// Ties to even, as the grid rounds what it derives.
+// Half up, as the statement's figures are rounded: 300 l of petrol is
+// 0,2265 Mg and counts as 0,227. The nudge keeps a tie that the binary
+// product lands just below (226,49999...) a tie.
 double MobileRoundTo(double value, int decimals)
 {
     const double factor = std::pow(10.0, decimals);
-    return std::nearbyint(value * factor) / factor;
+    return std::floor(value * factor + 0.5 + 1e-7) / factor;
 }
 
 const QString kNoFactor = QStringLiteral("brak współczynnika");
@@ -36,7 +39,7 @@ QList<TFeeDataGridFrame::TColumn> TMobileDataFrame::Columns() const
         {QStringLiteral("Pojazd"), 200},
         {QStringLiteral("Nr rejestracyjny"), 120},
         {QStringLiteral("Rodzaj paliwa"), 220},
-        {QStringLiteral("Paliwo [litr]"), 120, true, true, 3},
+        {QStringLiteral("Paliwo [litr / m³]"), 120, true, true, 3},
         {QStringLiteral("Paliwo [Mg]"), 110, false, true},
         {QStringLiteral("Opłata [zł]"), 110, false, true},
         {QStringLiteral("Id"), 40},
@@ -69,7 +72,7 @@ QStringList TMobileDataFrame::StoredTexts(int row) const
     const bool noFactor = data.expend > 0 && !FuelFactor(data);
     return {data.mobile ? data.mobile->name.text() : QString(),
             data.mobile ? data.mobile->registration_number.text() : QString(),
-            data.fuel ? data.fuel->description : QString(),
+            data.fuel ? MobileFuelShownName(data.fuel->Id, data.fuel->description) : QString(),
             QuantityText(data.expend, 3),
             noFactor ? QString() : QuantityText(data.converted, 3),
             noFactor ? kNoFactor : FeeText(data.fee),

@@ -7,6 +7,7 @@
 #include "DataUtils.h"
 #include "DateFromToEditLinkUnit.h"
 #include "DialogCodes.h"
+#include "FeeConventions.h"
 #include "FeeEntryCombo.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
@@ -111,7 +112,7 @@ void TMobileFuelUsedListFrame::ImportFile(const QString &file)
 void TMobileFuelUsedListFrame::InitColumns()
 {
     SetCaption(QStringLiteral("Ewidencja zużycia paliwa"));
-    TColumnConfig litres = Number(QStringLiteral("Zużycie [litr]"), 95, 3, [](const TMobileFuelUsed &e) {
+    TColumnConfig litres = Number(QStringLiteral("Zużycie [litr / m³]"), 95, 3, [](const TMobileFuelUsed &e) {
                                return e.expend;
                            }).Filter(edCustom, [] { return FilterEditLinks().NumberFromTo; });
     SetColumns({RowNumberColumn(QStringLiteral("Lp."), 30),
@@ -121,7 +122,9 @@ void TMobileFuelUsedListFrame::InitColumns()
                      [](const TMobileFuelUsed &e) { return e.mobile ? e.mobile->name.text() : QString(); })
                     .Filter(edCustom, [] { return FilterEditLinks().CheckList; }),
                 Text(QStringLiteral("Rodzaj paliwa"), 144,
-                     [](const TMobileFuelUsed &e) { return e.fuel ? e.fuel->description : QString(); })
+                     [](const TMobileFuelUsed &e) {
+                         return e.fuel ? MobileFuelShownName(e.fuel->Id, e.fuel->description) : QString();
+                     })
                     .Filter(edCustom, [] { return FilterEditLinks().CheckList; }),
                 Text(QStringLiteral("Dokument"), 144, [](const TMobileFuelUsed &e) { return e.comment.text(); }),
                 litres});
@@ -194,7 +197,7 @@ TMobileFuelUsedFrame::TMobileFuelUsedFrame()
         [this](TBean &bean) { Of(bean).fuel = ChosenFuel(); },
         [this](const TBean &bean) { return ComboItemId(FMobileFuel) != IdOf(Of(bean).fuel); });
 
-    FExpend = AddNumberField(QStringLiteral("Zużycie (litry)"), &TMobileFuelUsed::expend, 3);
+    FExpend = AddNumberField(QStringLiteral("Zużycie (litry / m³)"), &TMobileFuelUsed::expend, 3);
     FExpend->setObjectName(QStringLiteral("FExpend"));
     FCfPrice = AddNumberField(QStringLiteral("Koszt [zł]"), &TMobileFuelUsed::cf_price, 2);
     FCfPrice->setObjectName(QStringLiteral("FCfPrice"));
@@ -269,7 +272,7 @@ void TMobileFuelUsedFrame::FillFuels(int selectedId)
     }
     int selected = -1;
     for (std::size_t i = 0; i < m_fuels.size(); ++i) {
-        FMobileFuel->addItem(m_fuels[i]->description, m_fuels[i]->Id);
+        FMobileFuel->addItem(MobileFuelShownName(m_fuels[i]->Id, m_fuels[i]->description), m_fuels[i]->Id);
         if (m_fuels[i]->Id == selectedId)
             selected = int(i);
     }

@@ -21,16 +21,33 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-QString WaterRatesMissingNote(int year)
+QString WaterRatesNote(int year, TWaterRatesPage page, bool anyRate)
 {
-    if (year >= 2018)
-        return QStringLiteral("Od 2018 r. opłaty za pobór wód i wprowadzanie ścieków są opłatami za usługi wodne "
-                              "według stawek ustawy Prawo wodne i przepisów wydanych na jej podstawie; program nie "
-                              "ma stawek tych opłat na rok %1.")
-            .arg(year);
+    if (anyRate) {
+        if (year < 2018)
+            return {};
+        const QString variable = QStringLiteral("Stawki opłaty zmiennej za usługi wodne. ");
+        if (page == TWaterRatesPage::Intake)
+            return variable + QStringLiteral("Opłaty stałej za pobór wód (zł na dobę za 1 m³/s maksymalnego poboru "
+                                             "określonego w pozwoleniu wodnoprawnym lub zintegrowanym) program nie "
+                                             "liczy.");
+        if (page == TWaterRatesPage::Wastewater)
+            return variable +
+                   QStringLiteral("Opłaty stałej za wprowadzanie ścieków (zł na dobę za 1 m³/s maksymalnej ilości "
+                                  "ścieków określonej w pozwoleniu) program nie liczy.") +
+                   (year >= 2024 ? QStringLiteral(" Współczynników zasolenia sumy chlorków i siarczanów (od 2024 r.) "
+                                                  "program nie stosuje.")
+                                 : QString());
+        return {};
+    }
     if (year < 2017)
         return QStringLiteral("Program nie ma stawek opłat na rok %1: nie znaleziono ich publicznej tabeli "
                               "(stawki są od roku 2017).")
+            .arg(year);
+    if (year >= 2019 && page == TWaterRatesPage::Rainwater)
+        return QStringLiteral("Od 2018 r. opłata za odprowadzanie wód opadowych lub roztopowych jest opłatą za usługi "
+                              "wodne liczoną od ilości odprowadzonych wód (m³), a nie od powierzchni terenu; program "
+                              "liczy tę opłatę tylko od powierzchni, więc nie ma jej stawek na rok %1.")
             .arg(year);
     return QStringLiteral("Program nie ma stawek tych opłat na rok %1.").arg(year);
 }
@@ -573,13 +590,13 @@ void TPoradyOplatyYearFrame::FillWater()
     };
     fill(WaterGrid1, 0, ground);
     fill(WaterGrid2, 1, surface);
-    ShowNoRatesNote(WaterNoRatesNote, anyRate);
+    ShowNoRatesNote(WaterNoRatesNote, TWaterRatesPage::Intake, anyRate);
 }
 
-void TPoradyOplatyYearFrame::ShowNoRatesNote(QLabel *note, bool anyRate)
+void TPoradyOplatyYearFrame::ShowNoRatesNote(QLabel *note, TWaterRatesPage page, bool anyRate)
 {
-    note->setText(anyRate ? QString() : WaterRatesMissingNote(PeriodYear(*m_period)));
-    note->setVisible(!anyRate);
+    note->setText(WaterRatesNote(PeriodYear(*m_period), page, anyRate));
+    note->setVisible(!note->text().isEmpty());
 }
 
 void TPoradyOplatyYearFrame::FillSludge()
@@ -619,7 +636,7 @@ void TPoradyOplatyYearFrame::FillSludge()
                     {2}, rate);
     }
     FinishGrid(SludgeGrid);
-    ShowNoRatesNote(SludgeNoRatesNote, anyRate);
+    ShowNoRatesNote(SludgeNoRatesNote, TWaterRatesPage::Wastewater, anyRate);
 }
 
 void TPoradyOplatyYearFrame::FillRainwater()
@@ -630,7 +647,7 @@ void TPoradyOplatyYearFrame::FillRainwater()
     bool anyRate = false;
     for (const TFeeRateRow &rate : rates)
         anyRate = anyRate || rate.fee.has_value();
-    ShowNoRatesNote(RainwaterNoRatesNote, anyRate);
+    ShowNoRatesNote(RainwaterNoRatesNote, TWaterRatesPage::Rainwater, anyRate);
     for (int row = 0; row < int(rates.size()); ++row)
         SetRatesRow(
             RainwaterGrid, row,

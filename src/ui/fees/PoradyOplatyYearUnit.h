@@ -12,10 +12,15 @@ class QLineEdit;
 // other "<" is text ("<= 3 MW" kept whole).
 QString RatesCellHtml(const QString &text);
 
-// Why a year shows no water, wastewater or rainwater rate: from 2018 these
-// fees follow the water act's own rates, before 2017 no public table was
-// found; empty for a year that has its rates.
-QString WaterRatesMissingNote(int year);
+// The water pages of the rates: intake, wastewater, rainwater.
+enum class TWaterRatesPage { Intake, Wastewater, Rainwater };
+
+// What a water page says above its grid: why the year shows no rate (before
+// 2017 no public table was found; rainwater from 2019 is charged by the m³
+// the program's areas do not hold), or, for a year of the water act's
+// regime (from 2018) that has its rates, the parts of the water services'
+// fee the program does not count; empty when there is nothing to say.
+QString WaterRatesNote(int year, TWaterRatesPage page, bool anyRate);
 
 // The rates of one year (frame 303) on the pages of a scope, read only; each
 // page is read once per year and scope. A rate the year does not hold shows
@@ -60,7 +65,7 @@ private:
     void FillFuelHandling();
     void FillPoultry();
     void FillWater();
-    void ShowNoRatesNote(QLabel *note, bool anyRate);
+    void ShowNoRatesNote(QLabel *note, TWaterRatesPage page, bool anyRate);
     void FillSludge();
     void FillRainwater();
     void SortEmissionTech(int column);

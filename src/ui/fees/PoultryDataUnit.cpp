@@ -2,6 +2,7 @@
 
 #include "DataDao.h"
 #include "DataUnit.h"
+#include "FeeNumberText.h"
 #include "ServicesDao.h"
 
 #include <QPushButton>
@@ -44,7 +45,7 @@ QList<TFeeDataGridFrame::TColumn> TPoultryDataFrame::Columns() const
         {QStringLiteral("Lp."), 40},
         {QStringLiteral("Nazwa"), 180},
         {QStringLiteral("System chowu lub hodowli drobiu"), 380},
-        {QStringLiteral("Liczba stanowisk"), 120, true, true, 0},
+        {QStringLiteral("Liczba stanowisk"), 120, true, true, 0, kFeeIntegerLimit},
         {QStringLiteral("Czas utrzymywania"), 120, true, true, 2},
         {QStringLiteral("Opłata [zł]"), 110, false, true},
         {QStringLiteral("Id"), 40},
@@ -74,9 +75,12 @@ void TPoultryDataFrame::ClearRows()
     m_rows.clear();
 }
 
-double TPoultryDataFrame::Capped(int column, double value) const
+QString TPoultryDataFrame::Refusal(int column, double value) const
 {
-    return column == colTime ? std::min(value, 100.0) : value;
+    // A time above 100 % is a slip of the keys: refused, not taken as 100.
+    return column == colTime && value > 100
+               ? QStringLiteral("Pole <sel>Czas utrzymywania</sel> nie może przekraczać 100")
+               : QString();
 }
 
 QStringList TPoultryDataFrame::StoredTexts(int row) const

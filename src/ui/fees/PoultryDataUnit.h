@@ -29,7 +29,7 @@ protected:
     void StoredRowsKept() override;
     void StoredRowsDropped() override { m_stored.clear(); }
     QString RowName(int row) const override;
-    double Capped(int column, double value) const override;
+    QString Refusal(int column, double value) const override;
 
 private:
     TPoultryDataList m_rows;

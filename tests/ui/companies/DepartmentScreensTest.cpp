@@ -43,7 +43,9 @@ protected:
 TEST_F(DepartmentScreensTest, ANewDepartmentIsStoredWithItsVehiclePersonAndAuthorityAndOpensAgain)
 {
     StartAsAdmin();
-    // The authorities' dictionary numbers need not follow their places.
+    // The authorities' dictionary numbers need not follow their places: a
+    // dictionary of its own instead of the one the database comes with.
+    CachedFeeRzgwList().clear();
     for (const auto &[number, name] : {std::pair{1, "Gdańsk"}, std::pair{3, "Poznań"}, std::pair{7, "Wrocław"}}) {
         auto rzgw = std::make_shared<TFeeRzgw>();
         rzgw->rzgw_id = number;

@@ -130,12 +130,26 @@ TEST_F(ChargesReport, EachFeeMenuOpensTheReportForAVoivodshipOfTheCompany)
 // offers nothing until the company's town gives its voivodship. 62-200 serves
 // the town of Gniezno and villages of the rural commune, so the town the user
 // types in full (not picked from the list) decides the area.
+// Until then the screen says that the company's vehicle fees go into no
+// statement, and why.
 TEST_F(ChargesReport, TheCompanysTownTypedInItsEditorGivesTheReportItsVoivodship)
 {
+    Execute({S(R"(INSERT INTO "mobile" ("id", "name", "company_id", "engine_id", "start_date", "end_date", "deleted") )"
+               R"(VALUES (966001, 'Astra', 200001, 91015, '2009-01-01', '2091-08-25', 0))"),
+             S(R"(INSERT INTO "mobile_fuel_to_mobile" ("id", "mobile_id", "engine_id", "fuel_id", "deleted") )"
+               R"(VALUES (966003, 966001, 91015, 91000, 0))"),
+             S(R"(INSERT INTO "mobile_data" ("id", "period_id", "semester", "mobile_id", "engine_id", "fuel_id", )"
+               R"("expend", "converted", "fee", "deleted") VALUES (966002, %1, 0, 966001, 91015, 91000, 1634, 1.234, )"
+               R"(10.75, 0))")
+                 .arg(PeriodId(2025))});
     StartWith(false, 200001, 200002);
     TChargesReportFrame *frame = Open(S("Opłaty (powietrze)"));
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(Items(frame->FVoivodship), QStringList());
+    EXPECT_TRUE(frame->FOmittedL->isVisible());
+    EXPECT_EQ(frame->FOmittedL->text(),
+              S("W danych firmy nie podano województwa: opłaty za pojazdy (10,75 zł) nie wejdą do wykazu żadnego "
+                "obszaru, bo pojazdy należą do obszaru adresu firmy. Uzupełnij województwo w danych firmy."));
 
     auto *list = dynamic_cast<TCompanyListFrame *>(OpenFromMenu(S("Firma"), S("Firmy")));
     ASSERT_NE(list, nullptr);
@@ -160,6 +174,7 @@ TEST_F(ChargesReport, TheCompanysTownTypedInItsEditorGivesTheReportItsVoivodship
 
     frame = Open(S("Opłaty (powietrze)"));
     ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->FOmittedL->isVisible());
     PickWithMouse(frame->FVoivodship, S("wielkopolskie"));
     EXPECT_EQ(GenerateMessage(*frame), QString());
     EXPECT_EQ(printed, QList<int>{7});

@@ -213,34 +213,50 @@ TEST_F(FeeScreens, WastewaterRatesShowTheGdanskRowWithFourDecimalsAndKeepTheLast
 }
 
 // A year the program holds no water or wastewater rate for says why above its
-// page of "brak stawki"; a year with its rates shows no such note.
+// page of "brak stawki"; a year of the water services' rates says which part
+// of their fee the program does not count; 2017, with its rates of the old
+// regime, shows no note.
 TEST_F(FeeScreens, AYearWithoutWaterRatesSaysWhy)
 {
-    WriteRates(2025);
     struct TCase
     {
         int year;
-        const char *note; // its start; empty: none shown
+        const char *intake, *wastewater, *rainwater; // their start; empty: none shown
     };
     const TCase cases[] = {
-        {2024, "Od 2018 r. opłaty za pobór wód i wprowadzanie ścieków są opłatami za usługi wodne"},
-        {2014, "Program nie ma stawek opłat na rok 2014: nie znaleziono ich publicznej tabeli"},
-        {2025, ""},
+        {2024, "Stawki opłaty zmiennej za usługi wodne. Opłaty stałej za pobór wód",
+         "Stawki opłaty zmiennej za usługi wodne. Opłaty stałej za wprowadzanie ścieków",
+         "Od 2018 r. opłata za odprowadzanie wód opadowych lub roztopowych jest opłatą za usługi wodne liczoną od "
+         "ilości"},
+        {2014, "Program nie ma stawek opłat na rok 2014: nie znaleziono ich publicznej tabeli",
+         "Program nie ma stawek opłat na rok 2014", "Program nie ma stawek opłat na rok 2014"},
+        {2017, "", "", ""},
     };
     StartIn(2024);
+    const auto check = [](QLabel *label, const char *start, int year) {
+        const QString note = S(start);
+        EXPECT_EQ(label->isHidden(), note.isEmpty()) << year << " " << label->objectName().toStdString();
+        if (!note.isEmpty())
+            EXPECT_TRUE(label->text().startsWith(note)) << year << " " << label->text().toStdString();
+    };
     for (const TCase &c : cases) {
         PickYear(c.year);
         TPoradyOplatyYearFrame *rates = OpenRates(S("Opłaty (woda)"));
         ASSERT_NE(rates, nullptr) << c.year;
-        const QString note = S(c.note);
-        EXPECT_EQ(rates->WaterNoRatesNote->isHidden(), note.isEmpty()) << c.year;
-        if (!note.isEmpty())
-            EXPECT_TRUE(rates->WaterNoRatesNote->text().startsWith(note)) << c.year;
+        check(rates->WaterNoRatesNote, c.intake, c.year);
         rates = OpenRates(S("Opłaty (ścieki)"));
         ASSERT_NE(rates, nullptr) << c.year;
-        EXPECT_EQ(rates->SludgeNoRatesNote->isHidden(), note.isEmpty()) << c.year;
+        check(rates->SludgeNoRatesNote, c.wastewater, c.year);
+        ClickTab(rates->PoradyOplatyYearPager, S("Wody opadowe"));
+        check(rates->RainwaterNoRatesNote, c.rainwater, c.year);
+        ClickTab(rates->PoradyOplatyYearPager, S("Zrzut ścieków"));
         OpenFromMenu(S("Firma"), S("Firmy"));
     }
+    // From 2024 the salinity factors of chlorides and sulphates are not applied either.
+    PickYear(2024);
+    TPoradyOplatyYearFrame *rates = OpenRates(S("Opłaty (ścieki)"));
+    ASSERT_NE(rates, nullptr);
+    EXPECT_TRUE(rates->SludgeNoRatesNote->text().contains(S("Współczynników zasolenia")));
 }
 
 // The rates cells are drawn as HTML for their subscripts: any other "<" stays

@@ -191,8 +191,9 @@ TEST_F(MobileDataGrid, ClearedLitresDeleteTheRecordAndASlipOfTheKeysIsRefused)
         QString message;
     };
     const TCase cases[] = {
-        {S("12a"), S("Wiersz 1: Pole <sel>Paliwo [litr]</sel> musi zawierać liczbę, np. 12,5")},
-        {S("1.5"), S("Wiersz 1: W polu <sel>Paliwo [litr]</sel> część dziesiętną oddziela się przecinkiem, np. 1,5")},
+        {S("12a"), S("Wiersz 1: Pole <sel>Paliwo [litr / m³]</sel> musi zawierać liczbę, np. 12,5")},
+        {S("1.5"),
+         S("Wiersz 1: W polu <sel>Paliwo [litr / m³]</sel> część dziesiętną oddziela się przecinkiem, np. 1,5")},
     };
     for (const TCase &c : cases) {
         QLineEdit *editor = TypeLitres(*grid, 0, c.typed, false);

@@ -1,7 +1,7 @@
 // The poultry menu: a farm is checked in order and stored with its kinds and
 // permit flags, a name stored meanwhile elsewhere is refused inside the save;
 // the fee grid gives rate x places/100 x time/100, six times that without a
-// required permit, caps the time at 100 % and deletes a cleared record.
+// required permit, refuses a time above 100 % and deletes a cleared record.
 #include "FeeScreenFixture.h"
 
 #include "FeeEntryKeys.h"
@@ -114,10 +114,13 @@ TEST_F(Poultry, PlacesAndTimeGiveTheFeeAndAMissingPermitSixTimesIt)
     QTest::mouseClick(grid->SaveBtn, Qt::LeftButton);
     EXPECT_EQ(Record(), S("20000/50.00/2423.00/0"));
 
-    // Above 100 % is 100 %.
-    TypeInto(*grid, TPoultryDataFrame::colTime, S("120"));
-    EXPECT_EQ(GridCell(*grid, TPoultryDataFrame::colTime), S("100,00"));
-    EXPECT_EQ(GridCell(*grid, TPoultryDataFrame::colFee), S("4846,00"));
+    // Above 100 % is a slip of the keys: refused, the record stays as it was.
+    TypeInto(*grid, TPoultryDataFrame::colTime, S("150"));
+    EXPECT_EQ(GridCell(*grid, TPoultryDataFrame::colTime), S("150"));
+    EXPECT_EQ(GridCell(*grid, TPoultryDataFrame::colFee), QString());
+    QTest::mouseClick(grid->SaveBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Wiersz 1: Pole <sel>Czas utrzymywania</sel> nie może przekraczać 100"));
+    EXPECT_EQ(Record(), S("20000/50.00/2423.00/0"));
     TypeInto(*grid, TPoultryDataFrame::colTime, S("50"));
 
     // The farm lacks its required permit: the grid's next showing counts six times the fee.

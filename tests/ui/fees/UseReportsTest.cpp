@@ -1,5 +1,6 @@
-// "Raport..." of the vehicle and boiler fuel-use lists: the date range typed
-// in the print options reaches the use report as typed dates.
+// "Raport..." of the vehicle and boiler fuel-use lists and of the wastewater
+// discharges: the date range typed in the print options reaches the use
+// report as typed dates.
 #include "FeeScreenFixture.h"
 
 #include "CauldronFuelUsedUnit.h"
@@ -22,6 +23,7 @@ protected:
     {
         PrintRoutines().MobileUse = m_mobile;
         PrintRoutines().CauldronUse = m_cauldron;
+        PrintRoutines().SludgeUse = m_sludge;
         OnPrintDateRange() = nullptr;
         FeeScreenTest::TearDown();
     }
@@ -30,6 +32,7 @@ protected:
         StartIn(2025);
         m_mobile = PrintRoutines().MobileUse;
         m_cauldron = PrintRoutines().CauldronUse;
+        m_sludge = PrintRoutines().SludgeUse;
         PrintRoutines().MobileUse = [this](TMobileUseReportParameter &parameter, IReportHost &) {
             printed << S("pojazdy %1-%2")
                            .arg(parameter.DateFrom.date().toString(Qt::ISODate),
@@ -40,26 +43,43 @@ protected:
                            .arg(parameter.DateFrom.date().toString(Qt::ISODate),
                                 parameter.DateTo.date().toString(Qt::ISODate));
         };
+        PrintRoutines().SludgeUse = [this](TSludgeUseReportParameter &parameter, IReportHost &) {
+            printed << S("ścieki %1-%2")
+                           .arg(parameter.DateFrom.date().toString(Qt::ISODate),
+                                parameter.DateTo.date().toString(Qt::ISODate));
+        };
     }
-    // "Raport..." of the list on the menu's tab, the end typed, "Drukuj...".
-    void PrintFrom(const QString &menuButton, const QString &endTyped)
+    // "Raport..." of the list on the menu's tab, the end typed, "Drukuj...":
+    // clicked, or with the keys (the button reached, Space).
+    void PrintFrom(const QString &section, const QString &menuButton, const QString &tab, const QString &endTyped,
+                   bool keys = false)
     {
-        auto *menu = dynamic_cast<TFeeMenuFrame *>(OpenFromMenu(S("Opłaty (powietrze)"), menuButton));
+        auto *menu = dynamic_cast<TFeeMenuFrame *>(OpenFromMenu(section, menuButton));
         ASSERT_NE(menu, nullptr);
-        ClickTab(menu->MenuPager, S("Zużycie paliwa"));
+        ClickTab(menu->MenuPager, tab);
         TBaseFrame *list = menu->MadePageFrame(menu->MenuPager->currentIndex());
         ASSERT_NE(list, nullptr);
         auto *button = list->findChild<QPushButton *>(S("PrintBtn"));
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->text(), S("Raport..."));
-        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(button->isVisible());
+        const auto press = [keys](QPushButton *pressed) {
+            if (keys) {
+                QApplication::setActiveWindow(pressed->window());
+                pressed->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(pressed, Qt::Key_Space);
+            } else {
+                QTest::mouseClick(pressed, Qt::LeftButton);
+            }
+        };
+        press(button);
         auto *dialog = TopFrameAs<TPrintFuelFrame>();
         ASSERT_NE(dialog, nullptr);
         QApplication::setActiveWindow(dialog->window());
         QTest::mouseClick(dialog->DateTo, Qt::LeftButton, {}, QPoint(8, dialog->DateTo->height() / 2));
         dialog->DateTo->setCurrentSectionIndex(0);
         QTest::keyClicks(dialog->DateTo, endTyped);
-        QTest::mouseClick(dialog->PrintBtn, Qt::LeftButton);
+        press(dialog->PrintBtn);
         QApplication::processEvents();
     }
 
@@ -68,14 +88,19 @@ protected:
 private:
     TPrintRoutine<TMobileUseReportParameter> m_mobile;
     TPrintRoutine<TCauldronUseReportParameter> m_cauldron;
+    TPrintRoutine<TSludgeUseReportParameter> m_sludge;
 };
 
 TEST_F(UseReports, EachListPrintsItsUseReportForTheTypedRange)
 {
     StartRecording();
-    PrintFrom(S("Pojazdy"), S("30062025"));
-    PrintFrom(S("Kotły (ryczałt)"), S("30092025"));
-    EXPECT_EQ(printed, (QStringList{S("pojazdy 2025-01-01-2025-06-30"), S("kotły 2025-01-01-2025-09-30")}));
+    const QString air = S("Opłaty (powietrze)"), sewage = S("Opłaty (ścieki)");
+    PrintFrom(air, S("Pojazdy"), S("Zużycie paliwa"), S("30062025"));
+    PrintFrom(air, S("Kotły (ryczałt)"), S("Zużycie paliwa"), S("30092025"));
+    PrintFrom(sewage, S("Wprowadzanie ścieków"), S("Ewidencja zrzutu ścieków"), S("31032025"));
+    PrintFrom(sewage, S("Wprowadzanie ścieków"), S("Ewidencja zrzutu ścieków"), S("31122025"), true);
+    EXPECT_EQ(printed, (QStringList{S("pojazdy 2025-01-01-2025-06-30"), S("kotły 2025-01-01-2025-09-30"),
+                                    S("ścieki 2025-01-01-2025-03-31"), S("ścieki 2025-01-01-2025-12-31")}));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "FeeScreenFixture.h"
 
 #include "BeanElementsUnit.h"
+#include "DataDao.h"
 #include "FeeDecisionListUnit.h"
 #include "FeeMenuUnits.h"
 #include "FeeRainwaterUnits.h"
@@ -15,6 +16,7 @@
 #include "FeeWaterSourceUnits.h"
 #include "FeeWaterUseUnits.h"
 #include "MoveFeePlaceUnit.h"
+#include "ServicesDao.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -310,6 +312,46 @@ TEST_F(WaterScreens, IntakeRecordsRecountTheirPointsAndTheRegisterShowsTheFee)
     EXPECT_TRUE(fees->FBilans->text().endsWith(S(" zł")));
 }
 
+// River water of a department without its water authority has no regional
+// factor: the register shows the fee as missing, never as 0. With the
+// authority of Poznań chosen (factor 1.1, § 5 ust. 7 pkt 7 of Dz.U. 2023 poz.
+// 2471): 1000 m³ for other purposes x 0.057 zł (§ 5 ust. 1 pkt 36 lit. b)
+// x 1.1 = 62.70.
+TEST_F(WaterScreens, RiverWaterWithoutItsRegionalFactorShowsTheFeeMissing)
+{
+    constexpr int River = 951013;
+    Execute({S(R"(UPDATE "department" SET "rzgw_id"=NULL WHERE "id"=%1)").arg(Department),
+             S(R"(INSERT INTO "fee_watersource" ("id", "company_id", "department_id", "period_id", "semester", )"
+               R"("name", "source_type", "treatment_type", "treatment_factor", "decision_required", "deleted") )"
+               R"(VALUES (%1, %2, %3, %4, 0, 'Ujęcie z Warty', 1, 0, 1, 0, 0))")
+                 .arg(River)
+                 .arg(Company)
+                 .arg(Department)
+                 .arg(PeriodId(2025)),
+             S(R"(INSERT INTO "fee_watersource_use" ("id", "watersource_id", "mass", "date", "use_type", "action", )"
+               R"("is_sludge", "deleted") VALUES (951014, %1, 1000, '2025-03-01', 1, 0, 0, 0))")
+                 .arg(River)});
+    StartIn(2025);
+    auto point = std::make_shared<TFeeWatersource>();
+    point->Id = River;
+    ConnectedDao().RecalcWatersourceMass(point);
+    const auto shown = [this] {
+        auto *fees = dynamic_cast<TWaterEwidenceFrame *>(OpenFromMenu(S("Opłaty (woda)"), S("Wykaz opłat za emisję")));
+        if (!fees)
+            return QString();
+        PickByKeys(fees->FWaterComboBox, fees->FWaterComboBox->findText(S("Ujęcie z Warty")));
+        if (fees->TechEvidenceGrid->rowCount() != 2)
+            return S("rows: %1").arg(fees->TechEvidenceGrid->rowCount());
+        return fees->TechEvidenceGrid->item(1, 6)->text() + S(" / ") + fees->FBilans->text();
+    };
+    EXPECT_EQ(shown(), S("brak współczynnika / brak współczynnika"));
+    Execute({S(R"(UPDATE "department" SET "rzgw_id"=(SELECT "id" FROM "fee_rzgw" WHERE "name"='RZGW w Poznaniu') )"
+               R"(WHERE "id"=%1)")
+                 .arg(Department)});
+    OpenFromMenu(S("Firma"), S("Firmy"));
+    EXPECT_EQ(shown(), S("62,70 / 62,70 zł"));
+}
+
 // Closing a record editor asks first while it holds a change, by each editor's
 // rule: the intake record's editor counts a record without a point as changed
 // and any point other than the stored one (none for a new record) as a change;
@@ -382,6 +424,35 @@ TEST_F(WaterScreens, TheRecordEditorsAskBeforeClosingByTheirOwnRuleOfAChange)
     };
     for (const TCase &c : dischargeCases)
         run(discharges, StoredDischarge, c, &TFeeSludgeUseFrame::FSludgeCB, &TFeeSludgeUseFrame::FMass);
+}
+
+// A new discharge saved closes its editor: a second "Zapisz" used to
+// overwrite the record just made, each with its success message.
+TEST_F(WaterScreens, ANewDischargeSavedClosesItsEditorAndMakesOneRecord)
+{
+    StartIn(2025);
+    auto *discharges =
+        MenuTab<TFeeSludgeUseListFrame>(S("Opłaty (ścieki)"), S("Wprowadzanie ścieków"), S("Ewidencja zrzutu ścieków"));
+    ASSERT_NE(discharges, nullptr);
+    const auto records = [this] {
+        return CommittedText(
+            S(R"(SELECT LIST(CAST("mass" AS DECIMAL(18,1)), ' ') FROM "fee_sludge_use" WHERE "sludge_id"=%1 AND "deleted"=0)")
+                .arg(Outlet));
+    };
+    for (const char *typed : {"40", "25"}) {
+        QTest::mouseClick(discharges->AddBeanBtn, Qt::LeftButton);
+        auto *editor = TopFrameAs<TFeeSludgeUseFrame>();
+        ASSERT_NE(editor, nullptr);
+        PickByKeys(editor->FSludgeCB, editor->FSludgeCB->findText(S("Wylot")));
+        TypeNumber(editor->FMass, S(typed));
+        const qsizetype saved = Toasts().count(S("Dane ewidencji zostały zapisane"));
+        QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+        EXPECT_EQ(TopFrameAs<TFeeSludgeUseFrame>(), nullptr) << typed; // closed
+        EXPECT_EQ(Toasts().count(S("Dane ewidencji zostały zapisane")), saved + 1) << typed;
+    }
+    EXPECT_EQ(records(), S("40.0 25.0"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT CAST("mass" AS DECIMAL(18,1)) FROM "fee_sludge" WHERE "id"=%1)").arg(Outlet)),
+              S("65.0"));
 }
 
 TEST_F(WaterScreens, ReceiversAreNamedOnceAndKeptWhileAPointUsesThem)
