@@ -392,11 +392,25 @@ TBdoDictionaryOutcome FetchBdoDictionaries(const QString &clientId, const QStrin
 
 // ================================================================ the ids sent and read
 
+QString FetchBdoDictionariesStep()
+{
+    return QStringLiteral("Pobierz słowniki z BDO (Ustawienia, strona „BDO”, przycisk „Pobierz słowniki z BDO”)");
+}
+
 QString MissingBdoIdText(const QString &what)
 {
-    return QStringLiteral("%1 nie ma identyfikatora BDO. Pobierz słowniki z BDO (Ustawienia, strona „BDO”, "
-                          "przycisk „Pobierz słowniki z BDO”) i wyślij ponownie.")
-        .arg(what);
+    return QStringLiteral("%1 nie ma identyfikatora BDO. %2 i wyślij ponownie.").arg(what, FetchBdoDictionariesStep());
+}
+
+QString LeftOutWithoutBdoIdText(const QString &what, const QStringList &records, const QString &missing)
+{
+    constexpr int named = 10;
+    QString which = records.mid(0, named).join(QStringLiteral(", "));
+    if (records.size() > named)
+        which += QStringLiteral(" i %1 innych").arg(records.size() - named);
+    return QStringLiteral("Pominięto %1 z BDO (%2): %3 nie ma w programie identyfikatora BDO. %4 i pobierz dane "
+                          "z BDO ponownie.")
+        .arg(what, which, missing, FetchBdoDictionariesStep());
 }
 
 namespace {
