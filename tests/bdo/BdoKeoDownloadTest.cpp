@@ -359,7 +359,7 @@ TEST_F(KeoDownload, EntriesWhoseProcessOrCountryHasNoBdoIdHereAreNamedAndComeAft
     EXPECT_EQ(LiveEntriesOf(treated), 0);
     EXPECT_EQ(LiveEntriesOf(exported), 0);
     const QString step = QStringLiteral("nie ma w programie identyfikatora BDO. Pobierz słowniki z BDO (Ustawienia, "
-                                        "strona „BDO”, przycisk „Pobierz słowniki z BDO”) i pobierz dane z BDO "
+                                        "strona „BDO”, kliknij firmę na liście, potem przycisk „Pobierz słowniki z BDO”) i pobierz dane z BDO "
                                         "ponownie.");
     EXPECT_TRUE(log.contains(QStringLiteral("Pominięto wpis z dnia 08.03.2024 z BDO (proces nr %1 w BDO): jego proces ")
                                  .arg(kSandboxR5) +
