@@ -4,13 +4,18 @@
 #include "BdoKpokPlannedUnit.h"
 #include "DialogCodes.h"
 #include "FilterValueUnit.h"
+#include "SettingsMenuUnit.h"
+#include "TopMenuUnit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -227,6 +232,73 @@ TEST_F(KpoLists, ASaveAfterTheConnectionBrokeTakesTheCardBdoPlannedInsteadOfASec
     EXPECT_EQ(sandbox.KpoCards().size(), before + 1);
     EXPECT_FALSE(BdoKpo(editor->Bean()->bdo_id).isEmpty());
     EXPECT_TRUE(ShownIds(*list).contains(added)) << "the list shows the card BDO planned";
+}
+
+// After a lost reply the next save links the card BDO planned, but BDO
+// refuses the changes made since: the card is stored and linked all the
+// same, and the list shows it at once, not after a restart.
+TEST_F(KpoLists, ACardLinkedAfterALostReplyIsListedAtOnceThoughItsChangesWereRefused)
+{
+    StartAsAdmin();
+    TBdoKpoMenuFrame *menu = OpenKpoMenu();
+    ASSERT_NE(menu, nullptr);
+    auto *list = ListOf<TBdoKpoPlannedListFrame>(*menu, S("Planowane"), 0);
+    ASSERT_NE(list, nullptr);
+    list->AddBeanBtn->click();
+    auto *editor = TopFrameAs<TBdoKpoPlannedFrame>();
+    ASSERT_NE(editor, nullptr);
+    FillValidKpo(*editor);
+    sandbox.Fault(S("WasteRegister/WasteTransferCard/v1/Kpo/create/plannedcard"), TSandboxFault::LostAfterWrite);
+    editor->SaveBeanBtn->click();
+    ASSERT_EQ(editor->Bean()->Id, 0);
+
+    sandbox.Fault(S("WasteRegister/WasteTransferCard/v1/Kpo/update/plannedcard"), TSandboxFault::Http500);
+    editor->SaveBeanBtn->click();
+    EXPECT_TRUE(Shown().last().startsWith(S("Karta KPO była już zaplanowana w BDO i została z nią połączona")))
+        << Shown().last().toStdString();
+    const int linked = editor->Bean()->Id;
+    ASSERT_GT(linked, 0);
+    EXPECT_TRUE(ShownIds(*list).contains(linked)) << "the list shows the linked card";
+}
+
+// The settings' "OK" leaves a modified card: the question says that "Tak"
+// sends it to BDO; "Nie" sends nothing.
+TEST_F(KpoLists, LeavingAModifiedCardAsksWhetherToPlanItInBdo)
+{
+    StartAsAdmin();
+    TBdoKpoMenuFrame *menu = OpenKpoMenu();
+    ASSERT_NE(menu, nullptr);
+    auto *list = ListOf<TBdoKpoPlannedListFrame>(*menu, S("Planowane"), 0);
+    ASSERT_NE(list, nullptr);
+    const QString create = S("WasteRegister/WasteTransferCard/v1/Kpo/create/plannedcard");
+    const int createsBefore = Sent(create);
+    const QString question = S("Zmiany karty KPO nie zostały zapisane. Czy zaplanować kartę w BDO?\n\n„Tak” wysyła "
+                               "kartę do BDO, „Nie” zamyka ją bez zapisu, „Anuluj” wraca do karty.");
+    const auto settingsOk = [this] {
+        for (QAction *action : form->TopMenu()->OptionsButton()->menu()->actions())
+            if (action->text() == S("Ustawienia..."))
+                action->trigger();
+        TSettingsForm *dialog = form->SettingsDialog();
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->SaveSettingsBtn, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    for (const int answer : {mrNo, mrYes}) {
+        SCOPED_TRACE(answer == mrNo ? "Nie" : "Tak");
+        menu = OpenKpoMenu();
+        ASSERT_NE(menu, nullptr);
+        list = ListOf<TBdoKpoPlannedListFrame>(*menu, S("Planowane"), 0);
+        ASSERT_NE(list, nullptr);
+        list->AddBeanBtn->click();
+        auto *editor = TopFrameAs<TBdoKpoPlannedFrame>();
+        ASSERT_NE(editor, nullptr);
+        FillValidKpo(*editor);
+        messages.clear();
+        answers = {answer};
+        settingsOk();
+        EXPECT_TRUE(Shown().contains(question)) << Shown().join('\n').toStdString();
+        EXPECT_EQ(Sent(create), createsBefore + (answer == mrYes ? 1 : 0));
+    }
 }
 
 TEST_F(KpoLists, PlanningIsRefusedBefore2022AndApprovalOfACardInThePastApprovesNothing)
