@@ -1,10 +1,10 @@
 #include "BdoApiKpoBFUnit.h"
 
-#include "BdoDictionaryUnit.h"
 #include "BdoApiAuthBFUnit.h"
 #include "BdoApiSearchBFUnit.h"
 #include "BdoCardActions.h"
 #include "BdoCompanyBFUnit.h"
+#include "BdoDictionaryUnit.h"
 #include "BdoKpoBFUnit.h"
 #include "BdoKpoDTOUnit.h"
 #include "BdoRestKpoUnit.h"

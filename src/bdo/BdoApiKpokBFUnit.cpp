@@ -1,10 +1,10 @@
 #include "BdoApiKpokBFUnit.h"
 
-#include "BdoDictionaryUnit.h"
 #include "BdoApiAuthBFUnit.h"
 #include "BdoApiSearchBFUnit.h"
 #include "BdoCardActions.h"
 #include "BdoCompanyBFUnit.h"
+#include "BdoDictionaryUnit.h"
 #include "BdoKpokBFUnit.h"
 #include "BeansBdo.h"
 #include "BeansCompanies.h"

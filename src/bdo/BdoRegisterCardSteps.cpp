@@ -83,8 +83,9 @@ QString RegisterCardSyncSummary(const TRegisterCardCounts &counts, const QString
     if (summary.isEmpty())
         summary = unchanged;
     if (!counts.withoutCode.isEmpty())
-        summary += QLatin1Char('\n') + LeftOutWithoutBdoIdText(QStringLiteral("%1 %2").arg(counts.withoutCode.size()).arg(word),
-                                                              counts.withoutCode, QStringLiteral("ich kod odpadu"));
+        summary += QLatin1Char('\n') +
+                   LeftOutWithoutBdoIdText(QStringLiteral("%1 %2").arg(counts.withoutCode.size()).arg(word),
+                                           counts.withoutCode, QStringLiteral("ich kod odpadu"));
     return summary;
 }
 

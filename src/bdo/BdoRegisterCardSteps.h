@@ -329,10 +329,9 @@ template <typename Card> void MarkUnansweredCardCreate(Card &card, const std::fu
 template <typename Card> bool RegisterCardValuesDiffer(const Card &stored, const Card &downloaded)
 {
     return (downloaded.wastecode && IdOf(stored.wastecode) != IdOf(downloaded.wastecode)) ||
-           stored.is_ex != downloaded.is_ex ||
-           stored.ex_description != downloaded.ex_description || stored.collect != downloaded.collect ||
-           stored.recycle != downloaded.recycle || stored.dispose != downloaded.dispose ||
-           stored.can_be_deleted != downloaded.can_be_deleted ||
+           stored.is_ex != downloaded.is_ex || stored.ex_description != downloaded.ex_description ||
+           stored.collect != downloaded.collect || stored.recycle != downloaded.recycle ||
+           stored.dispose != downloaded.dispose || stored.can_be_deleted != downloaded.can_be_deleted ||
            stored.hazard_waste_reclass != downloaded.hazard_waste_reclass ||
            stored.hazard_waste_reclass_desc != downloaded.hazard_waste_reclass_desc;
 }

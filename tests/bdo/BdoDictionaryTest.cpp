@@ -278,9 +278,11 @@ TEST_F(BdoDictionaryTest, ACardWhoseCodeOrProcessLacksBdosIdIsRefusedBeforeSendi
         SCOPED_TRACE(c.name);
         sandbox.ClearRequests();
         TBdoKpo card = c.card;
-        const QString expected = QString::fromUtf8(c.named) +
-                                 QStringLiteral(" nie ma identyfikatora BDO. Pobierz słowniki z BDO (Ustawienia, "
-                                                "strona „BDO”, kliknij firmę na liście, potem przycisk „Pobierz słowniki z BDO”) i wyślij ponownie.");
+        const QString expected =
+            QString::fromUtf8(c.named) +
+            QStringLiteral(
+                " nie ma identyfikatora BDO. Pobierz słowniki z BDO (Ustawienia, "
+                "strona „BDO”, kliknij firmę na liście, potem przycisk „Pobierz słowniki z BDO”) i wyślij ponownie.");
         TBdoResponse response = rest.CreatePlannedCard(card, token);
         EXPECT_EQ(response.Status, bsNotSent);
         EXPECT_EQ(response.Message, expected);

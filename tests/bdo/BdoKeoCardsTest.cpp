@@ -70,10 +70,13 @@ TEST_F(KeoCards, ANewCardWhoseCodeHasNoBdoIdHereIsNamedAndComesAfterTheFetch)
     wasteCode->bdo_id = 0;
     const TActionResult without = facade.SyncKeoCardsWithBdo(Context().CurrentDepartment);
     EXPECT_TRUE(without.Success) << without.Message.toStdString();
-    EXPECT_EQ(without.Info, QStringLiteral("Brak zmian dla KEO\nPominięto 1 KEO z BDO (2/2024/KEO): ich kod odpadu nie "
-                                           "ma w programie identyfikatora BDO. Pobierz słowniki z BDO (Ustawienia, "
-                                           "strona „BDO”, kliknij firmę na liście, potem przycisk „Pobierz słowniki z BDO”) i pobierz dane z BDO "
-                                           "ponownie."));
+    EXPECT_EQ(
+        without.Info,
+        QStringLiteral(
+            "Brak zmian dla KEO\nPominięto 1 KEO z BDO (2/2024/KEO): ich kod odpadu nie "
+            "ma w programie identyfikatora BDO. Pobierz słowniki z BDO (Ustawienia, "
+            "strona „BDO”, kliknij firmę na liście, potem przycisk „Pobierz słowniki z BDO”) i pobierz dane z BDO "
+            "ponownie."));
     EXPECT_EQ(MirrorsOf(kCard2), 0);
 
     SeedDictionaryIds();

@@ -358,16 +358,17 @@ TEST_F(KeoDownload, EntriesWhoseProcessOrCountryHasNoBdoIdHereAreNamedAndComeAft
     EXPECT_EQ(LiveEntriesOf(generated), 1) << "it names neither";
     EXPECT_EQ(LiveEntriesOf(treated), 0);
     EXPECT_EQ(LiveEntriesOf(exported), 0);
-    const QString step = QStringLiteral("nie ma w programie identyfikatora BDO. Pobierz słowniki z BDO (Ustawienia, "
-                                        "strona „BDO”, kliknij firmę na liście, potem przycisk „Pobierz słowniki z BDO”) i pobierz dane z BDO "
-                                        "ponownie.");
-    EXPECT_TRUE(log.contains(QStringLiteral("Pominięto wpis z dnia 08.03.2024 z BDO (proces nr %1 w BDO): jego proces ")
-                                 .arg(kSandboxR5) +
-                             step))
+    const QString step = QStringLiteral(
+        "nie ma w programie identyfikatora BDO. Pobierz słowniki z BDO (Ustawienia, "
+        "strona „BDO”, kliknij firmę na liście, potem przycisk „Pobierz słowniki z BDO”) i pobierz dane z BDO "
+        "ponownie.");
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Pominięto wpis z dnia 08.03.2024 z BDO (proces nr %1 w BDO): jego proces ").arg(kSandboxR5) +
+        step))
         << log.join('\n').toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("Pominięto wpis z dnia 03.03.2024 z BDO (kraj nr %1 w BDO): jego kraj ")
-                                 .arg(kSandboxAustria) +
-                             step))
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Pominięto wpis z dnia 03.03.2024 z BDO (kraj nr %1 w BDO): jego kraj ").arg(kSandboxAustria) +
+        step))
         << log.join('\n').toStdString();
 
     SeedDictionaryIds();

@@ -86,7 +86,7 @@ TEST_F(KeoEntryState, TransitionsAgainstBdosAnswers)
          true,
          false,
          kTimeOut + QStringLiteral(" BDO mogło jednak dodać wpis. Zapisz wpis w BDO ponownie: program sprawdzi "
-                                 "wtedy, czy wpis jest już w BDO, i nie doda go drugi raz."),
+                                   "wtedy, czy wpis jest już w BDO, i nie doda go drugi raz."),
          besAddUnknown,
          false,
          false,

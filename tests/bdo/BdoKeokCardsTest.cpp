@@ -62,10 +62,13 @@ TEST_F(KeokCards, WithoutBdoIdsHereANewCardIsNamedAndAStoredOneKeepsItsCode)
 
     const TActionResult result = Download();
     EXPECT_TRUE(result.Success) << result.Message.toStdString();
-    EXPECT_EQ(result.Info, QStringLiteral("Zaktualizowano: 1 KEOK\nPominięto 1 KEOK z BDO (2/2024/KEOK): ich kod odpadu "
-                                          "nie ma w programie identyfikatora BDO. Pobierz słowniki z BDO (Ustawienia, "
-                                          "strona „BDO”, kliknij firmę na liście, potem przycisk „Pobierz słowniki z BDO”) i pobierz dane z BDO "
-                                          "ponownie."));
+    EXPECT_EQ(
+        result.Info,
+        QStringLiteral(
+            "Zaktualizowano: 1 KEOK\nPominięto 1 KEOK z BDO (2/2024/KEOK): ich kod odpadu "
+            "nie ma w programie identyfikatora BDO. Pobierz słowniki z BDO (Ustawienia, "
+            "strona „BDO”, kliknij firmę na liście, potem przycisk „Pobierz słowniki z BDO”) i pobierz dane z BDO "
+            "ponownie."));
     EXPECT_EQ(MirrorsOf(kKeok2), 0);
     EXPECT_DOUBLE_EQ(MirrorColumn(kKeokCardId, "mass").toDouble(), 4.25);
     EXPECT_EQ(MirrorColumn(kKeokCardId, "wastecode_id"), storedCode);

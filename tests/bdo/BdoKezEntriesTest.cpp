@@ -66,7 +66,7 @@ TEST_F(KezEntries, TransitionsOfEquipmentAndWasteEntriesAgainstBdosAnswers)
          true,
          false,
          kKezTimeOut + QStringLiteral(" BDO mogło jednak dodać wpis. Zapisz wpis w BDO ponownie: program sprawdzi "
-                                 "wtedy, czy wpis jest już w BDO, i nie doda go drugi raz."),
+                                      "wtedy, czy wpis jest już w BDO, i nie doda go drugi raz."),
          besAddUnknown,
          false,
          false,

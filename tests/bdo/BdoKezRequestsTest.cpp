@@ -281,7 +281,8 @@ TEST_F(BdoKezRequestsTest, EveryEntryKindsRemarkReachesBdoUnderItsPublishedName)
         {"collecting", &collected.bdo_id,
          [&](const QString &remark, bool update) {
              collected.additional_info = remark;
-             return update ? rest.UpdateCollectingEntry(collected, token) : rest.CreateCollectingEntry(collected, token);
+             return update ? rest.UpdateCollectingEntry(collected, token)
+                           : rest.CreateCollectingEntry(collected, token);
          },
          [&](const QString &id) { return RemarkOf(rest.GetCollectingEntry(TKeoElementParam{id}, token)); }},
         {"equipment management", &managed.bdo_id,
@@ -296,9 +297,7 @@ TEST_F(BdoKezRequestsTest, EveryEntryKindsRemarkReachesBdoUnderItsPublishedName)
              return update ? rest.UpdateWasteGenerationEntry(generated, token)
                            : rest.CreateWasteGenerationEntry(generated, token);
          },
-         [&](const QString &id) {
-             return RemarkOf(rest.GetWasteGenerationEntry(TKeoElementParam{id}, token));
-         }},
+         [&](const QString &id) { return RemarkOf(rest.GetWasteGenerationEntry(TKeoElementParam{id}, token)); }},
         {"waste handed over", &handedOver.bdo_id,
          [&](const QString &remark, bool update) {
              handedOver.additional_info = remark;

@@ -406,7 +406,8 @@ TEST_F(KpokActions, AnIdBdoNoLongerHoldsSendsTheUserToTheDictionaries)
     EXPECT_EQ(refused.Message,
               QStringLiteral("Niepoprawne żądanie wysłane do BDO: 400 Nie znaleziono kodu odpadu o identyfikatorze "
                              "7<br>BDO nie zna identyfikatora kodu odpadu, procesu lub kraju, który program ma z jego "
-                             "słowników. Pobierz słowniki z BDO (Ustawienia, strona „BDO”, kliknij firmę na liście, potem przycisk „Pobierz słowniki "
+                             "słowników. Pobierz słowniki z BDO (Ustawienia, strona „BDO”, kliknij firmę na liście, "
+                             "potem przycisk „Pobierz słowniki "
                              "z BDO”) i wyślij ponownie."));
 }
 

@@ -369,9 +369,10 @@ TEST_F(KpoSync, CardsWhoseCodeHasNoBdoIdHereAreNamedWithTheStepThatMendsIt)
     for (int n = 1; n <= 9; ++n)
         EXPECT_TRUE(told.contains(QStringLiteral("KPO/2024/%1").arg(n, 6, 10, QLatin1Char('0')))) << n;
     EXPECT_TRUE(told.contains(QStringLiteral("karta planowana na 11.03.2024"))) << told.toStdString();
-    EXPECT_TRUE(told.endsWith(QStringLiteral("): ich kod odpadu nie ma w programie identyfikatora BDO. Pobierz "
-                                             "słowniki z BDO (Ustawienia, strona „BDO”, kliknij firmę na liście, potem przycisk „Pobierz słowniki "
-                                             "z BDO”) i pobierz dane z BDO ponownie.")))
+    EXPECT_TRUE(told.endsWith(QStringLiteral(
+        "): ich kod odpadu nie ma w programie identyfikatora BDO. Pobierz "
+        "słowniki z BDO (Ustawienia, strona „BDO”, kliknij firmę na liście, potem przycisk „Pobierz słowniki "
+        "z BDO”) i pobierz dane z BDO ponownie.")))
         << told.toStdString();
 
     SeedDictionaryIds();

@@ -1126,7 +1126,8 @@ QString TBdoPlannedCardFrame::GetLeaveQuestion()
     const bool planned = CurrentBean && CurrentBean->Id != 0;
     return QStringLiteral("Zmiany karty %1 nie zostały zapisane. %2\n\n„Tak” wysyła kartę do BDO, „Nie” zamyka ją bez "
                           "zapisu, „Anuluj” wraca do karty.")
-        .arg(CardName, planned ? QStringLiteral("Czy zapisać je w BDO?") : QStringLiteral("Czy zaplanować kartę w BDO?"));
+        .arg(CardName,
+             planned ? QStringLiteral("Czy zapisać je w BDO?") : QStringLiteral("Czy zaplanować kartę w BDO?"));
 }
 
 int TBdoPlannedCardFrame::LeaveQuestionKind()

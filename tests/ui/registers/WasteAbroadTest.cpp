@@ -293,8 +293,10 @@ TEST_F(AbroadEntriesInBdo, AnExportSavedLocallyIsListedAndThenSent)
     editor->FMass->setValue(2.5);
     Search(editor->FSearchCountry, S("Niemcy"));
     // The receiver's address, typed as the user types it.
-    for (const auto &[edit, text] : {std::pair{editor->FPostalCode, S("D-20457")}, {editor->FCity, S("Hamburg")},
-                                     {editor->FStreet, S("Am Sandtorkai")}, {editor->FHouseNr, S("41")},
+    for (const auto &[edit, text] : {std::pair{editor->FPostalCode, S("D-20457")},
+                                     {editor->FCity, S("Hamburg")},
+                                     {editor->FStreet, S("Am Sandtorkai")},
+                                     {editor->FHouseNr, S("41")},
                                      {editor->FFlatNr, S("7")}}) {
         QTest::mouseClick(edit, Qt::LeftButton);
         QTest::keyClicks(edit, text);
@@ -332,9 +334,11 @@ TEST_F(AbroadEntriesInBdo, AnExportSavedLocallyIsListedAndThenSent)
     EXPECT_EQ(sent.value(S("keoId")).toString(), S("c0de0000-0000-4000-8000-000000229151"));
     // The whole address reaches BDO, and BDO's record of the shipment holds it.
     const QJsonObject record = sandbox.RegisterEntry(editor->FBdoId->text());
-    for (const auto &[member, typed] :
-         {std::pair{"locality", "Hamburg"}, {"street", "Am Sandtorkai"}, {"buildingNumber", "41"},
-          {"localNumber", "7"}, {"postalCode", "D-20457"}}) {
+    for (const auto &[member, typed] : {std::pair{"locality", "Hamburg"},
+                                        {"street", "Am Sandtorkai"},
+                                        {"buildingNumber", "41"},
+                                        {"localNumber", "7"},
+                                        {"postalCode", "D-20457"}}) {
         EXPECT_EQ(sent.value(QLatin1String(member)).toString(), QLatin1String(typed)) << member;
         EXPECT_EQ(record.value(QLatin1String(member)).toString(), QLatin1String(typed)) << member;
     }
