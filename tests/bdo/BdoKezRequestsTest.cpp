@@ -253,9 +253,31 @@ TEST_F(BdoKezRequestsTest, WasteEntriesWithTheirMassesAndConstants)
     EXPECT_EQ(TopLevelKeys(LastRequest().body), Keys({"kezsWasteManagementHandedOverId"}) + handedOverTail);
 }
 
-template <typename Details> QString RemarkOf(const std::shared_ptr<Details> &details)
+// One entry kind of the remark's test: its entry (with the remark set), its
+// create or update, and the remark its details give back.
+struct TRemarkKind
 {
-    return details ? details->additionalInformation : QStringLiteral("(nie odczytano)");
+    const char *name;
+    QString *bdoId;
+    std::function<TBdoResponse(const QString &remark, bool update)> send;
+    std::function<QString(const QString &bdoId)> read;
+};
+
+template <typename Entry, typename Details>
+TRemarkKind RemarkKind(const char *name, TBdoRestKez &rest, const QString &token, Entry &entry,
+                       TBdoResponse (TBdoRestKez::*create)(Entry &, const QString &),
+                       TBdoResponse (TBdoRestKez::*update)(const Entry &, const QString &),
+                       std::shared_ptr<Details> (TBdoRestKez::*details)(const TKeoElementParam &, const QString &))
+{
+    return {name, &entry.bdo_id,
+            [&rest, &token, &entry, create, update](const QString &remark, bool again) {
+                entry.additional_info = remark;
+                return again ? (rest.*update)(entry, token) : (rest.*create)(entry, token);
+            },
+            [&rest, &token, details](const QString &id) {
+                const std::shared_ptr<Details> read = (rest.*details)(TKeoElementParam{id}, token);
+                return read ? read->additionalInformation : QStringLiteral("(nie odczytano)");
+            }};
 }
 
 // The remark of every entry kind goes under BDO's published name, on create
@@ -263,48 +285,21 @@ template <typename Details> QString RemarkOf(const std::shared_ptr<Details> &det
 // download keeps it. A remark under another name BDO refuses.
 TEST_F(BdoKezRequestsTest, EveryEntryKindsRemarkReachesBdoUnderItsPublishedName)
 {
-    using TSend = std::function<TBdoResponse(const QString &remark, bool update)>;
-    using TRead = std::function<QString(const QString &bdoId)>;
     TBdoKezZseieElement collected = Equipment(0);
     collected.collected_type = 1;
     TBdoKezZseieElement managed = Equipment(1);
     managed.given_type = 1;
     TBdoKezManagedElement generated = Waste(0);
     TBdoKezManagedElement handedOver = Waste(1);
-    const struct
-    {
-        const char *name;
-        QString *bdoId;
-        TSend send;
-        TRead read;
-    } kinds[] = {
-        {"collecting", &collected.bdo_id,
-         [&](const QString &remark, bool update) {
-             collected.additional_info = remark;
-             return update ? rest.UpdateCollectingEntry(collected, token)
-                           : rest.CreateCollectingEntry(collected, token);
-         },
-         [&](const QString &id) { return RemarkOf(rest.GetCollectingEntry(TKeoElementParam{id}, token)); }},
-        {"equipment management", &managed.bdo_id,
-         [&](const QString &remark, bool update) {
-             managed.additional_info = remark;
-             return update ? rest.UpdateManagementEntry(managed, token) : rest.CreateManagementEntry(managed, token);
-         },
-         [&](const QString &id) { return RemarkOf(rest.GetManagementEntry(TKeoElementParam{id}, token)); }},
-        {"used-equipment waste generation", &generated.bdo_id,
-         [&](const QString &remark, bool update) {
-             generated.additional_info = remark;
-             return update ? rest.UpdateWasteGenerationEntry(generated, token)
-                           : rest.CreateWasteGenerationEntry(generated, token);
-         },
-         [&](const QString &id) { return RemarkOf(rest.GetWasteGenerationEntry(TKeoElementParam{id}, token)); }},
-        {"waste handed over", &handedOver.bdo_id,
-         [&](const QString &remark, bool update) {
-             handedOver.additional_info = remark;
-             return update ? rest.UpdateHandedOverEntry(handedOver, token)
-                           : rest.CreateHandedOverEntry(handedOver, token);
-         },
-         [&](const QString &id) { return RemarkOf(rest.GetHandedOverEntry(TKeoElementParam{id}, token)); }},
+    const TRemarkKind kinds[] = {
+        RemarkKind("collecting", rest, token, collected, &TBdoRestKez::CreateCollectingEntry,
+                   &TBdoRestKez::UpdateCollectingEntry, &TBdoRestKez::GetCollectingEntry),
+        RemarkKind("equipment management", rest, token, managed, &TBdoRestKez::CreateManagementEntry,
+                   &TBdoRestKez::UpdateManagementEntry, &TBdoRestKez::GetManagementEntry),
+        RemarkKind("used-equipment waste generation", rest, token, generated, &TBdoRestKez::CreateWasteGenerationEntry,
+                   &TBdoRestKez::UpdateWasteGenerationEntry, &TBdoRestKez::GetWasteGenerationEntry),
+        RemarkKind("waste handed over", rest, token, handedOver, &TBdoRestKez::CreateHandedOverEntry,
+                   &TBdoRestKez::UpdateHandedOverEntry, &TBdoRestKez::GetHandedOverEntry),
     };
     for (const auto &kind : kinds) {
         SCOPED_TRACE(kind.name);
