@@ -4,8 +4,7 @@
 #include "BdoKpokPlannedUnit.h"
 #include "DialogCodes.h"
 #include "FilterValueUnit.h"
-#include "SettingsMenuUnit.h"
-#include "TopMenuUnit.h"
+#include "SettingsClicks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,7 +18,31 @@
 
 namespace {
 
-using KpoLists = BdoCardMenuTest;
+class KpoLists : public BdoCardMenuTest
+{
+protected:
+    // "Planowane" of the KPO menu, its "Dodaj" and a valid card typed into
+    // the editor; the list in `shownIn`. Nil when a step failed (reported).
+    TBdoKpoPlannedFrame *NewValidPlannedKpo(TBdoKpoPlannedListFrame **shownIn = nullptr)
+    {
+        TBdoKpoMenuFrame *menu = OpenKpoMenu();
+        auto *list = menu ? ListOf<TBdoKpoPlannedListFrame>(*menu, S("Planowane"), 0) : nullptr;
+        if (!list) {
+            ADD_FAILURE() << "no list of planned cards";
+            return nullptr;
+        }
+        list->AddBeanBtn->click();
+        auto *editor = TopFrameAs<TBdoKpoPlannedFrame>();
+        if (!editor) {
+            ADD_FAILURE() << "no editor";
+            return nullptr;
+        }
+        FillValidKpo(*editor);
+        if (shownIn)
+            *shownIn = list;
+        return editor;
+    }
+};
 
 // ================================================================ columns and editors
 
@@ -205,14 +228,9 @@ TEST_F(KpoLists, ThePlannedListAddsAndEditsCardsInThePlannedEditor)
 TEST_F(KpoLists, ASaveAfterTheConnectionBrokeTakesTheCardBdoPlannedInsteadOfASecondOne)
 {
     StartAsAdmin();
-    TBdoKpoMenuFrame *menu = OpenKpoMenu();
-    ASSERT_NE(menu, nullptr);
-    auto *list = ListOf<TBdoKpoPlannedListFrame>(*menu, S("Planowane"), 0);
-    ASSERT_NE(list, nullptr);
-    list->AddBeanBtn->click();
-    auto *editor = TopFrameAs<TBdoKpoPlannedFrame>();
+    TBdoKpoPlannedListFrame *list = nullptr;
+    TBdoKpoPlannedFrame *editor = NewValidPlannedKpo(&list);
     ASSERT_NE(editor, nullptr);
-    FillValidKpo(*editor);
     const qsizetype before = sandbox.KpoCards().size();
     const QString create = S("WasteRegister/WasteTransferCard/v1/Kpo/create/plannedcard");
     const int createsBefore = Sent(create);
@@ -240,14 +258,9 @@ TEST_F(KpoLists, ASaveAfterTheConnectionBrokeTakesTheCardBdoPlannedInsteadOfASec
 TEST_F(KpoLists, ACardLinkedAfterALostReplyIsListedAtOnceThoughItsChangesWereRefused)
 {
     StartAsAdmin();
-    TBdoKpoMenuFrame *menu = OpenKpoMenu();
-    ASSERT_NE(menu, nullptr);
-    auto *list = ListOf<TBdoKpoPlannedListFrame>(*menu, S("Planowane"), 0);
-    ASSERT_NE(list, nullptr);
-    list->AddBeanBtn->click();
-    auto *editor = TopFrameAs<TBdoKpoPlannedFrame>();
+    TBdoKpoPlannedListFrame *list = nullptr;
+    TBdoKpoPlannedFrame *editor = NewValidPlannedKpo(&list);
     ASSERT_NE(editor, nullptr);
-    FillValidKpo(*editor);
     sandbox.Fault(S("WasteRegister/WasteTransferCard/v1/Kpo/create/plannedcard"), TSandboxFault::LostAfterWrite);
     editor->SaveBeanBtn->click();
     ASSERT_EQ(editor->Bean()->Id, 0);
@@ -266,36 +279,16 @@ TEST_F(KpoLists, ACardLinkedAfterALostReplyIsListedAtOnceThoughItsChangesWereRef
 TEST_F(KpoLists, LeavingAModifiedCardAsksWhetherToPlanItInBdo)
 {
     StartAsAdmin();
-    TBdoKpoMenuFrame *menu = OpenKpoMenu();
-    ASSERT_NE(menu, nullptr);
-    auto *list = ListOf<TBdoKpoPlannedListFrame>(*menu, S("Planowane"), 0);
-    ASSERT_NE(list, nullptr);
     const QString create = S("WasteRegister/WasteTransferCard/v1/Kpo/create/plannedcard");
     const int createsBefore = Sent(create);
     const QString question = S("Zmiany karty KPO nie zostały zapisane. Czy zaplanować kartę w BDO?\n\n„Tak” wysyła "
                                "kartę do BDO, „Nie” zamyka ją bez zapisu, „Anuluj” wraca do karty.");
-    const auto settingsOk = [this] {
-        for (QAction *action : form->TopMenu()->OptionsButton()->menu()->actions())
-            if (action->text() == S("Ustawienia..."))
-                action->trigger();
-        TSettingsForm *dialog = form->SettingsDialog();
-        ASSERT_NE(dialog, nullptr);
-        QTest::mouseClick(dialog->SaveSettingsBtn, Qt::LeftButton);
-        QApplication::processEvents();
-    };
     for (const int answer : {mrNo, mrYes}) {
         SCOPED_TRACE(answer == mrNo ? "Nie" : "Tak");
-        menu = OpenKpoMenu();
-        ASSERT_NE(menu, nullptr);
-        list = ListOf<TBdoKpoPlannedListFrame>(*menu, S("Planowane"), 0);
-        ASSERT_NE(list, nullptr);
-        list->AddBeanBtn->click();
-        auto *editor = TopFrameAs<TBdoKpoPlannedFrame>();
-        ASSERT_NE(editor, nullptr);
-        FillValidKpo(*editor);
+        ASSERT_NE(NewValidPlannedKpo(), nullptr);
         messages.clear();
         answers = {answer};
-        settingsOk();
+        SettingsOk(*form);
         EXPECT_TRUE(Shown().contains(question)) << Shown().join('\n').toStdString();
         EXPECT_EQ(Sent(create), createsBefore + (answer == mrYes ? 1 : 0));
     }

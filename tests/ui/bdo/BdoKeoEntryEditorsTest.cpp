@@ -36,6 +36,15 @@ protected:
         EXPECT_NE(editor, nullptr) << entry;
         return editor;
     }
+    // The 2026 card's new entry handed over to an exempt holder; nil when
+    // the card or the editor did not open (reported).
+    TBdoKeoElementExemptGivenFrame *NewExemptGiven()
+    {
+        StartIn(2026);
+        TBdoKeoFrame *card = OpenCard();
+        EXPECT_NE(card, nullptr);
+        return card ? AddEntry<TBdoKeoElementExemptGivenFrame>(card->AddGivenExcemptBtn) : nullptr;
+    }
     template <class F> F *AddEntry(QPushButton *button)
     {
         button->click();
@@ -246,10 +255,7 @@ TEST_F(BdoKeoEntryEditors, AnExemptEntryIsSentWithItsRecordAndARefusalIsToldWith
 // finds BDO's entry instead of adding a second one.
 TEST_F(BdoKeoEntryEditors, AnEntryWhoseReplyWasLostIsToldSoAndItsNextSaveFindsIt)
 {
-    StartIn(2026);
-    TBdoKeoFrame *card = OpenCard();
-    ASSERT_NE(card, nullptr);
-    auto *exempt = AddEntry<TBdoKeoElementExemptGivenFrame>(card->AddGivenExcemptBtn);
+    auto *exempt = NewExemptGiven();
     ASSERT_NE(exempt, nullptr);
     exempt->FMass->setValue(0.7);
     const QString create = EntryEndpoint("KeoForwarded", "create");
