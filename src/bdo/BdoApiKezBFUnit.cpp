@@ -6,6 +6,7 @@
 #include "BdoApiAuthBFUnit.h"
 #include "BdoApiRestDTOUnit.h"
 #include "BdoCardActions.h"
+#include "BdoDictionaryUnit.h"
 #include "BdoKezBFUnit.h"
 #include "BdoKezDTOUnit.h"
 #include "BdoRegisterCardSteps.h"
@@ -96,11 +97,17 @@ TActionResult TBdoApiKezBF::SyncKezCardsWithBdo(TBdoKezList &list)
 
     TBdoKezBF &mirror = *ServiceInstance<TBdoKezBF>();
     const TWorkingContext &context = WorkingContext();
+    QStringList withoutCode;
     for (const TBdoKezPtr &card : cards) {
         card->company = context.CurrentCompany;
         card->department = context.CurrentDepartment;
         // Any department's mirror of the company.
         const TBdoKezPtr stored = mirror.FindBdoKezByBdoId(card->bdo_id);
+        // A mirror without its code could be neither listed by it nor linked.
+        if (!stored && !card->wastecode) {
+            withoutCode << card->number.text();
+            continue;
+        }
         if (!stored) {
             mirror.StoreBdoKez(card);
             list.push_back(card);
@@ -115,6 +122,9 @@ TActionResult TBdoApiKezBF::SyncKezCardsWithBdo(TBdoKezList &list)
     result.Success = fetched;
     if (!fetched)
         result.Message = fetchError;
+    if (!withoutCode.isEmpty())
+        result.Info = LeftOutWithoutBdoIdText(QStringLiteral("%1 KEZSEiE").arg(withoutCode.size()), withoutCode,
+                                              QStringLiteral("ich kod odpadu"));
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "BdoApiSearchBFUnit.h"
 #include "BdoCardActions.h"
 #include "BdoCompanyBFUnit.h"
+#include "BdoDictionaryUnit.h"
 #include "BdoKpoBFUnit.h"
 #include "BdoKpoDTOUnit.h"
 #include "BdoRestKpoUnit.h"
@@ -65,8 +66,10 @@ QString KpoActionMessage(TKpoMessages kind, const TBdoResponse &response)
         }
         break;
     case bsBadRequest:
+        // An id BDO no longer holds is mended by the dictionaries, not by us.
         return QStringLiteral("Niepoprawne żądanie wysłane do BDO: ") + text +
-               QStringLiteral("<br>Skontaktuj się z naszym biurem.");
+               (NamesUnknownBdoId(text) ? QStringLiteral("<br>") + UnknownBdoIdAdvice()
+                                        : QStringLiteral("<br>Skontaktuj się z naszym biurem."));
     case bsForbidden:
         switch (kind) {
         case TKpoMessages::Plan:

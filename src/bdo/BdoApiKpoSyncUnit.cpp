@@ -240,10 +240,13 @@ void TBdoApiKpoBF::StoreSyncedKpoCards(const TBdoKpoList &beans, TKpoSearchParam
                 AppendBdoLogLine(QStringLiteral("NOT EXPECTED KPO UPDATE:") + bean->bdo_id);
             }
         } else if (bean->wastecode) {
-            // A waste code the catalogue lacks cannot be stored.
             ResolveKpoPartiesWithToken(*bean, token);
             batch.Add(bean, batch.added);
             held.insert(bean->bdo_id);
+        } else {
+            // A waste code without a BDO id here cannot be stored: named, so
+            // that the dictionaries are fetched.
+            result.WithoutCode << SyncLeftOutCardName(bean->number.text(), bean->planned_date);
         }
         SetSyncStorePercent(param, SyncPercent(done + 1, total));
         ReportSyncProgress(param);

@@ -4,6 +4,7 @@
 #include "BdoApiSearchBFUnit.h"
 #include "BdoCardActions.h"
 #include "BdoCompanyBFUnit.h"
+#include "BdoDictionaryUnit.h"
 #include "BdoKpokBFUnit.h"
 #include "BeansBdo.h"
 #include "BeansCompanies.h"
@@ -33,8 +34,10 @@ QString KpokActionMessage(TKpokActionKind kind, const TBdoResponse &response, co
             return QStringLiteral("Przekroczono czas oczekiwania na odpowiedź.<br>Dane nie zostały zapisane.");
         return QStringLiteral("Przekroczono czas oczekiwania na odpowiedź.");
     case bsBadRequest:
+        // An id BDO no longer holds is mended by the dictionaries, not by us.
         return QStringLiteral("Niepoprawne żądanie wysłane do BDO: ") + text +
-               QStringLiteral("<br>Skontaktuj się z naszym biurem.");
+               (NamesUnknownBdoId(text) ? QStringLiteral("<br>") + UnknownBdoIdAdvice()
+                                        : QStringLiteral("<br>Skontaktuj się z naszym biurem."));
     case bsForbidden:
         if (kind == TKpokActionKind::Plan)
             return QStringLiteral("Błąd uprawnień w BDO. Sprawdź poprawność kluczy API: ") + text;

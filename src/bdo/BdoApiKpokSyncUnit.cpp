@@ -203,6 +203,8 @@ void TBdoApiKpokBF::StoreSyncedKpokCards(TKpokSearchParam &param, const QString 
             ResolveBdoParties(*bean, token);
             mirror.StoreBdoKpok(bean);
             ++result.Added;
+        } else {
+            result.WithoutCode << SyncLeftOutCardName(bean->number.text(), bean->planned_date);
         }
         SetSyncStorePercent(param, SyncPercent(position, count));
         ReportSyncProgress(param);

@@ -1,6 +1,7 @@
 #include "BdoCardSyncSteps.h"
 
 #include "BdoApiRestDTOUnit.h"
+#include "BdoDictionaryUnit.h"
 #include "BdoHttpClient.h"
 #include "BdoRestBaseUnit.h"
 #include "BeansBdo.h"
@@ -193,4 +194,17 @@ QString SyncSkippedCardsText(const QString &kind, int count)
     return QStringLiteral("Nie udało się pobrać z BDO %1 %2, karty zostały pominięte. Synchronizację należy powtórzyć.")
         .arg(count)
         .arg(kind);
+}
+
+QString SyncLeftOutCardName(const QString &number, const QDateTime &planned)
+{
+    if (!number.trimmed().isEmpty())
+        return number.trimmed();
+    return QStringLiteral("karta planowana na ") + planned.date().toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString SyncWithoutCodeText(const QString &kind, const QStringList &cards)
+{
+    return LeftOutWithoutBdoIdText(QStringLiteral("%1 %2").arg(cards.size()).arg(kind), cards,
+                                   QStringLiteral("ich kod odpadu"));
 }

@@ -411,6 +411,12 @@ QString SyncDetailErrorText(const QString &kind, const QString &cardNumber, cons
 QString SyncDetailLimitText();
 // A run that passed cards over is incomplete: its time must not be stored.
 QString SyncSkippedCardsText(const QString &kind, int count);
+// How a new card left out of the store is named to the user: its number, or
+// its planned transport day while it has none.
+QString SyncLeftOutCardName(const QString &number, const QDateTime &planned);
+// The cards a run left out for a waste code without a BDO id here, and that
+// fetching BDO's dictionaries mends it.
+QString SyncWithoutCodeText(const QString &kind, const QStringList &cards);
 
 // Detail reads started before their turn: while one card is parsed the
 // sandbox or BDO answers the next ones. Two for each of the six connections
@@ -591,5 +597,14 @@ void RunCardSync(TKpoBaseSearchParam &param, const QString &kind, const TSyncRun
     if (result.Success && failures + unreadable > 0) {
         result.Success = false;
         result.ErrorText = SyncSkippedCardsText(kind, failures + unreadable);
+        param.Log << result.ErrorText;
+    }
+    // Cards left out wait for the dictionaries: the next quick run must ask
+    // for them again, so the run is no complete one.
+    if (!result.WithoutCode.isEmpty()) {
+        result.Success = false;
+        result.ErrorText = SyncWithoutCodeText(kind, result.WithoutCode);
+        param.Log << result.ErrorText;
+        LogSyncLine(result.ErrorText);
     }
 }

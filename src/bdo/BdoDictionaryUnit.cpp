@@ -80,6 +80,7 @@ QHash<QString, int> KeyedIds(const std::vector<const TBdoDictionaryItem *> &item
 
 // Matches the catalogue's rows to BDO's by key: each row takes the id of its
 // key; BDO's rows no catalogue row took and the rows without one are listed.
+// `byCode` (where given) tells a row's id by BDO's code first; -1 for none.
 template <typename Row>
 void MatchRows(const std::vector<std::shared_ptr<Row>> &rows, const std::function<QString(const Row &)> &rowKey,
                const std::vector<const TBdoDictionaryItem *> &items,
@@ -87,7 +88,8 @@ void MatchRows(const std::vector<std::shared_ptr<Row>> &rows, const std::functio
                const std::function<QString(const TBdoDictionaryItem &)> &fallbackKey, const QString &what,
                const std::function<QString(const Row &)> &rowText,
                const std::function<QString(const TBdoDictionaryItem &)> &itemText,
-               std::vector<std::pair<std::shared_ptr<Row>, int>> &result, TBdoDictionaryMatch &match)
+               std::vector<std::pair<std::shared_ptr<Row>, int>> &result, TBdoDictionaryMatch &match,
+               const std::function<int(const Row &)> &byCode = {})
 {
     const QHash<QString, int> ids = KeyedIds(items, itemKey);
     const QHash<QString, int> fallback = fallbackKey ? KeyedIds(items, fallbackKey) : QHash<QString, int>();
@@ -98,9 +100,12 @@ void MatchRows(const std::vector<std::shared_ptr<Row>> &rows, const std::functio
         const QString key = rowKey(*row);
         int id = ids.value(key, -1);
         const int shortened = fallback.value(key, -1);
+        const int coded = byCode ? byCode(*row) : -1;
         // "Kongo" is one of BDO's names and another's up to its comma: which
-        // of the two the row is cannot be told.
-        if (id > 0 && shortened > 0 && shortened != id)
+        // of the two the row is only BDO's code tells.
+        if (coded > 0)
+            id = coded;
+        else if (id > 0 && shortened > 0 && shortened != id)
             id = 0;
         else if (id < 0)
             id = shortened;
@@ -131,6 +136,30 @@ template <typename List> TBdoDictionaryDB::TIds RowIds(const List &rows)
     return ids;
 }
 
+// The catalogue's countries its load cut to one name at the comma ("3640,Kongo,
+// Demokratyczna Republika Konga" became "Kongo"), by their ISO 3166-1 codes,
+// which BDO's dictionary gives as the country's code.
+const QHash<int, QStringList> kCountryCodesOfRows = {
+    {3639, {QStringLiteral("cg"), QStringLiteral("cog")}},
+    {3640, {QStringLiteral("cd"), QStringLiteral("cod")}},
+};
+
+// BDO's id of a country the catalogue names ambiguously, by BDO's code;
+// -1 when its code tells nothing (or is given twice).
+int CountryIdByCode(const TBdoCountry &row, const std::vector<const TBdoDictionaryItem *> &items)
+{
+    const QStringList codes = kCountryCodesOfRows.value(row.Id);
+    int found = -1;
+    for (const TBdoDictionaryItem *item : items) {
+        if (!codes.contains(CodeKey(item->code)))
+            continue;
+        if (found > 0 && found != item->id)
+            return -1;
+        found = item->id;
+    }
+    return found;
+}
+
 // Shown to the user: the first lines, and how many more the log holds.
 QString ListForUser(const QStringList &lines)
 {
@@ -150,6 +179,10 @@ TBdoDictionaryResponse TBdoRestDictionary::WasteCodes(const QString &token)
             for (const QJsonValue &value :
                  BdoReplyJson(Send("GET", WasteCodePath, {}, token), TBdoReplyKind::List).toArray()) {
                 const QJsonObject item = value.toObject();
+                // A code BDO no longer offers: beside a live row of the same
+                // code it would leave the code without an id.
+                if (IsTrue(item.value(QLatin1String("deleted"))))
+                    continue;
                 response.Items.push_back({DictionaryId(item.value(QLatin1String("wasteCodeId"))),
                                           item.value(QLatin1String("code")).toString(),
                                           item.value(QLatin1String("description")).toString()});
@@ -248,15 +281,17 @@ TBdoDictionaryMatch MatchBdoDictionaries(const TBdoDictionaries &bdo, const TWas
          }))
         match.onlyInBdo << QStringLiteral("proces ") + item->code.trimmed();
 
+    const std::vector<const TBdoDictionaryItem *> bdoCountries = valid(bdo.countries, any);
     MatchRows<TBdoCountry>(
-        countries, [](const TBdoCountry &row) { return NameKey(row.name); }, valid(bdo.countries, any),
+        countries, [](const TBdoCountry &row) { return NameKey(row.name); }, bdoCountries,
         [](const TBdoDictionaryItem &item) { return NameKey(item.name); },
         [](const TBdoDictionaryItem &item) {
             const qsizetype comma = item.name.indexOf(QLatin1Char(','));
             return comma > 0 ? NameKey(item.name.left(comma)) : QString();
         },
         QStringLiteral("kraj"), [](const TBdoCountry &row) { return row.name.text(); },
-        [](const TBdoDictionaryItem &item) { return item.name.trimmed(); }, match.countries, match);
+        [](const TBdoDictionaryItem &item) { return item.name.trimmed(); }, match.countries, match,
+        [&bdoCountries](const TBdoCountry &row) { return CountryIdByCode(row, bdoCountries); });
     return match;
 }
 
@@ -392,11 +427,42 @@ TBdoDictionaryOutcome FetchBdoDictionaries(const QString &clientId, const QStrin
 
 // ================================================================ the ids sent and read
 
+QString FetchBdoDictionariesStep()
+{
+    return QStringLiteral("Pobierz słowniki z BDO (Ustawienia, strona „BDO”, kliknij firmę na liście, potem "
+                          "przycisk „Pobierz słowniki z BDO”)");
+}
+
 QString MissingBdoIdText(const QString &what)
 {
-    return QStringLiteral("%1 nie ma identyfikatora BDO. Pobierz słowniki z BDO (Ustawienia, strona „BDO”, "
-                          "przycisk „Pobierz słowniki z BDO”) i wyślij ponownie.")
-        .arg(what);
+    return QStringLiteral("%1 nie ma identyfikatora BDO. %2 i wyślij ponownie.").arg(what, FetchBdoDictionariesStep());
+}
+
+bool NamesUnknownBdoId(const QString &bdoText)
+{
+    for (const char *named : {"wasteCodeId", "wasteProcessId", "countryId", "Nie znaleziono kodu odpadu",
+                              "Nie znaleziono procesu", "Nie znaleziono kraju"})
+        if (bdoText.contains(QString::fromUtf8(named), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QString UnknownBdoIdAdvice()
+{
+    return QStringLiteral("BDO nie zna identyfikatora kodu odpadu, procesu lub kraju, który program ma z jego "
+                          "słowników. %1 i wyślij ponownie.")
+        .arg(FetchBdoDictionariesStep());
+}
+
+QString LeftOutWithoutBdoIdText(const QString &what, const QStringList &records, const QString &missing)
+{
+    constexpr int named = 10;
+    QString which = records.mid(0, named).join(QStringLiteral(", "));
+    if (records.size() > named)
+        which += QStringLiteral(" i %1 innych").arg(records.size() - named);
+    return QStringLiteral("Pominięto %1 z BDO (%2): %3 nie ma w programie identyfikatora BDO. %4 i pobierz dane "
+                          "z BDO ponownie.")
+        .arg(what, which, missing, FetchBdoDictionariesStep());
 }
 
 namespace {

@@ -116,6 +116,19 @@ TBdoRestDictionary &BdoRestDictionaryInstance();
 
 // What the user reads when a card or entry names a row without a BDO id.
 QString MissingBdoIdText(const QString &what);
+// Where the dictionaries are fetched, for the messages that send the user
+// there: "Pobierz słowniki z BDO (Ustawienia, strona „BDO”, ...)".
+QString FetchBdoDictionariesStep();
+// BDO's refusal names a waste code, process or country by an id it does not
+// hold: the program's ids are older than BDO's dictionaries.
+bool NamesUnknownBdoId(const QString &bdoText);
+// What the user reads after such a refusal: the step that mends it.
+QString UnknownBdoIdAdvice();
+// What a download tells of BDO's records it left out because they name a
+// code, process or country without a BDO id here: how many (`what`, "3
+// KPO"), which (the first ten of `records`), what they lack (`missing`, "ich
+// kod odpadu") and the step that mends it.
+QString LeftOutWithoutBdoIdText(const QString &what, const QStringList &records, const QString &missing);
 
 // BDO's id of the waste code, process or country to send. Without one the
 // request is refused before anything is sent (EBdoEntryRefused) with a

@@ -60,6 +60,12 @@ QString BdoEntryLookupFailure(const QString &reason)
     return text;
 }
 
+QString BdoUnansweredEntryText()
+{
+    return QStringLiteral("BDO mogło jednak dodać wpis. Zapisz wpis w BDO ponownie: program sprawdzi wtedy, czy wpis "
+                          "jest już w BDO, i nie doda go drugi raz.");
+}
+
 void ApplyBdoUpdateOutcome(quint8 status, const TBdoEntryStanding &standing)
 {
     if (status == bsDone) {
@@ -122,6 +128,9 @@ TActionResult SaveAndSendBdoEntry(const TBdoEntryStanding &standing, const TBdoE
             steps.storeEntry();
         if (!result.Success && rule.withBdoText)
             result.Message = response.Message;
+        // A lost reply is no refusal: BDO may hold the entry.
+        if (!result.Success && rule.withBdoText && response.Unanswered)
+            result.Message += (result.Message.isEmpty() ? QString() : QStringLiteral(" ")) + BdoUnansweredEntryText();
         return result;
     }
     const TBdoResponse response = SendBdoEntryUpdate(steps.update, rule.updateResends);

@@ -73,6 +73,10 @@ struct TBdoEntryLookup
 
 // The text of a lookup that could not decide, with BDO's text when there is one.
 QString BdoEntryLookupFailure(const QString &reason);
+// What the user reads of a create whose reply was lost, after the reason:
+// BDO may hold the entry, and a save in BDO again finds it instead of adding
+// it twice.
+QString BdoUnansweredEntryText();
 
 // What a facade gives for one entry.
 struct TBdoEntrySendSteps

@@ -464,7 +464,7 @@ int BdoTransportType(bool road, bool railway, bool maritime, bool air, bool inla
 }
 
 void SetBdoProcess(const QString &processId, int &processingType, TRecyclingMethodPtr &recycling,
-                   TDisposalMethodPtr &disposal)
+                   TDisposalMethodPtr &disposal, int *unknown)
 {
     // A reply without the process names none.
     if (processId.trimmed().isEmpty()) {
@@ -482,6 +482,8 @@ void SetBdoProcess(const QString &processId, int &processingType, TRecyclingMeth
         disposal = found;
     } else {
         processingType = -1;
+        if (unknown)
+            *unknown = process;
     }
 }
 
@@ -570,6 +572,8 @@ template <typename Abroad> std::shared_ptr<Abroad> AbroadPart(const TBdoAbroadFi
     if (!whole && strictCountry)
         BdoWholeNumber(dto.countryId, "countryId");
     abroad->country = whole ? CachedBdoCountryByBdoId(country) : nullptr;
+    if (whole && country > 0 && !abroad->country)
+        abroad->unknown_country_id = country;
     abroad->city = dto.locality;
     abroad->street = dto.street;
     abroad->house_nr = dto.buildingNumber;
@@ -598,7 +602,8 @@ void ConvertProcessing(Entry &entry, const Dto &dto, const QString &mass, const 
     entry.element_type = 2;
     entry.plant = dto.installationName;
     entry.mass = BdoMass(mass, massKey);
-    SetBdoProcess(dto.wasteProcessId, entry.processing_type, entry.recycling_method, entry.disposal_method);
+    SetBdoProcess(dto.wasteProcessId, entry.processing_type, entry.recycling_method, entry.disposal_method,
+                  &entry.unknown_process_id);
     entry.management_type =
         BdoManagementType(ParseBdoBoolean(dto.isRecycle), ParseBdoBoolean(dto.isFillingUpDisadvantagedAreas),
                           ParseBdoBoolean(preparationForReuse), ParseBdoBoolean(dto.isAnotherRecoveryProcess));
@@ -684,7 +689,8 @@ TBdoKeoElementPtr BdoKeoGivenEntryFromDto(const TBdoKeoElementGivenDTO &dto)
     entry->mass = BdoMass(dto.wasteMass, "wasteMass");
     if (exported) {
         entry->bdo_keo_element_abroad = ExportPart<TBdoKeoElementAbroad>(dto, dto, false);
-        SetBdoProcess(dto.wasteProcessId, entry->processing_type, entry->recycling_method, entry->disposal_method);
+        SetBdoProcess(dto.wasteProcessId, entry->processing_type, entry->recycling_method, entry->disposal_method,
+                      &entry->unknown_process_id);
     }
     entry->additional_info = dto.additionalInfo;
     return entry;
@@ -755,7 +761,8 @@ TBdoKeokElementPtr BdoKeokGivenEntryFromDto(const TBdoKeokElementGivenDTO &dto)
     entry->date = ParseBdoDay(abroad ? dto.transportDate : dto.wasteCollectionDate);
     if (abroad) {
         entry->bdo_keok_element_abroad = ExportPart<TBdoKeokElementAbroad>(dto, dto, true);
-        SetBdoProcess(dto.wasteProcessId, entry->processing_type, entry->recycling_method, entry->disposal_method);
+        SetBdoProcess(dto.wasteProcessId, entry->processing_type, entry->recycling_method, entry->disposal_method,
+                      &entry->unknown_process_id);
     }
     return entry;
 }

@@ -502,10 +502,10 @@ int BdoManagementType(bool recycle, bool fillingUp, bool preparationForReuse, bo
 int BdoTransportType(bool road, bool railway, bool maritime, bool air, bool inlandWater);
 // The recovery (processing type 0) or disposal (1) method holding BDO's
 // process id in the cached catalogues; an id none holds (or an empty text)
-// gives type -1 and no method. Throws EConvertError for a text that is no
-// whole number.
+// gives type -1 and no method, and an id none holds goes into `unknown`.
+// Throws EConvertError for a text that is no whole number.
 void SetBdoProcess(const QString &processId, int &processingType, TRecyclingMethodPtr &recycling,
-                   TDisposalMethodPtr &disposal);
+                   TDisposalMethodPtr &disposal, int *unknown = nullptr);
 
 // ================================================================ way codes
 

@@ -25,6 +25,7 @@
 #include "BdoEntryStore.h"
 #include "BdoEntrySyncSteps.h"
 #include "BdoKeoDTOUnit.h"
+#include "BdoKeoEntrySteps.h"
 #include "BdoKpoBFUnit.h"
 #include "BdoKpokBFUnit.h"
 #include "BeansBdo.h"
@@ -33,6 +34,30 @@
 #include "KeoBFUnit.h"
 #include "KeoDBUnit.h"
 #include "ProgramUtils.h"
+
+// The downloaded copies whose process and country the catalogue holds; the
+// others are left out, each logged with the step that mends it (stored, an
+// entry would lose its process or country).
+template <typename Mirror>
+std::vector<std::shared_ptr<Mirror>> WithBdoIdsHeld(TKeoElementSearchParam &param,
+                                                    const std::vector<std::shared_ptr<Mirror>> &mirrors)
+{
+    std::vector<std::shared_ptr<Mirror>> held;
+    held.reserve(mirrors.size());
+    for (const std::shared_ptr<Mirror> &mirror : mirrors) {
+        const TBdoElementAbroad *abroad = nullptr;
+        if constexpr (requires { mirror->bdo_keo_element_abroad; })
+            abroad = mirror->bdo_keo_element_abroad.get();
+        else
+            abroad = mirror->bdo_keok_element_abroad.get();
+        const QString missing = BdoEntryWithoutIdText(*mirror, abroad);
+        if (missing.isEmpty())
+            held.push_back(mirror);
+        else
+            param.Log << missing;
+    }
+    return held;
+}
 
 template <typename Kind> class TBdoKeoFamilyRules
 {
@@ -159,7 +184,7 @@ BdoKeoFamilyKind(typename Kind::TRest &rest, TKeoElementSearchParam &param, int 
     sync.store = [&param, group](const TMirrors &mirrors) {
         TBdoKeoFamilyRules<Kind> rules(param, group);
         TBdoEntryStore store(rules, param.CardEntries);
-        StoreBdoEntries(param, Kind::Known(param, mirrors, group), store.Steps());
+        StoreBdoEntries(param, WithBdoIdsHeld(param, Kind::Known(param, mirrors, group)), store.Steps());
     };
     sync.gone = [&param](const QString &bdoId) {
         KeepOrDeleteBdoEntriesGone(Kind::EntriesOf(bdoId), param.KeepDeleted);

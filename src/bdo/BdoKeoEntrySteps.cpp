@@ -1,11 +1,13 @@
 #include "BdoKeoEntrySteps.h"
 
+#include "BdoDictionaryUnit.h"
 #include "BdoEntryState.h"
 #include "BeansBdo.h"
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
 #include "DataUtils.h"
 #include "KeoDBUnit.h"
+#include "ProgramUtils.h"
 
 #include <algorithm>
 
@@ -32,6 +34,18 @@ bool BdoAbroadDiffers(const std::shared_ptr<TBdoElementAbroad> &a, const std::sh
            a->street.text() != b->street.text() || a->postal_code.text() != b->postal_code.text() ||
            a->house_nr.text() != b->house_nr.text() || a->flt_nr.text() != b->flt_nr.text() ||
            a->transport_type != b->transport_type || a->is_recycling != b->is_recycling;
+}
+
+QString BdoEntryWithoutIdText(const TBdoRegisterEntry &entry, const TBdoElementAbroad *abroad)
+{
+    const QString what = QStringLiteral("wpis z dnia ") + DateTimeToStr(BdoEntryDay(entry.date));
+    if (entry.unknown_process_id > 0)
+        return LeftOutWithoutBdoIdText(what, {QStringLiteral("proces nr %1 w BDO").arg(entry.unknown_process_id)},
+                                       QStringLiteral("jego proces"));
+    if (abroad && !abroad->country && abroad->unknown_country_id > 0)
+        return LeftOutWithoutBdoIdText(what, {QStringLiteral("kraj nr %1 w BDO").arg(abroad->unknown_country_id)},
+                                       QStringLiteral("jego kraj"));
+    return {};
 }
 
 void CopyBdoAbroadValues(TBdoElementAbroad &stored, const TBdoElementAbroad &downloaded)

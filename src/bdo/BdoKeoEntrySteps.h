@@ -26,6 +26,10 @@ bool IsZeroBdoDate(const QDateTime &date);
 
 // The abroad parts differ (one there and the other not, or any value).
 bool BdoAbroadDiffers(const std::shared_ptr<TBdoElementAbroad> &a, const std::shared_ptr<TBdoElementAbroad> &b);
+// An entry read from BDO naming a process or a country by an id no catalogue
+// row holds (a database linked before BDO's dictionaries were fetched): what
+// the download tells of it, with the step that mends it; empty for none.
+QString BdoEntryWithoutIdText(const TBdoRegisterEntry &entry, const TBdoElementAbroad *abroad);
 // The BDO copy's abroad part takes the downloaded one's values: made when
 // missing, dropped when the downloaded copy has none.
 template <typename Abroad>

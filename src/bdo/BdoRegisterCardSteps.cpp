@@ -3,6 +3,7 @@
 #include "BdoApiAuthBFUnit.h"
 #include "BdoApiRestDTOUnit.h"
 #include "BdoCardActions.h"
+#include "BdoDictionaryUnit.h"
 #include "BdoEntryStateUnit.h"
 #include "BdoKeoBFUnit.h"
 #include "BeansCatalogues.h"
@@ -79,7 +80,13 @@ QString RegisterCardSyncSummary(const TRegisterCardCounts &counts, const QString
         summary = QStringLiteral("Pobrano: %1 %2 \n").arg(counts.added).arg(word);
     if (counts.updated > 0)
         summary += QStringLiteral("Zaktualizowano: %1 %2").arg(counts.updated).arg(word);
-    return summary.isEmpty() ? unchanged : summary;
+    if (summary.isEmpty())
+        summary = unchanged;
+    if (!counts.withoutCode.isEmpty())
+        summary += QLatin1Char('\n') +
+                   LeftOutWithoutBdoIdText(QStringLiteral("%1 %2").arg(counts.withoutCode.size()).arg(word),
+                                           counts.withoutCode, QStringLiteral("ich kod odpadu"));
+    return summary;
 }
 
 namespace {

@@ -82,6 +82,8 @@ struct TRegisterCardCounts
 {
     int added = 0;
     int updated = 0;
+    // New cards left out: their waste code has no BDO id here.
+    QStringList withoutCode;
 };
 
 // The downloaded cards of the department into the mirror: each of the
@@ -100,6 +102,11 @@ StoreDownloadedRegisterCards(const std::vector<std::shared_ptr<Card>> &cards, co
         card->company = CurrentRegisterCompany();
         card->department = department;
         const std::shared_ptr<Card> stored = findStored(*card);
+        // A mirror without its code could be neither listed by it nor linked.
+        if (!stored && !card->wastecode) {
+            counts.withoutCode << card->number.text();
+            continue;
+        }
         if (!stored) {
             store(card);
             ++counts.added;
@@ -116,7 +123,8 @@ StoreDownloadedRegisterCards(const std::vector<std::shared_ptr<Card>> &cards, co
 }
 
 // "Pobrano: N <word> " and a line break, then "Zaktualizowano: N <word>";
-// `unchanged` when neither.
+// `unchanged` when neither; then the cards left out for their code and the
+// step that mends it.
 QString RegisterCardSyncSummary(const TRegisterCardCounts &counts, const QString &word, const QString &unchanged);
 
 // The items numbered in the current year (or the year given): "YYYY" and the
@@ -316,19 +324,22 @@ template <typename Card> void MarkUnansweredCardCreate(Card &card, const std::fu
 // The values every kind's mirror takes from BDO (the code and its "ex"
 // data and reclassification, the activities, whether it may be deleted),
 // compared and copied alike; each kind adds its own.
+// A code BDO names by an id no catalogue row holds leaves the stored card's
+// own: a mirror without its code could not be stored.
 template <typename Card> bool RegisterCardValuesDiffer(const Card &stored, const Card &downloaded)
 {
-    return IdOf(stored.wastecode) != IdOf(downloaded.wastecode) || stored.is_ex != downloaded.is_ex ||
-           stored.ex_description != downloaded.ex_description || stored.collect != downloaded.collect ||
-           stored.recycle != downloaded.recycle || stored.dispose != downloaded.dispose ||
-           stored.can_be_deleted != downloaded.can_be_deleted ||
+    return (downloaded.wastecode && IdOf(stored.wastecode) != IdOf(downloaded.wastecode)) ||
+           stored.is_ex != downloaded.is_ex || stored.ex_description != downloaded.ex_description ||
+           stored.collect != downloaded.collect || stored.recycle != downloaded.recycle ||
+           stored.dispose != downloaded.dispose || stored.can_be_deleted != downloaded.can_be_deleted ||
            stored.hazard_waste_reclass != downloaded.hazard_waste_reclass ||
            stored.hazard_waste_reclass_desc != downloaded.hazard_waste_reclass_desc;
 }
 
 template <typename Card> void CopyRegisterCardValues(Card &stored, const Card &downloaded)
 {
-    stored.wastecode = downloaded.wastecode;
+    if (downloaded.wastecode)
+        stored.wastecode = downloaded.wastecode;
     stored.is_ex = downloaded.is_ex;
     stored.ex_description = downloaded.ex_description;
     stored.collect = downloaded.collect;

@@ -65,13 +65,26 @@ void WriteEntryHead(TBdoJsonWriter &body, const TBdoKeoElement &entry, const TBd
         body.Text(u"keoId", entry.keo_id);
 }
 
-// The address members no request fills, from "street" on.
+// The address of an entry at home: the card names its places.
 void WriteEmptyAddress(TBdoJsonWriter &body)
 {
-    body.Text(u"street", QString())
+    body.Text(u"locality", QString())
+        .Text(u"street", QString())
         .Text(u"buildingNumber", QString())
         .Text(u"localNumber", QString())
         .Text(u"postalCode", QString());
+}
+
+// The place abroad as the user typed it: BDO's record of a shipment across
+// the border names its receiver's or sender's address.
+void WriteAbroadAddress(TBdoJsonWriter &body, const TBdoElementAbroad &abroad)
+{
+    WriteBdoCountry(body, abroad.country);
+    body.Text(u"locality", abroad.city)
+        .Text(u"street", abroad.street)
+        .Text(u"buildingNumber", abroad.house_nr)
+        .Text(u"localNumber", abroad.flt_nr)
+        .Text(u"postalCode", abroad.postal_code);
 }
 
 } // namespace
@@ -135,13 +148,12 @@ QString TBdoRestKeo::CollectedEntryBody(const TBdoKeoElement &entry, bool update
         .Text(u"collectedMass", FormatBdoNumber(entry.mass))
         .Text(u"collectionWay", KeoCollectedWayToBdoCode(entry.collected_type));
     if (entry.bdo_keo_element_abroad) {
-        // An import names the country and the town it came from.
-        WriteBdoCountry(body, entry.bdo_keo_element_abroad->country);
-        body.Text(u"locality", entry.bdo_keo_element_abroad->city);
+        // An import names the country and the place it came from.
+        WriteAbroadAddress(body, *entry.bdo_keo_element_abroad);
     } else {
-        body.Text(u"wasteCollectionDate", FormatBdoUtcDate(entry.date)).Text(u"locality", QString());
+        body.Text(u"wasteCollectionDate", FormatBdoUtcDate(entry.date));
+        WriteEmptyAddress(body);
     }
-    WriteEmptyAddress(body);
     body.Text(u"additionalInfo", entry.additional_info).Text(u"installationName", entry.plant).End();
     return body.Json();
 }
@@ -156,9 +168,7 @@ QString TBdoRestKeo::ForwardedEntryBody(const TBdoKeoElement &entry, bool update
         .Text(u"transferWay", KeoGivenWayToBdoCode(entry.given_type));
     if (entry.bdo_keo_element_abroad) {
         body.Text(u"transportDate", FormatBdoUtcDate(entry.date));
-        WriteBdoCountry(body, entry.bdo_keo_element_abroad->country);
-        body.Text(u"locality", entry.bdo_keo_element_abroad->city);
-        WriteEmptyAddress(body);
+        WriteAbroadAddress(body, *entry.bdo_keo_element_abroad);
         // An export always declares road transport only.
         body.Boolean(u"IsRoadTransport", true)
             .Boolean(u"IsRailwayTransport", false)
@@ -168,7 +178,7 @@ QString TBdoRestKeo::ForwardedEntryBody(const TBdoKeoElement &entry, bool update
             .Boolean(u"IsRecycle", entry.bdo_keo_element_abroad->is_recycling);
         WriteBdoProcess(body, entry, true);
     } else {
-        body.Text(u"wasteCollectionDate", FormatBdoUtcDate(entry.date)).Text(u"locality", QString());
+        body.Text(u"wasteCollectionDate", FormatBdoUtcDate(entry.date));
         WriteEmptyAddress(body);
     }
     body.Text(u"additionalInfo", entry.additional_info).End();

@@ -182,7 +182,7 @@ QString TBdoRestKez::ManagementEntryBody(const TBdoKezZseieElement &entry, bool 
     TBdoJsonWriter body;
     WriteKezEntryHead(body, u"kezsEquipmentGroupCardId", u"kezsEquipmentManagementId", entry.kez_zseie_group_id,
                       entry.bdo_id, update);
-    body.Text(u"additionalInfo", entry.additional_info);
+    body.Text(u"additionalInformation", entry.additional_info);
     switch (type) {
     case 1:
         body.IdOrNull(u"kpoId", entry.kpo_id).IdOrNull(u"kpokId", entry.kpok_id);
@@ -223,7 +223,7 @@ QString TBdoRestKez::WasteGenerationEntryBody(const TBdoKezManagedElement &entry
     WriteBdoWasteCode(body, entry.wastecode);
     body.Number(u"wasteMass", entry.mass)
         .Text(u"wasteGenerationDate", FormatBdoUtcDate(entry.date))
-        .Text(u"additionalInfo", entry.additional_info)
+        .Text(u"additionalInformation", entry.additional_info)
         .Boolean(u"wasteCodeExtended", false)
         .Boolean(u"hazardousWasteReclassification", false)
         .End();
@@ -258,7 +258,7 @@ QString TBdoRestKez::HandedOverEntryBody(const TBdoKezManagedElement &entry, boo
         .Text(u"buildingNumber", QString())
         .Text(u"localNumber", QString())
         .Text(u"postalCode", QString())
-        .Text(u"additionalInfo", entry.additional_info)
+        .Text(u"additionalInformation", entry.additional_info)
         .End();
     return body.Json();
 }

@@ -234,6 +234,8 @@ public:
     TFixedText<10> flt_nr;
     int transport_type = 0;
     bool is_recycling = false;
+    // BDO's id of a country no catalogue row holds (read, not stored).
+    int unknown_country_id = 0;
 };
 
 class TBdoKeoElementAbroad : public TBdoElementAbroad
@@ -268,6 +270,8 @@ public:
     bool loss_of_waste_status = false;
     double loss_of_waste_status_mass = 0;
     TFixedText<255> loss_of_waste_status_type;
+    // BDO's id of a process no catalogue method holds (read, not stored).
+    int unknown_process_id = 0;
 };
 
 class TBdoKeoElement : public TBdoRegisterEntry

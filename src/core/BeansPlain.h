@@ -111,6 +111,9 @@ public:
     int Added = 0;
     int Updated = 0;
     int Duplicates = 0;
+    // BDO's new cards left out for a waste code without a BDO id here:
+    // their numbers ("planowana na 04.03.2024" for a card without one).
+    QStringList WithoutCode;
     bool Success = false;
     QString ErrorText;
 };

@@ -100,6 +100,47 @@ TEST_F(BdoDictionaryTest, TheDictionariesComeWithIdsUnlikeTheCataloguesOwn)
     EXPECT_TRUE(refused.Items.empty());
 }
 
+// A row BDO marks deleted is no row: beside a live row of the same code it
+// would leave the code without an id. The catalogue's two countries named
+// "Kongo" (its load cut one name at the comma) are told apart by BDO's code.
+TEST_F(BdoDictionaryTest, ADeletedCodeIsNoRowAndTheTwoCongosAreToldApartByBdosCode)
+{
+    TSandboxReply codes;
+    codes.body = R"([{"wasteCodeId": 901, "code": "15 01 01", "description": "stary", "deleted": true},
+                     {"wasteCodeId": 902, "code": "15 01 01", "description": "Opakowania", "deleted": false},
+                     {"wasteCodeId": 903, "code": "15 01 02", "description": "wycofany", "deleted": "True"}])";
+    sandbox.Script(TBdoRestDictionary::WasteCodePath, codes);
+    QString failure;
+    std::optional<TBdoDictionaries> bdo = ReadBdoDictionaries(token, failure);
+    ASSERT_TRUE(bdo.has_value()) << failure.toStdString();
+    ASSERT_EQ(bdo->wasteCodes.size(), 1u);
+    EXPECT_EQ(bdo->wasteCodes[0].id, 902);
+
+    const TWasteCodeList catalogue{Code(1, "15 01 01"), Code(2, "15 01 02")};
+    TBdoCountryList countries;
+    for (const int id : {3639, 3640}) {
+        countries.push_back(std::make_shared<TBdoCountry>());
+        countries.back()->Id = id;
+        countries.back()->name = QStringLiteral("Kongo");
+    }
+    TBdoDictionaryMatch match = MatchBdoDictionaries(*bdo, catalogue, {}, {}, countries);
+    ApplyBdoDictionaryMatch(match);
+    EXPECT_EQ(catalogue[0]->bdo_id, 902);
+    EXPECT_EQ(catalogue[1]->bdo_id, 0);
+    EXPECT_EQ(countries[0]->bdo_id, TBdoSandbox::CountryId(QStringLiteral("Kongo")));
+    EXPECT_EQ(countries[1]->bdo_id, TBdoSandbox::CountryId(QStringLiteral("Kongo, Demokratyczna Republika Konga")));
+    EXPECT_NE(countries[0]->bdo_id, countries[1]->bdo_id);
+    for (const QString &line : match.onlyInCatalogue + match.onlyInBdo)
+        EXPECT_FALSE(line.startsWith(QStringLiteral("kraj Kongo"))) << line.toStdString();
+
+    // BDO's code naming neither leaves them both without an id, as their name does.
+    for (TBdoDictionaryItem &item : bdo->countries)
+        item.code.clear();
+    match = MatchBdoDictionaries(*bdo, catalogue, {}, {}, countries);
+    EXPECT_EQ(match.countries[0].second, 0);
+    EXPECT_EQ(match.countries[1].second, 0);
+}
+
 // BDO refuses a record naming an id it does not hold, 0 above all: the card
 // would otherwise be filed under another code.
 TEST_F(BdoDictionaryTest, TheSandboxRefusesAnIdItsDictionariesDoNotHold)
@@ -237,9 +278,11 @@ TEST_F(BdoDictionaryTest, ACardWhoseCodeOrProcessLacksBdosIdIsRefusedBeforeSendi
         SCOPED_TRACE(c.name);
         sandbox.ClearRequests();
         TBdoKpo card = c.card;
-        const QString expected = QString::fromUtf8(c.named) +
-                                 QStringLiteral(" nie ma identyfikatora BDO. Pobierz słowniki z BDO (Ustawienia, "
-                                                "strona „BDO”, przycisk „Pobierz słowniki z BDO”) i wyślij ponownie.");
+        const QString expected =
+            QString::fromUtf8(c.named) +
+            QStringLiteral(
+                " nie ma identyfikatora BDO. Pobierz słowniki z BDO (Ustawienia, "
+                "strona „BDO”, kliknij firmę na liście, potem przycisk „Pobierz słowniki z BDO”) i wyślij ponownie.");
         TBdoResponse response = rest.CreatePlannedCard(card, token);
         EXPECT_EQ(response.Status, bsNotSent);
         EXPECT_EQ(response.Message, expected);

@@ -61,6 +61,30 @@ TEST_F(KeoCards, TheYearsCardsOfThePlaceComeIntoTheMirror)
     EXPECT_EQ(MirrorsOf(kCard2), 1);
 }
 
+// Linked to BDO before the dictionaries were fetched: a new card whose waste
+// code has no BDO id here is named, with the step that mends it, and not
+// stored without its code; after the fetch it comes.
+TEST_F(KeoCards, ANewCardWhoseCodeHasNoBdoIdHereIsNamedAndComesAfterTheFetch)
+{
+    AddBdoCard(kCard2, QStringLiteral("2/2024/KEO"), 3.5);
+    wasteCode->bdo_id = 0;
+    const TActionResult without = facade.SyncKeoCardsWithBdo(Context().CurrentDepartment);
+    EXPECT_TRUE(without.Success) << without.Message.toStdString();
+    EXPECT_EQ(
+        without.Info,
+        QStringLiteral(
+            "Brak zmian dla KEO\nPominięto 1 KEO z BDO (2/2024/KEO): ich kod odpadu nie "
+            "ma w programie identyfikatora BDO. Pobierz słowniki z BDO (Ustawienia, "
+            "strona „BDO”, kliknij firmę na liście, potem przycisk „Pobierz słowniki z BDO”) i pobierz dane z BDO "
+            "ponownie."));
+    EXPECT_EQ(MirrorsOf(kCard2), 0);
+
+    SeedDictionaryIds();
+    const TActionResult with = facade.SyncKeoCardsWithBdo(Context().CurrentDepartment);
+    EXPECT_EQ(with.Info, QStringLiteral("Pobrano: 1 KEO \n"));
+    EXPECT_EQ(MirrorsOf(kCard2), 1);
+}
+
 TEST_F(KeoCards, AMirrorOfAnotherYearIsUpdatedWithAWarning)
 {
     db.Execute(QStringLiteral("UPDATE \"bdo_keo\" SET \"period_id\"=%1 WHERE \"bdo_id\"='%2'")

@@ -335,6 +335,48 @@ TEST_F(KeoDownload, NewEntriesTakeTheTypeAndStateOfTheirKindAndWay)
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"processing_type\" FROM \"part_nr\" WHERE \"id\"=%1").arg(partNr)), 0);
 }
 
+// Linked to BDO before the dictionaries were fetched: an entry whose process
+// or country has no BDO id here is left out, not stored without it, and named
+// with the step that mends it; after the fetch the same download takes it.
+TEST_F(KeoDownload, EntriesWhoseProcessOrCountryHasNoBdoIdHereAreNamedAndComeAfterTheFetch)
+{
+    const QString generated = Generated(1);
+    const QString treated = Treated(1, kSandboxR5, 2);
+    const QString exported = AddBdoEntry("KeoForwarded", {{QStringLiteral("keoForwardedId"), EntryId('b', 2)},
+                                                          {QStringLiteral("transferWay"), QStringLiteral("EXPORT")},
+                                                          {QStringLiteral("wasteMass"), 1},
+                                                          {QStringLiteral("transportDate"), BdoDay(3)},
+                                                          {QStringLiteral("countryId"), kSandboxAustria},
+                                                          {QStringLiteral("locality"), QStringLiteral("Wien")},
+                                                          {QStringLiteral("isRoadTransport"), true}});
+    for (const auto &method : CachedRecyclingMethodList())
+        method->bdo_id = 0;
+    for (const auto &country : CachedList<TBdoCountry>(clkBdoCountries))
+        country->bdo_id = 0;
+
+    const QStringList log = Run(Param(true, true, true, true));
+    EXPECT_EQ(LiveEntriesOf(generated), 1) << "it names neither";
+    EXPECT_EQ(LiveEntriesOf(treated), 0);
+    EXPECT_EQ(LiveEntriesOf(exported), 0);
+    const QString step = QStringLiteral(
+        "nie ma w programie identyfikatora BDO. Pobierz słowniki z BDO (Ustawienia, "
+        "strona „BDO”, kliknij firmę na liście, potem przycisk „Pobierz słowniki z BDO”) i pobierz dane z BDO "
+        "ponownie.");
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Pominięto wpis z dnia 08.03.2024 z BDO (proces nr %1 w BDO): jego proces ").arg(kSandboxR5) +
+        step))
+        << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Pominięto wpis z dnia 03.03.2024 z BDO (kraj nr %1 w BDO): jego kraj ").arg(kSandboxAustria) +
+        step))
+        << log.join('\n').toStdString();
+
+    SeedDictionaryIds();
+    Run(Param(true, true, true, true));
+    EXPECT_EQ(TypeAndStateOf(treated), std::make_pair(4, int(besToComplete)));
+    EXPECT_EQ(TypeAndStateOf(exported), std::make_pair(18, int(besInBdo)));
+}
+
 TEST_F(KeoDownload, NineMissingTransferCardsAreNamedAndTheRestCounted)
 {
     for (int n = 1; n <= 11; ++n)

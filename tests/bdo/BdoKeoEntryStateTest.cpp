@@ -85,7 +85,8 @@ TEST_F(KeoEntryState, TransitionsAgainstBdosAnswers)
          {{"create", Delay, 1}},
          true,
          false,
-         kTimeOut,
+         kTimeOut + QStringLiteral(" BDO mogło jednak dodać wpis. Zapisz wpis w BDO ponownie: program sprawdzi "
+                                   "wtedy, czy wpis jest już w BDO, i nie doda go drugi raz."),
          besAddUnknown,
          false,
          false,

@@ -6,6 +6,18 @@
 namespace {
 
 const QStringList kAddress = Keys({"locality", "street", "buildingNumber", "localNumber", "postalCode"});
+const QStringList kTypedAddress{QStringLiteral("Graz"), QStringLiteral("Hauptplatz"), QStringLiteral("12a"),
+                                QStringLiteral("3"), QStringLiteral("A-8010")};
+const QStringList kNoAddress(5);
+
+// The address members of a body or of BDO's record, in kAddress's order.
+QStringList AddressOf(const QJsonObject &object)
+{
+    QStringList values;
+    for (const QString &key : kAddress)
+        values << object.value(key).toString();
+    return values;
+}
 
 class BdoKeoRequestsTest : public TBdoRegisterTest
 {
@@ -45,6 +57,9 @@ protected:
         abroad->country = country;
         abroad->city = QStringLiteral("Graz");
         abroad->street = QStringLiteral("Hauptplatz");
+        abroad->house_nr = QStringLiteral("12a");
+        abroad->flt_nr = QStringLiteral("3");
+        abroad->postal_code = QStringLiteral("A-8010");
         abroad->is_recycling = true;
         return abroad;
     }
@@ -244,10 +259,12 @@ TEST_F(BdoKeoRequestsTest, CollectedAndForwardedBodiesByWayAbroadOrAtHome)
             const QJsonObject body = sent.Json();
             EXPECT_EQ(body.value("collectionWay"), QJsonValue(QString::fromLatin1(collectionWays[way])));
             EXPECT_EQ(body.value("collectedMass"), QJsonValue(QStringLiteral("2.5")));
-            EXPECT_EQ(body.value("locality").toString(), import ? QStringLiteral("Graz") : QString());
-            EXPECT_EQ(body.value("street").toString(), QString());
-            if (import)
+            // An import's sender's address as typed; at home none.
+            EXPECT_EQ(AddressOf(body), import ? kTypedAddress : kNoAddress);
+            if (import) {
                 EXPECT_EQ(body.value("countryId"), QJsonValue(kSandboxAustria));
+                EXPECT_EQ(AddressOf(sandbox.RegisterEntry(entry.bdo_id)), kTypedAddress) << "BDO's record";
+            }
         }
     }
 
@@ -277,7 +294,10 @@ TEST_F(BdoKeoRequestsTest, CollectedAndForwardedBodiesByWayAbroadOrAtHome)
         const QJsonObject body = sent.Json();
         EXPECT_EQ(body.value("transferWay"), QJsonValue(QString::fromLatin1(transferWays[way])));
         EXPECT_EQ(body.value("wasteMass"), QJsonValue(QStringLiteral("2.5")));
+        // An export's receiver's address as typed; at home none.
+        EXPECT_EQ(AddressOf(body), exported ? kTypedAddress : kNoAddress);
         if (exported) {
+            EXPECT_EQ(AddressOf(sandbox.RegisterEntry(entry.bdo_id)), kTypedAddress) << "BDO's record";
             EXPECT_EQ(body.value("IsRoadTransport"), QJsonValue(true));
             EXPECT_EQ(body.value("IsRailwayTransport"), QJsonValue(false));
             EXPECT_EQ(body.value("IsRecycle"), QJsonValue(true));

@@ -50,6 +50,35 @@ TEST_F(KeokCards, TheYearsCardsComeIntoTheMirrorAndChangesAreCounted)
     EXPECT_EQ(Download().Info, QStringLiteral("Brak zmian dla Keok"));
 }
 
+// Linked to BDO before the dictionaries were fetched: a stored card BDO
+// changed keeps its own code, and a new one is named with the step that
+// mends it rather than stored without its code.
+TEST_F(KeokCards, WithoutBdoIdsHereANewCardIsNamedAndAStoredOneKeepsItsCode)
+{
+    sandbox.AddRegisterCard(QStringLiteral("keok"), BdoKeokCard(kKeok2, QStringLiteral("2/2024/KEOK"), 3.5));
+    sandbox.AddRegisterCard(QStringLiteral("keok"), BdoKeokCard(kKeokCardId, QStringLiteral("1/2024/KEOK"), 4.25));
+    const QString storedCode = MirrorColumn(kKeokCardId, "wastecode_id");
+    wasteCode->bdo_id = 0;
+
+    const TActionResult result = Download();
+    EXPECT_TRUE(result.Success) << result.Message.toStdString();
+    EXPECT_EQ(
+        result.Info,
+        QStringLiteral(
+            "Zaktualizowano: 1 KEOK\nPominięto 1 KEOK z BDO (2/2024/KEOK): ich kod odpadu "
+            "nie ma w programie identyfikatora BDO. Pobierz słowniki z BDO (Ustawienia, "
+            "strona „BDO”, kliknij firmę na liście, potem przycisk „Pobierz słowniki z BDO”) i pobierz dane z BDO "
+            "ponownie."));
+    EXPECT_EQ(MirrorsOf(kKeok2), 0);
+    EXPECT_DOUBLE_EQ(MirrorColumn(kKeokCardId, "mass").toDouble(), 4.25);
+    EXPECT_EQ(MirrorColumn(kKeokCardId, "wastecode_id"), storedCode);
+    EXPECT_FALSE(storedCode.isEmpty());
+
+    SeedDictionaryIds();
+    EXPECT_EQ(Download().Info, QStringLiteral("Pobrano: 1 KEOK \n"));
+    EXPECT_EQ(MirrorsOf(kKeok2), 1);
+}
+
 TEST_F(KeokCards, WhatCountsAsAChangeOfACard)
 {
     struct TChange

@@ -44,6 +44,28 @@ TEST_F(KezCards, TheYearsCardsComeIntoTheMirrorAndTheList)
         EXPECT_NE(request.Query(QStringLiteral("KezsId")), kKez3);
 }
 
+// Linked to BDO before the dictionaries were fetched: a new card whose waste
+// code has no BDO id here is named with the step that mends it, not stored
+// without its code; a stored one keeps its own.
+TEST_F(KezCards, ANewCardWhoseCodeHasNoBdoIdHereIsNamedAndNotStored)
+{
+    sandbox.AddRegisterCard(QStringLiteral("kezs"), BdoKezCard(kKez2, QStringLiteral("2/2024/KEZS"), 2));
+    const QString storedCode = MirrorColumn(kKezCardId, "wastecode_id");
+    wasteCode->bdo_id = 0;
+
+    TBdoKezList list;
+    const TActionResult result = kez.SyncKezCardsWithBdo(list);
+    EXPECT_TRUE(result.Success) << result.Message.toStdString();
+    EXPECT_EQ(result.Info, QStringLiteral("Pominięto 1 KEZSEiE z BDO (2/2024/KEZS): ich kod odpadu nie ma w programie "
+                                          "identyfikatora BDO. Pobierz słowniki z BDO (Ustawienia, strona „BDO”, "
+                                          "kliknij firmę na liście, potem przycisk „Pobierz słowniki z BDO”) i "
+                                          "pobierz dane z BDO ponownie."));
+    EXPECT_EQ(MirrorsOf(kKez2), 0);
+    EXPECT_EQ(MirrorColumn(kKezCardId, "wastecode_id"), storedCode);
+    EXPECT_FALSE(storedCode.isEmpty());
+    ASSERT_EQ(list.size(), 1u);
+}
+
 TEST_F(KezCards, EveryGroupsCardAndTheExDescriptionCountAsAChange)
 {
     struct TChange

@@ -65,7 +65,8 @@ TEST_F(KezEntries, TransitionsOfEquipmentAndWasteEntriesAgainstBdosAnswers)
          {},
          true,
          false,
-         kKezTimeOut,
+         kKezTimeOut + QStringLiteral(" BDO mogło jednak dodać wpis. Zapisz wpis w BDO ponownie: program sprawdzi "
+                                      "wtedy, czy wpis jest już w BDO, i nie doda go drugi raz."),
          besAddUnknown,
          false,
          false,

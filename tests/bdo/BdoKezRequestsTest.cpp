@@ -160,7 +160,7 @@ TEST_F(BdoKezRequestsTest, EquipmentEntriesByBasisSourceAndKind)
         const char *name;
         int type;
         int givenType;
-        QStringList keys; // after "additionalInfo"
+        QStringList keys; // after "additionalInformation"
     } management[] = {
         {"handed over by KPO", 1, 1,
          Keys({"kpoId", "kpokId"}) + noBasis + kinds + Keys({"kpoHandoverDate", "handedOverEquipmentMass"})},
@@ -182,7 +182,7 @@ TEST_F(BdoKezRequestsTest, EquipmentEntriesByBasisSourceAndKind)
         ASSERT_EQ(rest.UpdateManagementEntry(entry, token).Status, bsDone);
         const TSandboxRequest sent = LastRequest();
         EXPECT_EQ(sent.endpoint, kKezsGroupPath + QStringLiteral("UpdateKezsEquipmentManagement/update"));
-        EXPECT_EQ(TopLevelKeys(sent.body), Keys({"kezsEquipmentManagementId", "additionalInfo"}) + c.keys);
+        EXPECT_EQ(TopLevelKeys(sent.body), Keys({"kezsEquipmentManagementId", "additionalInformation"}) + c.keys);
         const QJsonObject body = sent.Json();
         for (int kind = 0; kind < 4; ++kind)
             EXPECT_EQ(body.value(kinds[kind]), QJsonValue(kind + 1 == c.type)) << kinds[kind].toStdString();
@@ -202,7 +202,7 @@ TEST_F(BdoKezRequestsTest, WasteEntriesWithTheirMassesAndConstants)
     TBdoKezManagedElement generated = Waste(0);
     ASSERT_EQ(rest.CreateWasteGenerationEntry(generated, token).Status, bsDone);
     EXPECT_EQ(LastRequest().endpoint, kKezsGroupPath + QStringLiteral("KezsUsedEquipmentWasteGeneration/create"));
-    const QStringList generationTail = Keys({"wasteCodeId", "wasteMass", "wasteGenerationDate", "additionalInfo",
+    const QStringList generationTail = Keys({"wasteCodeId", "wasteMass", "wasteGenerationDate", "additionalInformation",
                                              "wasteCodeExtended", "hazardousWasteReclassification"});
     EXPECT_EQ(TopLevelKeys(LastRequest().body), Keys({"kezsEquipmentGroupCardId"}) + generationTail);
     // The generation's mass bare, the waste code a number.
@@ -234,7 +234,7 @@ TEST_F(BdoKezRequestsTest, WasteEntriesWithTheirMassesAndConstants)
                                              "buildingNumber",
                                              "localNumber",
                                              "postalCode",
-                                             "additionalInfo"});
+                                             "additionalInformation"});
     EXPECT_EQ(LastRequest().endpoint, kKezsGroupPath + QStringLiteral("KezsWasteManagementHandedOver/create"));
     EXPECT_EQ(TopLevelKeys(LastRequest().body), Keys({"KezsEquipmentGroupCardId"}) + handedOverTail);
     const QJsonObject body = LastRequest().Json();
@@ -251,6 +251,87 @@ TEST_F(BdoKezRequestsTest, WasteEntriesWithTheirMassesAndConstants)
     ASSERT_EQ(rest.UpdateHandedOverEntry(handedOver, token).Status, bsDone);
     EXPECT_EQ(LastRequest().endpoint, kKezsGroupPath + QStringLiteral("UpdateKezsWasteManagementHandedOver/update"));
     EXPECT_EQ(TopLevelKeys(LastRequest().body), Keys({"kezsWasteManagementHandedOverId"}) + handedOverTail);
+}
+
+// One entry kind of the remark's test: its entry (with the remark set), its
+// create or update, and the remark its details give back.
+struct TRemarkKind
+{
+    const char *name;
+    QString *bdoId;
+    std::function<TBdoResponse(const QString &remark, bool update)> send;
+    std::function<QString(const QString &bdoId)> read;
+};
+
+template <typename Entry, typename Details>
+TRemarkKind RemarkKind(const char *name, TBdoRestKez &rest, const QString &token, Entry &entry,
+                       TBdoResponse (TBdoRestKez::*create)(Entry &, const QString &),
+                       TBdoResponse (TBdoRestKez::*update)(const Entry &, const QString &),
+                       std::shared_ptr<Details> (TBdoRestKez::*details)(const TKeoElementParam &, const QString &))
+{
+    return {name, &entry.bdo_id,
+            [&rest, &token, &entry, create, update](const QString &remark, bool again) {
+                entry.additional_info = remark;
+                return again ? (rest.*update)(entry, token) : (rest.*create)(entry, token);
+            },
+            [&rest, &token, details](const QString &id) {
+                const std::shared_ptr<Details> read = (rest.*details)(TKeoElementParam{id}, token);
+                return read ? read->additionalInformation : QStringLiteral("(nie odczytano)");
+            }};
+}
+
+// The remark of every entry kind goes under BDO's published name, on create
+// and update: BDO's record holds it and the details give it back, so the next
+// download keeps it. A remark under another name BDO refuses.
+TEST_F(BdoKezRequestsTest, EveryEntryKindsRemarkReachesBdoUnderItsPublishedName)
+{
+    TBdoKezZseieElement collected = Equipment(0);
+    collected.collected_type = 1;
+    TBdoKezZseieElement managed = Equipment(1);
+    managed.given_type = 1;
+    TBdoKezManagedElement generated = Waste(0);
+    TBdoKezManagedElement handedOver = Waste(1);
+    const TRemarkKind kinds[] = {
+        RemarkKind("collecting", rest, token, collected, &TBdoRestKez::CreateCollectingEntry,
+                   &TBdoRestKez::UpdateCollectingEntry, &TBdoRestKez::GetCollectingEntry),
+        RemarkKind("equipment management", rest, token, managed, &TBdoRestKez::CreateManagementEntry,
+                   &TBdoRestKez::UpdateManagementEntry, &TBdoRestKez::GetManagementEntry),
+        RemarkKind("used-equipment waste generation", rest, token, generated, &TBdoRestKez::CreateWasteGenerationEntry,
+                   &TBdoRestKez::UpdateWasteGenerationEntry, &TBdoRestKez::GetWasteGenerationEntry),
+        RemarkKind("waste handed over", rest, token, handedOver, &TBdoRestKez::CreateHandedOverEntry,
+                   &TBdoRestKez::UpdateHandedOverEntry, &TBdoRestKez::GetHandedOverEntry),
+    };
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        for (const bool update : {false, true}) {
+            const QString remark = update ? QStringLiteral("po zmianie") : QStringLiteral("Odbiór z PSZOK");
+            ASSERT_EQ(kind.send(remark, update).Status, bsDone) << "update " << update;
+            const TSandboxRequest sent = LastRequest();
+            EXPECT_EQ(sent.Json().value("additionalInformation").toString(), remark);
+            EXPECT_FALSE(sent.Json().contains("additionalInfo"));
+            EXPECT_EQ(sandbox.RegisterEntry(*kind.bdoId).value("additionalInformation").toString(), remark);
+            EXPECT_EQ(kind.read(*kind.bdoId), remark);
+        }
+        // The body the program sent, its remark under the name BDO does not publish.
+        const TSandboxRequest sent = sandbox.Requests().at(sandbox.Requests().size() - 2);
+        QJsonObject misnamed = sent.Json();
+        misnamed.insert(QStringLiteral("additionalInfo"), misnamed.take(QStringLiteral("additionalInformation")));
+        TBdoHttpRequest request;
+        request.verb = sent.method;
+        request.url = sandbox.BaseAddress() + QStringLiteral("/api/") + sent.endpoint;
+        request.body = QString::fromUtf8(QJsonDocument(misnamed).toJson(QJsonDocument::Compact));
+        request.bearerToken = token;
+        int status = 0;
+        try {
+            status = rest.Client().Execute(request).status;
+        } catch (const EBdoHttpError &error) {
+            status = error.StatusCode();
+        }
+        EXPECT_EQ(status, 400);
+        EXPECT_EQ(sandbox.RegisterEntry(*kind.bdoId).value("additionalInformation").toString(),
+                  QStringLiteral("po zmianie"))
+            << "BDO's record as it was";
+    }
 }
 
 TEST_F(BdoKezRequestsTest, ListsByQueryDetailsAndDeletesOfEachKind)

@@ -394,6 +394,23 @@ TEST_F(KpokActions, MessagesByTheFinalCode)
     }
 }
 
+// The program's id of the waste code is older than BDO's dictionary: BDO
+// refuses it, and the user is sent to fetch the dictionaries, not to us.
+TEST_F(KpokActions, AnIdBdoNoLongerHoldsSendsTheUserToTheDictionaries)
+{
+    const int held = wasteCode->bdo_id;
+    wasteCode->bdo_id = 7; // no id of the sandbox's dictionary
+    const TActionResult refused = facade->PlanKpokInBdo(NewCard(0));
+    wasteCode->bdo_id = held;
+    EXPECT_FALSE(refused.Success);
+    EXPECT_EQ(refused.Message,
+              QStringLiteral("Niepoprawne żądanie wysłane do BDO: 400 Nie znaleziono kodu odpadu o identyfikatorze "
+                             "7<br>BDO nie zna identyfikatora kodu odpadu, procesu lub kraju, który program ma z jego "
+                             "słowników. Pobierz słowniki z BDO (Ustawienia, strona „BDO”, kliknij firmę na liście, "
+                             "potem przycisk „Pobierz słowniki "
+                             "z BDO”) i wyślij ponownie."));
+}
+
 // ================================================================ status actions
 
 TEST_F(KpokActions, AnActionWhoseReplyWasLostCountsAsDoneWhenBdoShowsItsStatus)

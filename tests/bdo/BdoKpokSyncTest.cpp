@@ -507,11 +507,18 @@ TEST_F(KpokSync, ANewCardOfAWasteCodeTheCatalogueLacksIsNeitherStoredNorCounted)
     TKpokSearchParam param = Param(kKpokCarrier);
     const TKpoSearchResult result = Run(param);
 
-    EXPECT_TRUE(result.Success) << result.ErrorText.toStdString();
+    // The card left out is named with the step that mends it, and the run is
+    // no complete one: the next quick run asks for it again.
+    EXPECT_FALSE(result.Success);
     EXPECT_EQ(result.Found, 2);
     EXPECT_EQ(result.Added, 1);
     EXPECT_EQ(Rows("\"bdo_id\"='U'"), 0);
     EXPECT_EQ(Rows("\"bdo_id\"='K'"), 1);
+    ASSERT_EQ(param.Log.size(), 1) << param.Log.join('\n').toStdString();
+    EXPECT_EQ(result.ErrorText, param.Log.front());
+    EXPECT_TRUE(param.Log.front().startsWith(QStringLiteral("Pominięto 1 KPOK z BDO (")))
+        << param.Log.front().toStdString();
+    EXPECT_TRUE(param.Log.front().contains(QStringLiteral("Pobierz słowniki z BDO (Ustawienia, strona „BDO”")));
 }
 
 // ================================================================ whole runs

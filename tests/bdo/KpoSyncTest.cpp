@@ -348,6 +348,41 @@ TEST_F(KpoSync, CardWithAMassThatIsNoNumberIsNotStoredAndTheRunSaysWhich)
     EXPECT_EQ(Rows(QStringLiteral("\"mass\" = 1.5")), 2);
 }
 
+// A database linked to BDO before the dictionaries were fetched: its waste
+// codes have no BDO id, so BDO's cards cannot be stored. The run names them
+// and the step that mends it, and is no complete run; after the fetch the
+// same run takes them.
+TEST_F(KpoSync, CardsWhoseCodeHasNoBdoIdHereAreNamedWithTheStepThatMendsIt)
+{
+    AddMarchCards(10); // the tenth planned, without a number
+    wasteCode->bdo_id = 0;
+    TKpoSearchParam full = March(0);
+    TKpoSearchResult result = Run(full);
+    EXPECT_FALSE(result.Success) << "its time is not to be stored";
+    EXPECT_EQ(result.Found, 10);
+    EXPECT_EQ(result.Added, 0);
+    EXPECT_EQ(Rows(), 0);
+    ASSERT_EQ(full.Log.size(), 1) << full.Log.join('\n').toStdString();
+    const QString told = full.Log.front();
+    EXPECT_EQ(result.ErrorText, told);
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Pominięto 10 KPO z BDO ("))) << told.toStdString();
+    for (int n = 1; n <= 9; ++n)
+        EXPECT_TRUE(told.contains(QStringLiteral("KPO/2024/%1").arg(n, 6, 10, QLatin1Char('0')))) << n;
+    EXPECT_TRUE(told.contains(QStringLiteral("karta planowana na 11.03.2024"))) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QStringLiteral(
+        "): ich kod odpadu nie ma w programie identyfikatora BDO. Pobierz "
+        "słowniki z BDO (Ustawienia, strona „BDO”, kliknij firmę na liście, potem przycisk „Pobierz słowniki "
+        "z BDO”) i pobierz dane z BDO ponownie.")))
+        << told.toStdString();
+
+    SeedDictionaryIds();
+    full = March(0);
+    result = Run(full);
+    EXPECT_TRUE(result.Success) << Text(result);
+    EXPECT_EQ(result.Added, 10);
+    EXPECT_TRUE(full.Log.isEmpty()) << full.Log.join('\n').toStdString();
+}
+
 TEST_F(KpoSync, DuplicatedIdsAreCountedAndTheCardStillStored)
 {
     sandbox.AddKpoCards({BdoCard(1, 2, 4), BdoCard(2, 5, 5)});

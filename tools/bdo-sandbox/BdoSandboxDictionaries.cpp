@@ -109,7 +109,8 @@ TSandboxReply TBdoSandbox::DictionaryAnswer(const TSandboxRequest &request) cons
         for (const auto &[id, code] : WasteCodes().rows)
             items.append(QJsonObject{{QStringLiteral("wasteCodeId"), id},
                                      {QStringLiteral("code"), code},
-                                     {QStringLiteral("description"), QStringLiteral("Odpady o kodzie ") + code}});
+                                     {QStringLiteral("description"), QStringLiteral("Odpady o kodzie ") + code},
+                                     {QStringLiteral("deleted"), false}});
     } else if (endpoint == QLatin1String("wasteregister/v1/wasteprocess")) {
         for (const auto &[id, code] : Processes().rows)
             items.append(QJsonObject{{QStringLiteral("wasteProcessId"), id},
@@ -118,10 +119,13 @@ TSandboxReply TBdoSandbox::DictionaryAnswer(const TSandboxRequest &request) cons
                                      {QStringLiteral("dateCreated"), QStringLiteral("2018-01-01T00:00:00")},
                                      {QStringLiteral("parentId"), QJsonValue()}});
     } else {
+        static const QStringList codes =
+            QString::fromLatin1(kSandboxCountryCodes).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        qsizetype row = 0;
         for (const auto &[id, name] : Countries().rows)
             items.append(QJsonObject{{QStringLiteral("countryId"), id},
                                      {QStringLiteral("name"), name},
-                                     {QStringLiteral("codeName"), QString()},
+                                     {QStringLiteral("codeName"), codes.value(row++)},
                                      {QStringLiteral("dateCreated"), QStringLiteral("2018-01-01T00:00:00")},
                                      {QStringLiteral("deleted"), false}});
     }

@@ -5,3 +5,4 @@
 extern const char *const kSandboxWasteCodes;
 extern const char *const kSandboxWasteProcesses;
 extern const char *const kSandboxCountries;
+extern const char *const kSandboxCountryCodes;

@@ -319,7 +319,7 @@ TRefusal CheckKezsCollecting(const QJsonObject &body, bool)
 TRefusal CheckKezsManagement(const QJsonObject &body, bool)
 {
     const TMembers kinds{{"isHandedOver", 'b'}, {"isUsed", 'b'}, {"isRecycled", 'b'}, {"isRecycledParts", 'b'}};
-    TMembers members{{"additionalInfo", 's'}};
+    TMembers members{{"additionalInformation", 's'}};
     members += kinds;
     if (Flag(body, "isHandedOver")) {
         members +=
@@ -352,7 +352,7 @@ TRefusal CheckKezsWasteGeneration(const QJsonObject &body, bool)
     return CheckExactly(body, {{"wasteCodeId", 'I'},
                                {"wasteMass", 'M'},
                                {"wasteGenerationDate", 'd'},
-                               {"additionalInfo", 's'},
+                               {"additionalInformation", 's'},
                                {"wasteCodeExtended", 'b'},
                                {"hazardousWasteReclassification", 'b'}});
 }
@@ -379,7 +379,7 @@ TRefusal CheckKezsHandedOver(const QJsonObject &body, bool)
                                {"buildingNumber", 's'},
                                {"localNumber", 's'},
                                {"postalCode", 's'},
-                               {"additionalInfo", 's'}});
+                               {"additionalInformation", 's'}});
 }
 
 QStringList Keys(std::initializer_list<const char *> names)
@@ -438,7 +438,7 @@ TEntryKind KezsKind(const char *name, const char *word, const char *cardMember, 
             idKey,
             check,
             std::move(detailKeys),
-            {{QStringLiteral("additionalInfo"), QStringLiteral("additionalInformation")}}};
+            {}};
 }
 
 const QStringList kAbroadKeys =

@@ -2,6 +2,7 @@
 
 #include "BdoApiKeoBFUnit.h"
 #include "BdoApiKeokBFUnit.h"
+#include "BdoDictionaryUnit.h"
 #include "BdoEntryStateUnit.h"
 #include "BdoKeoElementFields.h"
 #include "BeansBdo.h"
@@ -69,9 +70,14 @@ QMenu *AddButtonDropDown(QPushButton *button)
 
 QString BdoEntryRefusedMessage(const TActionResult &sent)
 {
+    // A lost reply is no refusal: BDO may have taken the entry.
+    if (sent.Message.endsWith(BdoUnansweredEntryText()))
+        return QStringLiteral("Wpis zapisano w programie. ") + sent.Message;
     QString text = QStringLiteral("Wpis zapisano w programie, ale BDO go nie przyjęło");
     if (!sent.Message.isEmpty())
         text += QStringLiteral(":<br>") + sent.Message;
+    if (NamesUnknownBdoId(sent.Message))
+        text += QStringLiteral("<br>") + UnknownBdoIdAdvice();
     return text;
 }
 

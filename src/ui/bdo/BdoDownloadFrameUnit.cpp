@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedLayout>
+#include <QVBoxLayout>
 
 void TBdoDownloadFrame::SaveBean()
 {
@@ -43,11 +44,19 @@ QPlainTextEdit *TBdoDownloadFrame::AddBarsWithLog(QGroupBox *bars, const QSize &
     auto *stack = new QWidget(FieldsPanel);
     auto *stackLayout = new QStackedLayout(stack);
     stackLayout->setStackingMode(QStackedLayout::StackAll);
-    auto *log = new QPlainTextEdit(stack);
+    // The run's lines take the bars' place inside the box, under its title
+    // (the box reserves the title's room in its contents margins), and above
+    // the bars: drawn over the box, they crossed its title and labels.
+    auto *holder = new QWidget(stack);
+    auto *holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(bars->contentsMargins());
+    auto *log = new QPlainTextEdit(holder);
     log->setReadOnly(true);
     log->hide();
+    holderLayout->addWidget(log);
     stackLayout->addWidget(bars);
-    stackLayout->addWidget(log);
+    stackLayout->addWidget(holder);
+    stackLayout->setCurrentWidget(holder);
     stack->setMinimumSize(minimum);
     FieldsLayout->addRow(stack);
     return log;

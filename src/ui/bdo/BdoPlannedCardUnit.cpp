@@ -1,4 +1,5 @@
 #include "BdoPlannedCardUnit.h"
+#include "DialogCodes.h"
 
 #include "AppErrors.h"
 #include "ApplicationSettingsUnit.h"
@@ -1100,8 +1101,9 @@ void TBdoPlannedCardFrame::SaveBean()
     if (!result.Success) {
         if (Card().Id == 0 && edited->Id != 0) {
             // Linked to the card BDO made of an earlier plan and stored: the
-            // next save updates it.
+            // next save updates it, and the list shows it now.
             AdoptCard(*edited);
+            CallOnSaved();
         } else if (Card().Id == 0) {
             // A plan that went unanswered is looked for in BDO at the next save.
             TBdoKpoBase &card = Card();
@@ -1117,6 +1119,20 @@ void TBdoPlannedCardFrame::SaveBean()
     if (!SilentSave)
         MainServices().ShowToast(kSavedMessage);
     ShowCard();
+}
+
+QString TBdoPlannedCardFrame::GetLeaveQuestion()
+{
+    const bool planned = CurrentBean && CurrentBean->Id != 0;
+    return QStringLiteral("Zmiany karty %1 nie zostały zapisane. %2\n\n„Tak” wysyła kartę do BDO, „Nie” zamyka ją bez "
+                          "zapisu, „Anuluj” wraca do karty.")
+        .arg(CardName,
+             planned ? QStringLiteral("Czy zapisać je w BDO?") : QStringLiteral("Czy zaplanować kartę w BDO?"));
+}
+
+int TBdoPlannedCardFrame::LeaveQuestionKind()
+{
+    return DialogKindYesNoCancel;
 }
 
 bool TBdoPlannedCardFrame::SaveSilently()

@@ -178,6 +178,12 @@ public:
     bool ValidateInput() override;
     void SaveBean() override;
     void UpdateButtonCaptions() override;
+    // Leaving with changes (the close, the settings, another panel) asks
+    // whether to send the card to BDO: a "Tak" there sends it, and a plain
+    // "save the changes?" hid that. A card is never stored locally only.
+    bool HasOwnLeaveQuestion() override { return true; }
+    QString GetLeaveQuestion() override;
+    int LeaveQuestionKind() override;
     // The list's copy action: the list's status is the source card's, and the
     // editor tells the list nothing.
     void SetListStatusNoCallbacks(int status);

@@ -105,9 +105,13 @@ void TSynchronizeKezWithBdoFrame::FillBdoGrid()
 void TSynchronizeKezWithBdoFrame::SynchronizeBtnClick()
 {
     TBdoKezList downloaded;
-    BdoApiKezBFInstance().SyncKezCardsWithBdo(downloaded);
+    const TActionResult result = BdoApiKezBFInstance().SyncKezCardsWithBdo(downloaded);
     ReloadBdoCards();
     FillBdoGrid();
+    // A failure, or the cards left out, is told: never an empty list alone.
+    const QString told = result.Success ? result.Info : result.Message;
+    if (!told.isEmpty())
+        MainServices().ShowInfo(told);
 }
 
 namespace {

@@ -145,6 +145,8 @@ void TSynchronizeCompanyWithBdoFrame::SaveCredentials()
         if (outcome.done)
             MainServices().ShowToast(QStringLiteral("Pobrano słowniki z BDO"));
         else
-            MainServices().ShowInfo(outcome.message);
+            MainServices().ShowInfo(outcome.message + QStringLiteral("\n\nSłowniki są potrzebne do wysyłania kart do "
+                                                                     "BDO. %1.")
+                                                          .arg(FetchBdoDictionariesStep()));
     }
 }

@@ -6,6 +6,7 @@
 #include "SynchronizeCardsWithBdoUnit.h"
 
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -300,6 +301,13 @@ TEST_F(CardDownload, AFailedPageOrCardOrADateRangeStoresNoTimeAndAFullRunStoresI
     EXPECT_TRUE(screen->FLog->toPlainText().contains(S("Nie udało się pobrać z BDO strony")))
         << screen->FLog->toPlainText().toStdString();
     EXPECT_TRUE(screen->FLog->toPlainText().contains(S("Czas ostatniej aktualizacji nie został zmieniony")));
+    // The lines lie inside the progress box under its title, above its bars.
+    QWidget *stack = screen->ProgressGB->parentWidget();
+    const QRect lines(screen->FLog->mapTo(stack, QPoint(0, 0)), screen->FLog->size());
+    EXPECT_GT(screen->ProgressGB->contentsMargins().top(), 0);
+    EXPECT_GE(lines.top(), screen->ProgressGB->geometry().top() + screen->ProgressGB->contentsMargins().top());
+    QWidget *onTop = stack->childAt(lines.center());
+    EXPECT_TRUE(onTop == screen->FLog || screen->FLog->isAncestorOf(onTop));
     sandbox.ClearScripts();
 
     // A date range run never stores the time.

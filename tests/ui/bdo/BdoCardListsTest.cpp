@@ -4,17 +4,45 @@
 #include "BdoKpokPlannedUnit.h"
 #include "DialogCodes.h"
 #include "FilterValueUnit.h"
+#include "SettingsClicks.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
-using KpoLists = BdoCardMenuTest;
+class KpoLists : public BdoCardMenuTest
+{
+protected:
+    // "Planowane" of the KPO menu, its "Dodaj" and a valid card typed into
+    // the editor; the list in `shownIn`. Nil when a step failed (reported).
+    TBdoKpoPlannedFrame *NewValidPlannedKpo(TBdoKpoPlannedListFrame **shownIn = nullptr)
+    {
+        TBdoKpoMenuFrame *menu = OpenKpoMenu();
+        auto *list = menu ? ListOf<TBdoKpoPlannedListFrame>(*menu, S("Planowane"), 0) : nullptr;
+        if (!list) {
+            ADD_FAILURE() << "no list of planned cards";
+            return nullptr;
+        }
+        list->AddBeanBtn->click();
+        auto *editor = TopFrameAs<TBdoKpoPlannedFrame>();
+        if (!editor) {
+            ADD_FAILURE() << "no editor";
+            return nullptr;
+        }
+        FillValidKpo(*editor);
+        if (shownIn)
+            *shownIn = list;
+        return editor;
+    }
+};
 
 // ================================================================ columns and editors
 
@@ -200,14 +228,9 @@ TEST_F(KpoLists, ThePlannedListAddsAndEditsCardsInThePlannedEditor)
 TEST_F(KpoLists, ASaveAfterTheConnectionBrokeTakesTheCardBdoPlannedInsteadOfASecondOne)
 {
     StartAsAdmin();
-    TBdoKpoMenuFrame *menu = OpenKpoMenu();
-    ASSERT_NE(menu, nullptr);
-    auto *list = ListOf<TBdoKpoPlannedListFrame>(*menu, S("Planowane"), 0);
-    ASSERT_NE(list, nullptr);
-    list->AddBeanBtn->click();
-    auto *editor = TopFrameAs<TBdoKpoPlannedFrame>();
+    TBdoKpoPlannedListFrame *list = nullptr;
+    TBdoKpoPlannedFrame *editor = NewValidPlannedKpo(&list);
     ASSERT_NE(editor, nullptr);
-    FillValidKpo(*editor);
     const qsizetype before = sandbox.KpoCards().size();
     const QString create = S("WasteRegister/WasteTransferCard/v1/Kpo/create/plannedcard");
     const int createsBefore = Sent(create);
@@ -227,6 +250,48 @@ TEST_F(KpoLists, ASaveAfterTheConnectionBrokeTakesTheCardBdoPlannedInsteadOfASec
     EXPECT_EQ(sandbox.KpoCards().size(), before + 1);
     EXPECT_FALSE(BdoKpo(editor->Bean()->bdo_id).isEmpty());
     EXPECT_TRUE(ShownIds(*list).contains(added)) << "the list shows the card BDO planned";
+}
+
+// After a lost reply the next save links the card BDO planned, but BDO
+// refuses the changes made since: the card is stored and linked all the
+// same, and the list shows it at once, not after a restart.
+TEST_F(KpoLists, ACardLinkedAfterALostReplyIsListedAtOnceThoughItsChangesWereRefused)
+{
+    StartAsAdmin();
+    TBdoKpoPlannedListFrame *list = nullptr;
+    TBdoKpoPlannedFrame *editor = NewValidPlannedKpo(&list);
+    ASSERT_NE(editor, nullptr);
+    sandbox.Fault(S("WasteRegister/WasteTransferCard/v1/Kpo/create/plannedcard"), TSandboxFault::LostAfterWrite);
+    editor->SaveBeanBtn->click();
+    ASSERT_EQ(editor->Bean()->Id, 0);
+
+    sandbox.Fault(S("WasteRegister/WasteTransferCard/v1/Kpo/update/plannedcard"), TSandboxFault::Http500);
+    editor->SaveBeanBtn->click();
+    EXPECT_TRUE(Shown().last().startsWith(S("Karta KPO była już zaplanowana w BDO i została z nią połączona")))
+        << Shown().last().toStdString();
+    const int linked = editor->Bean()->Id;
+    ASSERT_GT(linked, 0);
+    EXPECT_TRUE(ShownIds(*list).contains(linked)) << "the list shows the linked card";
+}
+
+// The settings' "OK" leaves a modified card: the question says that "Tak"
+// sends it to BDO; "Nie" sends nothing.
+TEST_F(KpoLists, LeavingAModifiedCardAsksWhetherToPlanItInBdo)
+{
+    StartAsAdmin();
+    const QString create = S("WasteRegister/WasteTransferCard/v1/Kpo/create/plannedcard");
+    const int createsBefore = Sent(create);
+    const QString question = S("Zmiany karty KPO nie zostały zapisane. Czy zaplanować kartę w BDO?\n\n„Tak” wysyła "
+                               "kartę do BDO, „Nie” zamyka ją bez zapisu, „Anuluj” wraca do karty.");
+    for (const int answer : {mrNo, mrYes}) {
+        SCOPED_TRACE(answer == mrNo ? "Nie" : "Tak");
+        ASSERT_NE(NewValidPlannedKpo(), nullptr);
+        messages.clear();
+        answers = {answer};
+        SettingsOk(*form);
+        EXPECT_TRUE(Shown().contains(question)) << Shown().join('\n').toStdString();
+        EXPECT_EQ(Sent(create), createsBefore + (answer == mrYes ? 1 : 0));
+    }
 }
 
 TEST_F(KpoLists, PlanningIsRefusedBefore2022AndApprovalOfACardInThePastApprovesNothing)

@@ -36,6 +36,15 @@ protected:
         EXPECT_NE(editor, nullptr) << entry;
         return editor;
     }
+    // The 2026 card's new entry handed over to an exempt holder; nil when
+    // the card or the editor did not open (reported).
+    TBdoKeoElementExemptGivenFrame *NewExemptGiven()
+    {
+        StartIn(2026);
+        TBdoKeoFrame *card = OpenCard();
+        EXPECT_NE(card, nullptr);
+        return card ? AddEntry<TBdoKeoElementExemptGivenFrame>(card->AddGivenExcemptBtn) : nullptr;
+    }
     template <class F> F *AddEntry(QPushButton *button)
     {
         button->click();
@@ -239,6 +248,31 @@ TEST_F(BdoKeoEntryEditors, AnExemptEntryIsSentWithItsRecordAndARefusalIsToldWith
     EXPECT_EQ(int(toasts.size()), toastsBefore);
     EXPECT_EQ(exempt->FBdoStatus->text(), EntryStatusCaption(besUpdateError));
     EXPECT_DOUBLE_EQ(EntryColumn(id, "given_mass").toDouble(), 0.5) << "stored all the same";
+}
+
+// The reply to a new entry's create lost after BDO took it: no word of a
+// refusal, but that BDO may hold it and how to go on; the save in BDO again
+// finds BDO's entry instead of adding a second one.
+TEST_F(BdoKeoEntryEditors, AnEntryWhoseReplyWasLostIsToldSoAndItsNextSaveFindsIt)
+{
+    auto *exempt = NewExemptGiven();
+    ASSERT_NE(exempt, nullptr);
+    exempt->FMass->setValue(0.7);
+    const QString create = EntryEndpoint("KeoForwarded", "create");
+    sandbox.Fault(create, TSandboxFault::LostAfterWrite);
+    exempt->SaveBeanBtn->click();
+    EXPECT_TRUE(Shown().last().startsWith(S("Wpis zapisano w programie. "))) << Shown().last().toStdString();
+    EXPECT_TRUE(Shown().last().endsWith(S(" BDO mogło jednak dodać wpis. Zapisz wpis w BDO ponownie: program "
+                                          "sprawdzi wtedy, czy wpis jest już w BDO, i nie doda go drugi raz.")))
+        << Shown().last().toStdString();
+    EXPECT_FALSE(Shown().last().contains(S("nie przyjęło")));
+    EXPECT_EQ(exempt->FBdoStatus->text(), EntryStatusCaption(besAddUnknown));
+    ASSERT_EQ(sandbox.Requests(create).size(), 1);
+
+    exempt->SaveBeanBtn->click();
+    EXPECT_EQ(sandbox.Requests(create).size(), 1) << "BDO's entry found, not made twice";
+    EXPECT_EQ(exempt->FBdoStatus->text(), EntryStatusCaption(besInBdo));
+    EXPECT_FALSE(exempt->FBdoId->text().isEmpty());
 }
 
 // 506: the installation name goes to the record; the person's editor sends

@@ -153,6 +153,19 @@ TEST_F(BdoKezSync, CardsAreCreatedInBdoOnlyInTheCurrentYearAndWithAnActivity)
     EXPECT_TRUE(sandbox.Requests().isEmpty());
 }
 
+// "Pobierz z BDO" tells a search BDO does not answer, never an empty list
+// alone.
+TEST_F(BdoKezSync, ADownloadThatFailsIsTold)
+{
+    StartIn();
+    TSynchronizeKezWithBdoFrame *screen = OpenSync();
+    ASSERT_NE(screen, nullptr);
+    sandbox.Fault(S("WasteRegister/ElectronicWasteRecordCard/v1/Kezs/search"), TSandboxFault::Http500, -1);
+    messages.clear();
+    screen->SynchronizeBtn->click();
+    EXPECT_EQ(Shown(), QStringList{S("Wystąpił błąd wyszukiwania danych, proszę spróbować ponownie")});
+}
+
 TEST_F(BdoKezSync, ADepartmentNotLinkedToBdoCannotPairItsCards)
 {
     Execute({S(R"(UPDATE "department" SET "bdo_synchronized"=0 WHERE "id"=200003)")});

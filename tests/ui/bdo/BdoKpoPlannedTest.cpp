@@ -657,7 +657,7 @@ TEST_F(KpoPlannedCodes, WithoutTheDictionariesThePlanIsRefusedAndNothingIsSent)
     EXPECT_EQ(Cards(), cards);
     EXPECT_TRUE(Shown().join('\n').contains(
         S("Kod odpadu 15 01 01 nie ma identyfikatora BDO. Pobierz słowniki z BDO (Ustawienia, strona „BDO”, "
-          "przycisk „Pobierz słowniki z BDO”) i wyślij ponownie.")))
+          "kliknij firmę na liście, potem przycisk „Pobierz słowniki z BDO”) i wyślij ponownie.")))
         << Shown().join('\n').toStdString();
     EXPECT_TRUE(editor->FWastecodeL->text().startsWith(S("15 01 01"))) << "the user's choice stays";
 

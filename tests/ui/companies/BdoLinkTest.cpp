@@ -1,5 +1,6 @@
 // The BDO linking panels and the BDO settings page in the running program,
 // against the BDO sandbox holding the firms and places of the sample rows.
+#include "BdoDictionaryUnit.h"
 #include "BdoLinkTestFixture.h"
 
 #include "BdoSettingsUnit.h"
@@ -158,6 +159,28 @@ TEST_F(BdoLinkTest, AValidKeyLinksTheCompanyAndIsStoredOnlyWhenTheUserAgrees)
     answers << mrYes;
     frame->CheckApiBtn->click();
     EXPECT_EQ(Number(kOwnFirmRows), 1);
+}
+
+// The dictionaries' fetch right after the link fails: the company stays
+// linked, and the user reads why and how to fetch them again (the button
+// shows once the company's row is clicked on the settings page).
+TEST_F(BdoLinkTest, AFailedFetchOfTheDictionariesAfterTheLinkSaysHowToTryAgain)
+{
+    StartAsAdmin();
+    auto *frame = OpenWithBean<TSynchronizeCompanyWithBdoFrame>(fnSynchronizeCompanyWithBdoFrame, Company(240001));
+    frame->FClientId->setText(BdoRows::ClientId);
+    frame->FClientSecret->Edit->setText(BdoRows::ClientSecret);
+    sandbox.Fault(TBdoRestDictionary::WasteCodePath, TSandboxFault::Http500, -1);
+    answers << mrYes;
+    frame->CheckApiBtn->click();
+    EXPECT_EQ(Text(kLinkOfFirm), BdoRows::RecyklPolId + QStringLiteral("|-1"));
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("Słowniki nie zostały zapisane.")))
+        << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().endsWith(
+        QStringLiteral("Słowniki są potrzebne do wysyłania kart do BDO. Pobierz słowniki z BDO (Ustawienia, strona "
+                       "„BDO”, kliknij firmę na liście, potem przycisk „Pobierz słowniki z BDO”).")))
+        << messages.last().toStdString();
 }
 
 // A NIP in the program that is not BDO's is shown on both sides before the key is stored.
@@ -665,16 +688,15 @@ TEST_F(BdoLinkTest, TheSettingsPageFetchesBdosDictionariesWithProgress)
     EXPECT_EQ(page->DictionaryStep->text(), QStringLiteral("Zakończono"));
     ASSERT_EQ(messages.size(), 1);
     const QString told = messages.first();
-    EXPECT_EQ(Number(QStringLiteral(R"(SELECT COUNT(*) FROM "bdo_country" WHERE "name"='Kongo' AND )"
-                                    R"("bdo_id" IS NULL)")),
-              2);
     EXPECT_TRUE(told.contains(QStringLiteral("Pobrano słowniki z BDO: 1066 kodów odpadów, 28 procesów, 249 krajów.")))
         << told.toStdString();
-    // The catalogue names both Congos "Kongo": neither is guessed. The "bio"
-    // sub-codes are the program's own.
-    EXPECT_TRUE(told.contains(QStringLiteral("kraj Kongo (BDO podaje kilka pozycji o tej nazwie)")))
-        << told.toStdString();
-    EXPECT_TRUE(told.contains(QStringLiteral("kraj Kongo, Demokratyczna Republika Konga"))) << told.toStdString();
+    // The catalogue names both Congos "Kongo": BDO's code tells them apart,
+    // so both can be sent. The "bio" sub-codes are the program's own.
+    EXPECT_EQ(Number(QStringLiteral(R"(SELECT "bdo_id" FROM "bdo_country" WHERE "id"=3639 AND "name"='Kongo')")),
+              TBdoSandbox::CountryId(QStringLiteral("Kongo")));
+    EXPECT_EQ(Number(QStringLiteral(R"(SELECT "bdo_id" FROM "bdo_country" WHERE "id"=3640 AND "name"='Kongo')")),
+              TBdoSandbox::CountryId(QStringLiteral("Kongo, Demokratyczna Republika Konga")));
+    EXPECT_FALSE(told.contains(QStringLiteral("kraj Kongo"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("kod odpadu 15 01 09 bio"))) << told.toStdString();
 
     const struct

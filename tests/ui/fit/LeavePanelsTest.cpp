@@ -10,6 +10,7 @@
 #include "InvoiceVatUnit.h"
 #include "MenuUtils.h"
 #include "NavigationUnit.h"
+#include "SettingsClicks.h"
 #include "SettingsMenuUnit.h"
 #include "TopMenuUnit.h"
 
@@ -23,17 +24,7 @@ namespace {
 class LeavePanels : public KeoScreenTest
 {
 protected:
-    // "Opcje", "Ustawienia...", then "OK".
-    void SettingsOk()
-    {
-        for (QAction *action : form->TopMenu()->OptionsButton()->menu()->actions())
-            if (action->text() == S("Ustawienia..."))
-                action->trigger();
-        TSettingsForm *dialog = form->SettingsDialog();
-        ASSERT_NE(dialog, nullptr);
-        QTest::mouseClick(dialog->SaveSettingsBtn, Qt::LeftButton);
-        QApplication::processEvents();
-    }
+    void SettingsOk() { ::SettingsOk(*form); }
     // The entry of the selector picked in its drop-down list.
     static void PickIn(TContextComboBox *selector, const QString &text)
     {

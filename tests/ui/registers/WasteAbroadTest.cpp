@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -291,7 +292,16 @@ TEST_F(AbroadEntriesInBdo, AnExportSavedLocallyIsListedAndThenSent)
     EXPECT_EQ(ComboEntries(editor->FKeo), QStringList{S("17/2022/KEO/0012345")});
     editor->FMass->setValue(2.5);
     Search(editor->FSearchCountry, S("Niemcy"));
-    editor->FCity->setText(S("Hamburg"));
+    // The receiver's address, typed as the user types it.
+    for (const auto &[edit, text] : {std::pair{editor->FPostalCode, S("D-20457")},
+                                     {editor->FCity, S("Hamburg")},
+                                     {editor->FStreet, S("Am Sandtorkai")},
+                                     {editor->FHouseNr, S("41")},
+                                     {editor->FFlatNr, S("7")}}) {
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
     Pick(editor->FRecycledMethod, MethodIndex(editor->FRecycledMethod, "R4"));
     editor->FRecycling->click();
     editor->SaveLocalBtn->trigger();
@@ -322,7 +332,16 @@ TEST_F(AbroadEntriesInBdo, AnExportSavedLocallyIsListedAndThenSent)
     ASSERT_EQ(creates.size(), 1);
     const QJsonObject sent = creates.front().Json();
     EXPECT_EQ(sent.value(S("keoId")).toString(), S("c0de0000-0000-4000-8000-000000229151"));
-    EXPECT_TRUE(creates.front().body.contains("Hamburg"));
+    // The whole address reaches BDO, and BDO's record of the shipment holds it.
+    const QJsonObject record = sandbox.RegisterEntry(editor->FBdoId->text());
+    for (const auto &[member, typed] : {std::pair{"locality", "Hamburg"},
+                                        {"street", "Am Sandtorkai"},
+                                        {"buildingNumber", "41"},
+                                        {"localNumber", "7"},
+                                        {"postalCode", "D-20457"}}) {
+        EXPECT_EQ(sent.value(QLatin1String(member)).toString(), QLatin1String(typed)) << member;
+        EXPECT_EQ(record.value(QLatin1String(member)).toString(), QLatin1String(typed)) << member;
+    }
     // Germany and R4 by BDO's own ids, not the catalogue's.
     EXPECT_EQ(sent.value(S("countryId")), QJsonValue(TBdoSandbox::CountryId(S("Niemcy"))));
     EXPECT_NE(sent.value(S("countryId")),
