@@ -903,3 +903,150 @@ TEST_F(BdoCommunalYearsPrintTest, TheLevelsOf2020To2022AgreeWithTheirTables)
         EXPECT_EQ(RowsText(docSet(10), recovered), QStringList{QStringLiteral("17 01 01|10|9")});
     }
 }
+
+namespace {
+
+// One report of a year whose lines went to every kind of method, marked from
+// the catalogue as the editors mark them; collected: 40 Mg of 15 01 01, 10 of
+// 15 01 03, 180 of 20 03 01 and 11 of 17 01 01 (urban commune, 10000 town and
+// 5000 village inhabitants of 1995, market share 50 %, national-plan share
+// 49.3 %):
+//   1. 20 Mg of 15 01 01 recycled (R3), 18 of it recycled;
+//   2. 10 Mg of 15 01 03 burnt for energy (R1), a recycled 6 typed before;
+//   3. 100 Mg of 20 03 01 to an MBP plant (R12), 12 of its output recycled;
+//   4. 50 Mg of 20 03 01 to an MBP plant (R12), nothing recycled;
+//   5. 30 Mg of 20 03 01 landfilled (D5), a recycled 5 typed before;
+//   6. 8 Mg of 17 01 01 recovered (R3), 4 recycled and 2 recovered otherwise;
+//   7. 3 Mg of 17 01 01 landfilled (D5), a recycled 3 typed before;
+// and 2 Mg of 19 12 02 sorted out for recycling.
+class CommunalMethodsPrintTest : public CommunalReportPrintTest
+{
+protected:
+    int Report(const QString &year, int version)
+    {
+        UsePeriod(year);
+        const int report = Row(
+            QStringLiteral("communal_report"),
+            QStringLiteral("\"department_id\", \"period_id\", \"semester\", \"property_nr\", \"calculate_recycling\", "
+                           "\"recycling_type\", \"recycling_kpg\", \"recycling_fee\", \"citizens_count\", "
+                           "\"villagers_count\", \"market_share\", \"demography\", \"report_version\", \"date\", "
+                           "\"deleted\""),
+            QStringLiteral("%1, %2, 1, 100, -1, 0, 0, 0, 10000, 5000, 50, 1, %3, '%4-12-30', 0")
+                .arg(DepartmentId)
+                .arg(PeriodIdOf(year))
+                .arg(version)
+                .arg(year));
+        for (const char *line : {"3722, 40", "3724, 10", "4049, 180", "3830, 11"})
+            Row(QStringLiteral("communal_report_evidence"),
+                QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"collected_mass\", \"stored_mass\", "
+                               "\"deleted\""),
+                QStringLiteral("%1, %2, 0, 0").arg(report).arg(QLatin1String(line)));
+        // code, mass, recycled, recovered otherwise, R method, D method, processing info
+        for (const char *line :
+             {"3722, 20, 18, 0, 4103, NULL, 0", "3724, 10, 6, 0, 4101, NULL, 0", "4049, 100, 12, 0, 4112, NULL, 3",
+              "4049, 50, 0, 0, 4112, NULL, 3", "4049, 30, 5, 0, NULL, 4205, 1", "3830, 8, 4, 2, 4103, NULL, 0",
+              "3830, 3, 3, 0, NULL, 4205, 0"}) {
+            const QString code = QString::fromLatin1(line).section(QLatin1Char(','), 0, 0);
+            const QString mark = QStringLiteral("(SELECT COALESCE(\"%1\", 0) FROM \"wastecode\" WHERE \"id\"=%2)");
+            Row(QStringLiteral("communal_report_element"),
+                QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mass\", \"manage_mass\", \"other_mass\", "
+                               "\"recycling_method_id\", \"disposal_method_id\", \"processing_info\", "
+                               "\"processing_type\", \"commune_type\", \"type\", \"bio\", \"package\", "
+                               "\"construction\", \"manage_type\", \"deleted\""),
+                QStringLiteral("%1, %2, %3, 0, 1, 0, %4, %5, 1, 0")
+                    .arg(report)
+                    .arg(QLatin1String(line))
+                    .arg(QString::fromLatin1(line).contains(QLatin1String("4205")) ? 1 : 0)
+                    .arg(mark.arg(QStringLiteral("package_waste_2016"), code))
+                    .arg(mark.arg(QStringLiteral("construction_waste_2016"), code)));
+        }
+        Row(QStringLiteral("communal_report_sorting"),
+            QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mass\", \"deleted\""),
+            QStringLiteral("%1, 3989, 2, 0").arg(report));
+        return report;
+    }
+    TReportDataSet &DocSet(int n)
+    {
+        const std::vector<int> &order = Ook18DocQueryOrder();
+        const auto position = size_t(std::find(order.begin(), order.end(), n) - order.begin());
+        TReportDataSet &set = *host.GetDocExport().DataSets.at(position);
+        set.Open();
+        return set;
+    }
+};
+
+} // namespace
+
+// Recycled is only what was recycled: never a line landfilled (D5) or burnt
+// for energy (R1), whatever mass it was given; of an MBP plant only its
+// recycled output.
+// BDO form from 2021, by the codes of groups 15 and 20:
+//   M19 = 18 (1) + 12 (3) + 2 (sorted) = 32; M20 = 40 + 10 + 180 = 230;
+//   c) = 32 / 230 = 13.91 %.
+// 2018 form (2019), by the packaging marks and over the share:
+//   M19 = 20 (1, handed over for recycling) + 2 (sorted) = 22; M20 = 230;
+//   c) = 22 / (0.493 x 230) = 22 / 113.39 = 19.40 %; its table VI b) lists
+//   the 12 recycled of 20 03 01 (the BDO form counts them in VI a) by code).
+// Both: e) = (4 + 2) / 11 = 54.55 % (7 was landfilled);
+//   f) = 30 x 0.57 (urban 20 03 01 landfilled) / ((0.155 x 10000 + 0.047 x
+//   5000) x 0.5) = 17.1 / 892.5 = 1.92 %.
+TEST_F(CommunalMethodsPrintTest, OnlyWasteRecycledCountsInTheLevelsAndTheirTables)
+{
+    const QStringList recovered{QStringLiteral("code"), QStringLiteral("collected_mass"),
+                                QStringLiteral("manage_mass")};
+    const struct
+    {
+        const char *year;
+        int version;
+        void (*run)(TOOK16ReportParameter &);
+        const char *recycled, *recycling;
+        QStringList packaging, other;
+    } cases[] = {
+        {"2019",
+         1,
+         &RunOOK18Report,
+         "",
+         "19,40",
+         {QStringLiteral("15 01 01|40|20")},
+         {QStringLiteral("20 03 01|180|12")}},
+        {"2023",
+         3,
+         &RunBdoOOKReport,
+         "32,000",
+         "13,91",
+         {QStringLiteral("15 01 01|40|18"), QStringLiteral("20 03 01|180|12")},
+         {}},
+        {"2024",
+         3,
+         &RunBdoOOKReport,
+         "32,000",
+         "13,91",
+         {QStringLiteral("15 01 01|40|18"), QStringLiteral("20 03 01|180|12")},
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.year);
+        const QString text = Printed(c.run, Report(QLatin1String(c.year), c.version));
+        const auto after = [&](const char *label, const char *figure) {
+            return text.contains(QString::fromUtf8(label) + QStringLiteral("\n") + QLatin1String(figure) +
+                                 QLatin1Char('\n'));
+        };
+        EXPECT_TRUE(after("szkła [%]", c.recycling)) << text.toStdString();
+        EXPECT_TRUE(after("budowlanych i rozbiórkowych [%]", "54,55")) << text.toStdString();
+        EXPECT_TRUE(after("przekazywanych do składowania [%]", "1,92")) << text.toStdString();
+        // the BDO form prints the level's masses
+        if (*c.recycled) {
+            EXPECT_TRUE(after("do ponownego użycia i recyklingu [Mg]", c.recycled)) << text.toStdString();
+            EXPECT_TRUE(after("od której liczony jest poziom recyklingu [Mg]", "230,000")) << text.toStdString();
+        }
+        EXPECT_TRUE(text.contains(QStringLiteral("892,500"))) << text.toStdString();
+
+        EXPECT_EQ(RowsText(DocSet(7), recovered), c.packaging);
+        EXPECT_EQ(RowsText(DocSet(8), recovered), c.other);
+        EXPECT_EQ(RowsText(DocSet(10), recovered), QStringList{QStringLiteral("17 01 01|11|6")});
+        EXPECT_EQ(RowsText(DocSet(18), {QStringLiteral("code"), QStringLiteral("mass")}),
+                  QStringList{QStringLiteral("19 12 02|2")});
+        // Section II: 241 collected, 11 of them construction waste.
+        EXPECT_EQ(RowsText(DocSet(25), {QStringLiteral("collected_mass")}), QStringList{QStringLiteral("11")});
+    }
+}
