@@ -80,10 +80,25 @@ const std::vector<int> &Ook18DocQueryOrder()
 TOokLevels OokLevels(TOokForm form, int year, const TOokLevelInputs &in)
 {
     TOokLevels levels;
+    const bool bdo = form == TOokForm::Bdo;
+    // From 2021 the level is of all communal waste (the codes of groups 15 and 20).
+    const bool allCommunal = bdo && year > 2020;
+    levels.recycledTableCaption =
+        allCommunal ? QStringLiteral("a) Odpady komunalne przekazane do przygotowania do ponownego użycia i recyklingu")
+                    : QStringLiteral("a) Papier, metale, tworzywa sztuczne i szkło przekazane do przygotowania do "
+                                     "ponownego użycia i recyklingu");
+    levels.recycledMassCaption = QStringLiteral("Masa odpadów %1 przekazanych do przygotowania do ponownego użycia "
+                                                "i recyklingu [Mg]")
+                                     .arg(allCommunal ? QStringLiteral("komunalnych")
+                                                      : QStringLiteral("papieru, metali, tworzyw sztucznych i szkła"));
+    levels.recyclingCaption =
+        allCommunal ? QStringLiteral("Osiągnięty poziom przygotowania do ponownego użycia i recyklingu odpadów "
+                                     "komunalnych [%]")
+                    : QStringLiteral("Osiągnięty poziom recyklingu i przygotowania do ponownego użycia papieru, "
+                                     "metali, tworzyw sztucznych i szkła [%]");
     if (!in.calculate)
         return levels;
     const QLocale polish(QLocale::Polish);
-    const bool bdo = form == TOokForm::Bdo;
     // The BDO form divides by the share only in 2020, the year it was filed with one.
     const bool withShare = !bdo || year == 2020;
     if (withShare)
@@ -443,6 +458,9 @@ void PrintOokWithLevels(TOokForm form, const int (&queries)[N], TOOK16ReportPara
     report.SetVariable(QStringLiteral("level_bio"), levels.bio);
     report.SetVariable(QStringLiteral("mass_recycled"), levels.recycledMass);
     report.SetVariable(QStringLiteral("mass_collected"), levels.collectedMass);
+    report.SetVariable(QStringLiteral("recycled_table_caption"), levels.recycledTableCaption);
+    report.SetVariable(QStringLiteral("recycled_mass_caption"), levels.recycledMassCaption);
+    report.SetVariable(QStringLiteral("recycling_caption"), levels.recyclingCaption);
     flow.Output(QString(), false);
     flow.Finish();
 }

@@ -865,13 +865,17 @@ protected:
 // count: 15 01 01 with 18 recycled, 17 01 01 with 9; 20 03 01 on none.
 TEST_F(BdoCommunalYearsPrintTest, TheLevelsOf2020To2022AgreeWithTheirTables)
 {
+    // From 2021 the level is of all communal waste, and so are its captions.
+    const char *const packaging = "recyklingu i przygotowania do ponownego użycia papieru, metali, tworzyw sztucznych "
+                                  "i szkła [%]";
+    const char *const communal = "przygotowania do ponownego użycia i recyklingu odpadów komunalnych [%]";
     const struct
     {
-        const char *year, *share, *recycling;
+        const char *year, *share, *recycling, *caption;
     } cases[] = {
-        {"2020", "49,30", "32,96"},
-        {"2021", "", "16,25"},
-        {"2022", "", "16,25"},
+        {"2020", "49,30", "32,96", packaging},
+        {"2021", "", "16,25", communal},
+        {"2022", "", "16,25", communal},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.year);
@@ -882,7 +886,10 @@ TEST_F(BdoCommunalYearsPrintTest, TheLevelsOf2020To2022AgreeWithTheirTables)
         };
         if (*c.share)
             EXPECT_TRUE(after("składzie morfologicznym odpadów komunalnych [%]", c.share)) << text.toStdString();
-        EXPECT_TRUE(after("papieru, metali, tworzyw sztucznych i szkła [%]", c.recycling)) << text.toStdString();
+        EXPECT_TRUE(after(c.caption, c.recycling)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.caption == communal ? "a) Odpady komunalne przekazane"
+                                                                           : "a) Papier, metale, tworzywa sztuczne i szkło")))
+            << text.toStdString();
         EXPECT_TRUE(after("budowlanych i rozbiórkowych [%]", "90,00")) << text.toStdString();
         EXPECT_TRUE(after("do ponownego użycia i recyklingu [Mg]", "19,500")) << text.toStdString();
         EXPECT_TRUE(after("od której liczony jest poziom recyklingu [Mg]", "120,000")) << text.toStdString();
@@ -1031,12 +1038,16 @@ TEST_F(CommunalMethodsPrintTest, OnlyWasteRecycledCountsInTheLevelsAndTheirTable
             return text.contains(QString::fromUtf8(label) + QStringLiteral("\n") + QLatin1String(figure) +
                                  QLatin1Char('\n'));
         };
-        EXPECT_TRUE(after("szkła [%]", c.recycling)) << text.toStdString();
+        EXPECT_TRUE(after(c.version == 3 ? "odpadów komunalnych [%]" : "szkła [%]", c.recycling))
+            << text.toStdString();
         EXPECT_TRUE(after("budowlanych i rozbiórkowych [%]", "54,55")) << text.toStdString();
         EXPECT_TRUE(after("przekazywanych do składowania [%]", "1,92")) << text.toStdString();
         // the BDO form prints the level's masses
         if (*c.recycled) {
-            EXPECT_TRUE(after("do ponownego użycia i recyklingu [Mg]", c.recycled)) << text.toStdString();
+            EXPECT_TRUE(after("Masa odpadów komunalnych przekazanych do przygotowania do ponownego użycia i "
+                              "recyklingu [Mg]",
+                              c.recycled))
+                << text.toStdString();
             EXPECT_TRUE(after("od której liczony jest poziom recyklingu [Mg]", "230,000")) << text.toStdString();
         }
         EXPECT_TRUE(text.contains(QStringLiteral("892,500"))) << text.toStdString();
