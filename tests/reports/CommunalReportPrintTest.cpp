@@ -1061,3 +1061,43 @@ TEST_F(CommunalMethodsPrintTest, OnlyWasteRecycledCountsInTheLevelsAndTheirTable
         EXPECT_EQ(RowsText(DocSet(25), {QStringLiteral("collected_mass")}), QStringList{QStringLiteral("11")});
     }
 }
+
+// Waste handed to the firm's own department is listed in section III under
+// the own long name with the department's BDO number and address; ADRESAT
+// names the commune above the recipient.
+TEST_F(CommunalReportPrintTest, TheBdoFormNamesTheOwnDepartmentAndTheCommune)
+{
+    const int report = StoredReport(-1);
+    db.Execute(QStringLiteral("UPDATE \"department\" SET \"bdo_number\"='000098765', \"longname\"='Oddział Lublin', "
+                           "\"street\"='Zielona 3', \"postal_code\"='20-001', \"city\"='Lublin' WHERE \"id\"=%1")
+                .arg(DepartmentId));
+    const int info =
+        Row(QStringLiteral("commune_info"),
+            QStringLiteral("\"department_id\", \"period_id\", \"commune_id\", \"recipient\", \"deleted\""),
+            QStringLiteral("%1, %2, (SELECT MIN(\"id\") FROM \"adm_commune\" WHERE \"name\"='Swarzędz'), "
+                           "'Burmistrz Miasta i Gminy', 0")
+                .arg(DepartmentId)
+                .arg(PeriodIdOf(QStringLiteral("2021"))));
+    db.Execute(QStringLiteral("UPDATE \"communal_report\" SET \"commune_info_id\"=%1 WHERE \"id\"=%2").arg(info).arg(report));
+    Row(QStringLiteral("communal_report_element"),
+        QStringLiteral("\"communal_report_id\", \"department_id\", \"wastecode_id\", \"mass\", \"manage_mass\", "
+                       "\"recycling_method_id\", \"type\", \"bio\", \"package\", \"construction\", \"manage_type\", "
+                       "\"deleted\""),
+        QStringLiteral("%1, %2, 3724, 4.25, 4, 4103, 1, 0, -1, 0, 1, 0").arg(report).arg(DepartmentId));
+    const QString text = Printed(&RunBdoOOKReport, report);
+    const QString company = db.ScalarText(
+        QStringLiteral("SELECT c.\"longname\" FROM \"company\" c JOIN \"department\" d ON d.\"company_id\"=c.\"id\" "
+                       "WHERE d.\"id\"=%1")
+            .arg(DepartmentId));
+    ASSERT_FALSE(company.isEmpty());
+    EXPECT_TRUE(text.contains(QStringLiteral("ADRESAT\nSwarzędz Burmistrz Miasta i Gminy\n"))) << text.toStdString();
+    // code, mass, method, MPD, installation (handed over for processing: the
+    // own long name) with the department's address
+    EXPECT_TRUE(text.contains(QStringLiteral("15 01 03\n4,2500\nR3\n%1 000098765\n%1 Zielona 3 12 20-001 Lublin\n")
+                                  .arg(company)))
+        << text.toStdString();
+    // A commune without its recipient is named all the same.
+    db.Execute(QStringLiteral("UPDATE \"commune_info\" SET \"recipient\"=NULL WHERE \"id\"=%1").arg(info));
+    const QString without = Printed(&RunBdoOOKReport, report);
+    EXPECT_TRUE(without.contains(QStringLiteral("ADRESAT\nSwarzędz"))) << without.toStdString();
+}
