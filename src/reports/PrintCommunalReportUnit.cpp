@@ -420,6 +420,95 @@ void SetOok18DocDataSets(TOokForm form, int year, int reportId, IReportHost &hos
     AttachOok16MassFormat(doc);
 }
 
+// The last DOC data set of the 2018 and BDO forms: one row of what the
+// preview computes besides its queries - its variables (levels, captions,
+// footer), the report's date as printed and the sums of its tables - so that
+// the document carries every figure of the preview. The export opens its data
+// sets in order, so the tables before this one are open when it is.
+class TOokDocTotals : public TMemoryDataSet
+{
+public:
+    TOokDocTotals(std::vector<std::shared_ptr<TReportDataSet>> sources, std::vector<std::pair<QString, QString>> fixed)
+        : m_sources(std::move(sources)), m_fixed(std::move(fixed))
+    {}
+
+    void Open(IReportExpressionContext *context = nullptr) override
+    {
+        EmptyDataSet();
+        if (FieldNames().isEmpty()) {
+            for (const auto &[name, value] : m_fixed)
+                AddField(name, TReportFieldType::String, 250);
+            for (const auto &sum : Sums())
+                AddField(QLatin1String(sum.name), TReportFieldType::String, 50);
+            AddField(QStringLiteral("report_date"), TReportFieldType::String, 20);
+        }
+        QVariantList values;
+        for (const auto &[name, value] : m_fixed)
+            values << value;
+        for (const auto &sum : Sums())
+            values << FormatFloat(QLatin1String(sum.format), Total(sum.source, sum.field, sum.less));
+        const QVariant date = Field(0, "date");
+        values << (date.isNull() ? QString() : date.toDateTime().date().toString(QStringLiteral("dd.MM.yyyy")));
+        AppendRow(values);
+        TMemoryDataSet::Open(context);
+    }
+
+private:
+    struct TSum
+    {
+        const char *name;
+        int source; // the DOC data set, from 0
+        const char *field;
+        const char *format;
+        int less = -1; // a data set whose first row's field is subtracted
+    };
+    static const std::vector<TSum> &Sums()
+    {
+        static const std::vector<TSum> sums{
+            {"evidence_sum", 1, "collected_mass", "#,##0.000"},
+            {"evidence_stored_sum", 1, "stored_mass", "#,##0.000"},
+            {"evidence_not_construction", 1, "collected_mass", "#,##0.000", 2},
+            {"evidence_construction", 2, "collected_mass", "#,##0.000"},
+            {"managed_sum", 3, "mass", "#,##0.0000"},
+            {"managed_bio_sum", 4, "mass", "#,##0.0000"},
+            {"stored_sum", 7, "stored_mass", "#,##0.000"},
+            {"selective_small_sum", 8, "selective_small", "#,##0.000"},
+            {"selective_big_sum", 8, "selective_big", "#,##0.000"},
+            {"selective_mass_sum", 8, "selective_mass", "#,##0.000"},
+            {"not_bio_mass_sum", 8, "not_bio_mass", "#,##0.000"},
+            {"mixed_small_sum", 9, "mixed_small", "#,##0.000"},
+            {"mixed_big_sum", 9, "mixed_big", "#,##0.000"},
+            {"mixed_mass_sum", 9, "mixed_mass", "#,##0.000"},
+            {"packaging_sum", 10, "manage_mass", "#,##0.0000"},
+            {"sorted_sum", 11, "mass", "#,##0.0000"},
+            {"other_sum", 12, "manage_mass", "#,##0.0000"},
+            {"construction_sum", 17, "manage_mass", "#,##0.0000"},
+        };
+        return sums;
+    }
+    QVariant Field(size_t source, const char *name) const
+    {
+        if (source >= m_sources.size() || !m_sources[source] || m_sources[source]->RecordCount() == 0)
+            return {};
+        const int index = m_sources[source]->FieldIndex(QLatin1String(name));
+        return index < 0 ? QVariant() : m_sources[source]->Value(0, index);
+    }
+    double Total(int source, const char *field, int less) const
+    {
+        double total = 0;
+        const auto &set = m_sources.at(size_t(source));
+        const int index = set ? set->FieldIndex(QLatin1String(field)) : -1;
+        for (int row = 0; index >= 0 && row < set->RecordCount(); ++row)
+            total += set->Value(row, index).toDouble();
+        if (less >= 0)
+            total -= Field(size_t(less), field).toDouble();
+        return total;
+    }
+
+    std::vector<std::shared_ptr<TReportDataSet>> m_sources;
+    std::vector<std::pair<QString, QString>> m_fixed;
+};
+
 // The 2016 form gives every query of its template its statement.
 const int kOok16TemplateQueries[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
 
@@ -439,7 +528,9 @@ void PrintOokWithLevels(TOokForm form, const int (&queries)[N], TOOK16ReportPara
     TReport &report = flow.Report();
     flow.LoadTemplate(OokTemplateName(form));
     const bool form16 = form == TOokForm::Ook16 || form == TOokForm::Ook16Zero;
-    flow.SetDocTemplate(form16 ? OokTemplateName(form) + QStringLiteral(".rtf") : QStringLiteral("ook_18.rtf"));
+    flow.SetDocTemplate(form16 ? OokTemplateName(form) + QStringLiteral(".rtf")
+                               : form == TOokForm::Bdo ? QStringLiteral("bdo_ook.rtf")
+                                                       : QStringLiteral("ook_18.rtf"));
     // the document shares these tables with the preview
     const TOokTables tables = form == TOokForm::Bdo ? ReadBdoOokTables(year, reportId, host) : TOokTables{};
     if (form16)
@@ -461,6 +552,15 @@ void PrintOokWithLevels(TOokForm form, const int (&queries)[N], TOOK16ReportPara
     report.SetVariable(QStringLiteral("recycled_table_caption"), levels.recycledTableCaption);
     report.SetVariable(QStringLiteral("recycled_mass_caption"), levels.recycledMassCaption);
     report.SetVariable(QStringLiteral("recycling_caption"), levels.recyclingCaption);
+    if (!form16) {
+        TfrxDOCExport &doc = host.GetDocExport();
+        std::vector<std::pair<QString, QString>> fixed;
+        for (const char *name :
+             {"footer", "level_share", "level_recycling", "level_construction", "mass_oub95", "level_bio",
+              "mass_recycled", "mass_collected", "recycled_table_caption", "recycled_mass_caption", "recycling_caption"})
+            fixed.emplace_back(QLatin1String(name), report.Variable(QLatin1String(name)).toString());
+        doc.DataSets.push_back(std::make_shared<TOokDocTotals>(doc.DataSets, std::move(fixed)));
+    }
     flow.Output(QString(), false);
     flow.Finish();
 }

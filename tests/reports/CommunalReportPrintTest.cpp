@@ -1101,3 +1101,30 @@ TEST_F(CommunalReportPrintTest, TheBdoFormNamesTheOwnDepartmentAndTheCommune)
     const QString without = Printed(&RunBdoOOKReport, report);
     EXPECT_TRUE(without.contains(QStringLiteral("ADRESAT\nSwarzędz"))) << without.toStdString();
 }
+
+// The BDO form's document carries every text of its preview: captions,
+// figures, sums and levels, for a report of the year before the BDO filing
+// and after it.
+TEST_F(CommunalMethodsPrintTest, TheBdoFormsDocumentCarriesItsPreview)
+{
+    for (const char *year : {"2023", "2020"}) {
+        SCOPED_TRACE(year);
+        const int report = Report(QLatin1String(year), 3);
+        Row(QStringLiteral("communal_report_sorting_rest"),
+            QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mixed_small\", \"mixed_big\", "
+                           "\"mixed_mass\", \"selective_small\", \"selective_big\", \"selective_mass\", "
+                           "\"rate_small\", \"rate_big\", \"source_type\", \"landfill\", \"deleted\""),
+            QStringLiteral("%1, 3999, 10, 20, 30, 0, 0, 0, 0.59, 0.4, 2, 'Składowisko Rokitno', 0").arg(report));
+        Row(QStringLiteral("communal_report_evidence"),
+            QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"collected_mass\", \"stored_mass\", "
+                           "\"deleted\""),
+            QStringLiteral("%1, 4045, 7, 1.5, 0").arg(report));
+        Printed(&RunBdoOOKReport, report);
+        ASSERT_FALSE(shown.empty());
+        const QString doc = ExportedDocText(QStringLiteral("bdo_ook.rtf"));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QStringLiteral("\n")).toStdString();
+        ExpectDocHoldsThePreview(shown.back(), doc);
+        // a year, never its halves
+        EXPECT_FALSE(doc.contains(QStringLiteral("ROCZE"))) << doc.toStdString();
+    }
+}
