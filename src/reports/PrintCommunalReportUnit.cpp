@@ -428,8 +428,10 @@ void SetOok18DocDataSets(TOokForm form, int year, int reportId, IReportHost &hos
 class TOokDocTotals : public TMemoryDataSet
 {
 public:
-    TOokDocTotals(std::vector<std::shared_ptr<TReportDataSet>> sources, std::vector<std::pair<QString, QString>> fixed)
-        : m_sources(std::move(sources)), m_fixed(std::move(fixed))
+    // The BDO form lists its masses with four decimals, the 2018 form with three.
+    TOokDocTotals(std::vector<std::shared_ptr<TReportDataSet>> sources, std::vector<std::pair<QString, QString>> fixed,
+                  bool bdo)
+        : m_sources(std::move(sources)), m_fixed(std::move(fixed)), m_bdo(bdo)
     {}
 
     void Open(IReportExpressionContext *context = nullptr) override
@@ -446,7 +448,8 @@ public:
         for (const auto &[name, value] : m_fixed)
             values << value;
         for (const auto &sum : Sums())
-            values << FormatFloat(QLatin1String(sum.format), Total(sum.source, sum.field, sum.less));
+            values << FormatFloat(QLatin1String(sum.listing && m_bdo ? "#,##0.0000" : "#,##0.000"),
+                                  Total(sum.source, sum.field, sum.less));
         const QVariant date = Field(0, "date");
         values << (date.isNull() ? QString() : date.toDateTime().date().toString(QStringLiteral("dd.MM.yyyy")));
         AppendRow(values);
@@ -459,30 +462,30 @@ private:
         const char *name;
         int source; // the DOC data set, from 0
         const char *field;
-        const char *format;
+        bool listing;  // a mass of the listing tables
         int less = -1; // a data set whose first row's field is subtracted
     };
     static const std::vector<TSum> &Sums()
     {
         static const std::vector<TSum> sums{
-            {"evidence_sum", 1, "collected_mass", "#,##0.000"},
-            {"evidence_stored_sum", 1, "stored_mass", "#,##0.000"},
-            {"evidence_not_construction", 1, "collected_mass", "#,##0.000", 2},
-            {"evidence_construction", 2, "collected_mass", "#,##0.000"},
-            {"managed_sum", 3, "mass", "#,##0.0000"},
-            {"managed_bio_sum", 4, "mass", "#,##0.0000"},
-            {"stored_sum", 7, "stored_mass", "#,##0.000"},
-            {"selective_small_sum", 8, "selective_small", "#,##0.000"},
-            {"selective_big_sum", 8, "selective_big", "#,##0.000"},
-            {"selective_mass_sum", 8, "selective_mass", "#,##0.000"},
-            {"not_bio_mass_sum", 8, "not_bio_mass", "#,##0.000"},
-            {"mixed_small_sum", 9, "mixed_small", "#,##0.000"},
-            {"mixed_big_sum", 9, "mixed_big", "#,##0.000"},
-            {"mixed_mass_sum", 9, "mixed_mass", "#,##0.000"},
-            {"packaging_sum", 10, "manage_mass", "#,##0.0000"},
-            {"sorted_sum", 11, "mass", "#,##0.0000"},
-            {"other_sum", 12, "manage_mass", "#,##0.0000"},
-            {"construction_sum", 17, "manage_mass", "#,##0.0000"},
+            {"evidence_sum", 1, "collected_mass", false},
+            {"evidence_stored_sum", 1, "stored_mass", false},
+            {"evidence_not_construction", 1, "collected_mass", false, 2},
+            {"evidence_construction", 2, "collected_mass", false},
+            {"managed_sum", 3, "mass", true},
+            {"managed_bio_sum", 4, "mass", true},
+            {"stored_sum", 7, "stored_mass", false},
+            {"selective_small_sum", 8, "selective_small", false},
+            {"selective_big_sum", 8, "selective_big", false},
+            {"selective_mass_sum", 8, "selective_mass", false},
+            {"not_bio_mass_sum", 8, "not_bio_mass", false},
+            {"mixed_small_sum", 9, "mixed_small", false},
+            {"mixed_big_sum", 9, "mixed_big", false},
+            {"mixed_mass_sum", 9, "mixed_mass", false},
+            {"packaging_sum", 10, "manage_mass", true},
+            {"sorted_sum", 11, "mass", true},
+            {"other_sum", 12, "manage_mass", true},
+            {"construction_sum", 17, "manage_mass", true},
         };
         return sums;
     }
@@ -507,6 +510,7 @@ private:
 
     std::vector<std::shared_ptr<TReportDataSet>> m_sources;
     std::vector<std::pair<QString, QString>> m_fixed;
+    bool m_bdo;
 };
 
 // The 2016 form gives every query of its template its statement.
@@ -559,7 +563,8 @@ void PrintOokWithLevels(TOokForm form, const int (&queries)[N], TOOK16ReportPara
              {"footer", "level_share", "level_recycling", "level_construction", "mass_oub95", "level_bio",
               "mass_recycled", "mass_collected", "recycled_table_caption", "recycled_mass_caption", "recycling_caption"})
             fixed.emplace_back(QLatin1String(name), report.Variable(QLatin1String(name)).toString());
-        doc.DataSets.push_back(std::make_shared<TOokDocTotals>(doc.DataSets, std::move(fixed)));
+        doc.DataSets.push_back(
+            std::make_shared<TOokDocTotals>(doc.DataSets, std::move(fixed), form == TOokForm::Bdo));
     }
     flow.Output(QString(), false);
     flow.Finish();

@@ -1102,14 +1102,25 @@ TEST_F(CommunalReportPrintTest, TheBdoFormNamesTheOwnDepartmentAndTheCommune)
     EXPECT_TRUE(without.contains(QStringLiteral("ADRESAT\nSwarzędz"))) << without.toStdString();
 }
 
-// The BDO form's document carries every text of its preview: captions,
-// figures, sums and levels, for a report of the year before the BDO filing
-// and after it.
-TEST_F(CommunalMethodsPrintTest, TheBdoFormsDocumentCarriesItsPreview)
+// The document of the BDO form and of the 2018 form carries every text of
+// its preview: captions, figures, sums and levels; the BDO form's a year,
+// never its halves.
+TEST_F(CommunalMethodsPrintTest, TheDocumentCarriesItsPreview)
 {
-    for (const char *year : {"2023", "2020"}) {
-        SCOPED_TRACE(year);
-        const int report = Report(QLatin1String(year), 3);
+    const struct
+    {
+        const char *year;
+        int version;
+        void (*run)(TOOK16ReportParameter &);
+        const char *file;
+    } cases[] = {
+        {"2023", 3, &RunBdoOOKReport, "bdo_ook.rtf"},
+        {"2020", 3, &RunBdoOOKReport, "bdo_ook.rtf"},
+        {"2019", 1, &RunOOK18Report, "ook_18.rtf"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.year);
+        const int report = Report(QLatin1String(c.year), c.version);
         Row(QStringLiteral("communal_report_sorting_rest"),
             QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mixed_small\", \"mixed_big\", "
                            "\"mixed_mass\", \"selective_small\", \"selective_big\", \"selective_mass\", "
@@ -1119,12 +1130,11 @@ TEST_F(CommunalMethodsPrintTest, TheBdoFormsDocumentCarriesItsPreview)
             QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"collected_mass\", \"stored_mass\", "
                            "\"deleted\""),
             QStringLiteral("%1, 4045, 7, 1.5, 0").arg(report));
-        Printed(&RunBdoOOKReport, report);
+        Printed(c.run, report);
         ASSERT_FALSE(shown.empty());
-        const QString doc = ExportedDocText(QStringLiteral("bdo_ook.rtf"));
+        const QString doc = ExportedDocText(QLatin1String(c.file));
         EXPECT_TRUE(messages.isEmpty()) << messages.join(QStringLiteral("\n")).toStdString();
         ExpectDocHoldsThePreview(shown.back(), doc);
-        // a year, never its halves
-        EXPECT_FALSE(doc.contains(QStringLiteral("ROCZE"))) << doc.toStdString();
+        EXPECT_EQ(doc.contains(QStringLiteral("ROCZE")), c.version == 1) << doc.toStdString();
     }
 }
