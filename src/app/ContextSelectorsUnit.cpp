@@ -403,11 +403,19 @@ void TContextSelectors::ResetPeriodData()
     // nothing is linked to an entry of another year or company (a report of
     // 2023 to the commune entry of 2024).
     ReloadCachedList(clkCommuneInfos);
-    for (int kind : {clkCommunalReports0, clkCommunalReports1, clkContracts, clkFreeContractAddresses,
-                     clkCommunalKeoCards0, clkCommunalKeoCards1, clkCommunalKeoCards2, clkOzbs, clkKekosCards, clkDpus,
-                     clkKezseieCards, clkNewPartNrs, clkVatRates, clkInvoiceArticles, clkFeePlantsKind1,
-                     clkFeePlantsKind2, clkFeeWatersources, clkFeeSludges, clkFeeReceivers, clkFeeRainwaterAreas,
-                     clkProducts, clkSoils, clkCompanyPlants, clkWarehouses, clkWastecodeInventory})
+    for (int kind : {clkCommunalReports0,  clkCommunalReports1,
+                     clkContracts,         clkFreeContractAddresses,
+                     clkCommunalKeoCards0, clkCommunalKeoCards1,
+                     clkCommunalKeoCards2, clkOzbs,
+                     clkKekosCards,        clkDpus,
+                     clkKezseieCards,      clkNewPartNrs,
+                     clkVatRates,          clkInvoiceArticles,
+                     clkFeePlantsKind1,    clkFeePlantsKind2,
+                     clkFeeWatersources,   clkFeeSludges,
+                     clkFeeReceivers,      clkFeeRainwaterAreas,
+                     clkProducts,          clkSoils,
+                     clkCompanyPlants,     clkWarehouses,
+                     clkWastecodeInventory})
         if (!CachedListEmpty(kind))
             ReloadCachedList(kind);
 }

@@ -532,9 +532,9 @@ void PrintOokWithLevels(TOokForm form, const int (&queries)[N], TOOK16ReportPara
     TReport &report = flow.Report();
     flow.LoadTemplate(OokTemplateName(form));
     const bool form16 = form == TOokForm::Ook16 || form == TOokForm::Ook16Zero;
-    flow.SetDocTemplate(form16 ? OokTemplateName(form) + QStringLiteral(".rtf")
-                               : form == TOokForm::Bdo ? QStringLiteral("bdo_ook.rtf")
-                                                       : QStringLiteral("ook_18.rtf"));
+    flow.SetDocTemplate(form16                  ? OokTemplateName(form) + QStringLiteral(".rtf")
+                        : form == TOokForm::Bdo ? QStringLiteral("bdo_ook.rtf")
+                                                : QStringLiteral("ook_18.rtf"));
     // the document shares these tables with the preview
     const TOokTables tables = form == TOokForm::Bdo ? ReadBdoOokTables(year, reportId, host) : TOokTables{};
     if (form16)
@@ -559,12 +559,11 @@ void PrintOokWithLevels(TOokForm form, const int (&queries)[N], TOOK16ReportPara
     if (!form16) {
         TfrxDOCExport &doc = host.GetDocExport();
         std::vector<std::pair<QString, QString>> fixed;
-        for (const char *name :
-             {"footer", "level_share", "level_recycling", "level_construction", "mass_oub95", "level_bio",
-              "mass_recycled", "mass_collected", "recycled_table_caption", "recycled_mass_caption", "recycling_caption"})
+        for (const char *name : {"footer", "level_share", "level_recycling", "level_construction", "mass_oub95",
+                                 "level_bio", "mass_recycled", "mass_collected", "recycled_table_caption",
+                                 "recycled_mass_caption", "recycling_caption"})
             fixed.emplace_back(QLatin1String(name), report.Variable(QLatin1String(name)).toString());
-        doc.DataSets.push_back(
-            std::make_shared<TOokDocTotals>(doc.DataSets, std::move(fixed), form == TOokForm::Bdo));
+        doc.DataSets.push_back(std::make_shared<TOokDocTotals>(doc.DataSets, std::move(fixed), form == TOokForm::Bdo));
     }
     flow.Output(QString(), false);
     flow.Finish();

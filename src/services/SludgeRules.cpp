@@ -91,8 +91,7 @@ TSludgeDose ComputeSludgeDose(const TSludgeDoseInput &input)
     return dose;
 }
 
-TSludgeUsageHistory SludgeUsageHistory(const TSoilUsageList &usages, const QDateTime &entryDate, double area,
-                                       int ownId)
+TSludgeUsageHistory SludgeUsageHistory(const TSoilUsageList &usages, const QDateTime &entryDate, double area, int ownId)
 {
     TSludgeUsageHistory history;
     for (const auto &usage : usages) {
@@ -112,8 +111,8 @@ TSludgeUsageHistory SludgeUsageHistory(const TSoilUsageList &usages, const QDate
 }
 
 TSludgeDoseLeft SludgeDoseLeft(const TSludgeDose &dose, const TSludgePurposeLimits &limits,
-                               const TSoilUsageList &usages, const QDateTime &entryDate,
-                               const QDateTime &soilProbeDate, double area, int ownId)
+                               const TSoilUsageList &usages, const QDateTime &entryDate, const QDateTime &soilProbeDate,
+                               double area, int ownId)
 {
     const TSludgeUsageHistory history = SludgeUsageHistory(usages, entryDate, area, ownId);
     std::array<double, 3> within{}; // applied within the last one, two and three years

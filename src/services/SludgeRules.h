@@ -89,8 +89,8 @@ struct TSludgeDoseLeft
     double earlier = 0; // the applications subtracted from that limit
 };
 TSludgeDoseLeft SludgeDoseLeft(const TSludgeDose &dose, const TSludgePurposeLimits &limits,
-                               const TSoilUsageList &usages, const QDateTime &entryDate,
-                               const QDateTime &soilProbeDate, double area, int ownId = 0);
+                               const TSoilUsageList &usages, const QDateTime &entryDate, const QDateTime &soilProbeDate,
+                               double area, int ownId = 0);
 
 // The card's composition as the mean of its tests; false when it has none.
 bool AverageKekosProbes(const TKekosProbeList &probes, TKekosComposition &result);

@@ -887,8 +887,8 @@ TEST_F(BdoCommunalYearsPrintTest, TheLevelsOf2020To2022AgreeWithTheirTables)
         if (*c.share)
             EXPECT_TRUE(after("składzie morfologicznym odpadów komunalnych [%]", c.share)) << text.toStdString();
         EXPECT_TRUE(after(c.caption, c.recycling)) << text.toStdString();
-        EXPECT_TRUE(text.contains(QString::fromUtf8(c.caption == communal ? "a) Odpady komunalne przekazane"
-                                                                           : "a) Papier, metale, tworzywa sztuczne i szkło")))
+        EXPECT_TRUE(text.contains(QString::fromUtf8(
+            c.caption == communal ? "a) Odpady komunalne przekazane" : "a) Papier, metale, tworzywa sztuczne i szkło")))
             << text.toStdString();
         EXPECT_TRUE(after("budowlanych i rozbiórkowych [%]", "90,00")) << text.toStdString();
         EXPECT_TRUE(after("do ponownego użycia i recyklingu [Mg]", "19,500")) << text.toStdString();
@@ -1038,8 +1038,7 @@ TEST_F(CommunalMethodsPrintTest, OnlyWasteRecycledCountsInTheLevelsAndTheirTable
             return text.contains(QString::fromUtf8(label) + QStringLiteral("\n") + QLatin1String(figure) +
                                  QLatin1Char('\n'));
         };
-        EXPECT_TRUE(after(c.version == 3 ? "odpadów komunalnych [%]" : "szkła [%]", c.recycling))
-            << text.toStdString();
+        EXPECT_TRUE(after(c.version == 3 ? "odpadów komunalnych [%]" : "szkła [%]", c.recycling)) << text.toStdString();
         EXPECT_TRUE(after("budowlanych i rozbiórkowych [%]", "54,55")) << text.toStdString();
         EXPECT_TRUE(after("przekazywanych do składowania [%]", "1,92")) << text.toStdString();
         // the BDO form prints the level's masses
@@ -1069,16 +1068,16 @@ TEST_F(CommunalReportPrintTest, TheBdoFormNamesTheOwnDepartmentAndTheCommune)
 {
     const int report = StoredReport(-1);
     db.Execute(QStringLiteral("UPDATE \"department\" SET \"bdo_number\"='000098765', \"longname\"='Oddział Lublin', "
-                           "\"street\"='Zielona 3', \"postal_code\"='20-001', \"city\"='Lublin' WHERE \"id\"=%1")
-                .arg(DepartmentId));
-    const int info =
-        Row(QStringLiteral("commune_info"),
-            QStringLiteral("\"department_id\", \"period_id\", \"commune_id\", \"recipient\", \"deleted\""),
-            QStringLiteral("%1, %2, (SELECT MIN(\"id\") FROM \"adm_commune\" WHERE \"name\"='Swarzędz'), "
-                           "'Burmistrz Miasta i Gminy', 0")
-                .arg(DepartmentId)
-                .arg(PeriodIdOf(QStringLiteral("2021"))));
-    db.Execute(QStringLiteral("UPDATE \"communal_report\" SET \"commune_info_id\"=%1 WHERE \"id\"=%2").arg(info).arg(report));
+                              "\"street\"='Zielona 3', \"postal_code\"='20-001', \"city\"='Lublin' WHERE \"id\"=%1")
+                   .arg(DepartmentId));
+    const int info = Row(QStringLiteral("commune_info"),
+                         QStringLiteral("\"department_id\", \"period_id\", \"commune_id\", \"recipient\", \"deleted\""),
+                         QStringLiteral("%1, %2, (SELECT MIN(\"id\") FROM \"adm_commune\" WHERE \"name\"='Swarzędz'), "
+                                        "'Burmistrz Miasta i Gminy', 0")
+                             .arg(DepartmentId)
+                             .arg(PeriodIdOf(QStringLiteral("2021"))));
+    db.Execute(
+        QStringLiteral("UPDATE \"communal_report\" SET \"commune_info_id\"=%1 WHERE \"id\"=%2").arg(info).arg(report));
     Row(QStringLiteral("communal_report_element"),
         QStringLiteral("\"communal_report_id\", \"department_id\", \"wastecode_id\", \"mass\", \"manage_mass\", "
                        "\"recycling_method_id\", \"type\", \"bio\", \"package\", \"construction\", \"manage_type\", "
@@ -1093,8 +1092,8 @@ TEST_F(CommunalReportPrintTest, TheBdoFormNamesTheOwnDepartmentAndTheCommune)
     EXPECT_TRUE(text.contains(QStringLiteral("ADRESAT\nSwarzędz Burmistrz Miasta i Gminy\n"))) << text.toStdString();
     // code, mass, method, MPD, installation (handed over for processing: the
     // own long name) with the department's address
-    EXPECT_TRUE(text.contains(QStringLiteral("15 01 03\n4,2500\nR3\n%1 000098765\n%1 Zielona 3 12 20-001 Lublin\n")
-                                  .arg(company)))
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("15 01 03\n4,2500\nR3\n%1 000098765\n%1 Zielona 3 12 20-001 Lublin\n").arg(company)))
         << text.toStdString();
     // A commune without its recipient is named all the same.
     db.Execute(QStringLiteral("UPDATE \"commune_info\" SET \"recipient\"=NULL WHERE \"id\"=%1").arg(info));

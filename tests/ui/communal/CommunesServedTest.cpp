@@ -235,9 +235,9 @@ TEST_F(CommunesServed, ANewEntryStartsOnItsCommuneAndRefusesACountItCannotTake)
     }
     TypeOverNumber(editor->FHouseholds, S("1250"));
     editor->SaveBeanBtn->click();
-    EXPECT_EQ(CommittedText(S(R"(SELECT LIST("household_nr") FROM "commune_info" WHERE "id"=%1)")
-                                .arg(editor->Bean()->Id)),
-              S("1250"));
+    EXPECT_EQ(
+        CommittedText(S(R"(SELECT LIST("household_nr") FROM "commune_info" WHERE "id"=%1)").arg(editor->Bean()->Id)),
+        S("1250"));
 }
 
 // From 2020 the area is not asked and the collection point's register kind
