@@ -189,6 +189,61 @@ protected:
         return report;
     }
 
+    // A report of the second half-year of its year on the first national-plan
+    // share, 10000 town and 5000 village inhabitants of 1995, market share 50 %.
+    int YearReport(const QString &year, int version)
+    {
+        UsePeriod(year);
+        return Row(
+            QStringLiteral("communal_report"),
+            QStringLiteral("\"department_id\", \"period_id\", \"semester\", \"property_nr\", \"calculate_recycling\", "
+                           "\"recycling_type\", \"recycling_kpg\", \"recycling_fee\", \"citizens_count\", "
+                           "\"villagers_count\", \"market_share\", \"demography\", \"report_version\", \"date\", "
+                           "\"deleted\""),
+            QStringLiteral("%1, %2, 1, 100, -1, 0, 0, 0, 10000, 5000, 50, 1, %3, '%4-12-30', 0")
+                .arg(DepartmentId)
+                .arg(PeriodIdOf(year))
+                .arg(version)
+                .arg(year));
+    }
+    // Evidence lines: "code, collected".
+    void Collected(int report, std::initializer_list<const char *> lines)
+    {
+        for (const char *line : lines)
+            Row(QStringLiteral("communal_report_evidence"),
+                QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"collected_mass\", \"stored_mass\", "
+                               "\"deleted\""),
+                QStringLiteral("%1, %2, 0, 0").arg(report).arg(QLatin1String(line)));
+    }
+    // Lines handed over, marked from the catalogue as the editors mark them:
+    // "code, mass, recycled, recovered otherwise, R method, D method,
+    // processing info".
+    void MarkedLines(int report, std::initializer_list<const char *> lines)
+    {
+        for (const char *line : lines) {
+            const QString code = QString::fromLatin1(line).section(QLatin1Char(','), 0, 0);
+            const QString mark = QStringLiteral("(SELECT COALESCE(\"%1\", 0) FROM \"wastecode\" WHERE \"id\"=%2)");
+            const bool disposed = QString::fromLatin1(line).section(QLatin1Char(','), 5, 5).trimmed() != u"NULL";
+            Row(QStringLiteral("communal_report_element"),
+                QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mass\", \"manage_mass\", \"other_mass\", "
+                               "\"recycling_method_id\", \"disposal_method_id\", \"processing_info\", "
+                               "\"processing_type\", \"commune_type\", \"type\", \"bio\", \"package\", "
+                               "\"construction\", \"manage_type\", \"deleted\""),
+                QStringLiteral("%1, %2, %3, 0, 1, 0, %4, %5, 1, 0")
+                    .arg(report)
+                    .arg(QLatin1String(line))
+                    .arg(disposed ? 1 : 0)
+                    .arg(mark.arg(QStringLiteral("package_waste_2016"), code))
+                    .arg(mark.arg(QStringLiteral("construction_waste_2016"), code)));
+        }
+    }
+    void Sorted(int report, const char *codeAndMass)
+    {
+        Row(QStringLiteral("communal_report_sorting"),
+            QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mass\", \"deleted\""),
+            QStringLiteral("%1, %2, 0").arg(report).arg(QLatin1String(codeAndMass)));
+    }
+
     QString Printed(void (*run)(TOOK16ReportParameter &), int report)
     {
         TOOK16ReportParameter parameter;
@@ -817,39 +872,11 @@ class BdoCommunalYearsPrintTest : public CommunalReportPrintTest
 protected:
     int Report(const QString &year)
     {
-        UsePeriod(year);
-        const int report = Row(
-            QStringLiteral("communal_report"),
-            QStringLiteral("\"department_id\", \"period_id\", \"semester\", \"property_nr\", \"calculate_recycling\", "
-                           "\"recycling_type\", \"recycling_kpg\", \"recycling_fee\", \"citizens_count\", "
-                           "\"villagers_count\", \"market_share\", \"demography\", \"report_version\", \"date\", "
-                           "\"deleted\""),
-            QStringLiteral("%1, %2, 1, 100, -1, 0, 0, 0, 10000, 5000, 50, 1, 3, '%3-12-30', 0")
-                .arg(DepartmentId)
-                .arg(PeriodIdOf(year))
-                .arg(year));
-        for (const char *line : {"3722, 20", "4049, 100", "3830, 10"})
-            Row(QStringLiteral("communal_report_evidence"),
-                QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"collected_mass\", \"stored_mass\", "
-                               "\"deleted\""),
-                QStringLiteral("%1, %2, 0, 0").arg(report).arg(QLatin1String(line)));
-        // code, mass, recycled, recovered otherwise, R method, processing info
-        for (const char *line : {"3722, 20, 18, 0, 4103, 0", "4049, 90, 0, 0, 4112, 3", "3830, 10, 8, 1, 4103, 0"}) {
-            const QString code = QString::fromLatin1(line).section(QLatin1Char(','), 0, 0);
-            const QString mark = QStringLiteral("(SELECT COALESCE(\"%1\", 0) FROM \"wastecode\" WHERE \"id\"=%2)");
-            Row(QStringLiteral("communal_report_element"),
-                QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mass\", \"manage_mass\", \"other_mass\", "
-                               "\"recycling_method_id\", \"processing_info\", \"type\", \"bio\", \"package\", "
-                               "\"construction\", \"manage_type\", \"deleted\""),
-                QStringLiteral("%1, %2, 1, 0, %3, %4, 1, 0")
-                    .arg(report)
-                    .arg(QLatin1String(line))
-                    .arg(mark.arg(QStringLiteral("package_waste_2016"), code))
-                    .arg(mark.arg(QStringLiteral("construction_waste_2016"), code)));
-        }
-        Row(QStringLiteral("communal_report_sorting"),
-            QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mass\", \"deleted\""),
-            QStringLiteral("%1, 3989, 1.5, 0").arg(report));
+        const int report = YearReport(year, 3);
+        Collected(report, {"3722, 20", "4049, 100", "3830, 10"});
+        MarkedLines(report, {"3722, 20, 18, 0, 4103, NULL, 0", "4049, 90, 0, 0, 4112, NULL, 3",
+                             "3830, 10, 8, 1, 4103, NULL, 0"});
+        Sorted(report, "3989, 1.5");
         return report;
     }
 };
@@ -931,45 +958,13 @@ class CommunalMethodsPrintTest : public CommunalReportPrintTest
 protected:
     int Report(const QString &year, int version)
     {
-        UsePeriod(year);
-        const int report = Row(
-            QStringLiteral("communal_report"),
-            QStringLiteral("\"department_id\", \"period_id\", \"semester\", \"property_nr\", \"calculate_recycling\", "
-                           "\"recycling_type\", \"recycling_kpg\", \"recycling_fee\", \"citizens_count\", "
-                           "\"villagers_count\", \"market_share\", \"demography\", \"report_version\", \"date\", "
-                           "\"deleted\""),
-            QStringLiteral("%1, %2, 1, 100, -1, 0, 0, 0, 10000, 5000, 50, 1, %3, '%4-12-30', 0")
-                .arg(DepartmentId)
-                .arg(PeriodIdOf(year))
-                .arg(version)
-                .arg(year));
-        for (const char *line : {"3722, 40", "3724, 10", "4049, 180", "3830, 11"})
-            Row(QStringLiteral("communal_report_evidence"),
-                QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"collected_mass\", \"stored_mass\", "
-                               "\"deleted\""),
-                QStringLiteral("%1, %2, 0, 0").arg(report).arg(QLatin1String(line)));
-        // code, mass, recycled, recovered otherwise, R method, D method, processing info
-        for (const char *line :
-             {"3722, 20, 18, 0, 4103, NULL, 0", "3724, 10, 6, 0, 4101, NULL, 0", "4049, 100, 12, 0, 4112, NULL, 3",
-              "4049, 50, 0, 0, 4112, NULL, 3", "4049, 30, 5, 0, NULL, 4205, 1", "3830, 8, 4, 2, 4103, NULL, 0",
-              "3830, 3, 3, 0, NULL, 4205, 0"}) {
-            const QString code = QString::fromLatin1(line).section(QLatin1Char(','), 0, 0);
-            const QString mark = QStringLiteral("(SELECT COALESCE(\"%1\", 0) FROM \"wastecode\" WHERE \"id\"=%2)");
-            Row(QStringLiteral("communal_report_element"),
-                QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mass\", \"manage_mass\", \"other_mass\", "
-                               "\"recycling_method_id\", \"disposal_method_id\", \"processing_info\", "
-                               "\"processing_type\", \"commune_type\", \"type\", \"bio\", \"package\", "
-                               "\"construction\", \"manage_type\", \"deleted\""),
-                QStringLiteral("%1, %2, %3, 0, 1, 0, %4, %5, 1, 0")
-                    .arg(report)
-                    .arg(QLatin1String(line))
-                    .arg(QString::fromLatin1(line).contains(QLatin1String("4205")) ? 1 : 0)
-                    .arg(mark.arg(QStringLiteral("package_waste_2016"), code))
-                    .arg(mark.arg(QStringLiteral("construction_waste_2016"), code)));
-        }
-        Row(QStringLiteral("communal_report_sorting"),
-            QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mass\", \"deleted\""),
-            QStringLiteral("%1, 3989, 2, 0").arg(report));
+        const int report = YearReport(year, version);
+        Collected(report, {"3722, 40", "3724, 10", "4049, 180", "3830, 11"});
+        MarkedLines(report,
+                    {"3722, 20, 18, 0, 4103, NULL, 0", "3724, 10, 6, 0, 4101, NULL, 0",
+                     "4049, 100, 12, 0, 4112, NULL, 3", "4049, 50, 0, 0, 4112, NULL, 3",
+                     "4049, 30, 5, 0, NULL, 4205, 1", "3830, 8, 4, 2, 4103, NULL, 0", "3830, 3, 3, 0, NULL, 4205, 0"});
+        Sorted(report, "3989, 2");
         return report;
     }
     TReportDataSet &DocSet(int n)
