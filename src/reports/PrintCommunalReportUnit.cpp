@@ -626,6 +626,12 @@ void PrintPszok18Form(TPszok16ReportParameter &parameter, IReportHost &host)
                           OokQuery(host, OokQueryResource(TOokForm::Ook18, n, year), reportId));
     FillStandardReportVariables(report);
     report.SetVariable(QStringLiteral("communal_report_id"), reportId);
+    TfrxDOCExport &doc = host.GetDocExport();
+    doc.DataSets.push_back(std::make_shared<TOokDocTotals>(
+        doc.DataSets,
+        std::vector<std::pair<QString, QString>>{
+            {QStringLiteral("footer"), report.Variable(QStringLiteral("footer")).toString()}},
+        false));
     flow.Output(QString(), false);
     flow.Finish();
 }

@@ -522,6 +522,7 @@ TEST_F(CommunalReportPrintTest, TheCollectionPointsFormPrintsItsPlaceAndResidues
     EXPECT_FALSE(text.contains(QString::fromUtf8("Osiągnięty poziom")));
     KeepFirstPage(shown.back(), QStringLiteral("pszok_18"));
     const QString doc = ExportedDocText(QStringLiteral("pszok_18.rtf"));
+    ExpectDocHoldsThePreview(shown.back(), doc);
     EXPECT_TRUE(doc.contains(QStringLiteral("Terespol")) && doc.contains(QStringLiteral("Rokitno")) &&
                 doc.contains(QStringLiteral("12,500")))
         << doc.toStdString();
