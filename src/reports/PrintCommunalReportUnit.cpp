@@ -499,7 +499,10 @@ private:
     double Total(int source, const char *field, int less) const
     {
         double total = 0;
-        const auto &set = m_sources.at(size_t(source));
+        // The forms without these tables (the zero report) have no such data set.
+        if (size_t(source) >= m_sources.size())
+            return total;
+        const auto &set = m_sources[size_t(source)];
         const int index = set ? set->FieldIndex(QLatin1String(field)) : -1;
         for (int row = 0; index >= 0 && row < set->RecordCount(); ++row)
             total += set->Value(row, index).toDouble();
@@ -556,7 +559,7 @@ void PrintOokWithLevels(TOokForm form, const int (&queries)[N], TOOK16ReportPara
     report.SetVariable(QStringLiteral("recycled_table_caption"), levels.recycledTableCaption);
     report.SetVariable(QStringLiteral("recycled_mass_caption"), levels.recycledMassCaption);
     report.SetVariable(QStringLiteral("recycling_caption"), levels.recyclingCaption);
-    if (!form16) {
+    if (form != TOokForm::Ook16) {
         TfrxDOCExport &doc = host.GetDocExport();
         std::vector<std::pair<QString, QString>> fixed;
         for (const char *name : {"footer", "level_share", "level_recycling", "level_construction", "mass_oub95",

@@ -210,7 +210,7 @@ void KeepPage(const TPreparedReport &document, int page, const QString &name)
     RenderReportPageImage(document.Page(page), 100).save(folder + QLatin1Char('/') + file + QStringLiteral(".png"));
 }
 
-void ExpectDocHoldsThePreview(const TPreparedReport &document, const QString &doc)
+void ExpectDocHoldsThePreview(const TPreparedReport &document, const QString &doc, int least)
 {
     ASSERT_FALSE(doc.isEmpty());
     EXPECT_FALSE(doc.contains(QStringLiteral("<<"))) << doc.toStdString();
@@ -225,6 +225,6 @@ void ExpectDocHoldsThePreview(const TPreparedReport &document, const QString &do
             EXPECT_TRUE(doc.contains(QString::fromLatin1(RtfEscape(item.text))))
                 << item.name.toStdString() << ": " << item.text.toStdString();
         }
-    EXPECT_GT(texts, 100);
+    EXPECT_GT(texts, least);
     EXPECT_EQ(doc.count(QStringLiteral("X\\cell ")), ticked);
 }

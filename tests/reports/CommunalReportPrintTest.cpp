@@ -468,6 +468,7 @@ TEST_F(CommunalReportPrintTest, AZeroReportPrintsTheZeroFormWithItsYearsLevels)
     EXPECT_FALSE(text.contains(QStringLiteral("EKO Recykling")));
     KeepFirstPage(shown.back(), QStringLiteral("ook_16_zero"));
     const QString doc = ExportedDocText(QStringLiteral("ook_16_zero.rtf"));
+    ExpectDocHoldsThePreview(shown.back(), doc, 60);
     EXPECT_TRUE(doc.contains(QStringLiteral("ZA II P")) && doc.contains(QStringLiteral("2021 ROKU")))
         << doc.toStdString();
     EXPECT_TRUE(doc.contains(QStringLiteral("25,000")) && doc.contains(QStringLiteral("139,000"))) << doc.toStdString();
