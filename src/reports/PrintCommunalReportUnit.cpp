@@ -420,7 +420,60 @@ void SetOok18DocDataSets(TOokForm form, int year, int reportId, IReportHost &hos
     AttachOok16MassFormat(doc);
 }
 
-// The last DOC data set of the 2018 and BDO forms: one row of what the
+// A sum of a preview's table that its DOC form prints.
+struct TOokDocSum
+{
+    const char *name;
+    int source; // the DOC data set, from 0
+    const char *field;
+    bool listing;  // a mass of the listing tables
+    int less = -1; // a data set whose first row's field is subtracted
+};
+
+// The sums of the 2018 and BDO forms (and the 2018 collection point's).
+const std::vector<TOokDocSum> &Ook18DocSums()
+{
+    static const std::vector<TOokDocSum> sums{
+        {"evidence_sum", 1, "collected_mass", false},
+        {"evidence_stored_sum", 1, "stored_mass", false},
+        {"evidence_not_construction", 1, "collected_mass", false, 2},
+        {"evidence_construction", 2, "collected_mass", false},
+        {"managed_sum", 3, "mass", true},
+        {"managed_bio_sum", 4, "mass", true},
+        {"stored_sum", 7, "stored_mass", false},
+        {"selective_small_sum", 8, "selective_small", false},
+        {"selective_big_sum", 8, "selective_big", false},
+        {"selective_mass_sum", 8, "selective_mass", false},
+        {"not_bio_mass_sum", 8, "not_bio_mass", false},
+        {"mixed_small_sum", 9, "mixed_small", false},
+        {"mixed_big_sum", 9, "mixed_big", false},
+        {"mixed_mass_sum", 9, "mixed_mass", false},
+        {"packaging_sum", 10, "manage_mass", true},
+        {"sorted_sum", 11, "mass", true},
+        {"other_sum", 12, "manage_mass", true},
+        {"construction_sum", 17, "manage_mass", true},
+    };
+    return sums;
+}
+
+// The sums of the 2016 collection point's form, its data sets by query number.
+const std::vector<TOokDocSum> &Pszok16DocSums()
+{
+    static const std::vector<TOokDocSum> sums{
+        {"plain_sum", 1, "mass", false},
+        {"bio_sum", 2, "mass", false},
+        {"stored_sum", 3, "stored_mass", false},
+        {"earlier_sum", 4, "mass", false},
+        {"rest_sum", 5, "selective_mass", false},
+        {"packaging_sum", 6, "manage_mass", false},
+        {"packaging_stored_sum", 7, "manage_mass", false},
+        {"construction_sum", 9, "manage_mass", false},
+        {"construction_stored_sum", 10, "manage_mass", false},
+    };
+    return sums;
+}
+
+// The last DOC data set of the communal report forms: one row of what the
 // preview computes besides its queries - its variables (levels, captions,
 // footer), the report's date as printed and the sums of its tables - so that
 // the document carries every figure of the preview. The export opens its data
@@ -428,10 +481,10 @@ void SetOok18DocDataSets(TOokForm form, int year, int reportId, IReportHost &hos
 class TOokDocTotals : public TMemoryDataSet
 {
 public:
-    // The BDO form lists its masses with four decimals, the 2018 form with three.
+    // The BDO form lists its masses with four decimals, the others with three.
     TOokDocTotals(std::vector<std::shared_ptr<TReportDataSet>> sources, std::vector<std::pair<QString, QString>> fixed,
-                  bool bdo)
-        : m_sources(std::move(sources)), m_fixed(std::move(fixed)), m_bdo(bdo)
+                  const std::vector<TOokDocSum> &sums, bool bdo = false)
+        : m_sources(std::move(sources)), m_fixed(std::move(fixed)), m_sums(sums), m_bdo(bdo)
     {}
 
     void Open(IReportExpressionContext *context = nullptr) override
@@ -440,14 +493,14 @@ public:
         if (FieldNames().isEmpty()) {
             for (const auto &[name, value] : m_fixed)
                 AddField(name, TReportFieldType::String, 250);
-            for (const auto &sum : Sums())
+            for (const TOokDocSum &sum : m_sums)
                 AddField(QLatin1String(sum.name), TReportFieldType::String, 50);
             AddField(QStringLiteral("report_date"), TReportFieldType::String, 20);
         }
         QVariantList values;
         for (const auto &[name, value] : m_fixed)
             values << value;
-        for (const auto &sum : Sums())
+        for (const TOokDocSum &sum : m_sums)
             values << FormatFloat(QLatin1String(sum.listing && m_bdo ? "#,##0.0000" : "#,##0.000"),
                                   Total(sum.source, sum.field, sum.less));
         const QVariant date = Field(0, "date");
@@ -457,38 +510,6 @@ public:
     }
 
 private:
-    struct TSum
-    {
-        const char *name;
-        int source; // the DOC data set, from 0
-        const char *field;
-        bool listing;  // a mass of the listing tables
-        int less = -1; // a data set whose first row's field is subtracted
-    };
-    static const std::vector<TSum> &Sums()
-    {
-        static const std::vector<TSum> sums{
-            {"evidence_sum", 1, "collected_mass", false},
-            {"evidence_stored_sum", 1, "stored_mass", false},
-            {"evidence_not_construction", 1, "collected_mass", false, 2},
-            {"evidence_construction", 2, "collected_mass", false},
-            {"managed_sum", 3, "mass", true},
-            {"managed_bio_sum", 4, "mass", true},
-            {"stored_sum", 7, "stored_mass", false},
-            {"selective_small_sum", 8, "selective_small", false},
-            {"selective_big_sum", 8, "selective_big", false},
-            {"selective_mass_sum", 8, "selective_mass", false},
-            {"not_bio_mass_sum", 8, "not_bio_mass", false},
-            {"mixed_small_sum", 9, "mixed_small", false},
-            {"mixed_big_sum", 9, "mixed_big", false},
-            {"mixed_mass_sum", 9, "mixed_mass", false},
-            {"packaging_sum", 10, "manage_mass", true},
-            {"sorted_sum", 11, "mass", true},
-            {"other_sum", 12, "manage_mass", true},
-            {"construction_sum", 17, "manage_mass", true},
-        };
-        return sums;
-    }
     QVariant Field(size_t source, const char *name) const
     {
         if (source >= m_sources.size() || !m_sources[source] || m_sources[source]->RecordCount() == 0)
@@ -499,10 +520,7 @@ private:
     double Total(int source, const char *field, int less) const
     {
         double total = 0;
-        // The forms without these tables (the zero report) have no such data set.
-        if (size_t(source) >= m_sources.size())
-            return total;
-        const auto &set = m_sources[size_t(source)];
+        const auto &set = m_sources.at(size_t(source));
         const int index = set ? set->FieldIndex(QLatin1String(field)) : -1;
         for (int row = 0; index >= 0 && row < set->RecordCount(); ++row)
             total += set->Value(row, index).toDouble();
@@ -513,6 +531,7 @@ private:
 
     std::vector<std::shared_ptr<TReportDataSet>> m_sources;
     std::vector<std::pair<QString, QString>> m_fixed;
+    const std::vector<TOokDocSum> &m_sums;
     bool m_bdo;
 };
 
@@ -566,7 +585,10 @@ void PrintOokWithLevels(TOokForm form, const int (&queries)[N], TOOK16ReportPara
                                  "level_bio", "mass_recycled", "mass_collected", "recycled_table_caption",
                                  "recycled_mass_caption", "recycling_caption"})
             fixed.emplace_back(QLatin1String(name), report.Variable(QLatin1String(name)).toString());
-        doc.DataSets.push_back(std::make_shared<TOokDocTotals>(doc.DataSets, std::move(fixed), form == TOokForm::Bdo));
+        static const std::vector<TOokDocSum> none;
+        doc.DataSets.push_back(std::make_shared<TOokDocTotals>(doc.DataSets, std::move(fixed),
+                                                               form == TOokForm::Ook16Zero ? none : Ook18DocSums(),
+                                                               form == TOokForm::Bdo));
     }
     flow.Output(QString(), false);
     flow.Finish();
@@ -604,6 +626,11 @@ void PrintPszok16Form(TPszok16ReportParameter &parameter, IReportHost &host)
     AttachOok16MassFormat(doc);
     FillStandardReportVariables(report);
     report.SetVariable(QStringLiteral("communal_report_id"), reportId);
+    doc.DataSets.push_back(std::make_shared<TOokDocTotals>(
+        doc.DataSets,
+        std::vector<std::pair<QString, QString>>{
+            {QStringLiteral("footer"), report.Variable(QStringLiteral("footer")).toString()}},
+        Pszok16DocSums()));
     flow.Output(QString(), false);
     flow.Finish();
 }
@@ -634,7 +661,7 @@ void PrintPszok18Form(TPszok16ReportParameter &parameter, IReportHost &host)
         doc.DataSets,
         std::vector<std::pair<QString, QString>>{
             {QStringLiteral("footer"), report.Variable(QStringLiteral("footer")).toString()}},
-        false));
+        Ook18DocSums()));
     flow.Output(QString(), false);
     flow.Finish();
 }

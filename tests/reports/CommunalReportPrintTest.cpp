@@ -557,6 +557,7 @@ TEST_F(CommunalReportPrintTest, TheCollectionPointsFormOf2016ListsItsWasteAndRes
     KeepFirstPage(shown.back(), QStringLiteral("pszok_16"));
     // the DOC form: the installation named once over its two codes
     const QString doc = ExportedDocText(QStringLiteral("pszok_16.rtf"));
+    ExpectDocHoldsThePreview(shown.back(), doc);
     EXPECT_EQ(doc.count(QStringLiteral("EKO Recykling")), 1) << doc.toStdString();
     EXPECT_TRUE(doc.contains(QStringLiteral("Rokitno")) && doc.contains(QStringLiteral("114,000")))
         << doc.toStdString();
