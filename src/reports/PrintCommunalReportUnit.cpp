@@ -456,6 +456,25 @@ const std::vector<TOokDocSum> &Ook18DocSums()
     return sums;
 }
 
+// The sums of the 2016 form, its data sets by query number.
+const std::vector<TOokDocSum> &Ook16DocSums()
+{
+    static const std::vector<TOokDocSum> sums{
+        {"plain_sum", 1, "mass", false},
+        {"bio_sum", 2, "mass", false},
+        {"stored_sum", 3, "stored_mass", false},
+        {"earlier_sum", 4, "mass", false},
+        {"rest_selective_sum", 5, "selective_mass", false},
+        {"rest_mixed_sum", 5, "mixed_mass", false},
+        {"packaging_sum", 6, "manage_mass", false},
+        {"packaging_stored_sum", 7, "manage_mass", false},
+        {"construction_sum", 9, "manage_mass", false},
+        {"construction_stored_sum", 10, "manage_mass", false},
+        {"sorted_sum", 17, "mass", false},
+    };
+    return sums;
+}
+
 // The sums of the 2016 collection point's form, its data sets by query number.
 const std::vector<TOokDocSum> &Pszok16DocSums()
 {
@@ -578,7 +597,7 @@ void PrintOokWithLevels(TOokForm form, const int (&queries)[N], TOOK16ReportPara
     report.SetVariable(QStringLiteral("recycled_table_caption"), levels.recycledTableCaption);
     report.SetVariable(QStringLiteral("recycled_mass_caption"), levels.recycledMassCaption);
     report.SetVariable(QStringLiteral("recycling_caption"), levels.recyclingCaption);
-    if (form != TOokForm::Ook16) {
+    {
         TfrxDOCExport &doc = host.GetDocExport();
         std::vector<std::pair<QString, QString>> fixed;
         for (const char *name : {"footer", "level_share", "level_recycling", "level_construction", "mass_oub95",
@@ -587,7 +606,9 @@ void PrintOokWithLevels(TOokForm form, const int (&queries)[N], TOOK16ReportPara
             fixed.emplace_back(QLatin1String(name), report.Variable(QLatin1String(name)).toString());
         static const std::vector<TOokDocSum> none;
         doc.DataSets.push_back(std::make_shared<TOokDocTotals>(doc.DataSets, std::move(fixed),
-                                                               form == TOokForm::Ook16Zero ? none : Ook18DocSums(),
+                                                               form == TOokForm::Ook16Zero ? none
+                                                               : form == TOokForm::Ook16   ? Ook16DocSums()
+                                                                                           : Ook18DocSums(),
                                                                form == TOokForm::Bdo));
     }
     flow.Output(QString(), false);

@@ -438,6 +438,7 @@ TEST_F(CommunalReportPrintTest, The2016FormTakesTheLandfilledBiodegradableWasteB
         // the DOC form: the installation on the first row of its paper and
         // of its 20 03 01 alike, the masses with three decimals
         const QString doc = ExportedDocText(QStringLiteral("ook_16_%1.rtf").arg(QLatin1String(c.year)));
+        ExpectDocHoldsThePreview(shown.back(), doc);
         EXPECT_EQ(doc.count(QStringLiteral("EKO Recykling")), 1) << doc.toStdString();
         EXPECT_TRUE(doc.contains(QStringLiteral("12,500"))) << doc.toStdString();
         EXPECT_TRUE(doc.contains(QStringLiteral(" ") + QLatin1String(c.landfilled)));
