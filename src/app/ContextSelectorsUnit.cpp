@@ -378,7 +378,6 @@ void TContextSelectors::SelectDepartment(const TDepartmentPtr &department)
     WorkingContext().CurrentDepartment = department;
     if (department)
         ContextServices().LoadDepartment(*department);
-    ReloadCachedList(clkCommuneInfos);
     ResetPeriodData();
 }
 
@@ -398,6 +397,27 @@ void TContextSelectors::ResetPeriodData()
     for (int kind : {clkDecisions, clkFeeDecisions, clkKeoCards, clkKpos, clkPlants, clkFeePlantsKind0, clkFpoms,
                      clkPartNrs, clkProcessingSchemes})
         ClearCachedList(kind);
+    // Screens pick from these lists of the company, department or year
+    // without reading them again: the commune entries, and every other one
+    // that holds entries, are read anew for the context chosen, so that
+    // nothing is linked to an entry of another year or company (a report of
+    // 2023 to the commune entry of 2024).
+    ReloadCachedList(clkCommuneInfos);
+    for (int kind : {clkCommunalReports0,  clkCommunalReports1,
+                     clkContracts,         clkFreeContractAddresses,
+                     clkCommunalKeoCards0, clkCommunalKeoCards1,
+                     clkCommunalKeoCards2, clkOzbs,
+                     clkKekosCards,        clkDpus,
+                     clkKezseieCards,      clkNewPartNrs,
+                     clkVatRates,          clkInvoiceArticles,
+                     clkFeePlantsKind1,    clkFeePlantsKind2,
+                     clkFeeWatersources,   clkFeeSludges,
+                     clkFeeReceivers,      clkFeeRainwaterAreas,
+                     clkProducts,          clkSoils,
+                     clkCompanyPlants,     clkWarehouses,
+                     clkWastecodeInventory})
+        if (!CachedListEmpty(kind))
+            ReloadCachedList(kind);
 }
 
 void TContextSelectors::RefreshAfterContextChange()

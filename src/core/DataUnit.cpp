@@ -212,6 +212,12 @@ void ClearCachedList(int kind)
     ++Generations()[std::size_t(kind)];
 }
 
+bool CachedListEmpty(int kind)
+{
+    const auto &slot = CachedListsDetail::Slot(kind);
+    return !slot.empty || slot.empty();
+}
+
 void ClearCachedLists()
 {
     for (int kind = 0; kind < CachedListKindCount; ++kind)

@@ -179,6 +179,7 @@ struct TSlot
     std::shared_ptr<void> list;      // a std::vector<std::shared_ptr<T>>
     std::function<void(int)> reload; // empty: the kind has no loader
     std::function<void()> clear;
+    std::function<bool()> empty;
 };
 // Throws std::out_of_range for a kind outside 0..71.
 TSlot &Slot(int kind);
@@ -191,6 +192,7 @@ template <typename T> std::vector<std::shared_ptr<T>> &TypedList(TSlot &slot, in
         auto list = std::make_shared<TList>();
         slot.type = &typeid(T);
         slot.clear = [raw = list.get()] { raw->clear(); };
+        slot.empty = [raw = list.get()] { return raw->empty(); };
         slot.list = std::move(list);
     } else if (*slot.type != typeid(T)) {
         ThrowTypeMismatch(kind);
@@ -233,6 +235,9 @@ void ClearCachedList(int kind);
 // Grows at every reading and emptying of the kind: a view built from the
 // list knows by it that the list changed since.
 quint64 CachedListGeneration(int kind);
+// Whether the cached list of the kind holds no bean (never read, emptied or
+// read empty).
+bool CachedListEmpty(int kind);
 // Empties every cached list, the extra KEO list and the start-up dictionaries.
 void ClearCachedLists();
 

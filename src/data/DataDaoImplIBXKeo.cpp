@@ -476,7 +476,7 @@ void TDataDaoImplIBX::RefreshKeoElementTexts(TKeoElement &entry)
     const int kind = entry.type;
     if ((kind == 1 && entry.produced_type == 2) || kind == 7 || kind == 8) {
         entry.commune_text = communeName(entry.pgo_commune);
-    } else if (kind == 9) {
+    } else if (kind == 9 || kind == 10) {
         entry.commune_text = entry.pgo_commune ? communeDisplay(entry.pgo_commune) : communeDisplay(entry.commune);
     } else if ((kind >= 2 && kind <= 4 && !entry.connected) || kind == 15 || kind == 20) {
         entry.commune_text = communeDisplay(entry.commune);

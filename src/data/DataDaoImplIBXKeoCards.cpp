@@ -527,7 +527,7 @@ void ApplyEntryReferences(TListedEntry &row, const TEntryReferences &r)
         e.received_card = r.managingCommune.left(30);
     if ((kind == 1 && e.produced_type == 2) || kind == 7 || kind == 8) {
         e.commune_text = r.pgoCommuneName;
-    } else if (kind == 2 || kind == 9) {
+    } else if (kind == 2 || kind == 9 || kind == 10) {
         e.commune_text = r.pgoCommuneName;
         if (e.commune_text.isEmpty() && !r.communeNull)
             e.commune_text = r.communeName + CommuneKindSuffix(r.communeKind);

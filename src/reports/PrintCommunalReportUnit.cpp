@@ -80,10 +80,25 @@ const std::vector<int> &Ook18DocQueryOrder()
 TOokLevels OokLevels(TOokForm form, int year, const TOokLevelInputs &in)
 {
     TOokLevels levels;
+    const bool bdo = form == TOokForm::Bdo;
+    // From 2021 the level is of all communal waste (the codes of groups 15 and 20).
+    const bool allCommunal = bdo && year > 2020;
+    levels.recycledTableCaption =
+        allCommunal ? QStringLiteral("a) Odpady komunalne przekazane do przygotowania do ponownego użycia i recyklingu")
+                    : QStringLiteral("a) Papier, metale, tworzywa sztuczne i szkło przekazane do przygotowania do "
+                                     "ponownego użycia i recyklingu");
+    levels.recycledMassCaption = QStringLiteral("Masa odpadów %1 przekazanych do przygotowania do ponownego użycia "
+                                                "i recyklingu [Mg]")
+                                     .arg(allCommunal ? QStringLiteral("komunalnych")
+                                                      : QStringLiteral("papieru, metali, tworzyw sztucznych i szkła"));
+    levels.recyclingCaption =
+        allCommunal ? QStringLiteral("Osiągnięty poziom przygotowania do ponownego użycia i recyklingu odpadów "
+                                     "komunalnych [%]")
+                    : QStringLiteral("Osiągnięty poziom recyklingu i przygotowania do ponownego użycia papieru, "
+                                     "metali, tworzyw sztucznych i szkła [%]");
     if (!in.calculate)
         return levels;
     const QLocale polish(QLocale::Polish);
-    const bool bdo = form == TOokForm::Bdo;
     // The BDO form divides by the share only in 2020, the year it was filed with one.
     const bool withShare = !bdo || year == 2020;
     if (withShare)
@@ -405,6 +420,140 @@ void SetOok18DocDataSets(TOokForm form, int year, int reportId, IReportHost &hos
     AttachOok16MassFormat(doc);
 }
 
+// A sum of a preview's table that its DOC form prints.
+struct TOokDocSum
+{
+    const char *name;
+    int source; // the DOC data set, from 0
+    const char *field;
+    bool listing;  // a mass of the listing tables
+    int less = -1; // a data set whose first row's field is subtracted
+};
+
+// The sums of the 2018 and BDO forms (and the 2018 collection point's).
+const std::vector<TOokDocSum> &Ook18DocSums()
+{
+    static const std::vector<TOokDocSum> sums{
+        {"evidence_sum", 1, "collected_mass", false},
+        {"evidence_stored_sum", 1, "stored_mass", false},
+        {"evidence_not_construction", 1, "collected_mass", false, 2},
+        {"evidence_construction", 2, "collected_mass", false},
+        {"managed_sum", 3, "mass", true},
+        {"managed_bio_sum", 4, "mass", true},
+        {"stored_sum", 7, "stored_mass", false},
+        {"selective_small_sum", 8, "selective_small", false},
+        {"selective_big_sum", 8, "selective_big", false},
+        {"selective_mass_sum", 8, "selective_mass", false},
+        {"not_bio_mass_sum", 8, "not_bio_mass", false},
+        {"mixed_small_sum", 9, "mixed_small", false},
+        {"mixed_big_sum", 9, "mixed_big", false},
+        {"mixed_mass_sum", 9, "mixed_mass", false},
+        {"packaging_sum", 10, "manage_mass", true},
+        {"sorted_sum", 11, "mass", true},
+        {"other_sum", 12, "manage_mass", true},
+        {"construction_sum", 17, "manage_mass", true},
+    };
+    return sums;
+}
+
+// The sums of the 2016 form, its data sets by query number.
+const std::vector<TOokDocSum> &Ook16DocSums()
+{
+    static const std::vector<TOokDocSum> sums{
+        {"plain_sum", 1, "mass", false},
+        {"bio_sum", 2, "mass", false},
+        {"stored_sum", 3, "stored_mass", false},
+        {"earlier_sum", 4, "mass", false},
+        {"rest_selective_sum", 5, "selective_mass", false},
+        {"rest_mixed_sum", 5, "mixed_mass", false},
+        {"packaging_sum", 6, "manage_mass", false},
+        {"packaging_stored_sum", 7, "manage_mass", false},
+        {"construction_sum", 9, "manage_mass", false},
+        {"construction_stored_sum", 10, "manage_mass", false},
+        {"sorted_sum", 17, "mass", false},
+    };
+    return sums;
+}
+
+// The sums of the 2016 collection point's form, its data sets by query number.
+const std::vector<TOokDocSum> &Pszok16DocSums()
+{
+    static const std::vector<TOokDocSum> sums{
+        {"plain_sum", 1, "mass", false},
+        {"bio_sum", 2, "mass", false},
+        {"stored_sum", 3, "stored_mass", false},
+        {"earlier_sum", 4, "mass", false},
+        {"rest_sum", 5, "selective_mass", false},
+        {"packaging_sum", 6, "manage_mass", false},
+        {"packaging_stored_sum", 7, "manage_mass", false},
+        {"construction_sum", 9, "manage_mass", false},
+        {"construction_stored_sum", 10, "manage_mass", false},
+    };
+    return sums;
+}
+
+// The last DOC data set of the communal report forms: one row of what the
+// preview computes besides its queries - its variables (levels, captions,
+// footer), the report's date as printed and the sums of its tables - so that
+// the document carries every figure of the preview. The export opens its data
+// sets in order, so the tables before this one are open when it is.
+class TOokDocTotals : public TMemoryDataSet
+{
+public:
+    // The BDO form lists its masses with four decimals, the others with three.
+    TOokDocTotals(std::vector<std::shared_ptr<TReportDataSet>> sources, std::vector<std::pair<QString, QString>> fixed,
+                  const std::vector<TOokDocSum> &sums, bool bdo = false)
+        : m_sources(std::move(sources)), m_fixed(std::move(fixed)), m_sums(sums), m_bdo(bdo)
+    {}
+
+    void Open(IReportExpressionContext *context = nullptr) override
+    {
+        EmptyDataSet();
+        if (FieldNames().isEmpty()) {
+            for (const auto &[name, value] : m_fixed)
+                AddField(name, TReportFieldType::String, 250);
+            for (const TOokDocSum &sum : m_sums)
+                AddField(QLatin1String(sum.name), TReportFieldType::String, 50);
+            AddField(QStringLiteral("report_date"), TReportFieldType::String, 20);
+        }
+        QVariantList values;
+        for (const auto &[name, value] : m_fixed)
+            values << value;
+        for (const TOokDocSum &sum : m_sums)
+            values << FormatFloat(QLatin1String(sum.listing && m_bdo ? "#,##0.0000" : "#,##0.000"),
+                                  Total(sum.source, sum.field, sum.less));
+        const QVariant date = Field(0, "date");
+        values << (date.isNull() ? QString() : date.toDateTime().date().toString(QStringLiteral("dd.MM.yyyy")));
+        AppendRow(values);
+        TMemoryDataSet::Open(context);
+    }
+
+private:
+    QVariant Field(size_t source, const char *name) const
+    {
+        if (source >= m_sources.size() || !m_sources[source] || m_sources[source]->RecordCount() == 0)
+            return {};
+        const int index = m_sources[source]->FieldIndex(QLatin1String(name));
+        return index < 0 ? QVariant() : m_sources[source]->Value(0, index);
+    }
+    double Total(int source, const char *field, int less) const
+    {
+        double total = 0;
+        const auto &set = m_sources.at(size_t(source));
+        const int index = set ? set->FieldIndex(QLatin1String(field)) : -1;
+        for (int row = 0; index >= 0 && row < set->RecordCount(); ++row)
+            total += set->Value(row, index).toDouble();
+        if (less >= 0)
+            total -= Field(size_t(less), field).toDouble();
+        return total;
+    }
+
+    std::vector<std::shared_ptr<TReportDataSet>> m_sources;
+    std::vector<std::pair<QString, QString>> m_fixed;
+    const std::vector<TOokDocSum> &m_sums;
+    bool m_bdo;
+};
+
 // The 2016 form gives every query of its template its statement.
 const int kOok16TemplateQueries[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
 
@@ -424,7 +573,9 @@ void PrintOokWithLevels(TOokForm form, const int (&queries)[N], TOOK16ReportPara
     TReport &report = flow.Report();
     flow.LoadTemplate(OokTemplateName(form));
     const bool form16 = form == TOokForm::Ook16 || form == TOokForm::Ook16Zero;
-    flow.SetDocTemplate(form16 ? OokTemplateName(form) + QStringLiteral(".rtf") : QStringLiteral("ook_18.rtf"));
+    flow.SetDocTemplate(form16                  ? OokTemplateName(form) + QStringLiteral(".rtf")
+                        : form == TOokForm::Bdo ? QStringLiteral("bdo_ook.rtf")
+                                                : QStringLiteral("ook_18.rtf"));
     // the document shares these tables with the preview
     const TOokTables tables = form == TOokForm::Bdo ? ReadBdoOokTables(year, reportId, host) : TOokTables{};
     if (form16)
@@ -443,6 +594,23 @@ void PrintOokWithLevels(TOokForm form, const int (&queries)[N], TOOK16ReportPara
     report.SetVariable(QStringLiteral("level_bio"), levels.bio);
     report.SetVariable(QStringLiteral("mass_recycled"), levels.recycledMass);
     report.SetVariable(QStringLiteral("mass_collected"), levels.collectedMass);
+    report.SetVariable(QStringLiteral("recycled_table_caption"), levels.recycledTableCaption);
+    report.SetVariable(QStringLiteral("recycled_mass_caption"), levels.recycledMassCaption);
+    report.SetVariable(QStringLiteral("recycling_caption"), levels.recyclingCaption);
+    {
+        TfrxDOCExport &doc = host.GetDocExport();
+        std::vector<std::pair<QString, QString>> fixed;
+        for (const char *name : {"footer", "level_share", "level_recycling", "level_construction", "mass_oub95",
+                                 "level_bio", "mass_recycled", "mass_collected", "recycled_table_caption",
+                                 "recycled_mass_caption", "recycling_caption"})
+            fixed.emplace_back(QLatin1String(name), report.Variable(QLatin1String(name)).toString());
+        static const std::vector<TOokDocSum> none;
+        doc.DataSets.push_back(std::make_shared<TOokDocTotals>(doc.DataSets, std::move(fixed),
+                                                               form == TOokForm::Ook16Zero ? none
+                                                               : form == TOokForm::Ook16   ? Ook16DocSums()
+                                                                                           : Ook18DocSums(),
+                                                               form == TOokForm::Bdo));
+    }
     flow.Output(QString(), false);
     flow.Finish();
 }
@@ -479,6 +647,11 @@ void PrintPszok16Form(TPszok16ReportParameter &parameter, IReportHost &host)
     AttachOok16MassFormat(doc);
     FillStandardReportVariables(report);
     report.SetVariable(QStringLiteral("communal_report_id"), reportId);
+    doc.DataSets.push_back(std::make_shared<TOokDocTotals>(
+        doc.DataSets,
+        std::vector<std::pair<QString, QString>>{
+            {QStringLiteral("footer"), report.Variable(QStringLiteral("footer")).toString()}},
+        Pszok16DocSums()));
     flow.Output(QString(), false);
     flow.Finish();
 }
@@ -504,6 +677,12 @@ void PrintPszok18Form(TPszok16ReportParameter &parameter, IReportHost &host)
                           OokQuery(host, OokQueryResource(TOokForm::Ook18, n, year), reportId));
     FillStandardReportVariables(report);
     report.SetVariable(QStringLiteral("communal_report_id"), reportId);
+    TfrxDOCExport &doc = host.GetDocExport();
+    doc.DataSets.push_back(std::make_shared<TOokDocTotals>(
+        doc.DataSets,
+        std::vector<std::pair<QString, QString>>{
+            {QStringLiteral("footer"), report.Variable(QStringLiteral("footer")).toString()}},
+        Ook18DocSums()));
     flow.Output(QString(), false);
     flow.Finish();
 }

@@ -62,6 +62,11 @@ struct TOokLevels
     QString bio;           // biodegradable waste landfilled
     QString recycledMass;  // what the recycling level counts as recycled (M19)
     QString collectedMass; // and as collected (M20)
+    // What the BDO form's table VI a), M19 and level c) are of: paper,
+    // metals, plastics and glass up to 2020, all communal waste after.
+    QString recycledTableCaption;
+    QString recycledMassCaption;
+    QString recyclingCaption;
 };
 TOokLevels OokLevels(TOokForm form, int year, const TOokLevelInputs &in);
 

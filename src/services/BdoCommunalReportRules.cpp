@@ -211,3 +211,8 @@ double BdoItemRemainingMass(const TCommunalReport &report, const TCommunalReport
             remaining = RoundHalfEven(4, remaining - element->mass);
     return remaining;
 }
+
+bool BdoElementMayRecycle(int processingType, const TRecyclingMethod *method)
+{
+    return processingType == 0 && !(method && method->symbol.text().trimmed().toUpper() == QStringLiteral("R1"));
+}

@@ -31,3 +31,8 @@ void AddBdoEvidenceLine(const TCommunalReportPtr &report, const TCommunalReportE
 // every live element made from it, rounded to 0.0001 Mg after each step.
 double BdoItemRemainingMass(const TCommunalReport &report, const TCommunalReportEvidence &line,
                             const TCommunalReportEvidenceElement &item);
+
+class TRecyclingMethod;
+// Whether a line of the report may carry a recycled mass: waste disposed of
+// (a D method) or burnt for energy (R1) is not recycled.
+bool BdoElementMayRecycle(int processingType, const TRecyclingMethod *method);

@@ -4,6 +4,7 @@
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -90,14 +91,15 @@ TSludgeDose ComputeSludgeDose(const TSludgeDoseInput &input)
     return dose;
 }
 
-TSludgeUsageHistory SludgeUsageHistory(const TSoilUsageList &usages, const QDateTime &entryDate, double area)
+TSludgeUsageHistory SludgeUsageHistory(const TSoilUsageList &usages, const QDateTime &entryDate, double area, int ownId)
 {
     TSludgeUsageHistory history;
     for (const auto &usage : usages) {
-        if (!(usage->date < entryDate))
+        if (ownId > 0 && usage->Id == ownId)
             continue;
+        // An application of the same day is on the parcel already.
         const qint64 days = usage->date.date().daysTo(entryDate.date());
-        const int bucket = days <= 0 ? -1 : days <= 365 ? 0 : days <= 730 ? 1 : days <= 1095 ? 2 : -1;
+        const int bucket = days < 0 ? -1 : days <= 365 ? 0 : days <= 730 ? 1 : days <= 1095 ? 2 : -1;
         if (bucket < 0)
             continue;
         // A parcel without an area has no per-hectare figure.
@@ -106,6 +108,43 @@ TSludgeUsageHistory SludgeUsageHistory(const TSoilUsageList &usages, const QDate
         history.perParcel[bucket] += usage->dry_manage_mass;
     }
     return history;
+}
+
+TSludgeDoseLeft SludgeDoseLeft(const TSludgeDose &dose, const TSludgePurposeLimits &limits,
+                               const TSoilUsageList &usages, const QDateTime &entryDate, const QDateTime &soilProbeDate,
+                               double area, int ownId)
+{
+    const TSludgeUsageHistory history = SludgeUsageHistory(usages, entryDate, area, ownId);
+    std::array<double, 3> within{}; // applied within the last one, two and three years
+    double earlier = 0;
+    for (int j = 0; j < 3; ++j)
+        within[j] = earlier += history.perParcel[j];
+    const auto share = [&](int years) { return std::min(dose.d, limits.d3 * years / 3) * area; };
+    // A dose of k years may be applied at once: every span of j years then
+    // holds at most the larger of the j and k years' shares.
+    TSludgeDoseLeft result;
+    bool any = false;
+    for (int k = 1; k <= 3; ++k) {
+        TSludgeDoseLeft asDose;
+        for (int j = 1; j <= 3; ++j) {
+            const double allowed = share(std::max(j, k));
+            if (j == 1 || allowed - within[j - 1] < asDose.left)
+                asDose = {allowed - within[j - 1], allowed, within[j - 1]};
+        }
+        if (!any || asDose.left > result.left)
+            result = asDose;
+        any = true;
+    }
+    // The metals: what reached the parcel from the soil test's day on.
+    double sinceTest = 0;
+    for (const auto &usage : usages)
+        if (!(ownId > 0 && usage->Id == ownId) && usage->date.date() >= soilProbeDate.date() &&
+            usage->date.date() <= entryDate.date())
+            sinceTest += usage->dry_manage_mass;
+    if (dose.d * area - sinceTest < result.left)
+        result = {dose.d * area - sinceTest, dose.d * area, sinceTest};
+    result.left = std::max(result.left, 0.0);
+    return result;
 }
 
 bool AverageKekosProbes(const TKekosProbeList &probes, TKekosComposition &result)

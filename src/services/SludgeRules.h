@@ -65,13 +65,32 @@ struct TSludgeDose
 };
 TSludgeDose ComputeSludgeDose(const TSludgeDoseInput &input);
 
-// The parcel's applications in the 365, 730 and 1095 days before a date.
+// The parcel's applications in the 365, 730 and 1095 days up to a date, that
+// date included; the entry's own stored application (ownId) is left out.
 struct TSludgeUsageHistory
 {
     std::array<double, 3> perHectare{};
     std::array<double, 3> perParcel{};
 };
-TSludgeUsageHistory SludgeUsageHistory(const TSoilUsageList &usages, const QDateTime &entryDate, double area);
+TSludgeUsageHistory SludgeUsageHistory(const TSoilUsageList &usages, const QDateTime &entryDate, double area,
+                                       int ownId = 0);
+
+// What the parcel may still take on a date, in Mg of dry matter. Within one,
+// two and three years a parcel takes at most those years' share of D3 per
+// hectare, a dose of two or three years' share at once (as the dose frame's
+// rows offer it) leaving nothing for the rest of its years; and since the
+// soil test (which measured what came before it) at most the dose its metals
+// allow. Earlier applications, the same day included, are subtracted; the
+// entry's own stored application (ownId) is not.
+struct TSludgeDoseLeft
+{
+    double left = 0;    // never below 0
+    double allowed = 0; // the limit that leaves it
+    double earlier = 0; // the applications subtracted from that limit
+};
+TSludgeDoseLeft SludgeDoseLeft(const TSludgeDose &dose, const TSludgePurposeLimits &limits,
+                               const TSoilUsageList &usages, const QDateTime &entryDate, const QDateTime &soilProbeDate,
+                               double area, int ownId = 0);
 
 // The card's composition as the mean of its tests; false when it has none.
 bool AverageKekosProbes(const TKekosProbeList &probes, TKekosComposition &result);

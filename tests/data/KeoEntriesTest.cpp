@@ -917,11 +917,14 @@ TEST_F(KeoEntries, CardListTakesWhatEachEntryReferences)
                .arg(communalCard)
                .arg(managed));
     const int plain = row(2, QStringLiteral("07"), QString(), QString());
+    // Communal waste collected from a commune (2011-2012): the grid names the commune.
+    const int collected =
+        row(10, QStringLiteral("08"), QStringLiteral(", \"commune_id\""), QStringLiteral(", %1").arg(rural));
 
     auto card = Card(keo);
     Dao().LoadKeoCardContent(card, true);
     ASSERT_EQ(IdsOf(card->entries),
-              (std::vector<int>{fromFpom, withContrahent, bothBdo, ownCommune, pgoCommune, managed, plain}));
+              (std::vector<int>{fromFpom, withContrahent, bothBdo, ownCommune, pgoCommune, managed, plain, collected}));
     struct Expected
     {
         QString comment, givenCard, receivedCard, contrahent, communeText, bdoIds;
@@ -936,6 +939,7 @@ TEST_F(KeoEntries, CardListTakesWhatEachEntryReferences)
         {own, {}, {}, {}, communeName(urban), {}, 1, 2},
         {own, {}, communeName(urban).left(30), {}, communeName(urban), {}, 1, 2},
         {own, {}, {}, {}, {}, {}, 1, 2},
+        {own, {}, {}, {}, communeName(rural) + S(" (wiejska)"), {}, 1, 2},
     };
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(i);

@@ -11,6 +11,7 @@
 #include "ReportFrameworkUnit.h"
 #include "ReportPreview.h"
 #include "ReportRenderer.h"
+#include "RtfTemplateFiller.h"
 
 #include <QFile>
 #include <QProcess>
@@ -207,4 +208,23 @@ void KeepPage(const TPreparedReport &document, int page, const QString &name)
         return;
     const QString file = QStringLiteral("printout-") + QString(name).replace(QLatin1Char('_'), QLatin1Char('-'));
     RenderReportPageImage(document.Page(page), 100).save(folder + QLatin1Char('/') + file + QStringLiteral(".png"));
+}
+
+void ExpectDocHoldsThePreview(const TPreparedReport &document, const QString &doc, int least)
+{
+    ASSERT_FALSE(doc.isEmpty());
+    EXPECT_FALSE(doc.contains(QStringLiteral("<<"))) << doc.toStdString();
+    int ticked = 0, texts = 0;
+    for (const TPreparedPage &page : document.Pages())
+        for (const TPreparedItem &item : page.items) {
+            if (item.kind == TObjectKind::CheckBox)
+                ticked += item.checked ? 1 : 0;
+            if (item.kind != TObjectKind::Text || item.text.isEmpty() || item.name == QLatin1String("PageNumber"))
+                continue;
+            ++texts;
+            EXPECT_TRUE(doc.contains(QString::fromLatin1(RtfEscape(item.text))))
+                << item.name.toStdString() << ": " << item.text.toStdString();
+        }
+    EXPECT_GT(texts, least);
+    EXPECT_EQ(doc.count(QStringLiteral("X\\cell ")), ticked);
 }

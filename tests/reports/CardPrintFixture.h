@@ -54,6 +54,10 @@ QString RowText(TReportDataSet &dataSet, int row, const QStringList &fields);
 QStringList ObjectTexts(const TPreparedReport &document, const QString &object);
 // Every row so.
 QStringList RowsText(TReportDataSet &dataSet, const QStringList &fields);
+// The DOC form holds every text the preview printed (labels and values, as
+// the filler writes them) and ticks as many boxes as the preview, which
+// printed more than `texts` texts.
+void ExpectDocHoldsThePreview(const TPreparedReport &document, const QString &doc, int texts = 100);
 // The text pdftotext reads from a PDF file.
 QString PdfText(const QString &file);
 // With TAVORIN_PRINTOUT_PICTURES=<folder> in the environment, writes the

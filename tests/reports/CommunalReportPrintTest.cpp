@@ -189,6 +189,61 @@ protected:
         return report;
     }
 
+    // A report of the second half-year of its year on the first national-plan
+    // share, 10000 town and 5000 village inhabitants of 1995, market share 50 %.
+    int YearReport(const QString &year, int version)
+    {
+        UsePeriod(year);
+        return Row(
+            QStringLiteral("communal_report"),
+            QStringLiteral("\"department_id\", \"period_id\", \"semester\", \"property_nr\", \"calculate_recycling\", "
+                           "\"recycling_type\", \"recycling_kpg\", \"recycling_fee\", \"citizens_count\", "
+                           "\"villagers_count\", \"market_share\", \"demography\", \"report_version\", \"date\", "
+                           "\"deleted\""),
+            QStringLiteral("%1, %2, 1, 100, -1, 0, 0, 0, 10000, 5000, 50, 1, %3, '%4-12-30', 0")
+                .arg(DepartmentId)
+                .arg(PeriodIdOf(year))
+                .arg(version)
+                .arg(year));
+    }
+    // Evidence lines: "code, collected".
+    void Collected(int report, std::initializer_list<const char *> lines)
+    {
+        for (const char *line : lines)
+            Row(QStringLiteral("communal_report_evidence"),
+                QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"collected_mass\", \"stored_mass\", "
+                               "\"deleted\""),
+                QStringLiteral("%1, %2, 0, 0").arg(report).arg(QLatin1String(line)));
+    }
+    // Lines handed over, marked from the catalogue as the editors mark them:
+    // "code, mass, recycled, recovered otherwise, R method, D method,
+    // processing info".
+    void MarkedLines(int report, std::initializer_list<const char *> lines)
+    {
+        for (const char *line : lines) {
+            const QString code = QString::fromLatin1(line).section(QLatin1Char(','), 0, 0);
+            const QString mark = QStringLiteral("(SELECT COALESCE(\"%1\", 0) FROM \"wastecode\" WHERE \"id\"=%2)");
+            const bool disposed = QString::fromLatin1(line).section(QLatin1Char(','), 5, 5).trimmed() != u"NULL";
+            Row(QStringLiteral("communal_report_element"),
+                QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mass\", \"manage_mass\", \"other_mass\", "
+                               "\"recycling_method_id\", \"disposal_method_id\", \"processing_info\", "
+                               "\"processing_type\", \"commune_type\", \"type\", \"bio\", \"package\", "
+                               "\"construction\", \"manage_type\", \"deleted\""),
+                QStringLiteral("%1, %2, %3, 0, 1, 0, %4, %5, 1, 0")
+                    .arg(report)
+                    .arg(QLatin1String(line))
+                    .arg(disposed ? 1 : 0)
+                    .arg(mark.arg(QStringLiteral("package_waste_2016"), code))
+                    .arg(mark.arg(QStringLiteral("construction_waste_2016"), code)));
+        }
+    }
+    void Sorted(int report, const char *codeAndMass)
+    {
+        Row(QStringLiteral("communal_report_sorting"),
+            QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mass\", \"deleted\""),
+            QStringLiteral("%1, %2, 0").arg(report).arg(QLatin1String(codeAndMass)));
+    }
+
     QString Printed(void (*run)(TOOK16ReportParameter &), int report)
     {
         TOOK16ReportParameter parameter;
@@ -383,6 +438,7 @@ TEST_F(CommunalReportPrintTest, The2016FormTakesTheLandfilledBiodegradableWasteB
         // the DOC form: the installation on the first row of its paper and
         // of its 20 03 01 alike, the masses with three decimals
         const QString doc = ExportedDocText(QStringLiteral("ook_16_%1.rtf").arg(QLatin1String(c.year)));
+        ExpectDocHoldsThePreview(shown.back(), doc);
         EXPECT_EQ(doc.count(QStringLiteral("EKO Recykling")), 1) << doc.toStdString();
         EXPECT_TRUE(doc.contains(QStringLiteral("12,500"))) << doc.toStdString();
         EXPECT_TRUE(doc.contains(QStringLiteral(" ") + QLatin1String(c.landfilled)));
@@ -413,6 +469,7 @@ TEST_F(CommunalReportPrintTest, AZeroReportPrintsTheZeroFormWithItsYearsLevels)
     EXPECT_FALSE(text.contains(QStringLiteral("EKO Recykling")));
     KeepFirstPage(shown.back(), QStringLiteral("ook_16_zero"));
     const QString doc = ExportedDocText(QStringLiteral("ook_16_zero.rtf"));
+    ExpectDocHoldsThePreview(shown.back(), doc, 60);
     EXPECT_TRUE(doc.contains(QStringLiteral("ZA II P")) && doc.contains(QStringLiteral("2021 ROKU")))
         << doc.toStdString();
     EXPECT_TRUE(doc.contains(QStringLiteral("25,000")) && doc.contains(QStringLiteral("139,000"))) << doc.toStdString();
@@ -467,6 +524,7 @@ TEST_F(CommunalReportPrintTest, TheCollectionPointsFormPrintsItsPlaceAndResidues
     EXPECT_FALSE(text.contains(QString::fromUtf8("Osiągnięty poziom")));
     KeepFirstPage(shown.back(), QStringLiteral("pszok_18"));
     const QString doc = ExportedDocText(QStringLiteral("pszok_18.rtf"));
+    ExpectDocHoldsThePreview(shown.back(), doc);
     EXPECT_TRUE(doc.contains(QStringLiteral("Terespol")) && doc.contains(QStringLiteral("Rokitno")) &&
                 doc.contains(QStringLiteral("12,500")))
         << doc.toStdString();
@@ -500,6 +558,7 @@ TEST_F(CommunalReportPrintTest, TheCollectionPointsFormOf2016ListsItsWasteAndRes
     KeepFirstPage(shown.back(), QStringLiteral("pszok_16"));
     // the DOC form: the installation named once over its two codes
     const QString doc = ExportedDocText(QStringLiteral("pszok_16.rtf"));
+    ExpectDocHoldsThePreview(shown.back(), doc);
     EXPECT_EQ(doc.count(QStringLiteral("EKO Recykling")), 1) << doc.toStdString();
     EXPECT_TRUE(doc.contains(QStringLiteral("Rokitno")) && doc.contains(QStringLiteral("114,000")))
         << doc.toStdString();
@@ -817,39 +876,11 @@ class BdoCommunalYearsPrintTest : public CommunalReportPrintTest
 protected:
     int Report(const QString &year)
     {
-        UsePeriod(year);
-        const int report = Row(
-            QStringLiteral("communal_report"),
-            QStringLiteral("\"department_id\", \"period_id\", \"semester\", \"property_nr\", \"calculate_recycling\", "
-                           "\"recycling_type\", \"recycling_kpg\", \"recycling_fee\", \"citizens_count\", "
-                           "\"villagers_count\", \"market_share\", \"demography\", \"report_version\", \"date\", "
-                           "\"deleted\""),
-            QStringLiteral("%1, %2, 1, 100, -1, 0, 0, 0, 10000, 5000, 50, 1, 3, '%3-12-30', 0")
-                .arg(DepartmentId)
-                .arg(PeriodIdOf(year))
-                .arg(year));
-        for (const char *line : {"3722, 20", "4049, 100", "3830, 10"})
-            Row(QStringLiteral("communal_report_evidence"),
-                QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"collected_mass\", \"stored_mass\", "
-                               "\"deleted\""),
-                QStringLiteral("%1, %2, 0, 0").arg(report).arg(QLatin1String(line)));
-        // code, mass, recycled, recovered otherwise, R method, processing info
-        for (const char *line : {"3722, 20, 18, 0, 4103, 0", "4049, 90, 0, 0, 4112, 3", "3830, 10, 8, 1, 4103, 0"}) {
-            const QString code = QString::fromLatin1(line).section(QLatin1Char(','), 0, 0);
-            const QString mark = QStringLiteral("(SELECT COALESCE(\"%1\", 0) FROM \"wastecode\" WHERE \"id\"=%2)");
-            Row(QStringLiteral("communal_report_element"),
-                QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mass\", \"manage_mass\", \"other_mass\", "
-                               "\"recycling_method_id\", \"processing_info\", \"type\", \"bio\", \"package\", "
-                               "\"construction\", \"manage_type\", \"deleted\""),
-                QStringLiteral("%1, %2, 1, 0, %3, %4, 1, 0")
-                    .arg(report)
-                    .arg(QLatin1String(line))
-                    .arg(mark.arg(QStringLiteral("package_waste_2016"), code))
-                    .arg(mark.arg(QStringLiteral("construction_waste_2016"), code)));
-        }
-        Row(QStringLiteral("communal_report_sorting"),
-            QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mass\", \"deleted\""),
-            QStringLiteral("%1, 3989, 1.5, 0").arg(report));
+        const int report = YearReport(year, 3);
+        Collected(report, {"3722, 20", "4049, 100", "3830, 10"});
+        MarkedLines(report, {"3722, 20, 18, 0, 4103, NULL, 0", "4049, 90, 0, 0, 4112, NULL, 3",
+                             "3830, 10, 8, 1, 4103, NULL, 0"});
+        Sorted(report, "3989, 1.5");
         return report;
     }
 };
@@ -865,13 +896,17 @@ protected:
 // count: 15 01 01 with 18 recycled, 17 01 01 with 9; 20 03 01 on none.
 TEST_F(BdoCommunalYearsPrintTest, TheLevelsOf2020To2022AgreeWithTheirTables)
 {
+    // From 2021 the level is of all communal waste, and so are its captions.
+    const char *const packaging = "recyklingu i przygotowania do ponownego użycia papieru, metali, tworzyw sztucznych "
+                                  "i szkła [%]";
+    const char *const communal = "przygotowania do ponownego użycia i recyklingu odpadów komunalnych [%]";
     const struct
     {
-        const char *year, *share, *recycling;
+        const char *year, *share, *recycling, *caption;
     } cases[] = {
-        {"2020", "49,30", "32,96"},
-        {"2021", "", "16,25"},
-        {"2022", "", "16,25"},
+        {"2020", "49,30", "32,96", packaging},
+        {"2021", "", "16,25", communal},
+        {"2022", "", "16,25", communal},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.year);
@@ -882,7 +917,10 @@ TEST_F(BdoCommunalYearsPrintTest, TheLevelsOf2020To2022AgreeWithTheirTables)
         };
         if (*c.share)
             EXPECT_TRUE(after("składzie morfologicznym odpadów komunalnych [%]", c.share)) << text.toStdString();
-        EXPECT_TRUE(after("papieru, metali, tworzyw sztucznych i szkła [%]", c.recycling)) << text.toStdString();
+        EXPECT_TRUE(after(c.caption, c.recycling)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(
+            c.caption == communal ? "a) Odpady komunalne przekazane" : "a) Papier, metale, tworzywa sztuczne i szkło")))
+            << text.toStdString();
         EXPECT_TRUE(after("budowlanych i rozbiórkowych [%]", "90,00")) << text.toStdString();
         EXPECT_TRUE(after("do ponownego użycia i recyklingu [Mg]", "19,500")) << text.toStdString();
         EXPECT_TRUE(after("od której liczony jest poziom recyklingu [Mg]", "120,000")) << text.toStdString();
@@ -901,5 +939,200 @@ TEST_F(BdoCommunalYearsPrintTest, TheLevelsOf2020To2022AgreeWithTheirTables)
         EXPECT_EQ(RowsText(docSet(7), recovered), QStringList{QStringLiteral("15 01 01|20|18")});
         EXPECT_EQ(RowsText(docSet(8), recovered), QStringList{});
         EXPECT_EQ(RowsText(docSet(10), recovered), QStringList{QStringLiteral("17 01 01|10|9")});
+    }
+}
+
+namespace {
+
+// One report of a year whose lines went to every kind of method, marked from
+// the catalogue as the editors mark them; collected: 40 Mg of 15 01 01, 10 of
+// 15 01 03, 180 of 20 03 01 and 11 of 17 01 01 (urban commune, 10000 town and
+// 5000 village inhabitants of 1995, market share 50 %, national-plan share
+// 49.3 %):
+//   1. 20 Mg of 15 01 01 recycled (R3), 18 of it recycled;
+//   2. 10 Mg of 15 01 03 burnt for energy (R1), a recycled 6 typed before;
+//   3. 100 Mg of 20 03 01 to an MBP plant (R12), 12 of its output recycled;
+//   4. 50 Mg of 20 03 01 to an MBP plant (R12), nothing recycled;
+//   5. 30 Mg of 20 03 01 landfilled (D5), a recycled 5 typed before;
+//   6. 8 Mg of 17 01 01 recovered (R3), 4 recycled and 2 recovered otherwise;
+//   7. 3 Mg of 17 01 01 landfilled (D5), a recycled 3 typed before;
+// and 2 Mg of 19 12 02 sorted out for recycling.
+class CommunalMethodsPrintTest : public CommunalReportPrintTest
+{
+protected:
+    int Report(const QString &year, int version)
+    {
+        const int report = YearReport(year, version);
+        Collected(report, {"3722, 40", "3724, 10", "4049, 180", "3830, 11"});
+        MarkedLines(report,
+                    {"3722, 20, 18, 0, 4103, NULL, 0", "3724, 10, 6, 0, 4101, NULL, 0",
+                     "4049, 100, 12, 0, 4112, NULL, 3", "4049, 50, 0, 0, 4112, NULL, 3",
+                     "4049, 30, 5, 0, NULL, 4205, 1", "3830, 8, 4, 2, 4103, NULL, 0", "3830, 3, 3, 0, NULL, 4205, 0"});
+        Sorted(report, "3989, 2");
+        return report;
+    }
+    TReportDataSet &DocSet(int n)
+    {
+        const std::vector<int> &order = Ook18DocQueryOrder();
+        const auto position = size_t(std::find(order.begin(), order.end(), n) - order.begin());
+        TReportDataSet &set = *host.GetDocExport().DataSets.at(position);
+        set.Open();
+        return set;
+    }
+};
+
+} // namespace
+
+// Recycled is only what was recycled: never a line landfilled (D5) or burnt
+// for energy (R1), whatever mass it was given; of an MBP plant only its
+// recycled output.
+// BDO form from 2021, by the codes of groups 15 and 20:
+//   M19 = 18 (1) + 12 (3) + 2 (sorted) = 32; M20 = 40 + 10 + 180 = 230;
+//   c) = 32 / 230 = 13.91 %.
+// 2018 form (2019), by the packaging marks and over the share:
+//   M19 = 20 (1, handed over for recycling) + 2 (sorted) = 22; M20 = 230;
+//   c) = 22 / (0.493 x 230) = 22 / 113.39 = 19.40 %; its table VI b) lists
+//   the 12 recycled of 20 03 01 (the BDO form counts them in VI a) by code).
+// Both: e) = (4 + 2) / 11 = 54.55 % (7 was landfilled);
+//   f) = 30 x 0.57 (urban 20 03 01 landfilled) / ((0.155 x 10000 + 0.047 x
+//   5000) x 0.5) = 17.1 / 892.5 = 1.92 %.
+TEST_F(CommunalMethodsPrintTest, OnlyWasteRecycledCountsInTheLevelsAndTheirTables)
+{
+    const QStringList recovered{QStringLiteral("code"), QStringLiteral("collected_mass"),
+                                QStringLiteral("manage_mass")};
+    const struct
+    {
+        const char *year;
+        int version;
+        void (*run)(TOOK16ReportParameter &);
+        const char *recycled, *recycling;
+        QStringList packaging, other;
+    } cases[] = {
+        {"2019",
+         1,
+         &RunOOK18Report,
+         "",
+         "19,40",
+         {QStringLiteral("15 01 01|40|20")},
+         {QStringLiteral("20 03 01|180|12")}},
+        {"2023",
+         3,
+         &RunBdoOOKReport,
+         "32,000",
+         "13,91",
+         {QStringLiteral("15 01 01|40|18"), QStringLiteral("20 03 01|180|12")},
+         {}},
+        {"2024",
+         3,
+         &RunBdoOOKReport,
+         "32,000",
+         "13,91",
+         {QStringLiteral("15 01 01|40|18"), QStringLiteral("20 03 01|180|12")},
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.year);
+        const QString text = Printed(c.run, Report(QLatin1String(c.year), c.version));
+        const auto after = [&](const char *label, const char *figure) {
+            return text.contains(QString::fromUtf8(label) + QStringLiteral("\n") + QLatin1String(figure) +
+                                 QLatin1Char('\n'));
+        };
+        EXPECT_TRUE(after(c.version == 3 ? "odpadów komunalnych [%]" : "szkła [%]", c.recycling)) << text.toStdString();
+        EXPECT_TRUE(after("budowlanych i rozbiórkowych [%]", "54,55")) << text.toStdString();
+        EXPECT_TRUE(after("przekazywanych do składowania [%]", "1,92")) << text.toStdString();
+        // the BDO form prints the level's masses
+        if (*c.recycled) {
+            EXPECT_TRUE(after("Masa odpadów komunalnych przekazanych do przygotowania do ponownego użycia i "
+                              "recyklingu [Mg]",
+                              c.recycled))
+                << text.toStdString();
+            EXPECT_TRUE(after("od której liczony jest poziom recyklingu [Mg]", "230,000")) << text.toStdString();
+        }
+        EXPECT_TRUE(text.contains(QStringLiteral("892,500"))) << text.toStdString();
+
+        EXPECT_EQ(RowsText(DocSet(7), recovered), c.packaging);
+        EXPECT_EQ(RowsText(DocSet(8), recovered), c.other);
+        EXPECT_EQ(RowsText(DocSet(10), recovered), QStringList{QStringLiteral("17 01 01|11|6")});
+        EXPECT_EQ(RowsText(DocSet(18), {QStringLiteral("code"), QStringLiteral("mass")}),
+                  QStringList{QStringLiteral("19 12 02|2")});
+        // Section II: 241 collected, 11 of them construction waste.
+        EXPECT_EQ(RowsText(DocSet(25), {QStringLiteral("collected_mass")}), QStringList{QStringLiteral("11")});
+    }
+}
+
+// Waste handed to the firm's own department is listed in section III under
+// the own long name with the department's BDO number and address; ADRESAT
+// names the commune above the recipient.
+TEST_F(CommunalReportPrintTest, TheBdoFormNamesTheOwnDepartmentAndTheCommune)
+{
+    const int report = StoredReport(-1);
+    db.Execute(QStringLiteral("UPDATE \"department\" SET \"bdo_number\"='000098765', \"longname\"='Oddział Lublin', "
+                              "\"street\"='Zielona 3', \"postal_code\"='20-001', \"city\"='Lublin' WHERE \"id\"=%1")
+                   .arg(DepartmentId));
+    const int info = Row(QStringLiteral("commune_info"),
+                         QStringLiteral("\"department_id\", \"period_id\", \"commune_id\", \"recipient\", \"deleted\""),
+                         QStringLiteral("%1, %2, (SELECT MIN(\"id\") FROM \"adm_commune\" WHERE \"name\"='Swarzędz'), "
+                                        "'Burmistrz Miasta i Gminy', 0")
+                             .arg(DepartmentId)
+                             .arg(PeriodIdOf(QStringLiteral("2021"))));
+    db.Execute(
+        QStringLiteral("UPDATE \"communal_report\" SET \"commune_info_id\"=%1 WHERE \"id\"=%2").arg(info).arg(report));
+    Row(QStringLiteral("communal_report_element"),
+        QStringLiteral("\"communal_report_id\", \"department_id\", \"wastecode_id\", \"mass\", \"manage_mass\", "
+                       "\"recycling_method_id\", \"type\", \"bio\", \"package\", \"construction\", \"manage_type\", "
+                       "\"deleted\""),
+        QStringLiteral("%1, %2, 3724, 4.25, 4, 4103, 1, 0, -1, 0, 1, 0").arg(report).arg(DepartmentId));
+    const QString text = Printed(&RunBdoOOKReport, report);
+    const QString company = db.ScalarText(
+        QStringLiteral("SELECT c.\"longname\" FROM \"company\" c JOIN \"department\" d ON d.\"company_id\"=c.\"id\" "
+                       "WHERE d.\"id\"=%1")
+            .arg(DepartmentId));
+    ASSERT_FALSE(company.isEmpty());
+    EXPECT_TRUE(text.contains(QStringLiteral("ADRESAT\nSwarzędz Burmistrz Miasta i Gminy\n"))) << text.toStdString();
+    // code, mass, method, MPD, installation (handed over for processing: the
+    // own long name) with the department's address
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("15 01 03\n4,2500\nR3\n%1 000098765\n%1 Zielona 3 12 20-001 Lublin\n").arg(company)))
+        << text.toStdString();
+    // A commune without its recipient is named all the same.
+    db.Execute(QStringLiteral("UPDATE \"commune_info\" SET \"recipient\"=NULL WHERE \"id\"=%1").arg(info));
+    const QString without = Printed(&RunBdoOOKReport, report);
+    EXPECT_TRUE(without.contains(QStringLiteral("ADRESAT\nSwarzędz"))) << without.toStdString();
+}
+
+// The document of the BDO form and of the 2018 form carries every text of
+// its preview: captions, figures, sums and levels; the BDO form's a year,
+// never its halves.
+TEST_F(CommunalMethodsPrintTest, TheDocumentCarriesItsPreview)
+{
+    const struct
+    {
+        const char *year;
+        int version;
+        void (*run)(TOOK16ReportParameter &);
+        const char *file;
+    } cases[] = {
+        {"2023", 3, &RunBdoOOKReport, "bdo_ook.rtf"},
+        {"2020", 3, &RunBdoOOKReport, "bdo_ook.rtf"},
+        {"2019", 1, &RunOOK18Report, "ook_18.rtf"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.year);
+        const int report = Report(QLatin1String(c.year), c.version);
+        Row(QStringLiteral("communal_report_sorting_rest"),
+            QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"mixed_small\", \"mixed_big\", "
+                           "\"mixed_mass\", \"selective_small\", \"selective_big\", \"selective_mass\", "
+                           "\"rate_small\", \"rate_big\", \"source_type\", \"landfill\", \"deleted\""),
+            QStringLiteral("%1, 3999, 10, 20, 30, 0, 0, 0, 0.59, 0.4, 2, 'Składowisko Rokitno', 0").arg(report));
+        Row(QStringLiteral("communal_report_evidence"),
+            QStringLiteral("\"communal_report_id\", \"wastecode_id\", \"collected_mass\", \"stored_mass\", "
+                           "\"deleted\""),
+            QStringLiteral("%1, 4045, 7, 1.5, 0").arg(report));
+        Printed(c.run, report);
+        ASSERT_FALSE(shown.empty());
+        const QString doc = ExportedDocText(QLatin1String(c.file));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QStringLiteral("\n")).toStdString();
+        ExpectDocHoldsThePreview(shown.back(), doc);
+        EXPECT_EQ(doc.contains(QStringLiteral("ROCZE")), c.version == 1) << doc.toStdString();
     }
 }

@@ -34,27 +34,6 @@ TPackOsop1ElementPtr Osop1Element(const QString &name, double massR, double reco
     return element;
 }
 
-// The DOC form holds every text the preview printed (labels and values, as
-// the filler writes them) and ticks as many boxes as the preview.
-void ExpectDocHoldsThePreview(const TPreparedReport &document, const QString &doc)
-{
-    ASSERT_FALSE(doc.isEmpty());
-    EXPECT_FALSE(doc.contains(QStringLiteral("<<"))) << doc.toStdString();
-    int ticked = 0, texts = 0;
-    for (const TPreparedPage &page : document.Pages())
-        for (const TPreparedItem &item : page.items) {
-            if (item.kind == TObjectKind::CheckBox)
-                ticked += item.checked ? 1 : 0;
-            if (item.kind != TObjectKind::Text || item.text.isEmpty() || item.name == QLatin1String("PageNumber"))
-                continue;
-            ++texts;
-            EXPECT_TRUE(doc.contains(QString::fromLatin1(RtfEscape(item.text))))
-                << item.name.toStdString() << ": " << item.text.toStdString();
-        }
-    EXPECT_GT(texts, 100);
-    EXPECT_EQ(doc.count(QStringLiteral("X\\cell ")), ticked);
-}
-
 class Osop1Print : public CardPrintTest
 {
 protected:

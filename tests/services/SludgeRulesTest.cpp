@@ -185,7 +185,7 @@ TEST(SludgeDose, ParcelWithoutSoilMassGetsNoDoseAndKeepsItsContents)
     EXPECT_EQ(dose.after[Cd], 0.5);
 }
 
-TEST(SludgeUsageHistory, ApplicationsFallIntoYearWindowsBeforeTheEntry)
+TEST(SludgeUsageHistory, ApplicationsFallIntoYearWindowsUpToTheEntry)
 {
     const QDateTime entry(QDate(2024, 6, 10), QTime(12, 0));
     TSoilUsageList usages;
@@ -198,11 +198,106 @@ TEST(SludgeUsageHistory, ApplicationsFallIntoYearWindowsBeforeTheEntry)
         mass *= 2;
         usages.push_back(usage);
     }
+    // The same day is on the parcel already; the day after is not yet.
     const TSludgeUsageHistory history = SludgeUsageHistory(usages, entry, 2);
-    EXPECT_EQ(history.perParcel, (std::array<double, 3>{2 + 4, 8 + 16, 32 + 64}));
-    EXPECT_EQ(history.perHectare, (std::array<double, 3>{3, 12, 48}));
+    EXPECT_EQ(history.perParcel, (std::array<double, 3>{1 + 2 + 4, 8 + 16, 32 + 64}));
+    EXPECT_EQ(history.perHectare, (std::array<double, 3>{3.5, 12, 48}));
+    // The entry's own stored application is left out.
+    usages.front()->Id = 5;
+    EXPECT_EQ(SludgeUsageHistory(usages, entry, 2, 5).perParcel, (std::array<double, 3>{2 + 4, 8 + 16, 32 + 64}));
     // No area: no per-hectare figure rather than a division by zero.
     EXPECT_EQ(SludgeUsageHistory(usages, entry, 0).perHectare, (std::array<double, 3>{0, 0, 0}));
+}
+
+// A parcel of 1.5 ha of light soil for crops (group A, D3 = 9 Mg per ha, a
+// year's share Y = 3), soil mercury 0.778 of its 0.8 mg/kg, sludge mercury
+// 10 mg/kg, 3,000 Mg of soil per ha:
+//   D = (0.8 - 0.778) x 3,000,000 kg / 10 = 6,600 kg = 6.6 Mg per ha.
+// Shares on the parcel: one year 3 x 1.5 = 4.5, two years min(6.6, 6) x 1.5
+// = 9.0, three years and the metals min(6.6, 9) x 1.5 = 9.9 Mg of dry matter.
+// A dose of k years at once: each span of j years holds the share of
+// max(j, k) years; the best k is what is left.
+TEST(SludgeDoseLeft, EarlierApplicationsOfTheSpansAreSubtracted)
+{
+    TSludgeDoseInput input;
+    SludgePurposeLimits(0, input.limits);
+    input.area = 1.5;
+    input.density = 3000;
+    input.hasSludgeProbe = true;
+    input.sludge[5] = 10;
+    input.dryMatter = 20;
+    input.hasSoilProbe = true;
+    input.soil[5] = 0.778;
+    input.soilPh = 6.5;
+    const TSludgeDose dose = ComputeSludgeDose(input);
+    ASSERT_NEAR(dose.d, 6.6, 1e-9);
+
+    const QDateTime entry(QDate(2024, 6, 10), QTime(10, 0));
+    const QDateTime soilTest(QDate(2024, 1, 10), QTime());
+    struct Application
+    {
+        QDate date;
+        double dry;
+        int id;
+    };
+    const struct
+    {
+        const char *name;
+        std::vector<Application> earlier;
+        QDateTime soilTest;
+        double left, allowed, earlierSum;
+    } cases[] = {
+        // A three years' dose at once: 9.9.
+        {"nothing before", {}, soilTest, 9.9, 9.9, 0},
+        // As one year's dose 4.5 - 4 = 0.5, as two years' 9.0 - 4 = 5.0, as
+        // three years' 9.9 - 4 = 5.9: a second 9.9 is past every limit.
+        {"4 Mg the same day", {{QDate(2024, 6, 10), 4, 0}}, soilTest, 5.9, 9.9, 4},
+        {"4 Mg the day before", {{QDate(2024, 6, 9), 4, 0}}, soilTest, 5.9, 9.9, 4},
+        {"the entry's own application", {{QDate(2024, 6, 10), 4, 7}}, soilTest, 9.9, 9.9, 0},
+        {"4 Mg the day after", {{QDate(2024, 6, 11), 4, 0}}, soilTest, 9.9, 9.9, 0},
+        // 400 days back, before the soil test: one year's dose 4.5, two
+        // years' 9.0 - 9.9 < 0: the three years' dose given leaves nothing,
+        // though the metals measured after it would allow 9.9.
+        {"three years' dose 400 days back", {{QDate(2023, 5, 6), 9.9, 0}}, soilTest, 0, 9.9, 9.9},
+        // 406 days back: one year's 4.5 (two years' 9.0 - 4 = 5.0), two
+        // years' 5.0, three years' 9.9 - 4 = 5.9.
+        {"4 Mg in the second year", {{QDate(2023, 5, 1), 4, 0}}, soilTest, 5.9, 9.9, 4},
+        // 740 and 375 days back, both after a test of 2022: three years and
+        // the metals 9.9 - 7 = 2.9.
+        {"7 Mg in the second and third years",
+         {{QDate(2022, 6, 1), 4, 0}, {QDate(2023, 6, 1), 3, 0}},
+         QDateTime(QDate(2022, 1, 1), QTime()),
+         2.9,
+         9.9,
+         7},
+        // Four years back: in no span, only in the metals: 9.9 - 6 = 3.9.
+        {"6 Mg four years back after the soil test",
+         {{QDate(2020, 6, 1), 6, 0}},
+         QDateTime(QDate(2020, 1, 1), QTime()),
+         3.9,
+         9.9,
+         6},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TSoilUsageList usages;
+        for (const Application &a : c.earlier) {
+            auto usage = std::make_shared<TSoilUsage>();
+            usage->Id = a.id;
+            usage->date = QDateTime(a.date, QTime(8, 0));
+            usage->dry_manage_mass = a.dry;
+            usages.push_back(usage);
+        }
+        const TSludgeDoseLeft left = SludgeDoseLeft(dose, input.limits, usages, entry, c.soilTest, 1.5, 7);
+        EXPECT_NEAR(left.left, c.left, 1e-9);
+        EXPECT_NEAR(left.allowed, c.allowed, 1e-9);
+        EXPECT_NEAR(left.earlier, c.earlierSum, 1e-9);
+    }
+    // Past its limit the parcel takes nothing, never a negative dose.
+    TSoilUsageList full{std::make_shared<TSoilUsage>()};
+    full.front()->date = entry;
+    full.front()->dry_manage_mass = 10;
+    EXPECT_EQ(SludgeDoseLeft(dose, input.limits, full, entry, soilTest, 1.5).left, 0);
 }
 
 TEST(SoilRefusal, FirstFailedCheckInOrderAndNoParcelWithoutSoilMass)

@@ -1,5 +1,6 @@
 #include "BdoCommunalReportElementUnit.h"
 
+#include "BdoCommunalReportRules.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
@@ -93,6 +94,8 @@ TBdoCommunalReportElementFrame::TBdoCommunalReportElementFrame()
     AddFieldRow(QStringLiteral("Informacja o przetwarzaniu 20 03 01"), FProcessingInfo, false);
     for (QComboBox *combo : {FRecyclingMethod, FDisposalMethod, FProcessingInfo})
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { CheckModified(); });
+    // R1 burns the waste: nothing of it is recycled.
+    connect(FRecyclingMethod, &QComboBox::currentIndexChanged, this, [this] { ShowVisibility(); });
     FHasProcessingInfo = NewFlagEdit(FieldsPanel, changed);
     FHasProcessingInfo->setText(QStringLiteral("Inny ostateczny odbiorca"));
     AddFieldRow(QString(), FHasProcessingInfo, false);
@@ -119,7 +122,7 @@ TBdoCommunalReportElementFrame::TBdoCommunalReportElementFrame()
     AddFieldRow(QStringLiteral("Nazwa instalacji"), FBdoPlantName, false);
 
     AddRule(
-        FManageMass, [this] { return FManageMass->value() <= FMass->value(); },
+        FManageMass, [this] { return !Shown(FManageMass) || FManageMass->value() <= FMass->value(); },
         QStringLiteral("Masa recyklingu nie może być większa od masy gospodarowanych odpadów"));
     AddRule(
         FMass, [this] { return FMass->value() != 0; }, QStringLiteral("Masa nie może być równa zero"));
@@ -195,9 +198,11 @@ void TBdoCommunalReportElementFrame::ShowVisibility()
     const int processing = RadioGroupValue(FProcessingType);
     SetFieldVisible(FRecyclingMethod, processing == 0);
     SetFieldVisible(FDisposalMethod, processing == 1);
+    SetFieldVisible(FManageMass,
+                    BdoElementMayRecycle(processing, ComboBean(FRecyclingMethod, CachedRecyclingMethodList()).get()));
     SetFieldVisible(FBioEx, m_bioSub != nullptr);
     SetFieldVisible(FConstructionEx, m_constructionSub != nullptr);
-    SetFieldVisible(FOtherMass, code && code->construction_waste_2016 &&
+    SetFieldVisible(FOtherMass, processing == 0 && code && code->construction_waste_2016 &&
                                     (FConstructionEx->isHidden() || FConstructionEx->isChecked()));
     SetFieldVisible(FProcessingInfo, code && code->Id == kElementMixedWaste);
     m_receiverGroup->setVisible(FHasProcessingInfo->isChecked());
@@ -252,8 +257,8 @@ bool TBdoCommunalReportElementFrame::HasChanges()
     return methodChanged || processing != element->processing_type ||
            (Shown(FBioEx) && FBioEx->isChecked() != (element->bio_wastecode != nullptr)) ||
            (Shown(FConstructionEx) && FConstructionEx->isChecked() != (element->construction_wastecode != nullptr)) ||
-           !SameElementMass(FManageMass->value(), element->manage_mass) ||
-           !SameElementMass(FOtherMass->value(), element->other_mass) ||
+           !SameElementMass(Shown(FManageMass) ? FManageMass->value() : element->manage_mass, element->manage_mass) ||
+           !SameElementMass(Shown(FOtherMass) ? FOtherMass->value() : element->other_mass, element->other_mass) ||
            !SameElementMass(FMass->value(), element->mass) ||
            FHasProcessingInfo->isChecked() != element->has_processing_info;
 }
@@ -266,7 +271,7 @@ void TBdoCommunalReportElementFrame::SaveBean()
     const bool receiver = FHasProcessingInfo->isChecked();
     e.processor = receiver ? FReceiver->Chosen : nullptr;
     e.processor_dep = receiver ? ChosenReceiverDep() : nullptr;
-    e.manage_mass = FManageMass->value();
+    e.manage_mass = Shown(FManageMass) ? FManageMass->value() : 0;
     e.other_mass = Shown(FOtherMass) ? FOtherMass->value() : 0;
     e.recycling_method = nullptr;
     e.disposal_method = nullptr;

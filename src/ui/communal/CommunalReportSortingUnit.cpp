@@ -158,7 +158,8 @@ TCommunalReportSortingRestFrame::TCommunalReportSortingRestFrame(bool placedOnly
         m_fractions[i] = BeginGroup(groups[i]);
         *mixed[i] = AddNumberField(QStringLiteral("Z odpadów zmieszanych [Mg]"), mixedMembers[i], 4);
         *selective[i] = AddNumberField(QStringLiteral("Z selektywnie zebranych [Mg]"), selectiveMembers[i], 4);
-        *rates[i] = AddNumberField(rateCaptions[i], rateMembers[i], 2);
+        // Three decimals from the 2018 form, two before it (ShowLine).
+        *rates[i] = AddNumberField(rateCaptions[i], rateMembers[i], 3);
         (*rates[i])->setRange(0, 1);
         EndGroup();
         for (QDoubleSpinBox *fraction : {*mixed[i], *selective[i]})
@@ -213,6 +214,8 @@ void TCommunalReportSortingRestFrame::ShowLine(const TCommunalReportPtr &report,
     m_form2018 = report && (report->report_type == 0 ? report->report_version >= 1 : year >= 2018);
     m_code = IdOf(line->wastecode);
     m_collectionPoint = report && report->report_type != 0;
+    for (QDoubleSpinBox *rate : {FRateBig, FRateSmall})
+        rate->setDecimals(m_form2018 ? 3 : 2);
     ShowBean(line);
     CaptionLabel->setText(m_form2018 ? QStringLiteral("Informacja o składowaniu odpadu")
                                      : QStringLiteral("Informacja o składowaniu 19 12 12"));

@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <cmath>
 
 namespace {
 
@@ -76,14 +77,31 @@ TCommuneInfoFrame::TCommuneInfoFrame()
     FDecision = AddReferenceField<TDecision>(
         QStringLiteral("Decyzja na odbiór"), &TCommuneInfo::decision,
         [] { return CachedList<TDecision>(clkDecisions); }, TFirstItem::Brak);
-    QSpinBox *households =
-        AddIntegerField(QStringLiteral("Liczba gospodarstw\r\ndomowych"), &TCommuneInfo::household_nr);
-    households->setToolTip(QStringLiteral(
+    // The program's number box: a count typed as "-5" or "1e308" is refused
+    // with its reason, never taken as 5 or 1308.
+    const auto count = [this](const QString &caption, int TCommuneInfo::*member) {
+        QDoubleSpinBox *edit = NewNumberEdit(FieldsPanel, 0, [this] { CheckModified(); });
+        edit->setRange(0, 2147483647);
+        AddCustomField(
+            caption, edit, false,
+            [edit, member](const TBean &bean) {
+                SetNumberEditValue(edit, static_cast<const TCommuneInfo &>(bean).*member);
+            },
+            [edit, member](TBean &bean) {
+                static_cast<TCommuneInfo &>(bean).*member = int(std::lround(NumberEditValue(edit)));
+            },
+            [edit, member](const TBean &bean) {
+                return std::lround(NumberEditValue(edit)) != static_cast<const TCommuneInfo &>(bean).*member;
+            });
+        return edit;
+    };
+    FHouseholds = count(QStringLiteral("Liczba gospodarstw\r\ndomowych"), &TCommuneInfo::household_nr);
+    FHouseholds->setToolTip(QStringLiteral(
         "Liczba gospodarstw domowych i innych podmiotów jest przenoszona do działu III zestawienia zbiorczego o "
         "odpadach oraz opcjonalnie służy do wyznaczenia liczby obsługiwanych nieruchomości w sprawozdaniu o "
         "odebranych odpadach komunalnych."));
-    AddIntegerField(QStringLiteral("Liczba innych\r\npodmiotów"), &TCommuneInfo::other_nr);
-    QSpinBox *contracts = AddIntegerField(QStringLiteral("Liczba umów -\r\nnieczyst. ciekłe"), &TCommuneInfo::ozb_nr);
+    count(QStringLiteral("Liczba innych\r\npodmiotów"), &TCommuneInfo::other_nr);
+    QDoubleSpinBox *contracts = count(QStringLiteral("Liczba umów -\r\nnieczyst. ciekłe"), &TCommuneInfo::ozb_nr);
     contracts->setToolTip(QStringLiteral(
         "Liczba właścicieli nieruchomości, od których zostały odebrane nieczystości ciekłe. Ta wartość może być "
         "przeniesiona do sprawozdania w zakresie opróżniania zbiorników bezodpływowych."));
@@ -340,6 +358,9 @@ void TCommuneInfoFrame::ShowBean(const TBeanPtr &bean)
         Pager->setCurrentIndex(reporting + (year < 2016 ? 0 : 1));
     ShowRecyclingChoice();
     ShowPatternOfCardType();
+    // A new entry starts with the choice of its commune.
+    if (bean->Id <= 0 && !inUse)
+        Area->VoivodshipCombo->setFocus();
 }
 
 int TCommuneInfoFrame::PageIndex(const QString &caption) const

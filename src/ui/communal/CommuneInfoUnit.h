@@ -33,6 +33,7 @@ public:
     QLineEdit *FPostalCode = nullptr;
     QLineEdit *FCity = nullptr;
     QLabel *FTeryt = nullptr;
+    QDoubleSpinBox *FHouseholds = nullptr;
     QButtonGroup *FCommuneType = nullptr;
     QComboBox *FDecision = nullptr;
     QButtonGroup *FPszokKeoType = nullptr;

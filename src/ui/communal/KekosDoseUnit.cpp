@@ -259,7 +259,7 @@ void TKekosElementDoseFrame::ShowBean(const TBeanPtr &bean)
 
     const TSoilUsageList noUsages;
     const TSludgeUsageHistory history =
-        SludgeUsageHistory(Soil ? Soil->usages : noUsages, entry->date, Soil ? Soil->area : 0);
+        SludgeUsageHistory(Soil ? Soil->usages : noUsages, entry->date, Soil ? Soil->area : 0, entry->Id);
     for (int k = 0; k < 3; ++k) {
         SetLabelText(FUsageL[k], DoseNumber(history.perHectare[k], 4));
         SetLabelText(FUsageSoilL[k], DoseNumber(history.perParcel[k], 4));
@@ -360,12 +360,24 @@ bool TKekosElementDoseFrame::ConfirmSave()
         MainServices().ShowInfo(QStringLiteral("Należy wybrać badanie gleby"));
         return false;
     }
-    // The parcel takes at most the largest dose per hectare over its area.
-    const double allowed = Dose.d * (Soil ? Soil->area : 0);
-    if (DryMass > allowed + 1e-9) {
-        MainServices().ShowInfo(QStringLiteral("Sucha masa osadu (%1 Mg) przekracza dopuszczalną dawkę dla działki "
-                                               "(%2 Mg s.m.)")
-                                    .arg(DoseNumber(DryMass, 4), DoseNumber(allowed, 4)));
+    // The parcel takes at most the largest dose over its area, less what it
+    // has taken within the years of the limit.
+    const TSoilUsageList noUsages;
+    const auto entry = Bean();
+    const TSludgeDoseLeft left =
+        SludgeDoseLeft(Dose, m_limits, Soil ? Soil->usages : noUsages, entry ? entry->date : QDateTime(),
+                       SoilProbe->date, Soil ? Soil->area : 0, entry ? entry->Id : 0);
+    if (DryMass > left.left + 1e-9) {
+        if (left.allowed > 0 && left.earlier > 0)
+            MainServices().ShowInfo(
+                QStringLiteral("Sucha masa osadu (%1 Mg) przekracza dawkę, którą działka może jeszcze przyjąć "
+                               "(%2 Mg s.m.): z dopuszczalnych %3 Mg s.m. zastosowano już %4 Mg s.m.")
+                    .arg(DoseNumber(DryMass, 4), DoseNumber(left.left, 4), DoseNumber(left.allowed, 4),
+                         DoseNumber(left.earlier, 4)));
+        else
+            MainServices().ShowInfo(QStringLiteral("Sucha masa osadu (%1 Mg) przekracza dopuszczalną dawkę dla "
+                                                   "działki (%2 Mg s.m.)")
+                                        .arg(DoseNumber(DryMass, 4), DoseNumber(left.left, 4)));
         return false;
     }
     return true;

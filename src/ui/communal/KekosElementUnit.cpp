@@ -884,13 +884,19 @@ void TKekosElementManageFrame::OpenTransferEditor(const TKpoElementPtr &element)
     };
     editor->EditExisting = element->Id != 0;
     editor->ShowBean(element);
-    editor->OnSaved = [this, editor] {
+    const double formerMass = element->mass;
+    const double formerDryMass = element->dry_mass;
+    editor->OnSaved = [this, editor, formerMass, formerDryMass] {
         const TKpoElementPtr saved = editor->ListBean;
         if (!saved)
             return;
-        // The mass editor asks no dry mass: the transfer takes the card's share.
+        // A dry mass left as it was follows a new mass: in the share it had
+        // (a dose's test), else in the card's share.
         const TKekosElementPtr entry = Bean();
-        if (saved->dry_mass <= 0 && entry && entry->kekos)
+        const bool follow = saved->dry_mass <= 0 || (saved->dry_mass == formerDryMass && saved->mass != formerMass);
+        if (follow && formerMass > 0 && formerDryMass > 0)
+            saved->dry_mass = saved->mass * formerDryMass / formerMass;
+        else if (follow && entry && entry->kekos)
             saved->dry_mass = saved->mass * entry->kekos->dry_mass / 100;
         TakeConfirmedTransfer(Kpo->elements, saved);
         KpoElementSelectedId = saved->Id;

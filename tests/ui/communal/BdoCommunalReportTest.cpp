@@ -442,6 +442,47 @@ TEST_F(BdoCommunalReport, TheManagementDescribesWhatTheItemsLeave)
               S("6|2|4|1|200003|1|1|R3|Sortownia Koziegłowy"));
 }
 
+// Waste disposed of or burnt for energy (R1) is not recycled: the line editor
+// offers no recycled mass for it, and a line saved so keeps none.
+TEST_F(BdoCommunalReport, OnlyARecoveryOtherThanEnergyTakesARecycledMass)
+{
+    Execute({S(R"(INSERT INTO "communal_report_evidence_elem" ("id", "communal_report_ev_id", "mass", )"
+               R"("from_store_mass", "max_mass", "evidence_kind", "department_id", "processing_type", "is_org", )"
+               R"("dep_move_type", "deleted") VALUES (950206, 950202, 10, 0, 10, 1, 200003, 0, 0, 0, 0))")});
+    StartIn(2021);
+    TBdoCommunalReportFrame *editor = OpenReport();
+    ASSERT_NE(editor, nullptr);
+    ClickTab(editor, S("2. Gospoda-\nrowanie"));
+    TBdoCommunalReportManageFrame *manage = editor->ManageFrame();
+    ASSERT_NE(manage, nullptr);
+    ClickRow(manage->EvidenceElementGrid, manage->EvidenceElementGrid->Model->ShownRowOfId(950206));
+    Click(manage->AddToReportBtn);
+    auto *element = TopFrameAs<TBdoCommunalReportElementFrame>();
+    ASSERT_NE(element, nullptr);
+    Retype(element->FManageMass, S("4"));
+    const struct
+    {
+        const char *method;
+        bool offered;
+    } methods[] = {{"R1", false}, {"R3", true}};
+    for (const auto &m : methods) {
+        ChooseContaining(element->FRecyclingMethod, S(m.method));
+        ASSERT_TRUE(element->FRecyclingMethod->currentText().startsWith(S(m.method))) << m.method;
+        EXPECT_EQ(element->FManageMass->isVisibleTo(element), m.offered) << m.method;
+    }
+    ClickMark(element->FProcessingType->button(1));
+    EXPECT_FALSE(element->FManageMass->isVisibleTo(element));
+    ChooseContaining(element->FDisposalMethod, S("D5"));
+    ChooseInCombo(element->FProcessingInfo, S("Składowanie"));
+    Click(element->SaveBeanBtn);
+    ASSERT_EQ(TopFrameAs<TBdoCommunalReportFrame>(), editor);
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(Stored(S(R"(SELECT CAST("mass" AS INTEGER) || '|' || CAST("manage_mass" AS INTEGER) || '|' || )"
+                       R"(D."symbol" FROM "communal_report_element" E JOIN "disposal_method" D ON )"
+                       R"(D."id"=E."disposal_method_id" WHERE "communal_report_id"=%1 AND E."id">950205)")),
+              S("10|0|D5"));
+}
+
 } // namespace
 
 namespace {

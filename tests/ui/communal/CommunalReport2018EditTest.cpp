@@ -309,6 +309,46 @@ TEST_F(CommunalReport2018Edit, ASortingRestTakesItsResidueCodeAndOrigin)
         S("2"));
 }
 
+// UB1 and UB2 of the 2018 form have three decimals: a stored third decimal
+// is shown, survives a save of the rest unchanged, and one typed is stored.
+TEST_F(CommunalReport2018Edit, TheBiodegradableSharesKeepThreeDecimals)
+{
+    Execute({S(R"(INSERT INTO "contrahent_plant" ("id", "contrahent_id", "name", "deleted") )"
+               R"(VALUES (950305, 300010, 'Sortownia Koziegłowy', 0))"),
+             S(R"(INSERT INTO "communal_report_sorting_rest" ("id", "communal_report_id", "wastecode_id", )"
+               R"("contrahent_plant_id", "source_type", "selective_mass", "selective_big", "selective_small", )"
+               R"("rate_big", "rate_small", "deleted") VALUES (950501, 950102, 3999, 950305, 1, 3, 1, 2, 0.405, )"
+               R"(0.587, 0))")});
+    StartIn(2018);
+    TCommunalReport2018EditFrame *editor = OpenReport();
+    ASSERT_NE(editor, nullptr);
+    editor->Pager->setCurrentIndex(editor->PageIndex(S("3. Składowanie pozos-\ntałości z sortowania")));
+    ASSERT_EQ(Rows(editor->SortingGrid[0]), 1);
+    const QString stored = S(R"(SELECT CAST("rate_big" * 1000 AS INTEGER) || '|' || CAST("rate_small" * 1000 AS )"
+                             R"(INTEGER) FROM "communal_report_sorting_rest" WHERE "id"=950501)");
+    const struct
+    {
+        const char *small; // typed into UB2, or nothing
+        const char *rates;
+    } cases[] = {{nullptr, "405|587"}, {"0,596", "405|596"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rates);
+        ClickRow(editor->SortingGrid[0], 0);
+        editor->EditSortingBtn[0]->click();
+        auto *rest = TopFrameAs<TCommunalReportSortingRestFrame>();
+        ASSERT_NE(rest, nullptr);
+        EXPECT_EQ(rest->FRateBig->text(), S("0,405"));
+        EXPECT_FALSE(rest->HasChanges());
+        if (c.small)
+            Retype(rest->FRateSmall, S(c.small));
+        messages.clear();
+        rest->SaveBeanBtn->click();
+        ASSERT_EQ(TopFrameAs<TCommunalReport2018EditFrame>(), editor) << LastMessage().toStdString();
+        editor->SaveBeanBtn->click();
+        EXPECT_EQ(CommittedText(stored), S(c.rates));
+    }
+}
+
 // A hand-over line goes only while nothing of it was managed.
 TEST_F(CommunalReport2018Edit, AHandOverLineGoesOnlyWhileNothingOfItIsManaged)
 {

@@ -8,6 +8,7 @@
 #include "CommunalReportEditUnit.h"
 #include "CommunalReportListUnit.h"
 #include "CommunalReportMenuUnit.h"
+#include "ContextSelectorsUnit.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -215,6 +216,38 @@ TEST_F(CommunalReports, TheAnnualScopeMakesTheReportFromTheRegisterAndOpensItsEd
     // The new report is listed with its kind of contract.
     form->Navigator().CloseChildFrame();
     EXPECT_TRUE(ShownIds(*list).contains(report.toInt()));
+}
+
+// The year changed while the program runs: a new report is of the commune
+// entry of the year chosen, not of the one the program started in.
+TEST_F(CommunalReports, ANewReportAfterAChangeOfYearTakesThatYearsCommune)
+{
+    // Swarzędz served in 2023 and, carried over, in 2024.
+    for (const auto &[id, year] : {std::pair{950401, 2023}, {950402, 2024}})
+        Execute({S(R"(INSERT INTO "commune_info" ("id", "voivodship_id", "poviat_id", "commune_id", )"
+                   R"("department_id", "period_id", "deleted") VALUES (%1, 7, 443, 2791, 200003, %2, 0))")
+                     .arg(id)
+                     .arg(PeriodId(year))});
+    StartIn(2024);
+    TCommunalReportListFrame *list = OpenReports();
+    ASSERT_NE(list, nullptr);
+    // The list shown again for the year chosen.
+    TContextComboBox *periods = form->Selectors()->PeriodComboBox;
+    periods->Pick(periods->findText(S("2023")));
+    ASSERT_TRUE(list->isVisible());
+    Click(list->AddBeanBtn);
+    auto *scope = TopFrameAs<TBdoCommunalReportAddFrame>();
+    ASSERT_NE(scope, nullptr);
+    EXPECT_EQ(scope->FCommune->currentText(), S("Swarzędz (miejsko-wiejska)"));
+    QAbstractButton *withCommune = scope->FContractKind->button(0);
+    QTest::mouseClick(withCommune, Qt::LeftButton, {}, QPoint(8, withCommune->height() / 2));
+    Click(scope->NextBtn);
+    auto *editor = TopFrameAs<TBdoCommunalReportFrame>();
+    ASSERT_NE(editor, nullptr);
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(CommittedText(S(R"(SELECT LIST("commune_info_id" || ':' || "period_id") FROM "communal_report" )"
+                              R"(WHERE "commune_info_id" IN (950401, 950402))")),
+              S("950401:%1").arg(PeriodId(2023)));
 }
 
 // One commune is chosen at once; "Wróć" stores nothing, and the report of

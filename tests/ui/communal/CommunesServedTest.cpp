@@ -3,6 +3,8 @@
 // panel, and the editor of one entry (144) with its agglomerations (582).
 #include "CommunalScreenFixture.h"
 
+#include "UserInput.h"
+
 #include "AdministrativeSelevtionUnit.h"
 #include "BaseProgressUnit.h"
 #include "BeanElementsUnit.h"
@@ -192,6 +194,50 @@ TEST_F(CommunesServed, NewCommuneWithItsOwnPatternsIsStored)
               S("2|-1|[L]/[K]/[R]/0123456789012345678901234567890123456789").left(55));
     EXPECT_NE(editor->TitleLabel->text(), S("Nowa gmina")) << "saved, the editor names the commune";
     EXPECT_TRUE(editor->TitleLabel->text().contains(S("Kórnik"))) << editor->TitleLabel->text().toStdString();
+}
+
+// A new entry starts on the choice of its commune; a count of households
+// the box cannot take is refused with its reason, never saved altered.
+TEST_F(CommunesServed, ANewEntryStartsOnItsCommuneAndRefusesACountItCannotTake)
+{
+    StartIn(2019);
+    TCommuneInfoListFrame *list = OpenCommunes();
+    ASSERT_NE(list, nullptr);
+    list->AddBeanBtn->click();
+    auto *editor = TopFrameAs<TCommuneInfoFrame>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), editor->Area->VoivodshipCombo);
+    ChooseContaining(editor->Area->VoivodshipCombo, S("wielkopolskie"));
+    ChooseContaining(editor->Area->PoviatCombo, S("poznański"));
+    ChooseContaining(editor->Area->CommuneCombo, S("Kórnik"));
+    const struct
+    {
+        const char *typed, *refusal;
+    } refused[] = {
+        {"-5", "Wartości „-5” nie można tu wpisać: najmniejsza dopuszczalna wartość to 0."},
+        {"1e308", "Wartości „1e308” nie można tu wpisać: wpisz liczbę samymi cyframi, z przecinkiem przed częścią "
+                  "ułamkową (np. 12,5)."},
+        {"abc", "Wartości „abc” nie można tu wpisać: wpisz liczbę samymi cyframi, z przecinkiem przed częścią "
+                "ułamkową (np. 12,5)."},
+    };
+    const QString count = S(R"(SELECT COUNT(*) FROM "commune_info" WHERE "department_id"=200003 AND )"
+                            R"("period_id"=%1 AND "deleted"=0)")
+                              .arg(PeriodId(2019));
+    const QString before = CommittedText(count);
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.typed);
+        TypeOverNumber(editor->FHouseholds, S(r.typed));
+        messages.clear();
+        editor->SaveBeanBtn->click();
+        EXPECT_EQ(LastMessage(), S(r.refusal));
+        EXPECT_FALSE(Toasts().contains(S("Dane zostały zapisane")));
+        EXPECT_EQ(CommittedText(count), before);
+    }
+    TypeOverNumber(editor->FHouseholds, S("1250"));
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(
+        CommittedText(S(R"(SELECT LIST("household_nr") FROM "commune_info" WHERE "id"=%1)").arg(editor->Bean()->Id)),
+        S("1250"));
 }
 
 // From 2020 the area is not asked and the collection point's register kind

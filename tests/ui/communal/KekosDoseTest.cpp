@@ -56,10 +56,16 @@ protected:
         lastYear->dry_manage_mass = 1;
         const auto sameDay = std::make_shared<TSoilUsage>();
         sameDay->date = QDateTime(QDate(2018, 6, 1), QTime());
-        sameDay->dry_manage_mass = 5;
-        soil->usages = {lastYear, sameDay};
+        sameDay->dry_manage_mass = 2;
+        // The entry's own stored application is not history.
+        const auto own = std::make_shared<TSoilUsage>();
+        own->Id = 41;
+        own->date = QDateTime(QDate(2018, 6, 1), QTime());
+        own->dry_manage_mass = 7;
+        soil->usages = {lastYear, sameDay, own};
 
         entry = std::make_shared<TKekosElement>();
+        entry->Id = 41;
         entry->date = QDateTime(QDate(2018, 6, 1), QTime());
         entry->kekos = card;
         entry->soil = soil;
@@ -109,9 +115,10 @@ TEST_F(KekosDose, ChosenTestsGiveTheDosesAndConfirmingHandsThemBack)
     Click(dose->PrintBtn);
     EXPECT_EQ(LastMessage(), S("Należy wybrać badanie osadu ściekowego"));
     EXPECT_EQ(Doses(dose), QStringList({S("-"), S("-"), S("-"), S("-"), S("-"), S("-")}));
-    // The history counts last March, not the application of the entry's own day.
-    EXPECT_EQ(dose->FUsageL[0]->text(), S("0,5000"));
-    EXPECT_EQ(dose->FUsageSoilL[0]->text(), S("1,0000"));
+    // The history counts last March and the other application of the entry's
+    // own day, not the entry itself: 1 + 2 Mg on 2 ha.
+    EXPECT_EQ(dose->FUsageL[0]->text(), S("1,5000"));
+    EXPECT_EQ(dose->FUsageSoilL[0]->text(), S("3,0000"));
 
     const struct
     {

@@ -343,6 +343,58 @@ TEST_F(KekosEntries, ProducedAndAppliedSludgeAreStoredWithTheTransferCardAndList
     EXPECT_EQ(Rows(card->KekosElementListGrid), 1);
 }
 
+// A second application on a parcel that took 4 Mg of dry matter on 4 May:
+// the dose left is what the limits allow less the first, whether the second
+// is of the same day or of the next.
+TEST_F(KekosEntries, ASecondApplicationTakesOnlyWhatTheFirstLeft)
+{
+    // Land adjustment (group C, light soil): cadmium at most 3 mg/kg of soil.
+    // D = (3 - 2.978) mg/kg x 3,000,000 kg of soil per ha / 10 mg/kg of sludge
+    //   = 6,600 kg = 6.6 Mg per ha, below D3 = 45 and a year's 15 Mg per ha:
+    // the parcel of 2 ha takes 13.2 Mg, of which 13.2 - 4 = 9.2 Mg are left.
+    // The test's 20 % of dry matter: 46 Mg of sludge are 9.2 Mg, 50 Mg are 10.
+    Execute({S(R"(INSERT INTO "soil_probe" ("id", "soil_id", "date", "number", "ph", "cadmium", "deleted") )"
+               R"(VALUES (960553, %1, '2018-02-01', 'G-8', 6.5, 2.978, 0))")
+                 .arg(Parcel),
+             S(R"(INSERT INTO "kekos_element" ("id", "kekos_id", "soil_id", "kekos_probe_id", "contrahent_id", )"
+               R"("date", "manage_mass", "dry_manage_mass", "purpose", "type", "deleted") )"
+               R"(VALUES (960563, %1, %2, 960541, %3, '2018-05-04', 20, 4, 5, 2, 0))")
+                 .arg(Card)
+                 .arg(Parcel)
+                 .arg(ParcelOwner)});
+    StartIn(2018);
+    TKekosFrame *card = OpenCard();
+    ASSERT_NE(card, nullptr);
+    for (const char *date : {"04052018", "05052018"}) {
+        SCOPED_TRACE(date);
+        TKekosElementManageFrame *applied = NewApplication(card);
+        ASSERT_NE(applied, nullptr);
+        TypeDate(applied->FDate, S(date));
+        Click(applied->CalculateDoseBtn);
+        auto *dose = TopFrameAs<TKekosElementDoseFrame>();
+        ASSERT_NE(dose, nullptr);
+        ChooseFirst(dose->FKekosProbe);
+        ChooseFirst(dose->FSoilProbe);
+        // The first application is in the year's history: 4 Mg, 2 Mg per ha.
+        EXPECT_EQ(dose->FUsageSoilL[0]->text(), S("4,0000"));
+        EXPECT_EQ(dose->FUsageL[0]->text(), S("2,0000"));
+        Retype(dose->FMass, S("50"));
+        messages.clear();
+        Click(dose->SaveBeanBtn);
+        EXPECT_EQ(TopFrameAs<TKekosElementDoseFrame>(), dose);
+        EXPECT_EQ(LastMessage(), S("Sucha masa osadu (10,0000 Mg) przekracza dawkę, którą działka może jeszcze "
+                                   "przyjąć (9,2000 Mg s.m.): z dopuszczalnych 13,2000 Mg s.m. zastosowano już "
+                                   "4,0000 Mg s.m."));
+        Retype(dose->FMass, S("46"));
+        Click(dose->SaveBeanBtn);
+        ASSERT_EQ(TopFrameAs<TKekosElementManageFrame>(), applied);
+        EXPECT_NEAR(applied->FDryMass->value(), 9.2, 1e-9);
+        answers = {mrNo};
+        Click(applied->CloseBeanBtn);
+        ASSERT_EQ(TopFrameAs<TKekosFrame>(), card);
+    }
+}
+
 // Before 2015 the purposes stood in another order: land reclamation was the second.
 // The dose's information sheet from a stored application: refused until a soil
 // test is chosen, then previewed with the dose the frame shows.
@@ -750,6 +802,52 @@ TEST_F(KekosEntries, AMonthlyCardCoversTheTransfersOfItsMonth)
     EXPECT_TRUE(TabShown(applied->Pager, S("Przekazania")));
     EXPECT_EQ(applied->TransferRows(), QStringList{S("21.05.2018|2,5000")});
     EXPECT_FALSE(applied->HasChanges());
+}
+
+// A transfer's mass changed on page "Przekazania": its dry mass follows, in
+// the card's share of 25 % (10 Mg: 2.5, 20 Mg: 5.0) or in the share of the
+// dose it took (20 % of the test: 6 Mg: 1.2, 9 Mg: 1.8).
+TEST_F(KekosEntries, ATransfersDryMassFollowsItsMass)
+{
+    Execute({S(R"(UPDATE "kekos" SET "dry_mass"=25 WHERE "id"=%1)").arg(Card)});
+    AddSoilProbe();
+    StartIn(2018);
+    TKekosFrame *card = OpenCard();
+    ASSERT_NE(card, nullptr);
+    const struct
+    {
+        const char *name;
+        bool byDose;
+        const char *first, *firstDry, *second, *secondDry;
+    } cases[] = {
+        {"card's share", false, "10", "2,5000", "20", "5,0000"},
+        {"dose's share", true, "6", "1,2000", "9", "1,8000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TKekosElementManageFrame *applied = NewApplication(card);
+        ASSERT_NE(applied, nullptr);
+        Press(applied->FMonthly);
+        applied->FMonth->setFocus();
+        QTest::keyClicks(applied->FMonth, S("czerwiec"));
+        if (c.byDose)
+            ConfirmDose(applied, S(c.first));
+        else
+            AddTransfer(applied, S(c.first));
+        ShowPage(applied->Pager, S("Przekazania"));
+        EXPECT_EQ(applied->FDryMassL->text(), S(c.firstDry));
+        ClickTableRow(applied->KpoElementGrid, 0);
+        Click(applied->EditKpoElementBtn);
+        auto *transfer = TopFrameAs<TKpoEditMassFrame>();
+        ASSERT_NE(transfer, nullptr);
+        Retype(transfer->FMass, S(c.second));
+        Click(transfer->SaveBeanBtn);
+        ASSERT_EQ(TopFrameAs<TKekosElementManageFrame>(), applied);
+        EXPECT_EQ(applied->FDryMassL->text(), S(c.secondDry));
+        answers = {mrNo};
+        Click(applied->CloseBeanBtn);
+        ASSERT_EQ(TopFrameAs<TKekosFrame>(), card);
+    }
 }
 
 // The dose confirmed on a monthly card: a card without transfers gets one,
