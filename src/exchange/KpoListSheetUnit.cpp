@@ -1223,10 +1223,10 @@ private:
                 return Fail(QStringLiteral("Błąd: data wystawienia KPO nie może być wcześniejsza, niż data KPO. "
                                            "Wiersz: "),
                             ccSignatureDate);
-        } else {
-            signature = card->monthly ? QDate(date.year(), date.month(), date.daysInMonth()) : date;
         }
-        card->signature_date = signature.startOfDay();
+        // An empty date of issue stays empty, as on the card it was written
+        // from (an older version stored cards without one).
+        card->signature_date = signature.isValid() ? signature.startOfDay() : QDateTime();
         // The waste code.
         TWasteCodePtr code;
         if (!WasteCodeCell(code))
@@ -1428,10 +1428,8 @@ private:
                 return Fail(QStringLiteral("Błąd: data wystawienia KPO nie może być wcześniejsza, niż data KPO. "
                                            "Wiersz: "),
                             m_cols.signatureDate);
-        } else {
-            signature = date;
         }
-        card->signature_date = signature.startOfDay();
+        card->signature_date = signature.isValid() ? signature.startOfDay() : QDateTime();
         // Masses: a collection always has one.
         double mass = 0, dry = 0;
         if (!MassCellOf(m_cols.mass, true, origin != 7 && m_zeroMass, QStringLiteral("Błąd: brak masy. Wiersz: "),

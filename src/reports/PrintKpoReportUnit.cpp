@@ -107,7 +107,10 @@ QString Flag(bool value)
 
 QString KpoFormOfCard(const TKpo &card)
 {
-    const QDateTime reference = Settings().KpoPrintSignatureDate ? card.signature_date : card.date;
+    // A card stored without a date of issue was issued on its date, as its
+    // editor shows it.
+    const bool issued = card.signature_date.isValid() && card.signature_date.date().year() > 1900;
+    const QDateTime reference = Settings().KpoPrintSignatureDate && issued ? card.signature_date : card.date;
     return reference.date() >= QDate(2019, 5, 1) ? QStringLiteral("kpo_19") : QStringLiteral("kpo_15");
 }
 

@@ -274,6 +274,11 @@ TEST_F(KpoPrintTest, FormOfTheCardFollowsItsDateOrItsSignatureDate)
     EXPECT_EQ(KpoFormOfCard(card), QStringLiteral("kpo_15"));
     card.date = QDateTime(QDate(2019, 5, 1), QTime(0, 0));
     EXPECT_EQ(KpoFormOfCard(card), QStringLiteral("kpo_19"));
+    // a card stored without a date of issue goes by its date
+    card.signature_date = QDateTime();
+    Settings().KpoPrintSignatureDate = true;
+    EXPECT_EQ(KpoFormOfCard(card), QStringLiteral("kpo_19"));
+    Settings().KpoPrintSignatureDate = false;
 
     // the printout takes the form of the card as stored
     UsePeriod(QStringLiteral("2019"));

@@ -8,16 +8,26 @@
 #include "BeansTransfers.h"
 #include "CompanyServicesUnit.h"
 #include "ContrahentBFUnit.h"
+#include "ContrahentDBUnit.h"
+#include "DataDao.h"
 #include "DataServicesUnit.h"
+#include "DataUnit.h"
+#include "DataUtils.h"
+#include "DocumentNumberUnit.h"
+#include "KeoDBUnit.h"
 #include "KpoListSheetUnit.h"
 #include "MainServicesUnit.h"
 #include "SpreadsheetReader.h"
+#include "StoredRows.h"
 #include "TestText.h"
 #include "WorkbookModel.h"
 #include "XlsxFileWriter.h"
 
 #include <QMap>
+#include <QSet>
 #include <QTemporaryDir>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -102,6 +112,105 @@ const char *const kCommunalCardColumns =
     R"(COALESCE((SELECT LIST(z."zseie_id" || ':' || z."mass" || ':' || z."zseie_type", ',') FROM "zseie_element" )"
     R"(AS z WHERE z."keo_element_id"=k_e."id"), '') )"
     R"(FROM "kpo" AS kpo JOIN "keo_element" AS k_e ON k_e."kpo_id"=kpo."id" WHERE kpo."id"=%1)";
+
+// The entry kind of each origin of the register list's cards.
+constexpr int kEntryTypesOfOrigins[] = {7, 9, 13, 12, 8};
+
+// A place by its units.
+struct TCardPlace
+{
+    TVoivodshipPtr voivodship;
+    TPoviatPtr poviat;
+    TCommunePtr commune;
+};
+
+// Every column of a stored row as "column=value" lines, the `left` ones left
+// out.
+QString StoredRowText(const char *table, int id, const QSet<QString> &left)
+{
+    const TStoredRow row = StoredRow(S(table), S("id"), id);
+    if (row.isEmpty())
+        return S("-");
+    QStringList lines;
+    for (auto it = row.cbegin(); it != row.cend(); ++it)
+        if (!left.contains(it.key()))
+            lines << it.key() + QLatin1Char('=') + (it.value().isNull() ? S("NULL") : it.value().toString());
+    return lines.join(QStringLiteral("; "));
+}
+
+// The "column=value" pieces of one row text that the other lacks.
+std::string DifferingColumns(const QString &row, const QString &expected)
+{
+    const QStringList got = row.split(QStringLiteral("; ")), wanted = expected.split(QStringLiteral("; "));
+    QStringList differing;
+    for (const QString &piece : got)
+        if (!wanted.contains(piece))
+            differing << piece;
+    differing << S("expected");
+    for (const QString &piece : wanted)
+        if (!got.contains(piece))
+            differing << piece;
+    return differing.join(S(" ")).toStdString();
+}
+
+// The ids a statement of one id column answers, in its order.
+std::vector<int> StoredIds(const QString &sql)
+{
+    std::vector<int> ids;
+    TPooledQuery q;
+    q->SetSQL(sql);
+    q->Open();
+    for (; !q->Eof(); q->Next())
+        ids.push_back(q->Fields(0).AsInteger());
+    return ids;
+}
+
+// A stored transfer card with all that hangs on it, every column of every
+// row, as text. The ids another database gives anew are left out: the rows'
+// own ids and their links to the card, the entry and the contractor
+// ("id", "kpo_id", "keo_element_id", "contrahent_id") are replaced by the
+// rows they point at. Left out besides: the entry's "created_at" (the
+// moment of the write) and the register card's "number" (the other
+// database numbers its register cards itself).
+QStringList StoredCardText(int card)
+{
+    const QSet<QString> own{S("id")};
+    const TStoredRow kpo = StoredRow(S("kpo"), S("id"), card);
+    QStringList text{StoredRowText("kpo", card, {S("id"), S("contrahent_id"), S("contrah_dep_id")}),
+                     S("contractor: ") + StoredRowText("contrahent", kpo.value(S("contrahent_id")).toInt(), own),
+                     S("its department: ") + StoredRowText("contrah_dep", kpo.value(S("contrah_dep_id")).toInt(),
+                                                           {S("id"), S("contrahent_id")})};
+    for (const int entry :
+         StoredIds(S(R"(SELECT "id" FROM "keo_element" WHERE "kpo_id"=%1 ORDER BY "id")").arg(card))) {
+        text << S("entry: ") +
+                    StoredRowText("keo_element", entry, {S("id"), S("kpo_id"), S("keo_id"), S("created_at")});
+        const int keo = StoredRow(S("keo_element"), S("id"), entry).value(S("keo_id")).toInt();
+        text << S("register card: ") + StoredRowText("keo", keo, {S("id"), S("number")});
+        for (const int line :
+             StoredIds(S(R"(SELECT "id" FROM "zseie_element" WHERE "keo_element_id"=%1 ORDER BY "id")").arg(entry)))
+            text << S("equipment: ") + StoredRowText("zseie_element", line, {S("id"), S("keo_element_id")});
+        for (const int batch :
+             StoredIds(S(R"(SELECT "id" FROM "communal_element" WHERE "keo_element_id"=%1 ORDER BY "id")").arg(entry)))
+            text << S("batch: ") + StoredRowText("communal_element", batch, {S("id"), S("keo_element_id")});
+    }
+    for (const int part :
+         StoredIds(S(R"(SELECT "id" FROM "kpo_element" WHERE "kpo_id"=%1 ORDER BY "date", "id")").arg(card)))
+        text << S("part: ") + StoredRowText("kpo_element", part, {S("id"), S("kpo_id")});
+    // The carriers' rows have no id of their own.
+    std::vector<std::pair<int, QString>> carriers;
+    {
+        TPooledQuery q;
+        q->SetSQL(S(R"(SELECT "contrahent_id", "car_number" FROM "contrah_to_kpo" WHERE "kpo_id"=%1 )"
+                    R"(ORDER BY "car_number")")
+                      .arg(card));
+        q->Open();
+        for (; !q->Eof(); q->Next())
+            carriers.emplace_back(q->Fields(0).AsInteger(), q->Fields(1).AsString());
+    }
+    for (const auto &[carrier, vehicle] : carriers)
+        text << S("carrier: ") + vehicle + QLatin1Char(' ') + StoredRowText("contrahent", carrier, own);
+    return text;
+}
 
 // The sample department's transfer cards in 2024, the layers the import uses
 // installed as the program installs them, and a second company to import
@@ -486,6 +595,34 @@ protected:
         return department;
     }
 
+    // A fresh copy of the database made the program's own: its data access,
+    // services and cached lists. The copy leaves them at its end.
+    struct TFreshCopy
+    {
+        std::unique_ptr<TTestDb> db;
+        ~TFreshCopy()
+        {
+            DetachDataServices();
+            ClearCachedLists();
+        }
+    };
+    std::unique_ptr<TFreshCopy> OpenFreshCopy()
+    {
+        auto copy = std::make_unique<TFreshCopy>();
+        DetachDataServices();
+        copy->db = std::make_unique<TTestDb>(TDbMode::Embedded);
+        TDataDaoImpl &dao = copy->db->Dao();
+        AttachDataServices(dao);
+        AdministrativeLoaders().poviats = [&dao](TVoivodship &voivodship) { dao.GetPoviats(voivodship); };
+        AdministrativeLoaders().communes = [&dao](TPoviat &poviat) { dao.GetCommunes(poviat); };
+        ClearCachedLists();
+        dao.GetWasteCodes(CachedWasteCodeList());
+        dao.GetZseieCategories(CachedZseieList());
+        dao.GetVoivodships(CachedVoivodshipList());
+        dao.GetRecyclingMethods(CachedRecyclingMethodList());
+        return copy;
+    }
+
     QString Import(const QString &file, bool skip = true)
     {
         const std::unique_ptr<TSpreadsheetReader> reader = OpenSpreadsheet(file);
@@ -617,6 +754,324 @@ TEST_F(KpoListSheet, EveryStoredKindComesBackWholeWhateverThePrintSettings)
         ASSERT_EQ(after.size(), before.size()) << file.toStdString();
         for (int i = 0; i < before.size(); ++i)
             EXPECT_EQ(after[i], before[i]) << file.toStdString() << ", card " << i;
+    }
+}
+
+// Every kind of card the program stores, written to the list's workbook and
+// imported into a fresh copy of the database, comes back with every column
+// of its rows (StoredCardText names what is left out and why). The date of
+// issue is written though it is not printed, and what is empty in the
+// workbook stays empty.
+TEST_F(KpoListSheet, EveryStoredCardComesBackWholeIntoAnotherDatabase)
+{
+    Settings().KpoPrintSignatureDate = false;
+    const auto code = [](const char *text) {
+        for (const TWasteCodePtr &known : CachedWasteCodeList())
+            if (known->level == 2 && known->code.text() == S(text))
+                return known;
+        return TWasteCodePtr();
+    };
+    TWasteCodePtr dryCode;
+    for (const TWasteCodePtr &known : CachedWasteCodeList())
+        if (known->level == 2 && known->dry_mass && !known->dangerous && !dryCode)
+            dryCode = known;
+    ASSERT_TRUE(dryCode);
+    // The list of wastes for natural persons is reference data: the same
+    // row in both databases.
+    const int method = int(db.Scalar(S(R"(SELECT FIRST 1 "id" FROM "recycling_method" ORDER BY "id")")));
+    const int decree = NextFixtureId();
+    const QString decreeRow = S(R"(INSERT INTO "decree" ("id", "r_method_id", "lp", "description", "decree_type", )"
+                                R"("wastecode_id") VALUES (%1, %2, '7', 'Odzysk', 3, %3))")
+                                  .arg(decree)
+                                  .arg(method)
+                                  .arg(code("15 01 01")->Id);
+    db.Execute(decreeRow);
+
+    // The place of business and the service place: voivodship 7, poviat 455,
+    // commune 2860.
+    TCardPlace place;
+    for (const TVoivodshipPtr &voivodship : CachedVoivodshipList())
+        if (voivodship->Id == 7)
+            place.voivodship = voivodship;
+    ASSERT_TRUE(place.voivodship);
+    LoadPoviats(*place.voivodship);
+    for (const TPoviatPtr &poviat : place.voivodship->poviats)
+        if (poviat->Id == 455)
+            place.poviat = poviat;
+    ASSERT_TRUE(place.poviat);
+    LoadCommunes(*place.poviat);
+    for (const TCommunePtr &commune : place.poviat->communes)
+        if (commune->Id == 2860)
+            place.commune = commune;
+    ASSERT_TRUE(place.commune);
+
+    // The contractors, stored as their editor stores them.
+    const auto contrahent = [&](const char *shortName, const char *name, int kind, const char *contrahentCode) {
+        auto made = std::make_shared<TContrahent>();
+        made->company = Context().CurrentCompany;
+        made->short_name = S(shortName);
+        made->longname = S(name);
+        made->kind = kind;
+        made->code = S(contrahentCode);
+        return made;
+    };
+    const TContrahentPtr firm = contrahent("EKO-TRANS", "Eko-Trans sp. z o.o.", 0, "ET1");
+    firm->postal_code = S("61-001");
+    firm->city = S("Poznań");
+    firm->street = S("Przemysłowa");
+    firm->house_nr = S("12");
+    firm->flat_nr = S("3a");
+    firm->nip = S("7781234567");
+    firm->regon = S("123456789");
+    firm->phone = S("61 852 40 12");
+    firm->fax = S("61 852 40 13");
+    firm->email = S("biuro@eko-trans.pl");
+    auto depot = std::make_shared<TContrahentDep>();
+    depot->name = S("BAZA");
+    depot->longname = S("Baza w Poznaniu");
+    depot->postal_code = S("61-002");
+    depot->city = S("Poznań");
+    depot->street = S("Składowa");
+    depot->house_nr = S("4");
+    depot->voivodship = place.voivodship;
+    depot->poviat = place.poviat;
+    depot->commune = place.commune;
+    firm->departments.push_back(depot);
+    const TContrahentPtr codeless = contrahent("BEZ-KODU", "Bez Kodu sp. j.", 0, "");
+    codeless->city = S("Poznań");
+    const TContrahentPtr foreign = contrahent("RECYCLE-DE", "Recycle GmbH", 2, "RDE");
+    foreign->foreign_address = S("Hauptstr. 5, 10115 Berlin");
+    const TContrahentPtr carrier = contrahent("TRANS-POL", "Trans-Pol s.c.", 1, "TP1");
+    carrier->postal_code = S("60-100");
+    carrier->city = S("Poznań");
+    carrier->house_nr = S("7");
+    {
+        TContrahentDB store;
+        RunInWriteTransaction([&] {
+            for (const TContrahentPtr &made : {firm, codeless, foreign, carrier})
+                store.StoreContrahent(made);
+        });
+    }
+    TZseiePtr group;
+    for (const TZseiePtr &known : CachedZseieList())
+        if (known->zseie_type == 1 && (!group || known->Id < group->Id))
+            group = known;
+    ASSERT_TRUE(group);
+
+    // The cases: each fills a card over the defaults (a transfer of 1.25 Mg
+    // of 15 01 01 on 5 March, issued that day, own transport).
+    const auto day = [](int month, int d) { return QDate(2024, month, d).startOfDay(); };
+    const auto part = [](const QDateTime &date, double mass, const char *vehicle) {
+        auto made = std::make_shared<TKpoElement>();
+        made->date = date;
+        made->mass = mass;
+        made->car_number_name = S(vehicle);
+        made->car_number = JoinRegistrationNumbers(S(vehicle));
+        return made;
+    };
+    const auto line = [&](double mass, int origin) {
+        auto made = std::make_shared<TZseieElement>();
+        made->zseie = group;
+        made->mass = mass;
+        made->zseie_type = origin;
+        return made;
+    };
+    const auto vehicles = [](TKpo &card, const char *names) {
+        card.car_number_names = S(names);
+        card.car_number = JoinRegistrationNumbers(S(names));
+    };
+    struct TCase
+    {
+        const char *name;
+        int origin; // 0 transfer, 1 receipt, 2 and 3 the same of equipment, 4 to a natural person
+        std::function<void(TKpo &, TKeoElement &)> fill;
+    };
+    const TCase cases[] = {
+        {"transfer to a department, produced as a service, a holder, remarks, issued two days later", 0,
+         [&](TKpo &card, TKeoElement &entry) {
+             card.own_number = S("W/1");
+             card.signature_date = day(3, 7);
+             card.contrahent = firm;
+             card.contrah_dep = depot;
+             vehicles(card, "Scania (PO 1A)");
+             card.no_obligation = true;
+             card.custom_owner = true;
+             card.custom_owner_address = S("ul. Polna 1, Poznań");
+             card.comment = S("pilne");
+             card.print_comment = true;
+             card.commited = true;
+             entry.pgo = true;
+             entry.pgo_voivodship = place.voivodship;
+             entry.pgo_poviat = place.poviat;
+             entry.pgo_commune = place.commune;
+         }},
+        {"dated the 14th, issued the 15th, the contractor's transport", 0,
+         [&](TKpo &card, TKeoElement &) {
+             card.date = day(11, 14);
+             card.signature_date = day(11, 15);
+             card.contrahent = firm;
+             card.transport_type = 1;
+             vehicles(card, "PO 2B");
+         }},
+        {"monthly receipt in two parts, issued mid-month, for recovery, DPO asked", 1,
+         [&](TKpo &card, TKeoElement &entry) {
+             card.monthly = true;
+             card.month = S("marzec");
+             card.date = day(3, 1);
+             card.signature_date = day(3, 17);
+             card.print_sum = true;
+             card.receipt = true;
+             card.mass = 10.5;
+             card.contrahent = firm;
+             vehicles(card, "MAN (WA 1); Volvo (WA 2)");
+             card.elements = {part(day(3, 4), 3.3, "MAN (WA 1)"), part(day(3, 20), 7.2, "Volvo (WA 2)")};
+             entry.purpose = 1;
+         }},
+        {"monthly transfer without parts", 0,
+         [&](TKpo &card, TKeoElement &) {
+             card.monthly = true;
+             card.month = S("sierpień");
+             card.date = day(8, 1);
+             card.signature_date = day(8, 30);
+             card.mass = 2.5;
+             card.contrahent = codeless;
+         }},
+        {"contractor without a code", 0,
+         [&](TKpo &card, TKeoElement &) {
+             card.date = card.signature_date = day(7, 1);
+             card.contrahent = codeless;
+         }},
+        {"transfer without a contractor", 0,
+         [&](TKpo &card, TKeoElement &) { card.date = card.signature_date = day(7, 2); }},
+        {"outside carrier", 0,
+         [&](TKpo &card, TKeoElement &) {
+             card.contrahent = firm;
+             card.contrah_dep = depot;
+             card.transport_type = 2;
+             card.carriers = {carrier};
+             card.carrier_car_numbers = {S("PZ 77777")};
+         }},
+        {"equipment handed over abroad by the contractor", 2,
+         [&](TKpo &card, TKeoElement &entry) {
+             card.wastecode = code("16 02 14");
+             card.date = card.signature_date = day(4, 10);
+             card.mass = 0.75;
+             card.contrahent = foreign;
+             card.transport_type = 1;
+             entry.zseie_elements = {line(0.5, 0), line(0.25, 1)};
+         }},
+        {"equipment received without a contractor, exempt", 3,
+         [&](TKpo &card, TKeoElement &entry) {
+             card.wastecode = code("16 02 14");
+             card.date = day(4, 11);
+             card.signature_date = day(4, 12);
+             card.mass = 0.4;
+             card.no_obligation = true;
+             entry.zseie_elements = {line(0.4, 0)};
+         }},
+        {"car battery handed on from its owner", 0,
+         [&](TKpo &card, TKeoElement &) {
+             card.wastecode = code("16 06 01*");
+             card.date = card.signature_date = day(5, 2);
+             card.mass = 0.125;
+             card.contrahent = firm;
+             card.car_battery = true;
+             card.battery_from_owner = true;
+         }},
+        {"infectious waste, DPU asked", 0,
+         [&](TKpo &card, TKeoElement &) {
+             card.wastecode = code("18 01 03*");
+             card.date = card.signature_date = day(5, 3);
+             card.contrahent = firm;
+             card.dpu_receipt = true;
+         }},
+        {"received with its dry mass", 1,
+         [&](TKpo &card, TKeoElement &) {
+             card.wastecode = dryCode;
+             card.date = card.signature_date = day(6, 10);
+             card.mass = 5;
+             card.dry_mass = 1.2;
+             card.contrahent = firm;
+         }},
+        {"natural person, the list's recovery method", 4,
+         [&](TKpo &card, TKeoElement &entry) {
+             card.date = card.signature_date = day(6, 3);
+             card.mass = 2;
+             auto chosen = std::make_shared<TDecree>();
+             chosen->Id = decree;
+             entry.decree = chosen;
+             for (const TRecyclingMethodPtr &known : CachedRecyclingMethodList())
+                 if (known->Id == method)
+                     entry.recycling_method = known;
+         }},
+        {"natural person without a recovery method", 4,
+         [&](TKpo &card, TKeoElement &) { card.date = card.signature_date = day(6, 4); }},
+        {"card of an older version, no date of issue", 1,
+         [&](TKpo &card, TKeoElement &) {
+             card.date = day(9, 9);
+             card.signature_date = QDateTime();
+             card.contrahent = codeless;
+         }},
+    };
+    std::vector<int> ids;
+    std::map<int, TKeoPtr> registerCards;
+    int n = 0;
+    for (const TCase &c : cases) {
+        auto card = std::make_shared<TKpo>();
+        auto entry = std::make_shared<TKeoElement>();
+        entry->kpo = card;
+        entry->type = kEntryTypesOfOrigins[c.origin];
+        const bool receipt = c.origin == 1 || c.origin == 3;
+        card->kpo_origin = c.origin;
+        card->kpo_type = receipt ? 1 : 0;
+        card->zseie = c.origin == 2 || c.origin == 3;
+        card->department = Context().CurrentDepartment;
+        card->period = Context().CurrentPeriod;
+        card->number = S("KPO/%1/2024").arg(++n, 2, 10, QLatin1Char('0'));
+        card->wastecode = code("15 01 01");
+        card->date = card->signature_date = day(3, 5);
+        card->mass = 1.25;
+        c.fill(*card, *entry);
+        for (const TKpoElementPtr &p : card->elements)
+            p->kpo = card;
+        entry->date = card->date;
+        entry->monthly = card->monthly;
+        entry->month = card->month.text();
+        (receipt ? entry->received_mass : entry->given_mass) = card->mass;
+        (receipt ? entry->dry_received_mass : entry->dry_given_mass) = card->dry_mass;
+        if (receipt)
+            entry->received_card = card->number.text();
+        TKeoPtr &keo = registerCards[card->wastecode->Id];
+        if (!keo) {
+            keo = NumberedKeoCardForDepartment(card->wastecode, Context().CurrentDepartment);
+            RunInWriteTransaction([&] { KeoDBInstance()->StoreKeo(keo); });
+        }
+        entry->keo = keo;
+        RunInWriteTransaction([&] { DataDao()->StoreKeoElement(entry); });
+        ASSERT_GT(card->Id, 0) << c.name;
+        ids.push_back(card->Id);
+    }
+    std::vector<QStringList> before;
+    for (const int id : ids)
+        before.push_back(StoredCardText(id));
+    const QString file = folder.filePath(S("lista.xlsx"));
+    SaveKpoListSheet(file, kKpoSheetRegister, ids);
+
+    const std::unique_ptr<TFreshCopy> copy = OpenFreshCopy();
+    copy->db->Execute(decreeRow);
+    ASSERT_EQ(copy->db->Scalar(S(R"(SELECT COUNT(*) FROM "kpo")")), 0);
+    EXPECT_EQ(Import(file), S("Dodano 15 KPO, dodano 4 kontrahentów, dodano 5 KEO z pliku <sel>lista.xlsx</sel>."));
+    std::vector<int> imported;
+    for (const int id : StoredIds(S(R"(SELECT "id" FROM "kpo" WHERE "department_id"=%1 AND "deleted"=0 )"
+                                    R"(ORDER BY "number")")
+                                      .arg(DepartmentId)))
+        imported.push_back(id);
+    ASSERT_EQ(imported.size(), ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const QStringList after = StoredCardText(imported[i]);
+        ASSERT_EQ(after.size(), before[i].size()) << cases[i].name;
+        for (qsizetype r = 0; r < after.size(); ++r)
+            EXPECT_EQ(after[r], before[i][r]) << cases[i].name << "\n" << DifferingColumns(after[r], before[i][r]);
     }
 }
 
@@ -856,14 +1311,14 @@ TEST_F(KpoListSheet, MassSumsAndShapeAreChecked)
                 "kolumna B)."));
     EXPECT_EQ(Import(Workbook({}, 3)), S("Błąd: importowany plik nie jest poprawnym szablonem importu KPO"));
     EXPECT_EQ(Cards(), 0);
-    // 1.0 + 0.5 = 1.5 Mg: stored, dated the first of February, issued on its
-    // last day.
+    // 1.0 + 0.5 = 1.5 Mg: stored, dated the first of February; no date of
+    // issue was given, so none is stored.
     rows.parts.pop_back();
     EXPECT_EQ(Import(Workbook(rows)), S("Dodano 1 KPO, dodano 1 kontrahenta, dodano 1 KEO z pliku "
                                         "<sel>lista.xlsx</sel>."));
-    EXPECT_EQ(db.ScalarText(S(R"(SELECT CAST("date" AS DATE) || ' ' || CAST("signature_date" AS DATE) || ' ' || )"
-                              R"("month" FROM "kpo" WHERE "number"='KPO/1')")),
-              S("2024-02-01 2024-02-29 luty"));
+    EXPECT_EQ(db.ScalarText(S(R"(SELECT CAST("date" AS DATE) || ' ' || COALESCE(CAST("signature_date" AS DATE), )"
+                              R"('-') || ' ' || "month" FROM "kpo" WHERE "number"='KPO/1')")),
+              S("2024-02-01 - luty"));
 }
 
 // A card the period holds already, or one given twice in the sheet, is
