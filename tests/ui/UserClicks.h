@@ -6,6 +6,9 @@
 #include "BeanGridUnit.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QTabBar>
 #include <QTabWidget>
@@ -24,20 +27,37 @@ inline void ClickButton(QAbstractButton *button)
     QCoreApplication::processEvents();
 }
 
-// The grid's row that shows the bean of that id clicked in its column 1
+// The grid's row that shows the bean of that id clicked in the column
 // (twice for a double click).
-inline void ClickGridRow(TBeanGrid &grid, int id, bool twice = false)
+inline void ClickGridRow(TBeanGrid &grid, int id, int column = 1, bool twice = false)
 {
     const int row = grid.Model->ShownRowOfId(id);
     ASSERT_GE(row, 0) << "no row of " << id;
     QTableView *view = grid.View;
-    const QModelIndex index = view->model()->index(row, 1);
+    const QModelIndex index = view->model()->index(row, column);
     view->scrollTo(index);
     const QPoint at = view->visualRect(index).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     if (twice)
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
     QCoreApplication::processEvents();
+}
+
+// The combo's list opened with the mouse and the item of that text clicked.
+inline void PickInCombo(QComboBox *combo, const QString &text)
+{
+    const int index = combo->findText(text);
+    ASSERT_GE(index, 0) << "no item " << text.toStdString();
+    QTest::mouseClick(combo, Qt::LeftButton);
+    QAbstractItemView *list = combo->view();
+    ASSERT_TRUE(list->isVisible()) << "no list";
+    const QModelIndex item = list->model()->index(index, combo->modelColumn());
+    list->scrollTo(item);
+    // The list takes no release of the button as quick as a double click after it opened.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(combo->currentText(), text);
 }
 
 // The pager's tab of that caption clicked.
@@ -51,4 +71,29 @@ inline void ClickPagerTab(QTabWidget *pager, const QString &caption)
             return;
         }
     ADD_FAILURE() << "no tab " << caption.toStdString();
+}
+
+// The widget is shown whole: no part of it is scrolled away or cut by a
+// widget that holds it.
+inline bool WholeInView(const QWidget *widget)
+{
+    if (!widget->isVisible())
+        return false;
+    QRect shown = widget->rect();
+    for (const QWidget *w = widget; w->parentWidget() && !w->isWindow(); w = w->parentWidget())
+        shown = shown.translated(w->pos()) & w->parentWidget()->rect();
+    return shown.size() == widget->size();
+}
+
+// Tab pressed from the widget that has the focus until `target` has it (at
+// most `presses` times); false when it never does.
+inline bool TabTo(QWidget *target, int presses = 40)
+{
+    for (int i = 0; i < presses && !target->hasFocus(); ++i) {
+        QWidget *focused = QApplication::focusWidget();
+        if (!focused)
+            return false;
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    return target->hasFocus();
 }
