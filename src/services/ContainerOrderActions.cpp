@@ -322,6 +322,8 @@ QString NewInvoiceForContainerOrder(const TContainerOrder &order, const TVatRate
         line->count = collection ? transport->Mass : 1;
         line->unit_price = transport->PriceNetto;
         line->vat_rate = rate;
+        // A temporary id of its own, so the editor can open the line before the invoice is saved.
+        line->Id = NextTempBeanId(made->Elements);
         made->Elements.push_back(line);
     }
     if (made->Elements.empty())
