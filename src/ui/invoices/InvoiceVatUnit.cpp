@@ -845,6 +845,15 @@ bool TInvoiceBaseFrame::ValidateDates(const TInvoice &invoice)
             return Refuse(QStringLiteral("Kurs EUR z dnia %1 nie jest kursem z dnia poprzedzającego sprzedaż lub "
                                          "wystawienie faktury (art. 31a ustawy o VAT).")
                               .arg(rateDate.toString(format)));
+        // Every amount in złoty, as the JPK_V7M file and the printout take it, fits.
+        try {
+            for (const TInvoiceSummaryPtr &row : m_totals.Summaries)
+                if (!row->Deleted)
+                    for (const double amount : {row->price_netto, row->price_vat, row->price_brutto})
+                        ConvertedCents(AmountInGrosze(amount), rate);
+        } catch (const EAppError &error) {
+            return Refuse(error.Message());
+        }
     }
     // An invoice issued in another year than its sale's (December's sale
     // invoiced in January) is asked about, once for each date typed.

@@ -700,6 +700,12 @@ TEST_F(InvoiceEditor, AnInvoiceInEuroKeepsItsRateAndItsPlaceOfSale)
     Click(editor->SaveBeanBtn);
     EXPECT_EQ(LastMessage(), S("Faktura w walucie EUR podaje też podatek w złotych: należy wpisać kurs EUR i datę "
                                "tego kursu (art. 31a ustawy o VAT)."));
+    // A rate whose złoty no invoice holds: 123,45 x 1 000 000 000 000.
+    Type(editor->FExchangeRate, S("1000000000000"));
+    TypeDate(editor->FExchangeRateDate, QDate(2025, 3, 7));
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Kwota 123,45 po kursie 1 000 000 000 000,0000 to 123 450 000 000 000,00 zł, więcej "
+                               "niż największa kwota, jaką może mieć faktura: 9 999 999 999 999,99 zł."));
     Type(editor->FExchangeRate, S("4,2875"));
     TypeDate(editor->FExchangeRateDate, sold);
     Click(editor->SaveBeanBtn);
