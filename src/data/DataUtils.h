@@ -97,7 +97,8 @@ template <typename Bean> int AssignNewId(const std::shared_ptr<Bean> &bean)
     return KeyOf(*bean);
 }
 
-// "Błąd zapisu danych: " + message + " " + help-context number.
+// "Błąd zapisu danych: " + message, then a blank and the help-context number
+// unless it is 0.
 QString WriteErrorText(const QString &message, int helpContext);
 
 enum class TWriteStart {
