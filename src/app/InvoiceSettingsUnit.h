@@ -6,6 +6,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -37,6 +38,8 @@ public:
     QLineEdit *FPaymentName = nullptr;
     QLineEdit *FPaymentDays = nullptr;
     QCheckBox *FShowBankInfo = nullptr;
+    // Said of a type supplied with the program, which is shown but not edited.
+    QLabel *FSuppliedL = nullptr;
     QPushButton *SavePaymentType = nullptr;
     QPushButton *DeletePaymentType = nullptr;
     QTableWidget *VatExGrid = nullptr;
@@ -49,6 +52,8 @@ public:
 
 private:
     void FillGrids();
+    // The panel's fields for the user's own type; a supplied one is only shown.
+    void ShowPaymentTypeEditable(bool editable);
 
     TInvoicePaymentTypeList m_paymentTypes;
     TVatExList m_exemptions;

@@ -138,6 +138,26 @@ protected:
     }
 };
 
+// A new invoice is paid in 14 days by the supplied "Przelew 14 dni": the type its due date says
+// is chosen with the seller's bank account shown, and the invoice is stored with it.
+TEST_F(InvoiceEditor, ANewInvoiceTakesThePaymentTypeItsDueDateSays)
+{
+    StartIn(QDate::currentDate().year());
+    TInvoiceVatFrame *editor = OpenNew();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FInvoicePaymentType->currentText(), S("Przelew 14 dni"));
+    EXPECT_EQ(editor->FPaymentDate->date(), editor->FMakeOutDate->date().addDays(14));
+    EXPECT_FALSE(editor->FBankName->isHidden());
+    ChooseInLookup(editor->FSearchContrahent, S("MPO"), {}, TListChoice::Mouse);
+    AddLine(*editor, S("Odbiór odpadów"), S("1"), S("100"), S("8"));
+    Click(editor->SaveBeanBtn);
+    ASSERT_FALSE(Toasts().isEmpty()) << LastMessage().toStdString();
+    EXPECT_EQ(CommittedText(S(R"(SELECT t."name" FROM "invoice" i JOIN "invoice_payment_type" t ON )"
+                              R"(t."id"=i."payment_type_id" WHERE i."number"='%1')")
+                                .arg(editor->FNumber->text())),
+              S("Przelew 14 dni"));
+}
+
 TEST_F(InvoiceEditor, ANewInvoiceTypedInIsCheckedNumberedAndStoredWithItsTotals)
 {
     StartIn(2025);
@@ -201,8 +221,6 @@ TEST_F(InvoiceEditor, ANewInvoiceTypedInIsCheckedNumberedAndStoredWithItsTotals)
     EXPECT_EQ(LastMessage(), S("Wartość zapłacono nie może być większa od kwoty faktury"));
     Type(editor->FAmountPaid, S("270,37"));
     EXPECT_EQ(editor->FAmountLeft->text(), S("0,00"));
-    Click(editor->SaveBeanBtn);
-    EXPECT_EQ(LastMessage(), S("Musisz wybrać sposób płatności"));
     Type(editor->FAmountPaid, S("0"));
     EXPECT_EQ(editor->FAmountLeft->text(), S("270,37"));
 
