@@ -1,6 +1,7 @@
 #include "LookupEditUnit.h"
 
 #include "BeanEditUnit.h"
+#include "ComboUtils.h"
 #include "DataUnit.h"
 #include "SlowdownProbe.h"
 
@@ -88,6 +89,7 @@ TLookupEdit::TLookupEdit(const QString &placeholder, QWidget *parent) : QLineEdi
     completer->setFilterMode(Qt::MatchContains);
     completer->setMaxVisibleItems(15);
     setCompleter(completer);
+    PassClicksBesideList(completer);
     // The completer is the connections' context: a line edit losing the focus drops every
     // connection from its completer to itself, and the box would take nothing after its first leave.
     connect(completer, qOverload<const QModelIndex &>(&QCompleter::activated), completer,

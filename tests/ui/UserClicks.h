@@ -97,3 +97,14 @@ inline bool TabTo(QWidget *target, int presses = 40)
     }
     return target->hasFocus();
 }
+
+// A click on the widget (its middle unless `at` says where) delivered to its
+// window, as the window system delivers it: an open pop-up list sees it first.
+inline void ClickThroughWindow(QWidget *target, QPoint at = {})
+{
+    QWidget *window = target->window();
+    ASSERT_NE(window->windowHandle(), nullptr);
+    at = target->mapTo(window, at.isNull() ? target->rect().center() : at);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+}
