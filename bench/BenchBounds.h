@@ -292,6 +292,10 @@ public:
     {
         const double cpu = Counter(name, PartCounter("cpu_ratio", part));
         const double wall = Counter(name, PartCounter("ratio", part));
+        if (std::isnan(wall)) {
+            CheckAtMost(what, wall, bound);
+            return;
+        }
         if (std::isnan(cpu) || std::isinf(cpu)) {
             CheckWallRatio(what, name, bound, part);
             return;

@@ -35,8 +35,11 @@ constexpr int kCompany = 199998;
 constexpr int kDepartment = 199999;
 constexpr int kPeriod = 1000007; // 2024
 constexpr double kBound = 2.3;
-constexpr double kReuseBound = 1.5;
-constexpr int kReuseTurns = 5;
+// Measured 1.14 (load 36-40); the reuse 30 % slower adds as much.
+constexpr double kReuseBound = 1.35;
+// A round's turns share out the load's bursts over a reuse of a few
+// milliseconds.
+constexpr int kReuseTurns = 10;
 
 // The company's contractors with two places each; orders of every month,
 // kind and state, each at one of the places; as many again in another
@@ -148,7 +151,7 @@ void BM_ReuseCachedOrders(benchmark::State &state)
         kReuseTurns);
 }
 
-BENCHMARK(BM_ReuseCachedOrders)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK(BM_ReuseCachedOrders)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(41);
 
 } // namespace
 

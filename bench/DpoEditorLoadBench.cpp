@@ -30,8 +30,11 @@ constexpr int kDocument = 7980000;
 constexpr int kCards = 20000;
 constexpr int kLines = 2000;
 constexpr double kBound = 2.05;
-constexpr double kLookupBound = 1.2;
-constexpr int kLookupTurns = 5;
+// Measured 0.97 (load 36-40); a look-up 30 % slower adds as much.
+constexpr double kLookupBound = 1.15;
+// A round's turns share out the load's bursts over a look-up of a few
+// milliseconds.
+constexpr int kLookupTurns = 10;
 
 // The department's received cards of 2024, and the document confirming every
 // tenth of them, a line each.
@@ -155,7 +158,7 @@ void BM_CardLookup(benchmark::State &state)
         kLookupTurns);
 }
 
-BENCHMARK(BM_CardLookup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
+BENCHMARK(BM_CardLookup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(41);
 
 } // namespace
 

@@ -39,7 +39,8 @@ namespace {
 constexpr double kReadBound = 1.3;
 constexpr double kFileBound = 1.6;
 constexpr double kMakeBound = 0.78;
-constexpr double kHeadersBound = 1.5;
+// The headers alone: 1.02 (load 36-40); their read 30 % slower adds as much.
+constexpr double kHeadersBound = 1.2;
 
 // The bare client: March's invoices, their lines and their summary rows, the
 // lines and rows found through their invoices.

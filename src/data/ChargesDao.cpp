@@ -529,7 +529,6 @@ const QString kMobileRecordEngine = QStringLiteral(R"( AND r."engine_id"+0=o."en
 
 TMobileDataPtr MobileDataOfRow(const TFbQuery &q, const TPeriodPtr &period, int semester)
 {
-    SLOWDOWN_PROBE("MobileDataOfRow");
     auto data = std::make_shared<TMobileData>();
     data->Id = q.FieldByName("rid").AsInteger();
     data->period = period;
