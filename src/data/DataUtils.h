@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FbQuery.h"
+#include "SlowdownProbe.h"
 
 #include <QHash>
 #include <QString>
@@ -211,6 +212,7 @@ template <typename T>
 std::vector<std::shared_ptr<T>> ReuseCachedBeans(const std::vector<std::shared_ptr<T>> &rows,
                                                  const std::vector<std::shared_ptr<T>> &cache)
 {
+    SLOWDOWN_PROBE("ReuseCachedBeans");
     QHash<int, std::shared_ptr<T>> cached;
     for (const auto &bean : cache)
         cached.insert(bean->Id, bean);

@@ -217,6 +217,7 @@ public:
     }
     void Element(int indent, const char *name, const QString &value)
     {
+        SLOWDOWN_PROBE("TJpkLines::Element");
         m_text.append("        ", indent);
         m_text += "<tns:";
         m_text += name;
