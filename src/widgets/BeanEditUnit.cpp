@@ -211,6 +211,39 @@ bool TBeanEditFrame::ValidateInput()
         MainServices().ShowInfo(rule.Message);
         return false;
     }
+    return TypedNumbersFree();
+}
+
+void TBeanEditFrame::CheckTypedNumber(QLineEdit *edit, int kind)
+{
+    m_typedNumbers.emplace_back(edit, kind);
+}
+
+bool TBeanEditFrame::TypedNumberFree(QLineEdit *edit, int kind)
+{
+    if (!edit || kind < 0 || !edit->isEnabled())
+        return true;
+    const bool stored = CurrentBean && CurrentBean->Id > 0;
+    const QString number = edit->text();
+    if ((stored && !edit->isModified()) || number.trimmed().isEmpty())
+        return true;
+    if (!DocumentNumberTaken(kind, number, CurrentBean ? CurrentBean->Id : 0))
+        return true;
+    MarkError(edit);
+    MainServices().ShowInfo(TakenDocumentNumberText(number));
+    return false;
+}
+
+bool TBeanEditFrame::TypedNumbersFree()
+{
+    static const int kCheckedElsewhere[] = {dkKpo, dkKpoReceipt, dkKpoInternal, dkKpoTransport, dkInvoice};
+    if (NumberEdit && std::find(std::begin(kCheckedElsewhere), std::end(kCheckedElsewhere), NumberingKind) ==
+                          std::end(kCheckedElsewhere))
+        if (!TypedNumberFree(NumberEdit, NumberingKind))
+            return false;
+    for (const auto &[edit, kind] : m_typedNumbers)
+        if (!TypedNumberFree(edit, kind))
+            return false;
     return true;
 }
 

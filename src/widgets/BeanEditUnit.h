@@ -116,6 +116,16 @@ public:
     // A new document whose number field is empty takes the next number at save.
     int NumberingKind = -1;
     QLineEdit *NumberEdit = nullptr;
+    // A typed number a live document of the kind's series carries already is
+    // refused by ValidateInput, with the box marked: NumberEdit's (but for
+    // the transfer cards, which carry their senders' numbers too, and the
+    // invoices, whose store checks them) and every box added here. A number
+    // shown with a stored document and left as it was is not checked again,
+    // so a document numbered twice before can still be saved.
+    void CheckTypedNumber(QLineEdit *edit, int kind);
+    // The check of one box, for editors that validate on their own.
+    bool TypedNumberFree(QLineEdit *edit, int kind);
+    bool TypedNumbersFree();
 
     virtual bool HasChanges();
     virtual void UpdateButtonCaptions();
@@ -243,6 +253,7 @@ private:
         QString Message;
     };
     std::vector<TRule> m_rules;
+    std::vector<std::pair<QLineEdit *, int>> m_typedNumbers;
     // A grid cell's number box may be gone before the next mark.
     QPointer<QWidget> m_errorControl;
     int m_saveButtonStyle = 1;

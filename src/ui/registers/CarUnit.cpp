@@ -653,6 +653,8 @@ bool TCarFrame::ValidateInput()
         MainServices().ShowInfo(refusal);
         return false;
     }
+    // A typed number is checked in the series of both kinds of certificate.
+    NumberingKind = FComplete->isChecked() ? kCompleteCarNumbering : kIncompleteCarNumbering;
     return TBeanEditFrameOf<TCar>::ValidateInput();
 }
 
