@@ -149,6 +149,7 @@ void BM_KeoDownloadPerEntryGrowth(benchmark::State &state)
             TRunTimes times = DownloadCard(world.sandbox, kBigCardId, kBigCard, state, runMs);
             times.wall *= double(kSmallCard) / kBigCard;
             times.cpu *= double(kSmallCard) / kBigCard;
+            times.queued *= double(kSmallCard) / kBigCard;
             return times;
         },
         [&] { return DownloadCard(world.sandbox, kSmallCardId, kSmallCard, state, runMs); });

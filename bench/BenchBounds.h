@@ -68,13 +68,20 @@ struct TRunTimes
 {
     double wall = 0;
     double cpu = 0;
+    // Of the wall time, the timing thread's waits for a core on the run
+    // queue: the other processes' share, which a busy machine adds.
+    double queued = 0;
 
     TRunTimes &operator+=(const TRunTimes &other)
     {
         wall += other.wall;
         cpu += other.cpu;
+        queued += other.queued;
         return *this;
     }
+    // The wall time the side would have taken with a core to itself: its
+    // running and its own waits (a lock, a synced write, a reply, a sleep).
+    double Unqueued() const { return wall - queued; }
 };
 
 enum class TBenchSlowdown { None, Wait, Double };
@@ -103,9 +110,23 @@ inline double ProcessCpuMilliseconds()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6 + ms(children.ru_utime) + ms(children.ru_stime);
 }
 
+// The calling thread's time on a run queue so far (Linux's schedstat), in
+// milliseconds; 0 where the system does not tell it.
+inline double QueuedMilliseconds()
+{
+    std::FILE *file = std::fopen("/proc/thread-self/schedstat", "r");
+    if (!file)
+        return 0;
+    unsigned long long running = 0, waiting = 0;
+    const int read = std::fscanf(file, "%llu %llu", &running, &waiting);
+    std::fclose(file);
+    return read == 2 ? double(waiting) / 1e6 : 0;
+}
+
 // Times the work by the wall clock and the process's processor clock.
 template <typename F> TRunTimes TimeRun(F &&work)
 {
+    const double queuedStarted = QueuedMilliseconds();
     const auto started = std::chrono::steady_clock::now();
     const double cpuStarted = ProcessCpuMilliseconds();
     work();
@@ -114,6 +135,7 @@ template <typename F> TRunTimes TimeRun(F &&work)
     TRunTimes times;
     times.wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     times.cpu = ProcessCpuMilliseconds() - cpuStarted;
+    times.queued = QueuedMilliseconds() - queuedStarted;
     return times;
 }
 
@@ -204,10 +226,11 @@ inline std::vector<TPairedRound> RunPairedRoundsOfParts(benchmark::State &state,
         rounds.push_back(std::move(round));
     }
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        std::vector<double> ratios, cpuRatios, ms, referenceMs, cpuMs, referenceCpuMs;
+        std::vector<double> ratios, cpuRatios, unqueuedRatios, ms, referenceMs, cpuMs, referenceCpuMs;
         for (const TPairedRound &round : rounds) {
             const TRunTimes &a = round.measured[i], &b = round.reference[i];
             ratios.push_back(a.wall / b.wall);
+            unqueuedRatios.push_back(a.Unqueued() / b.Unqueued());
             cpuRatios.push_back(a.cpu / b.cpu);
             ms.push_back(a.wall);
             referenceMs.push_back(b.wall);
@@ -216,6 +239,7 @@ inline std::vector<TPairedRound> RunPairedRoundsOfParts(benchmark::State &state,
         }
         state.counters[PartCounter("ratio", parts[i])] = Median(ratios);
         state.counters[PartCounter("cpu_ratio", parts[i])] = Median(cpuRatios);
+        state.counters[PartCounter("unqueued_ratio", parts[i])] = Median(unqueuedRatios);
         state.counters[PartCounter("ms", parts[i])] = Median(ms);
         state.counters[PartCounter("reference_ms", parts[i])] = Median(referenceMs);
         state.counters[PartCounter("cpu_ms", parts[i])] = Median(cpuMs);
@@ -301,7 +325,8 @@ public:
             return;
         }
         CheckAtMost(what, cpu, bound);
-        CheckAtMost("  " + Trimmed(what) + ", wall time", wall, bound * kWaitAllowance);
+        CheckAtMost("  " + Trimmed(what) + ", wall time less the run queue", Unqueued(name, part),
+                    bound * kWaitAllowance);
         PrintTimes(name, part);
     }
 
@@ -310,7 +335,7 @@ public:
     // whose processor time is not known.
     void CheckWallRatio(const std::string &what, const std::string &name, double bound, const std::string &part = {})
     {
-        CheckAtMost(what + " (wall time)", Counter(name, PartCounter("ratio", part)), bound);
+        CheckAtMost(what + " (wall time less the run queue)", Unqueued(name, part), bound);
         const double cpu = Counter(name, PartCounter("cpu_ratio", part));
         if (!std::isnan(cpu) && !std::isinf(cpu))
             std::printf("       processor-time ratio %.3f\n", cpu);
@@ -342,8 +367,17 @@ private:
         return first == std::string::npos ? std::string() : text.substr(first);
     }
 
+    // The median ratio of the wall times less the run queue's waits; of the
+    // wall times where a benchmark made its own ratios.
+    double Unqueued(const std::string &name, const std::string &part) const
+    {
+        const double unqueued = Counter(name, PartCounter("unqueued_ratio", part));
+        return std::isnan(unqueued) ? Counter(name, PartCounter("ratio", part)) : unqueued;
+    }
+
     void PrintTimes(const std::string &name, const std::string &part) const
     {
+        std::printf("       median wall-time ratio %.3f\n", Counter(name, PartCounter("ratio", part)));
         if (!std::isnan(Counter(name, PartCounter("ms", part))))
             std::printf("       median wall time %.1f ms against %.1f ms\n", Counter(name, PartCounter("ms", part)),
                         Counter(name, PartCounter("reference_ms", part)));

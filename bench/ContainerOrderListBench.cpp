@@ -35,8 +35,8 @@ constexpr int kCompany = 199998;
 constexpr int kDepartment = 199999;
 constexpr int kPeriod = 1000007; // 2024
 constexpr double kBound = 2.3;
-// Measured 1.14 (load 36-40); the reuse 30 % slower adds as much.
-constexpr double kReuseBound = 1.35;
+// Measured 1.14-1.41 (load 33-40), 1.73-1.93 with the reuse 30 % slower.
+constexpr double kReuseBound = 1.55;
 // A round's turns share out the load's bursts over a reuse of a few
 // milliseconds.
 constexpr int kReuseTurns = 10;

@@ -6,8 +6,10 @@
 //   load of 20 on 8 cores; 1.37-1.68 with the read 30 % slower);
 // - the whole file, read and written, against the same fetch: at most 1.6;
 // - the file made of the invoices read once against a plain QXmlStreamWriter
-//   writing their rows: at most 0.78 (measured 0.61-0.67; 0.83-0.89 with the
-//   file's making 30 % slower);
+//   writing their rows, three turns a round: at most 0.84 (measured 0.61-0.67
+//   on a quiet machine, 0.74-0.82 at a load of 36-41; 0.83-0.89 with the
+//   file's making 30 % slower on the quiet machine, 1.06-1.17 with its line
+//   writer 30 % slower at load 41);
 // - the month's invoice headers alone (the read of the headers the month's
 //   read and the invoice list share) against the bare fetch of their rows.
 // The medians of the rounds' ratios (the program exits with 1 when one
@@ -38,7 +40,7 @@ namespace {
 
 constexpr double kReadBound = 1.3;
 constexpr double kFileBound = 1.6;
-constexpr double kMakeBound = 0.78;
+constexpr double kMakeBound = 0.84;
 // The headers alone: 1.02 (load 36-40); their read 30 % slower adds as much.
 constexpr double kHeadersBound = 1.2;
 
@@ -206,7 +208,8 @@ void BM_JpkFile(benchmark::State &state)
             if (text.count("<SprzedazWiersz>") != kInvoicesAMonth)
                 state.SkipWithError("the plain writer does not write every invoice");
             return times;
-        });
+        },
+        3);
 }
 
 // March's invoice headers alone (made out in March, as sold: the fill gives
