@@ -7,18 +7,19 @@
 // same content: a gbak backup of the result and a restore of that backup
 // into a new file, both whole processes. Both sides from a file of their own
 // each round, in turns (the program, then gbak on the program's result), over
-// seven rounds; the medians of the rounds' ratios of the wall times (bound
-// 0.75: the user's wait, well within 1.5 times the floor, and a doubled wait
-// misses it) and of the processor times (bound 1.35: the program's process,
-// the engine's threads in it, against the two gbak processes; the machine's
-// load moves it less, so the steps 30 % slower miss it). The program exits
-// with 1 when one misses.
-// Figures (17 Dec 2026, release build, load 32-39): with forced writes on
-// during the steps, one flush per commit as before, the first start took
-// 56-67 s against gbak's 13-15 s (ratio 3.9-5.0, debug build); with the work
-// copy's forced writes off 6.1-10.4 s against 14.4-19.3 s, ratio 0.43-0.54
-// (median 0.51), processor times 1.06-1.22 (median 1.14); with a doubled
-// wait (--bench_slowdown=wait) 0.73-1.23, median 1.04.
+// seven rounds; bound: the median of the rounds' wall-time ratios at most
+// 0.7, well within 1.5 times the floor (the program exits with 1 when it
+// misses). The processor times' ratio (the program's process, the engine's
+// threads in it, against the two gbak processes) is printed beside it.
+// Figures (17 Dec 2026, release build, load 32-39 of other sessions): with
+// forced writes on during the steps, one flush per commit as before, the
+// first start took 56-67 s against gbak's 13-15 s (ratio 3.9-5.0, debug
+// build); with the work copy's forced writes off, medians 0.39 and 0.51 over
+// two runs (rounds 0.35-0.54; processor times 0.92 and 1.14); with a doubled
+// wait (--bench_slowdown=wait) 1.04; with `UpgradeDatabaseSchema` 30 % slower
+// (the slowdown probe, under a heavier load) 0.80. The processor times swung
+// as much from run to run (0.84-1.22 a round) as the probe moved them, so no
+// bound is put on them.
 
 #include "ApplicationSettingsUnit.h"
 #include "BenchBounds.h"
@@ -44,11 +45,7 @@
 
 namespace {
 
-// The wall time's ratio: the user's wait (the promise is 1.5; a
-// doubled wait must miss). The processor times' ratio: what the load of the
-// machine does not move, so that the steps 30 % slower miss it.
-constexpr double kBound = 0.75;
-constexpr double kProcessorBound = 1.35;
+constexpr double kBound = 0.7;
 
 // The processor time of the ended child processes (the tools, each with its
 // own engine), in milliseconds.
@@ -163,7 +160,5 @@ int main(int argc, char **argv)
     RunBenchmarks(argc, argv, bounds);
     bounds.CheckRatio("first start on the supplied database against gbak backup and restore [ratio]",
                       "BM_FirstStartAgainstGbak", kBound);
-    bounds.CheckAtMost("the same, processor times [ratio]", bounds.Counter("BM_FirstStartAgainstGbak", "cpu_ratio"),
-                       kProcessorBound);
     return bounds.ExitCode();
 }
