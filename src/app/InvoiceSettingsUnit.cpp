@@ -14,9 +14,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -68,9 +68,9 @@ TInvoiceSettingsFrame::TInvoiceSettingsFrame()
     FPaymentName = new QLineEdit(PaymentTypePanel);
     FPaymentName->setObjectName(QStringLiteral("FPaymentName"));
     FPaymentName->setMaxLength(200);
-    FPaymentDays = new QLineEdit(PaymentTypePanel);
+    FPaymentDays = NewIntegerEdit(PaymentTypePanel, 0, 9999, [] {});
     FPaymentDays->setObjectName(QStringLiteral("FPaymentDays"));
-    FPaymentDays->setValidator(new QIntValidator(0, 9999, FPaymentDays));
+    SetNumberColumn(FPaymentDays, IntegerColumn("invoice_payment_type", "days"));
     FShowBankInfo = new QCheckBox(QStringLiteral("Pokaż nr konta bankowego"), PaymentTypePanel);
     FShowBankInfo->setObjectName(QStringLiteral("FShowBankInfo"));
     paymentForm->addRow(QStringLiteral("Forma płatności"), FPaymentName);
@@ -170,7 +170,7 @@ void TInvoiceSettingsFrame::AddPaymentTypeClick()
     m_paymentType->defined_by = 1;
     PaymentTypeGrid->clearSelection();
     FPaymentName->clear();
-    FPaymentDays->setText(QStringLiteral("0"));
+    FPaymentDays->setValue(0);
     FShowBankInfo->setChecked(false);
     DeletePaymentType->hide();
     PaymentTypePanel->show();
@@ -186,7 +186,7 @@ void TInvoiceSettingsFrame::PaymentTypeGridClickCell(int row)
             m_paymentType = type;
     PaymentTypeGrid->selectRow(row);
     FPaymentName->setText(m_paymentType->name);
-    FPaymentDays->setText(QString::number(m_paymentType->days));
+    FPaymentDays->setValue(m_paymentType->days);
     FShowBankInfo->setChecked(m_paymentType->show_bank_info);
     DeletePaymentType->setVisible(m_paymentType->Id != 0);
     PaymentTypePanel->show();
@@ -206,7 +206,13 @@ void TInvoiceSettingsFrame::SavePaymentTypeClick()
             MainServices().ShowInfo(QStringLiteral("Istnieje już forma płatności o podanej nazwie"));
             return;
         }
-    const int days = std::max(0, FPaymentDays->text().toInt());
+    // A number the box cannot take is never stored as its last value.
+    if (QAbstractSpinBox *refused = RefusedNumberBox(PaymentTypePanel)) {
+        refused->setFocus();
+        MainServices().ShowInfo(NumberEditRefusal(refused));
+        return;
+    }
+    const int days = FPaymentDays->value();
     if (name != m_paymentType->name || days != m_paymentType->days ||
         FShowBankInfo->isChecked() != m_paymentType->show_bank_info)
         m_paymentType->Modified = true;

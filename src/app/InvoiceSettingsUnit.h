@@ -8,6 +8,7 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QTableWidget;
 
 // Tab "Faktury" (339): the invoice settings of the settings file, the user's
@@ -35,7 +36,7 @@ public:
     QTableWidget *PaymentTypeGrid = nullptr;
     QGroupBox *PaymentTypePanel = nullptr;
     QLineEdit *FPaymentName = nullptr;
-    QLineEdit *FPaymentDays = nullptr;
+    QSpinBox *FPaymentDays = nullptr;
     QCheckBox *FShowBankInfo = nullptr;
     QPushButton *SavePaymentType = nullptr;
     QPushButton *DeletePaymentType = nullptr;
