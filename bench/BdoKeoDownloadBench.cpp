@@ -175,9 +175,9 @@ int main(int argc, char **argv)
 
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
-    bounds.CheckRatio("client's time, a card of 2 000 entries, BDO answering in 30 ms, against the bare replay "
-                      "[ratio]",
-                      "BM_KeoDownloadWithBdosDelay", kReplayBound);
+    bounds.CheckWallRatio("client's time, a card of 2 000 entries, BDO answering in 30 ms, against the bare replay "
+                          "[ratio]",
+                          "BM_KeoDownloadWithBdosDelay", kReplayBound);
     bounds.CheckRatio("client's time per entry, 2 000 entries against 200 [ratio]", "BM_KeoDownloadPerEntryGrowth",
                       kPerEntryGrowthBound);
 

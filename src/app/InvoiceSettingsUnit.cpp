@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -76,6 +77,11 @@ TInvoiceSettingsFrame::TInvoiceSettingsFrame()
     paymentForm->addRow(QStringLiteral("Forma płatności"), FPaymentName);
     paymentForm->addRow(QStringLiteral("Dni"), FPaymentDays);
     paymentForm->addRow(QString(), FShowBankInfo);
+    FSuppliedL = new QLabel(
+        QStringLiteral("Forma płatności dostarczona z programem: nie można jej zmienić ani usunąć."), PaymentTypePanel);
+    FSuppliedL->setObjectName(QStringLiteral("FSuppliedL"));
+    FSuppliedL->setWordWrap(true);
+    paymentForm->addRow(FSuppliedL);
     auto *paymentButtons = new QHBoxLayout;
     SavePaymentType = NewButton(QStringLiteral("Zapisz"), "SavePaymentType", PaymentTypePanel, paymentButtons);
     DeletePaymentType = NewButton(QStringLiteral("Usuń"), "DeletePaymentType", PaymentTypePanel, paymentButtons);
@@ -152,8 +158,9 @@ void TInvoiceSettingsFrame::ResetFrame()
 void TInvoiceSettingsFrame::FillGrids()
 {
     PaymentTypeGrid->setRowCount(0);
+    // The types supplied with the program first (an invoice offers them too), then the user's.
     for (const TInvoicePaymentTypePtr &type : m_paymentTypes)
-        if (type->defined_by == 1 && !type->Deleted)
+        if (!type->Deleted)
             AppendGridRow(PaymentTypeGrid,
                           {QString::number(PaymentTypeGrid->rowCount() + 1), type->name, QString::number(type->Id)});
     VatExGrid->setRowCount(0);
@@ -172,8 +179,17 @@ void TInvoiceSettingsFrame::AddPaymentTypeClick()
     FPaymentName->clear();
     FPaymentDays->setValue(0);
     FShowBankInfo->setChecked(false);
+    ShowPaymentTypeEditable(true);
     DeletePaymentType->hide();
     PaymentTypePanel->show();
+}
+
+void TInvoiceSettingsFrame::ShowPaymentTypeEditable(bool editable)
+{
+    for (QWidget *field : std::initializer_list<QWidget *>{FPaymentName, FPaymentDays, FShowBankInfo})
+        field->setEnabled(editable);
+    SavePaymentType->setVisible(editable);
+    FSuppliedL->setVisible(!editable);
 }
 
 void TInvoiceSettingsFrame::PaymentTypeGridClickCell(int row)
@@ -188,13 +204,15 @@ void TInvoiceSettingsFrame::PaymentTypeGridClickCell(int row)
     FPaymentName->setText(m_paymentType->name);
     FPaymentDays->setValue(m_paymentType->days);
     FShowBankInfo->setChecked(m_paymentType->show_bank_info);
-    DeletePaymentType->setVisible(m_paymentType->Id != 0);
+    const bool own = m_paymentType->defined_by != 0;
+    ShowPaymentTypeEditable(own);
+    DeletePaymentType->setVisible(own && m_paymentType->Id != 0);
     PaymentTypePanel->show();
 }
 
 void TInvoiceSettingsFrame::SavePaymentTypeClick()
 {
-    if (!m_paymentType)
+    if (!m_paymentType || m_paymentType->defined_by == 0)
         return;
     const QString name = FPaymentName->text().trimmed();
     if (name.isEmpty()) {
@@ -233,7 +251,7 @@ void TInvoiceSettingsFrame::SavePaymentTypeClick()
 
 void TInvoiceSettingsFrame::DeletePaymentTypeClick()
 {
-    if (!m_paymentType || m_paymentType->Id == 0)
+    if (!m_paymentType || m_paymentType->Id == 0 || m_paymentType->defined_by == 0)
         return;
     if (m_paymentType->Id > 0 && !InvoiceSettingsDao::IsPaymentTypeUnused(m_paymentType->Id)) {
         MainServices().ShowInfo(QStringLiteral("Ten sposób płatności został użyty w fakturze i nie może być usunięty"));

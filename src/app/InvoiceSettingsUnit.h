@@ -6,6 +6,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -38,6 +39,8 @@ public:
     QLineEdit *FPaymentName = nullptr;
     QSpinBox *FPaymentDays = nullptr;
     QCheckBox *FShowBankInfo = nullptr;
+    // Said of a type supplied with the program, which is shown but not edited.
+    QLabel *FSuppliedL = nullptr;
     QPushButton *SavePaymentType = nullptr;
     QPushButton *DeletePaymentType = nullptr;
     QTableWidget *VatExGrid = nullptr;
@@ -50,6 +53,8 @@ public:
 
 private:
     void FillGrids();
+    // The panel's fields for the user's own type; a supplied one is only shown.
+    void ShowPaymentTypeEditable(bool editable);
 
     TInvoicePaymentTypeList m_paymentTypes;
     TVatExList m_exemptions;

@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
@@ -138,6 +139,14 @@ void TBeanEditFrame::ShowBean(const TBeanPtr &bean)
     m_errorControl = nullptr;
     if (NumberEdit)
         NumberEdit->setPlaceholderText(bean && bean->Id == 0 ? QStringLiteral("{automatyczne}") : QString());
+    // The frame is kept for the next bean: its pages start at their top, not
+    // where the last one was left scrolled.
+    if (Pager)
+        for (int page = 0; page < Pager->count(); ++page)
+            if (auto *scroll = qobject_cast<QScrollArea *>(Pager->widget(page))) {
+                scroll->verticalScrollBar()->setValue(0);
+                scroll->horizontalScrollBar()->setValue(0);
+            }
 }
 
 void TBeanEditFrame::SetEditButtonStyle(QPushButton *button, int style)

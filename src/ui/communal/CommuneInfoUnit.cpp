@@ -197,9 +197,7 @@ TCommuneInfoFrame::TCommuneInfoFrame()
         QStringLiteral("Kod pocztowy"), postalCode, false,
         [postalCode](const TBean &bean) { SetTextEditText(postalCode, Of(bean).postal_code.text()); },
         [postalCode](TBean &bean) { Of(bean).postal_code = PostalCodeText(postalCode); },
-        [postalCode](const TBean &bean) {
-            return PostalCodeText(postalCode).trimmed() != Of(bean).postal_code.text().trimmed();
-        });
+        [postalCode](const TBean &bean) { return PostalCodeDiffers(postalCode, Of(bean).postal_code.text()); });
     FPostalCode = postalCode;
     FCity = NewTextEdit(FieldsPanel, 50, [this] { CheckModified(); });
     AddCustomField(
