@@ -28,11 +28,16 @@ double ColumnMinimum(TColumnType type)
     return -999999999999999.0;
 }
 
-QString SpacedWholeNumber(double value)
+QString GroupedNumber(double value, int decimals, QChar space)
 {
-    QString digits = QString::number(value, 'f', 0);
-    const qsizetype first = digits.startsWith(QLatin1Char('-')) ? 1 : 0;
-    for (qsizetype at = digits.size() - 3; at > first; at -= 3)
-        digits.insert(at, QLatin1Char(' '));
-    return digits;
+    QString text = QString::number(value, 'f', decimals);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point >= 0)
+        text[point] = QLatin1Char(',');
+    const qsizetype first = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const qsizetype whole = (point >= 0 ? point : text.size());
+    if (whole - first > 4)
+        for (qsizetype at = whole - 3; at > first; at -= 3)
+            text.insert(at, space);
+    return text;
 }

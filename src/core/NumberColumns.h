@@ -43,6 +43,7 @@ constexpr bool WholeNumberColumn(TColumnType type)
 double ColumnMaximum(TColumnType type);
 double ColumnMinimum(TColumnType type);
 
-// A whole number with its thousands spaced as the user may type them
-// ("2 147 483 647").
-QString SpacedWholeNumber(double value);
+// A number as a message names it: the decimal comma, the thousands of a
+// whole part longer than four digits set apart by `space` ("2 147 483 647",
+// "2026"). Qt's Polish locale writes "2147 483 647".
+QString GroupedNumber(double value, int decimals, QChar space = QChar(0x00A0));

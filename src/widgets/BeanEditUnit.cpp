@@ -652,13 +652,12 @@ public:
         const qsizetype places = separator < 0 ? 0 : plain.size() - separator - 1;
         plain.replace(QLatin1Char(','), QLatin1Char('.'));
         const double value = plain.toDouble();
-        const QLocale polish = this->locale();
         if (value < this->minimum())
             return cannot + QStringLiteral("najmniejsza dopuszczalna wartość to %1.")
-                                .arg(polish.toString(double(this->minimum()), 'f', Decimals()));
+                                .arg(GroupedNumber(this->minimum(), Decimals()));
         if (value > this->maximum())
             return cannot + QStringLiteral("największa dopuszczalna wartość to %1.")
-                                .arg(polish.toString(double(this->maximum()), 'f', Decimals()));
+                                .arg(GroupedNumber(this->maximum(), Decimals()));
         if (places > Decimals())
             return cannot +
                    (Decimals() == 0

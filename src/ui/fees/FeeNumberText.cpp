@@ -54,5 +54,6 @@ std::optional<double> ParseFeeNumber(const QString &text, const QString &field, 
 
 QString FeeLimitRefusal(const QString &field, double limit)
 {
-    return QStringLiteral("Pole <sel>%1</sel> może wynosić najwyżej %2").arg(field, SpacedWholeNumber(limit));
+    return QStringLiteral("Pole <sel>%1</sel> może wynosić najwyżej %2")
+        .arg(field, GroupedNumber(limit, 0, QLatin1Char(' ')));
 }
