@@ -223,6 +223,17 @@ TEST_F(ContainerOrders, ANewOrderIsMadeWithItsContainerAndTransport)
     EXPECT_EQ(LastMessage(), S("Należy zapisać zlecenie przed dodaniem transportu"));
     QTest::mouseClick(editor->FOpenOrderBtn, Qt::LeftButton);
     EXPECT_EQ(LastMessage(), S("Należy zapisać zlecenie przed zmianą"));
+    // The number of the stored order typed, in another letter case and with
+    // a blank before it, is refused; left empty, the box takes the next one.
+    QTest::mouseClick(editor->FNumber, Qt::LeftButton);
+    QTest::keyClicks(editor->FNumber, S(" z/7/2025"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Numer z/7/2025 ma już inny dokument tego rodzaju. Numer dokumentu musi być "
+                               "niepowtarzalny: podaj inny."));
+    EXPECT_EQ(editor->ErrorControl(), editor->FNumber);
+    EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "ct_mt_container_order")")), S("1"));
+    editor->FNumber->selectAll();
+    QTest::keyClick(editor->FNumber, Qt::Key_Delete);
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
     EXPECT_TRUE(Toasts().contains(S("Zlecenie zostało zapisane"))) << Toasts().join('|').toStdString();
     const QString id =
