@@ -14,10 +14,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -69,9 +69,9 @@ TInvoiceSettingsFrame::TInvoiceSettingsFrame()
     FPaymentName = new QLineEdit(PaymentTypePanel);
     FPaymentName->setObjectName(QStringLiteral("FPaymentName"));
     FPaymentName->setMaxLength(200);
-    FPaymentDays = new QLineEdit(PaymentTypePanel);
+    FPaymentDays = NewIntegerEdit(PaymentTypePanel, 0, 9999, [] {});
     FPaymentDays->setObjectName(QStringLiteral("FPaymentDays"));
-    FPaymentDays->setValidator(new QIntValidator(0, 9999, FPaymentDays));
+    SetNumberColumn(FPaymentDays, IntegerColumn("invoice_payment_type", "days"));
     FShowBankInfo = new QCheckBox(QStringLiteral("Pokaż nr konta bankowego"), PaymentTypePanel);
     FShowBankInfo->setObjectName(QStringLiteral("FShowBankInfo"));
     paymentForm->addRow(QStringLiteral("Forma płatności"), FPaymentName);
@@ -177,7 +177,7 @@ void TInvoiceSettingsFrame::AddPaymentTypeClick()
     m_paymentType->defined_by = 1;
     PaymentTypeGrid->clearSelection();
     FPaymentName->clear();
-    FPaymentDays->setText(QStringLiteral("0"));
+    FPaymentDays->setValue(0);
     FShowBankInfo->setChecked(false);
     ShowPaymentTypeEditable(true);
     DeletePaymentType->hide();
@@ -202,7 +202,7 @@ void TInvoiceSettingsFrame::PaymentTypeGridClickCell(int row)
             m_paymentType = type;
     PaymentTypeGrid->selectRow(row);
     FPaymentName->setText(m_paymentType->name);
-    FPaymentDays->setText(QString::number(m_paymentType->days));
+    FPaymentDays->setValue(m_paymentType->days);
     FShowBankInfo->setChecked(m_paymentType->show_bank_info);
     const bool own = m_paymentType->defined_by != 0;
     ShowPaymentTypeEditable(own);
@@ -224,7 +224,13 @@ void TInvoiceSettingsFrame::SavePaymentTypeClick()
             MainServices().ShowInfo(QStringLiteral("Istnieje już forma płatności o podanej nazwie"));
             return;
         }
-    const int days = std::max(0, FPaymentDays->text().toInt());
+    // A number the box cannot take is never stored as its last value.
+    if (QAbstractSpinBox *refused = RefusedNumberBox(PaymentTypePanel)) {
+        refused->setFocus();
+        MainServices().ShowInfo(NumberEditRefusal(refused));
+        return;
+    }
+    const int days = FPaymentDays->value();
     if (name != m_paymentType->name || days != m_paymentType->days ||
         FShowBankInfo->isChecked() != m_paymentType->show_bank_info)
         m_paymentType->Modified = true;

@@ -9,6 +9,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QTableWidget;
 
 // Tab "Faktury" (339): the invoice settings of the settings file, the user's
@@ -36,7 +37,7 @@ public:
     QTableWidget *PaymentTypeGrid = nullptr;
     QGroupBox *PaymentTypePanel = nullptr;
     QLineEdit *FPaymentName = nullptr;
-    QLineEdit *FPaymentDays = nullptr;
+    QSpinBox *FPaymentDays = nullptr;
     QCheckBox *FShowBankInfo = nullptr;
     // Said of a type supplied with the program, which is shown but not edited.
     QLabel *FSuppliedL = nullptr;

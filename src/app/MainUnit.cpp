@@ -307,6 +307,10 @@ void TMainForm::ApplyTheme(int number)
     parts.TopBar = m_topMenu;
     parts.Footer = m_footer;
     parts.OptionsButton = m_topMenu->OptionsButton();
+    parts.FooterButtons = {m_periphery->MessagesButton, m_periphery->NewVersionButton, m_weighing->WeightsButton};
+    parts.FloatingPanels = {m_periphery->MessagesPanel, m_weighing->WeightsPanel};
+    parts.AlertsTree = m_periphery->AlertsTree;
+    parts.MessagePager = m_periphery->MessagesPager;
     ThemeMainWindowParts(parts);
     m_selectors->setStyleSheet(QStringLiteral("TContextSelectors { background: transparent; }"));
 
@@ -928,9 +932,7 @@ void TMainForm::ShowToast(const QString &text)
     toast->setObjectName(QStringLiteral("ToastLabel"));
     toast->setAttribute(Qt::WA_DeleteOnClose);
     toast->setAlignment(Qt::AlignCenter);
-    QFont font = toast->font();
-    AdjustFontToDpi(font);
-    toast->setFont(font);
+    ThemeNotice(toast);
     toast->resize(toast->fontMetrics().horizontalAdvance(text) + 30, toast->sizeHint().height() + 10);
     const QRect window = frameGeometry();
     toast->move(window.left() + window.width() / 2 - 80, window.top() + window.height() / 2 - 20);

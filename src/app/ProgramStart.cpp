@@ -100,7 +100,7 @@ QString StartFailureMessage(const QString &errorMessage, int helpContext)
         return kMissingClientLibraryMessage;
     return QStringLiteral("Wystąpił błąd podczas uruchamiania aplikacji i zostanie ona zamknięta. Prosimy o "
                           "zrobienie zrzutu ekranu z tego komunikatu i przesłanie go na adres ") +
-           kSupportEmail + QStringLiteral(": ") + errorMessage + QLatin1Char(' ') + QString::number(helpContext);
+           kSupportEmail + QStringLiteral(": ") + WithHelpContext(errorMessage, helpContext);
 }
 
 void InstallProgramLayers()

@@ -7,6 +7,7 @@
 #include "DialogCodes.h"
 #include "MainPeriphery.h"
 #include "TutorialPanel.h"
+#include "UserClicks.h"
 #include "UserInput.h"
 
 #include <QAction>
@@ -953,6 +954,36 @@ TEST_F(KpoPlanned, ADocumentIsSavedUnderASanitisedNameAndACancelledFolderDownloa
     EXPECT_EQ(opened.size(), 1);
     EXPECT_TRUE(Settings().ConfirmationPath.isEmpty());
     EXPECT_TRUE(Shown().isEmpty());
+}
+
+// The code typed as it is written everywhere, or without its blanks, is
+// found; the next new card opens at the top of its page, whatever the last
+// one scrolled to.
+TEST_F(KpoPlanned, TheCodeIsFoundAsWrittenAndTheNextNewCardOpensAtItsTop)
+{
+    StartAsProgramAsAdmin();
+    TBdoKpoMenuFrame *menu = OpenKpoMenu();
+    ASSERT_NE(menu, nullptr);
+    auto *list = ListOf<TBdoKpoPlannedListFrame>(*menu, S("Planowane"), 0);
+    ASSERT_NE(list, nullptr);
+    for (const QString &typed : {S("15 01 01"), S("150101"), S("15 01 01 opakowania z papieru")}) {
+        SCOPED_TRACE(typed.toStdString());
+        ClickButton(list->AddBeanBtn);
+        auto *editor = TopFrameAs<TBdoKpoPlannedFrame>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(WholeInView(editor->FMass));
+        EXPECT_TRUE(WholeInView(editor->FReceiverType->button(0)));
+        // From the mass down to the code's box, at the page's foot, with Tab.
+        QTest::mouseClick(editor->FMass, Qt::LeftButton);
+        ASSERT_TRUE(TabTo(editor->FSearchWastecode));
+        EXPECT_TRUE(WholeInView(editor->FSearchWastecode));
+        ChooseInLookup(editor->FSearchWastecode, typed, QString(), TListChoice::DownReturn);
+        EXPECT_TRUE(editor->FWastecodeL->text().startsWith(S("15 01 01 ")))
+            << editor->FWastecodeL->text().toStdString();
+        answers = {mrNo};
+        ClickButton(editor->CloseBeanBtn);
+        ASSERT_NE(TopFrameAs<TBdoKpoPlannedFrame>(), editor) << "closed";
+    }
 }
 
 TEST_F(KpoPlanned, TheAdditionalInformationStandsOnTheFirstPageOfATallScreen)

@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "InvoiceSettingsDao.h"
 #include "InvoiceSettingsUnit.h"
+#include "UserInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,7 +58,13 @@ TEST_F(InvoiceSettingsTest, PaymentMethodsAndExemptionsReachTheDatabaseWithOk)
     page->SavePaymentType->click();
     EXPECT_EQ(LastMessage(), QStringLiteral("Należy wprowadzić nazwę formy płatności"));
     page->FPaymentName->setText(QStringLiteral("Przelew 21 dni"));
-    page->FPaymentDays->setText(QStringLiteral("21"));
+    // A fifth digit is refused with the limit, not dropped unseen.
+    TypeOverNumber(page->FPaymentDays, QStringLiteral("21000"));
+    page->SavePaymentType->click();
+    EXPECT_EQ(LastMessage(), QStringLiteral("Wartości „21000” nie można tu wpisać: największa dopuszczalna wartość "
+                                            "to 9999."));
+    EXPECT_LT(RowWith(page->PaymentTypeGrid, 1, QStringLiteral("Przelew 21 dni")), 0);
+    TypeOverNumber(page->FPaymentDays, QStringLiteral("21"));
     page->FShowBankInfo->setChecked(true);
     page->SavePaymentType->click();
     ASSERT_GE(RowWith(page->PaymentTypeGrid, 1, QStringLiteral("Przelew 21 dni")), 0);
