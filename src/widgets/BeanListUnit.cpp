@@ -739,8 +739,9 @@ void TBeanListFrame::LayoutGrid()
     // Buttons wider than "Dodaj" (or side by side) would be cut by the frame's edge: the grid
     // never takes their room.
     PlaceButtons();
-    const int full = width() - ButtonColumnWidth() - 70;
-    const int natural = std::min(GridWidth(), full);
+    const int column = ButtonColumnWidth();
+    const int full = width() - column - 70;
+    const int natural = std::min(GridWidth(), width() - column - 50);
     const int gridWidth = WidthMode == 0 ? natural : WidthMode == 2 ? full : int(std::lround((natural + full) / 2.0));
     BeanGrid->resize(std::max(gridWidth, 50), BeanGrid->height());
     CaptionPanel->resize(BeanGrid->width() - 2, CaptionPanel->height());

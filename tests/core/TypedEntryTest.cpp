@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -241,4 +242,26 @@ TEST_F(TypedEntry, ADateOutsideTheBoxsRangeOrLeftImpossibleIsRefused)
               QStringList{QStringLiteral("Nie ma daty 29.02.2019: luty 2019 r. ma 28 dni. Wpisz datę jeszcze raz.")});
     EXPECT_EQ(box->date(), QDate(2019, 5, 6));
     EXPECT_EQ(box->findChild<QLineEdit *>()->text(), QStringLiteral("06.05.2019"));
+}
+
+// A date and time box (a container order's) takes its date as typed, then its time as Qt types it.
+TEST_F(TypedEntry, ADateAndTimeBoxTakesTheDateThenTheTime)
+{
+    QWidget window;
+    auto *box = new QDateTimeEdit(QDateTime(QDate(2026, 3, 10), QTime(8, 0)), &window);
+    box->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    box->setFocus();
+    box->setCurrentSectionIndex(0);
+    Type(box, QStringLiteral("29022024"));
+    EXPECT_EQ(box->date(), QDate(2024, 2, 29));
+    EXPECT_EQ(box->currentSection(), QDateTimeEdit::HourSection);
+    Type(box, QStringLiteral("14.30"));
+    EXPECT_EQ(box->dateTime(), QDateTime(QDate(2024, 2, 29), QTime(14, 30)));
+    box->setCurrentSectionIndex(0);
+    Type(box, QStringLiteral("3104"));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Nie ma daty 31.04: kwiecień ma 30 dni. Wpisz datę jeszcze raz.")});
+    EXPECT_EQ(box->dateTime(), QDateTime(QDate(2024, 2, 29), QTime(14, 30)));
+    EXPECT_EQ(box->findChild<QLineEdit *>()->text(), QStringLiteral("29.02.2024 14:30"));
 }

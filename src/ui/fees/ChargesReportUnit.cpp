@@ -57,7 +57,7 @@ template <class T> QStringList AreaNames(const std::vector<std::shared_ptr<T>> &
 
 TChargesReportFrame::TChargesReportFrame(QWidget *parent) : TBaseFrame(parent)
 {
-    resize(700, 300);
+    resize(760, 300);
     TitleLabel = new QLabel(QStringLiteral("Raport opłat środowiskowych"), MainPanel);
     TitleLabel->setObjectName(QStringLiteral("TitleLabel"));
     QFont title = TitleLabel->font();
