@@ -15,6 +15,7 @@
 #include "DbConnection.h"
 #include "DialogMessageUnit.h"
 #include "ExceptionReportUnit.h"
+#include "FileDialogFitUnit.h"
 #include "FrameNumbers.h"
 #include "FramesUtils.h"
 #include "IniFile.h"
@@ -107,6 +108,8 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     BuildWindow();
     // Date and masked boxes of every screen take typing as a user expects.
     qApp->installEventFilter(NewTypedEntryFilter(this));
+    // Qt's own file dialogs write the files' dates the Polish way and fit their columns.
+    qApp->installEventFilter(NewFileDialogFitting(this));
     m_splash = std::make_unique<TSplashUtil>(new TSplashScreen);
     m_splash->ShowSplash();
     struct TSplashEnd
