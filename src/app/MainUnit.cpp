@@ -15,6 +15,7 @@
 #include "DbConnection.h"
 #include "DialogMessageUnit.h"
 #include "ExceptionReportUnit.h"
+#include "FileDialogFitUnit.h"
 #include "FrameNumbers.h"
 #include "FramesUtils.h"
 #include "IniFile.h"
@@ -110,6 +111,8 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     qApp->installEventFilter(NewTypedEntryFilter(this));
     // Hints stay up, and an information icon shows its hint when clicked.
     qApp->installEventFilter(NewLongHintsFilter(this));
+    // Qt's own file dialogs write the files' dates the Polish way and fit their columns.
+    qApp->installEventFilter(NewFileDialogFitting(this));
     m_splash = std::make_unique<TSplashUtil>(new TSplashScreen);
     m_splash->ShowSplash();
     struct TSplashEnd

@@ -2,6 +2,7 @@
 
 #include "AppErrors.h"
 #include "ApplicationSettingsUnit.h"
+#include "BeanGridModel.h"
 #include "BeanListUnit.h"
 #include "DocumentNumberUnit.h"
 #include "GridUtils.h"
@@ -192,6 +193,7 @@ void TBeanEditFrame::AddRule(QWidget *control, std::function<bool()> passes, con
 
 void TBeanEditFrame::MarkError(QWidget *control)
 {
+    QObject::disconnect(m_errorWatch);
     if (m_errorControl)
         m_errorControl->setStyleSheet(QString());
     m_errorControl = control;
@@ -199,6 +201,25 @@ void TBeanEditFrame::MarkError(QWidget *control)
         return;
     control->setStyleSheet(kErrorMark);
     control->setFocus();
+    // The mark goes once the user changes what it marks.
+    const auto unmark = [this, control] {
+        if (m_errorControl == control)
+            MarkError(nullptr);
+    };
+    if (auto *combo = qobject_cast<QComboBox *>(control))
+        m_errorWatch = connect(combo, &QComboBox::currentIndexChanged, this, unmark);
+    else if (auto *line = qobject_cast<QLineEdit *>(control))
+        m_errorWatch = connect(line, &QLineEdit::textChanged, this, unmark);
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
+        m_errorWatch = connect(memo, &QPlainTextEdit::textChanged, this, unmark);
+    else if (auto *date = qobject_cast<QDateTimeEdit *>(control))
+        m_errorWatch = connect(date, &QDateTimeEdit::dateTimeChanged, this, unmark);
+    else if (auto *number = qobject_cast<QDoubleSpinBox *>(control))
+        m_errorWatch = connect(number, &QDoubleSpinBox::valueChanged, this, unmark);
+    else if (auto *integer = qobject_cast<QSpinBox *>(control))
+        m_errorWatch = connect(integer, &QSpinBox::valueChanged, this, unmark);
+    else if (auto *flag = qobject_cast<QAbstractButton *>(control))
+        m_errorWatch = connect(flag, &QAbstractButton::toggled, this, unmark);
 }
 
 bool TBeanEditFrame::ValidateInput()
@@ -507,11 +528,16 @@ QToolButton *TBeanEditFrame::AddDateClearButton(QDateEdit *date, const QString &
     for (QLabel *label : date->parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
         if (label->buddy() == date)
             label->setBuddy(field);
-    row->addWidget(date, 1);
+    // A date of a fixed width stays at the start of its row, as the other
+    // fields do: given the row's spare width it stood in its middle.
+    const bool fixedWidth = date->minimumWidth() == date->maximumWidth();
+    row->addWidget(date, fixedWidth ? 0 : 1);
     auto *clear = new QToolButton(field);
     clear->setToolTip(hint);
     clear->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
     row->addWidget(clear);
+    if (fixedWidth)
+        row->addStretch(1);
     const auto follow = [clear, date] { clear->setVisible(DateEditValue(date).isValid()); };
     connect(date, &QDateEdit::dateChanged, clear, follow);
     connect(clear, &QToolButton::clicked, date, [date] { SetDateEditValue(date, QDate()); });

@@ -256,6 +256,7 @@ private:
     std::vector<std::pair<QLineEdit *, int>> m_typedNumbers;
     // A grid cell's number box may be gone before the next mark.
     QPointer<QWidget> m_errorControl;
+    QMetaObject::Connection m_errorWatch;
     int m_saveButtonStyle = 1;
     std::vector<QPushButton *> m_savedStateButtons;
     bool m_filling = false;
