@@ -21,6 +21,7 @@
 //   };
 
 #include "BaseFrameUnit.h"
+#include "BeanEditUnit.h"
 #include "BeanGridModel.h"
 #include "BeansUtils.h"
 #include "GridUtils.h"
