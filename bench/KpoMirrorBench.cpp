@@ -120,7 +120,9 @@ void BM_StoreStatements(benchmark::State &state)
 
 BENCHMARK(BM_StoreCards)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRounds);
 BENCHMARK(BM_StoreCardsShipped)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kShippedRounds);
-BENCHMARK(BM_StoreStatements)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRounds);
+// More rounds: the engine's own threads work beside the statements, by
+// turns more on one side, and swing a round's processor time.
+BENCHMARK(BM_StoreStatements)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2 * kRounds + 1);
 
 } // namespace
 
