@@ -314,6 +314,16 @@ public:
     // wall-time ratio alone.
     void CheckRatio(const std::string &what, const std::string &name, double bound, const std::string &part = {})
     {
+        CheckRatio(what, name, bound, bound * kWaitAllowance, part);
+    }
+
+    // The same with a bound of its own for the wall-time ratio: a side whose
+    // processor time runs in several threads at once (a client against the
+    // sandbox: its requests, replies and stores) and so stands apart from
+    // its wall time.
+    void CheckRatio(const std::string &what, const std::string &name, double bound, double wallBound,
+                    const std::string &part = {})
+    {
         const double cpu = Counter(name, PartCounter("cpu_ratio", part));
         const double wall = Counter(name, PartCounter("ratio", part));
         if (std::isnan(wall)) {
@@ -325,8 +335,7 @@ public:
             return;
         }
         CheckAtMost(what, cpu, bound);
-        CheckAtMost("  " + Trimmed(what) + ", wall time less the run queue", Unqueued(name, part),
-                    bound * kWaitAllowance);
+        CheckAtMost("  " + Trimmed(what) + ", wall time less the run queue", Unqueued(name, part), wallBound);
         PrintTimes(name, part);
     }
 
