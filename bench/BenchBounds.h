@@ -308,10 +308,10 @@ public:
     }
 
     // The median processor-time ratio of a paired benchmark (of one of its
-    // parts) against its bound, and the median wall-time ratio against the
-    // bound times kWaitAllowance. A side whose processor time is not known
-    // (another process's work timed by its own output) is held by the
-    // wall-time ratio alone.
+    // parts) against its bound, and the median ratio of the wall times less
+    // the timing thread's waits on the run queue against the bound times
+    // kWaitAllowance. A side whose processor time is not known (another
+    // process's work timed by its own output) is held by the wall clock alone.
     void CheckRatio(const std::string &what, const std::string &name, double bound, const std::string &part = {})
     {
         CheckRatio(what, name, bound, bound * kWaitAllowance, part);
@@ -339,9 +339,9 @@ public:
         PrintTimes(name, part);
     }
 
-    // The median wall-time ratio against its bound: for a check of the waits
-    // the path is about (a synced write, a server's latency) or of a side
-    // whose processor time is not known.
+    // The median ratio of the wall times less the run queue's waits against
+    // its bound: for a check of the waits the path is about (a synced write)
+    // or of a side whose processor time is not known.
     void CheckWallRatio(const std::string &what, const std::string &name, double bound, const std::string &part = {})
     {
         CheckAtMost(what + " (wall time less the run queue)", Unqueued(name, part), bound);
