@@ -10,10 +10,11 @@
 // wall clock (another process running on the core stretches a side's wall
 // time, not its processor time), so a bound can sit close to its figure and
 // still hold on a busy machine. The wall-time ratio is checked too, at
-// kWaitAllowance times the bound: a wait the program adds to its path (a
-// lock, a round trip, a sleep) counts as the user meets it, and processor
-// time never shows it. A check of waits the path is about (a synced write, a
-// server's latency) holds the wall-time ratio to its bound instead
+// kWaitAllowance times the bound, each side's wall time less the timing
+// thread's waits for a core on the run queue (what other processes add): a
+// wait the program adds to its path (a lock, a round trip, a sleep) counts as
+// the user meets it, and processor time never shows it. A check of waits the
+// path is about (a synced write) holds that ratio to its bound instead
 // (CheckWallRatio).
 //
 //   void BM_Read(benchmark::State &state)
