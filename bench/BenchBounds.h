@@ -10,10 +10,11 @@
 // wall clock (another process running on the core stretches a side's wall
 // time, not its processor time), so a bound can sit close to its figure and
 // still hold on a busy machine. The wall-time ratio is checked too, at
-// kWaitAllowance times the bound: a wait the program adds to its path (a
-// lock, a round trip, a sleep) counts as the user meets it, and processor
-// time never shows it. A check of waits the path is about (a synced write, a
-// server's latency) holds the wall-time ratio to its bound instead
+// kWaitAllowance times the bound, each side's wall time less the timing
+// thread's waits for a core on the run queue (what other processes add): a
+// wait the program adds to its path (a lock, a round trip, a sleep) counts as
+// the user meets it, and processor time never shows it. A check of waits the
+// path is about (a synced write) holds that ratio to its bound instead
 // (CheckWallRatio).
 //
 //   void BM_Read(benchmark::State &state)
@@ -308,11 +309,21 @@ public:
     }
 
     // The median processor-time ratio of a paired benchmark (of one of its
-    // parts) against its bound, and the median wall-time ratio against the
-    // bound times kWaitAllowance. A side whose processor time is not known
-    // (another process's work timed by its own output) is held by the
-    // wall-time ratio alone.
+    // parts) against its bound, and the median ratio of the wall times less
+    // the timing thread's waits on the run queue against the bound times
+    // kWaitAllowance. A side whose processor time is not known (another
+    // process's work timed by its own output) is held by the wall clock alone.
     void CheckRatio(const std::string &what, const std::string &name, double bound, const std::string &part = {})
+    {
+        CheckRatio(what, name, bound, bound * kWaitAllowance, part);
+    }
+
+    // The same with a bound of its own for the wall-time ratio: a side whose
+    // processor time runs in several threads at once (a client against the
+    // sandbox: its requests, replies and stores) and so stands apart from
+    // its wall time.
+    void CheckRatio(const std::string &what, const std::string &name, double bound, double wallBound,
+                    const std::string &part = {})
     {
         const double cpu = Counter(name, PartCounter("cpu_ratio", part));
         const double wall = Counter(name, PartCounter("ratio", part));
@@ -325,14 +336,13 @@ public:
             return;
         }
         CheckAtMost(what, cpu, bound);
-        CheckAtMost("  " + Trimmed(what) + ", wall time less the run queue", Unqueued(name, part),
-                    bound * kWaitAllowance);
+        CheckAtMost("  " + Trimmed(what) + ", wall time less the run queue", Unqueued(name, part), wallBound);
         PrintTimes(name, part);
     }
 
-    // The median wall-time ratio against its bound: for a check of the waits
-    // the path is about (a synced write, a server's latency) or of a side
-    // whose processor time is not known.
+    // The median ratio of the wall times less the run queue's waits against
+    // its bound: for a check of the waits the path is about (a synced write)
+    // or of a side whose processor time is not known.
     void CheckWallRatio(const std::string &what, const std::string &name, double bound, const std::string &part = {})
     {
         CheckAtMost(what + " (wall time less the run queue)", Unqueued(name, part), bound);

@@ -54,8 +54,9 @@ constexpr double kBound = 2.0;
 // Measured 4.09-4.31, 3.38-3.58 since the benchmark starts as the program does (time
 // zone pinned, freed heap kept); with the import 30 % slower 4.36-4.90, fifteen rounds.
 constexpr double kBareBound = 4.0;
-// The rows read alone: 1.12 (load 36-40); the reader 30 % slower adds as much.
-constexpr double kReadBound = 1.3;
+// The rows read alone: 1.12-1.24 (load 35-41); 1.52-1.57 with the reader 30 %
+// slower.
+constexpr double kReadBound = 1.35;
 
 // N contractors of the company, "Firma 1" .. "Firma N", each with its
 // department "Baza".
