@@ -149,6 +149,7 @@ void BM_KeoDownloadPerEntryGrowth(benchmark::State &state)
             TRunTimes times = DownloadCard(world.sandbox, kBigCardId, kBigCard, state, runMs);
             times.wall *= double(kSmallCard) / kBigCard;
             times.cpu *= double(kSmallCard) / kBigCard;
+            times.queued *= double(kSmallCard) / kBigCard;
             return times;
         },
         [&] { return DownloadCard(world.sandbox, kSmallCardId, kSmallCard, state, runMs); });
@@ -175,9 +176,9 @@ int main(int argc, char **argv)
 
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
-    bounds.CheckRatio("client's time, a card of 2 000 entries, BDO answering in 30 ms, against the bare replay "
-                      "[ratio]",
-                      "BM_KeoDownloadWithBdosDelay", kReplayBound);
+    bounds.CheckWallRatio("client's time, a card of 2 000 entries, BDO answering in 30 ms, against the bare replay "
+                          "[ratio]",
+                          "BM_KeoDownloadWithBdosDelay", kReplayBound);
     bounds.CheckRatio("client's time per entry, 2 000 entries against 200 [ratio]", "BM_KeoDownloadPerEntryGrowth",
                       kPerEntryGrowthBound);
 

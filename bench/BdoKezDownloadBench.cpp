@@ -234,9 +234,9 @@ int main(int argc, char **argv)
 
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
-    bounds.CheckRatio("client's time, a card of 1 000 entries in six groups, BDO answering in 30 ms, against the "
-                      "bare replay [ratio]",
-                      "BM_KezDownloadWithBdosDelay", kReplayBound);
+    bounds.CheckWallRatio("client's time, a card of 1 000 entries in six groups, BDO answering in 30 ms, against the "
+                          "bare replay [ratio]",
+                          "BM_KezDownloadWithBdosDelay", kReplayBound);
 
     ResetMainServices();
     g_world = nullptr;

@@ -131,7 +131,8 @@ int main(int argc, char **argv)
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
     bounds.CheckRatio("5 000 cards stored one by one, forced writes off [ratio]", "BM_StoreCards", kBound);
-    bounds.CheckRatio("300 cards stored one by one, forced writes on [ratio]", "BM_StoreCardsShipped", kShippedBound);
+    bounds.CheckWallRatio("300 cards stored one by one, forced writes on [ratio]", "BM_StoreCardsShipped",
+                          kShippedBound);
     bounds.CheckRatio("5 000 cards' statements, forced writes off [ratio]", "BM_StoreStatements", kStatementsBound);
     return bounds.ExitCode();
 }

@@ -182,9 +182,9 @@ int main(int argc, char **argv)
     PrepareTestEngine();
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
-    bounds.CheckRatio("client's time, 5 000 cards on the loopback, against the bare replay [ratio]", "BM_FullKpoSync",
-                      kLoopbackBound);
-    bounds.CheckRatio("client's time, replies after 30 ms, against the bare replay [ratio]",
-                      "BM_FullKpoSyncWithLatency", kLatencyBound);
+    bounds.CheckWallRatio("client's time, 5 000 cards on the loopback, against the bare replay [ratio]",
+                          "BM_FullKpoSync", kLoopbackBound);
+    bounds.CheckWallRatio("client's time, replies after 30 ms, against the bare replay [ratio]",
+                          "BM_FullKpoSyncWithLatency", kLatencyBound);
     return bounds.ExitCode();
 }

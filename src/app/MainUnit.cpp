@@ -18,6 +18,7 @@
 #include "FrameNumbers.h"
 #include "FramesUtils.h"
 #include "IniFile.h"
+#include "LongHintsUnit.h"
 #include "MainPeriphery.h"
 #include "MainReportHost.h"
 #include "MainServicesUnit.h"
@@ -107,6 +108,8 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     BuildWindow();
     // Date and masked boxes of every screen take typing as a user expects.
     qApp->installEventFilter(NewTypedEntryFilter(this));
+    // Hints stay up, and an information icon shows its hint when clicked.
+    qApp->installEventFilter(NewLongHintsFilter(this));
     m_splash = std::make_unique<TSplashUtil>(new TSplashScreen);
     m_splash->ShowSplash();
     struct TSplashEnd

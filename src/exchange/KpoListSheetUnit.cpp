@@ -707,7 +707,6 @@ bool ExportKpoListToXls(const QString &fileName, int layout, const QStringList &
             QStringLiteral("Błąd przy zapisie pliku. Prawdopodobnie jest on otwarty. Dane nie zostały zapisane."));
         return false;
     }
-    MainServices().ShowToast(QStringLiteral("Lista KPO wyeksportowana"));
     return true;
 }
 

@@ -86,7 +86,7 @@ public:
         TemplateLocked(departmentId, kind).pattern = pattern;
     }
 
-    bool CardNumberInUse(int kind, int departmentId, int, const QString &number) override
+    bool CardNumberInUse(int kind, int departmentId, int, const QString &number, int, bool) override
     {
         std::lock_guard lock(m_mutex);
         return inUse.count({kind, departmentId, number}) > 0;

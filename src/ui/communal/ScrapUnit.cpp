@@ -202,6 +202,7 @@ TScrapFrame::TScrapFrame()
 
     BeginGroup(QStringLiteral("Formularz przyjęcia metali"));
     FNumber = AddTextField(QStringLiteral("Numer"), &TScrap::number);
+    CheckTypedNumber(FNumber, dkFpomFrom2014);
     FSource = AddTextField(QStringLiteral("Źródło pochodzenia odpadów"), &TScrap::source);
     FComment = AddMemoField(QStringLiteral("Komentarz"), &TScrap::comment);
     AsWidget(FComment)->setMaximumHeight(60);
