@@ -20,9 +20,9 @@ QStringList MenuCaptions(const QMenu *menu)
 } // namespace
 
 // The theme of the settings is applied at start; one chosen from "Opcje",
-// "Style" recolours the top bar, the menus and the work area at once (and
-// the notices shown afterwards) and is
-// what the settings file gets at the end.
+// "Style" recolours the top bar, the menus and the work area at once, the
+// notices shown afterwards take it, and it is what the settings file gets at
+// the end.
 TEST_F(ShellTest, ChoosingAThemeRecoloursTheMainWindow)
 {
     QMenu *options = form->findChild<QPushButton *>(QStringLiteral("OptionsButton"))->menu();
