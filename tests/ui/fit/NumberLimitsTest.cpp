@@ -3,7 +3,6 @@
 // stores into, the column has the type named, and the box takes nothing past
 // it; typed past the limit in the editors of each area, the number is refused
 // with the limit and nothing is stored.
-#include "BdoCommunalReportUnit.h"
 #include "BeanEditUnit.h"
 #include "BeanElementsUnit.h"
 #include "BeanGridUnit.h"
@@ -29,7 +28,6 @@
 #include "UserInput.h"
 
 #include <QAction>
-#include <QDate>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QHash>
@@ -41,7 +39,6 @@
 #include <QTest>
 #include <functional>
 #include <memory>
-#include <typeinfo>
 
 namespace {
 
