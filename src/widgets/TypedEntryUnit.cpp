@@ -219,17 +219,7 @@ private:
         Show(edit, typing, full);
         if (!full)
             return true;
-        if (s == kYear) {
-            Commit(edit, false);
-            return true;
-        }
-        if (const QString refusal = RefusalOf(edit, typing, false); !refusal.isEmpty()) {
-            Restore(edit);
-            MainServices().ShowInfo(refusal);
-            return true;
-        }
-        NextSection(edit, typing);
-        return true;
+        return LeaveSection(edit, typing);
     }
 
     bool TypeSeparator(QDateTimeEdit &edit)
@@ -238,6 +228,12 @@ private:
         // A separator after a section already left by itself is not taken again.
         if (!typing.typed[typing.section] || typing.parts[typing.section].isEmpty())
             return true;
+        return LeaveSection(edit, typing);
+    }
+
+    // A whole section typed: the year commits the date, a day or month is checked and left.
+    bool LeaveSection(QDateTimeEdit &edit, TDateTyping &typing)
+    {
         if (typing.section == kYear) {
             Commit(edit, false);
             return true;
