@@ -335,7 +335,7 @@ bool IsKeoNumberFree(const QString &number, const TKeo *card)
 {
     for (int kind : {clkKeoCards, clkCommunalKeoCards0, clkCommunalKeoCards1})
         for (const auto &keo : CachedList<TKeo>(kind))
-            if (keo->number == number && (!card || keo->Id != card->Id))
+            if (DocumentNumberKey(keo->number.text()) == DocumentNumberKey(number) && (!card || keo->Id != card->Id))
                 return false;
     return true;
 }
@@ -343,7 +343,7 @@ bool IsKeoNumberFree(const QString &number, const TKeo *card)
 bool IsKepNumberFree(const QString &number, int cardId)
 {
     for (const auto &kep : CachedList<TKep>(clkKepCards))
-        if (kep->number == number && kep->Id != cardId)
+        if (DocumentNumberKey(kep->number.text()) == DocumentNumberKey(number) && kep->Id != cardId)
             return false;
     return true;
 }

@@ -42,8 +42,8 @@ QString WriteFailureText(const std::exception &error)
         static const QRegularExpression numberIndex(QStringLiteral("\"IDX_[A-Z_]+_NUMBER_KEY\""));
         const QString text = fb->Message();
         if (numberIndex.match(text).hasMatch() && !text.contains(QLatin1String("\"IDX_CARD_NUMBER_KEY\"")))
-            return QStringLiteral("Dokument o tym numerze zapisano przed chwilą na innym stanowisku. Numer dokumentu "
-                                  "musi być niepowtarzalny: podaj inny.");
+            return QStringLiteral("Ten numer ma już inny dokument tego rodzaju, zapisany być może przed chwilą na "
+                                  "innym stanowisku. Numer dokumentu musi być niepowtarzalny: podaj inny.");
     }
     return ErrorText(error);
 }

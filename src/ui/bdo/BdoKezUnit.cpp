@@ -405,7 +405,8 @@ bool TBdoKezFrame::ValidateInput()
         return false;
     }
     for (const TKezseiePtr &other : CachedList<TKezseie>(clkKezseieCards))
-        if (other.get() != Card.get() && other->Id != Card->Id && other->number.text().trimmed() == number) {
+        if (other.get() != Card.get() && other->Id != Card->Id &&
+            DocumentNumberKey(other->number.text()) == DocumentNumberKey(number)) {
             MarkError(FNumber);
             MainServices().ShowInfo(QStringLiteral("Karta z podanym numerem już istnieje"));
             return false;
