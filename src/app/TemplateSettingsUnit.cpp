@@ -163,9 +163,15 @@ TTemplateSettingsFrame::TTemplateSettingsFrame(QWidget *parent) : TSettingsBaseF
     connect(FCompany, &QComboBox::activated, this, [this] { FCompanyItemSelectionChanged(); });
     connect(FDepartment, &QComboBox::activated, this, [this] { FDepartmentItemSelectionChanged(); });
     connect(FCardType, &QComboBox::activated, this, [this] { Load(); });
-    connect(FPeriod, &QComboBox::activated, this, [this] { LoadYearCounter(); });
+    connect(FPeriod, &QComboBox::activated, this, [this] {
+        LoadYearCounter();
+        ShowExample();
+    });
     connect(FYear, &QComboBox::activated, this, [this] { LoadMonthCounter(); });
-    connect(FMonth, &QComboBox::activated, this, [this] { LoadMonthCounter(); });
+    connect(FMonth, &QComboBox::activated, this, [this] {
+        LoadMonthCounter();
+        ShowExample();
+    });
     connect(FPattern, &QLineEdit::textChanged, this, [this] { FPatternChange(); });
     for (QSpinBox *spin : {FYearNumber, FMonthNumber})
         connect(spin, &QSpinBox::valueChanged, this, [this, spin](int value) {
@@ -281,6 +287,7 @@ void TTemplateSettingsFrame::Load()
         LoadYearCounter();
         LoadMonthCounter();
     }
+    ShowExample();
     MarkChanged();
 }
 
@@ -311,11 +318,21 @@ void TTemplateSettingsFrame::LoadMonthCounter()
 
 void TTemplateSettingsFrame::FPatternChange()
 {
+    ShowExample();
+    MarkChanged();
+}
+
+void TTemplateSettingsFrame::ShowExample()
+{
     auto contrahent = std::make_shared<TContrahent>();
     contrahent->code = QStringLiteral("KON07");
-    LExample->setText(FormatDocumentNumber(17, FPattern->text(), QStringLiteral("200301"), QDate(2015, 9, 16),
-                                           contrahent.get(), QStringLiteral("2015")));
-    MarkChanged();
+    // The example is of the year the counter shows (the working one at first)
+    // and of the month chosen, not of a fixed year long past.
+    const TPeriodPtr period = ChosenPeriod(FPeriod);
+    const QString year = period ? period->period_name.text() : QString::number(QDate::currentDate().year());
+    const QDate day(year.toInt(), FMonth->currentIndex() + 1, 16);
+    LExample->setText(
+        FormatDocumentNumber(17, FPattern->text(), QStringLiteral("200301"), day, contrahent.get(), year));
 }
 
 void TTemplateSettingsFrame::MarkChanged()

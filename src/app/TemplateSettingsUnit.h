@@ -25,6 +25,8 @@ public:
     void FCompanyItemSelectionChanged();
     void FDepartmentItemSelectionChanged();
     void FPatternChange();
+    // "Przykładowy numer:" of the pattern in the year and month chosen.
+    void ShowExample();
     void SaveTemplateBtnClick();
     void SaveYearNumberBtnClick();
     void SaveMonthNumberBtnClick();
