@@ -8,8 +8,8 @@
 // into a new file, both whole processes. Both sides from a file of their own
 // each round, in turns (the program, then gbak on the program's result), over
 // seven rounds; bound: the median of the rounds' wall-time ratios (less the
-// timing thread's run queue) at most 0.7, well within 1.5 times the floor (the program exits with 1 when it
-// misses). The processor times' ratio (the program's process, the engine's
+// timing thread's run queue) at most 0.7, well within 1.5 times the floor
+// (the program exits with 1 when it misses). The processor times' ratio (the program's process, the engine's
 // threads in it, against the two gbak processes) is printed beside it.
 // Figures (17 Dec 2026, release build, load 32-39 of other sessions): with
 // forced writes on during the steps, one flush per commit as before, the
