@@ -9,8 +9,9 @@
 // each round, in turns (the program, then gbak on the program's result), over
 // seven rounds; bound: the median of the rounds' wall-time ratios (less the
 // timing thread's run queue) at most 0.7, well within 1.5 times the floor
-// (the program exits with 1 when it misses). The processor times' ratio (the program's process, the engine's
-// threads in it, against the two gbak processes) is printed beside it.
+// (the program exits with 1 when it misses). The processor times' ratio (the
+// program's process, the engine's threads in it, against the two gbak
+// processes) is printed beside it.
 // Figures (17 Dec 2026, release build, load 32-39 of other sessions): with
 // forced writes on during the steps, one flush per commit as before, the
 // first start took 56-67 s against gbak's 13-15 s (ratio 3.9-5.0, debug
