@@ -7,15 +7,17 @@
 // same content: a gbak backup of the result and a restore of that backup
 // into a new file, both whole processes. Both sides from a file of their own
 // each round, in turns (the program, then gbak on the program's result), over
-// seven rounds; bound: the median of the rounds' wall-time ratios at most
-// 0.7, well within 1.5 times the floor (the program exits with 1 when it
-// misses). The processor times' ratio (the program's process, the engine's
-// threads in it, against the two gbak processes) is printed beside it.
+// seven rounds; bound: the median of the rounds' wall-time ratios (less the
+// timing thread's run queue) at most 0.7, well within 1.5 times the floor
+// (the program exits with 1 when it misses). The processor times' ratio (the
+// program's process, the engine's threads in it, against the two gbak
+// processes) is printed beside it.
 // Figures (17 Dec 2026, release build, load 32-39 of other sessions): with
 // forced writes on during the steps, one flush per commit as before, the
 // first start took 56-67 s against gbak's 13-15 s (ratio 3.9-5.0, debug
 // build); with the work copy's forced writes off, medians 0.39 and 0.51 over
-// two runs (rounds 0.35-0.54; processor times 0.92 and 1.14); with a doubled
+// two runs (rounds 0.35-0.54; processor times 0.92 and 1.14), 0.36 less the
+// run queue at load 20 (the first start 5.1 s against 13.6 s); with a doubled
 // wait (--bench_slowdown=wait) 1.04; with `UpgradeDatabaseSchema` 30 % slower
 // (the slowdown probe, under a heavier load) 0.80. The processor times swung
 // as much from run to run (0.84-1.22 a round) as the probe moved them, so no
@@ -41,21 +43,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 namespace {
 
 constexpr double kBound = 0.7;
-
-// The processor time of the ended child processes (the tools, each with its
-// own engine), in milliseconds.
-double ChildrenCpuMilliseconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
 
 // Runs one of the engine's tools; false when it failed.
 bool RunTool(const QString &program, const QStringList &arguments, QString *output)
@@ -127,7 +117,6 @@ void BM_FirstStartAgainstGbak(benchmark::State &state)
             QFile::remove(backup);
             QFile::remove(restored);
             QString failure;
-            const double cpuBefore = ChildrenCpuMilliseconds();
             const TRunTimes times = TimeRun([&] {
                 if (RunTool(QStringLiteral("gbak"), user + QStringList{QStringLiteral("-b"), database, backup},
                             &failure))
@@ -138,8 +127,8 @@ void BM_FirstStartAgainstGbak(benchmark::State &state)
                 state.SkipWithError(("gbak failed: " + failure).toStdString().c_str());
             QFile::remove(backup);
             QFile::remove(restored);
-            // Its processor time is the tools' processes'.
-            return TRunTimes{times.wall, ChildrenCpuMilliseconds() - cpuBefore};
+            // Its processor time is the tools' processes' (TimeRun counts the children waited for).
+            return times;
         });
     QFile::remove(database);
     QFile::remove(folder.filePath(QStringLiteral("tavorin.log")));
@@ -158,7 +147,8 @@ int main(int argc, char **argv)
     PrepareTestEngine();
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
-    bounds.CheckRatio("first start on the supplied database against gbak backup and restore [ratio]",
-                      "BM_FirstStartAgainstGbak", kBound);
+    // The user's wait, the disk's synced writes in it, is what the bound is about.
+    bounds.CheckWallRatio("first start on the supplied database against gbak backup and restore [ratio]",
+                          "BM_FirstStartAgainstGbak", kBound);
     return bounds.ExitCode();
 }

@@ -109,7 +109,7 @@ TEST(EmbeddedUpgrade, TheUpdatedFileKeepsItsForcedWrites)
     TTestFolder folder;
     CreateSettings().DataFolder = folder.Path();
     TTestDb db(TDbMode::Embedded);
-    // The last step again (it finds its work done).
+    // The last steps again (they find their work done).
     db.Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.76')"));
     TFbDatabase &database = db.Connection().IBDatabase1;
     database.OpenSettingForcedWrites(true);
