@@ -242,13 +242,17 @@ void TBeanEditFrame::CheckTypedNumber(QLineEdit *edit, int kind)
 
 bool TBeanEditFrame::TypedNumberFree(QLineEdit *edit, int kind)
 {
+    return TypedNumberFree(edit, kind, CurrentBean ? CurrentBean->Id : 0);
+}
+
+bool TBeanEditFrame::TypedNumberFree(QLineEdit *edit, int kind, int ownId)
+{
     if (!edit || kind < 0 || !edit->isEnabled())
         return true;
-    const bool stored = CurrentBean && CurrentBean->Id > 0;
     const QString number = edit->text();
-    if ((stored && !edit->isModified()) || number.trimmed().isEmpty())
+    if ((ownId > 0 && !edit->isModified()) || number.trimmed().isEmpty())
         return true;
-    if (!DocumentNumberTaken(kind, number, CurrentBean ? CurrentBean->Id : 0))
+    if (!DocumentNumberTaken(kind, number, ownId))
         return true;
     MarkError(edit);
     MainServices().ShowInfo(TakenDocumentNumberText(number));

@@ -123,8 +123,11 @@ public:
     // shown with a stored document and left as it was is not checked again,
     // so a document numbered twice before can still be saved.
     void CheckTypedNumber(QLineEdit *edit, int kind);
-    // The check of one box, for editors that validate on their own.
+    // The check of one box, for editors that validate on their own; `ownId`
+    // is the document that carries the box's number when it is not the bean
+    // (0: a new one).
     bool TypedNumberFree(QLineEdit *edit, int kind);
+    bool TypedNumberFree(QLineEdit *edit, int kind, int ownId);
     bool TypedNumbersFree();
 
     virtual bool HasChanges();
