@@ -65,9 +65,10 @@ constexpr int kSmallPeriod = 1000006; // 2023
 // (1.02-1.15). The balance measured 1.15-1.33 under load, 1.34-1.48 on a
 // quiet machine, 1.80 with the program's heap (the freed blocks kept, which
 // the fetch gains from); 1.42 (load 22) and 1.69-1.92 with `GetBilansYear`
-// 30 % slower: its replay catches that.
+// 30 % slower: its replay catches that. By processor time 1.99 at load 38,
+// 2.19 at load 11-15: its bound keeps room for the fetch's swing.
 constexpr double kGeneralBound = 0.55;
-constexpr double kBalanceBound = 2.1;
+constexpr double kBalanceBound = 2.5;
 // Against the replay 1.00-1.01; 1.28-1.30 with `GetBilansYear` 30 % slower.
 constexpr double kBalanceReplayBound = 1.15;
 constexpr double kBalanceCodesBound = 1.2;
