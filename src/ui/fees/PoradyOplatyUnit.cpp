@@ -6,6 +6,7 @@
 #include "MainServicesUnit.h"
 #include "PoradyOplatyYearUnit.h"
 
+#include <QFrame>
 #include <QTabWidget>
 #include <QVBoxLayout>
 

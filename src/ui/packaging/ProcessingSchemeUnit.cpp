@@ -1,5 +1,6 @@
 #include "ProcessingSchemeUnit.h"
 
+#include "AppErrors.h"
 #include "BeanElementsUnit.h"
 #include "BeanGridUnit.h"
 #include "BeansCompanies.h"

@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QPushButton>
 
 TKepManagedEditFrame::TKepManagedEditFrame()
 {

@@ -12,6 +12,7 @@
 #include "KpoEntryParts.h"
 #include "ProgramUtils.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFormLayout>

@@ -1,5 +1,6 @@
 #include "PrintKezseieUnit.h"
 
+#include "BeanEditUnit.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "ComboUtils.h"

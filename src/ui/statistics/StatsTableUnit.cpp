@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QTableView>
+#include <QTextDocument>
 #include <memory>
 
 TBeanGrid *NewStatsGrid(QWidget *parent, TColumnConfigArray columns, TStatsCodeOf codeOf)
