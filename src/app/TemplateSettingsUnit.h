@@ -25,6 +25,8 @@ public:
     void FCompanyItemSelectionChanged();
     void FDepartmentItemSelectionChanged();
     void FPatternChange();
+    // "Przykładowy numer:" of the pattern in the year and month chosen.
+    void ShowExample();
     void SaveTemplateBtnClick();
     void SaveYearNumberBtnClick();
     void SaveMonthNumberBtnClick();
@@ -55,7 +57,7 @@ private:
     void LoadYearCounter();
     void LoadMonthCounter();
     void MarkChanged();
-    void SaveCounter(const TCardNumberPtr &counter, int value);
+    void SaveCounter(const TCardNumberPtr &counter, QSpinBox *box);
     TDepartmentPtr ChosenDepartment() const;
 
     TCompanyList m_companies;

@@ -160,9 +160,25 @@ QString TCompany::GetDescription() const
            QLatin1Char(' ') + flat_nr;
 }
 
+namespace {
+
+// A label and its value ("BDO: 000012345") after what went before, with a
+// blank after the colon; a label with nothing to show is left out.
+void AppendLookupPart(QString &text, const QString &gap, const QString &label, const QString &value)
+{
+    if (value.trimmed().isEmpty())
+        return;
+    text += gap + label + QStringLiteral(": ") + value;
+}
+
+} // namespace
+
 QString TDepartment::GetLookupText() const
 {
-    return name + QStringLiteral("   BDO:") + bdo_number + QStringLiteral("   Adres:") + AddressBlock();
+    QString text = name;
+    AppendLookupPart(text, QStringLiteral("   "), QStringLiteral("BDO"), bdo_number);
+    AppendLookupPart(text, QStringLiteral("   "), QStringLiteral("Adres"), AddressBlock());
+    return text;
 }
 
 QString TCompany::AddressBlock() const
@@ -182,7 +198,10 @@ QString TContrahentDep::GetDisplayName() const
 
 QString TContrahentDep::GetLookupText() const
 {
-    return name + QStringLiteral("   BDO:") + bdo_number + QStringLiteral("   Adres:") + AddressBlock();
+    QString text = name;
+    AppendLookupPart(text, QStringLiteral("   "), QStringLiteral("BDO"), bdo_number);
+    AppendLookupPart(text, QStringLiteral("   "), QStringLiteral("Adres"), AddressBlock());
+    return text;
 }
 
 QString TContrahentDep::AddressBlock() const
@@ -200,11 +219,12 @@ QString TContrahent::GetDescription() const
 
 QString TContrahent::GetLookupText() const
 {
-    QString text = short_name + QStringLiteral(" BDO:") + bdo_number;
+    QString text = short_name;
+    AppendLookupPart(text, QStringLiteral(" "), QStringLiteral("BDO"), bdo_number);
     if (kind == 0 || kind == 2)
-        text += QStringLiteral(" NIP:") + nip;
+        AppendLookupPart(text, QStringLiteral(" "), QStringLiteral("NIP"), nip);
     else if (kind == 1)
-        text += QStringLiteral(" Adres:") + AddressLine();
+        AppendLookupPart(text, QStringLiteral(" "), QStringLiteral("Adres"), AddressLine());
     return text;
 }
 

@@ -160,7 +160,7 @@ bool WriteRolledBack(quint32 number)
 
 QString WriteErrorText(const QString &message, int helpContext)
 {
-    return QStringLiteral("Błąd zapisu danych: ") + message + QLatin1Char(' ') + QString::number(helpContext);
+    return WithHelpContext(QStringLiteral("Błąd zapisu danych: ") + message, helpContext);
 }
 
 namespace {

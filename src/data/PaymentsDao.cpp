@@ -193,6 +193,7 @@ void TPaymentsDao::ListInvoicesMadeOutInMonth(const TCompanyPtr &company, const 
 void TPaymentsDao::ReadInvoiceHeaders(const TCompanyPtr &company, const TPeriodPtr &period, int invoiceKind,
                                       const QString &monthColumn, int month, int year, TInvoiceList &result)
 {
+    SLOWDOWN_PROBE("ReadInvoiceHeaders");
     result.clear();
     {
         TPooledQuery q;

@@ -210,8 +210,8 @@ void ExportGridsToSpreadsheet(const TExcelExportParametersList &sheets, const QS
     ExportGridsToSpreadsheetSaying(sheets, fileName, templateName, openAfterExport, QString());
 }
 
-void ExportGridsToSpreadsheetSaying(const TExcelExportParametersList &sheets, const QString &fileName,
-                                    const QString &templateName, bool openAfterExport, const QString &doneMessage)
+bool WriteGridsToSpreadsheet(const TExcelExportParametersList &sheets, const QString &fileName,
+                             const QString &templateName)
 {
     SLOWDOWN_PROBE("ExportGridsToSpreadsheet");
     TMainServices &services = MainServices();
@@ -219,19 +219,28 @@ void ExportGridsToSpreadsheetSaying(const TExcelExportParametersList &sheets, co
     if (QFileInfo(fileName).isDir()) {
         services.ShowInfo(QStringLiteral("Nie można zapisać pliku <sel>") + fileName + QStringLiteral("</sel>: ") +
                           SystemErrorReason(EISDIR));
-        return;
+        return false;
     }
     if (QFileInfo::exists(fileName) && services.AskYesNo(QStringLiteral("Plik <sel>") + fileName +
                                                          QStringLiteral("</sel> już istnieje, nadpisać?")) != mrYes)
-        return;
+        return false;
     const TWorkbookModel model = BuildExportWorkbook(sheets, templateName);
     try {
         SaveWorkbookAsXlsx(model, fileName);
     } catch (const std::exception &) {
         services.ShowInfo(
             QStringLiteral("Błąd przy zapisie pliku. Prawdopodobnie jest on otwarty. Dane nie zostały zapisane."));
-        return;
+        return false;
     }
+    return true;
+}
+
+void ExportGridsToSpreadsheetSaying(const TExcelExportParametersList &sheets, const QString &fileName,
+                                    const QString &templateName, bool openAfterExport, const QString &doneMessage)
+{
+    if (!WriteGridsToSpreadsheet(sheets, fileName, templateName))
+        return;
+    TMainServices &services = MainServices();
     services.ShowToast(doneMessage.isEmpty() ? QStringLiteral("Eksport zakończony powodzeniem") : doneMessage);
     if (openAfterExport) {
         const TSpreadsheetExportHooks &hooks = SpreadsheetExportHooks();

@@ -46,6 +46,10 @@ void ExportGridsToSpreadsheet(const TExcelExportParametersList &sheets, const QS
                               const QString &templateName, bool openAfterExport);
 void ExportGridsToSpreadsheetSaying(const TExcelExportParametersList &sheets, const QString &fileName,
                                     const QString &templateName, bool openAfterExport, const QString &doneMessage);
+// The same up to the save, without the report of success nor the opening
+// (the caller says what was written where); false when nothing was written.
+bool WriteGridsToSpreadsheet(const TExcelExportParametersList &sheets, const QString &fileName,
+                             const QString &templateName);
 
 // The workbook the export saves: the template filled with the grids.
 TWorkbookModel BuildExportWorkbook(const TExcelExportParametersList &sheets, const QString &templateName);

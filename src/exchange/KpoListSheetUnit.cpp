@@ -25,6 +25,7 @@
 #include "XlsxFileWriter.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <cmath>
 #include <map>
@@ -707,7 +708,6 @@ bool ExportKpoListToXls(const QString &fileName, int layout, const QStringList &
             QStringLiteral("Błąd przy zapisie pliku. Prawdopodobnie jest on otwarty. Dane nie zostały zapisane."));
         return false;
     }
-    MainServices().ShowToast(QStringLiteral("Lista KPO wyeksportowana"));
     return true;
 }
 

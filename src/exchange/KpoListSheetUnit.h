@@ -28,8 +28,8 @@ std::vector<int> KpoIdsOfLines(const QStringList &lines);
 TWorkbookModel KpoListWorkbook(int layout, const std::vector<int> &ids);
 // Saves it as .xlsx; the file is replaced only once the new one is whole.
 void SaveKpoListSheet(const QString &fileName, int layout, const std::vector<int> &ids);
-// The export of the list's button: saves, tells the user, answers whether
-// the file was written.
+// The export of the list's button: saves, tells the user why nothing was
+// written, answers whether the file was.
 bool ExportKpoListToXls(const QString &fileName, int layout, const QStringList &idLines);
 
 // A card read from the workbook, not stored yet.

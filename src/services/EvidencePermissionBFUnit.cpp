@@ -14,6 +14,9 @@ const double kTolerance = 0.00001;
 
 const QString kAskAdministrator =
     QStringLiteral("\r\nW celu zmiany decyzji należy skontaktować się z administratorem.");
+// A new user of a database without permits is shown where one is added.
+const QString kWherePermitsAreAdded =
+    QStringLiteral("\r\nDecyzję obejmującą ten kod można dodać w menu „Firma”, pozycja „Decyzje”.");
 
 // The codes of the permits that count for the scope (aliases d and dc).
 const char *const kCountingCodes =
@@ -223,7 +226,7 @@ bool TEvidencePermissionBF::DenyKeoWithoutDecision(const TPermitCheckScope &scop
     if (!m_permits.HasNoDecisionForCode(scope, wasteCode.Id))
         return false;
     message = QStringLiteral("Nie można utworzyć KEO dla kodu ") + Sel(wasteCode.code) +
-              QStringLiteral(" ponieważ nie ma dla niego decyzji.") + kAskAdministrator;
+              QStringLiteral(" ponieważ nie ma dla niego decyzji.") + kAskAdministrator + kWherePermitsAreAdded;
     return true;
 }
 

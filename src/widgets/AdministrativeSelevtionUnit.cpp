@@ -169,6 +169,21 @@ QString PostalCodeText(const QLineEdit *edit)
     return edit->displayText();
 }
 
+namespace {
+
+QString TypedPostalCode(const QString &text)
+{
+    QString code = text.trimmed();
+    return code == QLatin1String("-") ? QString() : code;
+}
+
+} // namespace
+
+bool PostalCodeDiffers(const QLineEdit *edit, const QString &stored)
+{
+    return TypedPostalCode(PostalCodeText(edit)) != TypedPostalCode(stored);
+}
+
 QComboBox *NewAreaCombo(QWidget *parent)
 {
     auto *combo = new QComboBox(parent);

@@ -63,6 +63,9 @@ private:
 // as two blanks, the hyphen and three blanks, as the program stores it.
 QLineEdit *NewPostalCodeEdit(QWidget *parent);
 QString PostalCodeText(const QLineEdit *edit);
+// The edit shows another code than the stored one; a code with no digit typed
+// is the empty one, whether the bean holds nothing or the mask's blanks.
+bool PostalCodeDiffers(const QLineEdit *edit, const QString &stored);
 
 // The postal code and the town fields of an editor (in this order) with the
 // selection that the area combos of AddAreaCombos share.
@@ -79,7 +82,7 @@ TAdministrativeSelevtion *AddPostalCodeAndCity(TBeanEditFrame &frame, P T::*post
         },
         [postal, postalCode](TBean &bean) { static_cast<T &>(bean).*postalCode = PostalCodeText(postal); },
         [postal, postalCode](const TBean &bean) {
-            return PostalCodeText(postal).trimmed() != QString(static_cast<const T &>(bean).*postalCode).trimmed();
+            return PostalCodeDiffers(postal, QString(static_cast<const T &>(bean).*postalCode));
         });
     QLineEdit *cityEdit = NewTextEdit(frame.FieldsPanel, C::MaxLength, [&frame] { frame.CheckModified(); });
     frame.AddCustomField(

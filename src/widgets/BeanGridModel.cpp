@@ -109,7 +109,16 @@ QString FormatGridNumber(double value, int decimals)
     if (!std::isfinite(value))
         return {};
     static const QLocale polish(QLocale::Polish, QLocale::Poland);
+    static const QString group = polish.groupSeparator();
     QString text = polish.toString(value, 'f', decimals);
+    // Qt 6.4 joins the first digit of 1 000 000 and longer figures of 7, 10,
+    // 13 ... digits to the next group ("1000 000"): Polish leaves out the
+    // separator of a figure of four digits only.
+    if (const qsizetype first = text.indexOf(group); first > 0) {
+        const qsizetype digits = first - (text.startsWith(polish.negativeSign()) ? polish.negativeSign().size() : 0);
+        if (digits == 4)
+            text.insert(first - 3, group);
+    }
     // A figure that rounds to 0 (a sum of masses off by 1e-17) has no sign:
     // "-0,0000" would read as a stock below 0.
     if (text.startsWith(polish.negativeSign()) &&

@@ -212,8 +212,9 @@ struct TGridColors
 };
 TGridColors &GridColors();
 
-// Numbers in cells: the Polish format with `decimals` decimals, as
-// QLocale(QLocale::Polish) writes it everywhere else.
+// Numbers in cells and in the messages about them: the Polish format with
+// `decimals` decimals, as QLocale(QLocale::Polish) writes it, with the
+// first group of 1 000 000 and longer figures set apart as Polish does.
 QString FormatGridNumber(double value, int decimals);
 // Dates in cells: "dd.MM.yyyy", with " HH:mm" when `withTime`.
 QString FormatGridDate(const QDateTime &value, bool withTime);

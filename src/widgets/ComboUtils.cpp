@@ -6,6 +6,7 @@
 #include "SlowdownProbe.h"
 #include "ThemeUtils.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateTimeEdit>
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStyle>
@@ -621,6 +624,114 @@ TDecreeList PopulateRdDecreeCombo(QComboBox *combo, TWasteCode &wasteCode, int w
 
 // ================================================================ lookups and labels
 
+namespace {
+
+// The focus a press gives: the first enabled control from the one under the
+// mouse up to its window that takes the focus by a click.
+void GiveClickFocus(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
+            w->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        if (w->isWindow())
+            return;
+    }
+}
+
+// The control under the point of the screen; the windows are asked
+// themselves where the platform cannot tell (offscreen).
+QWidget *WidgetAtGlobal(const QPoint &global)
+{
+    if (QWidget *widget = QApplication::widgetAt(global))
+        return widget;
+    QWidgetList windows = QApplication::topLevelWidgets();
+    if (QWidget *active = QApplication::activeWindow())
+        windows.prepend(active);
+    for (QWidget *window : std::as_const(windows)) {
+        if (!window->isVisible() || !window->geometry().contains(global))
+            continue;
+        QWidget *child = window->childAt(window->mapFromGlobal(global));
+        return child ? child : window;
+    }
+    return nullptr;
+}
+
+QMouseEvent MouseEventFor(QWidget *target, const QMouseEvent &event)
+{
+    const QPointF global = event.globalPosition();
+    const QPointF local = target->mapFromGlobal(global);
+    return QMouseEvent(event.type(), local, target->window()->mapFromGlobal(global), global, event.button(),
+                       event.buttons(), event.modifiers());
+}
+
+const char *const kPassesClicksBeside = "passesClicksBeside";
+
+// Before the completer's own filter (which hides the list and keeps the
+// press): a press outside a marked list (the list holds the mouse while it
+// is open) hides the list and goes to the control under the mouse, and so
+// does the release that follows when it comes to the list.
+class TClicksBesideLists : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::Show)
+            return false;
+        if (!watched->isWidgetType() || !watched->property(kPassesClicksBeside).toBool())
+            return false;
+        auto *list = static_cast<QWidget *>(watched);
+        if (type == QEvent::Show) {
+            m_target = nullptr;
+            return false;
+        }
+        const auto &mouse = static_cast<const QMouseEvent &>(*event);
+        if (type == QEvent::MouseButtonRelease) {
+            if (!m_target)
+                return false;
+            const QPointer<QWidget> target = m_target;
+            m_target = nullptr;
+            QMouseEvent release = MouseEventFor(target, mouse);
+            QCoreApplication::sendEvent(target, &release);
+            return true;
+        }
+        if (list->rect().contains(mouse.position().toPoint()))
+            return false;
+        list->hide();
+        QWidget *target = WidgetAtGlobal(mouse.globalPosition().toPoint());
+        if (!target)
+            return true;
+        m_target = target;
+        GiveClickFocus(target);
+        QMouseEvent press = MouseEventFor(target, mouse);
+        QCoreApplication::sendEvent(target, &press);
+        return true;
+    }
+
+private:
+    QPointer<QWidget> m_target;
+};
+
+} // namespace
+
+void PassClicksBesideList(QCompleter *completer)
+{
+    static TClicksBesideLists *filter = nullptr;
+    if (!filter) {
+        filter = new TClicksBesideLists(qApp);
+        qApp->installEventFilter(filter);
+    }
+    QWidget *list = completer->popup();
+    list->setProperty(kPassesClicksBeside, true);
+    // The press is passed on here: Qt's own replay would pass it twice.
+    list->setAttribute(Qt::WA_NoMouseReplay);
+}
+
 void FillLookupEdit(QLineEdit *edit, const TBeanList &beans)
 {
     edit->clear();
@@ -632,6 +743,7 @@ void FillLookupEdit(QLineEdit *edit, const TBeanList &beans)
     completer->setFilterMode(Qt::MatchContains);
     delete edit->completer();
     edit->setCompleter(completer);
+    PassClicksBesideList(completer);
 }
 
 TPnaList &PostalCodeRows()
@@ -654,6 +766,7 @@ void FillPostalCodeLookup(const QString &text, QLineEdit *edit)
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     delete edit->completer();
     edit->setCompleter(completer);
+    PassClicksBesideList(completer);
 }
 
 void ShowBeanInLabel(QLabel *label, const TBean *bean)

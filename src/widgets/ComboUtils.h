@@ -170,6 +170,11 @@ TDecreePtr ChosenShownDecree(const QComboBox *combo, const TDecreeList &decrees)
 
 // ---------------------------------------------------------------- lookups and labels
 
+class QCompleter;
+// A click beside the completer's open list closes the list and still reaches
+// the control it was aimed at (the window system spends it on closing the
+// list otherwise: a click into the next box did nothing).
+void PassClicksBesideList(QCompleter *completer);
 // The edit completes the beans' lookup texts.
 void FillLookupEdit(QLineEdit *edit, const TBeanList &beans);
 template <typename List> void FillLookupEdit(QLineEdit *edit, const List &beans)

@@ -1,27 +1,95 @@
 #include "LookupEditUnit.h"
 
 #include "BeanEditUnit.h"
+#include "ComboUtils.h"
 #include "DataUnit.h"
 #include "SlowdownProbe.h"
 
 #include <QAbstractItemView>
+#include <QAbstractListModel>
 #include <QAbstractProxyModel>
 #include <QCompleter>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QStringListModel>
+
+namespace {
+
+// What the list compares with the typed text: the text without its blanks.
+constexpr int kLookupKeyRole = Qt::UserRole + 1;
+
+QString LookupKey(const QString &text)
+{
+    QString key;
+    key.reserve(text.size());
+    for (const QChar c : text)
+        if (!c.isSpace())
+            key += c;
+    return key;
+}
+
+// The typed text is compared without its blanks too; the entry marked or
+// taken writes its shown text into the box.
+class TLookupCompleter : public QCompleter
+{
+public:
+    using QCompleter::QCompleter;
+
+    QStringList splitPath(const QString &path) const override { return {LookupKey(path)}; }
+    QString pathFromIndex(const QModelIndex &index) const override { return index.data(Qt::DisplayRole).toString(); }
+};
+
+} // namespace
+
+// The beans' look-up texts and, for the list's comparison, their keys, made
+// when the list first compares (a box the user never types into makes none).
+class TLookupTexts : public QAbstractListModel
+{
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void SetTexts(QStringList texts)
+    {
+        beginResetModel();
+        m_texts = std::move(texts);
+        m_keys.clear();
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(m_texts.size()); }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_texts.size())
+            return {};
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return m_texts[index.row()];
+        if (role != kLookupKeyRole)
+            return {};
+        if (m_keys.size() != m_texts.size()) {
+            m_keys.clear();
+            m_keys.reserve(m_texts.size());
+            for (const QString &text : m_texts)
+                m_keys << LookupKey(text);
+        }
+        return m_keys[index.row()];
+    }
+
+private:
+    QStringList m_texts;
+    mutable QStringList m_keys;
+};
 
 TLookupEdit::TLookupEdit(const QString &placeholder, QWidget *parent) : QLineEdit(parent)
 {
     setPlaceholderText(placeholder);
     setClearButtonEnabled(true);
-    m_texts = new QStringListModel(this);
-    auto *completer = new QCompleter(m_texts, this);
+    m_texts = new TLookupTexts(this);
+    auto *completer = new TLookupCompleter(m_texts, this);
+    completer->setCompletionRole(kLookupKeyRole);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setFilterMode(Qt::MatchContains);
     completer->setMaxVisibleItems(15);
     setCompleter(completer);
+    PassClicksBesideList(completer);
     // The completer is the connections' context: a line edit losing the focus drops every
     // connection from its completer to itself, and the box would take nothing after its first leave.
     connect(completer, qOverload<const QModelIndex &>(&QCompleter::activated), completer,
@@ -49,7 +117,7 @@ void TLookupEdit::SetBeans(const TBeanList &beans)
     texts.reserve(qsizetype(beans.size()));
     for (const TBeanPtr &bean : beans)
         texts << bean->GetLookupText();
-    m_texts->setStringList(texts);
+    m_texts->SetTexts(std::move(texts));
     if (completer()->model() != m_texts)
         completer()->setModel(m_texts);
 }
@@ -90,8 +158,9 @@ void TLookupEdit::focusInEvent(QFocusEvent *event)
 
 bool TLookupEdit::ChooseFirstMatch(const QString &text)
 {
+    const QString key = LookupKey(text);
     for (int i = 0; i < int(Beans().size()); ++i)
-        if (Beans()[std::size_t(i)]->GetLookupText().contains(text, Qt::CaseInsensitive)) {
+        if (LookupKey(Beans()[std::size_t(i)]->GetLookupText()).contains(key, Qt::CaseInsensitive)) {
             Take(i);
             return true;
         }

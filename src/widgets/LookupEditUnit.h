@@ -1,7 +1,8 @@
 #pragma once
 
 // A search box over a list of beans: the completer offers their look-up
-// texts (any part of them, case ignored); the entry taken runs Chosen with
+// texts (any part of them, case and blanks ignored: "15 01 01" finds
+// "150101 ..." and "150101" finds "15 01 01 ..."); the entry taken runs Chosen with
 // its bean and the box is emptied for the next search. Every way of choosing
 // takes the entry the same way: a click in the list, Return on the entry
 // marked with the arrow keys, and Return or leaving the box while it shows an
@@ -13,7 +14,7 @@
 #include <QPointer>
 #include <functional>
 
-class QStringListModel;
+class TLookupTexts;
 
 class TLookupEdit : public QLineEdit
 {
@@ -31,8 +32,9 @@ public:
     void ShareBeansOf(TLookupEdit &other);
     const TBeanList &Beans() const { return m_owner ? m_owner->Beans() : m_beans; }
     std::function<void(const TBeanPtr &)> Chosen;
-    // Takes the first bean whose look-up text holds `text`, as choosing it in
-    // the completer's list does; false when none does.
+    // Takes the first bean whose look-up text holds `text` (blanks and case
+    // ignored, as the list finds them), as choosing it in the completer's
+    // list does; false when none does.
     bool ChooseFirstMatch(const QString &text);
 
 protected:
@@ -53,7 +55,7 @@ private:
     quint64 m_sourceGeneration = 0;
     // The box whose beans this one shares.
     QPointer<TLookupEdit> m_owner;
-    QStringListModel *m_texts = nullptr;
+    TLookupTexts *m_texts = nullptr;
     // The entry the list marked last (-1 none).
     int m_marked = -1;
     // A taken entry's text stays in the box until the queued clearing.

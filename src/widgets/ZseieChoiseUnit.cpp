@@ -31,13 +31,13 @@ TWasteCodePtr &StockCode()
     return code;
 }
 
-int WorkingYear()
+int ZseieWorkingYear()
 {
     const TPeriodPtr &period = WorkingContext().CurrentPeriod;
     return period ? PeriodYear(*period) : 0;
 }
 
-QPushButton *NewButton(const QString &caption, const QString &name, QWidget *parent)
+QPushButton *NewZseieButton(const QString &caption, const QString &name, QWidget *parent)
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);
@@ -127,7 +127,7 @@ TZseieChoiseFrame::TZseieChoiseFrame(QWidget *parent) : TBaseFrame(parent)
     ZseieDescriptionFilter->setObjectName(QStringLiteral("ZseieDescriptionFilter"));
     ZseieDescriptionFilter->setPlaceholderText(QStringLiteral("Szukaj w opisie"));
     ZseieDescriptionFilter->setGeometry(10, 10, 560, 24);
-    ClearZseieFilterBtn = NewButton(QStringLiteral("X"), QStringLiteral("ClearZseieFilterBtn"), MainPanel);
+    ClearZseieFilterBtn = NewZseieButton(QStringLiteral("X"), QStringLiteral("ClearZseieFilterBtn"), MainPanel);
     ClearZseieFilterBtn->setGeometry(576, 10, 30, 24);
     ClearZseieFilterBtn->hide();
 
@@ -140,11 +140,11 @@ TZseieChoiseFrame::TZseieChoiseFrame(QWidget *parent) : TBaseFrame(parent)
     ZseieTree->setUniformRowHeights(false);
     ZseieTree->installEventFilter(this);
 
-    SelectZseieButton = NewButton(QStringLiteral("Wybierz"), QStringLiteral("SelectZseieButton"), MainPanel);
+    SelectZseieButton = NewZseieButton(QStringLiteral("Wybierz"), QStringLiteral("SelectZseieButton"), MainPanel);
     SelectZseieButton->setGeometry(340, 476, 80, 30);
-    CollapseZseieTree = NewButton(QStringLiteral("Zwiń "), QStringLiteral("CollapseZseieTree"), MainPanel);
+    CollapseZseieTree = NewZseieButton(QStringLiteral("Zwiń "), QStringLiteral("CollapseZseieTree"), MainPanel);
     CollapseZseieTree->setGeometry(430, 476, 80, 30);
-    CancelChoseZseie = NewButton(QStringLiteral("Powrót"), QStringLiteral("CancelChoseZseie"), MainPanel);
+    CancelChoseZseie = NewZseieButton(QStringLiteral("Powrót"), QStringLiteral("CancelChoseZseie"), MainPanel);
     CancelChoseZseie->setGeometry(520, 476, 80, 30);
 
     connect(SelectZseieButton, &QPushButton::clicked, this, [this] { SelectZseieButtonClick(); });
@@ -167,7 +167,7 @@ void TZseieChoiseFrame::InitFrame()
 
 void TZseieChoiseFrame::BuildTree()
 {
-    m_catalogue = ZseieCatalogueForYear(WorkingYear());
+    m_catalogue = ZseieCatalogueForYear(ZseieWorkingYear());
     BuildZseieTree(*ZseieTree, m_catalogue);
 }
 
@@ -179,7 +179,7 @@ void TZseieChoiseFrame::ApplyFrameTheme()
 void TZseieChoiseFrame::ResetFrame()
 {
     TBaseFrame::ResetFrame();
-    const int year = WorkingYear();
+    const int year = ZseieWorkingYear();
     if (year != CatalogueYear) {
         CatalogueYear = year;
         BuildTree();

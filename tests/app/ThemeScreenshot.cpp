@@ -1,13 +1,18 @@
 // Shows the main window in two themes and writes a picture of each:
 //   scripts/screenshot docs/screens theme_screenshot
-// writes docs/screens/theme-ocean.png and docs/screens/theme-autumn.png.
+// writes docs/screens/theme-ocean.png and docs/screens/theme-autumn.png,
+// each with the messages panel open on two sample alerts.
+#include "MainPeriphery.h"
+#include "MainServicesUnit.h"
 #include "SampleWindow.h"
 #include "ThemeUtils.h"
+#include "TutorialPanel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdio>
 
@@ -27,6 +32,14 @@ int main(int argc, char *argv[])
         return 1;
     TMainForm form;
     ShowSampleWindow(form);
+    TMainPeriphery &periphery = *form.Periphery();
+    // The tutorial closed, as after the first start.
+    periphery.Tutorial->CloseBtn->click();
+    periphery.SetDatabaseUsable(true);
+    periphery.ShowAlertCount(2);
+    periphery.ShowAlertTree({{QStringLiteral("Brak początkowego stanu magazynowego dla kodu (2):"),
+                              {QStringLiteral("Kod odpadu 15 01 01"), QStringLiteral("Kod odpadu 15 01 02")}}});
+    periphery.ToggleMessagesPanel();
 
     // Each theme is chosen from the "Opcje" menu as the user would.
     const QList<int> themes{DefaultTheme, 5};

@@ -123,7 +123,7 @@ TEST(Entities, ContractorAndDepartmentTexts)
     firm.nip = S("5260001246");
     SetAddress(firm, "Długa", "5", "", "00-950", "Warszawa");
     EXPECT_EQ(firm.GetDisplayName(), S("EKO-TRANS"));
-    EXPECT_EQ(firm.GetLookupText(), S("EKO-TRANS BDO:000012345 NIP:5260001246"));
+    EXPECT_EQ(firm.GetLookupText(), S("EKO-TRANS BDO: 000012345 NIP: 5260001246"));
     EXPECT_EQ(firm.GetDescription(), S("Eko-Trans sp. z o.o.\r00-950 Warszawa\rDługa 5 "));
     EXPECT_EQ(firm.AddressBlock(), S("Długa 5\r\n00-950 Warszawa"));
     firm.flat_nr = S("12");
@@ -131,7 +131,7 @@ TEST(Entities, ContractorAndDepartmentTexts)
 
     TContrahent person = firm;
     person.kind = 1;
-    EXPECT_EQ(person.GetLookupText(), S("EKO-TRANS BDO:000012345 Adres:Długa 5 12 00-950 Warszawa"));
+    EXPECT_EQ(person.GetLookupText(), S("EKO-TRANS BDO: 000012345 Adres: Długa 5 12 00-950 Warszawa"));
     person.flat_nr = S("");
     EXPECT_EQ(person.AddressLine(), S("Długa 5 00-950 Warszawa"));
 
@@ -140,20 +140,24 @@ TEST(Entities, ContractorAndDepartmentTexts)
     foreign.foreign_address = S("Hauptstr. 1, Berlin");
     EXPECT_EQ(foreign.GetDescription(), S("Eko-Trans sp. z o.o.\nHauptstr. 1, Berlin"));
     EXPECT_EQ(foreign.AddressBlock(), S("Hauptstr. 1, Berlin"));
-    EXPECT_EQ(foreign.GetLookupText(), S("EKO-TRANS BDO:000012345 NIP:5260001246"));
+    EXPECT_EQ(foreign.GetLookupText(), S("EKO-TRANS BDO: 000012345 NIP: 5260001246"));
+    // Nothing is shown for a number the contractor has not got.
+    TContrahent unlinked = firm;
+    unlinked.bdo_number = S("");
+    EXPECT_EQ(unlinked.GetLookupText(), S("EKO-TRANS NIP: 5260001246"));
 
     TContrahentDep dep;
     dep.name = S("Magazyn");
     dep.bdo_number = S("000012345-1");
     SetAddress(dep, "Polna", "1", "", "05-800", "Pruszków");
     EXPECT_EQ(dep.GetDisplayName(), S("0000 Magazyn"));
-    EXPECT_EQ(dep.GetLookupText(), S("Magazyn   BDO:000012345-1   Adres:Polna 1\r\n05-800 Pruszków"));
+    EXPECT_EQ(dep.GetLookupText(), S("Magazyn   BDO: 000012345-1   Adres: Polna 1\r\n05-800 Pruszków"));
 
     TDepartment own;
     own.name = S("Zakład 1");
     own.bdo_number = S("MPD-77");
     SetAddress(own, "Leśna", "3", "2", "30-001", "Kraków");
-    EXPECT_EQ(own.GetLookupText(), S("Zakład 1   BDO:MPD-77   Adres:Leśna 3/2\r\n30-001 Kraków"));
+    EXPECT_EQ(own.GetLookupText(), S("Zakład 1   BDO: MPD-77   Adres: Leśna 3/2\r\n30-001 Kraków"));
 
     TCompany company;
     company.shortname = S("ABC");

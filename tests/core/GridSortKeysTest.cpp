@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <tuple>
 
 namespace {
 int Sign(int value)
@@ -171,10 +172,19 @@ TEST(GridSortKeys, ColumnsWithRareCharactersSortAsTheCollator)
 TEST(GridSortKeys, CellNumbersAndDatesAreWrittenAsThePolishLocale)
 {
     const QLocale polish(QLocale::Polish, QLocale::Poland);
-    for (double value : {0.0, 1234.5678, 12345.5, -1234567.25, 999.99995, -12.75, 1e12 + 0.5, 0.00005})
+    for (double value : {0.0, 1234.5678, 12345.5, 123456.5, 999.99995, -12.75, 0.00005})
         for (int decimals : {0, 2, 4})
             EXPECT_EQ(FormatGridNumber(value, decimals), polish.toString(value, 'f', decimals))
                 << value << " " << decimals;
+    // Figures of 7, 10, 13 ... digits have their first digit set apart,
+    // which Qt 6.4's Polish locale leaves joined to the next group.
+    const QString group = polish.groupSeparator();
+    for (const auto &[value, decimals, text] :
+         {std::tuple{-1234567.25, 2, "-1_234_567,25"}, std::tuple{1e12 + 0.5, 0, "1_000_000_000_001"},
+          std::tuple{1e12, 4, "1_000_000_000_000,0000"}, std::tuple{9999999.0, 0, "9_999_999"},
+          std::tuple{99999999.0, 0, "99_999_999"}, std::tuple{1000.0, 0, "1000"}})
+        EXPECT_EQ(FormatGridNumber(value, decimals), S(text).replace(QLatin1Char('_'), group))
+            << value << " " << decimals;
     // A negative figure that rounds to 0 shows no sign; one that rounds to
     // a figure keeps it.
     struct TCase

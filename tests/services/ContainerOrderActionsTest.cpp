@@ -292,6 +292,14 @@ TEST_F(ContainerOrderActions, InvoiceOfTheExecutedTransports)
     }
     EXPECT_EQ(NewInvoiceForContainerOrder(*rental, {rates[1], rates[2]}, invoice),
               S("Brak stawki VAT 23% w bieżącym zestawie stawek"));
+    // A mass whose amount no invoice holds: 1 000 000 000 000 Mg x 100,00.
+    const TContainerOrderPtr vast = Order(4, 5, 0, 0);
+    Transport(vast, 1, 2, 1e12, code)->KpoElement = std::make_shared<TKpoElement>();
+    TInvoicePtr none;
+    EXPECT_EQ(NewInvoiceForContainerOrder(*vast, rates, none),
+              S("Wartość netto pozycji (100 000 000 000 000,00) przekracza największą kwotę, jaką może mieć "
+                "faktura: 9 999 999 999 999,99."));
+    EXPECT_FALSE(none);
 
     // Linked to a stored invoice: read back, and no second invoice offered.
     ContainerBFInstance().StoreContainerOrder(collection);

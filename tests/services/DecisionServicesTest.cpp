@@ -343,7 +343,9 @@ TEST_F(DecisionStore, AFreshPermitCoversThePeriodsOfItsValidity)
     QString message;
     EXPECT_TRUE(checks.DenyKeoWithoutDecision(Scope(), *wasteCode, message));
     EXPECT_EQ(message, QStringLiteral("Nie można utworzyć KEO dla kodu <sel>15 01 01</sel> ponieważ nie ma dla niego "
-                                      "decyzji.\r\nW celu zmiany decyzji należy skontaktować się z administratorem."));
+                                      "decyzji.\r\nW celu zmiany decyzji należy skontaktować się z administratorem."
+                                      "\r\nDecyzję obejmującą ten kod można dodać w menu „Firma”, pozycja "
+                                      "„Decyzje”."));
 
     TDecisionPtr decision = NewPermit(D("2023-05-01"), QDate());
     AddCode(*decision, wasteCode);

@@ -67,6 +67,17 @@ protected:
         LogIn(login, password);
     }
 
+    // Starts the program as its main block does (the start installs every
+    // layer itself), logs in and gives the window a 1366 x 768 screen.
+    void StartAsProgramAs(const QString &login, const QString &password)
+    {
+        Execute({QStringLiteral(R"(UPDATE "version_info" SET "require_login"=-1)")});
+        StartAsProgram();
+        LogIn(login, password);
+        form->showNormal();
+        form->resize(1366, 768);
+    }
+
     // Clicks the section of the top menu and the button of its left menu that
     // bear these captions; answers the frame shown on top.
     TBaseFrame *OpenFromMenu(const QString &section, const QString &button)

@@ -1,11 +1,12 @@
-// Writes the pictures of the screens: the real program on a copy of the
-// upgraded database with the sample rows of tests/fixtures/screens/, each
-// scene opened as a user would (Scenes.h).
+// Writes the pictures of the screens: the real program, started as its main
+// block starts it, on a copy of the upgraded database with the sample rows of
+// tests/fixtures/screens/, each scene opened as a user would (Scenes.h).
 //   scripts/screenshot docs/screens screens_screenshot [SCENE...]
 #include "ApplicationSettingsUnit.h"
 #include "DialogCodes.h"
 #include "DialogMessageUnit.h"
 #include "ExceptionReportUnit.h"
+#include "MainServicesUnit.h"
 #include "MainUnit.h"
 #include "NavigationUnit.h"
 #include "ProgramStart.h"
@@ -16,9 +17,13 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLocale>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -50,11 +55,10 @@ bool PrepareData(const QTemporaryDir &data)
     QFile ini(data.filePath(QStringLiteral("tavorin.ini")));
     if (!ini.open(QIODevice::WriteOnly))
         return false;
-    ini.write(
-        QStringLiteral("[DB]\r\nPath=%1\r\nHost=\r\nPort=\r\nUser=SYSDBA\r\nPassword=\r\n"
-                       "[Placement]\r\nTop=0\r\nLeft=0\r\nWidth=1200\r\nHeight=760\r\n[Options]\r\nShowTutorialN=0\r\n")
-            .arg(database)
-            .toUtf8());
+    ini.write(QStringLiteral("[DB]\r\nPath=%1\r\nHost=\r\nPort=\r\nUser=SYSDBA\r\nPassword=\r\n"
+                             "[Options]\r\nShowTutorialN=0\r\n")
+                  .arg(database)
+                  .toUtf8());
     ini.close();
     CreateSettings().DataFolder = data.path() + QLatin1Char('/');
     return true;
@@ -79,10 +83,20 @@ int main(int argc, char *argv[])
     QTemporaryDir data;
     if (!PrepareData(data))
         return 1;
-    InstallProgramLayers();
-    TMainForm form;
+    // The window as the program's start makes it: Qt's Polish texts, the
+    // program's layers, the placement of a first start (the screen's work
+    // area: Xvfb has no window manager to maximise it) and no weighbridge,
+    // the first steps once closed for good.
+    QTranslator qtTexts;
+    if (LoadQtTranslations(qtTexts, QCoreApplication::applicationDirPath() + QLatin1Char('/')))
+        QCoreApplication::installTranslator(&qtTexts);
+    const std::unique_ptr<QWidget> window = TStartServices::Default().CreateMainWindow();
+    auto &form = static_cast<TMainForm &>(*window);
     form.show();
-    form.resize(1200, 760);
+    if (form.isMaximized() && QGuiApplication::primaryScreen())
+        form.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    const QRect started = form.geometry();
+    const quint8 weighbridge = Settings().WeightKind;
     Settle(700);
 
     // A scene meets no message: one that does (its sample rows no longer fit
@@ -99,8 +113,13 @@ int main(int argc, char *argv[])
     for (const TScene &scene : Scenes()) {
         if (!chosen.isEmpty() && !chosen.contains(scene.file))
             continue;
-        // Every scene starts from the same window; one may make it another size.
-        form.resize(1200, 760);
+        // Every scene starts from the window of the start; one may make it
+        // another size or choose a weighbridge for itself.
+        form.setGeometry(started);
+        if (Settings().WeightKind != weighbridge) {
+            Settings().WeightKind = weighbridge;
+            MainServices().RefreshTopMenu();
+        }
         metMessage.clear();
         scene.show(form);
         Settle(500);

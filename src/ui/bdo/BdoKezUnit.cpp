@@ -14,6 +14,7 @@
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
 #include "BusinessServices.h"
+#include "DataDao.h"
 #include "DataUnit.h"
 #include "DocumentNumberUnit.h"
 #include "FrameNumbers.h"

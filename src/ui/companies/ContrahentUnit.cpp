@@ -102,8 +102,8 @@ TContrahentFrame::TContrahentFrame()
                 static_cast<TContrahent &>(bean).postal_code = PostalCodeText(postalCode);
         },
         [postalCode, foreign](const TBean &bean) {
-            return !foreign() && PostalCodeText(postalCode).trimmed() !=
-                                     static_cast<const TContrahent &>(bean).postal_code.text().trimmed();
+            return !foreign() &&
+                   PostalCodeDiffers(postalCode, static_cast<const TContrahent &>(bean).postal_code.text());
         });
     kindRow(postalCode, {0, 1});
     QLineEdit *foreignPostalCode = NewTextEdit(FieldsPanel, 6, [this] { CheckModified(); });

@@ -28,6 +28,7 @@
 #include "WasteCodeChoiseUnit.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -189,14 +190,13 @@ TKpoListExchange &KpoListExchange()
             sheet.FirstRow = 2;
             sheet.FirstColumn = 1;
             sheet.WithHeaderRows = false;
-            ExportGridsToSpreadsheet({sheet}, file, QStringLiteral("lista_kpo.xls"), false);
+            return WriteGridsToSpreadsheet({sheet}, file, QStringLiteral("lista_kpo.xls"));
         },
         [](const QString &file, int listKind, const QStringList &idLines) {
-            if (ExportKpoListToXls(file, listKind, idLines))
-                KpoListExchange().OpenExported(file);
+            return ExportKpoListToXls(file, listKind, idLines);
         },
         [](const QString &file, int listKind) { ImportKpoListFromXls(file, listKind); },
-        [](const QString &file) { OpenInShell(file); },
+        [](const QString &file) { return OpenInShell(file); },
     };
     return exchange;
 }
@@ -701,10 +701,14 @@ void TKpoListFrame::SaveAllBtnClick()
 void TKpoListFrame::ExcelExportBtnClick()
 {
     const int kind = ListKindCode();
+    const auto saved = [](const QString &file) {
+        return QStringLiteral("Lista KPO została zapisana w pliku <sel>") + QDir::toNativeSeparators(file) +
+               QStringLiteral("</sel>.");
+    };
     if (kind == klkAll) {
         const QString file = KpoListExchange().SaveFile(QStringLiteral("lista_kpo.xlsx"));
-        if (!file.isEmpty())
-            KpoListExchange().ExportGrid(*BeanGrid, SelectionColumn, file);
+        if (!file.isEmpty() && KpoListExchange().ExportGrid(*BeanGrid, SelectionColumn, file))
+            MainServices().ShowInfo(saved(file));
         return;
     }
     if (kind != klkRegister && kind != klkCommunal) {
@@ -718,7 +722,17 @@ void TKpoListFrame::ExcelExportBtnClick()
     if (QFileInfo::exists(file) && MainServices().AskYesNo(QStringLiteral("Plik <sel>") + file +
                                                            QStringLiteral("</sel> już istnieje, nadpisać?")) != mrYes)
         return;
-    KpoListExchange().ExportIds(file, kind, KpoExportIdLines(TickedCards()));
+    if (!KpoListExchange().ExportIds(file, kind, KpoExportIdLines(TickedCards())))
+        return;
+    // The workbook is shown in the desktop's program; where none opens it,
+    // the user still knows where it is.
+    if (KpoListExchange().OpenExported(file))
+        MainServices().ShowInfo(saved(file));
+    else
+        MainServices().ShowInfo(saved(file) + QStringLiteral("<br>Nie udało się otworzyć pliku: w systemie brak "
+                                                             "programu do arkuszy kalkulacyjnych, który by go "
+                                                             "przyjął. Plik można otworzyć później z podanego "
+                                                             "folderu."));
 }
 
 void TKpoListFrame::ImportKpoListBtnClick()

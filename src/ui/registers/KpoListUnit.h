@@ -51,12 +51,13 @@ struct TKpoListExchange
 {
     std::function<QString(const QString &defaultName)> SaveFile;
     std::function<QString()> OpenFile;
-    // The shown grid into the template "lista_kpo.xls", sheet "Lista KPO".
-    std::function<void(const TBeanGrid &grid, int selectionColumn, const QString &file)> ExportGrid;
-    std::function<void(const QString &file, int listKind, const QStringList &idLines)> ExportIds;
+    // The shown grid into the template "lista_kpo.xls", sheet "Lista KPO";
+    // false when nothing was written (the reason told).
+    std::function<bool(const TBeanGrid &grid, int selectionColumn, const QString &file)> ExportGrid;
+    std::function<bool(const QString &file, int listKind, const QStringList &idLines)> ExportIds;
     std::function<void(const QString &file, int listKind)> Import;
-    // Shows a workbook the export wrote.
-    std::function<void(const QString &file)> OpenExported;
+    // Shows a workbook the export wrote; false when no program opened it.
+    std::function<bool(const QString &file)> OpenExported;
 };
 TKpoListExchange &KpoListExchange();
 

@@ -83,6 +83,16 @@ protected:
     void StartAsAdmin(int year = QDate::currentDate().year())
     {
         StartAs(S("admin"), S("Adm1n!"));
+        WorkAsAdminIn(year);
+    }
+    // The same, the program started as its main block starts it.
+    void StartAsProgramAsAdmin(int year = QDate::currentDate().year())
+    {
+        StartAsProgramAs(S("admin"), S("Adm1n!"));
+        WorkAsAdminIn(year);
+    }
+    void WorkAsAdminIn(int year)
+    {
         TContextComboBox *periods = form->Selectors()->PeriodComboBox;
         if (periods->currentText() != QString::number(year))
             periods->Pick(periods->findText(QString::number(year)));

@@ -5,6 +5,9 @@
 #include "BdoKpoWithdrawnUnit.h"
 #include "DepartmentListUnit.h"
 #include "DialogCodes.h"
+#include "MainPeriphery.h"
+#include "TutorialPanel.h"
+#include "UserClicks.h"
 #include "UserInput.h"
 
 #include <QAction>
@@ -668,19 +671,25 @@ TEST_F(KpoPlannedCodes, WithoutTheDictionariesThePlanIsRefusedAndNothingIsSent)
     EXPECT_EQ(BdoKpo(editor->Bean()->bdo_id).value(S("wasteCodeId")).toInt(), BdoCardRows::SandboxCode("15 01 01"));
 }
 
+// On a screen of 1366 x 768 the department list shows "Wróć" and "Wybierz" inside its panel, and
+// the mouse reaches both.
 TEST_F(KpoPlanned, TheOwnPlaceIsChosenFromTheDepartmentListAndADiscardedCardLeavesNoSearchText)
 {
     Execute({S(R"(UPDATE "department" SET "bdo_synchronized"=-1 WHERE "id"=200003)")});
     StartAsAdmin();
+    form->showNormal();
+    form->resize(1366, 768);
+    // The first steps float over the window until the user closes them.
+    ClickWhereShown(form->Periphery()->Tutorial->CloseXBtn);
     TBdoKpoPlannedFrame *editor = NewCard();
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor->FSearchWastecode, S("1501"));
-    ClickRadio(editor->FReceiverType, 1);
-    editor->ChooseDestinationDepartmentBtn->click();
+    ClickWhereShown(editor->FReceiverType->button(1));
+    ClickWhereShown(editor->ChooseDestinationDepartmentBtn);
     auto *departments = TopFrameAs<TDepartmentChooseListFrame>();
     ASSERT_NE(departments, nullptr);
     Select(*departments, 200003);
-    departments->SelectDepartmentButton->click();
+    ClickWhereShown(departments->SelectDepartmentButton);
     EXPECT_EQ(TopFrameAs<TBdoKpoPlannedFrame>(), editor) << "the list closed";
     ASSERT_NE(editor->ChosenDepartment, nullptr);
     EXPECT_EQ(editor->ChosenDepartment->Id, 200003);
@@ -945,6 +954,36 @@ TEST_F(KpoPlanned, ADocumentIsSavedUnderASanitisedNameAndACancelledFolderDownloa
     EXPECT_EQ(opened.size(), 1);
     EXPECT_TRUE(Settings().ConfirmationPath.isEmpty());
     EXPECT_TRUE(Shown().isEmpty());
+}
+
+// The code typed as it is written everywhere, or without its blanks, is
+// found; the next new card opens at the top of its page, whatever the last
+// one scrolled to.
+TEST_F(KpoPlanned, TheCodeIsFoundAsWrittenAndTheNextNewCardOpensAtItsTop)
+{
+    StartAsProgramAsAdmin();
+    TBdoKpoMenuFrame *menu = OpenKpoMenu();
+    ASSERT_NE(menu, nullptr);
+    auto *list = ListOf<TBdoKpoPlannedListFrame>(*menu, S("Planowane"), 0);
+    ASSERT_NE(list, nullptr);
+    for (const QString &typed : {S("15 01 01"), S("150101"), S("15 01 01 opakowania z papieru")}) {
+        SCOPED_TRACE(typed.toStdString());
+        ClickButton(list->AddBeanBtn);
+        auto *editor = TopFrameAs<TBdoKpoPlannedFrame>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(WholeInView(editor->FMass));
+        EXPECT_TRUE(WholeInView(editor->FReceiverType->button(0)));
+        // From the mass down to the code's box, at the page's foot, with Tab.
+        QTest::mouseClick(editor->FMass, Qt::LeftButton);
+        ASSERT_TRUE(TabTo(editor->FSearchWastecode));
+        EXPECT_TRUE(WholeInView(editor->FSearchWastecode));
+        ChooseInLookup(editor->FSearchWastecode, typed, QString(), TListChoice::DownReturn);
+        EXPECT_TRUE(editor->FWastecodeL->text().startsWith(S("15 01 01 ")))
+            << editor->FWastecodeL->text().toStdString();
+        answers = {mrNo};
+        ClickButton(editor->CloseBeanBtn);
+        ASSERT_NE(TopFrameAs<TBdoKpoPlannedFrame>(), editor) << "closed";
+    }
 }
 
 TEST_F(KpoPlanned, TheAdditionalInformationStandsOnTheFirstPageOfATallScreen)

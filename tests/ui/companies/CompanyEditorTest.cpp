@@ -15,7 +15,10 @@
 #include "PersonUnit.h"
 #include "TestServer.h"
 #include "TestText.h"
+#include "UserClicks.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -143,6 +146,34 @@ TEST_F(CompanyEditorTest, ACodeOfTownsOfOneCommuneSetsTheAreaAtOnce)
         Text(S(R"(SELECT "voivodship_id" || '|' || "commune_id" FROM "company" WHERE "id"=)") + company),
         Text(
             S(R"(SELECT FIRST 1 "voivodship_id" || '|' || "commune_id" FROM "adm_pna" WHERE "postal_code"='62-020')")));
+}
+
+// The towns of the code offered while the town is typed: a click on the next
+// box closes the list and lands there; it is not spent on closing the list.
+TEST_F(CompanyEditorTest, AClickBesideTheTownsListClosesItAndLandsWhereItWasAimed)
+{
+    AddUser(6001, S("admin"), S("Adm1n!"), true);
+    StartAsProgramAs(S("admin"), S("Adm1n!"));
+    TCompanyListFrame *list = OpenList();
+    ASSERT_NE(list, nullptr);
+    ClickButton(list->AddBeanBtn);
+    auto *editor = TopFrameAs<TCompanyFrame>();
+    ASSERT_NE(editor, nullptr);
+    QTest::mouseClick(editor->Area->PostalCodeEdit, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::keyClicks(editor->Area->PostalCodeEdit, S("62020"));
+    QTest::mouseClick(editor->Area->CityEdit, Qt::LeftButton);
+    QTest::keyClicks(editor->Area->CityEdit, S("Jas"));
+    QAbstractItemView *towns = editor->Area->CityEdit->completer()->popup();
+    ASSERT_TRUE(towns->isVisible());
+    // Its part the list does not cover.
+    const QPoint aim(editor->FStreet->width() - 5, editor->FStreet->height() / 2);
+    ASSERT_FALSE(towns->geometry().contains(editor->FStreet->mapToGlobal(aim)));
+    ClickThroughWindow(editor->FStreet, aim);
+    EXPECT_FALSE(towns->isVisible());
+    EXPECT_TRUE(editor->FStreet->hasFocus());
+    QTest::keyClicks(editor->FStreet, S("Polna"));
+    EXPECT_EQ(editor->FStreet->text(), S("Polna"));
+    EXPECT_EQ(editor->Area->CityEdit->text(), S("Jas"));
 }
 
 TEST_F(CompanyEditorTest, ThePersonEditorWalksThePersonsOfTheCompanysPage)

@@ -16,7 +16,9 @@
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "PersonUnit.h"
+#include "SynchronizeDepartmentWithBdoUnit.h"
 #include "TestText.h"
+#include "UserClicks.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -113,6 +115,26 @@ TEST_F(DepartmentScreensTest, ANewDepartmentIsStoredWithItsVehiclePersonAndAutho
     // The MPD number is a change like any other (leaving would lose it).
     editor->FBdoNumber->setText(S("E/0009999/2024"));
     EXPECT_TRUE(editor->HasChanges());
+}
+
+// The department the database comes with (no postal code), opened and left
+// as it is, has nothing to save before its link to BDO.
+TEST_F(DepartmentScreensTest, TheUntouchedSuppliedDepartmentGoesToItsBdoLinkWithoutASave)
+{
+    InstallDatabase(TDatabaseTemplate::Upgraded());
+    AddUser(6001, S("admin"), S("Adm1n!"), true);
+    StartAsProgramAs(S("admin"), S("Adm1n!"));
+    TDepartmentListFrame *list = OpenList();
+    ASSERT_NE(list, nullptr);
+    ClickGridRow(*list->BeanGrid, 199999);
+    ClickButton(list->EditBeanBtn);
+    auto *editor = TopFrameAs<TDepartmentFrame>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->HasChanges());
+    messages.clear();
+    ClickButton(editor->SynchronizeBdoBtn);
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_NE(TopFrameAs<TSynchronizeDepartmentWithBdoFrame>(), nullptr);
 }
 
 TEST_F(DepartmentScreensTest, BadInputIsRefusedInRuleOrderAndWritesNothing)

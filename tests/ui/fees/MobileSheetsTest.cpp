@@ -14,6 +14,7 @@
 #include "MobileUnit.h"
 #include "SpreadsheetReader.h"
 #include "SpreadsheetValues.h"
+#include "UserClicks.h"
 #include "WorkbookModel.h"
 #include "XlsxFileWriter.h"
 
@@ -184,6 +185,42 @@ TEST_F(MobileSheets, AnIntakeIsCheckedInOrderAndAVehicleOutOfUseIsRefusedAfterIt
     PickWithKeys(editor->FMobile, S("Ursus"));
     EXPECT_EQ(editor->FMobileFuel->currentText(), CachedMobileFuel(DieselFuel)->description);
     EXPECT_TRUE(editor->FExpend->isEnabled());
+}
+
+// A figure beyond the box's maximum is refused with the maximum written as
+// Polish writes it; a refused "Pojazd" loses its red mark once a vehicle is
+// chosen; the vehicle's end of use stands under its start.
+TEST_F(MobileSheets, TheIntakeEditorMarksAndRefusesAsItShouldAndTheVehicleDatesStandInLine)
+{
+    Prepare();
+    StartAsProgramIn(2025);
+    TMobileFuelUsedListFrame *list = OpenRegister();
+    ASSERT_NE(list, nullptr);
+    ClickButton(list->AddBeanBtn);
+    auto *editor = TopFrameAs<TMobileFuelUsedFrame>();
+    ASSERT_NE(editor, nullptr);
+    ClickButton(editor->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Musisz wybrać pojazd"));
+    EXPECT_FALSE(editor->FMobile->styleSheet().isEmpty()) << "marked";
+    PickInCombo(editor->FMobile, S("Iveco (PO55555)"));
+    EXPECT_TRUE(editor->FMobile->styleSheet().isEmpty()) << "the mark went with the choice";
+    PickInCombo(editor->FMobileFuel, CachedMobileFuel(DieselFuel)->description);
+
+    QTest::mouseClick(editor->FCfPrice, Qt::LeftButton);
+    editor->FCfPrice->selectAll();
+    QTest::keyClicks(editor->FCfPrice, S("2000000000000"));
+    QTest::keyClick(editor->FCfPrice, Qt::Key_Tab);
+    EXPECT_EQ(editor->FCfPrice->toolTip(), S("Wartości „2000000000000” nie można tu wpisać: największa dopuszczalna "
+                                             "wartość to 1\u00A0000\u00A0000\u00A0000\u00A0000,00."));
+    editor->Modified = false;
+    ClickButton(editor->CloseBeanBtn);
+
+    TMobileListFrame *vehicles = OpenVehicles();
+    ASSERT_NE(vehicles, nullptr);
+    ClickButton(vehicles->AddBeanBtn);
+    auto *vehicle = TopFrameAs<TMobileFrame>();
+    ASSERT_NE(vehicle, nullptr);
+    EXPECT_EQ(vehicle->FEndDate->mapTo(vehicle, QPoint()).x(), vehicle->FStartDate->mapTo(vehicle, QPoint()).x());
 }
 
 TEST_F(MobileSheets, ASheetOfIntakesWithAnyFaultStoresNothing)

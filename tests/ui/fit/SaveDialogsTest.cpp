@@ -4,13 +4,18 @@
 
 #include "ContrahentListUnit.h"
 #include "DepartmentListUnit.h"
+#include "FileDialogFitUnit.h"
+#include "ProgramStart.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
+#include <QTreeView>
 
 namespace {
 
@@ -69,6 +74,61 @@ struct TExportCase
 };
 
 } // namespace
+
+// Qt's own save dialog in Polish, as the program's start shows it: the files'
+// dates written the Polish way whatever the system's language, and no column
+// narrower than its caption ("Rodzaj") or its texts.
+TEST_F(SaveDialogs, TheDialogWritesDatesThePolishWayAndFitsItsColumns)
+{
+    QTranslator qtTexts;
+    ASSERT_TRUE(LoadQtTranslations(qtTexts, QCoreApplication::applicationDirPath() + QLatin1Char('/')));
+    QCoreApplication::installTranslator(&qtTexts);
+    QFile earlier(home.filePath(S("Documents/kontrahenci 2025.xlsx")));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("x");
+    earlier.flush();
+    ASSERT_TRUE(earlier.setFileTime(QDateTime(QDate(2025, 12, 3), QTime(9, 41)), QFileDevice::FileModificationTime));
+    earlier.close();
+    StartAsProgramIn(2017);
+    auto *list = dynamic_cast<TContrahentListFrame *>(OpenFromMenu(S("Firma"), S("Kontrahenci")));
+    ASSERT_NE(list, nullptr);
+
+    QStringList captions, narrow;
+    QString date;
+    QTimer timer;
+    timer.setInterval(20);
+    int ticks = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto *view = dialog->findChild<QTreeView *>(S("treeView"));
+        QModelIndex file;
+        for (int row = 0; view && row < view->model()->rowCount(view->rootIndex()); ++row)
+            if (view->model()->index(row, 0, view->rootIndex()).data().toString() == S("kontrahenci 2025.xlsx"))
+                file = view->model()->index(row, 3, view->rootIndex());
+        if (!file.isValid() && ++ticks < 200)
+            return;
+        QHeaderView *header = view->header();
+        for (int column = 0; column < 4; ++column) {
+            captions << header->model()->headerData(column, Qt::Horizontal).toString();
+            if (column > 0 && header->sectionSize(column) < header->sectionSizeHint(column))
+                narrow << captions.last();
+            if (column > 0 &&
+                header->sectionSize(column) < static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column))
+                narrow << captions.last() + S(" (texts)");
+        }
+        if (auto *dates = dynamic_cast<TFileDateDelegate *>(view->itemDelegateForColumn(3)))
+            date = dates->DateText(file);
+        dialog->reject();
+    });
+    timer.start();
+    QTest::mouseClick(list->ExportBtn, Qt::LeftButton);
+    QCoreApplication::removeTranslator(&qtTexts);
+    EXPECT_EQ(captions, (QStringList{S("Nazwa"), S("Rozmiar"), S("Rodzaj"), S("Data modyfikacji")}));
+    EXPECT_EQ(narrow, QStringList());
+    EXPECT_EQ(date, S("03.12.2025 09:41"));
+}
 
 TEST_F(SaveDialogs, AnExportProposesItsFileInTheDocumentsFolder)
 {

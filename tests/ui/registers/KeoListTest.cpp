@@ -7,7 +7,9 @@
 #include "BeansCompanies.h"
 #include "CommunalKeoRules.h"
 #include "DataUnit.h"
+#include "DecisionUnit.h"
 #include "MoveEvidenceUnit.h"
+#include "UserClicks.h"
 #include "WasteCodeChoiseUnit.h"
 
 #include <QComboBox>
@@ -80,7 +82,8 @@ TEST_F(KeoList, ACardIsMadeForAChosenCodeThePermitsCover)
     // No permit of the year covers the code.
     ChooseCode(S("02 01 02"));
     EXPECT_EQ(LastMessage(), "Nie można utworzyć KEO dla kodu <sel>02 01 02</sel> ponieważ nie ma dla niego "
-                             "decyzji.\r\nW celu zmiany decyzji należy skontaktować się z administratorem.");
+                             "decyzji.\r\nW celu zmiany decyzji należy skontaktować się z administratorem.\r\nDecyzję "
+                             "obejmującą ten kod można dodać w menu „Firma”, pozycja „Decyzje”.");
     EXPECT_NE(TopFrameAs<TWasteCodeChoiseFrame>(), nullptr);
     MainServices().CloseChildFrame();
 
@@ -101,6 +104,35 @@ TEST_F(KeoList, ACardIsMadeForAChosenCodeThePermitsCover)
     ASSERT_NE(list, nullptr);
     list->EditBeanBtn->click();
     EXPECT_EQ(LastMessage(), "Należy zaznaczyć kartę na liście");
+}
+
+// On the database the program comes with (no permit yet), a card of 2019 is
+// refused with the way to the permits, and that way leads to a new permit.
+TEST_F(KeoList, ACardRefusedForLackOfAPermitShowsWhereThePermitIsAdded)
+{
+    InstallDatabase(TDatabaseTemplate::Upgraded());
+    StartAsProgram();
+    form->showNormal();
+    form->resize(1366, 768);
+    PickInCombo(form->Selectors()->PeriodComboBox, S("2019"));
+    TKeoListFrame *list = OpenList();
+    ASSERT_NE(list, nullptr);
+    ClickButton(list->AddBeanBtn);
+    auto *chooser = TopFrameAs<TWasteCodeChoiseFrame>();
+    ASSERT_NE(chooser, nullptr);
+    QTest::mouseClick(chooser->WasteCodeFilter, Qt::LeftButton);
+    QTest::keyClicks(chooser->WasteCodeFilter, S("15 01 01"));
+    messages.clear();
+    ClickButton(chooser->SelectWasteCodeButton);
+    EXPECT_EQ(messages, QStringList{S("4: Nie można utworzyć KEO dla kodu <sel>15 01 01</sel> ponieważ nie ma dla "
+                                      "niego decyzji.\r\nW celu zmiany decyzji należy skontaktować się z "
+                                      "administratorem.\r\nDecyzję obejmującą ten kod można dodać w menu „Firma”, "
+                                      "pozycja „Decyzje”.")});
+
+    auto *permits = dynamic_cast<TDecisionListFrame *>(OpenFromMenu(S("Firma"), S("Decyzje")));
+    ASSERT_NE(permits, nullptr);
+    ClickButton(permits->AddBeanBtn);
+    EXPECT_NE(TopFrameAs<TDecisionFrame>(), nullptr);
 }
 
 TEST_F(KeoList, ACardIsDeletedWithItsEntriesOrRefused)

@@ -37,6 +37,19 @@ protected:
         Start();
     }
 
+    // The same, the program started as its main block starts it, in a window
+    // of 1366 x 768.
+    void StartAsProgramIn(int year)
+    {
+        WriteSettings(S("[DefaultCDP]\r\nCompany=%1\r\nDepartment=%2\r\nPeriod=%3\r\n[Options]\r\nShowTutorialN=0\r\n")
+                          .arg(Company)
+                          .arg(Department)
+                          .arg(PeriodId(year)));
+        StartAsProgram();
+        form->showNormal();
+        form->resize(1366, 768);
+    }
+
     // The year picked in the top bar's period selector.
     void PickYear(int year)
     {

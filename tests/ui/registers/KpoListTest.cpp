@@ -6,6 +6,7 @@
 #include "BeanGridUnit.h"
 #include "BeansTransfers.h"
 #include "KpoAddUnit.h"
+#include "UserClicks.h"
 #include "WasteCodeChoiseUnit.h"
 
 #include <QFileInfo>
@@ -399,9 +400,11 @@ TEST_F(KpoList, TheExportWritesTheGridOfAllCardsAndTheIdsOfTheTickedOnes)
         gridFile = file;
         gridColumns = selection;
         (void)grid;
+        return true;
     };
     KpoListExchange().ExportIds = [&](const QString &, int kind, const QStringList &lines) {
         idExports << std::pair{kind, lines};
+        return true;
     };
     StartIn(2018);
     TKpoListFrame *list = OpenKpoList();
@@ -438,7 +441,10 @@ TEST_F(KpoList, TheTickedCardsGoToAWorkbookAndComeBackFromIt)
     QStringList opened;
     KpoListExchange().SaveFile = [&](const QString &) { return file; };
     KpoListExchange().OpenFile = [&] { return file; };
-    KpoListExchange().OpenExported = [&](const QString &name) { opened << name; };
+    KpoListExchange().OpenExported = [&](const QString &name) {
+        opened << name;
+        return true;
+    };
     StartIn(2017);
     TKpoListFrame *list = OpenKpoList();
     ASSERT_NE(list, nullptr);
@@ -476,6 +482,46 @@ TEST_F(KpoList, TheTickedCardsGoToAWorkbookAndComeBackFromIt)
     EXPECT_EQ(ShownIds(*list).size(), 9);
 }
 
+// "Eksport" names the file it wrote: the grid of "Wszystkie", and the ticked
+// cards of "Ewidencja", also when no program opens the workbook.
+TEST_F(KpoList, TheExportSaysWhereItWroteTheFileAlsoWhenNothingOpensIt)
+{
+    QTemporaryDir folder;
+    QString file;
+    bool opens = true;
+    QStringList opened;
+    KpoListExchange().SaveFile = [&](const QString &name) { return file = folder.filePath(name); };
+    KpoListExchange().OpenExported = [&](const QString &name) {
+        opened << name;
+        return opens;
+    };
+    StartAsProgramIn(2017);
+    TKpoListFrame *list = OpenKpoList();
+    ASSERT_NE(list, nullptr);
+    const QString saved = S("Lista KPO została zapisana w pliku <sel>%1</sel>.");
+
+    messages.clear();
+    ClickButton(list->ExcelExportBtn);
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(messages, QStringList{S("4: ") + saved.arg(file)});
+
+    PickInCombo(list->FKpoListType, S("Ewidencja"));
+    ClickGridRow(*list->BeanGrid, Transfer, list->SelectionColumn);
+    for (const bool opening : {true, false}) {
+        SCOPED_TRACE(opening ? "opened" : "not opened");
+        opens = opening;
+        QFile::remove(file);
+        messages.clear();
+        opened.clear();
+        ClickButton(list->ExcelExportBtn);
+        ASSERT_TRUE(QFileInfo::exists(file));
+        EXPECT_EQ(opened, QStringList{file});
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith(S("4: ") + saved.arg(file))) << messages[0].toStdString();
+        EXPECT_EQ(messages[0].contains(S("Nie udało się otworzyć pliku")), !opening) << messages[0].toStdString();
+    }
+}
+
 // The same on "Komunalne": the collection ticked, exported, deleted and
 // imported comes back on the commune's register card.
 TEST_F(KpoList, TheCommunalListsCardsComeBackFromItsWorkbook)
@@ -484,7 +530,7 @@ TEST_F(KpoList, TheCommunalListsCardsComeBackFromItsWorkbook)
     const QString file = folder.filePath(S("komunalne.xlsx"));
     KpoListExchange().SaveFile = [&](const QString &) { return file; };
     KpoListExchange().OpenFile = [&] { return file; };
-    KpoListExchange().OpenExported = [](const QString &) {};
+    KpoListExchange().OpenExported = [](const QString &) { return true; };
     StartIn(2017);
     TKpoListFrame *list = OpenKpoList();
     ASSERT_NE(list, nullptr);

@@ -318,7 +318,8 @@ TEST_F(ProcessingEntries, TheChecksComeInTheirOrder)
         {"waste of a code no permit covers",
          [this](TKeoElementProcessingFrame &e) { AddProduced(e, S("20 01 01"), 1); },
          "Nie można utworzyć KEO dla kodu <sel>20 01 01</sel> ponieważ nie ma dla niego decyzji.\r\nW celu zmiany "
-         "decyzji należy skontaktować się z administratorem."},
+         "decyzji należy skontaktować się z administratorem.\r\nDecyzję obejmującą ten kod można dodać w menu "
+         "„Firma”, pozycja „Decyzje”."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,7 +5,10 @@
 #include "ApplicationSettingsUnit.h"
 #include "DataDao.h"
 #include "MainServicesUnit.h"
+#include "UserClicks.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -397,6 +400,39 @@ TEST_F(TransferEntries, TheSmallEditorsDifferFromTheirBases)
     EXPECT_EQ(shipment->FMass->text(), S("0,9000"));
     EXPECT_EQ(shipment->FReceiver->text(), S("Remondis GmbH"));
     EXPECT_TRUE(shipment->SaveBeanBtn->isHidden());
+}
+
+// The contractors offered while the sender is typed: a number the contractor
+// has is named with a blank after its label, one it has not is left out.
+TEST_F(TransferEntries, TheContractorsListNamesOnlyTheNumbersAContractorHas)
+{
+    StartAsProgramIn(2017);
+    TKeoListFrame *list = OpenList();
+    ASSERT_NE(list, nullptr);
+    ClickGridRow(*list->BeanGrid, Card2017);
+    ClickButton(list->EditBeanBtn);
+    auto *card = TopFrameAs<TKeoFrame>();
+    ASSERT_NE(card, nullptr);
+    ClickButton(card->EntryButtons[kebReceived]);
+    auto *editor = TopFrameAs<TKeoElementReceivedFrame>();
+    ASSERT_NE(editor, nullptr);
+    const auto offered = [editor](const QString &typed) {
+        QTest::mouseClick(editor->FSearchContrahent, Qt::LeftButton);
+        editor->FSearchContrahent->selectAll();
+        QTest::keyClick(editor->FSearchContrahent, Qt::Key_Backspace);
+        QTest::keyClicks(editor->FSearchContrahent, typed);
+        QStringList entries;
+        QAbstractItemView *list = editor->FSearchContrahent->completer()->popup();
+        for (int row = 0; list->isVisible() && row < list->model()->rowCount(); ++row)
+            entries << list->model()->index(row, 0).data().toString();
+        QTest::keyClick(list, Qt::Key_Escape);
+        return entries;
+    };
+    EXPECT_EQ(offered(S("huta")), QStringList{S("Huta Szkła Gniezno NIP: 7840100200")});
+    EXPECT_EQ(offered(S("mpo")), QStringList{S("MPO Poznań BDO: 000045671 NIP: 7820011223")});
+    EXPECT_EQ(offered(S("7820 011 223")), QStringList{S("MPO Poznań BDO: 000045671 NIP: 7820011223")});
+    EXPECT_EQ(offered(S("kowalski")), QStringList{S("Kowalski Jan Adres: Lipowa 15 62-051 Wiry")});
+    editor->Modified = false;
 }
 
 } // namespace

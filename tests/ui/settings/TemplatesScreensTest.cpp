@@ -1,5 +1,6 @@
 #include "SettingsFixture.h"
 
+#include "ContextSelectorsUnit.h"
 #include "CustomReportUnit.h"
 #include "DocumentNumberUnit.h"
 #include "FrameNumbers.h"
@@ -8,6 +9,7 @@
 #include "ReportFrameworkUnit.h"
 #include "SettingsPagesUnit.h"
 #include "TemplateSettingsUnit.h"
+#include "UserClicks.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 
 TEST(NumberingPatternTest, PatternsAreCheckedByTheKindsTokensInRuleOrder)
@@ -78,7 +81,7 @@ TEST_F(SettingsTest, NumberingTemplatesAndCountersAreSaved)
     EXPECT_EQ(Text(stored), before);
 
     page->FPattern->setText(QStringLiteral("OZB/[L]/[R]"));
-    EXPECT_EQ(page->LExample->text(), QStringLiteral("OZB/17/2015"));
+    EXPECT_EQ(page->LExample->text(), QStringLiteral("OZB/17/2017")) << "the year worked in";
     page->SaveTemplateBtn->click();
     EXPECT_EQ(Text(stored), QStringLiteral("OZB/[L]/[R]"));
 
@@ -99,6 +102,31 @@ TEST_F(SettingsTest, NumberingTemplatesAndCountersAreSaved)
     page->FCardType->setCurrentIndex(page->FCardType->findText(QStringLiteral("Karta odebranych nieczystości")));
     Q_EMIT page->FCardType->activated(page->FCardType->currentIndex());
     EXPECT_EQ(page->FPattern->text(), QStringLiteral("OZB/[L]/[R]"));
+    dialog->CancelSettingsBtnClick();
+}
+
+// The example number is of the year worked in (and of the year and month
+// the counters show), not of a year long past.
+TEST_F(SettingsTest, TheExampleNumberIsOfTheYearWorkedIn)
+{
+    StartAsProgramAs(QStringLiteral("k.wisniewska"), QStringLiteral("Odpady2024"));
+    PickInCombo(form->Selectors()->PeriodComboBox, QStringLiteral("2024"));
+    TSettingsForm *dialog = OpenSettings();
+    ASSERT_NE(dialog, nullptr);
+    ClickPagerTab(dialog->SettingsPager, QStringLiteral("Ewidencja"));
+    auto *evidence = dynamic_cast<TEvidenceMenuFrame *>(dialog->Pages().Frame(fnEvidenceMenuFrame));
+    ASSERT_NE(evidence, nullptr);
+    ClickPagerTab(evidence->findChild<QTabWidget *>(QStringLiteral("MenuPager")),
+                  QStringLiteral("Numeracja dokumentów"));
+    auto *page = dynamic_cast<TTemplateSettingsFrame *>(evidence->Tabs().Frame(fnTemplateSettingsFrame));
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->FDepartment->currentIndex(), -1);
+    QTest::mouseClick(page->FPattern, Qt::LeftButton);
+    page->FPattern->selectAll();
+    QTest::keyClicks(page->FPattern, QStringLiteral("[L]/[K]/[R]"));
+    EXPECT_EQ(page->LExample->text(), QStringLiteral("17/200301/2024"));
+    PickInCombo(page->FPeriod, QStringLiteral("2019"));
+    EXPECT_EQ(page->LExample->text(), QStringLiteral("17/200301/2019"));
     dialog->CancelSettingsBtnClick();
 }
 
