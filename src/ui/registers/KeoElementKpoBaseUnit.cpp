@@ -195,6 +195,9 @@ bool TKeoElementKpoBaseFrame::ValidateInput()
         if (const TKpoElementPtr transfer = TransferWithoutWarehouse(false))
             return Refuse(QStringLiteral("Należy wybrać magazyn dla przekazania z dnia <sel>") +
                           DateCellText(transfer->date) + QStringLiteral("</sel>"));
+    // The internal number is the department's own: the card's number may be another firm's.
+    if (!TypedNumberFree(FOwnNumber, dkKpoInternal, Kpo().Id))
+        return false;
     return CheckPermitLimits();
 }
 

@@ -374,7 +374,8 @@ bool TKeoElementReceivedBaseFrame::ValidateInput()
         return Refuse(QStringLiteral("Należy wybrać wytwórcę odpadów"));
     if (CheckedIndex(FPurpose) < 0)
         return Refuse(QStringLiteral("Należy zaznaczyć pole przyjęte do"));
-    return true;
+    // The internal number is the department's own: the card's number is its sender's.
+    return TypedNumberFree(FOwnNumber, dkKpoInternal, Kpo().Id);
 }
 
 // ================================================================ storing

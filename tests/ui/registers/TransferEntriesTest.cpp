@@ -229,6 +229,16 @@ TEST_F(TransferEntries, NumbersAreTakenByKindAndSetting)
          "", "", ""},
         {"a receipt's own number", [] { Settings().KpoShowOwnNumber = true; }, Card2017, kebReceived, none, "PR/1",
          "1/150101/2017", ""},
+        // The internal number is the department's own: the one above, typed again, is refused (the
+        // sender's number "PR/1" may come twice).
+        {"an own number another card carries", [] { Settings().KpoShowOwnNumber = true; }, Card2017, kebReceived,
+         [](TKeoElementWithKpoFrame &e) {
+             QTest::mouseClick(e.FOwnNumber, Qt::LeftButton);
+             QTest::keyClicks(e.FOwnNumber, S("1/150101/2017 "));
+         },
+         "PR/1", "",
+         "Numer 1/150101/2017 ma już inny dokument tego rodzaju. Numer dokumentu musi być niepowtarzalny: podaj "
+         "inny."},
         // Issued and received cards keep their numbers in one column, one series: 1/150101/2017 is the
         // first receipt's, so the transfer's counter passes over it.
         {"a transfer", nullptr, Card2017, kebKpo, noNumber, "2/150101/2017", "", ""},
