@@ -54,7 +54,11 @@ namespace {
 constexpr int kBigCard = 2000;
 constexpr int kSmallCard = 200;
 constexpr int kBdoAnswerMs = 30;
-constexpr double kReplayBound = 2.7;
+// By processor time (the client's threads less the sandbox's): 6.1-6.6 at
+// load 33-41; by the wall clock less the sandbox's busy time 1.7-3.1 there
+// (2.18-2.61 at load 6-9).
+constexpr double kReplayBound = 7.8;
+constexpr double kReplayWallBound = 3.9;
 constexpr double kPerEntryGrowthBound = 1.5;
 constexpr int kDelayedRounds = 7;
 constexpr int kGrowthRounds = 5;
@@ -149,6 +153,7 @@ void BM_KeoDownloadPerEntryGrowth(benchmark::State &state)
             TRunTimes times = DownloadCard(world.sandbox, kBigCardId, kBigCard, state, runMs);
             times.wall *= double(kSmallCard) / kBigCard;
             times.cpu *= double(kSmallCard) / kBigCard;
+            times.queued *= double(kSmallCard) / kBigCard;
             return times;
         },
         [&] { return DownloadCard(world.sandbox, kSmallCardId, kSmallCard, state, runMs); });
@@ -177,7 +182,7 @@ int main(int argc, char **argv)
     RunBenchmarks(argc, argv, bounds);
     bounds.CheckRatio("client's time, a card of 2 000 entries, BDO answering in 30 ms, against the bare replay "
                       "[ratio]",
-                      "BM_KeoDownloadWithBdosDelay", kReplayBound);
+                      "BM_KeoDownloadWithBdosDelay", kReplayBound, kReplayWallBound);
     bounds.CheckRatio("client's time per entry, 2 000 entries against 200 [ratio]", "BM_KeoDownloadPerEntryGrowth",
                       kPerEntryGrowthBound);
 

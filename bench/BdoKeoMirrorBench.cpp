@@ -280,8 +280,8 @@ int main(int argc, char **argv)
                       kSyncedIdsBound);
     bounds.CheckRatio("10 000 BDO KEO entries stored one by one, forced writes off [ratio]", "BM_StoreEntries",
                       kStoreBound);
-    bounds.CheckRatio("300 BDO KEO entries stored one by one, forced writes on [ratio]", "BM_StoreEntriesShipped",
-                      kStoreShippedBound);
+    bounds.CheckWallRatio("300 BDO KEO entries stored one by one, forced writes on [ratio]", "BM_StoreEntriesShipped",
+                          kStoreShippedBound);
     bounds.CheckRatio("10 000 BDO KEO entries' statements, forced writes off [ratio]", "BM_StoreStatements",
                       kStatementsBound);
     for (const char *name : {"BM_StoreEntries", "BM_StoreEntriesShipped"}) {

@@ -50,7 +50,10 @@ namespace demo = BdoSandboxDemo;
 constexpr int kEntries = 1000;
 constexpr int kGroups = 6;
 constexpr int kBdoAnswerMs = 30;
-constexpr double kReplayBound = 6.9;
+// By processor time (the client's threads less the sandbox's): 8.6-9.5 at
+// load 33-41; by the wall clock less the sandbox's busy time 2.1-2.9 there.
+constexpr double kReplayBound = 11.0;
+constexpr double kReplayWallBound = 6.9;
 constexpr int kRounds = 7;
 
 const QString kCardId = QStringLiteral("00000000-0000-4000-8000-0000000e1000");
@@ -236,7 +239,7 @@ int main(int argc, char **argv)
     RunBenchmarks(argc, argv, bounds);
     bounds.CheckRatio("client's time, a card of 1 000 entries in six groups, BDO answering in 30 ms, against the "
                       "bare replay [ratio]",
-                      "BM_KezDownloadWithBdosDelay", kReplayBound);
+                      "BM_KezDownloadWithBdosDelay", kReplayBound, kReplayWallBound);
 
     ResetMainServices();
     g_world = nullptr;

@@ -1,14 +1,21 @@
 #pragma once
 
-// The bounds a benchmark program holds itself to. A bound times what the user
-// waits for: the wall time of the measured side (the program's own path)
-// against a reference doing the same work another way, both in the same
-// process and in turns (A, B, A, B ...) over several rounds; the bound holds
-// the median of the rounds' ratios. A busy machine slows both sides of a round
-// alike, so the ratio keeps where an absolute time would not, and a wait the
-// program adds to its path (a lock, a synced write, a round trip, a sleep)
-// counts as the user meets it. The ratio of processor times is printed beside
-// it: a gap between the two is waiting.
+// The bounds a benchmark program holds itself to. A bound times the work the
+// user waits for: the measured side (the program's own path) against a
+// reference doing the same work another way, both in the same process and in
+// turns (A, B, A, B ...) over several rounds; the bound holds the median of
+// the rounds' ratios of processor time: the process's, so the embedded
+// engine's threads count, with the waited-for child processes (isql-fb) of
+// the side. The machine's load does not move processor time as it moves the
+// wall clock (another process running on the core stretches a side's wall
+// time, not its processor time), so a bound can sit close to its figure and
+// still hold on a busy machine. The wall-time ratio is checked too, at
+// kWaitAllowance times the bound, each side's wall time less the timing
+// thread's waits for a core on the run queue (what other processes add): a
+// wait the program adds to its path (a lock, a round trip, a sleep) counts as
+// the user meets it, and processor time never shows it. A check of waits the
+// path is about (a synced write) holds that ratio to its bound instead
+// (CheckWallRatio).
 //
 //   void BM_Read(benchmark::State &state)
 //   {
@@ -39,6 +46,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -53,19 +62,27 @@
 #include <vector>
 
 // Wall and processor time of a timed part, in milliseconds. Processor time
-// is the whole process's: the embedded engine and the BDO sandbox have
-// threads of their own.
+// is the whole process's (the embedded engine has threads of their own) and
+// its waited-for children's; a side that runs a server in the process takes
+// the server's time out (ClientReplay.h).
 struct TRunTimes
 {
     double wall = 0;
     double cpu = 0;
+    // Of the wall time, the timing thread's waits for a core on the run
+    // queue: the other processes' share, which a busy machine adds.
+    double queued = 0;
 
     TRunTimes &operator+=(const TRunTimes &other)
     {
         wall += other.wall;
         cpu += other.cpu;
+        queued += other.queued;
         return *this;
     }
+    // The wall time the side would have taken with a core to itself: its
+    // running and its own waits (a lock, a synced write, a reply, a sleep).
+    double Unqueued() const { return wall - queued; }
 };
 
 enum class TBenchSlowdown { None, Wait, Double };
@@ -87,12 +104,30 @@ inline double ProcessCpuMilliseconds()
 {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    // A child process run and waited for within a timed part (isql-fb).
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6 + ms(children.ru_utime) + ms(children.ru_stime);
+}
+
+// The calling thread's time on a run queue so far (Linux's schedstat), in
+// milliseconds; 0 where the system does not tell it.
+inline double QueuedMilliseconds()
+{
+    std::FILE *file = std::fopen("/proc/thread-self/schedstat", "r");
+    if (!file)
+        return 0;
+    unsigned long long running = 0, waiting = 0;
+    const int read = std::fscanf(file, "%llu %llu", &running, &waiting);
+    std::fclose(file);
+    return read == 2 ? double(waiting) / 1e6 : 0;
 }
 
 // Times the work by the wall clock and the process's processor clock.
 template <typename F> TRunTimes TimeRun(F &&work)
 {
+    const double queuedStarted = QueuedMilliseconds();
     const auto started = std::chrono::steady_clock::now();
     const double cpuStarted = ProcessCpuMilliseconds();
     work();
@@ -101,6 +136,7 @@ template <typename F> TRunTimes TimeRun(F &&work)
     TRunTimes times;
     times.wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     times.cpu = ProcessCpuMilliseconds() - cpuStarted;
+    times.queued = QueuedMilliseconds() - queuedStarted;
     return times;
 }
 
@@ -191,18 +227,24 @@ inline std::vector<TPairedRound> RunPairedRoundsOfParts(benchmark::State &state,
         rounds.push_back(std::move(round));
     }
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        std::vector<double> ratios, cpuRatios, ms, referenceMs;
+        std::vector<double> ratios, cpuRatios, unqueuedRatios, ms, referenceMs, cpuMs, referenceCpuMs;
         for (const TPairedRound &round : rounds) {
             const TRunTimes &a = round.measured[i], &b = round.reference[i];
             ratios.push_back(a.wall / b.wall);
+            unqueuedRatios.push_back(a.Unqueued() / b.Unqueued());
             cpuRatios.push_back(a.cpu / b.cpu);
             ms.push_back(a.wall);
             referenceMs.push_back(b.wall);
+            cpuMs.push_back(a.cpu);
+            referenceCpuMs.push_back(b.cpu);
         }
         state.counters[PartCounter("ratio", parts[i])] = Median(ratios);
         state.counters[PartCounter("cpu_ratio", parts[i])] = Median(cpuRatios);
+        state.counters[PartCounter("unqueued_ratio", parts[i])] = Median(unqueuedRatios);
         state.counters[PartCounter("ms", parts[i])] = Median(ms);
         state.counters[PartCounter("reference_ms", parts[i])] = Median(referenceMs);
+        state.counters[PartCounter("cpu_ms", parts[i])] = Median(cpuMs);
+        state.counters[PartCounter("reference_cpu_ms", parts[i])] = Median(referenceCpuMs);
     }
     return rounds;
 }
@@ -266,18 +308,54 @@ public:
         std::fflush(stdout);
     }
 
-    // The median wall-time ratio of a paired benchmark (of one of its parts)
-    // against its bound, the processor-time ratio beside it.
+    // The median processor-time ratio of a paired benchmark (of one of its
+    // parts) against its bound, and the median ratio of the wall times less
+    // the timing thread's waits on the run queue against the bound times
+    // kWaitAllowance. A side whose processor time is not known (another
+    // process's work timed by its own output) is held by the wall clock alone.
     void CheckRatio(const std::string &what, const std::string &name, double bound, const std::string &part = {})
     {
-        CheckAtMost(what, Counter(name, PartCounter("ratio", part)), bound);
-        const double cpu = Counter(name, PartCounter("cpu_ratio", part));
-        if (!std::isnan(Counter(name, PartCounter("ms", part))))
-            std::printf("       median wall time %.1f ms against %.1f ms; processor-time ratio %s\n",
-                        Counter(name, PartCounter("ms", part)), Counter(name, PartCounter("reference_ms", part)),
-                        std::isnan(cpu) ? "not known (another process)" : std::to_string(cpu).c_str());
-        std::fflush(stdout);
+        CheckRatio(what, name, bound, bound * kWaitAllowance, part);
     }
+
+    // The same with a bound of its own for the wall-time ratio: a side whose
+    // processor time runs in several threads at once (a client against the
+    // sandbox: its requests, replies and stores) and so stands apart from
+    // its wall time.
+    void CheckRatio(const std::string &what, const std::string &name, double bound, double wallBound,
+                    const std::string &part = {})
+    {
+        const double cpu = Counter(name, PartCounter("cpu_ratio", part));
+        const double wall = Counter(name, PartCounter("ratio", part));
+        if (std::isnan(wall)) {
+            CheckAtMost(what, wall, bound);
+            return;
+        }
+        if (std::isnan(cpu) || std::isinf(cpu)) {
+            CheckWallRatio(what, name, bound, part);
+            return;
+        }
+        CheckAtMost(what, cpu, bound);
+        CheckAtMost("  " + Trimmed(what) + ", wall time less the run queue", Unqueued(name, part), wallBound);
+        PrintTimes(name, part);
+    }
+
+    // The median ratio of the wall times less the run queue's waits against
+    // its bound: for a check of the waits the path is about (a synced write)
+    // or of a side whose processor time is not known.
+    void CheckWallRatio(const std::string &what, const std::string &name, double bound, const std::string &part = {})
+    {
+        CheckAtMost(what + " (wall time less the run queue)", Unqueued(name, part), bound);
+        const double cpu = Counter(name, PartCounter("cpu_ratio", part));
+        if (!std::isnan(cpu) && !std::isinf(cpu))
+            std::printf("       processor-time ratio %.3f\n", cpu);
+        PrintTimes(name, part);
+    }
+
+    // How much longer than its processor-time bound a side may take by the
+    // wall clock: the load stretches both sides of a round alike, a wait
+    // doubled (--bench_slowdown=wait) misses.
+    static constexpr double kWaitAllowance = 1.45;
 
     // Non-zero when a bound missed or a benchmark failed; lists them.
     int ExitCode() const
@@ -292,6 +370,33 @@ public:
 
 private:
     static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+
+    static std::string Trimmed(const std::string &text)
+    {
+        const std::size_t first = text.find_first_not_of(' ');
+        return first == std::string::npos ? std::string() : text.substr(first);
+    }
+
+    // The median ratio of the wall times less the run queue's waits; of the
+    // wall times where a benchmark made its own ratios.
+    double Unqueued(const std::string &name, const std::string &part) const
+    {
+        const double unqueued = Counter(name, PartCounter("unqueued_ratio", part));
+        return std::isnan(unqueued) ? Counter(name, PartCounter("ratio", part)) : unqueued;
+    }
+
+    void PrintTimes(const std::string &name, const std::string &part) const
+    {
+        std::printf("       median wall-time ratio %.3f\n", Counter(name, PartCounter("ratio", part)));
+        if (!std::isnan(Counter(name, PartCounter("ms", part))))
+            std::printf("       median wall time %.1f ms against %.1f ms\n", Counter(name, PartCounter("ms", part)),
+                        Counter(name, PartCounter("reference_ms", part)));
+        if (!std::isnan(Counter(name, PartCounter("cpu_ms", part))))
+            std::printf("       median processor time %.1f ms against %.1f ms\n",
+                        Counter(name, PartCounter("cpu_ms", part)),
+                        Counter(name, PartCounter("reference_cpu_ms", part)));
+        std::fflush(stdout);
+    }
 
     std::map<std::string, std::map<std::string, double>> m_counters;
     std::vector<std::string> m_failed;

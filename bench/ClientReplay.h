@@ -53,12 +53,14 @@ inline void RunClientSetup(TClientRecording *recording, const std::function<void
 }
 
 // Times the client's run: answers the client's own time (the run's wall
-// time less the sandbox's busy time) as the wall time, the run's wall time
-// in `runMs`; with `recording`, records the run there (its setup kept).
+// time less the sandbox's busy time, the process's processor time less the
+// sandbox thread's) as its times, the run's wall time in `runMs`; with
+// `recording`, records the run there (its setup kept).
 inline TRunTimes TimeClientRun(TBdoSandbox &sandbox, TClientRecording *recording, const std::function<void()> &run,
                                double &runMs)
 {
     sandbox.ResetAnswerTime();
+    const double sandboxCpu = sandbox.ThreadCpuMilliseconds();
     TRunTimes times = TimeRun([&] {
         if (!recording) {
             run();
@@ -70,6 +72,11 @@ inline TRunTimes TimeClientRun(TBdoSandbox &sandbox, TClientRecording *recording
     });
     runMs = times.wall;
     times.wall -= double(sandbox.BusyNanoseconds()) / 1e6;
+    times.cpu -= sandbox.ThreadCpuMilliseconds() - sandboxCpu;
+    // The client's threads wait for a core also while the sandbox is busy,
+    // which its time leaves out already: its wall time is taken whole, and
+    // the replay's too (ReplayClientRun).
+    times.queued = 0;
     return times;
 }
 
@@ -85,13 +92,15 @@ inline TRunTimes ReplayClientRun(const TDatabaseTemplate &source, const TClientR
         setup.Commit();
     }
     TStatementReplay replay(bare.connection, recording.statements);
-    return TimeRun([&] {
+    TRunTimes times = TimeRun([&] {
         for (const QByteArray &reply : recording.replies)
             benchmark::DoNotOptimize(QJsonDocument::fromJson(reply));
         replay.Begin();
         replay.Run(0, replay.Size());
         replay.Commit();
     });
+    times.queued = 0;
+    return times;
 }
 
 // Each iteration a round: the client's run (`run` answers the client's own

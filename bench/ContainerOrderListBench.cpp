@@ -2,15 +2,19 @@
 // of 2 000 contractors with 4 000 places: the orders read with their
 // contractors and places resolved, and the grid filled, against the bare
 // client fetching and decoding the same rows of the same table, on one
-// attachment, the two in turns. The list may take at most its bound times as
-// long (the median of the rounds' ratios of wall times); the program exits
-// with 1 when it misses.
+// attachment, the two in turns; the read's reuse of the cached orders
+// (`ReuseCachedBeans`) alone against a bare hash of the same orders. The list
+// may take at most its bound times as long (the median of the rounds' ratios
+// of processor times); the program exits with 1 when one misses.
 
+#include "BeansContainers.h"
 #include "BenchBounds.h"
 #include "ContainerBFUnit.h"
 #include "ContainerOrderUnit.h"
 #include "ContrahentBFUnit.h"
 #include "DataDaoImpl.h"
+#include "DataUnit.h"
+#include "DataUtils.h"
 #include "IsqlScript.h"
 #include "ListFrameBench.h"
 #include "ProgramStartSettings.h"
@@ -21,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -30,6 +35,11 @@ constexpr int kCompany = 199998;
 constexpr int kDepartment = 199999;
 constexpr int kPeriod = 1000007; // 2024
 constexpr double kBound = 2.3;
+// Measured 1.14-1.41 (load 33-40), 1.73-1.93 with the reuse 30 % slower.
+constexpr double kReuseBound = 1.55;
+// A round's turns share out the load's bursts over a reuse of a few
+// milliseconds.
+constexpr int kReuseTurns = 10;
 
 // The company's contractors with two places each; orders of every month,
 // kind and state, each at one of the places; as many again in another
@@ -97,6 +107,52 @@ void BM_OpenContainerOrderList(benchmark::State &state)
 
 BENCHMARK(BM_OpenContainerOrderList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(41);
 
+// The rows of a read given the cached orders of their ids, as the list's
+// read does, against a bare hash of the cached orders by id asked for the
+// same rows, a new order made for none, the row's stamp taken.
+void BM_ReuseCachedOrders(benchmark::State &state)
+{
+    const TContainerOrderList cache = CachedList<TContainerOrder>(clkContainerOrders);
+    TContainerOrderList rows;
+    for (const TContainerOrderPtr &order : cache)
+        rows.push_back(std::make_shared<TContainerOrder>(*order));
+    RunPairedRounds(
+        state,
+        [&] {
+            TContainerOrderList list;
+            const TRunTimes times = TimeRun([&] { list = ReuseCachedBeans(rows, cache); });
+            if (list.size() != std::size_t(kListed) || list.back() != cache.back())
+                state.SkipWithError("the reuse does not give every order its cached one");
+            return times;
+        },
+        [&] {
+            TContainerOrderList list;
+            const TRunTimes times = TimeRun([&] {
+                std::unordered_map<int, TContainerOrderPtr> cached;
+                for (const TContainerOrderPtr &order : cache)
+                    cached.emplace(order->Id, order);
+                list.reserve(rows.size());
+                for (const TContainerOrderPtr &row : rows) {
+                    const auto found = cached.find(row->Id);
+                    TContainerOrderPtr order = found == cached.end() ? nullptr : found->second;
+                    if (!order) {
+                        order = std::make_shared<TContainerOrder>();
+                        order->Id = row->Id;
+                    }
+                    if (row->RowStamp.columns)
+                        order->RowStamp = row->RowStamp;
+                    list.push_back(std::move(order));
+                }
+            });
+            if (list.size() != std::size_t(kListed) || list.back() != cache.back())
+                state.SkipWithError("the bare hash does not give every order its cached one");
+            return times;
+        },
+        kReuseTurns);
+}
+
+BENCHMARK(BM_ReuseCachedOrders)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(41);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -120,5 +176,7 @@ int main(int argc, char **argv)
     UninstallContrahentServices();
     bounds.CheckRatio("container orders list of 10 000 orders opened / bare fetch [ratio]", "BM_OpenContainerOrderList",
                       kBound);
+    bounds.CheckRatio("  the read's rows given their cached orders / a bare hash of them [ratio]",
+                      "BM_ReuseCachedOrders", kReuseBound);
     return bounds.ExitCode();
 }

@@ -137,6 +137,7 @@ void ImportGrowth(benchmark::State &state, int count)
             TRunTimes times = ImportOnce(state, small, count / 10);
             times.wall *= 10;
             times.cpu *= 10;
+            times.queued *= 10;
             return times;
         });
 }

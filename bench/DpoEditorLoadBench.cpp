@@ -2,8 +2,10 @@
 // document, its totals and its lines, each line's waste code, method and
 // transfer card found among the cached ones) in a year of 20 000 received
 // transfer cards, against the bare client fetching the same rows with every
-// column decoded. By the wall clock, the two in turns, the median of the
-// rounds' ratios; exits with 1 when it misses its bound.
+// column decoded; the look-up of the lines' cards among the cached ones
+// (`CachedKposOfIds`) alone against a bare hash of the same cards. By
+// processor time, the two in turns, the median of the rounds' ratios; exits
+// with 1 when one misses its bound.
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansTransfers.h"
@@ -20,12 +22,19 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
+#include <unordered_map>
+
 namespace {
 
 constexpr int kDocument = 7980000;
 constexpr int kCards = 20000;
 constexpr int kLines = 2000;
 constexpr double kBound = 2.05;
+// Measured 0.97 (load 36-40); a look-up 30 % slower adds as much.
+constexpr double kLookupBound = 1.15;
+// A round's turns share out the load's bursts over a look-up of a few
+// milliseconds.
+constexpr int kLookupTurns = 10;
 
 // The department's received cards of 2024, and the document confirming every
 // tenth of them, a line each.
@@ -110,6 +119,47 @@ void BM_LoadDpo(benchmark::State &state)
 
 BENCHMARK(BM_LoadDpo)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(41);
 
+// The document's cards looked up among the year's 20 000 cached ones, as the
+// load does for its lines, against a bare hash of the same cards by id
+// built and asked for the same ids.
+void BM_CardLookup(benchmark::State &state)
+{
+    TTestDb db{TDbMode::Embedded, Stored()};
+    const TSampleDataServices services(db.Dao());
+    ReloadCachedList(clkKpos);
+    std::vector<int> ids;
+    for (int n = 3; n < kCards; n += 10)
+        ids.push_back(6000000 + n);
+    const TKpoList cards = CachedList<TKpo>(clkKpos);
+    RunPairedRounds(
+        state,
+        [&] {
+            TKpoList found;
+            const TRunTimes times = TimeRun([&] { found = CachedKposOfIds(ids); });
+            if (found.size() != ids.size() || !found.back() || found.back()->Id != ids.back())
+                state.SkipWithError("the look-up does not find every card");
+            return times;
+        },
+        [&] {
+            std::vector<TKpoPtr> found(ids.size());
+            const TRunTimes times = TimeRun([&] {
+                std::unordered_map<int, TKpoPtr> byId;
+                for (const TKpoPtr &card : cards)
+                    byId.emplace(card->Id, card);
+                for (std::size_t i = 0; i < ids.size(); ++i) {
+                    const auto card = byId.find(ids[i]);
+                    found[i] = card == byId.end() ? nullptr : card->second;
+                }
+            });
+            if (!found.back())
+                state.SkipWithError("the bare look-up does not find every card");
+            return times;
+        },
+        kLookupTurns);
+}
+
+BENCHMARK(BM_CardLookup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(41);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -122,5 +172,7 @@ int main(int argc, char **argv)
     RunBenchmarks(argc, argv, bounds);
     bounds.CheckRatio("DPO document of 2 000 lines read for its editor / bare fetch of its rows [ratio]", "BM_LoadDpo",
                       kBound);
+    bounds.CheckRatio("its 2 000 lines' cards looked up among 20 000 cached / a bare hash of them [ratio]",
+                      "BM_CardLookup", kLookupBound);
     return bounds.ExitCode();
 }

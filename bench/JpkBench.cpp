@@ -6,8 +6,12 @@
 //   load of 20 on 8 cores; 1.37-1.68 with the read 30 % slower);
 // - the whole file, read and written, against the same fetch: at most 1.6;
 // - the file made of the invoices read once against a plain QXmlStreamWriter
-//   writing their rows: at most 0.78 (measured 0.61-0.67; 0.83-0.89 with the
-//   file's making 30 % slower).
+//   writing their rows, three turns a round: at most 0.84 (measured 0.61-0.67
+//   on a quiet machine, 0.74-0.82 at a load of 36-41; 0.83-0.89 with the
+//   file's making 30 % slower on the quiet machine, 1.06-1.17 with its line
+//   writer 30 % slower at load 41);
+// - the month's invoice headers alone (the read of the headers the month's
+//   read and the invoice list share) against the bare fetch of their rows.
 // The medians of the rounds' ratios (the program exits with 1 when one
 // misses). The other eleven months are there so that a read of the whole
 // year, or a statement that visits every line of the database, shows.
@@ -36,7 +40,9 @@ namespace {
 
 constexpr double kReadBound = 1.3;
 constexpr double kFileBound = 1.6;
-constexpr double kMakeBound = 0.78;
+constexpr double kMakeBound = 0.84;
+// The headers alone: 1.02 (load 36-40); their read 30 % slower adds as much.
+constexpr double kHeadersBound = 1.2;
 
 // The bare client: March's invoices, their lines and their summary rows, the
 // lines and rows found through their invoices.
@@ -202,10 +208,44 @@ void BM_JpkFile(benchmark::State &state)
             if (text.count("<SprzedazWiersz>") != kInvoicesAMonth)
                 state.SkipWithError("the plain writer does not write every invoice");
             return times;
-        });
+        },
+        3);
+}
+
+// March's invoice headers alone (made out in March, as sold: the fill gives
+// both days alike) against the bare fetch of their rows, three turns a round.
+void BM_MonthHeaders(benchmark::State &state)
+{
+    TTestDb db{TDbMode::Embedded, InvoiceYear()};
+    TJpkContext context(db);
+    const QByteArray bareSql = QStringLiteral(R"(SELECT i.* FROM "invoice" i WHERE i."company_id"=%1 AND )"
+                                              R"(i."period_id"=%2 AND i."deleted"=0 AND i."invoice_kind"=0 AND )"
+                                              R"(EXTRACT(MONTH FROM i."make_out_date")=3 ORDER BY i."id")")
+                                   .arg(kInvoiceCompany)
+                                   .arg(context.year2026->Id)
+                                   .toUtf8();
+    RunPairedRounds(
+        state,
+        [&] {
+            TInvoiceList invoices;
+            const TRunTimes times = TimeRun(
+                [&] { db.Dao().ListInvoicesMadeOutInMonth(context.company, context.year2026, 0, 3, invoices); });
+            if (invoices.size() != std::size_t(kInvoicesAMonth))
+                state.SkipWithError("the read does not hold every invoice of the month");
+            return times;
+        },
+        [&] {
+            std::size_t rows = 0;
+            const TRunTimes times = TimeRun([&] { rows = FetchDecodedRows(db.Connection(), bareSql); });
+            if (rows != std::size_t(kInvoicesAMonth))
+                state.SkipWithError("the bare fetch does not read every invoice of the month");
+            return times;
+        },
+        3);
 }
 
 BENCHMARK(BM_JpkFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_MonthHeaders)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(BM_MonthRead)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 BENCHMARK(BM_JpkOfAMonth)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
@@ -225,5 +265,7 @@ int main(int argc, char **argv)
                       "BM_JpkOfAMonth", kFileBound);
     bounds.CheckRatio("JPK_V7M of 10 000 invoices read, made, against a plain XML writer of their rows [ratio]",
                       "BM_JpkFile", kMakeBound);
+    bounds.CheckRatio("headers of a month of 10 000 invoices against the bare fetch of their rows [ratio]",
+                      "BM_MonthHeaders", kHeadersBound);
     return bounds.ExitCode();
 }

@@ -446,8 +446,8 @@ int main(int argc, char **argv)
     RunBenchmarks(argc, argv, bounds);
     bounds.CheckRatio("card of 100 000 entries, content and balance [ratio]", "BM_CardContent", kContentBound);
     bounds.CheckRatio("10 000 entries stored one by one, forced writes off [ratio]", "BM_StoreEntries", kStoreBound);
-    bounds.CheckRatio("300 entries stored one by one, forced writes on [ratio]", "BM_StoreEntriesShipped",
-                      kStoreShippedBound);
+    bounds.CheckWallRatio("300 entries stored one by one, forced writes on [ratio]", "BM_StoreEntriesShipped",
+                          kStoreShippedBound);
     bounds.CheckRatio("10 000 entries' statements, forced writes off [ratio]", "BM_StoreStatements", kStatementsBound);
     return bounds.ExitCode();
 }

@@ -273,8 +273,8 @@ void BM_OpenCard(benchmark::State &state)
         state.SkipWithError("the card's entries were not all read");
     std::vector<double> growth, fixed;
     for (const TPairedRound &round : rounds) {
-        growth.push_back((round.measured[0].wall - round.measured[1].wall) /
-                         (round.reference[0].wall - round.reference[1].wall));
+        growth.push_back((round.measured[0].cpu - round.measured[1].cpu) /
+                         (round.reference[0].cpu - round.reference[1].cpu));
         fixed.push_back(round.measured[2].wall - round.reference[2].wall);
     }
     state.counters["growth"] = Median(growth);

@@ -189,8 +189,8 @@ int main(int argc, char **argv)
 
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
-    bounds.CheckRatio("the screen's own time, 20 cards of 200 entries, against the bare replay [ratio]",
-                      "BM_KeoEntryDownloadScreen", kScreenBound);
+    bounds.CheckWallRatio("the screen's own time, 20 cards of 200 entries, against the bare replay [ratio]",
+                          "BM_KeoEntryDownloadScreen", kScreenBound);
     bounds.CheckAtMost("the event loop's longest pause during the screen's runs [ms]",
                        bounds.Counter("BM_KeoEntryDownloadScreen", "longest_pause_ms"), kLongestPauseMs);
 

@@ -218,6 +218,7 @@ void BM_CardPerPage1000Against10(benchmark::State &state)
                 times += session.PrintToPdf(kCard10Pages);
             times.wall *= pages / kSmallPrints;
             times.cpu *= pages / kSmallPrints;
+            times.queued *= pages / kSmallPrints;
             return times;
         });
     state.counters["pages_10"] = small;

@@ -55,7 +55,9 @@ constexpr int kCompanyId = 199998;
 constexpr int kDepartmentId = 199999;
 constexpr int kCard = 7970001;
 constexpr int kEntries = 10000;
-constexpr double kResetBound = 0.45;
+// By processor time 0.42-0.48 at load 28-41 (0.34-0.40 by the wall clock on
+// a quiet machine, 0.50-0.62 there with the reset 30 % slower).
+constexpr double kResetBound = 0.49;
 constexpr double kContentBound = 1.4;
 constexpr int kOpeningTurns = 10;
 constexpr double kOpenBound = 1.6;

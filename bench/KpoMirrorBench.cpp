@@ -39,7 +39,9 @@ constexpr int kShippedRounds = 15;
 // About 1.25 times the figures (1.00 / 0.99, 15 Dec 2026, cores 6-7 under load).
 constexpr double kBound = 1.25;
 constexpr double kShippedBound = 1.25;
-constexpr double kStatementsBound = 1.2;
+// By processor time 1.05-1.23 at load 38-42 (the engine's own threads work
+// beside the stores), 1.33-1.36 with a store 30 % slower on a quiet machine.
+constexpr double kStatementsBound = 1.28;
 
 // A card as a synchronisation stores it: every text and date of BDO filled.
 TBdoKpoPtr SampleCard(int n, const TWasteCodePtr &wasteCode)
@@ -118,7 +120,9 @@ void BM_StoreStatements(benchmark::State &state)
 
 BENCHMARK(BM_StoreCards)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRounds);
 BENCHMARK(BM_StoreCardsShipped)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kShippedRounds);
-BENCHMARK(BM_StoreStatements)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRounds);
+// More rounds: the engine's own threads work beside the statements, by
+// turns more on one side, and swing a round's processor time.
+BENCHMARK(BM_StoreStatements)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2 * kRounds + 1);
 
 } // namespace
 
@@ -131,7 +135,8 @@ int main(int argc, char **argv)
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
     bounds.CheckRatio("5 000 cards stored one by one, forced writes off [ratio]", "BM_StoreCards", kBound);
-    bounds.CheckRatio("300 cards stored one by one, forced writes on [ratio]", "BM_StoreCardsShipped", kShippedBound);
+    bounds.CheckWallRatio("300 cards stored one by one, forced writes on [ratio]", "BM_StoreCardsShipped",
+                          kShippedBound);
     bounds.CheckRatio("5 000 cards' statements, forced writes off [ratio]", "BM_StoreStatements", kStatementsBound);
     return bounds.ExitCode();
 }

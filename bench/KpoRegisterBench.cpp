@@ -172,8 +172,8 @@ void BM_LoadRegister(benchmark::State &state)
         });
     std::vector<double> growth;
     for (const TPairedRound &round : rounds)
-        growth.push_back((round.measured[0].wall - round.measured[1].wall) /
-                         (round.reference[0].wall - round.reference[1].wall));
+        growth.push_back((round.measured[0].cpu - round.measured[1].cpu) /
+                         (round.reference[0].cpu - round.reference[1].cpu));
     state.counters["growth"] = Median(growth);
 }
 

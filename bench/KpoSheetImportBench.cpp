@@ -54,6 +54,9 @@ constexpr double kBound = 2.0;
 // Measured 4.09-4.31, 3.38-3.58 since the benchmark starts as the program does (time
 // zone pinned, freed heap kept); with the import 30 % slower 4.36-4.90, fifteen rounds.
 constexpr double kBareBound = 4.0;
+// The rows read alone: 1.12-1.24 (load 35-41); 1.52-1.57 with the reader 30 %
+// slower.
+constexpr double kReadBound = 1.35;
 
 // N contractors of the company, "Firma 1" .. "Firma N", each with its
 // department "Baza".
@@ -256,6 +259,34 @@ void BM_ImportAgainstBareReader(benchmark::State &state)
         state, [&] { return ImportAgainst(state, kMany); }, [&] { return BareReadAgainst(state, kMany); });
 }
 
+// The sheet's rows read as the import reads them (the cells' texts, dates
+// and times written as the layout asks) against the bare reader taking out
+// the same cells.
+void BM_ReadSheet(benchmark::State &state)
+{
+    RunPairedRounds(
+        state,
+        [&] {
+            TRawBdoKpoDataList rows;
+            const TRunTimes times =
+                TimeRun([&] { rows = ServiceInstance<TBdoKpoBF>()->ReadKpoSheetRows(SheetFile()); });
+            if (rows.size() != std::size_t(kRows))
+                state.SkipWithError("the reader does not read every row");
+            return times;
+        },
+        [&] {
+            std::size_t rows = 0;
+            const TRunTimes times = TimeRun([&] {
+                for (const std::vector<QString> &row : BareSheetRows(SheetFile()))
+                    rows += row.size() >= 2 && row[1].startsWith(QLatin1String("KPO/")) ? 1 : 0;
+            });
+            if (rows != std::size_t(kRows))
+                state.SkipWithError("the bare reader does not read every row");
+            return times;
+        });
+}
+
+BENCHMARK(BM_ReadSheet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_ImportKpoSheet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_ImportAgainstBareReader)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
@@ -279,5 +310,6 @@ int main(int argc, char **argv)
     bounds.CheckRatio("5 000 rows against 20 000 contractors / against 2 000 [ratio]", "BM_ImportKpoSheet", kBound);
     bounds.CheckRatio("5 000 rows against 20 000 contractors / the bare reader [ratio]", "BM_ImportAgainstBareReader",
                       kBareBound);
+    bounds.CheckRatio("  its rows read / the bare reader [ratio]", "BM_ReadSheet", kReadBound);
     return bounds.ExitCode();
 }

@@ -56,8 +56,13 @@ namespace {
 
 constexpr int kSyncCards = 5000;
 constexpr double kLatencyMs = 30;
-constexpr double kLoopbackBound = 4.4;
-constexpr double kLatencyBound = 1.8;
+// By processor time (the client's threads less the sandbox's) 4.5-5.8 on the
+// loopback, 4.8-7.4 with the replies after 30 ms, at load 33-43; by the wall
+// clock (less the sandbox's busy time) 2.7-4.5 and 1.3-1.8 there.
+constexpr double kLoopbackBound = 6.9;
+constexpr double kLoopbackWallBound = 6.4;
+constexpr double kLatencyBound = 8.9;
+constexpr double kLatencyWallBound = 2.6;
 
 // The sender's cards of 2024: every tenth planned, the others approved, with
 // a generated confirmation or received.
@@ -183,8 +188,8 @@ int main(int argc, char **argv)
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
     bounds.CheckRatio("client's time, 5 000 cards on the loopback, against the bare replay [ratio]", "BM_FullKpoSync",
-                      kLoopbackBound);
+                      kLoopbackBound, kLoopbackWallBound);
     bounds.CheckRatio("client's time, replies after 30 ms, against the bare replay [ratio]",
-                      "BM_FullKpoSyncWithLatency", kLatencyBound);
+                      "BM_FullKpoSyncWithLatency", kLatencyBound, kLatencyWallBound);
     return bounds.ExitCode();
 }

@@ -68,6 +68,7 @@ void BM_PreparePerPage9000Against1000(benchmark::State &state)
             TRunTimes times = TimeRun([&] { small->PrepareReport(true); });
             times.wall *= pages;
             times.cpu *= pages;
+            times.queued *= pages;
             return times;
         });
     state.counters["pages"] = large->Prepared().PageCount();

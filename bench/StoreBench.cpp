@@ -195,8 +195,8 @@ int main(int argc, char **argv)
                       "BM_EntryStores", kEntryBound);
     bounds.CheckRatio("batch (2 columns), checked store against the bare plain update [ratio]", "BM_BatchStores",
                       kBatchBound);
-    bounds.CheckRatio("  the same, forced writes on: register entry [ratio]", "BM_EntryStoresShipped",
-                      kEntryShippedBound);
-    bounds.CheckRatio("  the same, forced writes on: batch [ratio]", "BM_BatchStoresShipped", kBatchShippedBound);
+    bounds.CheckWallRatio("  the same, forced writes on: register entry [ratio]", "BM_EntryStoresShipped",
+                          kEntryShippedBound);
+    bounds.CheckWallRatio("  the same, forced writes on: batch [ratio]", "BM_BatchStoresShipped", kBatchShippedBound);
     return bounds.ExitCode();
 }

@@ -210,7 +210,7 @@ int main(int argc, char **argv)
     PrepareTestEngine();
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
-    bounds.CheckRatio("client's time, sections I, XI and XII, against the bare replay [ratio]",
-                      "BM_WasteReportDownload", kReplayBound);
+    bounds.CheckWallRatio("client's time, sections I, XI and XII, against the bare replay [ratio]",
+                          "BM_WasteReportDownload", kReplayBound);
     return bounds.ExitCode();
 }

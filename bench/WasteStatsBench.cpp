@@ -65,11 +65,13 @@ constexpr int kSmallPeriod = 1000006; // 2023
 // (1.02-1.15). The balance measured 1.15-1.33 under load, 1.34-1.48 on a
 // quiet machine, 1.80 with the program's heap (the freed blocks kept, which
 // the fetch gains from); 1.42 (load 22) and 1.69-1.92 with `GetBilansYear`
-// 30 % slower: its replay catches that.
+// 30 % slower: its replay catches that. By processor time 1.99 at load 38,
+// 2.19 at load 11-15: its bound keeps room for the fetch's swing.
 constexpr double kGeneralBound = 0.55;
-constexpr double kBalanceBound = 2.1;
+constexpr double kBalanceBound = 2.5;
 // Against the replay 1.00-1.01; 1.28-1.30 with `GetBilansYear` 30 % slower.
 constexpr double kBalanceReplayBound = 1.15;
+constexpr double kBalanceCodesBound = 1.2;
 constexpr double kGrowthBound = 0.55;
 constexpr double kReplayBound = 1.15;
 // Statistics and replays a round, in turns.
@@ -325,8 +327,8 @@ void BM_GeneralStats(benchmark::State &state)
         });
     std::vector<double> growth;
     for (const TPairedRound &round : rounds)
-        growth.push_back((round.measured[0].wall - round.measured[1].wall) /
-                         (round.reference[0].wall - round.reference[1].wall));
+        growth.push_back((round.measured[0].cpu - round.measured[1].cpu) /
+                         (round.reference[0].cpu - round.reference[1].cpu));
     state.counters["growth"] = Median(growth);
 }
 
@@ -377,6 +379,32 @@ void BM_BalanceAgainstReplay(benchmark::State &state)
 
 BENCHMARK(BM_BalanceAgainstReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
+// The balance's waste codes alone (`GetBilans`, its statement over the
+// company's entries) against the bare client replaying its statement.
+void BM_BalanceCodesAgainstReplay(benchmark::State &state)
+{
+    TDataDao &dao = g_session->db.Dao();
+    const auto codes = [&dao] {
+        TBalanceList rows;
+        dao.GetBilans(kCompany, kDepartment, rows, 0);
+        return rows.size();
+    };
+    const TRecording recording = RecordStatements(codes);
+    TStatementReplay replay(g_session->db.Connection(), recording);
+    RunPairedRounds(
+        state,
+        [&] {
+            std::size_t rows = 0;
+            const TRunTimes times = TimeRun([&] { rows = codes(); });
+            if (rows == 0)
+                state.SkipWithError("the balance names no waste code");
+            return times;
+        },
+        [&] { return TimeRun([&] { replay.RunAll(); }); }, kReplayTurns);
+}
+
+BENCHMARK(BM_BalanceCodesAgainstReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -410,5 +438,7 @@ int main(int argc, char **argv)
     bounds.CheckRatio("balance of a company against the bare client [ratio]", "BM_Balance", kBalanceBound);
     bounds.CheckRatio("  against the bare replay of its statements [ratio]", "BM_BalanceAgainstReplay",
                       kBalanceReplayBound);
+    bounds.CheckRatio("  its waste codes alone against the bare replay of their statement [ratio]",
+                      "BM_BalanceCodesAgainstReplay", kBalanceCodesBound);
     return bounds.ExitCode();
 }

@@ -116,7 +116,7 @@ int main(int argc, char **argv)
     PrepareTestEngine();
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
-    bounds.CheckRatio("50 000 weighings imported against the replay [ratio]", "BM_ImportWeighings", kBound);
+    bounds.CheckWallRatio("50 000 weighings imported against the replay [ratio]", "BM_ImportWeighings", kBound);
     bounds.CheckRatio("  the same, forced writes off [ratio]", "BM_ImportWeighingsEngine", kEngineBound);
     return bounds.ExitCode();
 }

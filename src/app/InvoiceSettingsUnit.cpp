@@ -14,9 +14,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -68,14 +69,19 @@ TInvoiceSettingsFrame::TInvoiceSettingsFrame()
     FPaymentName = new QLineEdit(PaymentTypePanel);
     FPaymentName->setObjectName(QStringLiteral("FPaymentName"));
     FPaymentName->setMaxLength(200);
-    FPaymentDays = new QLineEdit(PaymentTypePanel);
+    FPaymentDays = NewIntegerEdit(PaymentTypePanel, 0, 9999, [] {});
     FPaymentDays->setObjectName(QStringLiteral("FPaymentDays"));
-    FPaymentDays->setValidator(new QIntValidator(0, 9999, FPaymentDays));
+    SetNumberColumn(FPaymentDays, IntegerColumn("invoice_payment_type", "days"));
     FShowBankInfo = new QCheckBox(QStringLiteral("Pokaż nr konta bankowego"), PaymentTypePanel);
     FShowBankInfo->setObjectName(QStringLiteral("FShowBankInfo"));
     paymentForm->addRow(QStringLiteral("Forma płatności"), FPaymentName);
     paymentForm->addRow(QStringLiteral("Dni"), FPaymentDays);
     paymentForm->addRow(QString(), FShowBankInfo);
+    FSuppliedL = new QLabel(
+        QStringLiteral("Forma płatności dostarczona z programem: nie można jej zmienić ani usunąć."), PaymentTypePanel);
+    FSuppliedL->setObjectName(QStringLiteral("FSuppliedL"));
+    FSuppliedL->setWordWrap(true);
+    paymentForm->addRow(FSuppliedL);
     auto *paymentButtons = new QHBoxLayout;
     SavePaymentType = NewButton(QStringLiteral("Zapisz"), "SavePaymentType", PaymentTypePanel, paymentButtons);
     DeletePaymentType = NewButton(QStringLiteral("Usuń"), "DeletePaymentType", PaymentTypePanel, paymentButtons);
@@ -152,8 +158,9 @@ void TInvoiceSettingsFrame::ResetFrame()
 void TInvoiceSettingsFrame::FillGrids()
 {
     PaymentTypeGrid->setRowCount(0);
+    // The types supplied with the program first (an invoice offers them too), then the user's.
     for (const TInvoicePaymentTypePtr &type : m_paymentTypes)
-        if (type->defined_by == 1 && !type->Deleted)
+        if (!type->Deleted)
             AppendGridRow(PaymentTypeGrid,
                           {QString::number(PaymentTypeGrid->rowCount() + 1), type->name, QString::number(type->Id)});
     VatExGrid->setRowCount(0);
@@ -170,10 +177,19 @@ void TInvoiceSettingsFrame::AddPaymentTypeClick()
     m_paymentType->defined_by = 1;
     PaymentTypeGrid->clearSelection();
     FPaymentName->clear();
-    FPaymentDays->setText(QStringLiteral("0"));
+    FPaymentDays->setValue(0);
     FShowBankInfo->setChecked(false);
+    ShowPaymentTypeEditable(true);
     DeletePaymentType->hide();
     PaymentTypePanel->show();
+}
+
+void TInvoiceSettingsFrame::ShowPaymentTypeEditable(bool editable)
+{
+    for (QWidget *field : std::initializer_list<QWidget *>{FPaymentName, FPaymentDays, FShowBankInfo})
+        field->setEnabled(editable);
+    SavePaymentType->setVisible(editable);
+    FSuppliedL->setVisible(!editable);
 }
 
 void TInvoiceSettingsFrame::PaymentTypeGridClickCell(int row)
@@ -186,15 +202,17 @@ void TInvoiceSettingsFrame::PaymentTypeGridClickCell(int row)
             m_paymentType = type;
     PaymentTypeGrid->selectRow(row);
     FPaymentName->setText(m_paymentType->name);
-    FPaymentDays->setText(QString::number(m_paymentType->days));
+    FPaymentDays->setValue(m_paymentType->days);
     FShowBankInfo->setChecked(m_paymentType->show_bank_info);
-    DeletePaymentType->setVisible(m_paymentType->Id != 0);
+    const bool own = m_paymentType->defined_by != 0;
+    ShowPaymentTypeEditable(own);
+    DeletePaymentType->setVisible(own && m_paymentType->Id != 0);
     PaymentTypePanel->show();
 }
 
 void TInvoiceSettingsFrame::SavePaymentTypeClick()
 {
-    if (!m_paymentType)
+    if (!m_paymentType || m_paymentType->defined_by == 0)
         return;
     const QString name = FPaymentName->text().trimmed();
     if (name.isEmpty()) {
@@ -206,7 +224,13 @@ void TInvoiceSettingsFrame::SavePaymentTypeClick()
             MainServices().ShowInfo(QStringLiteral("Istnieje już forma płatności o podanej nazwie"));
             return;
         }
-    const int days = std::max(0, FPaymentDays->text().toInt());
+    // A number the box cannot take is never stored as its last value.
+    if (QAbstractSpinBox *refused = RefusedNumberBox(PaymentTypePanel)) {
+        refused->setFocus();
+        MainServices().ShowInfo(NumberEditRefusal(refused));
+        return;
+    }
+    const int days = FPaymentDays->value();
     if (name != m_paymentType->name || days != m_paymentType->days ||
         FShowBankInfo->isChecked() != m_paymentType->show_bank_info)
         m_paymentType->Modified = true;
@@ -227,7 +251,7 @@ void TInvoiceSettingsFrame::SavePaymentTypeClick()
 
 void TInvoiceSettingsFrame::DeletePaymentTypeClick()
 {
-    if (!m_paymentType || m_paymentType->Id == 0)
+    if (!m_paymentType || m_paymentType->Id == 0 || m_paymentType->defined_by == 0)
         return;
     if (m_paymentType->Id > 0 && !InvoiceSettingsDao::IsPaymentTypeUnused(m_paymentType->Id)) {
         MainServices().ShowInfo(QStringLiteral("Ten sposób płatności został użyty w fakturze i nie może być usunięty"));

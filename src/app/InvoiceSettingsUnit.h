@@ -6,8 +6,10 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QTableWidget;
 
 // Tab "Faktury" (339): the invoice settings of the settings file, the user's
@@ -35,8 +37,10 @@ public:
     QTableWidget *PaymentTypeGrid = nullptr;
     QGroupBox *PaymentTypePanel = nullptr;
     QLineEdit *FPaymentName = nullptr;
-    QLineEdit *FPaymentDays = nullptr;
+    QSpinBox *FPaymentDays = nullptr;
     QCheckBox *FShowBankInfo = nullptr;
+    // Said of a type supplied with the program, which is shown but not edited.
+    QLabel *FSuppliedL = nullptr;
     QPushButton *SavePaymentType = nullptr;
     QPushButton *DeletePaymentType = nullptr;
     QTableWidget *VatExGrid = nullptr;
@@ -49,6 +53,8 @@ public:
 
 private:
     void FillGrids();
+    // The panel's fields for the user's own type; a supplied one is only shown.
+    void ShowPaymentTypeEditable(bool editable);
 
     TInvoicePaymentTypeList m_paymentTypes;
     TVatExList m_exemptions;

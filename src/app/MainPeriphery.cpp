@@ -13,6 +13,7 @@
 #include "ProgramStart.h"
 #include "ProgramUtils.h"
 #include "ShellServices.h"
+#include "ThemeUtils.h"
 #include "TutorialPanel.h"
 #include "UpdateUnit.h"
 
@@ -28,7 +29,7 @@
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
-#include <QToolTip>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -224,6 +225,12 @@ TMainPeriphery::TMainPeriphery(QWidget *window, QFrame *footer, QHBoxLayout *foo
     MessagesPanel->hide();
 
     Tutorial = new TTutorialPanel(window);
+
+    m_hintTimer = new QTimer(this);
+    m_hintTimer->setObjectName(QStringLiteral("HintTimer"));
+    m_hintTimer->setSingleShot(true);
+    m_hintTimer->setInterval(3000);
+    connect(m_hintTimer, &QTimer::timeout, this, [this] { CloseHint(); });
 }
 
 TMainPeriphery::~TMainPeriphery() = default;
@@ -260,9 +267,36 @@ void TMainPeriphery::ShowAlertTree(const std::vector<TAlertTreeGroup> &groups)
 
 void TMainPeriphery::ShowMessagesHint(const QString &text)
 {
+    ShowHintAt(130, 22, text, MessagesButton);
+}
+
+void TMainPeriphery::ShowHintAt(int width, int height, const QString &text, QWidget *control)
+{
     Hints << text;
-    if (MessagesButton->isVisible())
-        QToolTip::showText(MessagesButton->mapToGlobal(QPoint(-24, -22)), text, MessagesButton, {}, 3000);
+    CloseHint();
+    if (!control->isVisible())
+        return;
+    HintWindow = new QLabel(text, m_window);
+    HintWindow->setObjectName(QStringLiteral("HintWindow"));
+    HintWindow->setAlignment(Qt::AlignCenter);
+    ThemeHint(HintWindow);
+    // Just above the button, 24 pixels to its left, never out of the window.
+    width = std::max(width, HintWindow->sizeHint().width());
+    const QPoint at = control->mapTo(m_window, QPoint(-24, -height));
+    HintWindow->setGeometry(std::clamp(at.x(), 0, std::max(0, m_window->width() - width)), std::max(0, at.y()), width,
+                            height);
+    HintWindow->show();
+    HintWindow->raise();
+    m_hintTimer->start();
+}
+
+void TMainPeriphery::CloseHint()
+{
+    m_hintTimer->stop();
+    if (HintWindow) {
+        HintWindow->deleteLater();
+        HintWindow = nullptr;
+    }
 }
 
 void TMainPeriphery::PlaceMessagesPanel()
@@ -281,13 +315,6 @@ void TMainPeriphery::ToggleMessagesPanel()
     // The alerts wrap in the width the shown tree has.
     if (MessagesPanel->isVisible())
         AlertsTree->doItemsLayout();
-}
-
-void TMainPeriphery::ShowHint(const QString &text)
-{
-    Hints << text;
-    if (NewVersionButton->isVisible())
-        QToolTip::showText(NewVersionButton->mapToGlobal(QPoint(0, -22)), text, NewVersionButton, {}, 3000);
 }
 
 void TMainPeriphery::AddOptionsItems(QPushButton *options)
@@ -383,7 +410,7 @@ void TMainPeriphery::ShowVersionCheckResult(TVersionCheckResult result)
         }
     }
     if (newer && !(UpdateForm && UpdateForm->isVisible()))
-        ShowHint(QStringLiteral("Dostępna jest nowa wersja programu"));
+        ShowHintAt(210, 22, QStringLiteral("Dostępna jest nowa wersja programu"), NewVersionButton);
     m_busy = false;
 }
 
@@ -392,7 +419,7 @@ void TMainPeriphery::StartDownload()
     m_download->Cancel();
     m_checker->DownloadRequested = true;
     NewVersionButton->show();
-    ShowHint(QStringLiteral("Pobieranie plików zostało rozpoczęte"));
+    ShowHintAt(230, 22, QStringLiteral("Pobieranie plików zostało rozpoczęte"), NewVersionButton);
     if (UpdateForm) {
         UpdateForm->DownloadLabel->setText(QStringLiteral("Trwa pobieranie aktualizacji"));
         UpdateForm->DownloadLabel->show();

@@ -13,6 +13,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class QTreeWidget;
 class TFrameFactory;
 class TNewsFetcher;
@@ -78,6 +79,8 @@ public:
     TTutorialPanel *Tutorial = nullptr;
     // The texts of the hints shown at the footer buttons, newest last.
     QStringList Hints;
+    // The hint shown now (at most one; it closes by itself after 3 seconds).
+    QLabel *HintWindow = nullptr;
 
     TUpdateChecker &Checker() { return *m_checker; }
     TUpdateDownload &Download() { return *m_download; }
@@ -108,10 +111,13 @@ public:
 
 private:
     void StartDownload();
-    void ShowHint(const QString &text);
+    // A hint of the given size over the button, in the theme's hint colour.
+    void ShowHintAt(int width, int height, const QString &text, QWidget *control);
+    void CloseHint();
     void ShowMessagesCount();
 
     QWidget *m_window;
+    QTimer *m_hintTimer = nullptr;
     std::unique_ptr<TUpdateChecker> m_checker;
     std::unique_ptr<TUpdateDownload> m_download;
     std::unique_ptr<TNewsFetcher> m_news;

@@ -19,6 +19,7 @@
 #include "FrameNumbers.h"
 #include "FramesUtils.h"
 #include "IniFile.h"
+#include "LongHintsUnit.h"
 #include "MainPeriphery.h"
 #include "MainReportHost.h"
 #include "MainServicesUnit.h"
@@ -108,6 +109,8 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     BuildWindow();
     // Date and masked boxes of every screen take typing as a user expects.
     qApp->installEventFilter(NewTypedEntryFilter(this));
+    // Hints stay up, and an information icon shows its hint when clicked.
+    qApp->installEventFilter(NewLongHintsFilter(this));
     // Qt's own file dialogs write the files' dates the Polish way and fit their columns.
     qApp->installEventFilter(NewFileDialogFitting(this));
     m_splash = std::make_unique<TSplashUtil>(new TSplashScreen);
@@ -307,6 +310,10 @@ void TMainForm::ApplyTheme(int number)
     parts.TopBar = m_topMenu;
     parts.Footer = m_footer;
     parts.OptionsButton = m_topMenu->OptionsButton();
+    parts.FooterButtons = {m_periphery->MessagesButton, m_periphery->NewVersionButton, m_weighing->WeightsButton};
+    parts.FloatingPanels = {m_periphery->MessagesPanel, m_weighing->WeightsPanel};
+    parts.AlertsTree = m_periphery->AlertsTree;
+    parts.MessagePager = m_periphery->MessagesPager;
     ThemeMainWindowParts(parts);
     m_selectors->setStyleSheet(QStringLiteral("TContextSelectors { background: transparent; }"));
 
@@ -928,9 +935,7 @@ void TMainForm::ShowToast(const QString &text)
     toast->setObjectName(QStringLiteral("ToastLabel"));
     toast->setAttribute(Qt::WA_DeleteOnClose);
     toast->setAlignment(Qt::AlignCenter);
-    QFont font = toast->font();
-    AdjustFontToDpi(font);
-    toast->setFont(font);
+    ThemeNotice(toast);
     toast->resize(toast->fontMetrics().horizontalAdvance(text) + 30, toast->sizeHint().height() + 10);
     const QRect window = frameGeometry();
     toast->move(window.left() + window.width() / 2 - 80, window.top() + window.height() / 2 - 20);

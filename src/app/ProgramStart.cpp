@@ -31,44 +31,11 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QHelpEvent>
-#include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
-#include <QMouseEvent>
-#include <QToolTip>
 #include <QTranslator>
 
 namespace {
-
-// Hints stay up for 100 seconds. An information icon (a picture with a
-// hint) shows its hint when clicked too: users click such icons.
-class TLongHints : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress) {
-            auto *icon = qobject_cast<QLabel *>(watched);
-            if (!icon || icon->toolTip().isEmpty() || icon->pixmap().isNull())
-                return false;
-            const auto *press = static_cast<QMouseEvent *>(event);
-            QToolTip::showText(press->globalPosition().toPoint(), icon->toolTip(), icon, {}, 100000);
-            return true;
-        }
-        if (event->type() != QEvent::ToolTip)
-            return false;
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget || widget->toolTip().isEmpty())
-            return false;
-        const auto *help = static_cast<QHelpEvent *>(event);
-        QToolTip::showText(help->globalPos(), widget->toolTip(), widget, {}, 100000);
-        return true;
-    }
-};
 
 bool PendingUpdate(const QString &dataFolder, const QString &programFile)
 {
@@ -133,7 +100,7 @@ QString StartFailureMessage(const QString &errorMessage, int helpContext)
         return kMissingClientLibraryMessage;
     return QStringLiteral("Wystąpił błąd podczas uruchamiania aplikacji i zostanie ona zamknięta. Prosimy o "
                           "zrobienie zrzutu ekranu z tego komunikatu i przesłanie go na adres ") +
-           kSupportEmail + QStringLiteral(": ") + errorMessage + QLatin1Char(' ') + QString::number(helpContext);
+           kSupportEmail + QStringLiteral(": ") + WithHelpContext(errorMessage, helpContext);
 }
 
 void InstallProgramLayers()
@@ -243,10 +210,6 @@ int RunMainBlock(QApplication &app, const TStartServices &services)
         return 0;
     }
 
-    TLongHints hints;
-    app.installEventFilter(&hints);
     mainWindow->show();
-    const int result = services.RunMessageLoop();
-    app.removeEventFilter(&hints);
-    return result;
+    return services.RunMessageLoop();
 }

@@ -132,9 +132,9 @@ TTemplateSettingsFrame::TTemplateSettingsFrame(QWidget *parent) : TSettingsBaseF
     auto *yearForm = new QFormLayout(YearGroup);
     FPeriod = new QComboBox(YearGroup);
     FPeriod->setObjectName(QStringLiteral("FPeriod"));
-    FYearNumber = new QSpinBox(YearGroup);
+    FYearNumber = NewIntegerEdit(YearGroup, 0, 999999999, [] {});
     FYearNumber->setObjectName(QStringLiteral("FYearNumber"));
-    FYearNumber->setRange(0, 999999999);
+    SetNumberColumn(FYearNumber, IntegerColumn("card_number", "actual_number"));
     SaveYearNumberBtn = NewSettingsButton(QStringLiteral("Zapisz"), QStringLiteral("SaveYearNumberBtn"), YearGroup);
     yearForm->addRow(QStringLiteral("Rok"), FPeriod);
     yearForm->addRow(QStringLiteral("Kolejna wartość"), FYearNumber);
@@ -148,9 +148,9 @@ TTemplateSettingsFrame::TTemplateSettingsFrame(QWidget *parent) : TSettingsBaseF
     FMonth->setObjectName(QStringLiteral("FMonth"));
     for (const char *month : kMonths)
         FMonth->addItem(QString::fromUtf8(month));
-    FMonthNumber = new QSpinBox(MonthGroup);
+    FMonthNumber = NewIntegerEdit(MonthGroup, 0, 999999999, [] {});
     FMonthNumber->setObjectName(QStringLiteral("FMonthNumber"));
-    FMonthNumber->setRange(0, 999999999);
+    SetNumberColumn(FMonthNumber, IntegerColumn("card_number", "actual_number"));
     SaveMonthNumberBtn = NewSettingsButton(QStringLiteral("Zapisz"), QStringLiteral("SaveMonthNumberBtn"), MonthGroup);
     monthForm->addRow(QStringLiteral("Rok"), FYear);
     monthForm->addRow(QStringLiteral("Miesiąc"), FMonth);
@@ -363,10 +363,17 @@ void TTemplateSettingsFrame::SaveTemplateBtnClick()
     MainServices().ShowToast(QStringLiteral("Szablon został ustawiony"));
 }
 
-void TTemplateSettingsFrame::SaveCounter(const TCardNumberPtr &counter, int value)
+void TTemplateSettingsFrame::SaveCounter(const TCardNumberPtr &counter, QSpinBox *box)
 {
     if (!counter)
         return;
+    // A number the box cannot take is never stored as its last value.
+    if (QAbstractSpinBox *refused = RefusedNumberBox(box->parentWidget())) {
+        refused->setFocus();
+        MainServices().ShowInfo(NumberEditRefusal(refused));
+        return;
+    }
+    const int value = box->value();
     TCardNumber changed = *counter;
     changed.actual_number = value;
     Dao().UpdateCardNumber(changed);
@@ -377,10 +384,10 @@ void TTemplateSettingsFrame::SaveCounter(const TCardNumberPtr &counter, int valu
 
 void TTemplateSettingsFrame::SaveYearNumberBtnClick()
 {
-    SaveCounter(m_yearCounter, FYearNumber->value());
+    SaveCounter(m_yearCounter, FYearNumber);
 }
 
 void TTemplateSettingsFrame::SaveMonthNumberBtnClick()
 {
-    SaveCounter(m_monthCounter, FMonthNumber->value());
+    SaveCounter(m_monthCounter, FMonthNumber);
 }

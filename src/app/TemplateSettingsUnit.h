@@ -57,7 +57,7 @@ private:
     void LoadYearCounter();
     void LoadMonthCounter();
     void MarkChanged();
-    void SaveCounter(const TCardNumberPtr &counter, int value);
+    void SaveCounter(const TCardNumberPtr &counter, QSpinBox *box);
     TDepartmentPtr ChosenDepartment() const;
 
     TCompanyList m_companies;

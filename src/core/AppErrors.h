@@ -12,6 +12,13 @@ inline bool IsLostConnectionText(const QString &message)
            message.contains(QLatin1String("Error writing data to the connection"));
 }
 
+// The message with the help-context number after it; the 0 that nearly
+// every error carries is left out ("... podaj inny. 0" told the user nothing).
+inline QString WithHelpContext(const QString &message, int helpContext)
+{
+    return helpContext == 0 ? message : message + QLatin1Char(' ') + QString::number(helpContext);
+}
+
 // Errors carry the Polish text the user sees and the help-context number that
 // some messages print after it (normally 0). Button handlers catch EAppError
 // and show Message(), unless it tells of a lost connection.

@@ -71,6 +71,30 @@ QString DefaultDocumentPattern(int kind)
     return S(KindRows[kind].pattern);
 }
 
+int NumberingSeries(int kind)
+{
+    switch (kind) {
+    case dkKpoReceipt:
+    case dkKpoTransport:
+        return dkKpo;
+    case dkIncompleteCarCertificate:
+        return dkCompleteCarCertificate;
+    case dkFpomFrom2014:
+        return dkFpomUntil2013;
+    default:
+        return kind;
+    }
+}
+
+QString DocumentNumberKey(const QString &number)
+{
+    QString key = number;
+    for (QChar &c : key)
+        if (c == u'\r' || c == u'\n' || c == u'\t')
+            c = u' ';
+    return key.trimmed().toUpper();
+}
+
 QString NumberingTokenText(TNumberingToken token)
 {
     static const char *const texts[] = {"[L]", "[R]", "[K]", "[M]", "[LM]", "[C]"};
@@ -222,7 +246,11 @@ QString TDocumentNumbering::Commit(bool recheck)
             throw EAppError(S("Nie udało się nadać numeru dokumentu: licznik numeracji został usunięty przez inne "
                               "stanowisko. Spróbuj ponownie."));
         const QString number = format(*taken);
-        if (Store().CardNumberInUse(proposal.kind, proposal.departmentId, periodId, number)) {
+        // Another kind of the series, or another workstation a moment ago,
+        // may have issued the text from its own counter: its document may
+        // not be stored yet, so the record of the issued numbers tells.
+        if (Store().CardNumberInUse(proposal.kind, proposal.departmentId, periodId, number) ||
+            !Store().ReserveNumber(proposal.kind, proposal.departmentId, proposal.counterId, number)) {
             // A pattern without a counter makes one text only: no free number follows.
             if (number == format(*taken + 1) || passed >= kMaxPassedOver)
                 throw EAppError(S("Nie można nadać numeru dokumentu: numer %1 ma już inny dokument. Zmień szablon "
@@ -232,6 +260,21 @@ QString TDocumentNumbering::Commit(bool recheck)
         }
         return passed == 0 && *taken == proposal.counterValue ? QString() : number;
     }
+}
+
+bool TDocumentNumbering::NumberTaken(int kind, const QString &number, int ownId)
+{
+    const TDepartmentPtr &department = Context().CurrentDepartment;
+    const TPeriodPtr &period = Context().CurrentPeriod;
+    if (!department || DocumentNumberKey(number).isEmpty())
+        return false;
+    // The scope of the automatic numbers: a pattern without the year makes
+    // one series of every year.
+    QString pattern = Store().GetCardTemplate(*department, kind)->pattern.text();
+    if (pattern.trimmed().isEmpty())
+        pattern = DefaultDocumentPattern(kind);
+    const int periodId = pattern.contains(NumberingTokenText(ntYear)) && period ? period->Id : 0;
+    return Store().CardNumberInUse(kind, department->Id, periodId, number, ownId, true);
 }
 
 TDocumentNumbering &DocumentNumbering()
@@ -277,11 +320,22 @@ QString TakeDocumentNumber(int kind, const TWasteCodePtr &wasteCode)
 
 // ================================================================ number checks
 
+bool DocumentNumberTaken(int kind, const QString &number, int ownId)
+{
+    return DocumentNumbering().NumberTaken(kind, number, ownId);
+}
+
+QString TakenDocumentNumberText(const QString &number)
+{
+    return S("Numer %1 ma już inny dokument tego rodzaju. Numer dokumentu musi być niepowtarzalny: podaj inny.")
+        .arg(number.trimmed());
+}
+
 bool IsKeoNumberFree(const QString &number, const TKeo *card)
 {
     for (int kind : {clkKeoCards, clkCommunalKeoCards0, clkCommunalKeoCards1})
         for (const auto &keo : CachedList<TKeo>(kind))
-            if (keo->number == number && (!card || keo->Id != card->Id))
+            if (DocumentNumberKey(keo->number.text()) == DocumentNumberKey(number) && (!card || keo->Id != card->Id))
                 return false;
     return true;
 }
@@ -289,7 +343,7 @@ bool IsKeoNumberFree(const QString &number, const TKeo *card)
 bool IsKepNumberFree(const QString &number, int cardId)
 {
     for (const auto &kep : CachedList<TKep>(clkKepCards))
-        if (kep->number == number && kep->Id != cardId)
+        if (DocumentNumberKey(kep->number.text()) == DocumentNumberKey(number) && kep->Id != cardId)
             return false;
     return true;
 }

@@ -42,6 +42,15 @@ enum TDocumentKind : int {
 };
 inline constexpr int DocumentKindCount = 20;
 
+// The series a kind numbers in: kinds whose documents keep their numbers in
+// one column give numbers of one series (the first kind of them names it):
+// complete and incomplete vehicle certificates; issued, received and
+// transport KPO; the two forms of metal-scrap receipts.
+int NumberingSeries(int kind);
+// The number as the numbering compares it: line breaks and tabs as blanks,
+// no blanks at the ends, upper case.
+QString DocumentNumberKey(const QString &number);
+
 // The caption of the template settings page ("Karta ewidencji odpadu", ...).
 QString DocumentKindCaption(int kind);
 // The pattern a department gets for a kind it has no template of yet.
@@ -82,15 +91,35 @@ public:
     // every number is taken once. Empty when the counter no longer exists.
     virtual std::optional<int> TakeCardNumber(int counterId) = 0;
     // True when a live document of the kind's series in the department
-    // already carries the number (typed by hand, or copied from another
-    // year): in the period, or in any period when `periodId` is 0.
-    virtual bool CardNumberInUse(int kind, int departmentId, int periodId, const QString &number)
+    // other than the one of `exceptId` already carries the number (typed by
+    // hand, or copied from another year): in the period, or in any period
+    // when `periodId` is 0. Blanks at the ends, line breaks and letter case
+    // make no other number. `typed` leaves out the documents received from
+    // others, which carry their issuers' numbers.
+    virtual bool CardNumberInUse(int kind, int departmentId, int periodId, const QString &number, int exceptId = 0,
+                                 bool typed = false)
     {
         Q_UNUSED(kind);
         Q_UNUSED(departmentId);
         Q_UNUSED(periodId);
         Q_UNUSED(number);
+        Q_UNUSED(exceptId);
+        Q_UNUSED(typed);
         return false;
+    }
+    // Records the number as issued in its series by the counter. False when
+    // another counter of the series issued it already (another kind of the
+    // series, another year's counter of a pattern without the year, or
+    // another workstation a moment ago, whose document is not stored yet):
+    // then it is passed over. A record of the same counter is the user's
+    // setting the counter back: the number is issued again.
+    virtual bool ReserveNumber(int kind, int departmentId, int counterId, const QString &number)
+    {
+        Q_UNUSED(kind);
+        Q_UNUSED(departmentId);
+        Q_UNUSED(counterId);
+        Q_UNUSED(number);
+        return true;
     }
 };
 
@@ -121,6 +150,10 @@ public:
     // period (the current one when none is given).
     QString Take(int kind, const TDepartmentPtr &department, const TPeriodPtr &period, const TWasteCodePtr &wasteCode,
                  const QDate &date = {}, const TContrahentPtr &contrahent = {});
+    // True when a live document of the kind's series other than `ownId`
+    // carries the typed number in the current department (and period, when
+    // the department's pattern of the kind holds the year).
+    bool NumberTaken(int kind, const QString &number, int ownId);
 
 private:
     struct TProposal
@@ -165,6 +198,12 @@ QString TakeDocumentNumber(int kind, const TWasteCodePtr &wasteCode);
 QString TakeDocumentNumberIn(int kind, const TDepartmentPtr &department, const TPeriodPtr &period,
                              const TWasteCodePtr &wasteCode, const QDate &date = {},
                              const TContrahentPtr &contrahent = {});
+
+// A typed number a live document of the kind's series carries already, in
+// the current department and period (see TDocumentNumbering::NumberTaken).
+bool DocumentNumberTaken(int kind, const QString &number, int ownId);
+// Why such a number is refused, in Polish.
+QString TakenDocumentNumberText(const QString &number);
 
 // False when a KEO card of the cached card lists (kinds 6, 20, 54) other
 // than `card` has exactly this number.

@@ -18,20 +18,36 @@ enum TInvoiceDiscountType : int {
     idtAmount = 1,
 };
 
+// The largest amount an invoice holds, of a line, of a rate's sum or of the
+// invoice, net, VAT or gross: 9 999 999 999 999,99. The stored doubles keep
+// every grosz up to it, and so do the JPK_V7M file and the amount in words.
+// An amount beyond it is refused (EAppError) with its exact figure; nothing
+// is ever cut to 64 bits.
+constexpr qint64 kLargestInvoiceGrosze = 999'999'999'999'999;
+
+// Grosze as Polish text, blanks between the thousands: "-1 234 567,89".
+QString GroszeText(__int128 grosze);
+// A value with `decimals` places in the same form ("1 234,5000").
+QString PolishNumberText(double value, int decimals);
+
 // The amount as whole grosze, as it is typed and stored (two decimals).
 qint64 AmountInGrosze(double value);
 // Grosze of a foreign currency in złoty at an exchange rate (of four
 // decimals, as the bank's tables give it), rounded once, halves away from
-// zero (art. 31a of the VAT act).
+// zero (art. 31a of the VAT act); refused beyond the largest amount.
 qint64 ConvertedCents(qint64 cents, double exchangeRate);
 // The VAT of an invoice in a foreign currency in złoty: each rate's VAT
 // converted at the invoice's exchange rate, summed; grosze.
 qint64 InvoiceVatInZloty(const TInvoice &invoice);
+// The decimal places a quantity is shown with: three at least, six (the
+// millionths the amounts take) at most, so 1,2345 Mg shows whole.
+int QuantityPlaces(double count);
 // The rate as a fraction (23 % gives 0.23); 0 without a rate.
 double VatRateFraction(const TVatRatePtr &rate);
 // The unit price less the discount (percent or amount per unit).
 double UnitPriceAfterDiscount(const TInvoiceElement &line, int discountType);
-// Net, VAT and gross of the line in the invoice's modes.
+// Net, VAT and gross of the line in the invoice's modes; a line whose amount
+// does not fit is refused and left as it was.
 void ComputeElementAmounts(TInvoiceElement &line, int priceType, int discountType);
 // A unit price of an article or product given in `fromType`, as the invoice
 // of `toType` takes it (unchanged when the two agree).
@@ -47,7 +63,8 @@ void SwitchInvoiceDiscountType(TInvoice &invoice, int discountType, bool filling
 
 // One row per rate description of the live lines, each rate's VAT computed
 // once from its summed net (or gross); rows no live line uses stay flagged
-// deleted with zero amounts. Then the totals.
+// deleted with zero amounts. Then the totals. A sum that does not fit is
+// refused before anything of the invoice changes.
 void RecomputeVatSummary(TInvoice &invoice);
 // Net, VAT and gross of the live summary rows; with the payment type
 // "kompensata" the amount paid is the gross total; the amount left; the gross

@@ -406,9 +406,22 @@ void TDataDaoImplIBX::ImportExternalWeights(const TWeightList &weights, const st
     // One write: a failure leaves nothing half imported, so the next
     // synchronisation starts again from the same highest id.
     RunInRunningOrOwnWrite([&] {
-        for (const auto &weight : weights)
-            if (weight->Id != 0) // 0: its placeholder is gone or in use
+        for (const auto &weight : weights) {
+            if (weight->Id == 0) // its placeholder is gone or in use
+                continue;
+            const bool insert = weight->Id < 0;
+            try {
                 SaveWeight(weight);
+            } catch (const EFbError &error) {
+                // Another workstation imported the same weighing meanwhile,
+                // or completed the same open one: one weighing is one row
+                // (the unique index waits for the other write and refuses
+                // the second copy). The statement alone failed.
+                if (!IsConcurrentUpdate(error) && !(insert && IsDuplicateKey(error)))
+                    throw;
+                weight->Id = 0;
+            }
+        }
     });
 }
 

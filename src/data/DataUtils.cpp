@@ -2,6 +2,9 @@
 
 #include "AppErrors.h"
 #include "DbConnection.h"
+#include "FbClient.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -28,6 +31,21 @@ int HelpContextOf(const std::exception &error)
     if (const auto *app = dynamic_cast<const EAppError *>(&error))
         return app->HelpContext();
     return 0;
+}
+
+// The text of a write's error: a document number that the unique index over
+// its kind's numbers refused (another workstation stored it a moment ago) is
+// told in Polish.
+QString WriteFailureText(const std::exception &error)
+{
+    if (const auto *fb = dynamic_cast<const EFbError *>(&error); fb && IsDuplicateKey(*fb)) {
+        static const QRegularExpression numberIndex(QStringLiteral("\"IDX_[A-Z_]+_NUMBER_KEY\""));
+        const QString text = fb->Message();
+        if (numberIndex.match(text).hasMatch() && !text.contains(QLatin1String("\"IDX_CARD_NUMBER_KEY\"")))
+            return QStringLiteral("Ten numer ma już inny dokument tego rodzaju, zapisany być może przed chwilą na "
+                                  "innym stanowisku. Numer dokumentu musi być niepowtarzalny: podaj inny.");
+    }
+    return ErrorText(error);
 }
 
 // Rolls back whatever is left and undoes the program-side changes.
@@ -142,7 +160,7 @@ bool WriteRolledBack(quint32 number)
 
 QString WriteErrorText(const QString &message, int helpContext)
 {
-    return QStringLiteral("Błąd zapisu danych: ") + message + QLatin1Char(' ') + QString::number(helpContext);
+    return WithHelpContext(QStringLiteral("Błąd zapisu danych: ") + message, helpContext);
 }
 
 namespace {
@@ -172,7 +190,7 @@ void RunWriteTransaction(const std::function<void()> &body, TWriteStart start, b
         Abandon(transaction, scope);
         if (passErrors || dynamic_cast<const ERecordChanged *>(&error))
             throw;
-        throw EAppError(WriteErrorText(ErrorText(error), HelpContextOf(error)));
+        throw EAppError(WriteErrorText(WriteFailureText(error), HelpContextOf(error)));
     } catch (...) {
         g_write = outer;
         Abandon(transaction, scope);

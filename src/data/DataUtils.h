@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FbQuery.h"
+#include "SlowdownProbe.h"
 
 #include <QHash>
 #include <QString>
@@ -97,7 +98,8 @@ template <typename Bean> int AssignNewId(const std::shared_ptr<Bean> &bean)
     return KeyOf(*bean);
 }
 
-// "Błąd zapisu danych: " + message + " " + help-context number.
+// "Błąd zapisu danych: " + message, then a blank and the help-context number
+// unless it is 0.
 QString WriteErrorText(const QString &message, int helpContext);
 
 enum class TWriteStart {
@@ -210,6 +212,7 @@ template <typename T>
 std::vector<std::shared_ptr<T>> ReuseCachedBeans(const std::vector<std::shared_ptr<T>> &rows,
                                                  const std::vector<std::shared_ptr<T>> &cache)
 {
+    SLOWDOWN_PROBE("ReuseCachedBeans");
     QHash<int, std::shared_ptr<T>> cached;
     for (const auto &bean : cache)
         cached.insert(bean->Id, bean);

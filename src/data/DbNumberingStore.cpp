@@ -65,6 +65,9 @@ struct TNumberColumn
     const char *table;
     const char *column;
     bool perDepartment;
+    // Documents received from others carry their issuers' numbers: the
+    // automatic numbers pass them over, a typed number may equal one.
+    bool received = false;
 };
 
 std::vector<TNumberColumn> NumberColumns(int kind)
@@ -100,7 +103,7 @@ std::vector<TNumberColumn> NumberColumns(int kind)
     case dkAnnex7:
         return {{"waste_moving", "number", true}};
     case dkDpo:
-        return {{"dpo", "dpo_number", true}, {"dpo", "dpr_number", true}, {"pack_dpo", "dpo_number", true}};
+        return {{"dpo", "dpo_number", true}, {"dpo", "dpr_number", true}, {"pack_dpo", "dpo_number", true, true}};
     case dkPszokReceipt:
         return {{"pszok_collect", "number", true}};
     case dkContainerOrder:
@@ -111,28 +114,100 @@ std::vector<TNumberColumn> NumberColumns(int kind)
         return {};
     }
 }
+
+// The firm of a department: the scope of the invoices' numbers.
+int CompanyOfDepartment(TFbQuery &q, int departmentId)
+{
+    q.SetSQL(QStringLiteral("SELECT \"company_id\" FROM \"department\" WHERE \"id\"=:id"));
+    q.ParamByName("id").SetInteger(departmentId);
+    q.Open();
+    const int company = q.Eof() ? 0 : q.FieldByName("company_id").AsInteger();
+    q.Close();
+    return company;
+}
 } // namespace
 
-bool TDbNumberingStore::CardNumberInUse(int kind, int departmentId, int periodId, const QString &number)
+QString DocumentNumberKeySql(const QString &expression)
+{
+    return QStringLiteral("UPPER(TRIM(REPLACE(REPLACE(REPLACE(%1, ASCII_CHAR(13), ' '), ASCII_CHAR(10), ' '), "
+                          "ASCII_CHAR(9), ' ')))")
+        .arg(expression);
+}
+
+bool TDbNumberingStore::CardNumberInUse(int kind, int departmentId, int periodId, const QString &number, int exceptId,
+                                        bool typed)
 {
     for (const TNumberColumn &source : NumberColumns(kind)) {
-        QString sql = QStringLiteral("SELECT COUNT(*) AS n FROM \"%1\" WHERE \"%2\"=:number AND \"deleted\"=0")
-                          .arg(QLatin1StringView(source.table), QLatin1StringView(source.column));
+        if (typed && source.received)
+            continue;
+        QString sql = QStringLiteral("SELECT COUNT(*) AS n FROM \"%1\" WHERE %2=%3 AND \"deleted\"=0")
+                          .arg(QLatin1StringView(source.table),
+                               DocumentNumberKeySql(QStringLiteral("\"%1\"").arg(QLatin1StringView(source.column))),
+                               DocumentNumberKeySql(QStringLiteral("CAST(:number AS VARCHAR(255))")));
         sql += source.perDepartment
                    ? QStringLiteral(" AND \"department_id\"=:department_id")
                    : QStringLiteral(" AND \"company_id\"=(SELECT \"company_id\" FROM \"department\" WHERE "
                                     "\"id\"=:department_id)");
         if (periodId != 0)
             sql += QStringLiteral(" AND \"period_id\"=:period_id");
+        if (exceptId != 0)
+            sql += QStringLiteral(" AND \"id\"<>:except_id");
         TPooledQuery q;
         q->SetSQL(sql);
-        q->ParamByName("number").SetString(number);
+        q->ParamByName("number").SetString(number.left(255));
         q->ParamByName("department_id").SetInteger(departmentId);
         if (periodId != 0)
             q->ParamByName("period_id").SetInteger(periodId);
+        if (exceptId != 0)
+            q->ParamByName("except_id").SetInteger(exceptId);
         q->Open();
         if (q->FieldByName("n").AsInteger() > 0)
             return true;
     }
     return false;
+}
+
+bool TDbNumberingStore::ReserveNumber(int kind, int departmentId, int counterId, const QString &number)
+{
+    // Its own transaction, committed at once, that waits for another
+    // workstation's record of the same number to end: the unique index over
+    // series, scope and number lets one of them have it.
+    TFbDatabase &database = UpdateQuery()->Database();
+    TFbTransaction transaction(database, TFbIsolation::ReadCommittedWaiting);
+    transaction.LockTimeout = kLockTimeoutSeconds;
+    TFbQuery q(database, transaction);
+    bool reserved = true;
+    try {
+        transaction.StartTransaction();
+        const int scope = kind == dkInvoice ? CompanyOfDepartment(q, departmentId) : departmentId;
+        const QString key = DocumentNumberKey(number).left(255);
+        try {
+            q.SetSQL(QStringLiteral("INSERT INTO \"card_number_issued\" (\"id\", \"series\", \"scope_id\", "
+                                    "\"number_key\", \"card_number_id\") VALUES (gen_id(\"GUID\", 1), :series, "
+                                    ":scope_id, :number_key, :card_number_id)"));
+            q.ParamByName("series").SetInteger(NumberingSeries(kind));
+            q.ParamByName("scope_id").SetInteger(scope);
+            q.ParamByName("number_key").SetString(key);
+            q.ParamByName("card_number_id").SetInteger(counterId);
+            q.ExecSQL();
+        } catch (const EFbError &error) {
+            if (!IsDuplicateKey(error))
+                throw;
+            q.Close();
+            q.SetSQL(QStringLiteral("SELECT \"card_number_id\" FROM \"card_number_issued\" WHERE \"series\"=:series "
+                                    "AND \"scope_id\"=:scope_id AND \"number_key\"=:number_key"));
+            q.ParamByName("series").SetInteger(NumberingSeries(kind));
+            q.ParamByName("scope_id").SetInteger(scope);
+            q.ParamByName("number_key").SetString(key);
+            q.Open();
+            reserved = !q.Eof() && q.FieldByName("card_number_id").AsInteger() == counterId;
+        }
+        q.Close();
+        transaction.Commit();
+    } catch (const std::exception &error) {
+        q.Close();
+        transaction.Rollback();
+        throw EAppError(WriteErrorText(ErrorText(error), 0));
+    }
+    return reserved;
 }

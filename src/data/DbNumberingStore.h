@@ -21,8 +21,16 @@ public:
     std::optional<int> TakeCardNumber(int counterId) override;
     // A live document of the kind's series in the department (in the period,
     // unless `periodId` is 0: then in any year).
-    bool CardNumberInUse(int kind, int departmentId, int periodId, const QString &number) override;
+    bool CardNumberInUse(int kind, int departmentId, int periodId, const QString &number, int exceptId = 0,
+                         bool typed = false) override;
+    // A row of "card_number_issued" (series, department or, for invoices,
+    // firm, and the number as compared), whose unique index refuses a second.
+    bool ReserveNumber(int kind, int departmentId, int counterId, const QString &number) override;
 
 private:
     TDataDao &m_dao;
 };
+
+// The SQL of a number as the numbering compares it (DocumentNumberKey): the
+// unique indexes over the documents' numbers are built of it.
+QString DocumentNumberKeySql(const QString &expression);

@@ -115,8 +115,8 @@ IAttachment *TFbDatabase::Handle() const
     return m_attachment;
 }
 
-std::vector<unsigned char> TFbDatabase::BuildDpb(bool create, const QString &charset, int pageSize,
-                                                 bool forcedWrites) const
+std::vector<unsigned char> TFbDatabase::BuildDpb(bool create, const QString &charset, int pageSize, bool forcedWrites,
+                                                 bool setForcedWrites) const
 {
     TFbStatus status;
     IXpbBuilder *dpb = FbUtil()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
@@ -134,8 +134,9 @@ std::vector<unsigned char> TFbDatabase::BuildDpb(bool create, const QString &cha
         put(isc_dpb_set_db_charset, charset);
         dpb->insertInt(&status, isc_dpb_page_size, pageSize);
         dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
-        dpb->insertInt(&status, isc_dpb_force_write, forcedWrites ? 1 : 0);
     }
+    if (create || setForcedWrites)
+        dpb->insertInt(&status, isc_dpb_force_write, forcedWrites ? 1 : 0);
     std::vector<unsigned char> bytes(dpb->getBuffer(&status), dpb->getBuffer(&status) + dpb->getBufferLength(&status));
     dpb->dispose();
     status.Check();
@@ -161,15 +162,21 @@ void TFbDatabase::Open()
         Attach(false, {}, 0, true);
 }
 
+void TFbDatabase::OpenSettingForcedWrites(bool forcedWrites)
+{
+    Close();
+    Attach(false, {}, 0, forcedWrites, true);
+}
+
 void TFbDatabase::CreateDatabase(const QString &defaultCharset, int pageSize, bool forcedWrites)
 {
     Close();
     Attach(true, defaultCharset, pageSize, forcedWrites);
 }
 
-void TFbDatabase::Attach(bool create, const QString &charset, int pageSize, bool forcedWrites)
+void TFbDatabase::Attach(bool create, const QString &charset, int pageSize, bool forcedWrites, bool setForcedWrites)
 {
-    const std::vector<unsigned char> dpb = BuildDpb(create, charset, pageSize, forcedWrites);
+    const std::vector<unsigned char> dpb = BuildDpb(create, charset, pageSize, forcedWrites, setForcedWrites);
     g_clientStarted = true;
     TFbStatus status;
     const QByteArray name = DatabaseName.toUtf8();

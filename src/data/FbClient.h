@@ -77,6 +77,10 @@ public:
     QString Providers;
 
     void Open();
+    // Attaches and sets whether the database's page writes wait for the disk
+    // (forced writes), as its owner or SYSDBA only; the setting is kept in the
+    // file.
+    void OpenSettingForcedWrites(bool forcedWrites);
     // Ends the cursors, rolls back open transactions and detaches. Never
     // throws: after a lost connection the handles are simply dropped.
     void Close();
@@ -95,8 +99,9 @@ public:
 private:
     friend class TFbTransaction;
     friend class TFbQuery;
-    std::vector<unsigned char> BuildDpb(bool create, const QString &charset, int pageSize, bool forcedWrites) const;
-    void Attach(bool create, const QString &charset, int pageSize, bool forcedWrites);
+    std::vector<unsigned char> BuildDpb(bool create, const QString &charset, int pageSize, bool forcedWrites,
+                                        bool setForcedWrites) const;
+    void Attach(bool create, const QString &charset, int pageSize, bool forcedWrites, bool setForcedWrites = false);
     [[noreturn]] void ThrowAttachError(Firebird::IStatus *status) const;
 
     Firebird::IAttachment *m_attachment = nullptr;

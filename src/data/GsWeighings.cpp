@@ -2,6 +2,7 @@
 
 #include "AppErrors.h"
 #include "BeansCompanies.h"
+#include "DataUtils.h"
 #include "FbClient.h"
 #include "FbQuery.h"
 
@@ -160,9 +161,7 @@ int AddGsProducts(TFbQuery &write, TFbQuery &read, const TProductList &products,
         if (transaction.InTransaction())
             transaction.Rollback();
         const auto *app = dynamic_cast<const EAppError *>(&error);
-        throw EAppError(QStringLiteral("Błąd zapisu danych: ") +
-                        (app ? app->Message() : QString::fromUtf8(error.what())) + QLatin1Char(' ') +
-                        QString::number(app ? app->HelpContext() : 0));
+        throw EAppError(WriteErrorText(ErrorText(error), app ? app->HelpContext() : 0));
     }
     LinkAddedWeighbridgeProducts(added, ReadGsProducts(read), ambiguous);
     return int(added.size());

@@ -1,6 +1,7 @@
 #include "JonkarWeighings.h"
 
 #include "BeansCompanies.h"
+#include "DataUtils.h"
 #include "GsWeighings.h"
 #include "OdbcClient.h"
 
@@ -109,7 +110,7 @@ template <typename F> auto JonkarRead(TOdbcConnection &db, F read)
         db.Rollback();
         if (error.LostConnection())
             throw;
-        throw EAppError(QStringLiteral("Błąd odczytu danych: ") + error.Message() + QStringLiteral(" 0"));
+        throw EAppError(QStringLiteral("Błąd odczytu danych: ") + error.Message());
     }
 }
 
@@ -200,8 +201,7 @@ int AddJonkarProducts(TOdbcConnection &db, const TProductList &products, QString
         db.Commit();
     } catch (const EAppError &error) {
         db.Rollback();
-        throw EAppError(QStringLiteral("Błąd zapisu danych: ") + error.Message() + QLatin1Char(' ') +
-                        QString::number(error.HelpContext()));
+        throw EAppError(WriteErrorText(error.Message(), error.HelpContext()));
     }
     LinkAddedWeighbridgeProducts(added, ReadJonkarProducts(db), ambiguous);
     return int(added.size());

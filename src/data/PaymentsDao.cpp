@@ -9,6 +9,7 @@
 #include "DataDaoImplIBX.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
+#include "DbNumberingStore.h"
 #include "FbClient.h"
 #include "InvoiceAmountsUnit.h"
 #include "SlowdownProbe.h"
@@ -192,6 +193,7 @@ void TPaymentsDao::ListInvoicesMadeOutInMonth(const TCompanyPtr &company, const 
 void TPaymentsDao::ReadInvoiceHeaders(const TCompanyPtr &company, const TPeriodPtr &period, int invoiceKind,
                                       const QString &monthColumn, int month, int year, TInvoiceList &result)
 {
+    SLOWDOWN_PROBE("ReadInvoiceHeaders");
     result.clear();
     {
         TPooledQuery q;
@@ -335,11 +337,14 @@ QString TakenInvoiceNumberText(const QString &number)
         .arg(number.trimmed());
 }
 
-// A live invoice of the company and period other than this one carrying its number.
+// A live invoice of the company and period other than this one carrying its
+// number; blanks at the ends, line breaks and letter case make no other one.
 bool InvoiceNumberTaken(TFbQuery &q, const TInvoice &invoice)
 {
     q.SetSQL(QStringLiteral("SELECT COUNT(*) AS n FROM \"invoice\" WHERE \"company_id\"=:company_id AND "
-                            "\"period_id\"=:period_id AND \"number\"=:number AND \"deleted\"=0 AND \"id\"<>:id"));
+                            "\"period_id\"=:period_id AND %1=%2 AND \"deleted\"=0 AND \"id\"<>:id")
+                 .arg(DocumentNumberKeySql(QStringLiteral("\"number\"")),
+                      DocumentNumberKeySql(QStringLiteral("CAST(:number AS VARCHAR(255))"))));
     q.ParamByName("company_id").SetInteger(invoice.company ? invoice.company->Id : 0);
     q.ParamByName("period_id").SetInteger(invoice.period ? invoice.period->Id : 0);
     q.ParamByName("number").SetString(invoice.number.text());
@@ -361,7 +366,7 @@ void TPaymentsDao::StoreInvoice(const TInvoicePtr &invoice)
         // The VAT act wants a number that names one invoice: one typed by
         // hand or given twice is refused. The unique index over the numbers
         // refuses the second of two saves at once, which this read cannot see.
-        const bool numbered = !invoice->Deleted && !invoice->number.text().trimmed().isEmpty();
+        const bool numbered = !invoice->Deleted && !DocumentNumberKey(invoice->number.text()).isEmpty();
         if (numbered && InvoiceNumberTaken(q, *invoice))
             throw EAppError(TakenInvoiceNumberText(invoice->number.text()));
         try {

@@ -280,6 +280,7 @@ void TStatisticsDao::GetGivenStats(int scope, int company, TGivenStatsList &resu
 
 void TStatisticsDao::GetBilans(int company, int department, TBalanceList &result, int scope)
 {
+    SLOWDOWN_PROBE("TStatisticsDao::GetBilans");
     TBalanceList list;
     TPooledQuery q;
     q->SetSQL(StatisticsSql(QStringLiteral("SQL_BILANS")));

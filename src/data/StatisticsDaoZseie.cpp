@@ -22,6 +22,8 @@
 
 namespace {
 
+// A raw string inside a #define keeps to one line: GCC ends the directive at
+// the line's end, inside the string.
 // The live departments in scope: the company's (:com_id) or the one (:dep_id).
 #define ZSEIE_SCOPE R"( dep."deleted" = 0 AND (dep."id" = :dep_id OR dep."company_id" = :com_id) )"
 // Entries dated from :date_from up to the end of the day before :date_next.
@@ -93,18 +95,18 @@ SELECT u."wc", u."zs", SUM(u."m1"), SUM(u."m2"), SUM(u."m3"), SUM(u."m4") FROM (
 
 // The KEZSEiE equipment entries of the scope and period within the dates.
 #define ZSEIE_KEZ_ENTRIES                                                                                              \
-    R"SQL(FROM "kezseie" c JOIN "department" dep ON dep."id" = c."department_id"
-    JOIN "kezseie_collected" m ON m."kezseie_id" = c."id" )SQL"
+    R"SQL(FROM "kezseie" c JOIN "department" dep ON dep."id" = c."department_id")SQL"                                  \
+    R"SQL( JOIN "kezseie_collected" m ON m."kezseie_id" = c."id" )SQL"
 #define ZSEIE_KEZ_WHERE                                                                                                \
-    " WHERE" ZSEIE_SCOPE R"SQL(AND c."deleted" = 0 AND m."deleted" = 0 AND c."period_id" = :period_id
-    AND)SQL" ZSEIE_RANGE("m")
+    " WHERE" ZSEIE_SCOPE R"SQL(AND c."deleted" = 0 AND m."deleted" = 0 AND c."period_id" = :period_id)SQL"             \
+    " AND" ZSEIE_RANGE("m")
 
 // Received (m1), given (m2) and processed (m3). A processing entry counts its
 // own mass once, in its own group (else its first line's), however many WEEE
 // lines it has.
 #define ZSEIE_KEZ_OWN_GROUP                                                                                            \
-    R"SQL(COALESCE(m."zseie_id", (SELECT MIN(zl."zseie_id") FROM "zseie_element" zl
-      WHERE zl."kezseie_collected_id" = m."id")))SQL"
+    R"SQL(COALESCE(m."zseie_id", (SELECT MIN(zl."zseie_id") FROM "zseie_element" zl)SQL"                               \
+    R"SQL( WHERE zl."kezseie_collected_id" = m."id")))SQL"
 const char *kZseieKezMainSql =
     R"SQL(SELECT u."wc", u."zs", SUM(u."m1"), SUM(u."m2"), SUM(u."m3") FROM (
   SELECT c."wastecode_id" AS "wc", z."zseie_id" AS "zs",
@@ -186,40 +188,44 @@ SELECT u."wc", u."zs", SUM(u."m1"), SUM(u."m2"), SUM(u."m3"), SUM(u."m4") FROM (
 // code, or all with :wastecode_id 0): group, period and department of the
 // card, its waste code, the day and the mass.
 #define ZSEIE_MOVEMENTS                                                                                                \
-    R"SQL((
-  SELECT z."zseie_id" AS "zs", k."period_id" AS "per", k."department_id" AS "dep", k."wastecode_id" AS "wc",
-    CAST(e."date" AS DATE) AS "on_day", CASE WHEN e."type" = 12 THEN z."mass" ELSE -z."mass" END AS "mass"
-  FROM "keo" k JOIN "department" dep ON dep."id" = k."department_id" JOIN "keo_element" e ON e."keo_id" = k."id"
-    JOIN "zseie_element" z ON z."keo_element_id" = e."id"
-  WHERE)SQL" ZSEIE_SCOPE R"SQL(AND k."deleted" = 0 AND e."deleted" = 0 AND e."type" IN (12, 13)
-    AND (:wastecode_id = 0 OR k."wastecode_id" = :wastecode_id)
-  UNION ALL
-  SELECT z."zseie_id", k."period_id", k."department_id", k."wastecode_id", CAST(e."date" AS DATE), -z."mass"
-  FROM "keo" k JOIN "department" dep ON dep."id" = k."department_id" JOIN "keo_element" e ON e."keo_id" = k."id"
-    JOIN "zseie_element" z ON z."kezseie_collected_id" = e."moved_to_kezseie_coll_id"
-  WHERE)SQL" ZSEIE_SCOPE R"SQL(AND k."deleted" = 0 AND e."deleted" = 0 AND e."type" = 14
-    AND e."moved_to_zseie" = -1 AND (:wastecode_id = 0 OR k."wastecode_id" = :wastecode_id)
-  UNION ALL
-  SELECT z."zseie_id", k."period_id", k."department_id", k."wastecode_id", CAST(e."date" AS DATE), z."mass"
-  FROM "keo" k JOIN "department" dep ON dep."id" = k."department_id" JOIN "keo_element" e ON e."keo_id" = k."id"
-    JOIN "keo_element" o ON o."moved_to_id" = e."id" JOIN "zseie_element" z ON z."keo_element_id" = o."id"
-  WHERE)SQL" ZSEIE_SCOPE R"SQL(AND k."deleted" = 0 AND e."deleted" = 0 AND o."deleted" = 0 AND e."type" = 15
-    AND (:wastecode_id = 0 OR k."wastecode_id" = :wastecode_id)
-  UNION ALL
-  SELECT z."zseie_id", c."period_id", c."department_id", c."wastecode_id", CAST(m."date" AS DATE),
-    CASE WHEN m."type" IN (1, 2, 11) THEN z."mass" ELSE -z."mass" END
-  FROM "kezseie" c JOIN "department" dep ON dep."id" = c."department_id"
-    JOIN "kezseie_collected" m ON m."kezseie_id" = c."id" JOIN "zseie_element" z ON z."kezseie_collected_id" = m."id"
-  WHERE)SQL" ZSEIE_SCOPE R"SQL(AND c."deleted" = 0 AND m."deleted" = 0 AND m."type" IN (1, 2, 3, 11)
-    AND (:wastecode_id = 0 OR c."wastecode_id" = :wastecode_id)
-  UNION ALL
-  SELECT )SQL" ZSEIE_KEZ_OWN_GROUP R"SQL(, c."period_id", c."department_id", c."wastecode_id", CAST(m."date" AS DATE),
-    -m."mass"
-  FROM "kezseie" c JOIN "department" dep ON dep."id" = c."department_id"
-    JOIN "kezseie_collected" m ON m."kezseie_id" = c."id"
-  WHERE)SQL" ZSEIE_SCOPE R"SQL(AND c."deleted" = 0 AND m."deleted" = 0 AND m."type" = 4
-    AND (:wastecode_id = 0 OR c."wastecode_id" = :wastecode_id)
-) u)SQL"
+    "(SELECT"                                                                                                          \
+    R"SQL( z."zseie_id" AS "zs", k."period_id" AS "per", k."department_id" AS "dep",)SQL"                              \
+    R"SQL( k."wastecode_id" AS "wc", CAST(e."date" AS DATE) AS "on_day",)SQL"                                          \
+    R"SQL( CASE WHEN e."type" = 12 THEN z."mass" ELSE -z."mass" END AS "mass")SQL"                                     \
+    R"SQL( FROM "keo" k JOIN "department" dep ON dep."id" = k."department_id")SQL"                                     \
+    R"SQL( JOIN "keo_element" e ON e."keo_id" = k."id" JOIN "zseie_element" z ON z."keo_element_id" = e."id")SQL"      \
+    " WHERE" ZSEIE_SCOPE R"SQL(AND k."deleted" = 0 AND e."deleted" = 0 AND e."type" IN (12, 13))SQL"                   \
+    R"SQL( AND (:wastecode_id = 0 OR k."wastecode_id" = :wastecode_id))SQL"                                            \
+    " UNION ALL"                                                                                                       \
+    R"SQL( SELECT z."zseie_id", k."period_id", k."department_id", k."wastecode_id", CAST(e."date" AS DATE),)SQL"       \
+    R"SQL( -z."mass" FROM "keo" k JOIN "department" dep ON dep."id" = k."department_id")SQL"                           \
+    R"SQL( JOIN "keo_element" e ON e."keo_id" = k."id")SQL"                                                            \
+    R"SQL( JOIN "zseie_element" z ON z."kezseie_collected_id" = e."moved_to_kezseie_coll_id")SQL"                      \
+    " WHERE" ZSEIE_SCOPE R"SQL(AND k."deleted" = 0 AND e."deleted" = 0 AND e."type" = 14)SQL"                          \
+    R"SQL( AND e."moved_to_zseie" = -1 AND (:wastecode_id = 0 OR k."wastecode_id" = :wastecode_id))SQL"                \
+    " UNION ALL"                                                                                                       \
+    R"SQL( SELECT z."zseie_id", k."period_id", k."department_id", k."wastecode_id", CAST(e."date" AS DATE),)SQL"       \
+    R"SQL( z."mass" FROM "keo" k JOIN "department" dep ON dep."id" = k."department_id")SQL"                            \
+    R"SQL( JOIN "keo_element" e ON e."keo_id" = k."id" JOIN "keo_element" o ON o."moved_to_id" = e."id")SQL"           \
+    R"SQL( JOIN "zseie_element" z ON z."keo_element_id" = o."id")SQL"                                                  \
+    " WHERE" ZSEIE_SCOPE R"SQL(AND k."deleted" = 0 AND e."deleted" = 0 AND o."deleted" = 0 AND e."type" = 15)SQL"      \
+    R"SQL( AND (:wastecode_id = 0 OR k."wastecode_id" = :wastecode_id))SQL"                                            \
+    " UNION ALL"                                                                                                       \
+    R"SQL( SELECT z."zseie_id", c."period_id", c."department_id", c."wastecode_id", CAST(m."date" AS DATE),)SQL"       \
+    R"SQL( CASE WHEN m."type" IN (1, 2, 11) THEN z."mass" ELSE -z."mass" END)SQL"                                      \
+    R"SQL( FROM "kezseie" c JOIN "department" dep ON dep."id" = c."department_id")SQL"                                 \
+    R"SQL( JOIN "kezseie_collected" m ON m."kezseie_id" = c."id")SQL"                                                  \
+    R"SQL( JOIN "zseie_element" z ON z."kezseie_collected_id" = m."id")SQL"                                            \
+    " WHERE" ZSEIE_SCOPE R"SQL(AND c."deleted" = 0 AND m."deleted" = 0 AND m."type" IN (1, 2, 3, 11))SQL"              \
+    R"SQL( AND (:wastecode_id = 0 OR c."wastecode_id" = :wastecode_id))SQL"                                            \
+    " UNION ALL"                                                                                                       \
+    " SELECT " ZSEIE_KEZ_OWN_GROUP                                                                                     \
+    R"SQL(, c."period_id", c."department_id", c."wastecode_id", CAST(m."date" AS DATE), -m."mass")SQL"                 \
+    R"SQL( FROM "kezseie" c JOIN "department" dep ON dep."id" = c."department_id")SQL"                                 \
+    R"SQL( JOIN "kezseie_collected" m ON m."kezseie_id" = c."id")SQL"                                                  \
+    " WHERE" ZSEIE_SCOPE R"SQL(AND c."deleted" = 0 AND m."deleted" = 0 AND m."type" = 4)SQL"                           \
+    R"SQL( AND (:wastecode_id = 0 OR c."wastecode_id" = :wastecode_id))SQL"                                            \
+    ") u"
 
 const char *kZseieYearSql = R"SQL(SELECT u."zs", u."per", SUM(u."mass") FROM )SQL" ZSEIE_MOVEMENTS
                             R"SQL( WHERE u."zs" IS NOT NULL GROUP BY u."zs", u."per" ORDER BY u."zs", u."per")SQL";

@@ -25,6 +25,7 @@
 #include "XlsxFileWriter.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <cmath>
 #include <map>

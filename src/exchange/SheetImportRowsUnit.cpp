@@ -1,5 +1,6 @@
 #include "SheetImportRowsUnit.h"
 
+#include "SlowdownProbe.h"
 #include "SpreadsheetReader.h"
 
 #include <cmath>
@@ -21,6 +22,7 @@ QString ImportCellText(const TCellValue &cell)
 
 std::vector<TSheetRowTexts> ReadSheetImportRows(const QString &fileName, int firstRow, int columns)
 {
+    SLOWDOWN_PROBE("ReadSheetImportRows");
     const std::unique_ptr<TSpreadsheetReader> reader = OpenSpreadsheet(fileName);
     std::vector<TSheetRowTexts> rows;
     // Up to the last row with a value: an empty row between is read (empty),

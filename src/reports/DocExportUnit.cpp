@@ -142,11 +142,9 @@ void TdSetToWord::Execute()
         if (m_preview && !OpenDocument(target))
             m_message = QStringLiteral("Nie można otworzyć dokumentu ") + target;
     } catch (const EAppError &e) {
-        m_message = QStringLiteral("Wystąpił błąd podczas eksportu ") + e.Message() + QLatin1Char(' ') +
-                    QString::number(e.HelpContext());
+        m_message = QStringLiteral("Wystąpił błąd podczas eksportu ") + WithHelpContext(e.Message(), e.HelpContext());
     } catch (const std::exception &e) {
-        m_message =
-            QStringLiteral("Wystąpił błąd podczas eksportu ") + QString::fromUtf8(e.what()) + QStringLiteral(" 0");
+        m_message = QStringLiteral("Wystąpił błąd podczas eksportu ") + QString::fromUtf8(e.what());
     }
 }
 

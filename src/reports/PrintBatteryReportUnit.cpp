@@ -5,6 +5,7 @@
 #include "BeansDictionaries.h"
 #include "CardReportUtils.h"
 #include "DataUnit.h"
+#include "DocExportUnit.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportHostUnit.h"
 #include "ReportParameterUnit.h"

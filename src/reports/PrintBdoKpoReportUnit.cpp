@@ -255,6 +255,11 @@ void PrintBdoKpoCards(TBdoKpoReportParameter &parameter, IReportHost &host)
     const auto cards = CreateCardReportDataSet(host, kBdoKpoCardFields);
     FillBdoKpoCardSet(parameter.BdoKpos, *cards);
     host.GetDataSet(1)->SetDataSet(cards);
+    QStringList numbers;
+    for (const std::shared_ptr<TBdoKpo> &card : parameter.BdoKpos)
+        if (card)
+            numbers << card->number.text();
+    report.ExportName = DocumentExportName(QStringLiteral("kpo"), numbers);
     flow.Output(QString(), false);
     flow.Finish();
 }

@@ -91,6 +91,8 @@ void PrintDpoOrDpr(TDpoReportParameter &parameter, IReportHost &host, bool dpr)
         docSets.push_back(query);
     }
     host.GetDocExport().DataSets = docSets;
+    report.ExportName = dpr ? DocumentExportName(QStringLiteral("dpr"), {dpo.dpr_number.text()})
+                            : DocumentExportName(QStringLiteral("dpo"), {dpo.dpo_number.text()});
     flow.Output(QString(), false);
     flow.Finish();
 }

@@ -132,6 +132,10 @@ void PrintDpuDocuments(TDpuReportParameter &parameter, IReportHost &host)
         report.SetVariable(QStringLiteral("user_id"), userId);
         report.PrepareReport(n == 0);
     }
+    QStringList numbers;
+    for (const TDpuPtr &document : documents)
+        numbers << document->dpu_number.text();
+    report.ExportName = DocumentExportName(QStringLiteral("dpu"), numbers);
     if (!documents.empty() || parameter.PdfFileName.isEmpty())
         flow.Output(parameter.PdfFileName, true);
     flow.Finish();

@@ -271,6 +271,10 @@ void PrintInvoices(TInvoiceReportParameter &parameter, IReportHost &host)
         FillStandardReportVariables(report);
         report.PrepareReport(n == 0);
     }
+    QStringList numbers;
+    for (const std::shared_ptr<TInvoice> &invoice : selected)
+        numbers << invoice->number.text();
+    report.ExportName = DocumentExportName(QStringLiteral("faktura"), numbers);
     if (!selected.empty() || parameter.PdfFileName.isEmpty())
         flow.Output(parameter.PdfFileName, selected.size() != 1 || !parameter.PdfFileName.isEmpty());
     flow.Finish();

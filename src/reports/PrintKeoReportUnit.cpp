@@ -781,6 +781,10 @@ void PrintKeoReport(TKeoReportParameter &parameter, IReportHost &host)
     TReport &report = flow.Report();
     flow.LoadTemplate(KeoReportTemplateName(era), era >= 2);
     flow.SetDocTemplate(cards.size() > 1 ? QStringLiteral("multi") : KeoDocTemplateName(era));
+    QStringList numbers;
+    for (const TKeoPtr &card : cards)
+        numbers << card->number.text();
+    report.ExportName = DocumentExportName(QStringLiteral("keo"), numbers);
     const std::shared_ptr<TMemoryDataSet> cardSet = era >= 2 ? CreateKeoCardDataSet(host) : nullptr;
     for (size_t i = 0; i < cards.size(); ++i) {
         const TKeo &card = *cards[i];

@@ -3,6 +3,7 @@
 #include "AppErrors.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
+#include "BeansRegisters.h"
 #include "CardReportUtils.h"
 #include "DataDao.h"
 #include "DataUnit.h"
@@ -237,6 +238,8 @@ void PrintKepReport(TKepReportParameter &parameter, IReportHost &host)
     SetDocDataSets(host, {DocCopyOfQuery(report, "Card", values), vehicles, activity,
                           DocCopyOfQuery(report, "Place", values), managed});
     FillStandardReportVariables(report);
+    if (const auto listed = LookupCachedBean<TKep>(clkKepCards, parameter.KepId))
+        report.ExportName = DocumentExportName(QStringLiteral("kep"), {listed->number.text()});
     flow.Output(QString(), false);
     flow.Finish();
 }

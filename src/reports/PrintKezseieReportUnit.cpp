@@ -2,6 +2,7 @@
 
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
+#include "BeansRegisters.h"
 #include "CardReportUtils.h"
 #include "DataDao.h"
 #include "DataUnit.h"
@@ -302,6 +303,8 @@ void PrintKezseieReport(TKeZseieReportParameter &parameter, IReportHost &host)
     report.SetDataSet(QStringLiteral("KindList"), kindList);
     SetDocDataSets(host, {card, place, activity, collected, managed, kinds, groups, kindList});
     FillStandardReportVariables(report);
+    if (const auto listed = LookupCachedBean<TKezseie>(clkKezseieCards, parameter.KezseieId))
+        report.ExportName = DocumentExportName(QStringLiteral("kezseie"), {listed->number.text()});
     flow.Output(QString(), false);
     flow.Finish();
 }

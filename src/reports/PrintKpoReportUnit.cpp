@@ -91,10 +91,14 @@ int ChooseKpoLayout(TReport &output, TReport &measure, bool hasEquipment)
 
 // The output: a PDF of the prepared pages, the preview of one card prepared
 // again, or of the cards prepared one after another.
-void OutputKpoCards(TReportFlow &flow, const TKpoReportParameter &parameter, size_t cards)
+void OutputKpoCards(TReportFlow &flow, const TKpoReportParameter &parameter, const std::vector<TKpoPtr> &cards)
 {
-    if (cards > 0 || parameter.PdfFileName.isEmpty())
-        flow.Output(parameter.PdfFileName, cards != 1 || !parameter.PdfFileName.isEmpty());
+    QStringList numbers;
+    for (const TKpoPtr &card : cards)
+        numbers << card->number.text();
+    flow.Report().ExportName = DocumentExportName(QStringLiteral("kpo"), numbers);
+    if (!cards.empty() || parameter.PdfFileName.isEmpty())
+        flow.Output(parameter.PdfFileName, cards.size() != 1 || !parameter.PdfFileName.isEmpty());
     flow.Finish();
 }
 
@@ -159,7 +163,7 @@ void PrintKpoCardsFromDataSets(TKpoReportParameter &parameter, IReportHost &host
         output.SetVariable(QStringLiteral("show_single"), showSingle);
         output.PrepareReport(n == 0);
     }
-    OutputKpoCards(flow, parameter, cards.size());
+    OutputKpoCards(flow, parameter, cards);
 }
 
 void PrintKpoCards(TKpoReportParameter &parameter, IReportHost &host)
@@ -203,7 +207,7 @@ void PrintKpoCards(TKpoReportParameter &parameter, IReportHost &host)
         }
         output.PrepareReport(n == 0);
     }
-    OutputKpoCards(flow, parameter, cards.size());
+    OutputKpoCards(flow, parameter, cards);
 }
 
 void PrintKpoTransportCards(TKpoReportParameter &parameter, IReportHost &host)
@@ -238,5 +242,5 @@ void PrintKpoTransportCards(TKpoReportParameter &parameter, IReportHost &host)
         output.SetVariable(QStringLiteral("company_id"), WorkingContext().CurrentCompany->Id);
         output.PrepareReport(n == 0);
     }
-    OutputKpoCards(flow, parameter, cards.size());
+    OutputKpoCards(flow, parameter, cards);
 }

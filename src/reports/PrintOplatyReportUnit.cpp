@@ -1242,6 +1242,7 @@ void PrintEnvironmentalFeesReport(TOplatyReportParameter &parameter, IReportHost
     }
     flow.LoadTemplate(OplatyTemplateName(year));
     flow.SetDocTemplate(OplatyDocTemplateName(year));
+    report.ExportName = QStringLiteral("opłaty środowiskowe %1").arg(year);
     const TOplatyReportData data = BuildOplatyReportData(host, areaId);
     host.GetDataSet(1)->SetDataSet(data.boilers);
     host.GetDataSet(2)->SetDataSet(data.poultry);

@@ -4,6 +4,7 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "CardReportUtils.h"
+#include "DataDao.h"
 #include "DataUnit.h"
 #include "DocExportUnit.h"
 #include "ProgramUtils.h"

@@ -123,6 +123,13 @@ void LoadReportQueryFromResource(TReport &report, const QString &queryName, cons
         ApplyReportQueryParameters(*query, resourceName + QStringLiteral("_PARAMS"));
 }
 
+QString DocumentExportName(const QString &kind, const QStringList &numbers)
+{
+    if (numbers.size() != 1 || numbers.first().trimmed().isEmpty())
+        return kind;
+    return kind + QLatin1Char(' ') + SanitizeFileName(numbers.first().trimmed()).simplified();
+}
+
 QString FreeFileName(const QString &fileName)
 {
     if (!QFileInfo::exists(fileName))

@@ -62,6 +62,10 @@ TReportFieldType FieldTypeOfTypeName(const QString &typeName);
 void BindQueryParameterToVariable(TReportQuery &query, const QString &paramName, TReportFieldType type,
                                   const QString &variableName);
 
+// The name a document's export proposes: "keo 12/2019" of one card as "keo 12 2019", the kind
+// alone ("keo") for several.
+QString DocumentExportName(const QString &kind, const QStringList &numbers);
+
 // A file name that no file has yet: " (1)", " (2)", ... goes before the
 // name's suffix (at the end when it has none).
 QString FreeFileName(const QString &fileName);

@@ -8,7 +8,9 @@
 #include "ReportResources.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QProgressDialog>
 
 std::function<QString(QWidget *, const QString &, const QString &, const QString &)> ReportSaveFileDialogHook;
@@ -28,10 +30,14 @@ QString AskSaveFileName(const QString &caption, const QString &suggested, const 
 void TReportPdfExport::ExportReport(TReport &report)
 {
     if (ShowDialog) {
+        // Each report its own name: the last export's name would be this one's, and "Tak" to the
+        // question whether to replace it would overwrite another document.
+        const QString own =
+            SanitizeFileName(report.ExportName.isEmpty() ? report.TemplateName() : report.ExportName).trimmed() +
+            QStringLiteral(".pdf");
+        const QString proposed = FileName.isEmpty() ? own : QFileInfo(FileName).dir().filePath(own);
         const QString name =
-            AskSaveFileName(QStringLiteral("Eksport do PDF"),
-                            FileName.isEmpty() ? report.TemplateName() + QStringLiteral(".pdf") : FileName,
-                            QStringLiteral("Plik PDF (*.pdf)"));
+            AskSaveFileName(QStringLiteral("Eksport do PDF"), proposed, QStringLiteral("Plik PDF (*.pdf)"));
         if (name.isEmpty())
             return;
         FileName = name;

@@ -17,10 +17,12 @@ extern std::function<QString(QWidget *parent, const QString &caption, const QStr
     ReportSaveFileDialogHook;
 
 // The PDF export of the report host: writes the prepared pages without a
-// dialog when ShowDialog is off, else asks for the file first.
+// dialog when ShowDialog is off, else asks for the file first, proposing the
+// report's own name (TReport::ExportName) in the folder of the last export.
 class TReportPdfExport : public IReportExportFilter
 {
 public:
+    // The file written last (or to be written without a dialog).
     QString FileName;
     bool ShowDialog = true;
     bool ShowProgress = true;

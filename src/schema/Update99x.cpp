@@ -5,6 +5,7 @@
 #include "UpdateStepSql.h"
 
 #include "DataUtils.h"
+#include "DbNumberingStore.h"
 #include "FbQuery.h"
 
 #include <QDate>
@@ -1282,6 +1283,119 @@ void StepB77()
     }
 }
 
+// ---------------------------------------------------------------- B.78
+
+// The number of a live document, as the numbering compares it, is unique in
+// its department and period (the firm's for invoices): the second of two
+// saves at once of one number fails. Numbers doubled before stay: the
+// highest id among them bounds the index (rows up to it are left out), and
+// the editors' own check covers them. An empty number is no number.
+struct TNumberIndex
+{
+    const char *name;
+    const char *table;
+    const char *column;
+    const char *scope; // the department's or the firm's column
+};
+
+const TNumberIndex kNumberIndexes[] = {
+    {"IDX_KEO_NUMBER_KEY", "keo", "number", "department_id"},
+    {"IDX_KEP_NUMBER_KEY", "kep", "number", "department_id"},
+    {"IDX_KEKOS_NUMBER_KEY", "kekos", "number", "department_id"},
+    {"IDX_OZB_NUMBER_KEY", "ozb", "number", "department_id"},
+    {"IDX_KEZSEIE_NUMBER_KEY", "kezseie", "number", "department_id"},
+    {"IDX_FPOM_NUMBER_KEY", "fpom", "number", "department_id"},
+    {"IDX_CAR_NUMBER_KEY", "car", "doc_number", "department_id"},
+    {"IDX_DPU_NUMBER_KEY", "dpu", "dpu_number", "department_id"},
+    {"IDX_DPO_NUMBER_KEY", "dpo", "dpo_number", "department_id"},
+    {"IDX_DPR_NUMBER_KEY", "dpo", "dpr_number", "department_id"},
+    {"IDX_WASTE_MOVING_NUMBER_KEY", "waste_moving", "number", "department_id"},
+    {"IDX_PSZOK_COLLECT_NUMBER_KEY", "pszok_collect", "number", "department_id"},
+    {"IDX_CT_ORDER_NUMBER_KEY", "ct_mt_container_order", "number", "department_id"},
+    {"IDX_CT_WAYBILL_NUMBER_KEY", "ct_mt_container_waybill", "number", "department_id"},
+    {"IDX_INVOICE_NUMBER_KEY", "invoice", "number", "company_id"},
+};
+
+bool IndexExists(const char *name)
+{
+    return ReadUpdateCount(QStringLiteral("SELECT COUNT(*) AS c FROM RDB$INDICES WHERE RDB$INDEX_NAME='%1'")
+                               .arg(QLatin1StringView(name))) != 0;
+}
+
+// The highest id among rows whose `key` another row shares (0: none).
+int LastDoubledId(const QString &table, const QString &key, const QString &where)
+{
+    TFbQuery &query = UpdateSql();
+    query.SetSQL(QStringLiteral("SELECT COALESCE(MAX(d.\"m\"), 0) AS id FROM (SELECT MAX(\"id\") AS \"m\" FROM %1 "
+                                "WHERE %3 GROUP BY %2 HAVING COUNT(*) > 1) d")
+                     .arg(table, key, where));
+    query.Open();
+    const int id = query.FieldByName("id").AsInteger();
+    query.Close();
+    return id;
+}
+
+// A key of one byte a character: a text the connection's UTF8 makes of it
+// would be counted four bytes a character, beyond what an index of 4 KB
+// pages holds (a backup of the database would not restore). The numbers are
+// at most 255 characters of the database's own character set.
+QString IndexKey(const QString &expression)
+{
+    return QStringLiteral("CAST(%1 AS VARCHAR(300) CHARACTER SET WIN1250)").arg(expression);
+}
+
+void CreateNumberIndex(const TNumberIndex &index)
+{
+    const QString table = QStringLiteral("\"%1\"").arg(QLatin1StringView(index.table));
+    const QString number = DocumentNumberKeySql(QStringLiteral("\"%1\"").arg(QLatin1StringView(index.column)));
+    const QString key = IndexKey(
+        QStringLiteral("\"%1\" || '/' || \"period_id\" || '/' || %2").arg(QLatin1StringView(index.scope), number));
+    const QString live = QStringLiteral("\"deleted\"=0 AND %1 <> ''").arg(number);
+    const int lastDoubled = LastDoubledId(table, key, live);
+    // DDL takes no parameters: the bound is a number read above.
+    ExecuteUpdateSql(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 COMPUTED BY (CASE WHEN %3 AND \"id\">%4 THEN %5 "
+                                    "END);")
+                         .arg(QLatin1StringView(index.name), table, live)
+                         .arg(lastDoubled)
+                         .arg(key));
+}
+
+// The numbers each counter issued, so that two counters of one series (or
+// two workstations) never issue one number (DbNumberingStore.cpp), and the
+// documents' numbers unique as above; the invoices' index of B.65 compared
+// the numbers as typed and is made anew over the compared form. A weighing
+// of a weighbridge database is one row: two workstations importing the same
+// weighings at once stored each twice; rows doubled before stay, bounded as
+// the numbers are.
+void StepB78()
+{
+    if (ReadUpdateCount(QStringLiteral("SELECT COUNT(*) AS c FROM RDB$RELATIONS WHERE "
+                                       "RDB$RELATION_NAME='card_number_issued'")) == 0) {
+        ExecuteUpdateSql(QStringLiteral(R"(CREATE TABLE "card_number_issued" (
+  "id" INTEGER NOT NULL PRIMARY KEY,
+  "series" INTEGER NOT NULL,
+  "scope_id" INTEGER NOT NULL,
+  "number_key" VARCHAR(255) NOT NULL,
+  "card_number_id" INTEGER
+);)"));
+        ExecuteUpdateSql(QStringLiteral(R"(CREATE UNIQUE INDEX IDX_CARD_NUMBER_ISSUED_KEY ON "card_number_issued" )"
+                                        R"(("series", "scope_id", "number_key");)"));
+    }
+    if (IndexExists("IDX_INVOICE_NUMBER_KEY"))
+        ExecuteUpdateSql(QStringLiteral("DROP INDEX IDX_INVOICE_NUMBER_KEY;"));
+    for (const TNumberIndex &index : kNumberIndexes)
+        if (!IndexExists(index.name))
+            CreateNumberIndex(index);
+    if (!IndexExists("IDX_WEIGHTS_SCALE_KEY")) {
+        const QString key = IndexKey(QStringLiteral(R"(COALESCE("db_instance", '') || '/' || "weight_id")"));
+        const int lastDoubled = LastDoubledId(QStringLiteral("\"weights\""), key, QStringLiteral("\"weight_id\" > 0"));
+        ExecuteUpdateSql(QStringLiteral(R"(CREATE UNIQUE INDEX IDX_WEIGHTS_SCALE_KEY ON "weights" COMPUTED BY )"
+                                        R"((CASE WHEN "weight_id" > 0 AND "id">%1 THEN %2 END);)")
+                             .arg(lastDoubled)
+                             .arg(key));
+    }
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -1475,6 +1589,7 @@ const TStepEntry kSteps[] = {
     {"B.74", "B.75", 3, StepB75},
     {"B.75", "B.76", 3, StepB76},
     {"B.76", "B.77", 3, StepB77},
+    {"B.77", "B.78", 3, StepB78},
 };
 // clang-format on
 

@@ -14,7 +14,7 @@ class TFbQuery;
 
 // The last schema version this program knows; every start brings the
 // database up to it.
-inline const QString kLastSchemaVersion = QStringLiteral("B.77");
+inline const QString kLastSchemaVersion = QStringLiteral("B.78");
 // The version of the supplied database; anything older is refused.
 inline const QString kFirstSchemaVersion = QStringLiteral("6.00");
 

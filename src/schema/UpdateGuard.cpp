@@ -3,6 +3,7 @@
 #include "ApplicationSettingsUnit.h"
 #include "DataDao.h"
 #include "DbConnection.h"
+#include "FbQuery.h"
 #include "FileErrors.h"
 #include "ProgramUtils.h"
 #include "TerminationSignals.h"
@@ -162,6 +163,41 @@ void CheckUpgradeSpace(const QString &file)
                        "ponownie."));
 }
 
+// Whether the database's page writes wait for the disk; true when it cannot
+// be told.
+bool ForcedWrites(TFbDatabase &database)
+{
+    TFbTransaction transaction(database, TFbIsolation::ReadCommitted);
+    TFbQuery q(database, transaction);
+    transaction.StartTransaction();
+    bool forced = true;
+    try {
+        q.SetSQL(QStringLiteral("SELECT MON$FORCED_WRITES AS f FROM MON$DATABASE"));
+        q.Open();
+        forced = q.FieldByName("f").AsInteger() != 0;
+        q.Close();
+        transaction.Commit();
+    } catch (const std::exception &error) {
+        transaction.Rollback();
+        AppendLogLine(QStringLiteral("Nie można odczytać trybu zapisu bazy danych: ") + ErrorText(error));
+    }
+    return forced;
+}
+
+// Opens the work copy with forced writes off; false when the user may not
+// change them (not the database's owner), the copy then opened as it is.
+bool OpenWithoutForcedWrites(TFbDatabase &database)
+{
+    try {
+        database.OpenSettingForcedWrites(false);
+        return true;
+    } catch (const std::exception &error) {
+        AppendLogLine(QStringLiteral("Aktualizacja bez wyłączenia wymuszonych zapisów: ") + ErrorText(error));
+        database.Open();
+        return false;
+    }
+}
+
 void UpgradeEmbeddedFile(TFbDatabase &database)
 {
     const QString file = database.DatabaseName;
@@ -176,6 +212,7 @@ void UpgradeEmbeddedFile(TFbDatabase &database)
     }
 
     CheckUpgradeSpace(file);
+    const bool forcedWrites = ForcedWrites(database);
     AppendLogLine(QStringLiteral("Aktualizacja bazy danych na kopii ") + work);
     database.Close();
     // The file is attached again however the update ends; after a failure
@@ -206,8 +243,17 @@ void UpgradeEmbeddedFile(TFbDatabase &database)
     }
     try {
         database.DatabaseName = work;
-        database.Open();
+        // The copy counts only once every step is done and it is flushed
+        // whole: its steps need not wait for the disk's writes of each page.
+        bool relaxed = false;
+        if (forcedWrites)
+            relaxed = OpenWithoutForcedWrites(database);
+        else
+            database.Open();
         UpgradeDatabaseSchema();
+        // The file the copy replaces keeps its setting.
+        if (relaxed)
+            database.OpenSettingForcedWrites(true);
         database.Close();
         if (!FlushToDisk(work))
             throw FileFailure("zapisać", work, SystemErrorReason(errno, work));

@@ -296,7 +296,9 @@ QString NewInvoiceForContainerOrder(const TContainerOrder &order, const TVatRate
         made->com_nip = company->nip.text();
         made->com_bdo = company->bdo_number.text();
     }
-    made->price_type = Settings().InvoicePriceType;
+    // The order's transport price is net: the invoice takes it as net
+    // whatever prices new invoices are given in.
+    made->price_type = iptNet;
     made->discount_type = Settings().InvoiceDiscountType;
     made->contrahent = order.Contrahent;
     if (const TContrahentPtr &buyer = order.Contrahent) {
@@ -320,15 +322,22 @@ QString NewInvoiceForContainerOrder(const TContainerOrder &order, const TVatRate
         line->count = collection ? transport->Mass : 1;
         line->unit_price = transport->PriceNetto;
         line->vat_rate = rate;
-        line->price_netto = RoundHalfUp(2, line->count * line->unit_price);
-        line->price_vat = RoundHalfUp(2, line->price_netto * rate->rate / 100);
-        line->price_brutto = line->price_netto + line->price_vat;
+        // A temporary id of its own, so the editor can open the line before the invoice is saved.
+        line->Id = NextTempBeanId(made->Elements);
         made->Elements.push_back(line);
     }
     if (made->Elements.empty())
         return refused;
-    // Shown and stored with its sums, never with totals of 0.
-    RecomputeVatSummary(*made);
+    // The amounts as the line editor computes them, so a line opened and
+    // confirmed unchanged keeps them; shown and stored with its sums, never
+    // with totals of 0. An amount that does not fit refuses the invoice.
+    try {
+        for (const TInvoiceElementPtr &line : made->Elements)
+            ComputeElementAmounts(*line, made->price_type, made->discount_type);
+        RecomputeVatSummary(*made);
+    } catch (const EAppError &error) {
+        return error.Message();
+    }
     invoice = std::move(made);
     return {};
 }

@@ -83,11 +83,14 @@ QStringList DpoSummaryColumns()
     return columns;
 }
 
+} // namespace
+
 // The period's cached cards of the ids, nil for one no longer there; the
 // list is read again once when one is missing, and found by id, not scanned
 // for each line: a document of 2 000 lines took five times its rows' fetch.
 TKpoList CachedKposOfIds(const std::vector<int> &ids)
 {
+    SLOWDOWN_PROBE("CachedKposOfIds");
     TKpoList found(ids.size());
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::unordered_map<int, TKpoPtr> cached;
@@ -106,8 +109,6 @@ TKpoList CachedKposOfIds(const std::vector<int> &ids)
     }
     return found;
 }
-
-} // namespace
 
 TMappedTables DpoMappedTables()
 {

@@ -8,6 +8,12 @@
 #include "BeanBase.h"
 #include "BusinessFacade.h"
 
+#include <vector>
+
+// The period's cached transfer cards of the ids, in their order, nil for one
+// no longer there (the list is read again once when one is missing).
+TKpoList CachedKposOfIds(const std::vector<int> &ids);
+
 class TDpoDB
 {
 public:

@@ -116,13 +116,20 @@ TJpkAmountFields FieldsOfRate(QStringView description, int salePlace)
 
 // TKwota2 of the form: 16 digits, two of them after the point.
 constexpr double kLargestJpkAmount = 99999999999999.99;
+constexpr qint64 kLargestJpkCents = 9999999999999999;
+
+// `what` names the amount ("Kwoty 1 234,50").
+[[noreturn]] void RefuseJpkAmount(const QString &what)
+{
+    throw EAppError(
+        QStringLiteral("%1 nie można zapisać w pliku JPK_V7M: plik przyjmuje kwoty do 99 999 999 999 999,99 zł.")
+            .arg(what));
+}
 
 qint64 Cents(double value)
 {
     if (!std::isfinite(value) || std::fabs(value) > kLargestJpkAmount)
-        throw EAppError(QStringLiteral("Kwoty %1 nie można zapisać w pliku JPK_V7M: plik przyjmuje kwoty do "
-                                       "99 999 999 999 999,99 zł.")
-                            .arg(QString::number(value)));
+        RefuseJpkAmount(QStringLiteral("Kwoty ") + PolishNumberText(value, 2));
     return AmountInGrosze(value);
 }
 
@@ -210,6 +217,7 @@ public:
     }
     void Element(int indent, const char *name, const QString &value)
     {
+        SLOWDOWN_PROBE("TJpkLines::Element");
         m_text.append("        ", indent);
         m_text += "<tns:";
         m_text += name;
@@ -353,7 +361,7 @@ TJpkFile BuildJpkV7m(const TJpkTaxpayer &taxpayer, int year, int month, const TI
     out.Add(QStringLiteral("    </tns:OsobaNiefizyczna>"));
     out.Add(QStringLiteral("  </tns:Podmiot1>"));
     out.Add(QStringLiteral("  <tns:Ewidencja>"));
-    qint64 taxCents = 0;
+    __int128 taxCents = 0;
     int row = 0;
     for (const TInvoicePtr &invoice : invoices) {
         const QString number = OneLine(invoice->number).toHtmlEscaped();
@@ -455,16 +463,21 @@ TJpkFile BuildJpkV7m(const TJpkTaxpayer &taxpayer, int year, int month, const TI
             if (!present[std::size_t(field)])
                 continue;
             const qint64 cents = sums[std::size_t(field)];
+            if (cents > kLargestJpkCents || cents < -kLargestJpkCents)
+                RefuseJpkAmount(QStringLiteral("Kwoty %1 faktury %2").arg(GroszeText(cents), number));
             out.Element(6, kFieldNames[field], CentsText(cents));
             // The control sum adds the tax the rows hold.
             if (field == jfK16 || field == jfK18 || field == jfK20)
                 taxCents += cents;
+            // The month's tax, as every figure of the form, has 16 digits.
+            if (taxCents > kLargestJpkCents || taxCents < -kLargestJpkCents)
+                RefuseJpkAmount(QStringLiteral("Podatku należnego miesiąca (%1 zł)").arg(GroszeText(taxCents)));
         }
         out.Add(QStringLiteral("    </tns:SprzedazWiersz>"));
     }
     out.Add(QStringLiteral("    <tns:SprzedazCtrl>"));
     out.Element(6, "LiczbaWierszySprzedazy", QString::number(row));
-    out.Element(6, "PodatekNalezny", CentsText(taxCents));
+    out.Element(6, "PodatekNalezny", CentsText(qint64(taxCents)));
     out.Add(QStringLiteral("    </tns:SprzedazCtrl>"));
     out.Add(QStringLiteral("    <tns:ZakupCtrl>"));
     out.Element(6, "LiczbaWierszyZakupow", QStringLiteral("0"));

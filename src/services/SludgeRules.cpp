@@ -3,6 +3,7 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
+#include "DocumentNumberUnit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -227,9 +228,9 @@ bool KekosCardAllowed(int year)
 
 bool KekosNumberTaken(const TKekosList &cards, int ownId, const QString &number)
 {
-    const QString wanted = number.trimmed();
+    const QString wanted = DocumentNumberKey(number);
     for (const auto &card : cards)
-        if (card->Id != ownId && card->number.text().trimmed() == wanted)
+        if (card->Id != ownId && DocumentNumberKey(card->number.text()) == wanted)
             return true;
     return false;
 }

@@ -36,6 +36,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <type_traits>
 
 namespace {
 
@@ -231,6 +232,43 @@ bool TBeanEditFrame::ValidateInput()
         MainServices().ShowInfo(rule.Message);
         return false;
     }
+    return TypedNumbersFree();
+}
+
+void TBeanEditFrame::CheckTypedNumber(QLineEdit *edit, int kind)
+{
+    m_typedNumbers.emplace_back(edit, kind);
+}
+
+bool TBeanEditFrame::TypedNumberFree(QLineEdit *edit, int kind)
+{
+    return TypedNumberFree(edit, kind, CurrentBean ? CurrentBean->Id : 0);
+}
+
+bool TBeanEditFrame::TypedNumberFree(QLineEdit *edit, int kind, int ownId)
+{
+    if (!edit || kind < 0 || !edit->isEnabled())
+        return true;
+    const QString number = edit->text();
+    if ((ownId > 0 && !edit->isModified()) || number.trimmed().isEmpty())
+        return true;
+    if (!DocumentNumberTaken(kind, number, ownId))
+        return true;
+    MarkError(edit);
+    MainServices().ShowInfo(TakenDocumentNumberText(number));
+    return false;
+}
+
+bool TBeanEditFrame::TypedNumbersFree()
+{
+    static const int kCheckedElsewhere[] = {dkKpo, dkKpoReceipt, dkKpoInternal, dkKpoTransport, dkInvoice};
+    if (NumberEdit && std::find(std::begin(kCheckedElsewhere), std::end(kCheckedElsewhere), NumberingKind) ==
+                          std::end(kCheckedElsewhere))
+        if (!TypedNumberFree(NumberEdit, NumberingKind))
+            return false;
+    for (const auto &[edit, kind] : m_typedNumbers)
+        if (!TypedNumberFree(edit, kind))
+            return false;
     return true;
 }
 
@@ -260,22 +298,30 @@ void TBeanEditFrame::TakeNumberIfEmpty()
 
 namespace {
 // The number box marked with why its text is refused (defined with the box).
-void MarkRefusedNumber(QDoubleSpinBox *box, const QString &reason);
+void MarkRefusedNumber(QAbstractSpinBox *box, const QString &reason);
 } // namespace
 
-bool TBeanEditFrame::NumbersAccepted()
+QAbstractSpinBox *RefusedNumberBox(QWidget *area)
 {
-    // A number box holding what it cannot take is never saved as its last value.
-    for (QDoubleSpinBox *box : findChildren<QDoubleSpinBox *>()) {
+    for (QAbstractSpinBox *box : area->findChildren<QAbstractSpinBox *>()) {
         const QString reason = NumberEditRefusal(box);
         if (reason.isEmpty() || !box->isEnabled())
             continue;
         MarkRefusedNumber(box, reason);
-        MarkError(box);
-        MainServices().ShowInfo(reason);
-        return false;
+        return box;
     }
-    return true;
+    return nullptr;
+}
+
+bool TBeanEditFrame::NumbersAccepted()
+{
+    // A number box holding what it cannot take is never saved as its last value.
+    QAbstractSpinBox *box = RefusedNumberBox(this);
+    if (!box)
+        return true;
+    MarkError(box);
+    MainServices().ShowInfo(NumberEditRefusal(box));
+    return false;
 }
 
 void TBeanEditFrame::SaveBeanBtnClick()
@@ -579,18 +625,31 @@ QString DecimalPlaces(int count)
     return QStringLiteral("%1 %2").arg(count).arg(QLatin1StringView(noun));
 }
 
-// The program's number box. What is typed stays as typed: a text the box
-// cannot take as its value (no number, an exponent, out of its range, too
-// many decimals) is never cut, clamped or put back to the last value; it is
-// marked with the reason where it was typed, and an editor refuses to save
-// it. QDoubleSpinBox alone swallows such keys ("-5" in a box from 0 becomes
-// "5", "1e308" becomes "1308") or clamps the value.
-class TNumberEdit : public QDoubleSpinBox
+// What the program's number boxes share, whichever spin box they are.
+class TRefusingBox
 {
 public:
-    explicit TNumberEdit(QWidget *parent) : QDoubleSpinBox(parent)
+    virtual ~TRefusingBox() = default;
+    virtual QString Refusal() const = 0;
+    virtual void Mark(const QString &reason) = 0;
+    // The column the box stores into, when it names one.
+    std::optional<TNumberColumn> Column;
+};
+
+// The program's number box (over a QDoubleSpinBox, or a QSpinBox for a whole
+// number). What is typed stays as typed: a text the box cannot take as its
+// value (no number, an exponent, out of its range, too many decimals) is
+// never cut, clamped or put back to the last value; it is marked with the
+// reason where it was typed, and an editor refuses to save it. Qt's spin
+// boxes alone swallow such keys ("-5" in a box from 0 becomes "5", "1e308"
+// becomes "1308", a tenth digit past 2 147 483 647 is dropped) or clamp the
+// value.
+template <class Box> class TNumberBox : public Box, public TRefusingBox
+{
+public:
+    explicit TNumberBox(QWidget *parent) : Box(parent)
     {
-        connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+        QObject::connect(this->lineEdit(), &QLineEdit::textChanged, this, [this] {
             if (m_marked && Refusal().isEmpty())
                 Mark(QString());
         });
@@ -603,13 +662,13 @@ public:
     }
 
     // Why the text cannot be the box's value, in Polish; empty when it can.
-    QString Refusal() const
+    QString Refusal() const override
     {
-        QString input = text();
+        QString input = this->text();
         int pos = 0;
         if (Takes(input, pos))
             return {};
-        const QString typed = cleanText();
+        const QString typed = this->cleanText();
         if (typed.isEmpty())
             return QStringLiteral("Wpisz liczbę: pole nie może być puste.");
         QString plain = typed;
@@ -623,30 +682,30 @@ public:
         const qsizetype places = separator < 0 ? 0 : plain.size() - separator - 1;
         plain.replace(QLatin1Char(','), QLatin1Char('.'));
         const double value = plain.toDouble();
-        if (value < minimum())
+        if (value < this->minimum())
             return cannot + QStringLiteral("najmniejsza dopuszczalna wartość to %1.")
-                                .arg(FormatGridNumber(minimum(), decimals()));
-        if (value > maximum())
+                                .arg(GroupedNumber(this->minimum(), Decimals()));
+        if (value > this->maximum())
             return cannot + QStringLiteral("największa dopuszczalna wartość to %1.")
-                                .arg(FormatGridNumber(maximum(), decimals()));
-        if (places > decimals())
+                                .arg(GroupedNumber(this->maximum(), Decimals()));
+        if (places > Decimals())
             return cannot +
-                   (decimals() == 0
+                   (Decimals() == 0
                         ? QStringLiteral("dopuszczalne są tylko liczby całkowite.")
-                        : QStringLiteral("dopuszczalne jest najwyżej %1 po przecinku.").arg(DecimalPlaces(decimals())));
+                        : QStringLiteral("dopuszczalne jest najwyżej %1 po przecinku.").arg(DecimalPlaces(Decimals())));
         if (typed.contains(QLatin1Char('.')))
             return cannot + QStringLiteral("część ułamkową oddziel przecinkiem (np. 12,5).");
         return cannot + QStringLiteral("wpisz liczbę samymi cyframi (np. 12,5).");
     }
 
     // Marks the box with the reason (none: unmarked) and shows it at the box.
-    void Mark(const QString &reason)
+    void Mark(const QString &reason) override
     {
         m_marked = !reason.isEmpty();
-        setToolTip(reason);
-        setStyleSheet(m_marked ? kErrorMark : QString());
-        if (m_marked && isVisible())
-            QToolTip::showText(mapToGlobal(QPoint(0, height())), reason, this);
+        this->setToolTip(reason);
+        this->setStyleSheet(m_marked ? kErrorMark : QString());
+        if (m_marked && this->isVisible())
+            QToolTip::showText(this->mapToGlobal(QPoint(0, this->height())), reason, this);
     }
 
 protected:
@@ -654,13 +713,13 @@ protected:
     {
         const QString reason = Refusal();
         if (reason.isEmpty()) {
-            QDoubleSpinBox::focusOutEvent(event);
+            Box::focusOutEvent(event);
             return;
         }
         // QAbstractSpinBox would put the last value back in place of the text:
         // only the line edit hears that the focus left.
         Mark(reason);
-        QCoreApplication::sendEvent(lineEdit(), event);
+        QCoreApplication::sendEvent(this->lineEdit(), event);
         QWidget::focusOutEvent(event);
     }
     void keyPressEvent(QKeyEvent *event) override
@@ -671,7 +730,7 @@ protected:
             event->accept();
             return;
         }
-        QDoubleSpinBox::keyPressEvent(event);
+        Box::keyPressEvent(event);
     }
     void stepBy(int steps) override
     {
@@ -679,24 +738,34 @@ protected:
             Mark(Refusal());
             return;
         }
-        QDoubleSpinBox::stepBy(steps);
+        Box::stepBy(steps);
     }
 
 private:
+    int Decimals() const
+    {
+        if constexpr (std::is_same_v<Box, QDoubleSpinBox>)
+            return this->decimals();
+        else
+            return 0;
+    }
     // Qt's spin box reads "1e3" as 1000 and writes it back so: an exponent is
     // no number typed here.
     bool Takes(QString &input, int &pos) const
     {
         return !input.contains(QLatin1Char('e'), Qt::CaseInsensitive) &&
-               QDoubleSpinBox::validate(input, pos) == QValidator::Acceptable;
+               Box::validate(input, pos) == QValidator::Acceptable;
     }
 
     bool m_marked = false;
 };
 
-void MarkRefusedNumber(QDoubleSpinBox *box, const QString &reason)
+using TNumberEdit = TNumberBox<QDoubleSpinBox>;
+using TIntegerEdit = TNumberBox<QSpinBox>;
+
+void MarkRefusedNumber(QAbstractSpinBox *box, const QString &reason)
 {
-    if (auto *edit = dynamic_cast<TNumberEdit *>(box))
+    if (auto *edit = dynamic_cast<TRefusingBox *>(box))
         edit->Mark(reason);
 }
 
@@ -712,10 +781,32 @@ QDoubleSpinBox *NewNumberEdit(QWidget *parent, int decimals, const std::function
     return edit;
 }
 
-QString NumberEditRefusal(const QDoubleSpinBox *edit)
+QString NumberEditRefusal(const QAbstractSpinBox *edit)
 {
-    const auto *box = dynamic_cast<const TNumberEdit *>(edit);
+    const auto *box = dynamic_cast<const TRefusingBox *>(edit);
     return box ? box->Refusal() : QString();
+}
+
+void SetNumberColumn(QAbstractSpinBox *edit, const TNumberColumn &column)
+{
+    auto *box = dynamic_cast<TRefusingBox *>(edit);
+    if (!box)
+        return;
+    box->Column = column;
+    // The box's own narrower range stays.
+    if (auto *whole = qobject_cast<QSpinBox *>(edit)) {
+        whole->setRange(int(std::max<double>(whole->minimum(), ColumnMinimum(column.type))),
+                        int(std::min<double>(whole->maximum(), ColumnMaximum(column.type))));
+    } else if (auto *number = qobject_cast<QDoubleSpinBox *>(edit)) {
+        number->setRange(std::max(number->minimum(), ColumnMinimum(column.type)),
+                         std::min(number->maximum(), ColumnMaximum(column.type)));
+    }
+}
+
+std::optional<TNumberColumn> NumberBoxColumn(const QAbstractSpinBox *edit)
+{
+    const auto *box = dynamic_cast<const TRefusingBox *>(edit);
+    return box ? box->Column : std::nullopt;
 }
 
 double NumberEditValue(const QDoubleSpinBox *edit)
@@ -774,7 +865,7 @@ void SetFlagEditValue(QCheckBox *edit, bool value)
 
 QSpinBox *NewIntegerEdit(QWidget *parent, int minimum, int maximum, const std::function<void()> &changed)
 {
-    auto *edit = new QSpinBox(parent);
+    auto *edit = new TIntegerEdit(parent);
     edit->setRange(minimum, maximum);
     edit->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
     QObject::connect(edit, &QSpinBox::valueChanged, edit, [changed] { changed(); });

@@ -16,6 +16,7 @@
 #include "BaseFrameUnit.h"
 #include "BeanBase.h"
 #include "FormRows.h"
+#include "NumberColumns.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -28,7 +29,9 @@
 #include <QString>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QButtonGroup;
@@ -113,6 +116,19 @@ public:
     // A new document whose number field is empty takes the next number at save.
     int NumberingKind = -1;
     QLineEdit *NumberEdit = nullptr;
+    // A typed number a live document of the kind's series carries already is
+    // refused by ValidateInput, with the box marked: NumberEdit's (but for
+    // the transfer cards, which carry their senders' numbers too, and the
+    // invoices, whose store checks them) and every box added here. A number
+    // shown with a stored document and left as it was is not checked again,
+    // so a document numbered twice before can still be saved.
+    void CheckTypedNumber(QLineEdit *edit, int kind);
+    // The check of one box, for editors that validate on their own; `ownId`
+    // is the document that carries the box's number when it is not the bean
+    // (0: a new one).
+    bool TypedNumberFree(QLineEdit *edit, int kind);
+    bool TypedNumberFree(QLineEdit *edit, int kind, int ownId);
+    bool TypedNumbersFree();
 
     virtual bool HasChanges();
     virtual void UpdateButtonCaptions();
@@ -240,6 +256,7 @@ private:
         QString Message;
     };
     std::vector<TRule> m_rules;
+    std::vector<std::pair<QLineEdit *, int>> m_typedNumbers;
     // A grid cell's number box may be gone before the next mark.
     QPointer<QWidget> m_errorControl;
     QMetaObject::Connection m_errorWatch;
@@ -322,7 +339,10 @@ public:
     // A check box the editor placed itself (a row of flags in a box), bound
     // as AddFlagField binds its own.
     void BindFlagField(QCheckBox *edit, bool T::*member);
-    QSpinBox *AddIntegerField(const QString &caption, int T::*member, int minimum = 0, int maximum = 2147483647);
+    // A whole number stored into `column`, which bounds it beside `minimum`
+    // and `maximum`.
+    QSpinBox *AddIntegerField(const QString &caption, int T::*member, const TNumberColumn &column, int minimum = 0,
+                              int maximum = std::numeric_limits<int>::max());
     // A multi-line text bound to a QString or TFixedText member.
     template <typename M> QPlainTextEdit *AddMemoField(const QString &caption, M T::*member, bool required = false);
     // One choice of several; the member holds the index of the chosen item (-1: none).
@@ -364,8 +384,19 @@ void SetTextEditText(QLineEdit *edit, const QString &text);
 // an editor (SaveBeanBtnClick) refuses to save while a box holds one.
 QDoubleSpinBox *NewNumberEdit(QWidget *parent, int decimals, const std::function<void()> &changed);
 // Why the number box's text cannot be its value (Polish); empty when it can
-// and for a spin box not made by NewNumberEdit.
-QString NumberEditRefusal(const QDoubleSpinBox *edit);
+// and for a spin box not made by NewNumberEdit or NewIntegerEdit.
+QString NumberEditRefusal(const QAbstractSpinBox *edit);
+// The column the number box stores into: its range is kept within what the
+// column holds (a narrower range of the box's own stays), so that a number
+// the column cannot hold is refused with the limit ("największa dopuszczalna
+// wartość to 2 147 483 647") and never stored overflowed.
+void SetNumberColumn(QAbstractSpinBox *edit, const TNumberColumn &column);
+// The column the box names; none for a box that names none.
+std::optional<TNumberColumn> NumberBoxColumn(const QAbstractSpinBox *edit);
+// The first enabled number box within `area` holding a text it cannot take,
+// marked with the reason; none when every box takes its text. What stores
+// outside an editor's save asks it first.
+QAbstractSpinBox *RefusedNumberBox(QWidget *area);
 double NumberEditValue(const QDoubleSpinBox *edit);
 void SetNumberEditValue(QDoubleSpinBox *edit, double value);
 QDateEdit *NewDateEdit(QWidget *parent, const std::function<void()> &changed);
@@ -375,6 +406,7 @@ QCheckBox *NewFlagEdit(QWidget *parent, const std::function<void()> &changed);
 void BindFlagEdit(QCheckBox *edit, const std::function<void()> &changed);
 bool FlagEditValue(const QCheckBox *edit);
 void SetFlagEditValue(QCheckBox *edit, bool value);
+// The program's number box for a whole number (NewNumberEdit's behaviour).
 QSpinBox *NewIntegerEdit(QWidget *parent, int minimum, int maximum, const std::function<void()> &changed);
 int IntegerEditValue(const QSpinBox *edit);
 void SetIntegerEditValue(QSpinBox *edit, int value);
@@ -474,9 +506,11 @@ template <typename T> void TBeanEditFrameOf<T>::BindFlagField(QCheckBox *edit, b
 }
 
 template <typename T>
-QSpinBox *TBeanEditFrameOf<T>::AddIntegerField(const QString &caption, int T::*member, int minimum, int maximum)
+QSpinBox *TBeanEditFrameOf<T>::AddIntegerField(const QString &caption, int T::*member, const TNumberColumn &column,
+                                               int minimum, int maximum)
 {
     QSpinBox *edit = NewIntegerEdit(FieldsPanel, minimum, maximum, [this] { CheckModified(); });
+    SetNumberColumn(edit, column);
     AddFieldRow(caption, edit, false);
     Fields.push_back({edit, [edit, member](const TBean &bean) { SetIntegerEditValue(edit, Of(bean).*member); },
                       [edit, member](TBean &bean) { Of(bean).*member = IntegerEditValue(edit); },

@@ -10,6 +10,7 @@
 #include "SlowdownProbe.h"
 #include "ThemeUtils.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFrame>
 #include <QHeaderView>
@@ -722,10 +723,25 @@ void TBeanListFrame::PlaceButtons()
         PlaceDropDownArrow(AddBeanMenuBtn);
 }
 
+int TBeanListFrame::ButtonColumnWidth()
+{
+    const int left = ButtonsLeft();
+    int right = left + AddBeanBtn->width();
+    // An icon without a caption (the close cross) keeps to the frame's corner, not to the column.
+    for (QAbstractButton *button : MainPanel->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
+        if (button->isVisibleTo(MainPanel) && !button->text().isEmpty() && button->x() >= left)
+            right = std::max(right, button->x() + button->width());
+    return right - left;
+}
+
 void TBeanListFrame::LayoutGrid()
 {
-    const int natural = GridWidth();
-    const int full = width() - AddBeanBtn->width() - 70;
+    // Buttons wider than "Dodaj" (or side by side) would be cut by the frame's edge: the grid
+    // never takes their room.
+    PlaceButtons();
+    const int column = ButtonColumnWidth();
+    const int full = width() - column - 70;
+    const int natural = std::min(GridWidth(), width() - column - 50);
     const int gridWidth = WidthMode == 0 ? natural : WidthMode == 2 ? full : int(std::lround((natural + full) / 2.0));
     BeanGrid->resize(std::max(gridWidth, 50), BeanGrid->height());
     CaptionPanel->resize(BeanGrid->width() - 2, CaptionPanel->height());
@@ -745,8 +761,10 @@ void TBeanListFrame::AdjustWidth()
     if (!parent)
         return;
     const int gridWidth = GridWidth();
+    PlaceButtons();
+    const int buttons = std::max(80, ButtonColumnWidth()) + 70;
     if (PlacementMode == PlacementChild)
-        resize(gridWidth + 150 > parent->width() + 140 ? gridWidth + 250 : gridWidth + 150, height());
+        resize(gridWidth + 150 > parent->width() + 140 ? gridWidth + buttons + 100 : gridWidth + buttons, height());
     else
         resize(parent->width() - 40, height());
     LayoutGrid();

@@ -21,6 +21,7 @@
 //   };
 
 #include "BaseFrameUnit.h"
+#include "BeanEditUnit.h"
 #include "BeanGridModel.h"
 #include "BeansUtils.h"
 #include "GridUtils.h"
@@ -165,6 +166,9 @@ public:
     void SetColumnWidth(int column, int width);
     void SetEditorPanel(int kind) { EditorKind = kind; }
     int ButtonsLeft();
+    // What the buttons right of the grid take, from ButtonsLeft() to the right edge of the
+    // widest (or of the last of those placed side by side), as PlaceButtons puts them.
+    int ButtonColumnWidth();
     static QString YesNoText(bool flag);
     bool DateFilterAsRange() const;
     bool MassFilterAsRange() const;

@@ -763,25 +763,76 @@ void ThemeMainWindowParts(const TMenuComponents &c)
         c.TopBar->setStyleSheet(self.arg(c.TopBar->objectName(), SheetColor(t.Color(0))));
     if (c.Footer)
         c.Footer->setStyleSheet(self.arg(c.Footer->objectName(), SheetGradient(t.Color(4), t.Color(8))));
-    if (c.AlertsTree) {
-        QFont font = c.AlertsTree->font();
-        font.setFamily(t.Name(514));
-        c.AlertsTree->setFont(font);
-        SetColor(c.AlertsTree, QPalette::Highlight, t.Color(641));
-    }
-    if (c.Notice) {
-        QColor fill = t.Color(888);
-        if (fill.isValid())
-            fill.setAlpha(t.Opacity(900));
-        c.Notice->setStyleSheet(QStringLiteral("background: %1; border: 1px solid %2;")
-                                    .arg(SheetGradient(fill, t.Color(892)), SheetColor(t.Color(896))));
-    }
+    if (c.AlertsTree)
+        ThemeAlertsTree(c.AlertsTree);
+    if (c.Notice)
+        ThemeNotice(c.Notice);
     if (c.OptionsButton)
         ThemeOptionsButton(c.OptionsButton);
     for (QWidget *panel : c.FloatingPanels)
-        panel->setStyleSheet(QStringLiteral("background: %1;").arg(SheetColor(t.Color(1212))));
+        ThemeFloatingPanel(panel);
     if (c.MessagePager)
         ThemeStylers().Attach(c.MessagePager, tsPager2);
+}
+
+void ThemeHint(QWidget *hint)
+{
+    const TThemeRecord &t = Theme();
+    const QColor fill = t.Color(299);
+    // The text in black or white, whichever reads on the hint colour.
+    const QColor text = fill.isValid() && qGray(fill.rgb()) <= 150 ? QColor(Qt::white) : QColor(Qt::black);
+    hint->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid %3; padding: 0 4px; }")
+                            .arg(SheetGradient(fill, fill), SheetColor(text), SheetColor(t.Color(303))));
+}
+
+void ThemeNotice(QWidget *notice)
+{
+    const TThemeRecord &t = Theme();
+    TThemeFont font = t.FontAt(t.Color(853), 861, 887, 12);
+    notice->setFont(font.ScaledFont());
+    QColor fill = t.Color(888);
+    QColor end = t.Color(892);
+    for (QColor *color : {&fill, &end})
+        if (color->isValid())
+            color->setAlpha(t.Opacity(900));
+    notice->setStyleSheet(QStringLiteral("background: %1; border: 1px solid %2; color: %3;")
+                              .arg(SheetGradient(fill, end), SheetColor(t.Color(896)), SheetColor(font.color)));
+}
+
+void ThemeAlertsTree(QWidget *tree)
+{
+    const TThemeRecord &t = Theme();
+    tree->setFont(t.FontAt(t.Color(1220), 514, 553, 9).ScaledFont());
+    // A sheet of its own: the pager's sheet around it would take back a palette.
+    tree->setStyleSheet(QStringLiteral("QTreeView#%1 { color: %2; background: %3; selection-background-color: %4;"
+                                       " selection-color: %5; }")
+                            .arg(tree->objectName(), SheetColor(t.Color(1220)), SheetColor(t.Color(1212)),
+                                 SheetColor(t.Color(641)), SheetColor(t.Color(683))));
+}
+
+void ThemeFloatingPanel(QWidget *panel)
+{
+    const TThemeRecord &t = Theme();
+    // The panel alone: its labels, pager and log keep their own look.
+    panel->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; }")
+                             .arg(panel->objectName(), SheetColor(t.Color(1212)), SheetColor(t.Color(232))));
+}
+
+TThemeChartColors ThemeChartColors()
+{
+    const TThemeRecord &t = Theme();
+    TThemeChartColors colors;
+    for (int i = 0; i < int(colors.Series.size()); ++i)
+        colors.Series[std::size_t(i)] = {t.Color(1128 + 12 * i), t.Color(1132 + 12 * i), t.Color(1136 + 12 * i)};
+    colors.SeriesOpacity = t.Opacity(1200);
+    colors.AxesEnd = t.Color(1188);
+    colors.Background = t.Color(1192);
+    colors.BackgroundEnd = t.Color(1196);
+    colors.Axes = t.Color(1204);
+    for (int i = 0; i < int(colors.Points.size()); ++i)
+        colors.Points[std::size_t(i)] = t.Color(1291 + 4 * i);
+    colors.StatsOpacity = t.Opacity(1491);
+    return colors;
 }
 
 QString SheetColor(const QColor &color)

@@ -163,6 +163,35 @@ struct TMenuComponents
     QWidget *MessagePager = nullptr;
 };
 void ThemeMainWindowParts(const TMenuComponents &components);
+// The hint shown at a footer button: the theme's hint colour as both
+// gradient colours, the text in black or white, whichever reads on it.
+void ThemeHint(QWidget *hint);
+// The pop-up notice (the window's message splash): its font of size 12,
+// fill, border and opacity.
+void ThemeNotice(QWidget *notice);
+// The alerts tree: its nodes in size 9 (scaled), the tree font's name, the
+// alert colour and the tree-node style; the selection colours.
+void ThemeAlertsTree(QWidget *tree);
+// The message and weighings panels.
+void ThemeFloatingPanel(QWidget *panel);
+
+// The charts' colours of the current theme.
+struct TThemeChartColors
+{
+    // A series: its colour, gradient end and border.
+    struct TSeries
+    {
+        QColor color, gradientEnd, border;
+    };
+    std::array<TSeries, 5> Series;
+    int SeriesOpacity = 255;
+    QColor Axes, AxesEnd, Background, BackgroundEnd;
+    // The points of a series (donut slices) take these in turn.
+    std::array<QColor, 25> Points;
+    // The series of the statistics charts.
+    int StatsOpacity = 255;
+};
+TThemeChartColors ThemeChartColors();
 
 // The main window's buttons and controls.
 void ThemeTopMenuButtons(const QList<QWidget *> &buttons);

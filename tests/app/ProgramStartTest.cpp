@@ -16,10 +16,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
-#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -137,33 +135,6 @@ TEST_F(MainBlockTest, QtsOwnFileDialogSpeaksPolishWhileTheProgramRuns)
     for (const char *text : {"&Zachowaj", "Anuluj", "Szukaj w:", "Nazwa &pliku:", "Pliki rodzaju:"})
         EXPECT_TRUE(running.contains(QString::fromUtf8(text))) << text << " in " << running.join(" | ").toStdString();
     EXPECT_TRUE(dialogTexts().contains(QStringLiteral("&Save"))) << "the program's texts go with it";
-}
-
-// An information icon beside a list or a box shows its hint when clicked,
-// not only when the mouse rests on it.
-TEST_F(MainBlockTest, AnInformationIconShowsItsHintWhenClicked)
-{
-    folder.WriteFile(QStringLiteral("common/Veltrano/TavorinM/tavorin.ini"), "");
-    QString shown;
-    services.RunMessageLoop = [&] {
-        QWidget window;
-        auto *icon = new QLabel(&window);
-        QPixmap picture(20, 20);
-        picture.fill(Qt::blue);
-        icon->setPixmap(picture);
-        icon->setToolTip(QStringLiteral("Województwa są brane z danych oddziałów."));
-        window.show();
-        // The press as the window system delivers it.
-        const QPointF at(10, 10);
-        QMouseEvent press(QEvent::MouseButtonPress, at, icon->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(icon, &press);
-        shown = QToolTip::isVisible() ? QToolTip::text() : QString();
-        QToolTip::hideText();
-        return 0;
-    };
-    EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(shown, QStringLiteral("Województwa są brane z danych oddziałów."));
 }
 
 TEST_F(MainBlockTest, NewerPendingUpdateStartsTheUpdaterInstead)

@@ -1,11 +1,14 @@
 // Shows the main window in two themes and writes a picture of each:
 //   scripts/screenshot docs/screens theme_screenshot
-// writes docs/screens/theme-ocean.png and docs/screens/theme-autumn.png.
-// The window is the program's after a start on a fresh copy of the supplied
-// database (the first steps closed for good), with "Ewidencja" open.
+// writes docs/screens/theme-ocean.png and docs/screens/theme-autumn.png,
+// each with the messages panel open on two sample alerts. The window is the
+// program's after a start on a fresh copy of the supplied database (the
+// first steps closed for good), with "Ewidencja" open.
 #include "ApplicationSettingsUnit.h"
 #include "ExceptionReportUnit.h"
 #include "LeftMenuTable.h"
+#include "MainPeriphery.h"
+#include "MainServicesUnit.h"
 #include "MainUnit.h"
 #include "MenuUtils.h"
 #include "ProgramStart.h"
@@ -55,6 +58,11 @@ int main(int argc, char *argv[])
         form.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     form.TopMenuClick(1);
     form.Menus().Menu(1)->Buttons[1]->click();
+    TMainPeriphery &periphery = *form.Periphery();
+    periphery.ShowAlertCount(2);
+    periphery.ShowAlertTree({{QStringLiteral("Brak początkowego stanu magazynowego dla kodu (2):"),
+                              {QStringLiteral("Kod odpadu 15 01 01"), QStringLiteral("Kod odpadu 15 01 02")}}});
+    periphery.ToggleMessagesPanel();
 
     // Each theme is chosen from the "Opcje" menu as the user would.
     const QList<int> themes{DefaultTheme, 5};

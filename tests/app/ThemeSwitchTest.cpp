@@ -2,6 +2,7 @@
 #include "ThemeUtils.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
 #include <QStyle>
@@ -19,8 +20,9 @@ QStringList MenuCaptions(const QMenu *menu)
 } // namespace
 
 // The theme of the settings is applied at start; one chosen from "Opcje",
-// "Style" recolours the top bar, the menus and the work area at once and is
-// what the settings file gets at the end.
+// "Style" recolours the top bar, the menus and the work area at once, the
+// notices shown afterwards take it, and it is what the settings file gets at
+// the end.
 TEST_F(ShellTest, ChoosingAThemeRecoloursTheMainWindow)
 {
     QMenu *options = form->findChild<QPushButton *>(QStringLiteral("OptionsButton"))->menu();
@@ -49,6 +51,15 @@ TEST_F(ShellTest, ChoosingAThemeRecoloursTheMainWindow)
     EXPECT_FALSE(topBar->styleSheet().contains(ocean.Color(0).name()));
     EXPECT_TRUE(left->styleSheet().contains(autumn.Color(760).name()));
     EXPECT_TRUE(form->MainScrollBox()->styleSheet().contains(autumn.Color(12).name()));
+    // The pop-up notice shown afterwards: the theme's notice font, fill and opacity.
+    MainServices().ShowToast(QStringLiteral("Zapisano"));
+    const auto *toast = form->findChild<QLabel *>(QStringLiteral("ToastLabel"));
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->font().family(), autumn.Name(861));
+    EXPECT_EQ(toast->font().bold(), bool(autumn.Style(887) & 1));
+    QColor fill = autumn.Color(888);
+    fill.setAlpha(autumn.Opacity(900));
+    EXPECT_TRUE(toast->styleSheet().contains(SheetColor(fill))) << toast->styleSheet().toStdString();
     // A left menu built later takes the theme too.
     form->TopMenuClick(3);
     ASSERT_NE(form->Menus().Menu(3), nullptr);

@@ -11,6 +11,7 @@
 #include "BeansDictionaries.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <functional>
 
 namespace {

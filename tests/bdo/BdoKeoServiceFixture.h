@@ -80,7 +80,7 @@ protected:
     TKeoPtr LinkedCard(const QString &bdoId)
     {
         auto local = std::make_shared<TKeo>();
-        local->number = QStringLiteral("K/1");
+        local->number = QStringLiteral("K/%1").arg(++m_linkedCards); // one number names one card
         local->department = Context().CurrentDepartment;
         local->period = Context().CurrentPeriod;
         local->wastecode = wasteCode;
@@ -184,4 +184,7 @@ protected:
     TBdoApiKeoBF facade;
     QString bdoCardId;
     TKeoPtr card;
+
+private:
+    int m_linkedCards = 0;
 };

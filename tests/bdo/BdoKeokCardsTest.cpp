@@ -134,7 +134,7 @@ TEST_F(KeokCards, ACreatedCardIsLinkedWithTheNumberReadBack)
 {
     for (const bool numberRead : {true, false}) {
         SCOPED_TRACE(numberRead);
-        const TKeoPtr local = KeokCard({}, QStringLiteral("KK/2"));
+        const TKeoPtr local = KeokCard({}, numberRead ? QStringLiteral("KK/2") : QStringLiteral("KK/4"));
         local->initial_mass = 1.25;
         local->recycle = true;
         if (!numberRead) {

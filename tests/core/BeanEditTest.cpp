@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QSpinBox>
 #include <gtest/gtest.h>
 
 namespace {
@@ -347,4 +349,87 @@ TEST(FormRows, HiddenRowsComeBackAtTheirPlace)
             EXPECT_GT(fields[built]->y(), fields[shown[row - 1]]->y()) << built;
     }
     EXPECT_FALSE(fields[3]->isVisible());
+}
+
+namespace {
+
+class TCountBean : public TBean
+{
+public:
+    int copies = 0;
+    int pages = 0;
+};
+
+// Whole numbers stored into a SMALLINT and an INTEGER column.
+class TCountFrame : public TBeanEditFrameOf<TCountBean>
+{
+public:
+    TCountFrame()
+    {
+        CopiesEdit =
+            AddIntegerField(QStringLiteral("Liczba kopii"), &TCountBean::copies, SmallintColumn("sample", "copies"));
+        PagesEdit =
+            AddIntegerField(QStringLiteral("Liczba stron"), &TCountBean::pages, IntegerColumn("sample", "pages"));
+        SetDirectSave(true);
+    }
+    QSpinBox *CopiesEdit = nullptr;
+    QSpinBox *PagesEdit = nullptr;
+};
+
+} // namespace
+
+// A whole-number box takes every key typed and refuses at "Zapisz" what its
+// column cannot hold, naming the limit of the column's type; nothing is
+// stored. The limits themselves are stored.
+TEST(IntegerFields, RefuseWhatTheirColumnCannotHoldWithItsLimit)
+{
+    TCountFrame editor;
+    SetupFrame(editor);
+    TRecordedServices services(&editor);
+    QList<std::pair<int, int>> stored;
+    editor.Store = [&](TCountBean &bean) { stored << std::pair(bean.copies, bean.pages); };
+    MainServices().OpenChildFrame(0);
+    editor.ShowBean(std::make_shared<TCountBean>());
+    // Keys as the box receives them (Qt's key codes of ASCII are its upper case).
+    const auto type = [](QSpinBox *box, const QString &text) {
+        box->selectAll();
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &press);
+            QKeyEvent release(QEvent::KeyRelease, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &release);
+        }
+    };
+    const QString cannot = S("ShowInfo Wartości „%1” nie można tu wpisać: ");
+    const struct
+    {
+        QSpinBox *TCountFrame::*box;
+        const char *typed;
+        const char *reason;
+    } cases[] = {
+        {&TCountFrame::CopiesEdit, "32768", "największa dopuszczalna wartość to 32\u00a0767."},
+        {&TCountFrame::PagesEdit, "2147483648", "największa dopuszczalna wartość to 2\u00a0147\u00a0483\u00a0647."},
+        {&TCountFrame::PagesEdit, "99999999999", "największa dopuszczalna wartość to 2\u00a0147\u00a0483\u00a0647."},
+        {&TCountFrame::CopiesEdit, "-1", "najmniejsza dopuszczalna wartość to 0."},
+        {&TCountFrame::PagesEdit, "12,5", "dopuszczalne są tylko liczby całkowite."},
+        {&TCountFrame::PagesEdit, "1e3",
+         "wpisz liczbę samymi cyframi, z przecinkiem przed częścią ułamkową (np. 12,5)."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QSpinBox *box = editor.*c.box;
+        type(box, S(c.typed));
+        EXPECT_EQ(box->text(), S(c.typed)) << "no key is dropped";
+        services.calls.clear();
+        editor.SaveBeanBtn->click();
+        EXPECT_EQ(services.calls, QStringList{cannot.arg(S(c.typed)) + S(c.reason)});
+        EXPECT_EQ(editor.ErrorControl(), box);
+        EXPECT_TRUE(stored.isEmpty());
+        type(box, S("0"));
+    }
+
+    type(editor.CopiesEdit, S("32767"));
+    type(editor.PagesEdit, S("2147483647"));
+    editor.SaveBeanBtn->click();
+    EXPECT_EQ(stored, (QList<std::pair<int, int>>{{32767, 2147483647}}));
 }

@@ -82,7 +82,7 @@ public:
         CarrierEdit = AddChooserField<TParty>(
             S("Przewoźnik"), &TDoc::carrier, [this](std::function<void(TPartyPtr)> take) { take(ChooserAnswer); },
             true);
-        CopiesEdit = AddIntegerField(S("Liczba egzemplarzy"), &TDoc::copies, 0, 10);
+        CopiesEdit = AddIntegerField(S("Liczba egzemplarzy"), &TDoc::copies, SmallintColumn("doc", "copies"), 0, 10);
         NoteEdit = AddMemoField(S("Uwagi"), &TDoc::note);
         KindGroup = AddRadioField(S("Rodzaj"), &TDoc::kind, {S("Przekazanie"), S("Przyjęcie")});
         Lines = AddElementGrid<TLine>(

@@ -86,7 +86,7 @@ public:
         TemplateLocked(departmentId, kind).pattern = pattern;
     }
 
-    bool CardNumberInUse(int kind, int departmentId, int, const QString &number) override
+    bool CardNumberInUse(int kind, int departmentId, int, const QString &number, int, bool) override
     {
         std::lock_guard lock(m_mutex);
         return inUse.count({kind, departmentId, number}) > 0;
@@ -354,11 +354,12 @@ TEST_F(DocumentNumberTest, NumberChecksOverTheCachedCards)
     EXPECT_FALSE(IsKeoNumberFree(S("1/KEO/2024"), nullptr));
     EXPECT_TRUE(IsKeoNumberFree(S("1/KEO/2024"), CachedList<TKeo>(clkKeoCards)[0].get())) << "its own number";
     EXPECT_FALSE(IsKeoNumberFree(S("2/KEO/2024"), keo(9, "x").get()));
-    EXPECT_TRUE(IsKeoNumberFree(S("1/keo/2024"), nullptr)) << "compared case-sensitively";
+    EXPECT_FALSE(IsKeoNumberFree(S(" 1/keo/2024\n"), nullptr)) << "blanks, a line break, letter case: one number";
     EXPECT_TRUE(IsKeoNumberFree(S("3/KEO/2024"), nullptr)) << "kind 66 is not searched";
 
     CachedList<TKep>(clkKepCards) = {MakeBean<TKep>(4, [](TKep &k) { k.number = QStringLiteral("K1"); })};
     EXPECT_FALSE(IsKepNumberFree(S("K1"), 0));
+    EXPECT_FALSE(IsKepNumberFree(S("k1 "), 0));
     EXPECT_TRUE(IsKepNumberFree(S("K1"), 4));
     ClearCachedLists();
 }

@@ -1,3 +1,4 @@
+#include "AppErrors.h"
 #include "BeansInvoices.h"
 #include "InvoiceAmountsUnit.h"
 
@@ -35,6 +36,23 @@ TInvoice InvoiceOf(int priceType, int discountType, std::initializer_list<TInvoi
     }
     RecomputeVatSummary(invoice);
     return invoice;
+}
+
+// The message of the refusal, empty when none.
+template <typename F> QString Refusal(F &&action)
+{
+    try {
+        action();
+    } catch (const EAppError &error) {
+        return error.Message();
+    }
+    return {};
+}
+
+QString TooLarge(const char *what, const char *figure)
+{
+    return QStringLiteral("%1 (%2) przekracza największą kwotę, jaką może mieć faktura: 9 999 999 999 999,99.")
+        .arg(QString::fromUtf8(what), QString::fromUtf8(figure));
 }
 
 } // namespace
@@ -296,4 +314,89 @@ TEST(InvoiceAmounts, PriceTimesQuantityRoundsTheDecimalProduct)
         ComputeElementAmounts(*line, iptNet, idtPercent);
         EXPECT_DOUBLE_EQ(line->price_netto, m.net) << m.count;
     }
+}
+
+// The largest amount of an invoice is 9 999 999 999 999,99: a line, a rate's
+// sum and the totals up to it are exact to the grosz; beyond it they are
+// refused with their exact figure, worked out in 128 bits (a product cut to
+// 64 bits once stored 539 976 597 407 x 1 000 000 000 000 as 281 640,96).
+TEST(InvoiceAmounts, AnAmountBeyondTheLargestIsRefusedWithItsExactFigure)
+{
+    const auto r23 = Rate(23, "23%");
+    const auto zw = Rate(0, "zw.");
+    const struct
+    {
+        int priceType;
+        int discountType;
+        double price, count, discount;
+        TVatRatePtr rate;
+        double net, vat, gross;
+        const char *what, *figure;
+    } cases[] = {
+        // 99 999 x 100 001 000,01 = 9 999 999 999 999,99 exactly.
+        {iptNet, idtPercent, 100001000.01, 99999, 0, zw, 9999999999999.99, 0, 9999999999999.99, nullptr, nullptr},
+        // VAT 813 008 130 081 299 gr x 0,23 = 186 991 869 918 698,77 gr.
+        {iptNet, idtPercent, 8130081300812.99, 1, 0, r23, 8130081300812.99, 1869918699186.99, 9999999999999.98, nullptr,
+         nullptr},
+        // VAT 999 999 999 999 999 gr x 23 / 123 = 186 991 869 918 699,19 gr.
+        {iptGross, idtPercent, 100001000.01, 99999, 0, r23, 8130081300813.00, 1869918699186.99, 9999999999999.99,
+         nullptr, nullptr},
+        // 99 999 x 100 001 000,02 = 10 000 000 000 999,98.
+        {iptNet, idtPercent, 100001000.02, 99999, 0, zw, 0, 0, 0, "Wartość netto pozycji", "10 000 000 000 999,98"},
+        {iptNet, idtPercent, -100001000.02, 99999, 0, zw, 0, 0, 0, "Wartość netto pozycji", "-10 000 000 000 999,98"},
+        // The net fits, the gross (9 000 000 000 000,00 x 1,23) does not.
+        {iptNet, idtPercent, 9000000, 1000000, 0, r23, 0, 0, 0, "Wartość brutto pozycji", "11 070 000 000 000,00"},
+        {iptNet, idtPercent, 1e12, 539976597407, 0, r23, 0, 0, 0, "Wartość netto pozycji",
+         "539 976 597 407 000 000 000 000,00"},
+        {iptGross, idtPercent, 1e12, 1e12, 50, r23, 0, 0, 0, "Wartość brutto pozycji",
+         "500 000 000 000 000 000 000 000,00"},
+        {iptNet, idtAmount, 1e12, 1e12, 1, r23, 0, 0, 0, "Wartość netto pozycji", "999 999 999 999 000 000 000 000,00"},
+    };
+    for (const auto &c : cases) {
+        auto line = Line(c.price, c.count, c.discount, c.rate);
+        line->price_netto = line->price_vat = line->price_brutto = 1.23;
+        const QString refusal = Refusal([&] { ComputeElementAmounts(*line, c.priceType, c.discountType); });
+        if (c.what) {
+            EXPECT_EQ(refusal, TooLarge(c.what, c.figure)) << c.price << " x " << c.count;
+            // Refused, the line is as it was.
+            EXPECT_DOUBLE_EQ(line->price_netto, 1.23);
+            EXPECT_DOUBLE_EQ(line->price_brutto, 1.23);
+            continue;
+        }
+        EXPECT_EQ(refusal, QString()) << c.price << " x " << c.count;
+        EXPECT_EQ(AmountInGrosze(line->price_netto), AmountInGrosze(c.net)) << c.price << " x " << c.count;
+        EXPECT_EQ(AmountInGrosze(line->price_vat), AmountInGrosze(c.vat)) << c.price << " x " << c.count;
+        EXPECT_EQ(AmountInGrosze(line->price_brutto), AmountInGrosze(c.gross)) << c.price << " x " << c.count;
+    }
+    // Stored values no 64 bits hold, and products beyond 128 bits, are refused, never wrapped.
+    auto stored = Line(1e20, 1, 0, r23);
+    EXPECT_EQ(Refusal([&] { ComputeElementAmounts(*stored, iptNet, idtPercent); }),
+              QStringLiteral("Wartości 100 000 000 000 000 000 000,00 nie można użyć na fakturze: jest zbyt duża."));
+    auto vast = Line(9e16, 9e12, 0, r23);
+    EXPECT_EQ(Refusal([&] { ComputeElementAmounts(*vast, iptNet, idtPercent); }),
+              TooLarge("Wartość pozycji", "810 000 000 000 000 000 000 000 000 000,00"));
+
+    // Lines that fit, whose rate's sum or whose invoice does not: the
+    // invoice keeps its summary and totals.
+    TInvoice invoice = InvoiceOf(iptNet, idtPercent, {Line(6000000000000, 1, 0, zw)});
+    auto second = Line(6000000000000, 1, 0, zw);
+    ComputeElementAmounts(*second, iptNet, idtPercent);
+    invoice.Elements.push_back(second);
+    EXPECT_EQ(Refusal([&] { RecomputeVatSummary(invoice); }),
+              TooLarge("Wartość netto pozycji ze stawką zw.", "12 000 000 000 000,00"));
+    ASSERT_EQ(invoice.Summaries.size(), 1u);
+    EXPECT_DOUBLE_EQ(invoice.Summaries[0]->price_netto, 6000000000000);
+    EXPECT_DOUBLE_EQ(invoice.price_brutto, 6000000000000);
+    second->vat_rate = Rate(0, "np");
+    EXPECT_EQ(Refusal([&] { RecomputeVatSummary(invoice); }),
+              TooLarge("Wartość netto faktury", "12 000 000 000 000,00"));
+    EXPECT_EQ(invoice.Summaries.size(), 1u);
+    EXPECT_DOUBLE_EQ(invoice.price_netto, 6000000000000);
+
+    // An amount in euro in złoty (art. 31a): up to the largest amount too.
+    EXPECT_EQ(ConvertedCents(999999999999999, 1), 999999999999999);
+    EXPECT_EQ(ConvertedCents(-999999999999999, 1), -999999999999999);
+    EXPECT_EQ(Refusal([] { ConvertedCents(999999999999999, 4.2875); }),
+              QStringLiteral("Kwota 9 999 999 999 999,99 po kursie 4,2875 to 42 874 999 999 999,96 zł, więcej niż "
+                             "największa kwota, jaką może mieć faktura: 9 999 999 999 999,99 zł."));
 }

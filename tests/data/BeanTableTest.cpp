@@ -129,7 +129,7 @@ TEST_F(WideRowTest, KeysGivenAtOnceComeFromOneReadOfTheGeneratorAndGoBackWithARo
                       throw EAppError(QStringLiteral("przerwane"));
                   });
               }),
-              QStringLiteral("Błąd zapisu danych: przerwane 0"));
+              QStringLiteral("Błąd zapisu danych: przerwane"));
     EXPECT_EQ(lost[0]->Id, 0);
     EXPECT_EQ(lost[1]->Id, 0);
 }
@@ -229,7 +229,7 @@ TEST_F(WideRowTest, ASaveAfterARolledBackOneIsNoConflict)
                       throw EAppError(QStringLiteral("przerwano"));
                   });
               }),
-              QStringLiteral("Błąd zapisu danych: przerwano 0"));
+              QStringLiteral("Błąd zapisu danych: przerwano"));
     RunInWriteTransaction([&] { UpdateBean(table, *UpdateQuery(), *mine); });
     ExpectStored(*mine);
 
@@ -252,7 +252,7 @@ TEST_F(WideRowTest, ASaveOfAnInsertedRowAfterARolledBackOneIsNoConflict)
                       throw EAppError(QStringLiteral("przerwano"));
                   });
               }),
-              QStringLiteral("Błąd zapisu danych: przerwano 0"));
+              QStringLiteral("Błąd zapisu danych: przerwano"));
     RunInWriteTransaction([&] { UpdateBean(table, *UpdateQuery(), *row); });
     ExpectStored(*row);
 }

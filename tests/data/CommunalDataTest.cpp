@@ -1018,18 +1018,18 @@ protected:
 
 TEST_F(CommunalProposals, GeneralRuleSplitsMixedWasteByPartOfTheCommuneAndAddsLinesForWhatWasGivenAway)
 {
-    const int mixedCard = KeoRow(DepartmentId, communeId, -1, 0, mixed);
+    const int mixedCard = KeoRow(DepartmentId, communeId, -1, 0, mixed, "KEO-M");
     Collected(mixedCard, 5, 0);
     Collected(mixedCard, 2, 1);
     Collected(mixedCard, 1, 1);
     // Outside the first half-year, and deleted: neither counts there.
     Collected(mixedCard, 100, 0, "2024-07-01 00:00:00");
     EntryRow(mixedCard, 10, "2024-03-01 08:00:00", QStringLiteral(", \"community_mass\""), QStringLiteral(", 50"), -1);
-    const int paperCard = KeoRow(DepartmentId, communeId, -1, 0, paper);
+    const int paperCard = KeoRow(DepartmentId, communeId, -1, 0, paper, "KEO-P");
     Collected(paperCard, 4, 1);
     // Paper given away with nothing collected in the range; the contractor is
     // not cached and keeps its id.
-    const int glassCard = KeoRow(DepartmentId, communeId, -1, 0, WasteCode("20 01 02"));
+    const int glassCard = KeoRow(DepartmentId, communeId, -1, 0, WasteCode("20 01 02"), "KEO-G");
     Given(glassCard, 1.5);
 
     auto report = Report(0, 0);
@@ -1070,11 +1070,11 @@ TEST_F(CommunalProposals, ACommuneOfOneAreaKeepsMixedWasteInOneLine)
 TEST_F(CommunalProposals, CollectionPointReportCountsOnlyTheOwnDepartmentWhileCompanyReportCountsAll)
 {
     InfoRow(otherDepartment, communeId, 2);
-    Collected(KeoRow(DepartmentId, communeId, -1, 1, paper), 2, 0);
-    Collected(KeoRow(otherDepartment, communeId, -1, 1, paper), 3, 0);
-    Collected(KeoRow(otherDepartment, communeId, -1, 0, paper), 7, 0);
+    Collected(KeoRow(DepartmentId, communeId, -1, 1, paper, "KEO-1"), 2, 0);
+    Collected(KeoRow(otherDepartment, communeId, -1, 1, paper, "KEO-2"), 3, 0);
+    Collected(KeoRow(otherDepartment, communeId, -1, 0, paper, "KEO-3"), 7, 0);
     // A card that is not communal never counts.
-    Collected(KeoRow(DepartmentId, communeId, 0, 0, paper), 11, 0);
+    Collected(KeoRow(DepartmentId, communeId, 0, 0, paper, "KEO-4"), 11, 0);
 
     EXPECT_EQ(Lines(Report(1, 0)), QStringLiteral("20 01 01:0=2/2[]"));
     EXPECT_EQ(Lines(Report(0, 0)), QStringLiteral("20 01 01:0=7/7[]"));
@@ -1086,7 +1086,7 @@ TEST_F(CommunalProposals, CollectionPointReportCountsOnlyTheOwnDepartmentWhileCo
 TEST_F(CommunalProposals, EachKindOfEntryFollowsItsOwnCommuneEntryRule)
 {
     InfoRow(otherDepartment, communeId, 2, PeriodOfYear("2023"));
-    const int mixedCard = KeoRow(DepartmentId, communeId, -1, 0, mixed);
+    const int mixedCard = KeoRow(DepartmentId, communeId, -1, 0, mixed, "KEO-M");
     Collected(mixedCard, 6, 1);
     const int plant = PlantRow(otherDepartment);
     EntryRow(mixedCard, 19, "2024-04-01 08:00:00",
@@ -1095,7 +1095,7 @@ TEST_F(CommunalProposals, EachKindOfEntryFollowsItsOwnCommuneEntryRule)
     EntryRow(mixedCard, 14, "2024-04-02 08:00:00",
              QStringLiteral(", \"given_mass\", \"department_id\", \"commune_type\""),
              QStringLiteral(", 1.5, %1, 1").arg(otherDepartment));
-    const int paperCard = KeoRow(otherDepartment, communeId, -1, 0, paper);
+    const int paperCard = KeoRow(otherDepartment, communeId, -1, 0, paper, "KEO-P");
     Collected(paperCard, 3, 0);
     Given(paperCard, 1);
 

@@ -94,7 +94,7 @@ TEST_P(DataAccess, FailedInsertLeavesNoRowEndsItsTransactionAndGivesTheIdBack)
     const QString error = ErrorOf([&] { SaveSample(twin); });
     EXPECT_TRUE(error.startsWith(QStringLiteral("Błąd zapisu danych: violation of PRIMARY or UNIQUE KEY")))
         << error.toStdString();
-    EXPECT_TRUE(error.endsWith(QStringLiteral(" 0"))) << error.toStdString();
+    EXPECT_FALSE(error.endsWith(QStringLiteral(" 0"))) << error.toStdString();
     EXPECT_EQ(twin->id, 0);
     EXPECT_FALSE(db.Connection().IBTransaction2.InTransaction());
     EXPECT_EQ(Rows("sample"), 1);
@@ -139,7 +139,7 @@ TEST_P(DataAccess, UpdateOfAMissingRowIsAnErrorNotASuccess)
 {
     auto ghost = Sample(QStringLiteral("G"), QStringLiteral("nie ma"), 987654);
     const QString error = ErrorOf([&] { SaveSample(ghost); });
-    EXPECT_EQ(error, QStringLiteral("Błąd zapisu danych: Zapisywany rekord nie istnieje w bazie danych. 0"));
+    EXPECT_EQ(error, QStringLiteral("Błąd zapisu danych: Zapisywany rekord nie istnieje w bazie danych."));
     EXPECT_EQ(ghost->id, 987654);
     EXPECT_FALSE(db.Connection().IBTransaction2.InTransaction());
 }

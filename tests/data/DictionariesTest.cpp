@@ -167,7 +167,7 @@ TEST_F(Dictionaries, EntriesAreStoredAndDeletedWithTheirContractorLinks)
 
     // An entry deleted meanwhile is not silently "saved".
     EXPECT_EQ(ErrorOf([&] { Dao().SaveDictionaryElement(removed); }),
-              QStringLiteral("Błąd zapisu danych: Zapisywany rekord nie istnieje w bazie danych. 0"));
+              QStringLiteral("Błąd zapisu danych: Zapisywany rekord nie istnieje w bazie danych."));
 
     const TDictionaryPtr none = Dao().GetDictionary(QStringLiteral("brak"));
     EXPECT_EQ(none->Id, 0);

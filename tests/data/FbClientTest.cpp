@@ -222,7 +222,7 @@ TEST_P(FbValues, CharacterOutsideWin1250IsAClearErrorAndNothingIsStored)
             error = e.Message();
         }
         EXPECT_EQ(error, QStringLiteral("Błąd zapisu danych: Znak \"Ж\" w tekście \"Łódź Жук\" nie może zostać "
-                                        "zapisany (strona kodowa Windows-1250). 0"))
+                                        "zapisany (strona kodowa Windows-1250)."))
             << column;
         EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"value\"")), 0) << column;
     }

@@ -325,6 +325,21 @@ TEST_F(InvoicesData, AnInvoiceNumberIsGivenOnceInItsCompanyAndPeriod)
         EXPECT_TRUE(ErrorOf([&] { Dao().StoreInvoice(second); }).contains(taken)) << kind;
         EXPECT_LE(second->Id, 0) << kind;
     }
+    // Blanks at the ends, a line break or another letter case make no other
+    // number, in the save's check and in the index where two saves meet.
+    for (const char *same : {" DUP/1", "DUP/1 ", "dup/1", "DUP/1\n", "\r\nDup/1\t"}) {
+        auto second = invoiceOf(same);
+        EXPECT_TRUE(ErrorOf([&] { Dao().StoreInvoice(second); }).contains(QStringLiteral("ma już inna faktura")))
+            << same;
+        EXPECT_LE(second->Id, 0) << same;
+    }
+    EXPECT_THROW(db.Execute(QStringLiteral("INSERT INTO \"invoice\" (\"id\", \"number\", \"company_id\", "
+                                           "\"period_id\", \"invoice_kind\", \"deleted\") VALUES (%1, ' dup/1' || "
+                                           "ASCII_CHAR(10), %2, %3, 0, 0)")
+                                .arg(NextFixtureId())
+                                .arg(CompanyId)
+                                .arg(Context().CurrentPeriod->Id)),
+                 std::exception);
     // Renumbered onto a number in use, a stored invoice is refused too.
     auto other = invoiceOf("DUP/2");
     Dao().StoreInvoice(other);

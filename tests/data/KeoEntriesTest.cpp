@@ -502,7 +502,7 @@ TEST_F(KeoEntries, CarryOver)
     // The KEZSEiE twin lets a deleted card of the new year through.
     const auto kezseie = [&](int period, int code, int deleted) {
         return Insert(QStringLiteral("INSERT INTO \"kezseie\" (\"id\", \"number\", \"department_id\", \"period_id\", "
-                                     "\"wastecode_id\", \"deleted\") VALUES ({id}, 'Z', %1, %2, %3, %4)")
+                                     "\"wastecode_id\", \"deleted\") VALUES ({id}, 'Z/{id}', %1, %2, %3, %4)")
                           .arg(DepartmentId)
                           .arg(period)
                           .arg(code)
@@ -1153,13 +1153,14 @@ TEST_F(KeoEntries, CardAndTransferCardListsKeepTheirBeans)
     const TKpoPtr transfer = reread(clkKpos, kpoList, kpo);
     ASSERT_TRUE(card && communalCard && transfer);
     EXPECT_EQ(BeanWithId(keoList(), communal), nullptr) << "a communal card is no KEO card";
-    db.Execute(S(R"(UPDATE "keo" SET "number"='NEW' WHERE "id" IN (%1, %2))").arg(keo).arg(communal));
+    db.Execute(S(R"(UPDATE "keo" SET "number"='NEW' WHERE "id"=%1)").arg(keo));
+    db.Execute(S(R"(UPDATE "keo" SET "number"='NEW/G' WHERE "id"=%1)").arg(communal));
     db.Execute(S(R"(UPDATE "kpo" SET "number"='NEW' WHERE "id"=%1)").arg(kpo));
     EXPECT_EQ(reread(clkKeoCards, keoList, keo), card);
     EXPECT_EQ(reread(clkCommunalKeoCards0, communalList, communal), communalCard);
     EXPECT_EQ(reread(clkKpos, kpoList, kpo), transfer);
     EXPECT_EQ(card->number, "NEW");
-    EXPECT_EQ(communalCard->number, "NEW");
+    EXPECT_EQ(communalCard->number, "NEW/G");
     EXPECT_EQ(transfer->number, "NEW");
 }
 

@@ -428,7 +428,7 @@ TEST_F(KezseieData, TheCardListSharesTheCachedBeans)
     ASSERT_EQ(IdsOf(list), std::vector<int>{entry});
     EXPECT_EQ(ErrorOf([&] { Dao().SaveKezseieCollected(list.front()); }),
               QStringLiteral("Błąd zapisu danych: Wpis nie został wczytany w całości, więc nie może zostać zapisany. "
-                             "Otwórz go ponownie i zapisz jeszcze raz. 0"));
+                             "Otwórz go ponownie i zapisz jeszcze raz."));
 }
 
 } // namespace

@@ -141,6 +141,15 @@ void BasicsTest::ExpectMappedRowsKept(const std::vector<TMappedTable> &tables)
             const QString fill = FillRowSql(name, key, id, {}, nulls, values);
             if (!fill.isEmpty())
                 db.Execute(fill);
+            // The row of NULLs in another year where the year must be given:
+            // a document's number, copied into it below, is unique in its year.
+            if (nulls && std::any_of(columns.begin(), columns.end(), [](const TTableColumn &column) {
+                    return column.name == QStringLiteral("period_id") && !column.nullable;
+                }))
+                db.Execute(QStringLiteral("UPDATE \"%1\" SET \"period_id\"=(SELECT MAX(\"id\") FROM \"period\") "
+                                          "WHERE \"%2\"=%3")
+                               .arg(name, key)
+                               .arg(id));
             if (!nulls)
                 GiveDaysTheirStart(mapped, id, values);
             const TStoredRow before = StoredRow(name, key, id);

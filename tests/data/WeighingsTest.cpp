@@ -122,14 +122,15 @@ protected:
                                 .arg(keo)
                                 .arg(made.card)
                                 .arg(sum));
-        made.weighing = Insert(QStringLiteral("INSERT INTO \"weights\" (\"id\", \"weight_id\", \"company_id\", "
-                                              "\"date\", \"action\", \"kpo_id\", \"kpo_element_id\", "
-                                              "\"keo_element_id\", \"deleted\", \"db_instance\") VALUES ({id}, 77, %1, "
-                                              "'2024-05-02', 1, %2, %3, %4, 0, 'Default')")
-                                   .arg(CompanyId)
-                                   .arg(made.card)
-                                   .arg(made.elements.front())
-                                   .arg(made.entry));
+        made.weighing =
+            Insert(QStringLiteral("INSERT INTO \"weights\" (\"id\", \"weight_id\", \"company_id\", "
+                                  "\"date\", \"action\", \"kpo_id\", \"kpo_element_id\", "
+                                  "\"keo_element_id\", \"deleted\", \"db_instance\") VALUES ({id}, {id}, %1, "
+                                  "'2024-05-02', 1, %2, %3, %4, 0, 'Default')")
+                       .arg(CompanyId)
+                       .arg(made.card)
+                       .arg(made.elements.front())
+                       .arg(made.entry));
         return made;
     }
     TWeightPtr Weighing(int id)
@@ -318,7 +319,7 @@ TEST_F(Weighings, UndoByActionWithoutCard)
                                                 "\"connected_type\", \"deleted\") VALUES ({id}, %1, 1, '2024-05-10', "
                                                 "0, 0)")
                                      .arg(keo));
-        const int weighing = WeighingRow(30, QStringLiteral("2024-05-06 10:00:00"), CompanyId,
+        const int weighing = WeighingRow(30 + c.action, QStringLiteral("2024-05-06 10:00:00"), CompanyId,
                                          QStringLiteral("Default"), 0, 0, c.action);
         db.Execute(
             QStringLiteral("UPDATE \"weights\" SET \"keo_element_id\"=%1 WHERE \"id\"=%2").arg(entry).arg(weighing));
@@ -364,8 +365,8 @@ TEST_F(Weighings, UndoingAMetalScrapReceiptTakesTheEntryOffItsForm)
                                          .arg(keo)
                                          .arg(form)
                                          .arg(mass)));
-        const int weighing =
-            WeighingRow(31, QStringLiteral("2024-05-06 10:00:00"), CompanyId, QStringLiteral("Default"), 0, 0, 2);
+        const int weighing = WeighingRow(30 + int(c.entryMasses.size()), QStringLiteral("2024-05-06 10:00:00"),
+                                         CompanyId, QStringLiteral("Default"), 0, 0, 2);
         db.Execute(QStringLiteral("UPDATE \"weights\" SET \"keo_element_id\"=%1 WHERE \"id\"=%2")
                        .arg(entries.front())
                        .arg(weighing));

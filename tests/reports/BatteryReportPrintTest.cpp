@@ -28,8 +28,9 @@ protected:
     }
     int Card(const QString &code, int department = DepartmentId, const QString &year = S("2024"), int deleted = 0)
     {
-        return Row(S("keo"), S(R"("number", "department_id", "period_id", "wastecode_id", "communal", "deleted")"),
-                   S("'B', %1, %2, %3, 0, %4").arg(department).arg(PeriodIdOf(year)).arg(CodeId(code)).arg(deleted));
+        return Row(
+            S("keo"), S(R"("number", "department_id", "period_id", "wastecode_id", "communal", "deleted")"),
+            S("'B/{id}', %1, %2, %3, 0, %4").arg(department).arg(PeriodIdOf(year)).arg(CodeId(code)).arg(deleted));
     }
     int Kpo(const QString &code, double mass, int flags)
     {

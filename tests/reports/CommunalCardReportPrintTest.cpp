@@ -127,7 +127,7 @@ protected:
         return Row(QStringLiteral("keo"),
                    QStringLiteral("\"number\", \"department_id\", \"period_id\", \"wastecode_id\", \"communal\", "
                                   "\"communal_keo_type\", \"commune_id\", \"deleted\""),
-                   QStringLiteral("'K/%1', %2, %3, %1, -1, 0, %4, %5")
+                   QStringLiteral("'K/%1/{id}', %2, %3, %1, -1, 0, %4, %5")
                        .arg(wastecode)
                        .arg(DepartmentId)
                        .arg(PeriodIdOf(QStringLiteral("2014")))

@@ -24,7 +24,7 @@ protected:
         return Row(S("ct_mt_container_order"),
                    S(R"("department_id", "period_id", "contrahent_id", "contrahent_dep_id", "number", "date", )"
                      R"("month", "order_type", "order_status", "required_action", "price_netto", "deleted")"),
-                   S("%1, %2, %3, %4, 'Z/1', '2024-05-06', 5, 0, 1, 0, 0, 0")
+                   S("%1, %2, %3, %4, 'Z/{id}', '2024-05-06', 5, 0, 1, 0, 0, 0")
                        .arg(DepartmentId)
                        .arg(PeriodIdOf(S("2024")))
                        .arg(customer)

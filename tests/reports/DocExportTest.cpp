@@ -111,7 +111,7 @@ TEST_F(DocExportTest, AFailedFillBecomesItsMessage)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Wystąpił błąd podczas eksportu ")));
     EXPECT_TRUE(messages[0].contains(QStringLiteral("nieznane pole code")));
-    EXPECT_TRUE(messages[0].endsWith(QStringLiteral(" 0")));
+    EXPECT_FALSE(messages[0].endsWith(QStringLiteral(" 0")));
     EXPECT_TRUE(opened.isEmpty());
 }
 
@@ -131,9 +131,8 @@ TEST_F(DocExportTest, AFileThatCannotBeWrittenSaysWhyInPolish)
         messages.clear();
         doc.FileName = QString::fromUtf8(c.fileName);
         doc.Export();
-        EXPECT_EQ(messages,
-                  QStringList{QStringLiteral("Wystąpił błąd podczas eksportu Nie można zapisać pliku %1: %2 0")
-                                  .arg(folder.Path(doc.FileName), QString::fromUtf8(c.reason))});
+        EXPECT_EQ(messages, QStringList{QStringLiteral("Wystąpił błąd podczas eksportu Nie można zapisać pliku %1: %2")
+                                            .arg(folder.Path(doc.FileName), QString::fromUtf8(c.reason))});
     }
     EXPECT_TRUE(opened.isEmpty());
 }

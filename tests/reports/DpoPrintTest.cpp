@@ -305,6 +305,8 @@ TEST_F(DpoPrint, The2015PackagingFormPrintsTheFirstCopyTwiceFrom2017WithAnInstal
         // the DOC form holds each copy once
         EXPECT_EQ(RowsText(*host.GetDocExport().DataSets[0], {S("kod")}), QStringList({S("A"), S("B"), S("C")}));
         EXPECT_EQ(host.GetDocExport().DataSets.size(), 5u);
+        // One live document carries a number: the next case's one of the year takes it.
+        db.Execute(S(R"(UPDATE "dpo" SET "deleted"=-1 WHERE "id"=%1)").arg(id));
     }
     // a plastics line recycled by material: in the DPR only
     const int id = Document2015(S("2018"), true, {{1, 125, 0, 0}}); // 125 kg

@@ -36,7 +36,7 @@ protected:
     {
         UsePeriod(year);
         const int card = Row(S("kekos"), S(R"("number", "department_id", "period_id", "deleted")"),
-                             S("'K', %1, %2, 0").arg(DepartmentId).arg(PeriodIdOf(year)));
+                             S("'K/{id}', %1, %2, 0").arg(DepartmentId).arg(PeriodIdOf(year)));
         const int owner = Row(S("contrahent"), S(R"("company_id", "short_name", "longname", "kind", "deleted")"),
                               S("%1, 'Rolnik', 'Rolnik', 0, 0").arg(CompanyId));
         const int poviat =

@@ -478,14 +478,17 @@ TEST_F(KeoPrintTest, AddressOfTheFormsOf2015OnPrintsOnlyTheFieldsThereAre)
         {"\"voivodship_id\" = NULL, \"street\" = NULL, \"email\" = 'biuro@odzysk.pl'",
          QStringLiteral("gmina Terespol, 21-040 Świdnik, 7/2, e-mail: biuro@odzysk.pl")},
     };
+    int address = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.assignments);
+        ++address;
         db.Execute(
             QStringLiteral("UPDATE \"company\" SET %1 WHERE \"id\" = 199998").arg(QString::fromUtf8(c.assignments)));
         for (const char *year : {"2016", "2019", "2024"}) {
             SCOPED_TRACE(year);
             UsePeriod(QString::fromLatin1(year));
-            const int card = KeoRow(QStringLiteral("KEO/%1/A").arg(QLatin1String(year)), QString::fromLatin1(year));
+            const int card =
+                KeoRow(QStringLiteral("KEO/%1/%2").arg(QLatin1String(year)).arg(address), QString::fromLatin1(year));
             shown.clear();
             TKeoReportParameter parameter = KeoParameter({card});
             RunKeoReport(parameter);

@@ -200,7 +200,7 @@ protected:
             const int card = Row(S("keo"),
                                  S(R"("number", "department_id", "period_id", "wastecode_id", "communal", "is_ex", )"
                                    R"("deleted")"),
-                                 S("'K', %1, %2, 3727, 0, 0, 0").arg(dep).arg(period));
+                                 S("'K/{id}', %1, %2, 3727, 0, 0, 0").arg(dep).arg(period));
             Row(t, S(R"("keo_id", "type", "date", "kpo_id", "connected_type", "deleted")"),
                 S("%1, %2, '2024-05-01', %3, 0, 0").arg(card).arg(type).arg(kpo));
             return;

@@ -284,7 +284,7 @@ TEST(UpdateDriverProgram, SuppliedDatabaseGoesThroughTheProgramsChain)
         expected << QStringLiteral("Start aktualizacji ") + versions.at(i)
                  << QStringLiteral("Koniec aktualizacji ") + versions.at(i);
     const QByteArray log = folder.ReadFile(QStringLiteral("tavorin.log"));
-    EXPECT_EQ(versions.size(), 571);
+    EXPECT_EQ(versions.size(), 572);
     EXPECT_EQ(folder.LogMessages(), expected);
 
     const QString file = db->FilePath();

@@ -69,8 +69,12 @@ protected:
         DropInvoiceMonthIndexes();
         DropWaybillNumber();
     }
-    // The column of the step to B.75.
-    void DropWaybillNumber() { Execute(QStringLiteral(R"(ALTER TABLE "ct_mt_container_waybill" DROP "number")")); }
+    // The column of the step to B.75, with the index of the step to B.78 over it.
+    void DropWaybillNumber()
+    {
+        Execute(QStringLiteral(R"(DROP INDEX IDX_CT_WAYBILL_NUMBER_KEY)"));
+        Execute(QStringLiteral(R"(ALTER TABLE "ct_mt_container_waybill" DROP "number")"));
+    }
     // The columns of the step to B.64.
     void DropDictionaryIds()
     {
@@ -1328,6 +1332,70 @@ TEST_F(UpdateLateStepsTest, PaymentTypesAreSuppliedAndInvoiceNumbersMadeUnique)
     insert(7656, "F/2", 7662, 0);
     insert(7657, "F/2", 7660, -1);
     EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "invoice" WHERE "number"='F/2')")), 3);
+}
+
+// The step to B.78 makes the number of a live document unique in its
+// department and period (the firm's for invoices), as the numbering compares
+// it (blanks at the ends, line breaks, letter case aside), and a weighing of
+// a weighbridge database one row. A database that holds doubles already is
+// upgraded all the same: they stay, and a new double is refused.
+TEST_F(UpdateLateStepsTest, DocumentNumbersAndWeighingsAreMadeUniqueWithTheDoublesStoredBefore)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    Execute(QStringLiteral(R"(DROP TABLE "card_number_issued")"));
+    Execute(QStringLiteral(R"(DROP INDEX IDX_WEIGHTS_SCALE_KEY)"));
+    for (const char *index : {"KEO", "KEP", "KEKOS", "OZB", "KEZSEIE", "FPOM", "CAR", "DPU", "DPO", "DPR",
+                              "WASTE_MOVING", "PSZOK_COLLECT", "CT_ORDER", "CT_WAYBILL", "INVOICE"})
+        Execute(QStringLiteral("DROP INDEX IDX_%1_NUMBER_KEY").arg(QLatin1StringView(index)));
+    const auto dpu = [this](int id, const QString &number, int department, int deleted) {
+        Execute(QStringLiteral(R"(INSERT INTO "dpu" ("id", "dpu_number", "department_id", "period_id", "deleted") )"
+                               R"(VALUES (%1, '%2', %3, 7781, %4))")
+                    .arg(id)
+                    .arg(number)
+                    .arg(department)
+                    .arg(deleted));
+    };
+    const auto weighing = [this](int id, int weightId, const char *instance) {
+        Execute(QStringLiteral(R"(INSERT INTO "weights" ("id", "weight_id", "db_instance", "deleted") )"
+                               R"(VALUES (%1, %2, '%3', 0))")
+                    .arg(id)
+                    .arg(weightId)
+                    .arg(QLatin1StringView(instance)));
+    };
+    // Stored before: one number twice as typed, and once more in another
+    // letter case; a weighing imported twice at once.
+    dpu(7771, QStringLiteral("DPU/7/2017"), 7780, 0);
+    dpu(7772, QStringLiteral("DPU/7/2017"), 7780, 0);
+    dpu(7773, QStringLiteral(" dpu/7/2017"), 7780, 0);
+    weighing(7774, 5, "Default");
+    weighing(7775, 5, "Default");
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.77')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "dpu" WHERE "department_id"=7780)")), 3);
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "weights" WHERE "weight_id"=5)")), 2);
+
+    // A new double is refused, in any of the forms the numbering takes for
+    // one number; a deleted one, another department's or an empty number is not.
+    dpu(7790, QStringLiteral("DPU/8/2017"), 7780, 0);
+    for (const QString &same : {QStringLiteral("DPU/8/2017"), QStringLiteral("dpu/8/2017 "),
+                                QStringLiteral("DPU/8/2017' || ASCII_CHAR(13) || ASCII_CHAR(10) || '")})
+        EXPECT_THROW(dpu(7791, same, 7780, 0), std::exception) << same.toStdString();
+    dpu(7792, QStringLiteral("DPU/8/2017"), 7780, -1);
+    dpu(7793, QStringLiteral("DPU/8/2017"), 7782, 0);
+    dpu(7794, QString(), 7780, 0);
+    dpu(7795, QString(), 7780, 0);
+    weighing(7796, 6, "Default");
+    EXPECT_THROW(weighing(7797, 6, "Default"), std::exception);
+    weighing(7798, 6, "Druga");
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "dpu" WHERE "department_id"=7780)")), 7);
+    // The record of the numbers the counters issued is there again.
+    Execute(QStringLiteral(R"(INSERT INTO "card_number_issued" ("id", "series", "scope_id", "number_key") )"
+                           R"(VALUES (7799, 7, 7780, 'PL/0/1'))"));
+    EXPECT_THROW(Execute(QStringLiteral(R"(INSERT INTO "card_number_issued" ("id", "series", "scope_id", )"
+                                        R"("number_key") VALUES (7800, 7, 7780, 'PL/0/1'))")),
+                 std::exception);
 }
 
 // The step to B.64 gives the processes and countries a place for BDO's own

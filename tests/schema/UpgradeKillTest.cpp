@@ -1,5 +1,8 @@
+#include "ApplicationSettingsUnit.h"
+#include "DbConnection.h"
 #include "SchemaMetadata.h"
 #include "SchemaStepsChain.h"
+#include "TestDb.h"
 #include "TestFolders.h"
 #include "UpdateDBUtils.h"
 #include "UpdateGuard.h"
@@ -97,4 +100,23 @@ TEST(InterruptedUpgrade, EveryStartAfterAKillReachesTheLastVersionWithTheRecorde
     EXPECT_EQ(CompareWithRecordedMetadata(ExtractSchemaMetadata(file),
                                           QStringLiteral("metadata-") + kLastSchemaVersion + QStringLiteral(".sql")),
               QString());
+}
+
+// The update runs its steps on a copy without waiting for the disk at each
+// commit; the file it replaces keeps the forced writes the installer gave it.
+TEST(EmbeddedUpgrade, TheUpdatedFileKeepsItsForcedWrites)
+{
+    TTestFolder folder;
+    CreateSettings().DataFolder = folder.Path();
+    TTestDb db(TDbMode::Embedded);
+    // The last steps again (they find their work done).
+    db.Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.76')"));
+    TFbDatabase &database = db.Connection().IBDatabase1;
+    database.OpenSettingForcedWrites(true);
+    const QString forcedWrites = QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE");
+    ASSERT_EQ(db.ScalarText(forcedWrites), QStringLiteral("1"));
+    UpgradeConnectedDatabase(db.Connection());
+    EXPECT_EQ(db.ScalarText(QStringLiteral(R"(SELECT "version" FROM "version_info")")), kLastSchemaVersion);
+    EXPECT_FALSE(QFile::exists(UpgradeWorkFile(db.FilePath())));
+    EXPECT_EQ(db.ScalarText(forcedWrites), QStringLiteral("1"));
 }

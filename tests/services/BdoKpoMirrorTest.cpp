@@ -530,7 +530,7 @@ TEST_F(KpoStoreOverServer, AnErrorOfTheServerIsNotRetried)
     const TBdoKpoPtr card = NewCard();
     card->Id = 99999999; // a row that is not there
     EXPECT_EQ(ErrorOf([&] { BF().StoreBdoKpo(card); }),
-              QStringLiteral("Błąd zapisu danych: Zapisywany rekord nie istnieje w bazie danych. 0"));
+              QStringLiteral("Błąd zapisu danych: Zapisywany rekord nie istnieje w bazie danych."));
     EXPECT_EQ(RetryLines(), retries);
     EXPECT_EQ(Count(R"(SELECT COUNT(*) FROM "bdo_kpo")"), 0);
 }
@@ -572,7 +572,7 @@ TEST_F(KpoStoreOverServer, ABatchThatFailsIsStoredCardByCardEachCardOnce)
     const TBdoKpoList failing = batch({"C-1", "C-2", "C-3"});
     failing[1]->Id = 99999999; // a row that is not there
     EXPECT_EQ(ErrorOf([&] { BF().StoreBdoKpoCards(failing); }),
-              QStringLiteral("Błąd zapisu danych: Zapisywany rekord nie istnieje w bazie danych. 0"));
+              QStringLiteral("Błąd zapisu danych: Zapisywany rekord nie istnieje w bazie danych."));
     EXPECT_GT(failing[0]->Id, 0);
     EXPECT_EQ(rows(QStringLiteral("C-1")), 1);
     EXPECT_EQ(Count(R"(SELECT COUNT(*) FROM "bdo_kpo" WHERE "id"=99999999)"), 0);

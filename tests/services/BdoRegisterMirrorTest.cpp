@@ -347,7 +347,7 @@ TEST_F(RegisterMirror, ANewAbroadPartIsInsertedFirstAndLinkedForKeoAndKeok)
     auto withoutCountry = std::make_shared<TBdoKeoElement>();
     withoutCountry->bdo_keo_element_abroad = std::make_shared<TBdoKeoElementAbroad>();
     EXPECT_EQ(ErrorOf([&] { BdoKeoBFInstance()->StoreBdoKeoElement(withoutCountry); }),
-              QStringLiteral("Błąd zapisu danych: Nie wybrano kraju dla danych zagranicznych wpisu. 0"));
+              QStringLiteral("Błąd zapisu danych: Nie wybrano kraju dla danych zagranicznych wpisu."));
     EXPECT_EQ(withoutCountry->Id, 0);
 }
 
@@ -790,7 +790,7 @@ TEST_F(RegisterMirror, EveryStoreInsertsANegativeIdAndRefusesAStaleOne)
 
         const auto [update, staleId] = c.make(stale);
         EXPECT_EQ(ErrorOf(update),
-                  QStringLiteral("Błąd zapisu danych: Zapisywany rekord nie istnieje w bazie danych. 0"));
+                  QStringLiteral("Błąd zapisu danych: Zapisywany rekord nie istnieje w bazie danych."));
         EXPECT_EQ(staleId(), stale);
         EXPECT_EQ(Count(table), before + 1);
     }
@@ -798,7 +798,7 @@ TEST_F(RegisterMirror, EveryStoreInsertsANegativeIdAndRefusesAStaleOne)
     auto moved = card(std::make_shared<TBdoKeo>());
     moved->Id = stale;
     EXPECT_EQ(ErrorOf([&] { BdoKeoBFInstance()->MoveBdoKeoToPeriod(*moved); }),
-              QStringLiteral("Błąd zapisu danych: Zapisywany rekord nie istnieje w bazie danych. 0"));
+              QStringLiteral("Błąd zapisu danych: Zapisywany rekord nie istnieje w bazie danych."));
 }
 
 // ================================================================ new numbered cards

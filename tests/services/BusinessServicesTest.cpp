@@ -109,7 +109,8 @@ TEST_F(Facade, ServerErrorRollsBackTheWholeOperationAndGivesIdsBack)
     const QString error = ErrorOf([&] { facade.StoreCards(cards); });
     EXPECT_TRUE(error.startsWith(QStringLiteral("Błąd zapisu danych: violation of PRIMARY or UNIQUE KEY constraint")))
         << error.toStdString();
-    EXPECT_TRUE(error.endsWith(QStringLiteral(" 0"))) << error.toStdString();
+    // The help-context number 0 every error carries is no part of the message.
+    EXPECT_FALSE(error.endsWith(QStringLiteral(" 0"))) << error.toStdString();
     EXPECT_EQ(Cards(), 0);
     for (const TCardPtr &card : cards)
         EXPECT_EQ(card->id, 0);

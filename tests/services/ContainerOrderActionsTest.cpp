@@ -55,7 +55,9 @@ protected:
     TContainerOrderPtr Order(int status, int month, int atCustomer, int type = 0)
     {
         auto order = std::make_shared<TContainerOrder>();
-        order->Number = S("1/2024");
+        // Each order a number of its own (one number names one order), the
+        // first one the number the numbering gives first.
+        order->Number = m_orders++ == 0 ? S("1/2024") : S("Z/%1").arg(m_orders);
         order->Date = QDate(2024, month, 6);
         order->Contrahent = std::make_shared<TContrahent>();
         order->Contrahent->Id = contrahent;
@@ -98,6 +100,9 @@ protected:
         made->description = description;
         return made;
     }
+
+private:
+    int m_orders = 0;
 };
 
 // Every allowed and refused change of state with its message; an allowed one is stored.
@@ -164,7 +169,7 @@ TEST_F(ContainerOrderActions, ProlongingMakesTheNextMonthsOrder)
         EXPECT_EQ(next->OrderStatus, 2);
         EXPECT_EQ(next->Month, month == 12 ? 1 : 6);
         EXPECT_EQ(next->Period->period_name.text(), month == 12 ? S("2025") : S("2024"));
-        // Numbered in its own year; "1/2024" is the order's own number, so May's continuation takes 2.
+        // Numbered in its own year; "1/2024" is the first order's own number, so May's continuation takes 2.
         EXPECT_EQ(next->Number, month == 12 ? S("1/2025") : S("2/2024"));
         if (month == 12)
             EXPECT_EQ(next->Date, QDate(2025, 1, 1));
@@ -287,6 +292,14 @@ TEST_F(ContainerOrderActions, InvoiceOfTheExecutedTransports)
     }
     EXPECT_EQ(NewInvoiceForContainerOrder(*rental, {rates[1], rates[2]}, invoice),
               S("Brak stawki VAT 23% w bieżącym zestawie stawek"));
+    // A mass whose amount no invoice holds: 1 000 000 000 000 Mg x 100,00.
+    const TContainerOrderPtr vast = Order(4, 5, 0, 0);
+    Transport(vast, 1, 2, 1e12, code)->KpoElement = std::make_shared<TKpoElement>();
+    TInvoicePtr none;
+    EXPECT_EQ(NewInvoiceForContainerOrder(*vast, rates, none),
+              S("Wartość netto pozycji (100 000 000 000 000,00) przekracza największą kwotę, jaką może mieć "
+                "faktura: 9 999 999 999 999,99."));
+    EXPECT_FALSE(none);
 
     // Linked to a stored invoice: read back, and no second invoice offered.
     ContainerBFInstance().StoreContainerOrder(collection);

@@ -182,6 +182,13 @@ TEST(JpkFile, TaxNumbersAndAmountsAsTheFormWantsThem)
     EXPECT_EQ(FormatJpkAmount(99999999999999.98), QStringLiteral("99999999999999.98"));
     for (const double refused : {1e17, -1e15, 1e14 + 1, std::nan(""), HUGE_VAL, -HUGE_VAL})
         EXPECT_TRUE(ErrorOf([&] { FormatJpkAmount(refused); }).contains(QStringLiteral("JPK_V7M"))) << refused;
+    // With its figure as it is, not "-1e+15".
+    EXPECT_EQ(ErrorOf([] { FormatJpkAmount(-1e15); }),
+              QStringLiteral("Kwoty -1 000 000 000 000 000,00 nie można zapisać w pliku JPK_V7M: plik przyjmuje "
+                             "kwoty do 99 999 999 999 999,99 zł."));
+    EXPECT_EQ(ErrorOf([] { FormatJpkAmount(100000000000000.02); }),
+              QStringLiteral("Kwoty 100 000 000 000 000,02 nie można zapisać w pliku JPK_V7M: plik przyjmuje "
+                             "kwoty do 99 999 999 999 999,99 zł."));
 
     // The form in force for each month: (1) from October 2020, (2) from
     // January 2022, (3) from February 2026; none before.
@@ -271,6 +278,39 @@ TVatExPtr SplitPaymentReason()
 }
 
 } // namespace
+
+// Every figure of the form has 16 digits: ten invoices of the largest VAT an
+// invoice holds make a month's tax of 10 x 9 999 999 999 999,99 =
+// 99 999 999 999 999,90, the file's limit nearly; an eleventh (109 999 999
+// 999 999,89) stops the file, as does an amount in euro whose złoty no
+// invoice holds. Nothing is written cut or wrapped.
+TEST(JpkFile, TheMonthsTaxAndEveryFigureKeepToTheFormsDigits)
+{
+    TInvoiceList invoices;
+    for (int i = 1; i <= 11; ++i) {
+        auto invoice = Invoice(QStringLiteral("FV/%1").arg(i).toUtf8().constData(), QDate(2026, 3, 2),
+                               QDate(2026, 3, 2), "Firma A", "526-000-12-46");
+        invoice->Summaries = {Row("23%", 43478260869565.17, 9999999999999.99)};
+        invoices.push_back(invoice);
+    }
+    const TInvoiceList ten(invoices.begin(), invoices.begin() + 10);
+    const TJpkFile file = BuildJpkV7m(Taxpayer(), 2026, 3, ten, kMade);
+    EXPECT_TRUE(file.text.contains("<tns:PodatekNalezny>99999999999999.90</tns:PodatekNalezny>"));
+    EXPECT_EQ(RowFields(file.text).size(), 10u);
+    EXPECT_EQ(SchemaErrorsOf(file.text), QString());
+    EXPECT_EQ(ErrorOf([&] { BuildJpkV7m(Taxpayer(), 2026, 3, invoices, kMade); }),
+              QStringLiteral("Podatku należnego miesiąca (109 999 999 999 999,89 zł) nie można zapisać w pliku "
+                             "JPK_V7M: plik przyjmuje kwoty do 99 999 999 999 999,99 zł."));
+
+    auto euro = Invoice("FV/EUR", QDate(2026, 3, 2), QDate(2026, 3, 2), "Müller GmbH", "DE 123456789");
+    euro->currency = 1;
+    euro->exchange_rate = 4.2875;
+    euro->exchange_rate_date = QDate(2026, 2, 27);
+    euro->Summaries = {Row("23%", 9999999999999.99, 2300000000000.00)};
+    EXPECT_EQ(ErrorOf([&] { BuildJpkV7m(Taxpayer(), 2026, 3, {euro}, kMade); }),
+              QStringLiteral("Kwota 9 999 999 999 999,99 po kursie 4,2875 to 42 874 999 999 999,96 zł, więcej niż "
+                             "największa kwota, jaką może mieć faktura: 9 999 999 999 999,99 zł."));
+}
 
 // A month holding every kind of sale the program makes, in each of the three
 // forms: each figure goes to the field the form's notes give it, and each

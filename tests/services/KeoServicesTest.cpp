@@ -251,7 +251,7 @@ TEST_F(KeoServices, FailedProducedEntryLeavesNothingOfTheSave)
     const qint64 entriesBefore = db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"keo_element\""));
 
     EXPECT_EQ(ErrorOf([&] { KeoBFInstance()->StoreKeoElement(entry); }),
-              QStringLiteral("Błąd zapisu danych: Zapisywany rekord nie istnieje w bazie danych. 0"));
+              QStringLiteral("Błąd zapisu danych: Zapisywany rekord nie istnieje w bazie danych."));
 
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"part_nr\" WHERE \"name\"='Partia 009'")), 0);
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"keo_element\"")), entriesBefore);

@@ -84,7 +84,8 @@ protected:
         moving->department = Context().CurrentDepartment;
         moving->period = Context().CurrentPeriod;
         moving->element_type = movementType;
-        moving->number = S("Z/1");
+        // One number names one shipment.
+        moving->number = S("Z/1/%1").arg(++m_shipments);
         moving->date = QDate(2024, 9, 16);
         return moving;
     }
@@ -104,6 +105,7 @@ protected:
     TWasteMovingElementList lines;
     TTestLoader<TWarehouse> warehouses{clkWarehouses, [this] { return TWarehouseList{warehouse}; }};
     TTestLoader<TProduct> products{clkProducts, [this] { return TProductList{product}; }};
+    int m_shipments = 0;
 };
 
 TEST_F(ShipmentServices, LinesOfACodeWithoutACardShareOneNewCardAndTakeTheKindOfTheMovement)

@@ -378,8 +378,8 @@ TEST(KekosCard, FromTwoThousandElevenAndTrimmedNumbersUnique)
         const char *number;
         int ownId;
         bool taken;
-    } cases[] = {
-        {"KOS/1 ", 3, true}, {"KOS/1", 1, false}, {" KOS/2", 3, true}, {"KOS/3", 3, false}, {"KOS/2", 2, false}};
+    } cases[] = {{"KOS/1 ", 3, true}, {"KOS/1", 1, false}, {" KOS/2", 3, true},
+                 {"KOS/3", 3, false}, {"KOS/2", 2, false}, {"kos/1\n", 3, true}};
     for (const auto &c : cases)
         EXPECT_EQ(KekosNumberTaken(cards, c.ownId, QString::fromLatin1(c.number)), c.taken) << c.number;
 }

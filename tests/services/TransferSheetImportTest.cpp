@@ -429,7 +429,7 @@ TEST_F(TransferSheetImport, ASheetIsStoredWholeAndNoNumberTwice)
     EXPECT_EQ(kpo.DuplicateImportedKpoNumbers(again), (QStringList{S("KPO/2"), S("KPO/3"), S("KPO/1")}));
     EXPECT_EQ(ErrorOf([&] { kpo.StoreImportedKpoCards(again, false); }),
               S("Błąd zapisu danych: Arkusz nie został zapisany: karty o numerach <sel>KPO/2</sel>, <sel>KPO/3</sel>, "
-                "<sel>KPO/1</sel> są już zapisane lub powtarzają się w arkuszu. 0"));
+                "<sel>KPO/1</sel> są już zapisane lub powtarzają się w arkuszu."));
     EXPECT_EQ(stored("KPO/3"), 0) << "nothing of a refused sheet";
     EXPECT_EQ(kpo.StoreImportedKpoCards(again, true), (QStringList{S("KPO/2"), S("KPO/3"), S("KPO/1")}));
     EXPECT_EQ(stored("KPO/1"), 1);

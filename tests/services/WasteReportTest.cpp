@@ -446,7 +446,7 @@ protected:
     int Keo(int department, int code, int period = kYear2024, int communal = 0)
     {
         return Insert(S(R"(INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", )"
-                        R"("communal", "deleted") VALUES ({id}, 'K', %1, %2, %3, %4, 0))")
+                        R"("communal", "deleted") VALUES ({id}, 'K/{id}', %1, %2, %3, %4, 0))")
                           .arg(department)
                           .arg(period)
                           .arg(code)

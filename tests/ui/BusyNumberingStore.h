@@ -32,6 +32,15 @@ public:
         m_before(counterId);
         return m_inner->TakeCardNumber(counterId);
     }
+    bool CardNumberInUse(int kind, int departmentId, int periodId, const QString &number, int exceptId,
+                         bool typed) override
+    {
+        return m_inner->CardNumberInUse(kind, departmentId, periodId, number, exceptId, typed);
+    }
+    bool ReserveNumber(int kind, int departmentId, int counterId, const QString &number) override
+    {
+        return m_inner->ReserveNumber(kind, departmentId, counterId, number);
+    }
 
 private:
     std::shared_ptr<TNumberingStore> m_inner;

@@ -9,6 +9,7 @@
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -52,4 +53,17 @@ inline void TypeOverNumber(QAbstractSpinBox *box, const QString &typed)
     box->selectAll();
     QTest::keyClicks(box, typed);
     QTest::keyClick(box, Qt::Key_Tab);
+}
+
+// Clicks the middle of the control where its window shows it: what lies there must be the control
+// itself (a button cut off by its panel, or covered, is not reached).
+inline void ClickWhereShown(QWidget *control)
+{
+    QWidget *window = control->window();
+    const QPoint middle = control->mapTo(window, control->rect().center());
+    QWidget *under = window->childAt(middle);
+    ASSERT_TRUE(under == control || control->isAncestorOf(under))
+        << "under the middle of " << control->objectName().toStdString() << ": "
+        << (under ? under->metaObject()->className() : "nothing");
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(window, middle));
 }

@@ -15,6 +15,11 @@
 #include <QTimer>
 #include <QUuid>
 
+#if defined(__unix__)
+#include <pthread.h>
+#include <time.h>
+#endif
+
 // ================================================================ requests
 
 QString TSandboxRequest::Query(const QString &name) const
@@ -459,8 +464,29 @@ bool TBdoSandbox::Start(quint16 port)
     QObject::connect(m_thread.get(), &QThread::finished, m_server, &QObject::deleteLater);
     m_thread->start();
     QMetaObject::invokeMethod(
-        m_server, [this, port] { m_port = m_server->Listen(port); }, Qt::BlockingQueuedConnection);
+        m_server,
+        [this, port] {
+            m_port = m_server->Listen(port);
+#if defined(__unix__)
+            clockid_t clock{};
+            if (pthread_getcpuclockid(pthread_self(), &clock) == 0) {
+                m_threadClock = int(clock);
+                m_threadClockKnown = true;
+            }
+#endif
+        },
+        Qt::BlockingQueuedConnection);
     return m_port != 0;
+}
+
+double TBdoSandbox::ThreadCpuMilliseconds() const
+{
+#if defined(__unix__)
+    timespec now{};
+    if (m_threadClockKnown && clock_gettime(clockid_t(m_threadClock.load()), &now) == 0)
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+#endif
+    return 0;
 }
 
 QString TBdoSandbox::BaseAddress() const

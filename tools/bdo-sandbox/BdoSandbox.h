@@ -275,6 +275,10 @@ public:
     // (its wait included), since the last reset: the rest of a client's run
     // is the client's own time.
     qint64 BusyNanoseconds() const { return m_busyNanoseconds.load(); }
+    // The processor time the sandbox's thread has taken since it started
+    // (0 where the system does not tell it): a benchmark takes it out of the
+    // process's time, as it takes the busy time out of the run's.
+    double ThreadCpuMilliseconds() const;
     void ResetAnswerTime()
     {
         m_answerNanoseconds = 0;
@@ -440,6 +444,9 @@ private:
     QHash<QString, QList<TBeforeRequest>> m_beforeRequests;
 
     std::unique_ptr<QThread> m_thread;
+    // The processor clock of the sandbox's thread, once it runs.
+    std::atomic<int> m_threadClock{0};
+    std::atomic<bool> m_threadClockKnown{false};
     TSandboxServer *m_server = nullptr;
     quint16 m_port = 0;
 };

@@ -356,7 +356,7 @@ TRecord Build(const TPalette &p)
     r.Color(1196, p.panelEnd);
     r.Int(1200, 220);
     r.Color(1204, p.accentDark);
-    r.Color(1212, p.panel);
+    r.Color(1212, p.panelEnd);
     r.Color(1216, TRgb{255, 199, 206});
     r.Color(1220, TRgb{156, 0, 6});
     r.Color(1224, p.gridHead);

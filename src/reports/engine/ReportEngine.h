@@ -97,6 +97,9 @@ public:
 
     int PreviewButtons = DefaultPreviewButtons;
     std::vector<IReportExportFilter *> ExportFilters;
+    // The file name (no folder, no extension) an export proposes: a document's number, a report's
+    // name; empty: the template's name.
+    QString ExportName;
 
 private:
     void ResetTemplate();

@@ -8,6 +8,7 @@
 #include "MainServicesUnit.h"
 
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>

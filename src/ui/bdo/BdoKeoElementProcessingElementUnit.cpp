@@ -16,6 +16,7 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFont>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>

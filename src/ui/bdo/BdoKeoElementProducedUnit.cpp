@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 TBdoKeoElementProducedFrame::TBdoKeoElementProducedFrame()
 {

@@ -11,6 +11,7 @@
 #include "GridUtils.h"
 #include "MainServicesUnit.h"
 
+#include <QFormLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>

@@ -220,10 +220,12 @@ void TBdoKezFrame::BuildPages()
     dates->setContentsMargins(0, 0, 0, 0);
     dates->addWidget(new QLabel(QStringLiteral("Data od:"), StatsFilterPanel));
     FDateFrom = new QDateEdit(StatsFilterPanel);
+    FDateFrom->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     FDateFrom->setObjectName(QStringLiteral("FDateFrom"));
     dates->addWidget(FDateFrom);
     dates->addWidget(new QLabel(QStringLiteral("do:"), StatsFilterPanel));
     FDateTo = new QDateEdit(StatsFilterPanel);
+    FDateTo->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     FDateTo->setObjectName(QStringLiteral("FDateTo"));
     dates->addWidget(FDateTo);
     ApplyStatsFilterBtn = new QPushButton(QStringLiteral("Zastosuj"), StatsFilterPanel);

@@ -14,6 +14,7 @@
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
 #include "BusinessServices.h"
+#include "DataDao.h"
 #include "DataUnit.h"
 #include "DocumentNumberUnit.h"
 #include "FrameNumbers.h"
@@ -405,7 +406,8 @@ bool TBdoKezFrame::ValidateInput()
         return false;
     }
     for (const TKezseiePtr &other : CachedList<TKezseie>(clkKezseieCards))
-        if (other.get() != Card.get() && other->Id != Card->Id && other->number.text().trimmed() == number) {
+        if (other.get() != Card.get() && other->Id != Card->Id &&
+            DocumentNumberKey(other->number.text()) == DocumentNumberKey(number)) {
             MarkError(FNumber);
             MainServices().ShowInfo(QStringLiteral("Karta z podanym numerem już istnieje"));
             return false;

@@ -93,6 +93,7 @@ TBdoKpoEntryFrame<T>::TBdoKpoEntryFrame(const QString &cardName, const QString &
     FKpoNumber->setEnabled(false);
     this->AddFieldRow(QStringLiteral("Nr KPO"), FKpoNumber, false);
     FDate = new QDateEdit(panel);
+    FDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     FDate->setEnabled(false);
     this->AddFieldRow(dateCaption, FDate, false);
 

@@ -30,6 +30,7 @@ TBdoKpoEvidenceKeoElementFrame::TBdoKpoEvidenceKeoElementFrame(const QString &re
             CheckModified();
     };
     FTransportDate = new QDateEdit(FieldsPanel);
+    FTransportDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     FTransportDate->setEnabled(false);
     AddFieldRow(QStringLiteral("Data transportu"), FTransportDate, false);
     auto *dateRow = new QWidget(FieldsPanel);

@@ -14,6 +14,7 @@
 #include "KezBFUnit.h"
 #include "KezDBUnit.h"
 
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPlainTextEdit>

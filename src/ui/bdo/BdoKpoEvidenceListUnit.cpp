@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <cmath>
 
 namespace {

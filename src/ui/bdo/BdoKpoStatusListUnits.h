@@ -4,6 +4,8 @@
 // editor its roles open, the columns it leaves out and its bulk action.
 #include "BdoCardListUnit.h"
 
+#include <QPushButton>
+
 class TBdoKpoStatusListFrame : public TBdoKpoBaseListFrame
 {
 public:

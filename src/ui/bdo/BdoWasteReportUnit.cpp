@@ -15,7 +15,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QLayout>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 

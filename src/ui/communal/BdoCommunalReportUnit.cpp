@@ -141,17 +141,21 @@ TBdoCommunalReportFrame::TBdoCommunalReportFrame()
 
     // 5. The parameters.
     AddPage(kParametersCaption);
-    FPropertyNr = AddIntegerField(QStringLiteral("Liczba właścicieli\nnieruchomości"), &TCommunalReport::property_nr);
+    FPropertyNr = AddIntegerField(QStringLiteral("Liczba właścicieli\nnieruchomości"), &TCommunalReport::property_nr,
+                                  IntegerColumn("communal_report", "property_nr"));
     FCalculateRecycling = AddFlagField(QStringLiteral("Obliczaj poziomy recyklingu i ograniczania masy"),
                                        &TCommunalReport::calculate_recycling);
     FSelectiveInBio = AddFlagField(QStringLiteral("Uwzględnij 19 12 12 z selektywnie zebranych odpadów przy "
                                                   "obliczaniu masy odpadów ulegających biodegradacji"),
                                    &TCommunalReport::selective_in_bio);
     FCitizensCount =
-        AddIntegerField(QStringLiteral("Liczba mieszkańców\nmiasta w 1995 r."), &TCommunalReport::citizens_count);
+        AddIntegerField(QStringLiteral("Liczba mieszkańców\nmiasta w 1995 r."), &TCommunalReport::citizens_count,
+                        IntegerColumn("communal_report", "citizens_count"));
     FVillagersCount =
-        AddIntegerField(QStringLiteral("Liczba mieszkańców\nwsi w 1995 r."), &TCommunalReport::villagers_count);
-    FInhabitantCount = AddIntegerField(QStringLiteral("Liczba mieszkańców\ngminy"), &TCommunalReport::inhabitant_count);
+        AddIntegerField(QStringLiteral("Liczba mieszkańców\nwsi w 1995 r."), &TCommunalReport::villagers_count,
+                        IntegerColumn("communal_report", "villagers_count"));
+    FInhabitantCount = AddIntegerField(QStringLiteral("Liczba mieszkańców\ngminy"), &TCommunalReport::inhabitant_count,
+                                       IntegerColumn("communal_report", "inhabitant_count"));
     FMarketShare = AddNumberField(QStringLiteral("Udział w rynku"), &TCommunalReport::market_share, 5);
     FMarketShare->setRange(0, 100);
     FMarketShare->setSuffix(QStringLiteral(" %"));

@@ -438,7 +438,8 @@ TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok, bool form2018)
     if (form2018)
         FShowCollectors =
             AddFlagField(QStringLiteral("Pokaż przekazania do zbierających"), &TCommunalReport::show_collectors);
-    FPropertyNr = AddIntegerField(QStringLiteral("Liczba właścicieli\nnieruchomości"), &TCommunalReport::property_nr);
+    FPropertyNr = AddIntegerField(QStringLiteral("Liczba właścicieli\nnieruchomości"), &TCommunalReport::property_nr,
+                                  IntegerColumn("communal_report", "property_nr"));
     FPreviousSemesterCommunalReport = new QComboBox(FieldsPanel);
     connect(FPreviousSemesterCommunalReport, &QComboBox::currentIndexChanged, this, [this] { CheckModified(); });
     const auto chosenFirstHalf = [this]() -> TCommunalReportPtr {
@@ -484,10 +485,13 @@ TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok, bool form2018)
     FCalculateRecycling = AddFlagField(QStringLiteral("Obliczaj poziomy recyklingu i ograniczania masy"),
                                        &TCommunalReport::calculate_recycling);
     FCitizensCount =
-        AddIntegerField(QStringLiteral("Liczba mieszkańców\nmiasta w 1995 r."), &TCommunalReport::citizens_count);
+        AddIntegerField(QStringLiteral("Liczba mieszkańców\nmiasta w 1995 r."), &TCommunalReport::citizens_count,
+                        IntegerColumn("communal_report", "citizens_count"));
     FVillagersCount =
-        AddIntegerField(QStringLiteral("Liczba mieszkańców\nwsi w 1995 r."), &TCommunalReport::villagers_count);
-    FInhabitantCount = AddIntegerField(QStringLiteral("Liczba mieszkańców\ngminy"), &TCommunalReport::inhabitant_count);
+        AddIntegerField(QStringLiteral("Liczba mieszkańców\nwsi w 1995 r."), &TCommunalReport::villagers_count,
+                        IntegerColumn("communal_report", "villagers_count"));
+    FInhabitantCount = AddIntegerField(QStringLiteral("Liczba mieszkańców\ngminy"), &TCommunalReport::inhabitant_count,
+                                       IntegerColumn("communal_report", "inhabitant_count"));
     FMarketShare = AddNumberField(QStringLiteral("Udział w rynku"), &TCommunalReport::market_share, 5);
     FRecyclingType = AddRadioField(
         QStringLiteral("Udział odpadów papieru, metali,\ntworzyw sztucznych, szkła\ni wielomateriałowych"),

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -79,9 +80,10 @@ TCommuneInfoFrame::TCommuneInfoFrame()
         [] { return CachedList<TDecision>(clkDecisions); }, TFirstItem::Brak);
     // The program's number box: a count typed as "-5" or "1e308" is refused
     // with its reason, never taken as 5 or 1308.
-    const auto count = [this](const QString &caption, int TCommuneInfo::*member) {
+    const auto count = [this](const QString &caption, int TCommuneInfo::*member, const char *column) {
         QDoubleSpinBox *edit = NewNumberEdit(FieldsPanel, 0, [this] { CheckModified(); });
-        edit->setRange(0, 2147483647);
+        edit->setMinimum(0);
+        SetNumberColumn(edit, IntegerColumn("commune_info", column));
         AddCustomField(
             caption, edit, false,
             [edit, member](const TBean &bean) {
@@ -95,13 +97,14 @@ TCommuneInfoFrame::TCommuneInfoFrame()
             });
         return edit;
     };
-    FHouseholds = count(QStringLiteral("Liczba gospodarstw\r\ndomowych"), &TCommuneInfo::household_nr);
+    FHouseholds = count(QStringLiteral("Liczba gospodarstw\r\ndomowych"), &TCommuneInfo::household_nr, "household_nr");
     FHouseholds->setToolTip(QStringLiteral(
         "Liczba gospodarstw domowych i innych podmiotów jest przenoszona do działu III zestawienia zbiorczego o "
         "odpadach oraz opcjonalnie służy do wyznaczenia liczby obsługiwanych nieruchomości w sprawozdaniu o "
         "odebranych odpadach komunalnych."));
-    count(QStringLiteral("Liczba innych\r\npodmiotów"), &TCommuneInfo::other_nr);
-    QDoubleSpinBox *contracts = count(QStringLiteral("Liczba umów -\r\nnieczyst. ciekłe"), &TCommuneInfo::ozb_nr);
+    count(QStringLiteral("Liczba innych\r\npodmiotów"), &TCommuneInfo::other_nr, "other_nr");
+    QDoubleSpinBox *contracts =
+        count(QStringLiteral("Liczba umów -\r\nnieczyst. ciekłe"), &TCommuneInfo::ozb_nr, "ozb_nr");
     contracts->setToolTip(QStringLiteral(
         "Liczba właścicieli nieruchomości, od których zostały odebrane nieczystości ciekłe. Ta wartość może być "
         "przeniesiona do sprawozdania w zakresie opróżniania zbiorników bezodpływowych."));
@@ -168,8 +171,10 @@ TCommuneInfoFrame::TCommuneInfoFrame()
     connect(FCalculateRecycling, &QCheckBox::toggled, this, [this] { ShowRecyclingChoice(); });
 
     AddPage(QStringLiteral("Sprawozdawczość"));
-    AddIntegerField(QStringLiteral("Liczba mieszkańców\r\nmiasta w 1995 r."), &TCommuneInfo::citizens_count);
-    AddIntegerField(QStringLiteral("Liczba mieszkańców\r\nwsi w 1995 r."), &TCommuneInfo::villagers_count);
+    AddIntegerField(QStringLiteral("Liczba mieszkańców\r\nmiasta w 1995 r."), &TCommuneInfo::citizens_count,
+                    IntegerColumn("commune_info", "citizens_count"));
+    AddIntegerField(QStringLiteral("Liczba mieszkańców\r\nwsi w 1995 r."), &TCommuneInfo::villagers_count,
+                    IntegerColumn("commune_info", "villagers_count"));
     FRecyclingType2016 = AddRadioField(morphology, &TCommuneInfo::recycling_type_2016, shareSources);
     FRecyclingKpg2016 = AddRadioField(QString(), &TCommuneInfo::recycling_kpg_2016,
                                       {QStringLiteral("dla miast powyżej 50 tys. - 49,3%"),

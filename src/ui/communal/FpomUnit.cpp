@@ -25,12 +25,14 @@
 #include "WarehouseBFUnit.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
@@ -252,6 +254,7 @@ TFPom13Frame::TFPom13Frame()
         [this](TBean &bean) { Of(bean).date = QDateTime(DateEditValue(FDate), QTime(0, 0)); },
         [this](const TBean &bean) { return DateEditValue(FDate) != Of(bean).date.date(); });
     FNumber = AddTextField(QStringLiteral("Nr formularza"), &TFpom::number);
+    CheckTypedNumber(FNumber, dkFpomUntil2013);
     FMass = AddNumberField(QStringLiteral("Masa [Mg]"), &TFpom::mass, 4);
     FMass->setMinimum(0);
     FSurname = AddTextField(QStringLiteral("Imię i nazwisko"), &TFpom::surname, true);
@@ -354,6 +357,7 @@ TFpomFrame::TFpomFrame()
 
     BeginGroup(QStringLiteral("Formularz przyjęcia metali"));
     FNumber = AddTextField(QStringLiteral("Numer"), &TFpom::number);
+    CheckTypedNumber(FNumber, dkFpomFrom2014);
     FSource = AddTextField(QStringLiteral("Źródło pochodzenia odpadów"), &TFpom::source);
     FComment = AddMemoField(QStringLiteral("Komentarz"), &TFpom::comment);
     FCompanyData = AddMemoField(QStringLiteral("Nazwa i adres siedziby przedsiębiorstwa\nprzekazującego odpady"),

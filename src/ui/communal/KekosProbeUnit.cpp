@@ -126,7 +126,7 @@ TKekosProbeFrame::TKekosProbeFrame()
     AddNumberField(QStringLiteral("Odczyn pH"), &TKekosProbe::ph, 2)->setRange(0, 14);
     AddNumberField(QStringLiteral("Zawartość suchej masy [%]"), &TKekosProbe::dry_mass, 2)->setRange(0, 100);
     AddIntegerField(QStringLiteral("Łączna liczba żywych jaj pasożytów\n[liczba/kg s.m. osadu]"),
-                    &TKekosProbe::parasites);
+                    &TKekosProbe::parasites, DoubleColumn("kekos_probe", "parasites"));
     NextColumn();
     AddKekosChoices(*this, QStringLiteral("Bakterie z rodzaju Salmonella\nw 100g osadów"),
                     QStringLiteral("Postać komunalnych\nosadów ściekowych"), FSalmonella, FWasteForm);

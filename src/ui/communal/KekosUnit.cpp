@@ -227,7 +227,8 @@ TKekosFrame::TKekosFrame()
     BeginColumns();
     AddNumberField(QStringLiteral("Odczyn pH"), &TKekos::ph, 2)->setRange(0, 14);
     AddNumberField(QStringLiteral("Zawartość suchej masy (s.m.) [%]"), &TKekos::dry_mass, 2)->setRange(0, 100);
-    AddIntegerField(QStringLiteral("Łączna liczba żywych jaj pasożytów"), &TKekos::parasites);
+    AddIntegerField(QStringLiteral("Łączna liczba żywych jaj pasożytów"), &TKekos::parasites,
+                    IntegerColumn("kekos", "parasites"));
     NextColumn();
     AddKekosChoices(*this, QStringLiteral("Salmonella"), QStringLiteral("Postać osadów"), FSalmonella, FWasteForm);
     EndGroup(); // the columns

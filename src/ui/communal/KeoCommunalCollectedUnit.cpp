@@ -24,6 +24,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -349,7 +350,10 @@ bool TKeoCommunalCollected2017Frame::ValidateInput()
     choice.signatureBeforeDate = DateEditValue(FSignatureDate) < DateEditValue(FDate);
     choice.realProduct = Stock->HasRealProduct();
     choice.warehouseChosen = Stock->Warehouse != nullptr;
-    return PassOrShowRefusal(CommunalCollectionRefusal(choice));
+    if (!PassOrShowRefusal(CommunalCollectionRefusal(choice)))
+        return false;
+    // The internal number is the department's own: a received card's number is its sender's.
+    return !WithKpo() || TypedNumberFree(FOwnNumber, dkKpoInternal, entry->kpo ? entry->kpo->Id : 0);
 }
 
 bool TKeoCommunalCollected2017Frame::ConfirmSave()

@@ -169,12 +169,12 @@ TOzbFrame::TOzbFrame()
     AddRule(
         NumberEdit,
         [this] {
-            const QString typed = NumberEdit->text().trimmed();
+            const QString typed = DocumentNumberKey(NumberEdit->text());
             if (typed.isEmpty())
                 return true;
             ReloadCachedList(clkOzbs);
             for (const TOzbPtr &card : CachedList<TOzb>(clkOzbs))
-                if (card->Id != Bean()->Id && card->number.text().trimmed() == typed)
+                if (card->Id != Bean()->Id && DocumentNumberKey(card->number.text()) == typed)
                     return false;
             return true;
         },

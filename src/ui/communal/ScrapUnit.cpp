@@ -26,7 +26,9 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -202,6 +204,7 @@ TScrapFrame::TScrapFrame()
 
     BeginGroup(QStringLiteral("Formularz przyjęcia metali"));
     FNumber = AddTextField(QStringLiteral("Numer"), &TScrap::number);
+    CheckTypedNumber(FNumber, dkFpomFrom2014);
     FSource = AddTextField(QStringLiteral("Źródło pochodzenia odpadów"), &TScrap::source);
     FComment = AddMemoField(QStringLiteral("Komentarz"), &TScrap::comment);
     AsWidget(FComment)->setMaximumHeight(60);

@@ -22,6 +22,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <utility>
 

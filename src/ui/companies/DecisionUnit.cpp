@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -144,9 +145,14 @@ bool TDecisionListFrame::CanAdd()
 void TDecisionListFrame::BeforeAdd()
 {
     auto decision = std::make_shared<TDecision>();
-    const QDate today = QDate::currentDate();
-    decision->create_date = today;
-    decision->from_date = today;
+    // Today while the working period holds it, else the period's first day.
+    const TWorkingContext &context = WorkingContext();
+    const QDate proposed =
+        context.CurrentPeriod
+            ? DefaultEntryDate(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester), false, 0).date()
+            : QDate::currentDate();
+    decision->create_date = proposed;
+    decision->from_date = proposed;
     // Open without an end until the user gives one: an end equal to the start is refused at the save.
     decision->expire_date = QDate();
     SelectedBean = decision;
@@ -198,6 +204,9 @@ void TPermitEditFrame::AddDateFields(const QString &fromCaption, const QString &
     CreateDateEdit = AddDateField(QStringLiteral("Data wydania"), &TDecision::create_date);
     FromDateEdit = AddDateField(fromCaption, &TDecision::from_date);
     ExpireDateEdit = AddDateField(toCaption, &TDecision::expire_date);
+    ClearCreateDate = AddDateClearButton(CreateDateEdit, QStringLiteral("Wyczyść datę"));
+    ClearFromDate = AddDateClearButton(FromDateEdit, QStringLiteral("Wyczyść datę"));
+    ClearExpireDate = AddDateClearButton(ExpireDateEdit, QStringLiteral("Wyczyść datę"));
 }
 
 void TPermitEditFrame::AddActivityGroup(const QString &caption, bool withTransport, const QString &hint)
@@ -327,6 +336,9 @@ TDecisionFrame::TDecisionFrame()
     NextColumn();
     ExpireDateEdit = AddDateField(QStringLiteral("Ważne do"), &TDecision::expire_date);
     EndGroup();
+    // "Ważne od" is required; the issue and the end may stay empty (an open-ended permit).
+    ClearCreateDate = AddDateClearButton(CreateDateEdit, QStringLiteral("Wyczyść datę"));
+    ClearExpireDate = AddDateClearButton(ExpireDateEdit, QStringLiteral("Wyczyść datę"));
     TransitionGroup =
         AddRadioField(QStringLiteral("Rok przejściowy"), &TDecision::transition_year,
                       {QStringLiteral("decyzja dotychczasowa"), QStringLiteral("nowa decyzja zmieniająca")});
@@ -614,6 +626,7 @@ void TDecisionFrame::ApplyKindLayout()
     SetFieldVisible(PrimaryCombo, changing);
     SetFieldVisible(RadioGroupBox(TransitionGroup), changing);
     ExpireDateEdit->setEnabled(!changing);
+    ClearExpireDate->setEnabled(!changing);
 }
 
 void TDecisionFrame::ApplyWarehousePage()

@@ -15,6 +15,7 @@ class QCheckBox;
 class QDateEdit;
 class QGroupBox;
 class QLineEdit;
+class QToolButton;
 struct TDecisionSearch;
 
 // The notice that a chapter or group chosen for a permit stands for its codes.
@@ -129,6 +130,11 @@ public:
     QDateEdit *CreateDateEdit = nullptr;
     QDateEdit *FromDateEdit = nullptr;
     QDateEdit *ExpireDateEdit = nullptr;
+    // "Wyczyść datę" beside the dates that may stay empty (the issue and the end of an open-ended
+    // permit; a contractor's permit's start too).
+    QToolButton *ClearCreateDate = nullptr;
+    QToolButton *ClearFromDate = nullptr;
+    QToolButton *ClearExpireDate = nullptr;
 
     QGroupBox *ActivityGB = nullptr;
 

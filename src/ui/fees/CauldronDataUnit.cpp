@@ -36,8 +36,8 @@ QList<TFeeDataGridFrame::TColumn> TCauldronDataFrame::Columns() const
         {QStringLiteral("Lp."), 40},
         {QStringLiteral("Nazwa"), 180},
         {QStringLiteral("Rodzaj kotła"), 320},
-        {QStringLiteral("Paliwo [Mg]"), 120, true, true, 3},
-        {QStringLiteral("Paliwo [m³]"), 120, true, true, 3},
+        {QStringLiteral("Paliwo [Mg]"), 120, true, true, 3, DoubleColumn("cauldron_data", "expend")},
+        {QStringLiteral("Paliwo [m³]"), 120, true, true, 3, DoubleColumn("cauldron_data", "expend")},
         {QStringLiteral("Opłata [zł]"), 110, false, true},
         {QStringLiteral("Id"), 40},
     };

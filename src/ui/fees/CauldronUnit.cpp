@@ -113,7 +113,8 @@ TCauldronFrame::TCauldronFrame()
     FDepartment = AddSourceDepartmentField(
         *this, [](const TBean &bean) { return Of(bean).department; },
         [](TBean &bean, const TDepartmentPtr &department) { Of(bean).department = department; });
-    FQuantity = AddIntegerField(QStringLiteral("Ilość"), &TCauldron::quantity, 1);
+    FQuantity =
+        AddIntegerField(QStringLiteral("Ilość"), &TCauldron::quantity, IntegerColumn("cauldron", "quantity"), 1);
     FQuantity->setObjectName(QStringLiteral("FQuantity"));
     FQuantity->setFixedWidth(100);
 

@@ -10,6 +10,7 @@
 #include "CompanyBFUnit.h"
 #include "DataDao.h"
 #include "DataUnit.h"
+#include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
@@ -56,7 +57,7 @@ template <class T> QStringList AreaNames(const std::vector<std::shared_ptr<T>> &
 
 TChargesReportFrame::TChargesReportFrame(QWidget *parent) : TBaseFrame(parent)
 {
-    resize(700, 300);
+    resize(760, 300);
     TitleLabel = new QLabel(QStringLiteral("Raport opłat środowiskowych"), MainPanel);
     TitleLabel->setObjectName(QStringLiteral("TitleLabel"));
     QFont title = TitleLabel->font();
@@ -81,10 +82,9 @@ TChargesReportFrame::TChargesReportFrame(QWidget *parent) : TBaseFrame(parent)
     Hint1 = new QLabel(MainPanel);
     Hint1->setObjectName(QStringLiteral("Hint1"));
     Hint1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(20, 20));
-    Hint1->setToolTip(QStringLiteral(
-        "Województwa są brane z danych oddziałów, do których przypisano miejsca korzystania ze środowiska. Wyjątkiem "
-        "są samochody, które są przypisane do firmy. Jeśli lista obok jest pusta, to najprawdopodobniej nie "
-        "uzupełniono tych danych."));
+    CompanyDataBtn = new QPushButton(QStringLiteral("Dane firmy..."), MainPanel);
+    CompanyDataBtn->setObjectName(QStringLiteral("CompanyDataBtn"));
+    CompanyDataBtn->hide();
     LPoviat = new QLabel(QStringLiteral("Powiat"), MainPanel);
     LPoviat->setGeometry(236, 104, 100, 28);
     FPoviat = new QComboBox(MainPanel);
@@ -110,6 +110,8 @@ TChargesReportFrame::TChargesReportFrame(QWidget *parent) : TBaseFrame(parent)
     connect(FPoviat, &QComboBox::activated, this, [this] { RunButtonHandler([this] { PoviatChosen(); }); });
     connect(PrintOplatyReportButton, &QPushButton::clicked, this,
             [this] { RunButtonHandler([this] { PrintOplatyReportButtonClick(); }); });
+    connect(CompanyDataBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { CompanyDataBtnClick(); }); });
 }
 
 void TChargesReportFrame::ResetFrame()
@@ -124,11 +126,7 @@ void TChargesReportFrame::ResetFrame()
     LVoivodship->setGeometry(left, 68, 100, 28);
     FVoivodship->setGeometry(left + 100, 68, 250, 28);
     Hint1->setGeometry(left + 356, 68, 24, 28);
-
-    m_voivodships.clear();
-    if (ok && context.CurrentCompany)
-        DataDao()->GetFeeVoivodshipIds(*context.CurrentCompany, m_voivodships);
-    FillCombo(FVoivodship, QString(), AreaNames(m_voivodships));
+    CompanyDataBtn->setGeometry(left + 390, 68, 120, 28);
     MainPanel->setEnabled(ok);
 
     SetRadioGroupValue(FTypeGroup, kByVoivodship);
@@ -144,21 +142,64 @@ void TChargesReportFrame::ResetFrame()
             ServiceInstance<TCompanyBF>()->LoadDepartment(*department);
 
     if (ok)
-        ShowOmitted();
-    else
+        LoadVoivodships();
+    else {
+        FillCombo(FVoivodship, QString(), {});
         FOmittedL->hide();
+        CompanyDataBtn->hide();
+    }
     if (!ok)
         MainServices().ShowInfo(QStringLiteral("Opłaty można wprowadzić tylko dla lat 2009-2026"));
     PrintOplatyReportButton->setEnabled(true);
 }
 
-void TChargesReportFrame::ShowOmitted()
+void TChargesReportFrame::LoadVoivodships()
+{
+    const TWorkingContext &context = WorkingContext();
+    m_voivodships.clear();
+    if (!context.CurrentCompany) {
+        FillCombo(FVoivodship, QString(), {});
+        return;
+    }
+    DataDao()->GetFeeVoivodshipIds(*context.CurrentCompany, m_voivodships);
+    FillCombo(FVoivodship, QString(), AreaNames(m_voivodships));
+    TCompany company = *context.CurrentCompany;
+    ServiceInstance<TCompanyBF>()->LoadCompany(company);
+    const bool companyArea = company.voivodship && company.voivodship->Id > 0;
+    QString hint = QStringLiteral(
+        "Województwa są brane z danych oddziałów, do których przypisano miejsca korzystania ze środowiska. Wyjątkiem "
+        "są samochody, które są przypisane do firmy: należą do województwa z adresu firmy.");
+    if (!companyArea)
+        hint += QStringLiteral("\nW adresie firmy nie podano województwa: uzupełnij adres firmy (przycisk „Dane "
+                               "firmy...”), aby opłaty za pojazdy weszły do wykazu.");
+    if (m_voivodships.empty())
+        hint += QStringLiteral("\nLista jest pusta: uzupełnij województwo w adresach oddziałów, do których przypisano "
+                               "miejsca korzystania ze środowiska (Firma › Oddziały).");
+    Hint1->setToolTip(hint);
+    CompanyDataBtn->setVisible(!companyArea);
+    ShowOmitted(company);
+}
+
+void TChargesReportFrame::CompanyDataBtnClick()
+{
+    const TCompanyPtr &company = WorkingContext().CurrentCompany;
+    if (!company)
+        return;
+    MainServices().OpenChildFrame(fnCompanyFrame);
+    auto *editor = dynamic_cast<TBeanEditFrame *>(MainServices().TopFrame());
+    if (!editor)
+        return;
+    editor->OnSaved = [this] { LoadVoivodships(); };
+    editor->OnDeleted = nullptr;
+    editor->EditExisting = true;
+    editor->ShowBean(company);
+}
+
+void TChargesReportFrame::ShowOmitted(const TCompany &company)
 {
     // Vehicles belong to the area of the company's own address: without its
     // voivodship no statement takes them.
     const TWorkingContext &context = WorkingContext();
-    TCompany company = *context.CurrentCompany;
-    ServiceInstance<TCompanyBF>()->LoadCompany(company);
     double fees = 0;
     int records = 0;
     if (!company.voivodship || company.voivodship->Id <= 0) {

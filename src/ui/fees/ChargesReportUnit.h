@@ -18,6 +18,7 @@ class QPushButton;
 class TVoivodship;
 class TPoviat;
 class TCommune;
+class TCompany;
 
 class TChargesReportFrame : public TBaseFrame
 {
@@ -33,7 +34,10 @@ public:
     QButtonGroup *FTypeGroup = nullptr;
     QLabel *LVoivodship = nullptr;
     QComboBox *FVoivodship = nullptr;
+    // Where the voivodships come from and, when the list lacks one, which data is missing.
     QLabel *Hint1 = nullptr;
+    // "Dane firmy...": the company's editor, while the company's address names no voivodship.
+    QPushButton *CompanyDataBtn = nullptr;
     QLabel *LPoviat = nullptr;
     QComboBox *FPoviat = nullptr;
     QLabel *LCommune = nullptr;
@@ -43,8 +47,13 @@ public:
     // company whose address names no voivodship); hidden when nothing.
     QLabel *FOmittedL = nullptr;
 
+    // "Dane firmy...": the editor of the working company; once it is saved the list is read again.
+    void CompanyDataBtnClick();
+
 private:
-    void ShowOmitted();
+    // The voivodships offered, the hint and what the statements leave out, as stored now.
+    void LoadVoivodships();
+    void ShowOmitted(const TCompany &company);
     void ApplyType();
     void VoivodshipChosen();
     void PoviatChosen();

@@ -126,9 +126,9 @@ QList<int> TFeeDataGridFrame::EditableColumns() const
 QString TFeeDataGridFrame::ColumnRefusal(int column, double value) const
 {
     // Stored past its limit an INTEGER would overflow and turn negative.
-    const double limit = m_columns[column].limit;
-    if (limit > 0 && FeeGridRoundTo(value, m_columns[column].decimals) > limit)
-        return FeeLimitRefusal(m_columns[column].header, limit);
+    const TColumnType type = m_columns[column].stored.type;
+    if (WholeNumberColumn(type) && FeeGridRoundTo(value, m_columns[column].decimals) > ColumnMaximum(type))
+        return FeeLimitRefusal(m_columns[column].header, ColumnMaximum(type));
     return Refusal(column, value);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BaseFrameUnit.h"
+#include "NumberColumns.h"
 
 #include <optional>
 
@@ -24,9 +25,10 @@ public:
         bool editable = false;
         bool right = false;
         int decimals = 3; // of an editable column
-        // The largest number its database column holds (an INTEGER's); 0: a
-        // double, bounded by the 15 digits the parser takes.
-        double limit = 0;
+        // What an editable column stores into: a whole-number column refuses
+        // a number past its limit; a double is bounded by the 15 digits the
+        // parser takes.
+        TNumberColumn stored = {};
     };
     // What a row's typed quantities give: the texts of the derived columns
     // (by column) and the fee, none when the year has no rate for the row.
@@ -49,6 +51,8 @@ public:
     void ResetFrame() override;
     void InitFrame() override;
     int SaveButtonStyle() const { return m_saveStyle; }
+    // The grid's columns, each editable one with the column it stores into.
+    QList<TColumn> GridColumns() const { return Columns(); }
 
     // The fee as shown: half a grosz goes up, two decimals, decimal comma.
     static QString FeeText(double fee);

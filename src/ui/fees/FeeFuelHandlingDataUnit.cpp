@@ -33,9 +33,9 @@ QList<TFeeDataGridFrame::TColumn> TFeeFuelHandlingDataFrame::Columns() const
         {QStringLiteral("Lp."), 40},
         {QStringLiteral("Zbiornik"), 160},
         {QStringLiteral("Rodzaj operacji"), 300},
-        {QStringLiteral("Paliwo [litry]"), 110, true, true, 1},
+        {QStringLiteral("Paliwo [litry]"), 110, true, true, 1, DoubleColumn("fee_fuel_handling_data", "litre")},
         {QStringLiteral("Paliwo [Mg]"), 100, false, true},
-        {QStringLiteral("Skuteczność [%]"), 110, true, true, 2},
+        {QStringLiteral("Skuteczność [%]"), 110, true, true, 2, DoubleColumn("fee_fuel_handling_data", "efficacy")},
         {QStringLiteral("Opłata [zł]"), 100, false, true},
         {QStringLiteral("Id"), 40},
     };

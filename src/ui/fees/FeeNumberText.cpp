@@ -1,5 +1,7 @@
 #include "FeeNumberText.h"
 
+#include "NumberColumns.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -52,9 +54,6 @@ std::optional<double> ParseFeeNumber(const QString &text, const QString &field, 
 
 QString FeeLimitRefusal(const QString &field, double limit)
 {
-    // Thousands spaced as the user may type them ("2 147 483 647").
-    QString digits = QString::number(limit, 'f', 0);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, QLatin1Char(' '));
-    return QStringLiteral("Pole <sel>%1</sel> może wynosić najwyżej %2").arg(field, digits);
+    return QStringLiteral("Pole <sel>%1</sel> może wynosić najwyżej %2")
+        .arg(field, GroupedNumber(limit, 0, QLatin1Char(' ')));
 }

@@ -8,9 +8,6 @@
 // as 0: `refusal` then tells the user why, naming the field.
 std::optional<double> ParseFeeNumber(const QString &text, const QString &field, int decimals, QString *refusal);
 
-// The largest value an INTEGER column of the database holds.
-constexpr double kFeeIntegerLimit = 2147483647;
-
 // Why a number above what its column holds is refused, naming the field and
 // the limit ("Pole Liczba stanowisk może wynosić najwyżej 2 147 483 647").
 QString FeeLimitRefusal(const QString &field, double limit);

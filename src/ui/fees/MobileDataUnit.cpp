@@ -39,7 +39,7 @@ QList<TFeeDataGridFrame::TColumn> TMobileDataFrame::Columns() const
         {QStringLiteral("Pojazd"), 200},
         {QStringLiteral("Nr rejestracyjny"), 120},
         {QStringLiteral("Rodzaj paliwa"), 220},
-        {QStringLiteral("Paliwo [litr / m³]"), 120, true, true, 3},
+        {QStringLiteral("Paliwo [litr / m³]"), 120, true, true, 3, DoubleColumn("mobile_data", "expend")},
         {QStringLiteral("Paliwo [Mg]"), 110, false, true},
         {QStringLiteral("Opłata [zł]"), 110, false, true},
         {QStringLiteral("Id"), 40},

@@ -2,7 +2,6 @@
 
 #include "DataDao.h"
 #include "DataUnit.h"
-#include "FeeNumberText.h"
 #include "ServicesDao.h"
 
 #include <QPushButton>
@@ -45,8 +44,8 @@ QList<TFeeDataGridFrame::TColumn> TPoultryDataFrame::Columns() const
         {QStringLiteral("Lp."), 40},
         {QStringLiteral("Nazwa"), 180},
         {QStringLiteral("System chowu lub hodowli drobiu"), 380},
-        {QStringLiteral("Liczba stanowisk"), 120, true, true, 0, kFeeIntegerLimit},
-        {QStringLiteral("Czas utrzymywania"), 120, true, true, 2},
+        {QStringLiteral("Liczba stanowisk"), 120, true, true, 0, IntegerColumn("fee_poultry_data", "roost_count")},
+        {QStringLiteral("Czas utrzymywania"), 120, true, true, 2, DoubleColumn("fee_poultry_data", "breed_time")},
         {QStringLiteral("Opłata [zł]"), 110, false, true},
         {QStringLiteral("Id"), 40},
     };

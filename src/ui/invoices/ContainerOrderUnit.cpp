@@ -565,7 +565,8 @@ TOrderedContainerFrame::TOrderedContainerFrame()
     FContainer = AddReferenceField<TContainer>(
         QStringLiteral("Kontener"), &TOrderedContainer::Container, [] { return CachedList<TContainer>(clkContainers); },
         TFirstItem::None, true);
-    FCount = AddIntegerField(QStringLiteral("Ilość"), &TOrderedContainer::Count);
+    FCount = AddIntegerField(QStringLiteral("Ilość"), &TOrderedContainer::Count,
+                             IntegerColumn("ct_mt_ordered_container", "count"));
     resize(600, 220);
 }
 

@@ -187,7 +187,14 @@ void TInvoiceBaseListFrame::BeforeAdd()
     const QDate today = QDate::currentDate();
     invoice->sell_date = today;
     invoice->make_out_date = today;
+    // Payment in 14 days, by the type that says so (the supplied "Przelew 14 dni"): the due date
+    // and the type agree from the start.
     invoice->payment_date = today.addDays(14);
+    for (const TInvoicePaymentTypePtr &type : CachedList<TInvoicePaymentType>(clkPaymentTypes))
+        if (type->days == 14) {
+            invoice->payment_type = type;
+            break;
+        }
     if (company) {
         invoice->company = company;
         invoice->make_out_place = company->city.text();

@@ -46,6 +46,9 @@ struct TInvoiceLineModes
     int PriceType = 0;
     int DiscountType = 0;
     int Currency = 0;
+    // Refuses (EAppError) the line, in place of `replaced` or added, when a
+    // sum of the invoice would not fit.
+    std::function<void(const TInvoiceElementPtr &line, const TBeanPtr &replaced)> CheckSums;
 };
 
 TInvoiceLineModes &InvoiceLineModes()
@@ -346,8 +349,14 @@ TInvoiceBaseFrame::TInvoiceBaseFrame(int kind) : m_kind(kind)
     if (kind == 0)
         columns.push_back(TextColumn<TInvoiceElement>(QStringLiteral("GTU"), 40, GtuDigits).Align(Qt::AlignCenter));
     columns.push_back(text(QStringLiteral("Jm"), 40, &TInvoiceElement::unit_name));
-    columns.push_back(NumberColumn<TInvoiceElement>(QStringLiteral("Ilość"), 60, 3,
-                                                    [](const TInvoiceElement &line) { return line.count; }));
+    TColumnConfig count = NumberColumn<TInvoiceElement>(QStringLiteral("Ilość"), 60, 3,
+                                                        [](const TInvoiceElement &line) { return line.count; });
+    // A mass of four decimals shows them all.
+    count.Text = [](const TBean &bean) {
+        const double value = static_cast<const TInvoiceElement &>(bean).count;
+        return FormatGridNumber(value, QuantityPlaces(value));
+    };
+    columns.push_back(std::move(count));
     m_priceColumn = int(columns.size());
     columns.push_back(NumberColumn<TInvoiceElement>(QStringLiteral("Cena brutto"), 80, 2,
                                                     [](const TInvoiceElement &line) { return line.unit_price; }));
@@ -377,7 +386,9 @@ TInvoiceBaseFrame::TInvoiceBaseFrame(int kind) : m_kind(kind)
     };
     // The line editor computes its amounts in the invoice's modes as they stand.
     Lines->OpenEditor = [this, open = Lines->OpenEditor](const TBeanPtr &line, std::function<void()> confirmed) {
-        InvoiceLineModes() = {m_priceType, m_discountType, FCurrency->currentIndex()};
+        InvoiceLineModes() = {
+            m_priceType, m_discountType, FCurrency->currentIndex(),
+            [this](const TInvoiceElementPtr &edited, const TBeanPtr &replaced) { CheckSumsWith(edited, replaced); }};
         open(line, std::move(confirmed));
     };
     Lines->OnChanged = [this] {
@@ -485,6 +496,18 @@ TInvoice TInvoiceBaseFrame::WorkingInvoice() const
     invoice.payment_type = PaymentType;
     invoice.amount_paid = NumberEditValue(FAmountPaid);
     return invoice;
+}
+
+void TInvoiceBaseFrame::CheckSumsWith(const TInvoiceElementPtr &line, const TBeanPtr &replaced) const
+{
+    TInvoice invoice = WorkingInvoice();
+    invoice.Summaries = CopiedSummaries(invoice.Summaries);
+    const auto held = std::find(invoice.Elements.begin(), invoice.Elements.end(), replaced);
+    if (held != invoice.Elements.end())
+        *held = line;
+    else
+        invoice.Elements.push_back(line);
+    RecomputeVatSummary(invoice);
 }
 
 void TInvoiceBaseFrame::Recompute()
@@ -596,6 +619,20 @@ void TInvoiceBaseFrame::PriceTypeClicked(int type)
 {
     if (m_filling || type == m_priceType)
         return;
+    // Tried on copies first: a line or sum the new mode makes too large
+    // leaves the invoice and the choice as they were.
+    TInvoice trial = WorkingInvoice();
+    for (TInvoiceElementPtr &line : trial.Elements)
+        line = std::make_shared<TInvoiceElement>(*line);
+    trial.Summaries = CopiedSummaries(trial.Summaries);
+    try {
+        SwitchInvoicePriceType(trial, type, false);
+    } catch (const EAppError &error) {
+        if (QAbstractButton *shown = FPriceType->button(m_priceType))
+            shown->setChecked(true);
+        MainServices().ShowInfo(error.Message());
+        return;
+    }
     m_priceType = type;
     TInvoice invoice = WorkingInvoice();
     SwitchInvoicePriceType(invoice, type, false);
@@ -695,6 +732,7 @@ bool TInvoiceVatFrame::AddElementOfWeight(const TWeightPtr &weight, double mass)
         UnitPriceInMode(product->invoice_unit_price, product->price_type, m_priceType, product->vat_rate);
     line->count = mass;
     ComputeElementAmounts(*line, m_priceType, m_discountType);
+    CheckSumsWith(line, nullptr);
     line->Id = NextTempBeanId(Lines->Elements);
     line->Modified = true;
     Lines->Elements.push_back(line);
@@ -807,6 +845,15 @@ bool TInvoiceBaseFrame::ValidateDates(const TInvoice &invoice)
             return Refuse(QStringLiteral("Kurs EUR z dnia %1 nie jest kursem z dnia poprzedzającego sprzedaż lub "
                                          "wystawienie faktury (art. 31a ustawy o VAT).")
                               .arg(rateDate.toString(format)));
+        // Every amount in złoty, as the JPK_V7M file and the printout take it, fits.
+        try {
+            for (const TInvoiceSummaryPtr &row : m_totals.Summaries)
+                if (!row->Deleted)
+                    for (const double amount : {row->price_netto, row->price_vat, row->price_brutto})
+                        ConvertedCents(AmountInGrosze(amount), rate);
+        } catch (const EAppError &error) {
+            return Refuse(error.Message());
+        }
     }
     // An invoice issued in another year than its sale's (December's sale
     // invoiced in January) is asked about, once for each date typed.
@@ -887,7 +934,20 @@ TInvoiceElementBaseFrame::TInvoiceElementBaseFrame(bool vat)
     FArticleName = AddTextField(QStringLiteral("Nazwa towaru lub usługi"), &TInvoiceElement::article_name);
     FPKWiU = AddTextField(QStringLiteral("PKWiU"), &TInvoiceElement::pkwiu);
     FUnitName = AddTextField(QStringLiteral("Jednostka"), &TInvoiceElement::unit_name);
-    FCount = AddNumberField(QStringLiteral("Ilość"), &TInvoiceElement::count, 3);
+    // The quantity with the places the line has (QuantityPlaces): a mass of
+    // 1,2345 Mg is shown whole and kept when the line is merely confirmed.
+    FCount = NewNumberEdit(FieldsPanel, 3, [this] { CheckModified(); });
+    AddCustomField(
+        QStringLiteral("Ilość"), FCount, false,
+        [this](const TBean &bean) {
+            FCount->setDecimals(QuantityPlaces(Of(bean).count));
+            SetNumberEditValue(FCount, Of(bean).count);
+        },
+        [this](TBean &bean) {
+            if (CountTyped(Of(bean).count))
+                Of(bean).count = NumberEditValue(FCount);
+        },
+        [this](const TBean &bean) { return CountTyped(Of(bean).count); });
     FUnitPrice = AddNumberField(QStringLiteral("Cena"), &TInvoiceElement::unit_price, 2);
     FDiscount = AddNumberField(QStringLiteral("Rabat"), &TInvoiceElement::discount, 2);
     for (QDoubleSpinBox *edit : {FCount, FUnitPrice, FDiscount})
@@ -970,7 +1030,25 @@ bool TInvoiceElementBaseFrame::ValidateInput()
         return refuse(QStringLiteral("Cena musi być większa niż 0"));
     if (Vat && !Vat->RateChosen())
         return refuse(QStringLiteral("Należy wybrać stawkę VAT"));
+    // The amounts the line and its invoice would have: what does not fit is
+    // refused with its figure, never stored cut.
+    const TInvoiceLineModes &modes = InvoiceLineModes();
+    auto line = std::make_shared<TInvoiceElement>(*Bean());
+    StoreFields(*line);
+    try {
+        ComputeElementAmounts(*line, modes.PriceType, modes.DiscountType);
+        if (modes.CheckSums)
+            modes.CheckSums(line, ListBean);
+    } catch (const EAppError &error) {
+        return refuse(error.Message());
+    }
     return true;
+}
+
+bool TInvoiceElementBaseFrame::CountTyped(double count) const
+{
+    // The box holds the count rounded to its places.
+    return std::abs(NumberEditValue(FCount) - count) >= 0.5 * std::pow(10.0, -FCount->decimals());
 }
 
 void TInvoiceElementBaseFrame::SaveBean()

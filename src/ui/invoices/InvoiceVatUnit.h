@@ -92,6 +92,9 @@ protected:
     void Changed();
     // The summary and totals from the lines; the grid and the totals shown follow.
     void Recompute();
+    // Refuses (EAppError) `line`, in place of `replaced` or added, when a sum
+    // of the invoice would not fit; nothing changes.
+    void CheckSumsWith(const TInvoiceElementPtr &line, const TBeanPtr &replaced) const;
 
     const int m_kind;
     int m_priceType = 0;
@@ -189,6 +192,8 @@ public:
 
 private:
     void HoldDiscount();
+    // The quantity box holds another count than the line's.
+    bool CountTyped(double count) const;
 
     QLabel *m_priceCaption = nullptr;
     QLabel *m_discountCaption = nullptr;

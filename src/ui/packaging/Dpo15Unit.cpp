@@ -58,8 +58,10 @@ TDpoElementPackageFrame::TDpoElementPackageFrame()
                   [](const T &line) { return line.wastecode ? line.wastecode->GetDisplayName() : QString(); });
     FRecieivedMass = AddNumberField(QStringLiteral("Masa przyjętych [kg]"), &T::received_mass, 0);
     FRecieivedMass->setMinimum(0);
+    SetNumberColumn(FRecieivedMass, DoubleColumn("dpo_element", "received_mass"));
     FRecycledMass = AddNumberField(QStringLiteral("Masa poddanych odzyskowi [kg]"), &T::recycled_mass, 0);
     FRecycledMass->setMinimum(0);
+    SetNumberColumn(FRecycledMass, DoubleColumn("dpo_element", "recycled_mass"));
 
     // The combos' items hold their kinds: items come and go with the rules below.
     FPackagingTypeCB = NewReferenceCombo(FieldsPanel, [this] { CheckModified(); });
@@ -193,6 +195,7 @@ TDpoElementProductFrame::TDpoElementProductFrame()
                   [](const T &line) { return line.wastecode ? line.wastecode->GetDisplayName() : QString(); });
     FRecieivedMass = AddNumberField(QStringLiteral("Masa przyjętych [kg]"), &T::received_mass, 0);
     FRecieivedMass->setMinimum(0);
+    SetNumberColumn(FRecieivedMass, DoubleColumn("dpo_element", "received_mass"));
     RMethodCB = NewReferenceCombo(FieldsPanel, [this] { CheckModified(); });
     const auto chosenMethod = [this] { return ComboBean(RMethodCB, CachedRecyclingMethodList()); };
     AddCustomField(

@@ -552,6 +552,8 @@ TDpoDocumentFrame::TDpoDocumentFrame(int form) : Form(form)
     }
     FDpoNumber = AddTextField(QStringLiteral("Numer DPO"), &T::dpo_number);
     FDprNumber = AddTextField(QStringLiteral("Numer DPR"), &T::dpr_number);
+    CheckTypedNumber(FDpoNumber, dkDpo);
+    CheckTypedNumber(FDprNumber, dkDpo);
     if (!old) {
         FDate = AddDateField(products ? QStringLiteral("Data") : QStringLiteral("Data wystawienia"), &T::date);
         AddDateClearButton(FDate, QStringLiteral("Wyczyść datę"));

@@ -426,6 +426,8 @@ TDpoBdoFrame::TDpoBdoFrame()
     });
     FDpoNumber = AddTextField(QStringLiteral("Numer DPO"), &TDpo::dpo_number);
     FDprNumber = AddTextField(QStringLiteral("Numer DPR"), &TDpo::dpr_number);
+    CheckTypedNumber(FDpoNumber, dkDpo);
+    CheckTypedNumber(FDprNumber, dkDpo);
     FDecision = AddReferenceField<TDecision>(
         QStringLiteral("Decyzja na odzysk"), &TDpo::decision, [] { return CachedList<TDecision>(clkDecisions); },
         TFirstItem::None);

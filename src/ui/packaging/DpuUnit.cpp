@@ -788,7 +788,7 @@ bool TDpuFrame::ValidateInput()
         return refuse(LineGrid, fault);
     if (const QString dateFault = DpuDateFault(DateEditValue(FDate), Month(), DpuEditorYear()); !dateFault.isEmpty())
         return refuse(FDate, dateFault);
-    return true;
+    return TypedNumbersFree();
 }
 
 void TDpuFrame::SaveBean()

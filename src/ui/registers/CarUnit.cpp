@@ -344,7 +344,8 @@ TCarFrame::TCarFrame()
     AddTextField(QStringLiteral("Marka"), &TCar::mark);
     AddTextField(QStringLiteral("Typ"), &TCar::mark_type);
     AddTextField(QStringLiteral("Model"), &TCar::model);
-    FProduced = AddIntegerField(QStringLiteral("Rok\nprodukcji"), &TCar::produced, 1900, LatestProductionYear());
+    FProduced = AddIntegerField(QStringLiteral("Rok\nprodukcji"), &TCar::produced, IntegerColumn("car", "produced"),
+                                1900, LatestProductionYear());
     auto *mass = AddNumberField(QStringLiteral("Masa na wadze\n[Mg]"), &TCar::mass, 4);
     auto *ownMass = AddNumberField(QStringLiteral("Masa własna\n[Mg]"), &TCar::own_mass, 4);
     ownMass->setToolTip(QStringLiteral("Należy podać masę własną z dowodu rejestracyjnego pomniejszoną o nominalną "
@@ -367,7 +368,7 @@ TCarFrame::TCarFrame()
     FCarDocument = AddTextField(QStringLiteral("Seria i nr karty\npojazdu"), &TCar::car_document);
     FInvalidateCarDocument = FlagRow(QStringLiteral("Unieważniam kartę pojazdu"));
     BindFlagField(FInvalidateCarDocument, &TCar::invalidate_car_document);
-    AddIntegerField(QStringLiteral("Liczba\ntablic"), &TCar::license_count, 0);
+    AddIntegerField(QStringLiteral("Liczba\ntablic"), &TCar::license_count, IntegerColumn("car", "license_count"));
     BeginGroup(QStringLiteral("Informacje do ewidencji"));
     FComplete = FlagRow(QStringLiteral("Kompletny"));
     BindFlagField(FComplete, &TCar::complete);
@@ -652,6 +653,8 @@ bool TCarFrame::ValidateInput()
         MainServices().ShowInfo(refusal);
         return false;
     }
+    // A typed number is checked in the series of both kinds of certificate.
+    NumberingKind = FComplete->isChecked() ? kCompleteCarNumbering : kIncompleteCarNumbering;
     return TBeanEditFrameOf<TCar>::ValidateInput();
 }
 

@@ -19,6 +19,7 @@ TDepartmentStockListFrame::TDepartmentStockListFrame()
     caption->setObjectName(QStringLiteral("LDate"));
     caption->setGeometry(21, 72, 85, 22);
     FDate = new QDateEdit(QDate::currentDate(), MainPanel);
+    FDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     FDate->setObjectName(QStringLiteral("FDate"));
     FDate->setCalendarPopup(true);
     FDate->setGeometry(106, 70, 110, 24);

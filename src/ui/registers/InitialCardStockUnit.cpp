@@ -257,6 +257,7 @@ TInitialCardStockFrame::TInitialCardStockFrame()
     KeepOpen = true;
     CaptionLabel->setText(QStringLiteral("Bilans otwarcia na kartach ewidencji"));
     FDate = new QDateEdit(FieldsPanel);
+    FDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     FDate->setObjectName(QStringLiteral("FDate"));
     FDate->setEnabled(false);
     AddUnboundField(*this, QStringLiteral("Stan na dzień"), FDate);

@@ -42,7 +42,7 @@ constexpr int kKezseieWidth = 960;
 bool IsKezseieNumberFree(const QString &number, int cardId)
 {
     for (const TKezseiePtr &card : CachedList<TKezseie>(clkKezseieCards))
-        if (card->Id != cardId && card->number.text() == number)
+        if (card->Id != cardId && DocumentNumberKey(card->number.text()) == DocumentNumberKey(number))
             return false;
     return true;
 }

@@ -930,7 +930,7 @@ bool TWasteMovingFrame::ValidateInput()
                         FlagEditValue(FInlandWaters);
     if (!means)
         return Refuse(QStringLiteral("Należy wybrać przynajmniej jeden środek transportu"));
-    return true;
+    return TypedNumberFree(FNumber, dkAnnex7);
 }
 
 // ================================================================ saving

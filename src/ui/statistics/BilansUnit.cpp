@@ -82,6 +82,7 @@ TBilansFrame::TBilansFrame()
     ScrollBox1->setMinimumHeight(300);
 
     FDate = new QDateEdit(QDate::currentDate(), MainPanel);
+    FDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     FDate->setObjectName(QStringLiteral("FDate"));
     FDate->setCalendarPopup(true);
     StockBtn = new QPushButton(QStringLiteral("Przelicz"), MainPanel);

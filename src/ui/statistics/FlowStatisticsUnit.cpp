@@ -10,7 +10,9 @@
 #include "GridUtils.h"
 #include "ServicesDao.h"
 #include "StatsTableUnit.h"
+#include "ThemeUtils.h"
 
+#include <QAbstractAxis>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -21,6 +23,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLinearGradient>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
@@ -302,7 +305,6 @@ TFlowStatisticsFrame::TFlowStatisticsFrame(TFlowKind kind) : m_kind(kind), m_cha
     BarScroll->setObjectName(QStringLiteral("BarScroll"));
     m_chart->bars = new QChartView;
     m_chart->bars->setObjectName(QStringLiteral("ChartView2"));
-    m_chart->bars->chart()->setBackgroundBrush(QColor(0x80, 0x80, 0x80));
     BarView = m_chart->bars;
     BarScroll->setWidget(m_chart->bars);
     BarScroll->setWidgetResizable(false);
@@ -346,6 +348,20 @@ TFlowStatisticsFrame::TFlowStatisticsFrame(TFlowKind kind) : m_kind(kind), m_cha
 }
 
 TFlowStatisticsFrame::~TFlowStatisticsFrame() = default;
+
+void TFlowStatisticsFrame::ApplyFrameTheme()
+{
+    const TThemeChartColors colors = ThemeChartColors();
+    for (QChartView *view : {m_chart->donut, m_chart->bars}) {
+        if (!colors.Background.isValid())
+            continue;
+        QLinearGradient fill(0, 0, 0, 1);
+        fill.setCoordinateMode(QGradient::ObjectBoundingMode);
+        fill.setColorAt(0, colors.Background);
+        fill.setColorAt(1, colors.BackgroundEnd.isValid() ? colors.BackgroundEnd : colors.Background);
+        view->chart()->setBackgroundBrush(fill);
+    }
+}
 
 void TFlowStatisticsFrame::ResetFrame()
 {
@@ -422,11 +438,19 @@ void TFlowStatisticsFrame::FillDonut()
     auto *series = new QPieSeries;
     series->setName(m_chart->member.donutLegend);
     series->setHoleSize(0.4);
+    // The slices take the theme's chart colours in turn, in its opacity.
+    const TThemeChartColors colors = ThemeChartColors();
     for (const TDonutSlice &slice : m_donut) {
         QPieSlice *pie =
             series->append(slice.label + QStringLiteral("\n") + QString::asprintf("%.4f Mg", slice.value), slice.value);
         pie->setLabelVisible(true);
         pie->setLabelPosition(QPieSlice::LabelOutside);
+        QColor color = colors.Points[std::size_t(series->count() - 1) % colors.Points.size()];
+        if (color.isValid()) {
+            color.setAlpha(colors.StatsOpacity);
+            pie->setColor(color);
+            pie->setBorderColor(color);
+        }
     }
     chart->addSeries(series);
 }
@@ -469,15 +493,26 @@ void TFlowStatisticsFrame::FillBars()
     for (QAbstractAxis *axis : chart->axes())
         chart->removeAxis(axis);
     auto *series = new QBarSeries;
+    const TThemeChartColors colors = ThemeChartColors();
     int shown = 0;
+    // The n-th series without a colour of its own takes the theme's n-th.
+    std::size_t uncoloured = 0;
     for (int i = 0; i < SeriesBoxes.size(); ++i) {
+        const TFlowSeries &serie = m_chart->member.series[std::size_t(i)];
+        const TThemeChartColors::TSeries &themed = colors.Series[uncoloured % colors.Series.size()];
+        if (!serie.color.isValid())
+            ++uncoloured;
         if (!SeriesBoxes[i]->isChecked())
             continue;
         ++shown;
-        const TFlowSeries &serie = m_chart->member.series[std::size_t(i)];
         auto *set = new QBarSet(serie.legend);
-        if (serie.color.isValid())
-            set->setColor(serie.color);
+        QColor color = serie.color.isValid() ? serie.color : themed.color;
+        if (color.isValid()) {
+            color.setAlpha(colors.SeriesOpacity);
+            set->setColor(color);
+            if (!serie.color.isValid() && themed.border.isValid())
+                set->setBorderColor(themed.border);
+        }
         for (int code = 0; code < codes.size(); ++code)
             *set << BarValue(i, code);
         series->append(set);
@@ -491,6 +526,14 @@ void TFlowStatisticsFrame::FillBars()
     values->setMin(0);
     chart->addAxis(values, Qt::AlignLeft);
     series->attachAxis(values);
+    for (QAbstractAxis *axis : {static_cast<QAbstractAxis *>(categories), static_cast<QAbstractAxis *>(values)}) {
+        if (colors.Axes.isValid()) {
+            axis->setLinePenColor(colors.Axes);
+            axis->setLabelsColor(colors.Axes);
+        }
+        if (colors.AxesEnd.isValid())
+            axis->setGridLineColor(colors.AxesEnd);
+    }
     m_chart->bars->resize(BarChartWidth(int(codes.size()), shown), 436);
 }
 

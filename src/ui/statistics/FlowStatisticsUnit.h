@@ -55,6 +55,8 @@ public:
     QList<QCheckBox *> SeriesBoxes;
 
     void ResetFrame() override;
+    // The charts' background in the theme's chart colours.
+    void ApplyFrameTheme() override;
 
     TFlowKind Kind() const { return m_kind; }
     const std::vector<TDonutSlice> &Donut() const { return m_donut; }

@@ -30,11 +30,13 @@ TStatsDateFilter::TStatsDateFilter(QWidget *parent) : QWidget(parent)
     layout->setContentsMargins(4, 2, 4, 2);
     layout->addWidget(new QLabel(QStringLiteral("Data od:"), this));
     DateFrom = new QDateEdit(this);
+    DateFrom->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     DateFrom->setObjectName(QStringLiteral("StatsDateFrom"));
     DateFrom->setCalendarPopup(true);
     layout->addWidget(DateFrom);
     layout->addWidget(new QLabel(QStringLiteral("do:"), this));
     DateTo = new QDateEdit(this);
+    DateTo->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     DateTo->setObjectName(QStringLiteral("StatsDateTo"));
     DateTo->setCalendarPopup(true);
     layout->addWidget(DateTo);

@@ -5,6 +5,8 @@
 #include "BdoKpoWithdrawnUnit.h"
 #include "DepartmentListUnit.h"
 #include "DialogCodes.h"
+#include "MainPeriphery.h"
+#include "TutorialPanel.h"
 #include "UserClicks.h"
 #include "UserInput.h"
 
@@ -669,19 +671,25 @@ TEST_F(KpoPlannedCodes, WithoutTheDictionariesThePlanIsRefusedAndNothingIsSent)
     EXPECT_EQ(BdoKpo(editor->Bean()->bdo_id).value(S("wasteCodeId")).toInt(), BdoCardRows::SandboxCode("15 01 01"));
 }
 
+// On a screen of 1366 x 768 the department list shows "Wróć" and "Wybierz" inside its panel, and
+// the mouse reaches both.
 TEST_F(KpoPlanned, TheOwnPlaceIsChosenFromTheDepartmentListAndADiscardedCardLeavesNoSearchText)
 {
     Execute({S(R"(UPDATE "department" SET "bdo_synchronized"=-1 WHERE "id"=200003)")});
     StartAsAdmin();
+    form->showNormal();
+    form->resize(1366, 768);
+    // The first steps float over the window until the user closes them.
+    ClickWhereShown(form->Periphery()->Tutorial->CloseXBtn);
     TBdoKpoPlannedFrame *editor = NewCard();
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor->FSearchWastecode, S("1501"));
-    ClickRadio(editor->FReceiverType, 1);
-    editor->ChooseDestinationDepartmentBtn->click();
+    ClickWhereShown(editor->FReceiverType->button(1));
+    ClickWhereShown(editor->ChooseDestinationDepartmentBtn);
     auto *departments = TopFrameAs<TDepartmentChooseListFrame>();
     ASSERT_NE(departments, nullptr);
     Select(*departments, 200003);
-    departments->SelectDepartmentButton->click();
+    ClickWhereShown(departments->SelectDepartmentButton);
     EXPECT_EQ(TopFrameAs<TBdoKpoPlannedFrame>(), editor) << "the list closed";
     ASSERT_NE(editor->ChosenDepartment, nullptr);
     EXPECT_EQ(editor->ChosenDepartment->Id, 200003);

@@ -222,6 +222,19 @@ TEST_F(BdoScrapDocuments, SavedLocallyTheItemsWaitToBeSentAndOtherRawMaterialTak
     const qsizetype before = HeldInBdo();
     AddItem(*editor, S("150101"), S("5"), S("2"), false);
     ChooseInLookup(editor->Contrahent->Search, S("MPO"), S("MPO Poznań"), TListChoice::Mouse);
+    // A live document's number typed in another letter case is refused.
+    Execute({S(R"(INSERT INTO "fpom" ("id", "number", "date", "department_id", "period_id", "deleted") SELECT )"
+               R"(950801, 'S/5/2026', '2026-03-02', 199999, "id", 0 FROM "period" WHERE "period_name"='2026')")});
+    QTest::mouseClick(editor->FNumber, Qt::LeftButton);
+    QTest::keyClicks(editor->FNumber, S("s/5/2026"));
+    editor->SaveLocalBtn->trigger();
+    EXPECT_EQ(Last(Shown()), S("Numer s/5/2026 ma już inny dokument tego rodzaju. Numer dokumentu musi być "
+                               "niepowtarzalny: podaj inny."));
+    EXPECT_EQ(editor->ErrorControl(), editor->FNumber);
+    EXPECT_EQ(Text(S(R"(SELECT COUNT(*) FROM "fpom" WHERE "department_id"=199999)")), S("1"));
+    Execute({S(R"(DELETE FROM "fpom" WHERE "id"=950801)")});
+    editor->FNumber->selectAll();
+    QTest::keyClick(editor->FNumber, Qt::Key_Delete);
     editor->SaveLocalBtn->trigger();
     EXPECT_TRUE(toasts.contains(S("Pozycja została zapisana"))) << Last(Shown()).toStdString();
     EXPECT_EQ(Items(), S("0.0050|3|1|0"));

@@ -132,6 +132,24 @@ TEST_F(CommunalCollectionTest, AnEmptyNumberTakesTheCommunesPatternAndTheOwnNumb
                     R"("warehouse_document_element" w WHERE w."keo_element_id"=%1 AND w."deleted"=0)")
                       .arg(id)),
               S("15|219011|1.5000"));
+
+    // The internal number is the department's own: typed on the next card,
+    // in another letter case, the first card's one is refused.
+    const QString own = editor->FOwnNumber->text();
+    ASSERT_FALSE(own.isEmpty());
+    MainServices().CloseChildFrame();
+    TKeoCommunalCollected2017Frame *next = NewCollection(*card);
+    ASSERT_NE(next, nullptr);
+    Retype(next->FCommunityMass, S("2"));
+    PickByKeys(next->Stock->FWarehouse, S("Magazyn główny"));
+    Tick(next->ShowKpo);
+    QTest::mouseClick(next->FOwnNumber, Qt::LeftButton);
+    QTest::keyClicks(next->FOwnNumber, own.toLower() + S(" "));
+    EXPECT_EQ(Save(*next), S("Numer %1 ma już inny dokument tego rodzaju. Numer dokumentu musi być niepowtarzalny: "
+                             "podaj inny.")
+                               .arg(own.toLower()));
+    EXPECT_EQ(next->ErrorControl(), next->FOwnNumber);
+    EXPECT_EQ(next->Bean()->Id, 0);
 }
 
 TEST_F(CommunalCollectionTest, AFailedSaveLeavesNeitherTheEntryNorItsCard)

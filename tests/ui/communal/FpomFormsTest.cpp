@@ -118,6 +118,36 @@ TEST_F(FpomForms, AFormFirstSavedWithoutScrapStaysWithoutANumber)
               S("|8.50|0.0140"));
 }
 
+// A number typed on a new form that a live form of the department and year
+// carries already (in another letter case) is refused with the box marked.
+TEST_F(FpomForms, ATypedNumberALiveFormCarriesIsRefused)
+{
+    Execute({S(R"(INSERT INTO "fpom" ("id", "number", "surname", "date", "department_id", "period_id", "mass", )"
+               R"("waste_value", "deleted") VALUES (950601, 'F/18/5', 'Nowak Anna', '2018-04-02', 200003, %1, 0.1, )"
+               R"(0, 0))")
+                 .arg(PeriodId(2018))});
+    StartIn(2018);
+    TFpomFrame *form = NewForm();
+    ASSERT_NE(form, nullptr) << LastMessage().toStdString();
+    AddItem(*form, S("150101"), S("10"), S("0,25"), false);
+    ChooseInLookup(form->Contrahent->Search, S("MPO"), S("MPO Poznań"), TListChoice::Mouse);
+    form->FNumber->selectAll();
+    QTest::keyClicks(form->FNumber, S("f/18/5"));
+    Click(form->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Numer f/18/5 ma już inny dokument tego rodzaju. Numer dokumentu musi być "
+                               "niepowtarzalny: podaj inny."));
+    EXPECT_EQ(form->ErrorControl(), form->FNumber);
+    EXPECT_EQ(
+        CommittedText(
+            S(R"(SELECT COUNT(*) FROM "fpom" WHERE "department_id"=200003 AND "period_id"=%1)").arg(PeriodId(2018))),
+        S("1"));
+    form->FNumber->selectAll();
+    QTest::keyClicks(form->FNumber, S("F/18/6"));
+    Click(form->SaveBeanBtn);
+    ASSERT_TRUE(Toasts().contains(S("Pozycja została zapisana"))) << LastMessage().toStdString();
+    EXPECT_EQ(Form(S(R"("number")")), S("F/18/6"));
+}
+
 // Forms of 2013 without a contractor open in the editor of 2013: a person of
 // an earlier live form fills the name and four fields; the form's mass goes
 // to its one entry; a form without an entry is stored alone.
@@ -152,6 +182,15 @@ TEST_F(FpomForms, AFormOf2013TakesAKnownPersonAndPassesItsMassToItsEntry)
     auto *editor = TopFrameAs<TFPom13Frame>();
     ASSERT_NE(editor, nullptr) << LastMessage().toStdString();
     EXPECT_EQ(editor->FSurname->text(), S("Nowak Anna"));
+    // Renumbered onto another live form's number, the form is refused.
+    editor->FNumber->selectAll();
+    QTest::keyClicks(editor->FNumber, S("f/13/1"));
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Numer f/13/1 ma już inny dokument tego rodzaju. Numer dokumentu musi być "
+                               "niepowtarzalny: podaj inny."));
+    EXPECT_EQ(editor->ErrorControl(), editor->FNumber);
+    editor->FNumber->selectAll();
+    QTest::keyClicks(editor->FNumber, S("F/13/2"));
 
     // The person of a deleted form is not offered; a live form's person fills five fields.
     ChooseInLookup(editor->FSearchPerson, S("Kowal"), S("Kowalski Jan 80010112345"), TListChoice::DownReturn);

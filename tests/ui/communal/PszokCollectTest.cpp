@@ -94,6 +94,20 @@ TEST_F(PszokCollect, ANewReceiptTakesItsLinesWithOneNewCardPerCodeAndIsSavedAgai
     Click(editor->SaveBeanBtn);
     EXPECT_EQ(LastMessage(), S("Należy wybrać kontrahenta lub posesję"));
     ChooseInLookup(editor->Contrahent->Search, S("MPO"), S("MPO Poznań"), TListChoice::Mouse);
+    // A live receipt's number typed in another letter case is refused; left
+    // empty, the box takes the next number.
+    Execute({S(R"(INSERT INTO "pszok_collect" ("id", "department_id", "contrahent_id", "period_id", "number", )"
+               R"("date", "mass", "deleted") VALUES (950701, 200003, 300010, %1, 'PSZOK/5/2018', '2018-03-01', 1, 0))")
+                 .arg(PeriodId(2018))});
+    QTest::mouseClick(editor->FNumber, Qt::LeftButton);
+    QTest::keyClicks(editor->FNumber, S("pszok/5/2018"));
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Numer pszok/5/2018 ma już inny dokument tego rodzaju. Numer dokumentu musi być "
+                               "niepowtarzalny: podaj inny."));
+    EXPECT_EQ(editor->ErrorControl(), editor->FNumber);
+    Execute({S(R"(UPDATE "pszok_collect" SET "deleted"=-1 WHERE "id"=950701)")});
+    editor->FNumber->selectAll();
+    QTest::keyClick(editor->FNumber, Qt::Key_Delete);
     Click(editor->SaveBeanBtn);
     ASSERT_TRUE(Toasts().contains(S("Pozycja została zapisana"))) << LastMessage().toStdString();
     const QString receipt = Receipt().section(QLatin1Char('|'), 0, 0);

@@ -1,5 +1,10 @@
 #include "ScreenFixture.h"
 
+#include "ContextSelectorsUnit.h"
+#include "MainPeriphery.h"
+#include "TutorialPanel.h"
+#include "UserInput.h"
+
 #include "BeanEditUnit.h"
 #include "BeanGridUnit.h"
 #include "BeansCatalogues.h"
@@ -145,15 +150,74 @@ TEST_F(PermitScreens, ANewPermitIsSavedWithTheDatesItStartsWith)
     StartAs(QStringLiteral("admin"), QStringLiteral("Adm1n!"));
     TDecisionFrame *editor = OpenNewPermit();
     ASSERT_NE(editor, nullptr);
+    // The working year is 2017: its first day, not today.
+    EXPECT_EQ(DateEditValue(editor->FromDateEdit), QDate(2017, 1, 1));
     SetTextEditText(editor->SignEdit, QStringLiteral("OŚ-IV.6233.9.2026"));
     messages.clear();
     editor->SaveBeanBtn->click();
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     EXPECT_GT(editor->Bean()->Id, 0);
     EXPECT_EQ(Number(QStringLiteral(R"(SELECT COUNT(*) FROM "decision" WHERE "sign"='OŚ-IV.6233.9.2026' AND )"
-                                    R"("from_date"='%1')")
-                         .arg(QDate::currentDate().toString(Qt::ISODate))),
+                                    R"("from_date"='2017-01-01' AND "create_date"='2017-01-01')")),
               1);
+}
+
+// A new permit in 2019 proposes its dates in 2019, not today's. A date typed into a box is taken
+// as typed, an impossible one refused with its reason and the box keeps its date; "Ważne do" once
+// typed is emptied again with its button, and the permit is stored open-ended.
+TEST_F(PermitScreens, ANewPermitOf2019ProposesDatesOf2019TakesTypedDatesAndClearsItsEnd)
+{
+    AddUser(6101, QStringLiteral("admin"), QStringLiteral("Adm1n!"), true);
+    StartAs(QStringLiteral("admin"), QStringLiteral("Adm1n!"));
+    form->showNormal();
+    form->resize(1366, 768);
+    ClickWhereShown(form->Periphery()->Tutorial->CloseXBtn);
+    TContextComboBox *periods = form->Selectors()->PeriodComboBox;
+    periods->Pick(periods->findText(QStringLiteral("2019")));
+    TDecisionFrame *editor = OpenNewPermit();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(DateEditValue(editor->CreateDateEdit), QDate(2019, 1, 1));
+    EXPECT_EQ(DateEditValue(editor->FromDateEdit), QDate(2019, 1, 1));
+    EXPECT_FALSE(DateEditValue(editor->ExpireDateEdit).isValid());
+
+    // The day of each box clicked, the date typed over it.
+    const auto typeDate = [](QDateEdit *box, const char *typed) {
+        QLineEdit *text = box->findChild<QLineEdit *>();
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(6, text->height() / 2));
+        QTest::keyClicks(box, QString::fromLatin1(typed));
+    };
+    messages.clear();
+    typeDate(editor->CreateDateEdit, "3102");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(
+        messages.last().endsWith(QStringLiteral("Nie ma daty 31.02: luty ma najwyżej 29 dni. Wpisz datę jeszcze raz.")))
+        << messages.last().toStdString();
+    EXPECT_EQ(DateEditValue(editor->CreateDateEdit), QDate(2019, 1, 1));
+    EXPECT_EQ(editor->CreateDateEdit->findChild<QLineEdit *>()->text(), QStringLiteral("01.01.2019"));
+    typeDate(editor->CreateDateEdit, "28022019");
+    EXPECT_EQ(DateEditValue(editor->CreateDateEdit), QDate(2019, 2, 28));
+    typeDate(editor->FromDateEdit, "01032019");
+    EXPECT_EQ(DateEditValue(editor->FromDateEdit), QDate(2019, 3, 1));
+
+    // The end typed, then taken back.
+    typeDate(editor->ExpireDateEdit, "31122025");
+    EXPECT_EQ(DateEditValue(editor->ExpireDateEdit), QDate(2025, 12, 31));
+    ASSERT_TRUE(editor->ClearExpireDate->isVisibleTo(editor));
+    ClickWhereShown(editor->ClearExpireDate);
+    EXPECT_FALSE(DateEditValue(editor->ExpireDateEdit).isValid());
+    EXPECT_FALSE(editor->ClearExpireDate->isVisibleTo(editor));
+
+    QTest::mouseClick(editor->SignEdit, Qt::LeftButton);
+    QTest::keyClicks(editor->SignEdit, QStringLiteral("OS-IV.6233.4.2019"));
+    messages.clear();
+    ClickWhereShown(editor->SaveBeanBtn);
+    EXPECT_EQ(messages, QStringList()) << messages.join('\n').toStdString();
+    ASSERT_GT(editor->Bean()->Id, 0);
+    // An open end is stored as 25 August 2091.
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "create_date" || ' ' || "from_date" || ' ' || "expire_date" )"
+                                  R"(FROM "decision" WHERE "id"=%1)")
+                       .arg(editor->Bean()->Id)),
+              QStringLiteral("2019-02-28 2019-03-01 2091-08-25"));
 }
 
 TEST_F(PermitScreens, APermitIsAddedFromTheListAndStoredWithItsStorageLimit)

@@ -3,6 +3,7 @@
 #include "FeeScreenFixture.h"
 
 #include "AdministrativeSelevtionUnit.h"
+#include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "ChargesReportUnit.h"
 #include "CompanyListUnit.h"
@@ -11,6 +12,7 @@
 #include "NavigationUnit.h"
 #include "PrintFuelUnit.h"
 #include "PrintReportUnit.h"
+#include "UserInput.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QToolTip>
 
 namespace {
 
@@ -178,6 +181,40 @@ TEST_F(ChargesReport, TheCompanysTownTypedInItsEditorGivesTheReportItsVoivodship
     PickWithMouse(frame->FVoivodship, S("wielkopolskie"));
     EXPECT_EQ(GenerateMessage(*frame), QString());
     EXPECT_EQ(printed, QList<int>{7});
+}
+
+// While the company's address names no voivodship the list stays empty: the information icon,
+// clicked, names the missing address, and "Dane firmy..." beside it opens the company's editor,
+// whose town typed and saved gives the list its voivodship at once.
+TEST_F(ChargesReport, TheClickedHintNamesTheCompanysMissingAddressAndItsButtonOpensTheEditor)
+{
+    StartWith(false, 200001, 200002);
+    TChargesReportFrame *frame = Open(S("Opłaty (powietrze)"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(Items(frame->FVoivodship), QStringList());
+    ClickWhereShown(frame->Hint1);
+    EXPECT_TRUE(QToolTip::isVisible()) << "the hint of a click";
+    EXPECT_TRUE(QToolTip::text().contains(S("W adresie firmy nie podano województwa: uzupełnij adres firmy (przycisk "
+                                            "„Dane firmy...”), aby opłaty za pojazdy weszły do wykazu.")))
+        << QToolTip::text().toStdString();
+    EXPECT_TRUE(QToolTip::text().contains(S("Lista jest pusta"))) << QToolTip::text().toStdString();
+
+    ClickWhereShown(frame->CompanyDataBtn);
+    auto *editor = TopFrameAs<TCompanyFrame>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Bean()->Id, 200001);
+    QLineEdit *town = editor->Area->CityEdit;
+    QTest::mouseClick(town, Qt::LeftButton);
+    QTest::keyClick(town, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(town, S("Gniezno"));
+    QTest::keyClick(town, Qt::Key_Tab);
+    QApplication::processEvents();
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    QTest::mouseClick(editor->CloseBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(TopFrameAs<TChargesReportFrame>(), frame);
+    EXPECT_EQ(Items(frame->FVoivodship), QStringList{S("wielkopolskie")});
+    EXPECT_TRUE(frame->CompanyDataBtn->isHidden());
+    EXPECT_FALSE(frame->Hint1->toolTip().contains(S("W adresie firmy")));
 }
 
 TEST_F(ChargesReport, PoviatsAndCommunesComeFromTheDepartmentsOfTheChoiceAbove)

@@ -97,6 +97,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -141,6 +142,27 @@ QStringList CutControls(QWidget &window, QWidget &frame)
                           .arg(at.width())
                           .arg(at.height());
             continue;
+        }
+        if (qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLabel *>(widget)) {
+            // Inside the window but cut by the panel or box that holds it.
+            const QWidget *cutBy = nullptr;
+            for (const QWidget *holder = widget->parentWidget(); holder && !cutBy; holder = holder->parentWidget()) {
+                if (!holder->rect().contains(QRect(widget->mapTo(holder, QPoint(0, 0)), widget->size())))
+                    cutBy = holder;
+                if (holder == &frame)
+                    break;
+            }
+            if (cutBy) {
+                faults << QStringLiteral("outside %1 (%3x%4): %2 at %5,%6 %7x%8")
+                              .arg(WidgetName(cutBy), WidgetName(widget))
+                              .arg(cutBy->width())
+                              .arg(cutBy->height())
+                              .arg(widget->mapTo(cutBy, QPoint(0, 0)).x())
+                              .arg(widget->mapTo(cutBy, QPoint(0, 0)).y())
+                              .arg(widget->width())
+                              .arg(widget->height());
+                continue;
+            }
         }
         if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
             // A check box or radio button needs its mark beside the text; a push button its text.
@@ -2170,5 +2192,94 @@ TEST_F(ScreensFit, TheStatisticsTablesShowTheirCaptionsWhole)
             CheckEveryPage(*frame, where, faults);
         }
     }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// Every chooser an editor opens with "Wybierz..." (a department, a contractor, a waste code, ...),
+// the editors being those that "Dodaj" of each list opens, in 2019 and in the current year: the
+// chooser shows all its buttons inside its panel.
+TEST_F(ScreensFit, TheChoosersOfTheEditorsFitA1366By768Window)
+{
+    // A dialog of the system would wait for an answer nobody gives: it is closed and named.
+    QStringList faults;
+    QTimer dialogs;
+    QObject::connect(&dialogs, &QTimer::timeout, [&faults] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            faults << QStringLiteral("a dialog opened: ") + modal->windowTitle();
+            modal->close();
+        }
+    });
+    dialogs.start(200);
+    int choosers = 0;
+    for (const int period : {1000002, 1000001 + (QDate::currentDate().year() - 2018)}) {
+        WriteSettings(
+            QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=%1\r\n").arg(period));
+        StartFitted();
+        for (int section : TopMenuOrder()) {
+            QPushButton *top = form->TopMenu()->SectionButton(section);
+            if (!top || !top->isVisible() || !top->isEnabled())
+                continue;
+            top->click();
+            for (QPushButton *left : form->Menus().Menu(section)->Buttons) {
+                if (!left->isVisible() || !left->isEnabled())
+                    continue;
+                form->CloseAllChildFrames();
+                top->click();
+                left->click();
+                QApplication::processEvents();
+                QList<TBeanListFrame *> lists;
+                if (auto *list = dynamic_cast<TBeanListFrame *>(form->Navigator().TopFrame()))
+                    lists << list;
+                for (TBeanListFrame *list : form->Navigator().TopFrame()
+                                                ? form->Navigator().TopFrame()->findChildren<TBeanListFrame *>()
+                                                : QList<TBeanListFrame *>())
+                    if (list->isVisibleTo(form.get()))
+                        lists << list;
+                for (TBeanListFrame *list : lists) {
+                    if (!list->AddBeanBtn->isVisibleTo(form.get()) || !list->AddBeanBtn->isEnabled() ||
+                        list->AddBeanBtn->menu())
+                        continue;
+                    list->AddBeanBtn->click();
+                    QApplication::processEvents();
+                    auto *editor = dynamic_cast<TBeanEditFrame *>(form->Navigator().TopFrame());
+                    if (!editor)
+                        continue;
+                    const QString where = top->text() + QStringLiteral(" › ") + left->text();
+                    // The buttons shown now, then those a choice of kind brings up ("Własna firma").
+                    QSet<QPushButton *> tried;
+                    const auto tryChoosers = [&] {
+                        for (QPushButton *choose : editor->findChildren<QPushButton *>()) {
+                            if (tried.contains(choose) || !choose->text().startsWith(QStringLiteral("Wybierz")) ||
+                                !choose->isVisibleTo(form.get()) || !choose->isEnabled())
+                                continue;
+                            tried.insert(choose);
+                            choose->click();
+                            QApplication::processEvents();
+                            TBaseFrame *chooser = form->Navigator().TopFrame();
+                            if (chooser && chooser != editor) {
+                                ++choosers;
+                                CheckEveryPage(*chooser, where + QStringLiteral(" › ") + choose->text(), faults);
+                            }
+                            while (form->Navigator().TopFrame() && form->Navigator().TopFrame() != editor)
+                                form->Navigator().CloseChildFrame();
+                            if (form->Navigator().TopFrame() != editor)
+                                return false;
+                        }
+                        return true;
+                    };
+                    bool open = tryChoosers();
+                    for (QRadioButton *kind : editor->findChildren<QRadioButton *>())
+                        if (open && kind->isVisibleTo(form.get()) && kind->isEnabled() && !kind->isChecked()) {
+                            kind->click();
+                            open = tryChoosers();
+                        }
+                    form->CloseAllChildFrames();
+                    break;
+                }
+            }
+        }
+        form.reset();
+    }
+    EXPECT_GT(choosers, 20);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }

@@ -4,6 +4,7 @@
 // into a KPO and invoiced, the invoice linked to the order once saved.
 #include "../registers/KeoScreenFixture.h"
 
+#include "ApplicationSettingsUnit.h"
 #include "BeanElementsUnit.h"
 #include "BeanGridUnit.h"
 #include "BeansCatalogues.h"
@@ -222,6 +223,17 @@ TEST_F(ContainerOrders, ANewOrderIsMadeWithItsContainerAndTransport)
     EXPECT_EQ(LastMessage(), S("Należy zapisać zlecenie przed dodaniem transportu"));
     QTest::mouseClick(editor->FOpenOrderBtn, Qt::LeftButton);
     EXPECT_EQ(LastMessage(), S("Należy zapisać zlecenie przed zmianą"));
+    // The number of the stored order typed, in another letter case and with
+    // a blank before it, is refused; left empty, the box takes the next one.
+    QTest::mouseClick(editor->FNumber, Qt::LeftButton);
+    QTest::keyClicks(editor->FNumber, S(" z/7/2025"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Numer z/7/2025 ma już inny dokument tego rodzaju. Numer dokumentu musi być "
+                               "niepowtarzalny: podaj inny."));
+    EXPECT_EQ(editor->ErrorControl(), editor->FNumber);
+    EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "ct_mt_container_order")")), S("1"));
+    editor->FNumber->selectAll();
+    QTest::keyClick(editor->FNumber, Qt::Key_Delete);
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
     EXPECT_TRUE(Toasts().contains(S("Zlecenie zostało zapisane"))) << Toasts().join('|').toStdString();
     const QString id =
@@ -342,6 +354,89 @@ TEST_F(ContainerOrders, AClosedOrdersPickupMakesAKpoAndTheInvoiceIsLinked)
     const QString stored = Stored(S(R"(COALESCE("invoice_id", 0))"), Order);
     EXPECT_NE(stored, S("0")) << LastMessage().toStdString();
     EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "invoice" WHERE "id"=%1)").arg(stored)), S("1"));
+    form->CloseAllChildFrames();
+}
+
+// An order's transport price is net: with gross prices the default of new
+// invoices, the order's invoice still takes 250,00 as net (not as a gross of
+// 231,48 + 18,52), and a mass of four decimals keeps them and its amount when
+// its line is merely opened and confirmed. By hand, at 8 %: 1 Mg x 250,00 =
+// 250,00, VAT 20,00; 1,2345 Mg x 250,00 = 308,625, so 308,63, VAT 24,6904,
+// so 24,69; the rate's VAT from its summed net 558,63 x 0,08 = 44,6904, so
+// 44,69, gross 603,32.
+TEST_F(ContainerOrders, TheOrdersNetPriceIsInvoicedAsNetAndAMassKeepsItsDecimals)
+{
+    constexpr int Exchange = 960308;
+    Execute({S(R"(UPDATE "ct_mt_container_transport" SET "mass"=1, "price_netto"=250 WHERE "id"=%1)").arg(Pickup),
+             S(R"(INSERT INTO "ct_mt_container_transport" ("id", "order_id", "container_id", "wastecode_id", )"
+               R"("date", "price_netto", "cash_amount", "mass", "transport_status", "transport_kind", "deleted") )"
+               R"(VALUES (%1, %2, %3, %4, '2025-03-12 09:00:00', 250, 0, 1.2345, 1, 1, 0))")
+                 .arg(Exchange)
+                 .arg(Order)
+                 .arg(Kind)
+                 .arg(code)});
+    Settings().InvoicePriceType = 1;
+    TContainerOrderListFrame *list = OpenOrders();
+    ASSERT_NE(list, nullptr);
+    ClickRowOf(*list, Order);
+    QTest::mouseClick(list->EditBeanBtn, Qt::LeftButton);
+    auto *editor = TopFrameAs<TContainerOrderFrame>();
+    ASSERT_NE(editor, nullptr);
+    QTest::mouseClick(editor->CloseOrderBtn, Qt::LeftButton);
+    EXPECT_TRUE(Toasts().contains(S("Zlecenie zostało zamknięte"))) << LastMessage().toStdString();
+    TurnTo(editor->Pager, 1);
+    TBeanGrid *grid = editor->TransportGrid->Grid;
+    for (const int transport : {Pickup, Exchange})
+        Q_EMIT grid->CellClicked(grid->Model->ShownRowOfId(transport), editor->SelectionColumn);
+    QTest::mouseClick(editor->CreateKpoBtn, Qt::LeftButton);
+    EXPECT_TRUE(Toasts().contains(S("KPO zostało wystawione"))) << LastMessage().toStdString();
+
+    QTest::mouseClick(editor->InvoiceBtn, Qt::LeftButton);
+    auto *invoice = TopFrameAs<TInvoiceVatFrame>();
+    ASSERT_NE(invoice, nullptr) << LastMessage().toStdString();
+    EXPECT_TRUE(invoice->FPriceType->button(0)->isChecked());
+    const TBeanGridModel &lines = *invoice->Lines->Grid->Model;
+    ASSERT_EQ(lines.ShownCount(), 2);
+    const auto row = [&](int r) {
+        QStringList cells;
+        for (const int column : {TInvoiceVatFrame::ColCount, TInvoiceVatFrame::ColPrice, TInvoiceVatFrame::ColRate,
+                                 TInvoiceVatFrame::ColNet, TInvoiceVatFrame::ColVat, TInvoiceVatFrame::ColGross})
+            cells << lines.CellText(r, column);
+        return cells.join(QLatin1Char('|'));
+    };
+    const QString pickupRow = S("1,000|250,00|8%|250,00|20,00|270,00");
+    const QString exchangeRow = S("1,2345|250,00|8%|308,63|24,69|333,32");
+    EXPECT_EQ(row(0), pickupRow);
+    EXPECT_EQ(row(1), exchangeRow);
+    const QString totals = S("Razem netto: 558,63, VAT: 44,69, brutto: 603,32 zł");
+    EXPECT_TRUE(invoice->FTotals->text().startsWith(totals)) << invoice->FTotals->text().toStdString();
+
+    // Opened and confirmed as it is, the line keeps its mass and amounts.
+    QTableView *view = invoice->Lines->Grid->View;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 1)).center());
+    QTest::mouseClick(invoice->Lines->EditBtn, Qt::LeftButton);
+    auto *line = TopFrameAs<TInvoiceVatElementFrame>();
+    ASSERT_NE(line, nullptr) << LastMessage().toStdString();
+    EXPECT_EQ(line->FCount->text(), S("1,2345"));
+    EXPECT_EQ(line->FUnitPrice->text(), S("250,00"));
+    QTest::mouseClick(line->SaveBeanBtn, Qt::LeftButton);
+    ASSERT_EQ(TopFrameAs<TInvoiceVatFrame>(), invoice) << LastMessage().toStdString();
+    EXPECT_EQ(row(1), exchangeRow);
+    EXPECT_TRUE(invoice->FTotals->text().startsWith(totals)) << invoice->FTotals->text().toStdString();
+
+    ChooseInCombo(invoice->FInvoicePaymentType, S("Gotówka"));
+    QTest::mouseClick(invoice->SaveBeanBtn, Qt::LeftButton);
+    const QString stored = Stored(S(R"(COALESCE("invoice_id", 0))"), Order);
+    ASSERT_NE(stored, S("0")) << LastMessage().toStdString();
+    EXPECT_EQ(CommittedText(S(R"(SELECT "price_type" || '|' || CAST("price_netto" AS NUMERIC(9,2)) || '|' || )"
+                              R"(CAST("price_vat" AS NUMERIC(9,2)) FROM "invoice" WHERE "id"=%1)")
+                                .arg(stored)),
+              S("0|558.63|44.69"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT LIST(CAST("count" AS NUMERIC(9,4)) || ':' || )"
+                              R"(CAST("price_netto" AS NUMERIC(9,2)), ' ') FROM (SELECT "count", "price_netto" )"
+                              R"(FROM "invoice_element" WHERE "invoice_id"=%1 ORDER BY "count"))")
+                                .arg(stored)),
+              S("1.0000:250.00 1.2345:308.63"));
     form->CloseAllChildFrames();
 }
 

@@ -152,13 +152,23 @@ TEST_F(ContainerTransports, TransportsOfOneDayMakeAWaybillThatIsPrinted)
         QTest::mouseClick(editor->CloseBeanBtn, Qt::LeftButton);
     EXPECT_EQ(ListRowIds(*list), QList<int>({NextDayTransport}));
 
-    // The next waybill takes the next number, never the same one.
+    // The next waybill takes the next number, never the same one: typed by
+    // hand, in another letter case, the first one's number is refused.
     Tick(*list, NextDayTransport);
     QTest::mouseClick(list->AddToWaybillBtn, Qt::LeftButton);
     auto *second = TopFrameAs<TContainerWaybillFrame>();
     ASSERT_NE(second, nullptr);
     second->FDustcar->setFocus();
     QTest::keyClick(second->FDustcar, Qt::Key_Down);
+    QTest::mouseClick(second->FNumber, Qt::LeftButton);
+    QTest::keyClicks(second->FNumber, S("1/2025 "));
+    QTest::mouseClick(second->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Numer 1/2025 ma już inny dokument tego rodzaju. Numer dokumentu musi być "
+                               "niepowtarzalny: podaj inny."));
+    EXPECT_EQ(second->ErrorControl(), second->FNumber);
+    EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "ct_mt_container_waybill" WHERE "date"='2025-03-06')")), S("0"));
+    second->FNumber->selectAll();
+    QTest::keyClick(second->FNumber, Qt::Key_Delete);
     QTest::mouseClick(second->SaveBeanBtn, Qt::LeftButton);
     const QString nextWaybill = CommittedText(
         S(R"(SELECT "id" FROM "ct_mt_container_waybill" WHERE "dustcar_id"=%1 AND "date"='2025-03-06')").arg(Vehicle));

@@ -138,6 +138,26 @@ protected:
     }
 };
 
+// A new invoice is paid in 14 days by the supplied "Przelew 14 dni": the type its due date says
+// is chosen with the seller's bank account shown, and the invoice is stored with it.
+TEST_F(InvoiceEditor, ANewInvoiceTakesThePaymentTypeItsDueDateSays)
+{
+    StartIn(QDate::currentDate().year());
+    TInvoiceVatFrame *editor = OpenNew();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FInvoicePaymentType->currentText(), S("Przelew 14 dni"));
+    EXPECT_EQ(editor->FPaymentDate->date(), editor->FMakeOutDate->date().addDays(14));
+    EXPECT_FALSE(editor->FBankName->isHidden());
+    ChooseInLookup(editor->FSearchContrahent, S("MPO"), {}, TListChoice::Mouse);
+    AddLine(*editor, S("Odbiór odpadów"), S("1"), S("100"), S("8"));
+    Click(editor->SaveBeanBtn);
+    ASSERT_FALSE(Toasts().isEmpty()) << LastMessage().toStdString();
+    EXPECT_EQ(CommittedText(S(R"(SELECT t."name" FROM "invoice" i JOIN "invoice_payment_type" t ON )"
+                              R"(t."id"=i."payment_type_id" WHERE i."number"='%1')")
+                                .arg(editor->FNumber->text())),
+              S("Przelew 14 dni"));
+}
+
 TEST_F(InvoiceEditor, ANewInvoiceTypedInIsCheckedNumberedAndStoredWithItsTotals)
 {
     StartIn(2025);
@@ -201,8 +221,6 @@ TEST_F(InvoiceEditor, ANewInvoiceTypedInIsCheckedNumberedAndStoredWithItsTotals)
     EXPECT_EQ(LastMessage(), S("Wartość zapłacono nie może być większa od kwoty faktury"));
     Type(editor->FAmountPaid, S("270,37"));
     EXPECT_EQ(editor->FAmountLeft->text(), S("0,00"));
-    Click(editor->SaveBeanBtn);
-    EXPECT_EQ(LastMessage(), S("Musisz wybrać sposób płatności"));
     Type(editor->FAmountPaid, S("0"));
     EXPECT_EQ(editor->FAmountLeft->text(), S("270,37"));
 
@@ -307,6 +325,119 @@ TEST_F(InvoiceEditor, ANumberTheLineCannotTakeIsRefusedAsTypedNeverChanged)
     ASSERT_EQ(TopFrameAs<TInvoiceVatFrame>(), editor) << LastMessage().toStdString();
     EXPECT_TRUE(editor->FTotals->text().startsWith(S("Razem netto: 250,00, VAT: 57,50, brutto: 307,50")))
         << editor->FTotals->text().toStdString();
+}
+
+// The largest amount an invoice holds is 9 999 999 999 999,99, typed in as a
+// user types: a line, a rate's sum and the invoice up to it are taken and
+// stored to the grosz; beyond it a line is refused with its figure worked out
+// by hand (the editor once stored 539 976 597 407 x 1 000 000 000 000 as
+// 281 640,96), and so is a switch of the price mode that would pass it.
+TEST_F(InvoiceEditor, AnAmountBeyondTheLargestIsRefusedWithItsFigureAndNeverStoredCut)
+{
+    StartIn(2025);
+    TInvoiceVatFrame *editor = OpenNew();
+    ASSERT_NE(editor, nullptr);
+    ChooseInLookup(editor->FSearchContrahent, S("MPO"), {}, TListChoice::Mouse);
+    const QString beyond = S(" przekracza największą kwotę, jaką może mieć faktura: 9 999 999 999 999,99.");
+    const auto clickMode = [&](int type) {
+        QAbstractButton *button = editor->FPriceType->button(type);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+    };
+
+    // Gross prices: 1 000 000 x 9 000 000,00 is a gross of 9 000 000 000 000,00;
+    // read as net, its gross would be 9 000 000 000 000,00 x 1,23.
+    clickMode(1);
+    AddLine(*editor, S("Gruz"), S("1000000"), S("9000000"), S("23"));
+    const QString nineBillion = FormatGridNumber(9000000000000.00, 2);
+    EXPECT_EQ(editor->Lines->Grid->Model->SumText(TInvoiceVatFrame::ColGross), nineBillion);
+    clickMode(0);
+    EXPECT_EQ(LastMessage(), S("Wartość brutto pozycji (11 070 000 000 000,00)") + beyond);
+    EXPECT_TRUE(editor->FPriceType->button(1)->isChecked());
+    EXPECT_EQ(editor->Lines->Grid->Model->SumText(TInvoiceVatFrame::ColGross), nineBillion);
+    answers << mrYes;
+    Click(editor->Lines->DeleteBtn);
+    clickMode(0);
+    EXPECT_TRUE(editor->FPriceType->button(0)->isChecked());
+
+    const struct
+    {
+        const char *count, *price, *rate, *refusal;
+    } typed[] = {
+        {"539976597407", "1000000000000", "23", "Wartość netto pozycji (539 976 597 407 000 000 000 000,00)"},
+        // 99 999 x 100 001 000,02 = 10 000 000 000 999,98.
+        {"99999", "100001000,02", "zw", "Wartość netto pozycji (10 000 000 000 999,98)"},
+        // The net fits, its gross does not.
+        {"1000000", "9000000", "23", "Wartość brutto pozycji (11 070 000 000 000,00)"},
+        // 99 999 x 100 001 000,01 = 9 999 999 999 999,99: the largest.
+        {"99999", "100001000,01", "zw", nullptr},
+        // A grosz more in its rate's sum, or in the invoice's.
+        {"1", "0,01", "zw", "Wartość netto pozycji ze stawką zw. (10 000 000 000 000,00)"},
+        {"1", "0,01", "23", "Wartość netto faktury (10 000 000 000 000,00)"},
+    };
+    TInvoiceVatElementFrame *line = nullptr;
+    for (const auto &c : typed) {
+        if (!line) {
+            Click(editor->Lines->AddBtn);
+            line = TopFrameAs<TInvoiceVatElementFrame>();
+            ASSERT_NE(line, nullptr);
+            Type(line->FArticleName, S("Odbiór odpadów"));
+        }
+        Type(line->FCount, S(c.count));
+        Type(line->FUnitPrice, S(c.price));
+        Pick(line->FVatRate, S(c.rate));
+        Click(line->SaveBeanBtn);
+        if (c.refusal) {
+            EXPECT_EQ(LastMessage(), S(c.refusal) + beyond) << c.count << " x " << c.price;
+            EXPECT_EQ(TopFrameAs<TInvoiceVatElementFrame>(), line) << c.count << " x " << c.price;
+            continue;
+        }
+        ASSERT_EQ(TopFrameAs<TInvoiceVatFrame>(), editor) << LastMessage().toStdString();
+        line = nullptr;
+        const QString largest = FormatGridNumber(9999999999999.99, 2);
+        EXPECT_TRUE(editor->FTotals->text().startsWith(S("Razem netto: %1, VAT: 0,00, brutto: %1 zł").arg(largest)))
+            << editor->FTotals->text().toStdString();
+    }
+    answers << mrNo;
+    Click(line->CloseBeanBtn);
+    ASSERT_EQ(TopFrameAs<TInvoiceVatFrame>(), editor);
+    EXPECT_EQ(editor->Lines->Grid->Model->ShownCount(), 1);
+
+    ChooseWithMouse(editor->FInvoicePaymentType, S("Przelew 14 dni"));
+    TypeDate(editor->FSellDate, DayOf2025());
+    TypeDate(editor->FMakeOutDate, DayOf2025());
+    Click(editor->SaveBeanBtn);
+    ASSERT_FALSE(Toasts().isEmpty()) << LastMessage().toStdString();
+    const QString id =
+        CommittedText(S(R"(SELECT "id" FROM "invoice" WHERE "number"='%1')").arg(editor->FNumber->text()));
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(CommittedText(S(R"(SELECT CAST("price_netto" AS NUMERIC(18,2)) || '|' || )"
+                              R"(CAST("price_brutto" AS NUMERIC(18,2)) FROM "invoice" WHERE "id"=%1)")
+                                .arg(id)),
+              S("9999999999999.99|9999999999999.99"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT CAST("price_netto" AS NUMERIC(18,2)) FROM "invoice_element" )"
+                              R"(WHERE "invoice_id"=%1)")
+                                .arg(id)),
+              S("9999999999999.99"));
+}
+
+// A save refused by the database says why and nothing after it: the error's
+// help-context number 0 once followed the sentence ("... podaj inny. 0").
+TEST_F(InvoiceEditor, ARefusedSaveEndsWithItsReason)
+{
+    StartIn(2025);
+    TInvoiceVatFrame *editor = OpenNew();
+    ASSERT_NE(editor, nullptr);
+    ChooseInLookup(editor->FSearchContrahent, S("MPO"), {}, TListChoice::Mouse);
+    AddLine(*editor, S("Odbiór odpadów"), S("1"), S("100"), S("23"));
+    ChooseWithMouse(editor->FInvoicePaymentType, S("Przelew 14 dni"));
+    TypeDate(editor->FSellDate, DayOf2025());
+    TypeDate(editor->FMakeOutDate, DayOf2025());
+    QTest::mouseClick(editor->Pager->tabBar(), Qt::LeftButton, {}, editor->Pager->tabBar()->tabRect(0).center());
+    Type(editor->FNumber, S("12/12/2025"));
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Błąd zapisu danych: Numer faktury 12/12/2025 ma już inna faktura tej firmy w tym "
+                               "okresie rozliczeniowym. Numer faktury musi być niepowtarzalny: podaj inny."));
+    EXPECT_TRUE(Toasts().isEmpty());
 }
 
 TEST_F(InvoiceEditor, AStoredInvoiceRepricedWithALineAddedAndOneRemovedIsStoredInOneWrite)
@@ -587,6 +718,12 @@ TEST_F(InvoiceEditor, AnInvoiceInEuroKeepsItsRateAndItsPlaceOfSale)
     Click(editor->SaveBeanBtn);
     EXPECT_EQ(LastMessage(), S("Faktura w walucie EUR podaje też podatek w złotych: należy wpisać kurs EUR i datę "
                                "tego kursu (art. 31a ustawy o VAT)."));
+    // A rate whose złoty no invoice holds: 123,45 x 1 000 000 000 000.
+    Type(editor->FExchangeRate, S("1000000000000"));
+    TypeDate(editor->FExchangeRateDate, QDate(2025, 3, 7));
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Kwota 123,45 po kursie 1 000 000 000 000,0000 to 123 450 000 000 000,00 zł, więcej "
+                               "niż największa kwota, jaką może mieć faktura: 9 999 999 999 999,99 zł."));
     Type(editor->FExchangeRate, S("4,2875"));
     TypeDate(editor->FExchangeRateDate, sold);
     Click(editor->SaveBeanBtn);

@@ -602,6 +602,24 @@ TEST_F(WeighingScreens, TheChooserHandsTheCheckedWeighingsToTheInvoice)
     for (const TBeanPtr &line : editor->Lines->ShownElements())
         names << std::static_pointer_cast<TInvoiceElement>(line)->article_name.text();
     EXPECT_EQ(names, (QStringList{S("Kruszywo 17 01 01"), S("Folia 15 01 01")}));
+
+    // A weighing whose mass x price no invoice holds gives no line: 1,25 Mg
+    // x 10 000 000 000 000,00 is refused with its figure, the lines kept.
+    Execute({S(R"(UPDATE "product" SET "invoice_unit_price"=10000000000000 WHERE "id"=219021)")});
+    QTest::mouseClick(editor->AddWeightsBtn, Qt::LeftButton);
+    chooser = TopFrameAs<TWeightListFrame>();
+    ASSERT_NE(chooser, nullptr);
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(chooser->FMonth, S("mar"));
+    chooser->BeanGridClickCell(GridRowOfId(*chooser->BeanGrid, 219802), chooser->SelectionColumn);
+    QTest::mouseClick(chooser->ChoseWeightsBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Wartość netto pozycji (12 500 000 000 000,00) przekracza największą kwotę, jaką może "
+                               "mieć faktura: 9 999 999 999 999,99."));
+    ASSERT_EQ(TopFrameAs<TInvoiceVatFrame>(), editor);
+    names.clear();
+    for (const TBeanPtr &line : editor->Lines->ShownElements())
+        names << std::static_pointer_cast<TInvoiceElement>(line)->article_name.text();
+    EXPECT_EQ(names, (QStringList{S("Kruszywo 17 01 01"), S("Folia 15 01 01")}));
 }
 
 } // namespace

@@ -187,6 +187,18 @@ TEST_F(DpoEditorsScreen, DpoFromTheQuartersCardsTotalledAndNumbered)
             EXPECT_EQ(SummaryCell(editor->DpoSummaryGrid, row, column), S("1,500")) << row << "," << column;
     EXPECT_EQ(SummaryCell(editor->DpoSummaryGrid, 8, 2), QString());
 
+    // The other document's number typed, in another letter case and with a
+    // blank after it, is refused; left empty, the box takes the next one.
+    QTest::mouseClick(editor->FDpoNumber, Qt::LeftButton);
+    QTest::keyClicks(editor->FDpoNumber, S("dpo/9/2019 "));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Numer dpo/9/2019 ma już inny dokument tego rodzaju. Numer dokumentu musi być "
+                               "niepowtarzalny: podaj inny."));
+    EXPECT_EQ(editor->ErrorControl(), editor->FDpoNumber);
+    EXPECT_EQ(editor->Bean()->Id, 0);
+    editor->FDpoNumber->selectAll();
+    QTest::keyClick(editor->FDpoNumber, Qt::Key_Delete);
+
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
     EXPECT_EQ(Toasts().last(), S("Dokument DPO został zapisany"));
     const int id = editor->Bean()->Id;

@@ -221,9 +221,26 @@ TEST_F(DpoToIssueScreen, ARowOfTheBdoEraBecomesADocumentAndLeavesTheList)
     ChooseInLookup(editor->Contrahent.Search, S("MPO"), S("MPO Poznań"), TListChoice::Mouse);
     ASSERT_NE(editor->Contrahent.Chosen, nullptr);
     EXPECT_EQ(editor->Contrahent.Chosen->Id, 300010);
+
+    // The DPO and DPR numbers are one series: a DPR number another document
+    // carries is refused as a DPO number; a number of a document received
+    // from a recycler is its issuer's and may be typed.
+    Execute({S(R"(INSERT INTO "dpo" ("id", "dpo_number", "dpr_number", "department_id", "period_id", "kind", )"
+               R"("deleted") SELECT 290201, NULL, 'DPR/3/2023', 200003, "id", 2, 0 FROM "period" )"
+               R"(WHERE "period_name"='2023')"),
+             S(R"(INSERT INTO "pack_dpo" ("id", "dpo_number", "department_id", "period_id", "deleted") )"
+               R"(SELECT 290202, 'DPO/4/2023', 200003, "id", 0 FROM "period" WHERE "period_name"='2023')")});
+    QTest::mouseClick(editor->FDpoNumber, Qt::LeftButton);
+    QTest::keyClicks(editor->FDpoNumber, S("dpr/3/2023"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_EQ(LastMessage(), S("Numer dpr/3/2023 ma już inny dokument tego rodzaju. Numer dokumentu musi być "
+                               "niepowtarzalny: podaj inny."));
+    EXPECT_EQ(editor->ErrorControl(), editor->FDpoNumber);
+    editor->FDpoNumber->selectAll();
+    QTest::keyClicks(editor->FDpoNumber, S("DPO/4/2023"));
     QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
     EXPECT_EQ(LastToast(), S("Dokument DPO został zapisany"));
-    const QString id = CommittedText(S(R"(SELECT MAX("id") FROM "dpo")"));
+    const QString id = CommittedText(S(R"(SELECT MAX("id") FROM "dpo" WHERE "dpo_number"='DPO/4/2023')"));
     EXPECT_EQ(
         CommittedText(S(R"(SELECT "kind" || '|' || "quarter" || '|' || "contrahent_id" || '|' || "document_version" )"
                         R"(|| '|' || IIF("dpo_number" > '', 'N', '-') || '|' || IIF("dpr_number" > '', 'N', '-') )"

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <tuple>
 
 namespace {
 
@@ -152,6 +153,65 @@ TEST_F(DpuScreens, ADocumentTakesTheMonthsCardsOfTheProducer)
     QTest::mouseClick(editor->DeleteLineBtn, Qt::LeftButton);
     EXPECT_EQ(editor->LineGrid->rowCount(), 0);
     EXPECT_EQ(editor->CandidateGrid->rowCount(), 1);
+}
+
+// A number typed on a second document that a live DPU carries already, in
+// any letter case and with blanks at its ends, is refused with the box
+// marked; the number of a deleted document is free.
+TEST_F(DpuScreens, ATypedNumberALiveDocumentCarriesIsRefused)
+{
+    for (const auto &[id, number, deleted] :
+         {std::tuple{730101, "DPU/7/2017", 0}, std::tuple{730102, "DPU/8/2017", -1}})
+        Execute({S(R"(INSERT INTO "dpu" ("id", "dpu_number", "dpu_type", "date", "producer_id", "month", )"
+                   R"("department_id", "period_id", "voivodship_id", "person_id", "deleted") VALUES (%1, '%2', 0, )"
+                   R"('2017-02-28', %3, 2, %4, %5, 7, 200011, %6))")
+                     .arg(id)
+                     .arg(QLatin1String(number))
+                     .arg(kFirstContractor + 1)
+                     .arg(kDpuDepartment)
+                     .arg(kDpuPeriod)
+                     .arg(deleted)});
+    const int producer = kFirstContractor;
+    Card(producer, S("2017-03-06"), 0.25);
+    StartIn();
+    TDpuListMenuFrame *menu = OpenMenu(0);
+    ASSERT_NE(menu, nullptr);
+    auto *list = dynamic_cast<TDpuListFrame *>(menu->MadePageFrame(0));
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list->AddBeanBtn, Qt::LeftButton);
+    auto *editor = TopFrameAs<TDpuFrame>();
+    ASSERT_NE(editor, nullptr);
+    ChooseInCombo(editor->FMonth, S("marzec"));
+    ChooseInLookup(editor->Producer->Search, S("Szpital M"), S("Szpital Miejski"), TListChoice::Mouse);
+    ClickTableCell(editor->CandidateGrid, 0, 4);
+    QTest::mouseClick(editor->MoveBtn, Qt::LeftButton);
+    QTest::mouseClick(editor->FDate, Qt::LeftButton);
+    QTest::keyClick(editor->FDate, Qt::Key_Home);
+    QTest::keyClicks(editor->FDate, S("31.03.2017"));
+
+    const QString stored = S(R"(SELECT COUNT(*) FROM "dpu")");
+    for (const QString &typed : {S("DPU/7/2017"), S("dpu/7/2017 ")}) {
+        messages.clear();
+        QTest::mouseClick(editor->FNumber, Qt::LeftButton);
+        editor->FNumber->selectAll();
+        QTest::keyClicks(editor->FNumber, typed);
+        QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+        EXPECT_TRUE(messages.value(messages.size() - 1)
+                        .endsWith(S("Numer %1 ma już inny dokument tego rodzaju. Numer dokumentu musi być "
+                                    "niepowtarzalny: podaj inny.")
+                                      .arg(typed.trimmed())))
+            << messages.join(S(" | ")).toStdString();
+        EXPECT_EQ(editor->ErrorControl(), editor->FNumber);
+        EXPECT_EQ(Committed(stored), S("2"));
+    }
+    messages.clear();
+    QTest::mouseClick(editor->FNumber, Qt::LeftButton);
+    editor->FNumber->selectAll();
+    QTest::keyClicks(editor->FNumber, S("DPU/8/2017"));
+    QTest::mouseClick(editor->SaveBeanBtn, Qt::LeftButton);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(S(" | ")).toStdString();
+    EXPECT_EQ(Committed(S(R"(SELECT "dpu_number" FROM "dpu" WHERE "deleted"=0 AND "producer_id"=%1)").arg(producer)),
+              S("DPU/8/2017"));
 }
 
 TEST_F(DpuScreens, TheDocumentRefusesWhatItCannotConfirm)

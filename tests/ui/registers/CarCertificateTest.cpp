@@ -144,6 +144,38 @@ TEST_F(CarCertificateScreens, TheClassBoxesAndDrainingChooseTheCardAndTheCertifi
               S("17|16 01 04*"));
 }
 
+// Complete and incomplete vehicles are numbered in one series: a number a
+// live certificate of either kind carries, in any letter case and with
+// blanks at its ends, is refused with the box marked, and nothing is stored.
+TEST_F(CarCertificateScreens, ATypedNumberACertificateOfTheSeriesCarriesIsRefused)
+{
+    StartIn(2017);
+    TCarFrame *car = NewCertificate();
+    ASSERT_NE(car, nullptr);
+    Click(car->FComplete); // an incomplete vehicle; the fixture's "ZP/1/2017" is a complete one
+    EXPECT_FALSE(car->FComplete->isChecked());
+    Type(car->FVin, S("WVWZZZ1JZXW000003"));
+    const QString cars = S(R"(SELECT COUNT(*) FROM "car" WHERE "deleted"=0)");
+    const QString before = Text(cars);
+    for (const QString &taken : {S("ZP/1/2017"), S(" zp/1/2017 ")}) {
+        Type(car->FDocNumber, taken);
+        EXPECT_EQ(Save(*car), S("Numer %1 ma już inny dokument tego rodzaju. Numer dokumentu musi być "
+                                "niepowtarzalny: podaj inny.")
+                                  .arg(taken.trimmed()));
+        EXPECT_EQ(car->ErrorControl(), car->FDocNumber);
+        EXPECT_EQ(car->Bean()->Id, 0);
+        EXPECT_EQ(Text(cars), before);
+    }
+    Type(car->FDocNumber, S("ZP/2/2017"));
+    EXPECT_EQ(Save(*car), QString());
+    ASSERT_GT(car->Bean()->Id, 0);
+    EXPECT_EQ(Text(S(R"(SELECT "doc_number" || '|' || "complete" FROM "car" WHERE "id"=%1)").arg(car->Bean()->Id)),
+              S("ZP/2/2017|0"));
+    // Saved again unchanged, its own number is no other certificate's.
+    Type(car->FRegDocument, S("DR 123"));
+    EXPECT_EQ(Save(*car), QString());
+}
+
 TEST_F(CarCertificateScreens, ACommentIsTakenFromThoseAlreadyWritten)
 {
     Execute({S(R"(UPDATE "car" SET "comment"='Brak katalizatora' || ASCII_CHAR(10) || 'i akumulatora' )"

@@ -13,7 +13,9 @@
 #include "KeoElementCarUnit.h"
 #include "KeoElementCommunityUnit.h"
 #include "KeoElementFpom2Unit.h"
+#include "KeoElementProducedUnit.h"
 #include "NavigationUnit.h"
+#include "UserInput.h"
 #include "WasteCodeChoiseUnit.h"
 
 #include <QButtonGroup>
@@ -309,6 +311,47 @@ TEST_F(KeoEntries, NewEntriesTakeTheirDefaultsAndAnUnsavedCardRefusesThem)
     card->EntryButtons[kebProduce]->click();
     EXPECT_EQ(LastMessage(), "Przed dodaniem wpisu w ewidencji należy zapisać KEO");
     EXPECT_EQ(form->Navigator().TopFrame(), card);
+}
+
+// The date of a produced-waste entry typed with the keys after a click on its day: an impossible
+// date is refused with its reason and the box keeps its date (it once became the month's last
+// day); a date of another year than the card's is refused with the range; a real date is taken.
+TEST_F(KeoEntries, TheEntryDateIsTakenAsTypedOrRefusedWithItsReason)
+{
+    StartIn(2017);
+    TKeoFrame *card = OpenCard(207123);
+    ASSERT_NE(card, nullptr);
+    ClickWhereShown(card->EntryButtons[kebProduce]);
+    auto *editor = dynamic_cast<TKeoElementProducedFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(editor, nullptr);
+    QLineEdit *text = editor->FDate->findChild<QLineEdit *>();
+    const auto typeDate = [&](const char *typed) {
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(6, text->height() / 2));
+        QTest::keyClicks(editor->FDate, QString::fromLatin1(typed));
+    };
+    const struct
+    {
+        const char *typed;
+        QDate expected;
+        QString message;
+    } cases[] = {
+        {"3102", QDate(2017, 1, 1), S("Nie ma daty 31.02: luty ma najwyżej 29 dni. Wpisz datę jeszcze raz.")},
+        {"29022017", QDate(2017, 1, 1), S("Nie ma daty 29.02.2017: luty 2017 r. ma 28 dni. Wpisz datę jeszcze raz.")},
+        {"15032016", QDate(2017, 1, 1), S("Data 15.03.2016 jest spoza zakresu od 01.01.2017 do 31.12.2017.")},
+        {"28022017", QDate(2017, 2, 28), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        typeDate(c.typed);
+        EXPECT_EQ(editor->FDate->date(), c.expected);
+        EXPECT_EQ(text->text(), c.expected.toString(S("dd.MM.yyyy")));
+        if (c.message.isEmpty())
+            EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+        else
+            EXPECT_TRUE(!messages.isEmpty() && messages.last().endsWith(c.message))
+                << messages.join('\n').toStdString();
+    }
 }
 
 TEST_F(KeoEntries, EntriesKeepTheirDayOrderAndTheEditorWalksTheRows)

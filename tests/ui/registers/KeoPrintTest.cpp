@@ -4,14 +4,25 @@
 #include "KeoScreenFixture.h"
 
 #include "BeansCompanies.h"
+#include "ChargesReportUnit.h"
 #include "KeoPdfExportUnit.h"
 #include "PrintKeoUnit.h"
 #include "PrintReportUnit.h"
+#include "ReportHostUnit.h"
+#include "ReportPreview.h"
+#include "TestFolders.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -221,3 +232,76 @@ TEST_F(KeoPrint, TheTickedCardsArePrintedOrSavedEachIntoItsFile)
 }
 
 } // namespace
+
+namespace {
+
+// The printouts themselves, in their preview, exported as the user does: "Eksport", "Plik PDF".
+class PdfExportNames : public KeoScreenTest
+{
+protected:
+    void TearDown() override
+    {
+        ReportSaveFileDialogHook = nullptr;
+        KeoScreenTest::TearDown();
+    }
+    // Once the preview is up: "Eksport" clicked, "Plik PDF" clicked in its menu, the preview closed.
+    void ExportFromTheNextPreview()
+    {
+        QTimer::singleShot(0, [this] {
+            auto *preview = qobject_cast<TReportPreview *>(QApplication::activeModalWidget());
+            if (!preview) {
+                ADD_FAILURE() << "no preview";
+                return;
+            }
+            QTimer::singleShot(0, [] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                if (!menu) {
+                    ADD_FAILURE() << "no export menu";
+                    return;
+                }
+                for (QAction *item : menu->actions())
+                    if (item->text() == S("Plik PDF"))
+                        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+            });
+            QTest::mouseClick(preview->ExportButton(), Qt::LeftButton);
+            QTest::keyClick(preview, Qt::Key_Escape);
+        });
+    }
+
+    QStringList proposed;
+};
+
+} // namespace
+
+// A card's PDF is proposed under its number, and the fees report printed next proposes its own name
+// in the folder the card went to: "Tak" to replacing a file never meets the card's.
+TEST_F(PdfExportNames, EachPrintoutProposesItsOwnFileName)
+{
+    TTestFolder saved;
+    ReportSaveFileDialogHook = [&](QWidget *, const QString &, const QString &suggested, const QString &) {
+        proposed << suggested;
+        return saved.Path(QFileInfo(suggested).fileName());
+    };
+    StartIn(2017);
+    TKeoFrame *card = OpenCard(207123);
+    ASSERT_NE(card, nullptr);
+    const QString number = card->Card->number.text();
+    QTest::mouseClick(card->PrintKeoButton2, Qt::LeftButton);
+    auto *options = TopFrameAs<TPrintKeoFrame>();
+    ASSERT_NE(options, nullptr);
+    ExportFromTheNextPreview();
+    QTest::mouseClick(options->PrintKeoButton, Qt::LeftButton);
+    ASSERT_EQ(proposed.size(), 1) << messages.join('\n').toStdString();
+    EXPECT_EQ(QFileInfo(proposed[0]).fileName(), S("keo %1.pdf").arg(SanitizeFileName(number).simplified()));
+    EXPECT_TRUE(QFileInfo::exists(saved.Path(QFileInfo(proposed[0]).fileName())));
+
+    auto *report = dynamic_cast<TChargesReportFrame *>(OpenFromMenu(S("Opłaty (powietrze)"), S("Sprawozdanie")));
+    ASSERT_NE(report, nullptr);
+    report->FVoivodship->setCurrentIndex(report->FVoivodship->findText(S("wielkopolskie")));
+    ASSERT_GE(report->FVoivodship->currentIndex(), 0);
+    ExportFromTheNextPreview();
+    QTest::mouseClick(report->PrintOplatyReportButton, Qt::LeftButton);
+    ASSERT_EQ(proposed.size(), 2) << messages.join('\n').toStdString();
+    EXPECT_EQ(proposed[1], saved.Path(S("opłaty środowiskowe 2017.pdf")));
+    EXPECT_EQ(QDir(saved.Path()).entryList(QDir::Files).size(), 2) << "the card's file stays";
+}

@@ -187,7 +187,7 @@ TEST_F(KepCards, ACardIsMadeFrom2011ForADismantlingCodeAndNumbered)
 
 TEST_F(KepCards, ManagedEntriesFillTheirColumnsAndTheSumRowFollowsTheFilter)
 {
-    const int card = Card(2017, S("KEP/1/2017"), S("16 01 04*"));
+    const int card = Card(2017, S("KEP/3/2017"), S("16 01 04*"));
     const int kpo = Kpo(2017, S("KPO/1"));
     Managed(card, 4, 0, -1, S("1.5"));
     Managed(card, 7, 0, -1, S("0.25"));
@@ -236,7 +236,7 @@ TEST_F(KepCards, ManagedEntriesFillTheirColumnsAndTheSumRowFollowsTheFilter)
 
 TEST_F(KepCards, DeletesFollowTheEntryType)
 {
-    const int card = Card(2017, S("KEP/1/2017"), S("16 01 04*"));
+    const int card = Card(2017, S("KEP/3/2017"), S("16 01 04*"));
     Execute({S(R"(INSERT INTO "car" ("id", "vin_number", "department_id", "period_id", "deleted") )"
                R"(VALUES (209900, 'VIN1', 200003, %1, 0))")
                  .arg(PeriodId(2017))});
@@ -330,7 +330,7 @@ TEST_F(KepCards, TheHeaderFollowsTheEraAndTheEvidenceSetting)
 
 TEST_F(KepCards, PrintOptionsCoverTheYearUntilTheEndOfJanuary)
 {
-    const int card = Card(2017, S("KEP/1/2017"), S("16 01 04*"));
+    const int card = Card(2017, S("KEP/3/2017"), S("16 01 04*"));
     StartIn(2017);
     struct Printed
     {

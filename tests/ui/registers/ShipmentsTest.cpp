@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -297,6 +298,20 @@ TEST_F(ShipmentScreens, OnlyANewShipmentWithoutANumberTakesOneOfItsKind)
     // Saved again, it keeps its number.
     editor->FProductionCountry->setText(S("Polska"));
     ASSERT_EQ(SaveMessage(*editor), QString());
+    EXPECT_EQ(counter(), S("2"));
+    MainServices().CloseChildFrame();
+
+    // A number a shipment carries, typed in another letter case and with a
+    // blank after it, is refused with the box marked.
+    editor = NewShipment();
+    ASSERT_NE(editor, nullptr);
+    FillExport(*editor);
+    QTest::mouseClick(editor->FNumber, Qt::LeftButton);
+    QTest::keyClicks(editor->FNumber, S("zal/7 "));
+    EXPECT_EQ(SaveMessage(*editor), S("Numer zal/7 ma już inny dokument tego rodzaju. Numer dokumentu musi być "
+                                      "niepowtarzalny: podaj inny."));
+    EXPECT_EQ(editor->ErrorControl(), editor->FNumber);
+    EXPECT_EQ(editor->Bean()->Id, 0);
     EXPECT_EQ(counter(), S("2"));
 }
 

@@ -5,14 +5,17 @@
 #include "IniFile.h"
 #include "InvoiceSettingsDao.h"
 #include "InvoiceSettingsUnit.h"
+#include "UserInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -55,7 +58,13 @@ TEST_F(InvoiceSettingsTest, PaymentMethodsAndExemptionsReachTheDatabaseWithOk)
     page->SavePaymentType->click();
     EXPECT_EQ(LastMessage(), QStringLiteral("Należy wprowadzić nazwę formy płatności"));
     page->FPaymentName->setText(QStringLiteral("Przelew 21 dni"));
-    page->FPaymentDays->setText(QStringLiteral("21"));
+    // A fifth digit is refused with the limit, not dropped unseen.
+    TypeOverNumber(page->FPaymentDays, QStringLiteral("21000"));
+    page->SavePaymentType->click();
+    EXPECT_EQ(LastMessage(), QStringLiteral("Wartości „21000” nie można tu wpisać: największa dopuszczalna wartość "
+                                            "to 9999."));
+    EXPECT_LT(RowWith(page->PaymentTypeGrid, 1, QStringLiteral("Przelew 21 dni")), 0);
+    TypeOverNumber(page->FPaymentDays, QStringLiteral("21"));
     page->FShowBankInfo->setChecked(true);
     page->SavePaymentType->click();
     ASSERT_GE(RowWith(page->PaymentTypeGrid, 1, QStringLiteral("Przelew 21 dni")), 0);
@@ -101,6 +110,47 @@ TEST_F(InvoiceSettingsTest, PaymentMethodsAndExemptionsReachTheDatabaseWithOk)
     EXPECT_LT(RowWith(page->PaymentTypeGrid, 1, QStringLiteral("Przelew 21 dni")), 0);
     dialog->SaveSettingsBtn->click();
     EXPECT_EQ(Number(payments), 0);
+}
+
+// "Formy płatności" lists the types the program supplies, which an invoice offers, before the
+// user's own: a supplied one clicked is shown but neither changed nor deleted.
+TEST_F(InvoiceSettingsTest, ThePaymentTypesListShowsTheSuppliedTypesBeforeTheOwn)
+{
+    StartAsAdmin();
+    TSettingsForm *dialog = nullptr;
+    TInvoiceSettingsFrame *page = InvoiceTab(dialog);
+    ASSERT_NE(page, nullptr);
+    QStringList names;
+    for (int row = 0; row < page->PaymentTypeGrid->rowCount(); ++row)
+        names << page->PaymentTypeGrid->item(row, 1)->text();
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("Gotówka"), QStringLiteral("Przelew"), QStringLiteral("Przelew 14 dni"),
+                           QStringLiteral("Kompensata"), QStringLiteral("Przelew 30 dni")}));
+
+    const auto clickRow = [page](int row) {
+        QTableWidget *grid = page->PaymentTypeGrid;
+        const QRect cell = grid->visualItemRect(grid->item(row, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    clickRow(2);
+    ASSERT_TRUE(page->PaymentTypePanel->isVisible());
+    EXPECT_EQ(page->FPaymentName->text(), QStringLiteral("Przelew 14 dni"));
+    EXPECT_EQ(page->FPaymentDays->text(), QStringLiteral("14"));
+    EXPECT_FALSE(page->FPaymentName->isEnabled());
+    EXPECT_TRUE(page->FSuppliedL->isVisible());
+    EXPECT_FALSE(page->SavePaymentType->isVisible());
+    EXPECT_FALSE(page->DeletePaymentType->isVisible());
+    clickRow(4);
+    EXPECT_EQ(page->FPaymentName->text(), QStringLiteral("Przelew 30 dni"));
+    EXPECT_TRUE(page->FPaymentName->isEnabled());
+    EXPECT_FALSE(page->FSuppliedL->isVisible());
+    EXPECT_TRUE(page->SavePaymentType->isVisible());
+    EXPECT_TRUE(page->DeletePaymentType->isVisible());
+    // An own type may not take a supplied type's name.
+    page->AddPaymentTypeClick();
+    page->FPaymentName->setText(QStringLiteral("Gotówka"));
+    page->SavePaymentType->click();
+    EXPECT_EQ(LastMessage(), QStringLiteral("Istnieje już forma płatności o podanej nazwie"));
 }
 
 TEST_F(InvoiceSettingsTest, AFailedStoreLeavesNothingAndTheNewEntriesNew)

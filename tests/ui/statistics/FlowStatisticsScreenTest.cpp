@@ -5,9 +5,16 @@
 
 #include "FlowStatisticsUnit.h"
 #include "GridUtils.h"
+#include "ThemeClicks.h"
+#include "ThemeUtils.h"
 
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChartView>
 #include <QCheckBox>
 #include <QImageReader>
+#include <QPieSeries>
+#include <QPieSlice>
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -173,4 +180,57 @@ TEST_F(FlowStatisticsScreen, ChartsFollowTheTicksAndTheDonutKeepsTheWholePeriod)
     QImageReader reader(picture);
     EXPECT_EQ(reader.format(), QByteArray("jpeg"));
     EXPECT_EQ(reader.size(), page->DonutView->size());
+}
+
+// The charts drawn in the chosen theme: the donut's slices in the theme's
+// chart colours in turn and its opacity, the bars of a series without a
+// colour of its own in the theme's series colours, both backgrounds in the
+// chart background; a series with its own colour keeps it.
+TEST_F(FlowStatisticsScreen, ChartsTakeTheChosenThemesColours)
+{
+    KeoCard(232031, Department, S("15 01 01"), {{1, "2023-02-01", "produced_mass", 50}});
+    KeoCard(232032, Department, S("15 01 02"), {{1, "2023-02-01", "produced_mass", 30}});
+    KeoCard(232033, Department, S("17 01 01"), {{1, "2023-02-01", "produced_mass", 20}});
+    StartIn(kYear);
+    ChooseTheme(*form, S("Śliwka"));
+    const TThemeRecord plum = BuiltInTheme(4);
+    TFlowStatisticsFrame *page = OpenFlow(S("Wytworzone"));
+    ASSERT_NE(page, nullptr);
+
+    ClickTab(page->Pager, S("Wykres 1"));
+    auto *donut = static_cast<QChartView *>(page->DonutView);
+    ASSERT_EQ(donut->chart()->series().size(), 1);
+    const auto *slices = static_cast<QPieSeries *>(donut->chart()->series()[0]);
+    ASSERT_EQ(slices->count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QColor expected = plum.Color(1291 + 4 * i);
+        expected.setAlpha(plum.Opacity(1491));
+        EXPECT_EQ(slices->slices()[i]->color(), expected) << "slice " << i;
+    }
+    ASSERT_NE(plum.Color(1291), plum.Color(1295));
+    const QGradient *background = donut->chart()->backgroundBrush().gradient();
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->stops().front().second, plum.Color(1192));
+    EXPECT_EQ(background->stops().back().second, plum.Color(1196));
+
+    // "Razem" and "W instalacjach", the member's two series without a colour:
+    // the theme's first and second; "Decyzja w instalacjach" keeps its yellow.
+    ClickTab(page->Pager, S("Wykres 2"));
+    for (int box : {0, 1})
+        QTest::mouseClick(page->SeriesBoxes[box], Qt::LeftButton, {}, QPoint(8, page->SeriesBoxes[box]->height() / 2));
+    ASSERT_EQ(page->ShownSeries(), QStringList({S("W instalacjach"), S("Decyzja w instalacjach"), S("Razem")}));
+    auto *bars = static_cast<QChartView *>(page->BarView);
+    ASSERT_EQ(bars->chart()->series().size(), 1);
+    const QList<QBarSet *> sets = static_cast<QBarSeries *>(bars->chart()->series()[0])->barSets();
+    ASSERT_EQ(sets.size(), 3);
+    const auto withOpacity = [&plum](QColor color) {
+        color.setAlpha(plum.Opacity(1200));
+        return color;
+    };
+    EXPECT_EQ(sets[0]->color(), withOpacity(plum.Color(1128)));
+    EXPECT_EQ(sets[1]->color(), withOpacity(QColor(Qt::yellow)));
+    EXPECT_EQ(sets[2]->color(), withOpacity(plum.Color(1140)));
+    ASSERT_NE(plum.Color(1128), plum.Color(1140));
+    ASSERT_NE(bars->chart()->backgroundBrush().gradient(), nullptr);
+    EXPECT_EQ(bars->chart()->backgroundBrush().gradient()->stops().front().second, plum.Color(1192));
 }

@@ -27,6 +27,11 @@ TStatsMenuFrame *OpenStatisticsIn2017(TMainForm &form, const QString &button)
     TContextComboBox *periods = form.Selectors()->PeriodComboBox;
     if (periods->currentText() != QStringLiteral("2017"))
         periods->Pick(periods->findText(QStringLiteral("2017")));
+    // Whatever department the scenes before chose.
+    TContextComboBox *departments = form.Selectors()->DepartmentComboBox;
+    const int sorting = departments->findText(QStringLiteral("Sortownia Swarzędz"));
+    if (sorting >= 0 && departments->currentIndex() != sorting)
+        departments->Pick(sorting);
     form.resize(1366, 698);
     form.CloseAllChildFrames();
     return dynamic_cast<TStatsMenuFrame *>(OpenFromMenu(form, QStringLiteral("Statystyki"), button));

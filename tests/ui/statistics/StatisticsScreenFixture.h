@@ -120,13 +120,14 @@ protected:
         QTest::keyClicks(editor, text);
         QCoreApplication::processEvents();
     }
-    // The day and month of the year typed into a date box.
+    // The day and month typed into a date box, with the year it shows (the working year).
     static void TypeDate(QDateEdit *box, int month, int day)
     {
+        const int year = box->date().year();
         QTest::mouseClick(box, Qt::LeftButton);
         QTest::keyClick(box, Qt::Key_Home);
-        QTest::keyClicks(
-            box, S("%1.%2.%3").arg(day, 2, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0')).arg(kYear));
+        QTest::keyClicks(box,
+                         S("%1.%2.%3").arg(day, 2, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0')).arg(year));
     }
     static void ClickRow(TBeanGrid &grid, int row)
     {
