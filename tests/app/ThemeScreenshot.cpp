@@ -1,24 +1,34 @@
 // Shows the main window in two themes and writes a picture of each:
 //   scripts/screenshot docs/screens theme_screenshot
 // writes docs/screens/theme-ocean.png and docs/screens/theme-autumn.png,
-// each with the messages panel open on two sample alerts.
+// each with the messages panel open on two sample alerts. The window is the
+// program's after a start on a fresh copy of the supplied database (the
+// first steps closed for good), with "Ewidencja" open.
+#include "ApplicationSettingsUnit.h"
+#include "ExceptionReportUnit.h"
+#include "LeftMenuTable.h"
 #include "MainPeriphery.h"
 #include "MainServicesUnit.h"
-#include "SampleWindow.h"
+#include "MainUnit.h"
+#include "MenuUtils.h"
+#include "ProgramStart.h"
+#include "ScreenshotUtil.h"
 #include "ThemeUtils.h"
-#include "TutorialPanel.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     if (argc < 2) {
         std::fprintf(stderr, "usage: theme_screenshot OUTPUT_FOLDER\n");
@@ -28,14 +38,27 @@ int main(int argc, char *argv[])
     QDir().mkpath(output);
 
     QTemporaryDir data;
-    if (!UseDataFolder(data))
+    if (!PrepareSuppliedDatabase(data, TAVORIN_BASE_DATABASE, 0, 0))
         return 1;
-    TMainForm form;
-    ShowSampleWindow(form);
+    QFile ini(data.filePath(QStringLiteral("tavorin.ini")));
+    if (!ini.open(QIODevice::Append))
+        return 1;
+    ini.write("[Options]\r\nShowTutorialN=0\r\n");
+    ini.close();
+
+    QTranslator qtTexts;
+    if (LoadQtTranslations(qtTexts, QCoreApplication::applicationDirPath() + QLatin1Char('/')))
+        QCoreApplication::installTranslator(&qtTexts);
+    const std::unique_ptr<QWidget> window = TStartServices::Default().CreateMainWindow();
+    auto &form = static_cast<TMainForm &>(*window);
+    form.show();
+    // Xvfb has no window manager to maximise the window: it is given the
+    // screen's work area as one would.
+    if (form.isMaximized() && QGuiApplication::primaryScreen())
+        form.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    form.TopMenuClick(1);
+    form.Menus().Menu(1)->Buttons[1]->click();
     TMainPeriphery &periphery = *form.Periphery();
-    // The tutorial closed, as after the first start.
-    periphery.Tutorial->CloseBtn->click();
-    periphery.SetDatabaseUsable(true);
     periphery.ShowAlertCount(2);
     periphery.ShowAlertTree({{QStringLiteral("Brak początkowego stanu magazynowego dla kodu (2):"),
                               {QStringLiteral("Kod odpadu 15 01 01"), QStringLiteral("Kod odpadu 15 01 02")}}});
