@@ -9,7 +9,10 @@
 // builds running), so not quietly: the bound is 1.25 times that figure. The
 // read once grouped and sorted the boilers' rows in SQL and ran a query per
 // section sum: 2.2. With BuildOplatyReportData 30 % slower (the slowdown
-// probe) it measured 1.72, missed.
+// probe) it measured 1.72, missed. The boilers' and the farms' rows, each
+// about half of it, are also held alone against the bare fetch of their rows
+// (measured 1.11-1.16 and 1.64-1.67 by processor time at load 21-31; 1.57 and
+// 2.12 with each 30 % slower): bounds 1.3 and 1.9.
 //
 //   scripts/bench oplaty_report_bench
 

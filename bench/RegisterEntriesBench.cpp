@@ -10,7 +10,10 @@
 // 0.82-1.18), so that a read 30 % slower misses. The details of the KEO
 // produced and KEZSEiE waste handed over lists measured 1.35-1.47 while each
 // entry's date went through the local clock's midnight and back (two time-zone
-// conversions an entry); now read as a plain date.
+// conversions an entry); now read as a plain date. The members' texts read
+// by name (`MemberText`, about a third of the reads) are also held alone
+// against Qt's object giving the same values: at most 0.4 (measured
+// 0.32-0.33 at load 27-28).
 //
 // The replies are the sandbox's: one page and the details of its 50 entries
 // per list, read over the loopback, then copied 200 times with other ids.

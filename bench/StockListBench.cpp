@@ -9,7 +9,9 @@
 // 1.2 times as long (the median of the rounds' ratios of wall times;
 // measured 1.06, processor time 1.10, on cores 6-7 under a build, 15 Dec
 // 2026: nearly all of the list is the engine's work); the program exits
-// with 1 when it misses.
+// with 1 when it misses. Each code's latest opening balance, about a third
+// of the list, is also held alone against the replay of its statements (at
+// most 1.25; measured 1.10-1.12 at load 27-31).
 
 #include "BareGrid.h"
 #include "BaseFrameUnit.h"

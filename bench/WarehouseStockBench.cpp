@@ -11,8 +11,10 @@
 // measured 1.15, which the former bound of 1.5 passed. isql-fb, another
 // process, swings more than 30 % under load: the list is also held to the
 // bare client replaying the statements it sent (StatementReplay.h), on a
-// fresh copy in the same process, prepared untimed, 21 rounds: at most 1.35
-// times (measured 1.085 on two cores beside other builds).
+// fresh copy in the same process, prepared untimed, 21 rounds: at most 1.25
+// times (measured 1.085 on two cores beside other builds, 1.05 by processor
+// time at load 23-28; the statements' runs 30 % slower 1.39-1.47, which the
+// former bound of 1.35 nearly let through).
 
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"

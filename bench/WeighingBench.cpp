@@ -12,6 +12,10 @@
 // synced commit swings more than 30 % on a busy machine: the import is also
 // timed on a copy with forced writes off (the engine's work), 15 rounds, at
 // most 1.25 times the replay (measured 1.01 on two cores beside other builds).
+// The import's new keys (`NewId`, a generator's statement a weighing, a fifth
+// of the import) are also held alone against the replay of their statements:
+// at most 1.05 (measured 0.82-0.89 at load 24-27, 1.28-1.46 with them 30 %
+// slower).
 
 #include "ApplicationSettingsUnit.h"
 #include "BeansCompanies.h"
