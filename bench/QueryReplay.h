@@ -8,18 +8,18 @@
 // against the bare client replaying the same statements in the same two
 // parts. Each part's ratio is the query's own work over the engine's.
 //
-//   const TRecording recording = RecordStatements([&] { ...the program's read...; });
-//   TStatementReplay replay(connection, recording);
-//   RunPairedRoundsOfParts(state, kQueryParts, [&] { return RunThroughQuery(recording); },
-//                          [&] { return ReplayInParts(replay); }, turns);
+//   RunQueryAgainstReplay(state, connection, [&] { ...the program's read...; }, turns);
+//   CheckQueryRatios(bounds, "the card's", "BM_QueryAgainstReplay", 1.15, 1.2);
 #include "BenchBounds.h"
 #include "DataUtils.h"
+#include "DbConnection.h"
 #include "FbQuery.h"
 #include "StatementReplay.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -82,4 +82,26 @@ inline TPartTimes ReplayInParts(TStatementReplay &replay)
         replay.RunInParts(i, times[0], times[1]);
     replay.Commit();
     return times;
+}
+
+// The statements `read` sends, recorded once, then run through the program's
+// query against the bare replay, in turns.
+inline void RunQueryAgainstReplay(benchmark::State &state, TDbConnection &connection, const std::function<void()> &read,
+                                  int turns = 1)
+{
+    const TRecording recording = RecordStatements(read);
+    TStatementReplay replay(connection, recording);
+    RunPairedRoundsOfParts(
+        state, kQueryParts, [&] { return RunThroughQuery(recording); }, [&] { return ReplayInParts(replay); }, turns);
+    state.counters["statements"] = double(recording.size());
+}
+
+// The two parts' checks: `what` names the statements ("the list's").
+inline void CheckQueryRatios(TBenchBounds &bounds, const std::string &what, const std::string &name, double runBound,
+                             double fetchBound)
+{
+    bounds.CheckRatio("  " + what + " statements run by the program's query / by the bare replay [ratio]", name,
+                      runBound, "run");
+    bounds.CheckRatio("  their rows fetched by the program's query / by the bare replay [ratio]", name, fetchBound,
+                      "fetch");
 }
