@@ -57,7 +57,7 @@ BEGIN
   FOR SELECT FIRST %1 "id" FROM "wastecode" WHERE "level" = 2 ORDER BY "id" INTO :code DO
   BEGIN
     INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", "deleted")
-      VALUES (750000 + :n, 'K', %3, %4, :code, 0, 0);
+      VALUES (750000 + :n, 'K' || :n, %3, %4, :code, 0, 0);
     INSERT INTO "balance" ("id", "department_id", "wastecode_id", "date", "opening_balance", "element_type",
       "deleted") VALUES (751000 + :n, %3, :code, DATE '2023-12-31', 2, 0, 0);
     e = 0;

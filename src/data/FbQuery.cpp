@@ -4,6 +4,7 @@
 #include "Cp1250.h"
 #include "FbInternal.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 
 #include <ibase.h>
 #include <iberror.h>
@@ -703,6 +704,7 @@ void TFbQuery::SetStatementObserver(std::function<void(const TFbQuery &query)> o
 
 void TFbQuery::Run()
 {
+    SLOWDOWN_PROBE("TFbQuery::Run");
     Close();
     if (g_statementObserver)
         g_statementObserver(*this);
@@ -793,6 +795,7 @@ void TFbQuery::FetchRow()
 
 void TFbQuery::Next()
 {
+    SLOWDOWN_PROBE("TFbQuery::Next");
     if (m_eof)
         return;
     if (m_buffered) {
