@@ -37,6 +37,7 @@
 #include "IsqlScript.h"
 #include "KeoBFUnit.h"
 #include "ProgramStartSettings.h"
+#include "QueryReplay.h"
 #include "RawClient.h"
 #include "RegisterScreenContext.h"
 #include "TestDatabase.h"
@@ -66,6 +67,10 @@ constexpr double kPaintBound = 2.2;
 constexpr double kCommuneBound = 1.2;
 constexpr int kCommuneReads = 3;
 constexpr int kContentTurns = 3;
+// The statements through the program's query against the bare replay
+// (QueryReplay.h): their runs and their rows' fetch.
+constexpr double kQueryRunBound = 1.2;
+constexpr double kQueryFetchBound = 1.2;
 
 // The commune's collection cards of 20 03 01 of 2019 (opened) and 2018, each
 // with 20 000 entries of the kinds a collection card holds: collected,
@@ -268,6 +273,27 @@ void BM_CardContent(benchmark::State &state)
 
 BENCHMARK(BM_CardContent)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
+// The statements of the content, the reset and the commune's balance run
+// again through the program's query against the bare replay: the fetch takes
+// two thirds of the content and the runs nearly all of the reset and the
+// balance, where a slower query would hide in the parts' figures.
+void BM_QueryAgainstReplay(benchmark::State &state)
+{
+    TScreen &screen = Screen();
+    const TKeoPtr card = ListedCard(screen, state);
+    if (!card)
+        return;
+    RunQueryAgainstReplay(state, screen.db.Connection(), [&] {
+        DataDao()->LoadKeoCardContent(card, true);
+        EditedCommunalKeoCard() = card;
+        screen.frame->ResetFrame();
+        EditedCommunalKeoCard() = nullptr;
+        benchmark::DoNotOptimize(ServiceInstance<TKeoBF>()->CommuneBalance(*card));
+    });
+}
+
+BENCHMARK(BM_QueryAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -287,5 +313,6 @@ int main(int argc, char **argv)
                       "paint");
     bounds.CheckRatio("  the commune's balance against the bare fetch [ratio]", "BM_OpenCommunalCard", kCommuneBound,
                       "commune");
+    CheckQueryRatios(bounds, "the card's", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     return bounds.ExitCode();
 }

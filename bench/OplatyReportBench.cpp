@@ -41,6 +41,10 @@ constexpr int kDepartment = 199999;
 constexpr int kPeriod = 1000007; // 2024
 constexpr int kVoivodship = 2;
 constexpr double kBound = 1.7;
+constexpr double kBoilersBound = 1.3;
+constexpr double kPoultryBound = 1.9;
+// Each part and its bare fetch, in turns, once a round.
+constexpr int kDataSetTurns = 1;
 
 // Every data row of a place of another selectable kind, a tenth of the farms
 // without their permit; the rates of 2024 as the rates screen keeps them.
@@ -165,6 +169,28 @@ void BM_OplatyReportData(benchmark::State &state)
 
 BENCHMARK(BM_OplatyReportData)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
+// The boilers' and the farms' rows alone, each against the bare fetch of its
+// rows: each takes about half of the report's data, too small a part for the
+// whole to tell it 30 % slower.
+void BM_OplatyDataSets(benchmark::State &state)
+{
+    RunPairedRoundsOfParts(
+        state, {"boilers", "poultry"},
+        [] {
+            return TPartTimes{
+                TimeRun([] { g_boilerRows = BuildOplatyBoilerDataSet(*g_session->host, kVoivodship)->RecordCount(); }),
+                TimeRun([] { g_farmRows = BuildOplatyPoultryDataSet(*g_session->host, kVoivodship)->RecordCount(); })};
+        },
+        [] {
+            return TPartTimes{
+                TimeRun([] { g_read = FetchDecodedRows(g_session->db.Connection(), QByteArray(kBareBoilersSql)); }),
+                TimeRun([] { g_read = FetchDecodedRows(g_session->db.Connection(), QByteArray(kBarePoultrySql)); })};
+        },
+        kDataSetTurns);
+}
+
+BENCHMARK(BM_OplatyDataSets)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -185,5 +211,9 @@ int main(int argc, char **argv)
                 g_farmRows, g_charge, g_read);
     bounds.CheckRatio("environmental fees report data of a company-year against the bare client [ratio]",
                       "BM_OplatyReportData", kBound);
+    bounds.CheckRatio("  the boilers' rows alone against their bare fetch [ratio]", "BM_OplatyDataSets", kBoilersBound,
+                      "boilers");
+    bounds.CheckRatio("  the farms' rows alone against their bare fetch [ratio]", "BM_OplatyDataSets", kPoultryBound,
+                      "poultry");
     return bounds.ExitCode();
 }

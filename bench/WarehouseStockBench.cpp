@@ -62,7 +62,7 @@ BEGIN
     card = 900000 + n;
     kpo = 950000 + n;
     INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "deleted")
-      VALUES (:card, 'K', %3, (SELECT FIRST 1 "id" FROM "period" WHERE "period_name" = '2024'), :code, 0);
+      VALUES (:card, 'K' || :card, %3, (SELECT FIRST 1 "id" FROM "period" WHERE "period_name" = '2024'), :code, 0);
     INSERT INTO "kpo" ("id", "kpo_origin", "deleted") VALUES (:kpo, 1, 0);
     t = 0;
     WHILE (t < 12) DO

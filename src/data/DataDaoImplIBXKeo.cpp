@@ -319,6 +319,7 @@ void TDataDaoImplIBX::WriteKeoElementChildren(const TKeoElementPtr &entry)
 
 void TDataDaoImplIBX::DeleteKeoElementRow(int entryId)
 {
+    SLOWDOWN_PROBE("TDataDaoImplIBX::DeleteKeoElementRow");
     TFbQuery &q = *m_updateQuery;
     q.SetSQL(QStringLiteral("UPDATE \"keo_element\" SET \"deleted\"=-1, \"modified_at\"=current_timestamp, "
                             "\"modified_by\"=:modified_by WHERE \"id\"=:id"));

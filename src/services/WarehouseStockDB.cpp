@@ -650,6 +650,7 @@ TWastecodeInventoryPtr TWarehouseDB::FindOpeningBalance(const TDepartmentPtr &de
 TWastecodeInventoryPtr TWarehouseDB::FindLatestOpeningBalance(const TDepartmentPtr &department,
                                                               const TWasteCodePtr &wastecode, const QDate &date)
 {
+    SLOWDOWN_PROBE("TWarehouseDB::FindLatestOpeningBalance");
     TPooledQuery q;
     q->SetSQL(QStringLiteral("SELECT FIRST 1 \"id\", \"date\", \"opening_balance\", \"element_type\" FROM "
                              "\"balance\" WHERE \"department_id\" = :department_id AND \"wastecode_id\" = "
