@@ -2,6 +2,7 @@
 
 #include "FbInternal.h"
 #include "FbQuery.h"
+#include "SlowdownProbe.h"
 #include "TerminationSignals.h"
 
 #include <firebird/Interface.h>
@@ -300,6 +301,7 @@ void TFbTransaction::Drop()
 
 void TFbTransaction::Commit()
 {
+    SLOWDOWN_PROBE("TFbTransaction::Commit");
     CheckActive();
     CloseCursors();
     TFbStatus status;
