@@ -62,7 +62,9 @@ constexpr int kEntries = 20000;
 // reset 2.17; the commune's balance 1.21, 1.24. The content timed alone,
 // three turns a round (load 31-35): 1.08, 1.15; 30 % slower 1.47, 1.49.
 constexpr double kContentBound = 1.4;
-constexpr double kScreenBound = 2.1;
+// The reset 1.68-1.72 by processor time (load 21-27); its balances
+// (TCommunalKeoFrame::UpdateBalance, 98 % of it) 30 % slower 2.16.
+constexpr double kScreenBound = 1.95;
 constexpr double kPaintBound = 2.2;
 constexpr double kCommuneBound = 1.2;
 constexpr int kCommuneReads = 3;

@@ -41,7 +41,7 @@ constexpr int kEntries = 200000;
 constexpr int kCodes = 40;
 constexpr int kDepartmentId = 199999;
 constexpr double kBound = 1.1;
-constexpr double kReplayBound = 1.35; // measured 1.085, the rounds 0.72-1.43
+constexpr double kReplayBound = 1.25; // measured 1.085, the rounds 0.72-1.43; by processor time 1.05
 const QDate kAt(2024, 12, 31);
 
 // The department's cards: one KEO card per code (the first codes of the

@@ -130,6 +130,7 @@ TFbQuery *UpdateQuery()
 
 int NewId()
 {
+    SLOWDOWN_PROBE("NewId");
     TFbQuery *q = UpdateQuery();
     q->SetSQL(QStringLiteral("SELECT gen_id(\"GUID\", 1) AS id FROM RDB$DATABASE;"));
     q->Open();
