@@ -302,6 +302,7 @@ void TFbTransaction::Drop()
 
 void TFbTransaction::Commit()
 {
+    SLOWDOWN_PROBE("TFbTransaction::Commit");
     CheckActive();
     CloseCursors();
     TFbStatus status;
