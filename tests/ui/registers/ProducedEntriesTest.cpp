@@ -9,6 +9,7 @@
 #include "ProductChooserUnit.h"
 #include "ProductListUnit.h"
 
+#include <QGroupBox>
 #include <QRadioButton>
 
 namespace {
