@@ -11,6 +11,7 @@
 
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QToolButton>
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
