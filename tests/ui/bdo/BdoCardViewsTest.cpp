@@ -9,6 +9,7 @@
 #include "SampleRows.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>

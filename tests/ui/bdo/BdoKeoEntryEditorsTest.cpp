@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>

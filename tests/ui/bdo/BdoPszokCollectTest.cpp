@@ -16,6 +16,7 @@
 #include "UserInput.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QTableView>
 

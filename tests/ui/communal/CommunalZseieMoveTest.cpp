@@ -11,6 +11,7 @@
 #include "DataDao.h"
 #include "DialogCodes.h"
 #include "KeoCommunalDepZSEiEMoveOutUnit.h"
+#include "KeoElementWithKpoUnit.h"
 #include "KpoEntryParts.h"
 #include "ZseieChoiseUnit.h"
 #include "ZseieEditUnit.h"

@@ -14,6 +14,7 @@
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 
 namespace {
 

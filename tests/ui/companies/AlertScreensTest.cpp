@@ -6,6 +6,7 @@
 #include "CompanyScreenHelpers.h"
 #include "DataUnit.h"
 #include "DecisionUnit.h"
+#include "FloatingPanel.h"
 #include "MainPeriphery.h"
 #include "ThemeClicks.h"
 #include "ThemeUtils.h"

@@ -20,6 +20,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <utility>
 
 namespace {

@@ -11,6 +11,7 @@
 #include "PackSettingsUnit.h"
 #include "Scenes.h"
 
+#include <QButtonGroup>
 #include <QDoubleSpinBox>
 #include <QPushButton>
 

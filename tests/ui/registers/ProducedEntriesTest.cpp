@@ -9,7 +9,9 @@
 #include "ProductChooserUnit.h"
 #include "ProductListUnit.h"
 
+#include <QGroupBox>
 #include <QRadioButton>
+#include <QToolButton>
 
 namespace {
 
