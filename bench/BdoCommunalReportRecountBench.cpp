@@ -63,10 +63,19 @@ constexpr int kRecountTurns = 2;
 // `TDbReportQueryRunner::RunQuery` 30 % slower (1.33-1.39 and 1.66-1.67),
 // `ShapeBdoOokTables` (1.26-1.29) and `SortedOokzRows` (1.72-1.80); under
 // heavy load the figures rise (the former ones by about 1.45 times).
-constexpr double kGenerateBound = 1.2;
+// Since, the installations' statement names who took the waste (the final
+// receiver, the own department and its company, the BDO place: the lines
+// summed by 16 ids in place of 8, seven more tables), 111 million
+// instructions of the engine in place of 78, rows absent from these data
+// and so not read by the reference; the recovered codes and the level count
+// no line disposed of or burnt for energy, summed before their joins since.
+// "Generuj" at load 23-32: 1.15-1.19 alone, 1.19-1.30 after the recount;
+// 1.41 with `ShapeBdoOokTables` 30 % slower, 1.49 with `RunQuery`: 1.35.
+constexpr double kGenerateBound = 1.35;
 constexpr double kAnnexBound = 1.5;
-// The printouts and bare fetches a round, in turns.
-constexpr int kPrintoutTurns = 3;
+// The printouts and bare fetches a round, in turns (three swung by a third
+// from round to round under load).
+constexpr int kPrintoutTurns = 8;
 
 // Five KEOK cards of the commune, 800 KPOK cards of collection (contract kind
 // 1, no receiver) and 200 handed over; every entry has its own BDO entry.
