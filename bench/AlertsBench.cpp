@@ -15,6 +15,7 @@
 // code, 1.16 with the refresh 30 % slower): no bound tells the two apart.
 
 #include "AlertBAUnit.h"
+#include "AlertBFUnit.h"
 #include "ApplicationSettingsUnit.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
@@ -29,6 +30,7 @@
 #include "IsqlScript.h"
 #include "MainServicesUnit.h"
 #include "ProgramStartSettings.h"
+#include "QueryReplay.h"
 #include "ReplayOnCopy.h"
 #include "TestDb.h"
 #include "WarehouseBFUnit.h"
@@ -38,8 +40,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <numeric>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -49,6 +55,15 @@ constexpr int kCompany = 199998;
 constexpr int kDepartment = 199999;
 constexpr int kPeriod = 1000007; // 2024
 constexpr double kReplayBound = 1.2;
+// Three of the refresh's checks, each against the bare replay of its own
+// statements: processing without a permit (two fifths of the refresh), the
+// storage limits read per permit and the collection without a permit (a
+// fifth each).
+constexpr double kCheckBound = 1.2;
+// The refresh's statements through the program's query against the bare
+// replay (QueryReplay.h): their runs and their rows' fetch.
+constexpr double kQueryRunBound = 1.2;
+constexpr double kQueryFetchBound = 1.2;
 
 // Five installations (three processing ones), 40 waste codes with a card
 // each in 2024, 10 primary permits starting two weeks apart over the year,
@@ -75,7 +90,7 @@ BEGIN
   FOR SELECT FIRST 40 "id" FROM "wastecode" WHERE "level" = 2 AND "id" >= 3700 ORDER BY "id" INTO :code DO
   BEGIN
     INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", "initial_mass",
-      "deleted") VALUES (710000 + :n, 'K', %2, %3, :code, 0, 1, 0);
+      "deleted") VALUES (710000 + :n, 'K' || :n, %2, %3, :code, 0, 1, 0);
     n = n + 1;
   END
   n = 0;
@@ -246,6 +261,62 @@ void BM_RefreshAgainstReplay(benchmark::State &state)
 BENCHMARK(BM_RefreshAllAlerts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RefreshAgainstReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
+// The refresh's checks that take a fifth of it or more, each alone against
+// the bare replay of the statements it sent, in parts: their time is nearly
+// all the engine's, so that 30 % more of one moves the whole refresh by less
+// than its spread.
+const std::vector<std::string> kCheckParts{"processing", "per permit", "collected"};
+
+std::vector<std::function<void()>> Checks()
+{
+    TAlertBF &checks = AlertBF();
+    return {[&checks] {
+                benchmark::DoNotOptimize(checks.ListPlantProcessingWithoutDecision().size());
+                benchmark::DoNotOptimize(checks.ListOutsideProcessingWithoutDecision().size());
+            },
+            [&checks] {
+                for (const auto &list : {checks.ListDecisionYearLimitExceeded(), checks.ListCodeYearLimitExceeded(),
+                                         checks.ListCodeTemporaryLimitExceeded()})
+                    benchmark::DoNotOptimize(list.size());
+            },
+            [&checks] { benchmark::DoNotOptimize(checks.ListCollectedWithoutPermit().size()); }};
+}
+
+void BM_ChecksAgainstReplay(benchmark::State &state)
+{
+    TAlertSession session;
+    const std::vector<std::function<void()>> checks = Checks();
+    std::vector<std::unique_ptr<TStatementReplay>> replays;
+    for (const auto &check : checks)
+        replays.push_back(std::make_unique<TStatementReplay>(session.db.Connection(), RecordStatements(check)));
+    RunPairedRoundsOfParts(
+        state, kCheckParts,
+        [&] {
+            TPartTimes times;
+            for (const auto &check : checks)
+                times.push_back(TimeRun(check));
+            return times;
+        },
+        [&] {
+            TPartTimes times;
+            for (const auto &replay : replays)
+                times.push_back(TimeRun([&] { replay->RunAll(); }));
+            return times;
+        });
+}
+
+BENCHMARK(BM_ChecksAgainstReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+
+// The refresh's statements run again through the program's query against the
+// bare replay, on one attachment.
+void BM_QueryAgainstReplay(benchmark::State &state)
+{
+    TAlertSession session;
+    RunQueryAgainstReplay(state, session.db.Connection(), [] { AlertBA().RefreshAllAlerts(); });
+}
+
+BENCHMARK(BM_QueryAgainstReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -267,5 +338,9 @@ int main(int argc, char **argv)
     std::printf("info   RefreshAllAlerts against isql-fb: %.3f\n", bounds.Counter("BM_RefreshAllAlerts", "ratio"));
     bounds.CheckRatio("RefreshAllAlerts against the bare replay of its statements [ratio]", "BM_RefreshAgainstReplay",
                       kReplayBound);
+    for (const std::string &part : kCheckParts)
+        bounds.CheckRatio("  the checks of " + part + " / the bare replay of their statements [ratio]",
+                          "BM_ChecksAgainstReplay", kCheckBound, part);
+    CheckQueryRatios(bounds, "the refresh's", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     return bounds.ExitCode();
 }

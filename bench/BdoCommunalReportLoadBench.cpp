@@ -14,6 +14,7 @@
 #include "DataServicesUnit.h"
 #include "DataUnit.h"
 #include "ProgramStartSettings.h"
+#include "QueryReplay.h"
 #include "SampleDataServices.h"
 #include "StoredCommunalReport.h"
 #include "TestDb.h"
@@ -29,6 +30,11 @@ using namespace storedreport;
 // 3-8); 1.35, 1.38 with the load 30 % slower, which the former bound of twice
 // the fetch let through.
 constexpr double kLoadBound = 1.25;
+// The statements through the program's query against the bare replay
+// (QueryReplay.h): their runs and their rows' fetch, 1.00 unchanged; the runs
+// 1.25 with TFbQuery::Run 30 % slower (load 22).
+constexpr double kQueryRunBound = 1.15;
+constexpr double kQueryFetchBound = 1.2;
 
 std::size_t ItemCount(const TCommunalReport &report)
 {
@@ -71,6 +77,22 @@ void BM_LoadReport(benchmark::State &state)
 
 BENCHMARK(BM_LoadReport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
+// The read's statements run again through the program's query against the
+// bare replay: their runs take half of the read, their fetch a third, which
+// would hide in the read's figure.
+void BM_QueryAgainstReplay(benchmark::State &state)
+{
+    TTestDb db{TDbMode::Embedded, Stored()};
+    const TSampleDataServices services(db.Dao());
+    RunQueryAgainstReplay(state, db.Connection(), [&] {
+        auto report = std::make_shared<TCommunalReport>();
+        report->Id = kReport;
+        db.Dao().GetCommunalReport(report);
+    });
+}
+
+BENCHMARK(BM_QueryAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -83,5 +105,6 @@ int main(int argc, char **argv)
     RunBenchmarks(argc, argv, bounds);
     bounds.CheckRatio("Annual communal report of 1 000 lines read for its editor / bare fetch of its rows [ratio]",
                       "BM_LoadReport", kLoadBound);
+    CheckQueryRatios(bounds, "the read's", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     return bounds.ExitCode();
 }

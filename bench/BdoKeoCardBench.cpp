@@ -29,6 +29,7 @@
 #include "KeoDBUnit.h"
 #include "KeoServicesUnit.h"
 #include "ProgramStartSettings.h"
+#include "QueryReplay.h"
 #include "RawClient.h"
 #include "RegisterScreenContext.h"
 #include "TestDb.h"
@@ -48,6 +49,10 @@ constexpr int kCompanyId = 199998;
 constexpr int kWasteCodeId = 3722; // 15 01 01
 constexpr double kOpenBound = 1.3;
 constexpr double kSaveGrowthBound = 1.8;
+// The statements through the program's query against the bare replay
+// (QueryReplay.h): their runs and their rows' fetch.
+constexpr double kQueryRunBound = 1.2;
+constexpr double kQueryFetchBound = 1.2;
 
 void Execute(TFbQuery &q, const QString &sql)
 {
@@ -235,7 +240,18 @@ void BM_EditorSave(benchmark::State &state)
 }
 
 BENCHMARK(BM_OpenCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
+
+// The opening's statements run again through the program's query against the
+// bare replay: their runs take half of the opening, their fetch a third,
+// which would hide in the opening's figure.
+void BM_QueryAgainstReplay(benchmark::State &state)
+{
+    TBench &bench = Bench();
+    bench.Open(kBigCard);
+    RunQueryAgainstReplay(state, bench.db.Connection(), [&] { bench.Open(kBigCard); });
+}
 BENCHMARK(BM_EditorSave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(BM_QueryAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
 } // namespace
 
@@ -253,5 +269,6 @@ int main(int argc, char **argv)
                       kOpenBound);
     bounds.CheckRatio("  an editor's save answered, 5 000 against 500 entries [ratio]", "BM_EditorSave",
                       kSaveGrowthBound);
+    CheckQueryRatios(bounds, "the opening's", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     return bounds.ExitCode();
 }

@@ -36,6 +36,7 @@
 #include "DbConnection.h"
 #include "FbInternal.h"
 #include "ProgramStartSettings.h"
+#include "QueryReplay.h"
 #include "RawClient.h"
 #include "ReplayedStores.h"
 #include "ShippedDatabase.h"
@@ -68,6 +69,10 @@ constexpr int kSynced = 50000;
 constexpr int kCardId = 900001;
 constexpr int kDepartmentId = 199999;
 constexpr double kSyncedIdsBound = 1.25;
+// The statements through the program's query against the bare replay
+// (QueryReplay.h): their runs and their rows' fetch.
+constexpr double kQueryRunBound = 1.2;
+constexpr double kQueryFetchBound = 1.2;
 
 // ---------------------------------------------------------------- storing entries
 
@@ -262,6 +267,19 @@ void BM_SyncedIds(benchmark::State &state)
 }
 
 BENCHMARK(BM_SyncedIds)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+
+// The ids' statement run again through the program's query against the bare
+// replay: its run takes three quarters of the read, its fetch a quarter.
+void BM_QueryAgainstReplay(benchmark::State &state)
+{
+    TBenchSession session(SyncedCardDatabase());
+    TKeo card;
+    card.Id = kCardId;
+    RunQueryAgainstReplay(state, *session.connection,
+                          [&] { benchmark::DoNotOptimize(BdoKeoBFInstance()->ListSyncedEntryBdoIds(card, 0).size()); });
+}
+
+BENCHMARK(BM_QueryAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 BENCHMARK(BM_StoreEntries)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kStoreRounds);
 BENCHMARK(BM_StoreEntriesShipped)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kStoreShippedRounds);
 BENCHMARK(BM_StoreStatements)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kStoreRounds);
@@ -282,6 +300,7 @@ int main(int argc, char **argv)
                       kStoreBound);
     bounds.CheckWallRatio("300 BDO KEO entries stored one by one, forced writes on [ratio]", "BM_StoreEntriesShipped",
                           kStoreShippedBound);
+    CheckQueryRatios(bounds, "the ids'", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     bounds.CheckRatio("10 000 BDO KEO entries' statements, forced writes off [ratio]", "BM_StoreStatements",
                       kStatementsBound);
     for (const char *name : {"BM_StoreEntries", "BM_StoreEntriesShipped"}) {

@@ -37,6 +37,7 @@
 #include "IsqlScript.h"
 #include "KeoBFUnit.h"
 #include "ProgramStartSettings.h"
+#include "QueryReplay.h"
 #include "RawClient.h"
 #include "RegisterScreenContext.h"
 #include "TestDatabase.h"
@@ -61,11 +62,17 @@ constexpr int kEntries = 20000;
 // reset 2.17; the commune's balance 1.21, 1.24. The content timed alone,
 // three turns a round (load 31-35): 1.08, 1.15; 30 % slower 1.47, 1.49.
 constexpr double kContentBound = 1.4;
-constexpr double kScreenBound = 2.1;
+// The reset 1.68-1.72 by processor time (load 21-27); its balances
+// (TCommunalKeoFrame::UpdateBalance, 98 % of it) 30 % slower 2.16.
+constexpr double kScreenBound = 1.95;
 constexpr double kPaintBound = 2.2;
 constexpr double kCommuneBound = 1.2;
 constexpr int kCommuneReads = 3;
 constexpr int kContentTurns = 3;
+// The statements through the program's query against the bare replay
+// (QueryReplay.h): their runs and their rows' fetch.
+constexpr double kQueryRunBound = 1.2;
+constexpr double kQueryFetchBound = 1.2;
 
 // The commune's collection cards of 20 03 01 of 2019 (opened) and 2018, each
 // with 20 000 entries of the kinds a collection card holds: collected,
@@ -268,6 +275,27 @@ void BM_CardContent(benchmark::State &state)
 
 BENCHMARK(BM_CardContent)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
+// The statements of the content, the reset and the commune's balance run
+// again through the program's query against the bare replay: the fetch takes
+// two thirds of the content and the runs nearly all of the reset and the
+// balance, where a slower query would hide in the parts' figures.
+void BM_QueryAgainstReplay(benchmark::State &state)
+{
+    TScreen &screen = Screen();
+    const TKeoPtr card = ListedCard(screen, state);
+    if (!card)
+        return;
+    RunQueryAgainstReplay(state, screen.db.Connection(), [&] {
+        DataDao()->LoadKeoCardContent(card, true);
+        EditedCommunalKeoCard() = card;
+        screen.frame->ResetFrame();
+        EditedCommunalKeoCard() = nullptr;
+        benchmark::DoNotOptimize(ServiceInstance<TKeoBF>()->CommuneBalance(*card));
+    });
+}
+
+BENCHMARK(BM_QueryAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -287,5 +315,6 @@ int main(int argc, char **argv)
                       "paint");
     bounds.CheckRatio("  the commune's balance against the bare fetch [ratio]", "BM_OpenCommunalCard", kCommuneBound,
                       "commune");
+    CheckQueryRatios(bounds, "the card's", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     return bounds.ExitCode();
 }

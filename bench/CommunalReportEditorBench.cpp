@@ -35,6 +35,7 @@
 #include "DataUnit.h"
 #include "MainServicesUnit.h"
 #include "ProgramStartSettings.h"
+#include "QueryReplay.h"
 #include "RegisterScreenContext.h"
 #include "StoredCommunalReport.h"
 
@@ -56,6 +57,10 @@ constexpr double kOpenBound = 1.4;
 constexpr double kReadBound = 1.3;
 constexpr double kShowBound = 1.1;
 constexpr double kListBound = 0.275;
+// The read's statements through the program's query against the bare replay
+// (QueryReplay.h): their runs and their rows' fetch.
+constexpr double kQueryRunBound = 1.2;
+constexpr double kQueryFetchBound = 1.2;
 // The columns the evidence list and the sorting grid show.
 constexpr int kLineColumns = 7;
 constexpr int kSortingColumns = 4;
@@ -281,6 +286,18 @@ void BM_ListReset(benchmark::State &state)
 
 BENCHMARK(BM_ListReset)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
+// The read's statements run again through the program's query against the
+// bare replay: their runs take half of the read, their fetch a quarter.
+void BM_QueryAgainstReplay(benchmark::State &state)
+{
+    TEditorSession *session = OpenedOnce(state);
+    if (!session)
+        return;
+    RunQueryAgainstReplay(state, session->db.Connection(), [&] { DataDao()->GetCommunalReport(session->listed); });
+}
+
+BENCHMARK(BM_QueryAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -299,5 +316,6 @@ int main(int argc, char **argv)
                       "BM_ShowReport", kShowBound);
     bounds.CheckRatio("  the evidence list's reset / the bare grid filled and painted [ratio]", "BM_ListReset",
                       kListBound);
+    CheckQueryRatios(bounds, "the read's", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     return bounds.ExitCode();
 }

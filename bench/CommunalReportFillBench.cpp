@@ -23,6 +23,7 @@
 #include "DataUnit.h"
 #include "IsqlScript.h"
 #include "ProgramStartSettings.h"
+#include "QueryReplay.h"
 #include "RawClient.h"
 #include "SampleDataServices.h"
 #include "StatementReplay.h"
@@ -39,6 +40,12 @@ constexpr int kEntries = 100000;
 constexpr int kCommuneInfo = 7960000;
 constexpr int kCommune = 2860;
 constexpr double kReplayBound = 1.2;
+// The fill's statements through the program's query against the bare replay:
+// their runs (the engine's grouped sums, three quarters of the fill) 1.01
+// unchanged, 1.34 with TFbQuery::Run 30 % slower; their rows' fetch 1.01, 1.34
+// with TFbQuery::Next slower (load 20-28).
+constexpr double kQueryRunBound = 1.15;
+constexpr double kQueryFetchBound = 1.22;
 
 // The commune served in 2024 (urban-rural) and a communal card per code, the
 // entries spread over the year: three of five collected, one handed over,
@@ -159,6 +166,21 @@ void BM_FillAgainstReplay(benchmark::State &state)
 
 BENCHMARK(BM_FillAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
 
+// The fill's statements run again through the program's query against the
+// bare replay, in two parts: a slower run or fetch of the query would hide in
+// the fill's figure.
+void BM_QueryAgainstReplay(benchmark::State &state)
+{
+    TTestDb db{TDbMode::Embedded, Filled()};
+    const TSampleDataServices services(db.Dao());
+    const TRecording recording = RecordStatements([] { FillFromRegister(NewReport()); });
+    TStatementReplay replay(db.Connection(), recording);
+    RunPairedRoundsOfParts(
+        state, kQueryParts, [&] { return RunThroughQuery(recording); }, [&] { return ReplayInParts(replay); });
+}
+
+BENCHMARK(BM_QueryAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -173,5 +195,9 @@ int main(int argc, char **argv)
                 bounds.Counter("BM_FillReport", "ratio"));
     bounds.CheckRatio("Communal report filled from 100 000 register entries / bare replay of its statements [ratio]",
                       "BM_FillAgainstReplay", kReplayBound);
+    bounds.CheckRatio("  its statements run by the program's query / by the bare replay [ratio]",
+                      "BM_QueryAgainstReplay", kQueryRunBound, "run");
+    bounds.CheckRatio("  their rows fetched by the program's query / by the bare replay [ratio]",
+                      "BM_QueryAgainstReplay", kQueryFetchBound, "fetch");
     return bounds.ExitCode();
 }

@@ -18,6 +18,7 @@
 #include "IsqlScript.h"
 #include "ListFrameBench.h"
 #include "ProgramStartSettings.h"
+#include "QueryReplay.h"
 #include "RawClient.h"
 #include "TestDb.h"
 
@@ -35,6 +36,11 @@ constexpr int kCompany = 199998;
 constexpr int kDepartment = 199999;
 constexpr int kPeriod = 1000007; // 2024
 constexpr double kBound = 2.3;
+// The list's statements through the program's query against the bare
+// replay, five turns a round: their runs and their rows' fetch.
+constexpr int kQueryTurns = 5;
+constexpr double kQueryRunBound = 1.2;
+constexpr double kQueryFetchBound = 1.2;
 // Measured 1.14-1.41 (load 33-40), 1.73-1.93 with the reuse 30 % slower.
 constexpr double kReuseBound = 1.55;
 // A round's turns share out the load's bursts over a reuse of a few
@@ -153,6 +159,17 @@ void BM_ReuseCachedOrders(benchmark::State &state)
 
 BENCHMARK(BM_ReuseCachedOrders)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(41);
 
+// The list's statements run again through the program's query against the
+// bare replay (QueryReplay.h): its fetch, a third of the opening, would hide
+// in the opening's figure.
+void BM_QueryAgainstReplay(benchmark::State &state)
+{
+    RunQueryAgainstReplay(
+        state, g_orders->db.Connection(), [] { g_orders->list->ResetFrame(); }, kQueryTurns);
+}
+
+BENCHMARK(BM_QueryAgainstReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(31);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -178,5 +195,6 @@ int main(int argc, char **argv)
                       kBound);
     bounds.CheckRatio("  the read's rows given their cached orders / a bare hash of them [ratio]",
                       "BM_ReuseCachedOrders", kReuseBound);
+    CheckQueryRatios(bounds, "the list's", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     return bounds.ExitCode();
 }

@@ -15,6 +15,7 @@
 #include "DpoBFUnit.h"
 #include "IsqlScript.h"
 #include "ProgramStartSettings.h"
+#include "QueryReplay.h"
 #include "RawClient.h"
 #include "SampleDataServices.h"
 #include "TestDb.h"
@@ -35,6 +36,10 @@ constexpr double kLookupBound = 1.15;
 // A round's turns share out the load's bursts over a look-up of a few
 // milliseconds.
 constexpr int kLookupTurns = 10;
+// The statements through the program's query against the bare replay
+// (QueryReplay.h): their runs and their rows' fetch.
+constexpr double kQueryRunBound = 1.2;
+constexpr double kQueryFetchBound = 1.2;
 
 // The department's received cards of 2024, and the document confirming every
 // tenth of them, a line each.
@@ -160,6 +165,28 @@ void BM_CardLookup(benchmark::State &state)
 
 BENCHMARK(BM_CardLookup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(41);
 
+// The load's statements run again through the program's query against the
+// bare replay, five turns a round: their fetch, a third of the load, would
+// hide in the load's figure.
+void BM_QueryAgainstReplay(benchmark::State &state)
+{
+    TTestDb db{TDbMode::Embedded, Stored()};
+    const TSampleDataServices services(db.Dao());
+    db.Dao().GetWasteCodes(CachedWasteCodeList());
+    ReloadCachedList(clkKpos);
+    TDpoDB documents;
+    RunQueryAgainstReplay(
+        state, db.Connection(),
+        [&] {
+            TDpo document;
+            document.Id = kDocument;
+            documents.LoadDpo(document);
+        },
+        5);
+}
+
+BENCHMARK(BM_QueryAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(41);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -174,5 +201,6 @@ int main(int argc, char **argv)
                       kBound);
     bounds.CheckRatio("its 2 000 lines' cards looked up among 20 000 cached / a bare hash of them [ratio]",
                       "BM_CardLookup", kLookupBound);
+    CheckQueryRatios(bounds, "the load's", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     return bounds.ExitCode();
 }

@@ -12,6 +12,7 @@
 #include "IsqlScript.h"
 #include "ListFrameBench.h"
 #include "ProgramStartSettings.h"
+#include "QueryReplay.h"
 #include "RawClient.h"
 #include "TestDb.h"
 
@@ -27,6 +28,11 @@ constexpr int kCompany = 199998;
 constexpr int kDepartment = 199999;
 constexpr int kPeriod = 1000007; // 2024
 constexpr double kBound = 1.5;
+// The list's statements through the program's query against the bare
+// replay, five turns a round: their runs and their rows' fetch.
+constexpr int kQueryTurns = 5;
+constexpr double kQueryRunBound = 1.2;
+constexpr double kQueryFetchBound = 1.2;
 
 // Documents of every kind, form and quarter of 2024, with both numbers; as
 // many again in another department, which the list does not read.
@@ -77,6 +83,17 @@ void BM_OpenDpoList(benchmark::State &state)
 
 BENCHMARK(BM_OpenDpoList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(31);
 
+// The list's statements run again through the program's query against the
+// bare replay (QueryReplay.h): its fetch, half of the opening, would hide in
+// the opening's figure.
+void BM_QueryAgainstReplay(benchmark::State &state)
+{
+    RunQueryAgainstReplay(
+        state, g_documents->db.Connection(), [] { g_documents->list->ResetFrame(); }, kQueryTurns);
+}
+
+BENCHMARK(BM_QueryAgainstReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(31);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -93,5 +110,6 @@ int main(int argc, char **argv)
     RunBenchmarks(argc, argv, bounds);
     g_documents.reset();
     bounds.CheckRatio("DPO/DPR list of 10 000 documents opened / bare fetch [ratio]", "BM_OpenDpoList", kBound);
+    CheckQueryRatios(bounds, "the list's", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     return bounds.ExitCode();
 }

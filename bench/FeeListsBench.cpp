@@ -37,6 +37,7 @@
 #include "MobileFuelUsedUnit.h"
 #include "MobileUnit.h"
 #include "ProgramStartSettings.h"
+#include "QueryReplay.h"
 #include "RawClient.h"
 #include "TestDb.h"
 
@@ -55,6 +56,10 @@ constexpr int kCompany = 199998;
 constexpr int kDepartment = 199999;
 constexpr int kPeriod = 1000007; // 2024
 constexpr int kTurns = 5;
+// Every list's statements through the program's query against the bare
+// replay (QueryReplay.h): their runs and their rows' fetch.
+constexpr double kQueryRunBound = 1.2;
+constexpr double kQueryFetchBound = 1.2;
 
 // A list screen made, the number of rows it shows after its reset, and its
 // read alone (the bean list's fetch, the grid's rows) answering the rows read.
@@ -515,6 +520,18 @@ void BM_Read(benchmark::State &state, std::size_t index)
     RunAgainstBare(state, list, reader.read, list.readBare.statements.empty() ? list.bare : list.readBare);
 }
 
+// Every list's openings' statements run again through the program's query
+// against the bare replay: the fetch takes a third of the openings together.
+void BM_QueryAgainstReplay(benchmark::State &state)
+{
+    RunQueryAgainstReplay(state, g_session->db.Connection(), [] {
+        for (TOpenedList &screen : g_session->lists) {
+            screen.frame->ResetFrame();
+            RunPostedEvents();
+        }
+    });
+}
+
 // The boiler grid's opening takes half a second: fewer rounds.
 int Rounds(std::size_t index)
 {
@@ -556,6 +573,10 @@ int main(int argc, char **argv)
         FetchBare(kLists[i].bare);
         FetchBare(kLists[i].readBare);
     }
+    benchmark::RegisterBenchmark("BM_QueryAgainstReplay", BM_QueryAgainstReplay)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(15);
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
     g_session.reset();
@@ -566,5 +587,6 @@ int main(int argc, char **argv)
             bounds.CheckRatio(std::string(list.name) + " read / bare fetch [ratio]", BenchmarkName("BM_Read/", list),
                               list.readBound);
     }
+    CheckQueryRatios(bounds, "the lists'", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     return bounds.ExitCode();
 }

@@ -21,6 +21,7 @@
 #include "IsqlScript.h"
 #include "ListFrameBench.h"
 #include "ProgramStartSettings.h"
+#include "QueryReplay.h"
 #include "RawClient.h"
 #include "TestDb.h"
 
@@ -36,6 +37,11 @@ constexpr int kCompany = 199998;
 constexpr int kDepartment = 199999;
 constexpr int kPeriod = 1000007; // 2024
 constexpr double kBound = 1.5;
+// The list's statements through the program's query against the bare
+// replay, five turns a round: their runs and their rows' fetch.
+constexpr int kQueryTurns = 5;
+constexpr double kQueryRunBound = 1.2;
+constexpr double kQueryFetchBound = 1.2;
 
 // Installations of technological emission with every column the list reads
 // filled, each with a source (which the list does not read).
@@ -84,6 +90,17 @@ void BM_OpenPlantList(benchmark::State &state)
 
 BENCHMARK(BM_OpenPlantList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(31);
 
+// The list's statements run again through the program's query against the
+// bare replay (QueryReplay.h): its fetch, a third of the opening, would hide
+// in the opening's figure.
+void BM_QueryAgainstReplay(benchmark::State &state)
+{
+    RunQueryAgainstReplay(
+        state, g_plantList->db.Connection(), [] { g_plantList->list->ResetFrame(); }, kQueryTurns);
+}
+
+BENCHMARK(BM_QueryAgainstReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(31);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -101,5 +118,6 @@ int main(int argc, char **argv)
     g_plantList.reset();
     bounds.CheckRatio("installation list of 1 000 installations opened / bare fetch [ratio]", "BM_OpenPlantList",
                       kBound);
+    CheckQueryRatios(bounds, "the list's", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     return bounds.ExitCode();
 }

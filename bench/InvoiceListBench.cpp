@@ -22,6 +22,7 @@
 #include "InvoiceYearFill.h"
 #include "ListFrameBench.h"
 #include "ProgramStartSettings.h"
+#include "QueryReplay.h"
 #include "RawClient.h"
 #include "StatementReplay.h"
 
@@ -36,6 +37,11 @@ namespace {
 constexpr int kDepartment = 199999;
 constexpr double kBound = 1.45;
 constexpr double kReplayBound = 1.3;
+// The read's statements through the program's query against the bare
+// replay, three turns a round: their runs and their rows' fetch.
+constexpr int kQueryTurns = 3;
+constexpr double kQueryRunBound = 1.2;
+constexpr double kQueryFetchBound = 1.2;
 
 QByteArray BareInvoiceSql(int period)
 {
@@ -100,6 +106,16 @@ void BM_OpenInvoiceListAgainstReplay(benchmark::State &state)
 
 BENCHMARK(BM_OpenInvoiceListAgainstReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
 
+// The opening's statements run again through the program's query against the
+// bare replay (QueryReplay.h): the query's fetch is half the opening.
+void BM_QueryAgainstReplay(benchmark::State &state)
+{
+    RunQueryAgainstReplay(
+        state, g_invoices->db.Connection(), [] { g_invoices->list->ResetFrame(); }, kQueryTurns);
+}
+
+BENCHMARK(BM_QueryAgainstReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -130,5 +146,6 @@ int main(int argc, char **argv)
                       "BM_OpenInvoiceList", kBound);
     bounds.CheckRatio("  the same, against the replay of its statements [ratio]", "BM_OpenInvoiceListAgainstReplay",
                       kReplayBound);
+    CheckQueryRatios(bounds, "the list's", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     return bounds.ExitCode();
 }

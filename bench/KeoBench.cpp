@@ -34,6 +34,7 @@
 #include "FbInternal.h"
 #include "PlainKeoElement.h"
 #include "ProgramStartSettings.h"
+#include "QueryReplay.h"
 #include "RawClient.h"
 #include "ShippedDatabase.h"
 #include "TestDatabase.h"
@@ -68,6 +69,11 @@ constexpr double kContentBound = 1.27;
 constexpr double kStoreBound = 1.5;
 constexpr double kStoreShippedBound = 1.3;
 constexpr double kStatementsBound = 1.2;
+// The read's statements through the program's query against the bare
+// replay, three turns a round: their runs and their rows' fetch.
+constexpr int kQueryTurns = 3;
+constexpr double kQueryRunBound = 1.2;
+constexpr double kQueryFetchBound = 1.2;
 
 // The bench's connection with the data-access object the register uses.
 struct TSession : TBenchSession
@@ -356,6 +362,19 @@ void BM_CardContent(benchmark::State &state)
     WorkingContext().CurrentPeriod = nullptr;
 }
 
+// The content's statements run again through the program's query against
+// the bare replay (QueryReplay.h): the query's fetch is half the read.
+void BM_QueryAgainstReplay(benchmark::State &state)
+{
+    TSession session(FilledDatabase());
+    WorkInTheCardsYear(*session.dao);
+    const TKeoPtr card = Card();
+    LoadCard(*session.dao, card);
+    RunQueryAgainstReplay(
+        state, *session.connection, [&] { LoadCard(*session.dao, card); }, kQueryTurns);
+    WorkingContext().CurrentPeriod = nullptr;
+}
+
 // ---------------------------------------------------------------- storing entries
 
 enum class TTimed { WholeStore, Statements };
@@ -433,6 +452,7 @@ BENCHMARK(BM_CardContent)->Unit(benchmark::kMillisecond)->UseManualTime()->Itera
 BENCHMARK(BM_StoreEntries)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kStoreRounds);
 BENCHMARK(BM_StoreEntriesShipped)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kStoreRounds);
 BENCHMARK(BM_StoreStatements)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kStoreRounds);
+BENCHMARK(BM_QueryAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 } // namespace
 
@@ -449,5 +469,6 @@ int main(int argc, char **argv)
     bounds.CheckWallRatio("300 entries stored one by one, forced writes on [ratio]", "BM_StoreEntriesShipped",
                           kStoreShippedBound);
     bounds.CheckRatio("10 000 entries' statements, forced writes off [ratio]", "BM_StoreStatements", kStatementsBound);
+    CheckQueryRatios(bounds, "the content's", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     return bounds.ExitCode();
 }

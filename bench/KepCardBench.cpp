@@ -38,6 +38,7 @@
 #include "IsqlScript.h"
 #include "KepUnit.h"
 #include "ProgramStartSettings.h"
+#include "QueryReplay.h"
 #include "RawClient.h"
 #include "RegisterScreenContext.h"
 #include "StatementReplay.h"
@@ -58,6 +59,11 @@ constexpr int kEntries = 10000;
 // By processor time 0.42-0.48 at load 28-41 (0.34-0.40 by the wall clock on
 // a quiet machine, 0.50-0.62 there with the reset 30 % slower).
 constexpr double kResetBound = 0.49;
+// The read's statements through the program's query against the bare
+// replay, three turns a round: their runs and their rows' fetch.
+constexpr int kQueryTurns = 3;
+constexpr double kQueryRunBound = 1.2;
+constexpr double kQueryFetchBound = 1.2;
 constexpr double kContentBound = 1.4;
 constexpr int kOpeningTurns = 10;
 constexpr double kOpenBound = 1.6;
@@ -207,6 +213,19 @@ void BM_OpenKepCard(benchmark::State &state)
 
 BENCHMARK(BM_OpenKepCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
+// The content's statements run again through the program's query against
+// the bare replay (QueryReplay.h): the query's run (the sorts of the entries)
+// and its fetch are a fifth or more of the read each.
+void BM_QueryAgainstReplay(benchmark::State &state)
+{
+    TScreen &screen = Screen();
+    const TKepPtr card = screen.Card();
+    RunQueryAgainstReplay(
+        state, screen.db.Connection(), [&] { DataDao()->LoadKepCardContent(card, true); }, kQueryTurns);
+}
+
+BENCHMARK(BM_QueryAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -223,5 +242,6 @@ int main(int argc, char **argv)
     bounds.CheckRatio("  content read, against the bare read [ratio]", "BM_OpenKepCard", kContentBound, "content");
     bounds.CheckRatio("  screen reset, against bare models given the card's rows [ratio]", "BM_OpenKepCard",
                       kResetBound, "reset");
+    CheckQueryRatios(bounds, "the content's", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     return bounds.ExitCode();
 }

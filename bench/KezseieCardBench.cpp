@@ -20,6 +20,7 @@
 #include "IsqlScript.h"
 #include "KezseieUnit.h"
 #include "ProgramStartSettings.h"
+#include "QueryReplay.h"
 #include "RawClient.h"
 #include "RegisterScreenContext.h"
 #include "TestDatabase.h"
@@ -52,6 +53,13 @@ constexpr int kEntries = 10000;
 constexpr double kResetBound = 4.3;
 constexpr int kOpeningTurns = 5;
 constexpr double kOpenBound = 1.22;
+// Each entry list read against the bare fetch of its rows.
+constexpr double kEntryListBound = 1.07;
+// The read's statements through the program's query against the bare
+// replay, three turns a round: their runs and their rows' fetch.
+constexpr int kQueryTurns = 3;
+constexpr double kQueryRunBound = 1.2;
+constexpr double kQueryFetchBound = 1.2;
 
 // A card of 16 02 14 of 2019 with 10 000 entries: half of them equipment
 // (received, transferred on a transfer card of its own, processed), half waste
@@ -199,6 +207,53 @@ void BM_OpenKezseieCard(benchmark::State &state)
 
 BENCHMARK(BM_OpenKezseieCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
+// The two entry lists read alone, each against the bare fetch of its rows:
+// the equipment entries are half the content's read, the waste entries a
+// third, too little of the whole opening for its bound to tell either 30 %
+// slower.
+void BM_EntryLists(benchmark::State &state)
+{
+    TScreen &screen = Screen();
+    const TKezseiePtr card = screen.Card();
+    TDbConnection &connection = screen.db.Connection();
+    std::size_t collected = 0, managed = 0;
+    RunPairedRoundsOfParts(
+        state, {"collected", "managed"},
+        [&] {
+            TKezseieElementList collectedList;
+            TKezseieManagedList managedList;
+            TPartTimes times{TimeRun([&] { DataDao()->GetKezseieCollectedList(card, collectedList); }),
+                             TimeRun([&] { DataDao()->GetKezseieManagedList(card, managedList); })};
+            collected = collectedList.size();
+            managed = managedList.size();
+            return times;
+        },
+        [&] {
+            std::vector<std::vector<QVariant>> collectedRows, managedRows;
+            return TPartTimes{
+                TimeRun([&] { collectedRows = FetchDecodedValues(connection, KezseieStatement(kCollectedSql)); }),
+                TimeRun([&] { managedRows = FetchDecodedValues(connection, KezseieStatement(kManagedSql)); })};
+        },
+        3);
+    if (int(collected + managed) != kEntries)
+        state.SkipWithError("the card's entries were not all read");
+}
+
+BENCHMARK(BM_EntryLists)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+
+// The content's statements run again through the program's query against
+// the bare replay (QueryReplay.h): the query's run (the sorts of the entries)
+// and its fetch are a fifth or more of the read each.
+void BM_QueryAgainstReplay(benchmark::State &state)
+{
+    TScreen &screen = Screen();
+    const TKezseiePtr card = screen.Card();
+    RunQueryAgainstReplay(
+        state, screen.db.Connection(), [&] { DataDao()->LoadKezseieActivities(card, true); }, kQueryTurns);
+}
+
+BENCHMARK(BM_QueryAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -214,5 +269,10 @@ int main(int argc, char **argv)
                       "BM_OpenKezseieCard", kOpenBound);
     bounds.CheckRatio("  screen reset, against bare models of the card's rows and their totals [ratio]",
                       "BM_OpenKezseieCard", kResetBound, "reset");
+    bounds.CheckRatio("  equipment entries read, against the bare fetch of their rows [ratio]", "BM_EntryLists",
+                      kEntryListBound, "collected");
+    bounds.CheckRatio("  waste entries read, against the bare fetch of their rows [ratio]", "BM_EntryLists",
+                      kEntryListBound, "managed");
+    CheckQueryRatios(bounds, "the content's", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     return bounds.ExitCode();
 }

@@ -23,6 +23,7 @@
 #include "BusinessServices.h"
 #include "DataUnit.h"
 #include "ProgramStartSettings.h"
+#include "QueryReplay.h"
 #include "RawClient.h"
 #include "SampleDepartment.h"
 #include "TestDatabase.h"
@@ -34,6 +35,11 @@ namespace {
 
 constexpr int kCards = 10000;
 constexpr double kOpenBound = 1.27;
+// The read's statements through the program's query against the bare
+// replay, three turns a round: their runs and their rows' fetch.
+constexpr int kQueryTurns = 3;
+constexpr double kQueryRunBound = 1.2;
+constexpr double kQueryFetchBound = 1.2;
 
 // The sender's transported cards of 2024, every text and date filled.
 void StoreCards()
@@ -124,6 +130,16 @@ void BM_OpenList(benchmark::State &state)
 
 BENCHMARK(BM_OpenList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
+// The opening's statements run again through the program's query against the
+// bare replay (QueryReplay.h): the query's fetch is half the opening.
+void BM_QueryAgainstReplay(benchmark::State &state)
+{
+    RunQueryAgainstReplay(
+        state, *Bench().session->connection, [] { Bench().list->ResetFrame(); }, kQueryTurns);
+}
+
+BENCHMARK(BM_QueryAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -144,6 +160,7 @@ int main(int argc, char **argv)
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
     bounds.CheckRatio("KPO list of 10 000 cards opened / bare fetch and grid fill [ratio]", "BM_OpenList", kOpenBound);
+    CheckQueryRatios(bounds, "the list's", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     bench.list.reset();
     WorkingContext() = TWorkingContext{};
     bench.session.reset();

@@ -10,6 +10,7 @@
 // - the load grows linearly from 2 000 to 20 000 cards: its growth is at
 //   most 1.35 times the growth of the bare fetch.
 
+#include "BdoKpokBFUnit.h"
 #include "BdoKpokEvidenceListUnit.h"
 #include "BeanEditUnit.h"
 #include "BeanGridUnit.h"
@@ -19,15 +20,20 @@
 #include "BeansDictionaries.h"
 #include "BenchBounds.h"
 #include "BenchSession.h"
+#include "BusinessServices.h"
 #include "DataUnit.h"
 #include "IsqlScript.h"
 #include "ProgramStartSettings.h"
+#include "QueryReplay.h"
 #include "RawClient.h"
 #include "SampleDepartment.h"
+#include "StatementReplay.h"
 #include "TestDatabase.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,6 +45,15 @@ constexpr int kBigDepartment = 199999;
 constexpr int kSmallDepartment = 7950000;
 constexpr double kLoadBound = 1.33;
 constexpr double kGrowthBound = 1.35;
+// The cards' list against the replay of its statements.
+constexpr double kCardListBound = 1.3;
+// The masses' sums against the replay of their statement.
+constexpr double kMassSumsBound = 1.2;
+// The read's statements through the program's query against the bare
+// replay, three turns a round: their runs and their rows' fetch.
+constexpr int kQueryTurns = 3;
+constexpr double kQueryRunBound = 1.2;
+constexpr double kQueryFetchBound = 1.2;
 
 // Per department a KEOK card of the first code and the sender's transfer
 // cards of 2024, status 4 and 7 in turns, each recorded by five transferred
@@ -185,6 +200,66 @@ void BM_LoadRegister(benchmark::State &state)
 // Eleven rounds: the growth is a difference of times, whose rounds swing more.
 BENCHMARK(BM_LoadRegister)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
 
+// The recorded masses of the big register's cards summed alone, against the
+// bare client replaying the statement they send (its rows decoded): the
+// sums are half the load, most of it the program's own reading of the rows,
+// too little of the whole load for its bound to tell them 30 % slower.
+void BM_MassSums(benchmark::State &state)
+{
+    EnterSampleDepartment(kBigDepartment);
+    TBdoKpokBF &kpok = *ServiceInstance<TBdoKpokBF>();
+    TBdoKpokList cards = kpok.ListBdoKpok(0, 1, 4, 0);
+    const TBdoKpokList completed = kpok.ListBdoKpok(0, 1, 7, 0);
+    cards.insert(cards.end(), completed.begin(), completed.end());
+    const TRecording recording = RecordStatements([&] { kpok.SumRecordedMassByKpok(cards); });
+    TStatementReplay replay(*Bench().session->connection, recording);
+    replay.DecodeRows(true);
+    RunPairedRounds(
+        state, [&] { return TimeRun([&] { kpok.SumRecordedMassByKpok(cards); }); },
+        [&] { return TimeRun([&] { replay.RunAll(); }); }, 3);
+    if (cards.size() != std::size_t(kBigCards))
+        state.SkipWithError("the register's cards were not all listed");
+}
+
+BENCHMARK(BM_MassSums)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+
+// The big register's cards listed alone (both statuses, as the load lists
+// them), against the bare client replaying the statements they send (their
+// rows decoded): the list's read, two fifths of the load, hides in the
+// load's figure.
+void BM_CardList(benchmark::State &state)
+{
+    EnterSampleDepartment(kBigDepartment);
+    TBdoKpokBF &kpok = *ServiceInstance<TBdoKpokBF>();
+    std::size_t listed = 0;
+    const auto list = [&] { listed = kpok.ListBdoKpok(0, 1, 4, 0).size() + kpok.ListBdoKpok(0, 1, 7, 0).size(); };
+    const TRecording recording = RecordStatements(list);
+    TStatementReplay replay(*Bench().session->connection, recording);
+    replay.DecodeRows(true);
+    RunPairedRounds(
+        state, [&] { return TimeRun(list); }, [&] { return TimeRun([&] { replay.RunAll(); }); }, 3);
+    if (listed != std::size_t(kBigCards))
+        state.SkipWithError("the register's cards were not all listed");
+}
+
+BENCHMARK(BM_CardList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+
+// The load's statements run again through the program's query against the
+// bare replay (QueryReplay.h): the query's fetch is most of the load.
+void BM_QueryAgainstReplay(benchmark::State &state)
+{
+    EnterSampleDepartment(kBigDepartment);
+    RunQueryAgainstReplay(
+        state, *Bench().session->connection,
+        [] {
+            Bench().list->SetMonth(0);
+            Bench().list->ResetFrame();
+        },
+        kQueryTurns);
+}
+
+BENCHMARK(BM_QueryAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -210,6 +285,10 @@ int main(int argc, char **argv)
                       kLoadBound, "20 000");
     bounds.CheckAtMost("  growth from 2 000 to 20 000 cards, against the bare fetch's [ratio]",
                        bounds.Counter("BM_LoadRegister", "growth"), kGrowthBound);
+    bounds.CheckRatio("  recorded masses of its cards summed / the replay of their statement [ratio]", "BM_MassSums",
+                      kMassSumsBound);
+    bounds.CheckRatio("  its cards listed / the replay of their statements [ratio]", "BM_CardList", kCardListBound);
+    CheckQueryRatios(bounds, "the register's", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     bench.list.reset();
     WorkingContext() = TWorkingContext{};
     bench.session.reset();

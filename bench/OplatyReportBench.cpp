@@ -9,7 +9,10 @@
 // builds running), so not quietly: the bound is 1.25 times that figure. The
 // read once grouped and sorted the boilers' rows in SQL and ran a query per
 // section sum: 2.2. With BuildOplatyReportData 30 % slower (the slowdown
-// probe) it measured 1.72, missed.
+// probe) it measured 1.72, missed. The boilers' and the farms' rows, each
+// about half of it, are also held alone against the bare fetch of their rows
+// (measured 1.11-1.16 and 1.64-1.67 by processor time at load 21-31; 1.57 and
+// 2.12 with each 30 % slower): bounds 1.3 and 1.9.
 //
 //   scripts/bench oplaty_report_bench
 
@@ -41,6 +44,10 @@ constexpr int kDepartment = 199999;
 constexpr int kPeriod = 1000007; // 2024
 constexpr int kVoivodship = 2;
 constexpr double kBound = 1.7;
+constexpr double kBoilersBound = 1.3;
+constexpr double kPoultryBound = 1.9;
+// Each part and its bare fetch, in turns, once a round.
+constexpr int kDataSetTurns = 1;
 
 // Every data row of a place of another selectable kind, a tenth of the farms
 // without their permit; the rates of 2024 as the rates screen keeps them.
@@ -165,6 +172,28 @@ void BM_OplatyReportData(benchmark::State &state)
 
 BENCHMARK(BM_OplatyReportData)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
+// The boilers' and the farms' rows alone, each against the bare fetch of its
+// rows: each takes about half of the report's data, too small a part for the
+// whole to tell it 30 % slower.
+void BM_OplatyDataSets(benchmark::State &state)
+{
+    RunPairedRoundsOfParts(
+        state, {"boilers", "poultry"},
+        [] {
+            return TPartTimes{
+                TimeRun([] { g_boilerRows = BuildOplatyBoilerDataSet(*g_session->host, kVoivodship)->RecordCount(); }),
+                TimeRun([] { g_farmRows = BuildOplatyPoultryDataSet(*g_session->host, kVoivodship)->RecordCount(); })};
+        },
+        [] {
+            return TPartTimes{
+                TimeRun([] { g_read = FetchDecodedRows(g_session->db.Connection(), QByteArray(kBareBoilersSql)); }),
+                TimeRun([] { g_read = FetchDecodedRows(g_session->db.Connection(), QByteArray(kBarePoultrySql)); })};
+        },
+        kDataSetTurns);
+}
+
+BENCHMARK(BM_OplatyDataSets)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -185,5 +214,9 @@ int main(int argc, char **argv)
                 g_farmRows, g_charge, g_read);
     bounds.CheckRatio("environmental fees report data of a company-year against the bare client [ratio]",
                       "BM_OplatyReportData", kBound);
+    bounds.CheckRatio("  the boilers' rows alone against their bare fetch [ratio]", "BM_OplatyDataSets", kBoilersBound,
+                      "boilers");
+    bounds.CheckRatio("  the farms' rows alone against their bare fetch [ratio]", "BM_OplatyDataSets", kPoultryBound,
+                      "poultry");
     return bounds.ExitCode();
 }

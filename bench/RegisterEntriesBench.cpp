@@ -10,7 +10,10 @@
 // 0.82-1.18), so that a read 30 % slower misses. The details of the KEO
 // produced and KEZSEiE waste handed over lists measured 1.35-1.47 while each
 // entry's date went through the local clock's midnight and back (two time-zone
-// conversions an entry); now read as a plain date.
+// conversions an entry); now read as a plain date. The members' texts read
+// by name (`MemberText`, about a third of the reads) are also held alone
+// against Qt's object giving the same values: at most 0.4 (measured
+// 0.32-0.33 at load 27-28).
 //
 // The replies are the sandbox's: one page and the details of its 50 entries
 // per list, read over the loopback, then copied 200 times with other ids.
@@ -35,9 +38,12 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -56,6 +62,10 @@ constexpr int kReplyNodeRounds = 15;
 constexpr int kReplyNodePages = 4;
 constexpr int kReplyNodePasses = 50;
 constexpr double kReplyNodeBound = 0.2;
+// The members' texts alone: each list's 50 entries' members read 20 times a turn.
+constexpr int kMemberTextRounds = 31;
+constexpr int kMemberTextPasses = 20;
+constexpr double kMemberTextBound = 0.4;
 // The rounds of each list: a round takes milliseconds, and a swing of the
 // machine's load falls on one side of it.
 constexpr int kRounds = 31;
@@ -507,6 +517,71 @@ void BM_ReplyNodes(benchmark::State &state)
         state, [&] { return TimeRun(program); }, [&] { return TimeRun(qt); });
 }
 
+// A member's value as Qt's object gives it, as text the way the program's
+// node gives it.
+QString JsonText(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double:
+        return QString::number(value.toDouble());
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return {};
+    }
+}
+
+// The members' texts of the lists' entries read by name (`MemberText`, about
+// a third of the reads above, too small a part for their bounds to tell it
+// 30 % slower), in the order the reply gives them, against Qt's object
+// giving the same members' values as text; both parsed beforehand.
+void BM_MemberTexts(benchmark::State &state)
+{
+    std::vector<TBdoJsonNode> nodes;
+    std::vector<QJsonObject> objects;
+    std::vector<std::vector<QByteArray>> keys;
+    for (const TEntryList &list : EntryLists())
+        for (int n = 0; n < kPageSize; ++n) {
+            const QString &text = list.details[size_t(n)];
+            nodes.push_back(TBdoJsonNode::Parse(text));
+            objects.push_back(QJsonDocument::fromJson(text.toUtf8()).object());
+            QStringList names = objects.back().keys();
+            std::sort(names.begin(), names.end(), [&text](const QString &a, const QString &b) {
+                return text.indexOf(QLatin1Char('"') + a + QLatin1Char('"')) <
+                       text.indexOf(QLatin1Char('"') + b + QLatin1Char('"'));
+            });
+            std::vector<QByteArray> latin;
+            for (const QString &name : names)
+                latin.push_back(name.toLatin1());
+            keys.push_back(std::move(latin));
+        }
+    std::size_t programLength = 0, qtLength = 0;
+    const auto program = [&] {
+        programLength = 0;
+        for (int pass = 0; pass < kMemberTextPasses; ++pass)
+            for (std::size_t i = 0; i < nodes.size(); ++i)
+                for (const QByteArray &key : keys[i]) {
+                    bool found = false;
+                    programLength += std::size_t(nodes[i].MemberText(QLatin1StringView(key), found).size());
+                }
+    };
+    const auto qt = [&] {
+        qtLength = 0;
+        for (int pass = 0; pass < kMemberTextPasses; ++pass)
+            for (std::size_t i = 0; i < objects.size(); ++i)
+                for (const QByteArray &key : keys[i])
+                    qtLength += std::size_t(JsonText(objects[i].value(QLatin1StringView(key))).size());
+    };
+    program();
+    qt();
+    RunPairedRounds(
+        state, [&] { return TimeRun(program); }, [&] { return TimeRun(qt); });
+    if (programLength == 0 || qtLength == 0)
+        state.SkipWithError("no member was read");
+}
+
 // The catalogues the converters look up: the waste catalogue's size, the
 // recovery and disposal methods, the BDO countries, with the ids BDO's
 // dictionaries gave them.
@@ -571,9 +646,14 @@ int main(int argc, char **argv)
         ->Iterations(kReplyNodeRounds)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_MemberTexts", BM_MemberTexts)
+        ->Iterations(kMemberTextRounds)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
     bounds.CheckRatio("the reply rule's nodes of each list's pages / Qt's reader", "BM_ReplyNodes", kReplyNodeBound);
+    bounds.CheckRatio("the entries' members' texts by name / Qt's object", "BM_MemberTexts", kMemberTextBound);
     for (int list = 0; list < lists; ++list) {
         const std::string arg = "/" + std::to_string(list);
         const std::string &name = EntryLists()[size_t(list)].name;

@@ -14,6 +14,7 @@
 // A copy of the database the recording started from gets the same keys from
 // the generator, so the replayed rows are the program's rows.
 
+#include "BenchBounds.h"
 #include "DbConnection.h"
 #include "FbInternal.h"
 #include "FbQuery.h"
@@ -146,6 +147,37 @@ public:
             }
             Check(status);
         }
+    }
+
+    // Runs the recorded statement `i` timed in two parts, each added to its
+    // times: the statement executed, or its cursor opened and its first row
+    // fetched; the rest of its rows fetched.
+    void RunInParts(std::size_t i, TRunTimes &opened, TRunTimes &fetched)
+    {
+        TFbStatus status;
+        const TRun &run = m_runs[i];
+        TPrepared &p = *run.prepared;
+        unsigned char *in = run.message.empty() ? nullptr : const_cast<unsigned char *>(run.message.data());
+        Firebird::IResultSet *cursor = nullptr;
+        bool more = false;
+        opened += TimeRun([&] {
+            if (p.select) {
+                cursor = p.statement->openCursor(&status, m_transaction, p.in, in, p.out, 0);
+                more = cursor && cursor->fetchNext(&status, p.row.data()) == Firebird::IStatus::RESULT_OK;
+            } else {
+                p.statement->execute(&status, m_transaction, p.in, in, p.out, p.out ? p.row.data() : nullptr);
+            }
+        });
+        Check(status);
+        if (!cursor)
+            return;
+        fetched += TimeRun([&] {
+            while (more && cursor->fetchNext(&status, p.row.data()) == Firebird::IStatus::RESULT_OK) {
+            }
+        });
+        Check(status);
+        cursor->close(&status);
+        Check(status);
     }
 
 private:

@@ -9,7 +9,9 @@
 // 1.2 times as long (the median of the rounds' ratios of wall times;
 // measured 1.06, processor time 1.10, on cores 6-7 under a build, 15 Dec
 // 2026: nearly all of the list is the engine's work); the program exits
-// with 1 when it misses.
+// with 1 when it misses. Each code's latest opening balance, about a third
+// of the list, is also held alone against the replay of its statements (at
+// most 1.25; measured 1.10-1.12 at load 27-31).
 
 #include "BareGrid.h"
 #include "BaseFrameUnit.h"
@@ -28,6 +30,7 @@
 #include "StatementReplay.h"
 #include "TestDb.h"
 #include "WarehouseBFUnit.h"
+#include "WarehouseDBUnit.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -35,6 +38,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -44,6 +48,9 @@ constexpr int kCompany = 199998;
 constexpr int kDepartment = 199999;
 constexpr int kPeriod = 1000007; // 2024
 constexpr double kBound = 1.2;
+constexpr double kBalanceBound = 1.25;
+// The opening balances and their replay, in turns, three times a round.
+constexpr int kBalanceTurns = 3;
 const QDate kAt(2024, 12, 31);
 
 // A card of each of 300 codes in 2024 with an opening stock at the end of
@@ -57,7 +64,7 @@ BEGIN
   FOR SELECT FIRST %1 "id" FROM "wastecode" WHERE "level" = 2 ORDER BY "id" INTO :code DO
   BEGIN
     INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", "deleted")
-      VALUES (750000 + :n, 'K', %3, %4, :code, 0, 0);
+      VALUES (750000 + :n, 'K' || :n, %3, %4, :code, 0, 0);
     INSERT INTO "balance" ("id", "department_id", "wastecode_id", "date", "opening_balance", "element_type",
       "deleted") VALUES (751000 + :n, %3, :code, DATE '2023-12-31', 2, 0, 0);
     e = 0;
@@ -155,6 +162,32 @@ void BM_StockList(benchmark::State &state)
 
 BENCHMARK(BM_StockList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
+// Each code's latest opening balance alone (a statement a code, about a
+// third of the list's time, too small a part for the list's bound to tell it
+// 30 % slower) against the bare client replaying the same statements.
+void BM_OpeningBalances(benchmark::State &state)
+{
+    const TDepartmentPtr &department = WorkingContext().CurrentDepartment;
+    std::vector<TWasteCodePtr> codes;
+    for (const TWastecodeStockPtr &stock : WarehouseBF().ListWasteCodeStocks(department, kAt))
+        if (stock->wastecode)
+            codes.push_back(stock->wastecode);
+    TWarehouseDB warehouse;
+    std::size_t found = 0;
+    const auto balances = [&] {
+        found = 0;
+        for (const TWasteCodePtr &code : codes)
+            found += warehouse.FindLatestOpeningBalance(department, code, kAt) ? 1 : 0;
+    };
+    TStatementReplay replay(g_session->db.Connection(), RecordStatements(balances));
+    RunPairedRounds(
+        state, [&] { return TimeRun(balances); }, [&] { return TimeRun([&] { replay.RunAll(); }); }, kBalanceTurns);
+    if (codes.empty() || found != codes.size())
+        state.SkipWithError("a code has no opening balance");
+}
+
+BENCHMARK(BM_OpeningBalances)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -174,5 +207,7 @@ int main(int argc, char **argv)
     std::printf("info   %zu codes in the list\n", g_rows);
     bounds.CheckRatio("stock list screen against the replayed statements and a bare grid [ratio]", "BM_StockList",
                       kBound);
+    bounds.CheckRatio("  the codes' opening balances alone against the replayed statements [ratio]",
+                      "BM_OpeningBalances", kBalanceBound);
     return bounds.ExitCode();
 }

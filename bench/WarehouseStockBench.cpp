@@ -11,8 +11,10 @@
 // measured 1.15, which the former bound of 1.5 passed. isql-fb, another
 // process, swings more than 30 % under load: the list is also held to the
 // bare client replaying the statements it sent (StatementReplay.h), on a
-// fresh copy in the same process, prepared untimed, 21 rounds: at most 1.35
-// times (measured 1.085 on two cores beside other builds).
+// fresh copy in the same process, prepared untimed, 21 rounds: at most 1.25
+// times (measured 1.085 on two cores beside other builds, 1.05 by processor
+// time at load 23-28; the statements' runs 30 % slower 1.39-1.47, which the
+// former bound of 1.35 nearly let through).
 
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
@@ -41,7 +43,7 @@ constexpr int kEntries = 200000;
 constexpr int kCodes = 40;
 constexpr int kDepartmentId = 199999;
 constexpr double kBound = 1.1;
-constexpr double kReplayBound = 1.35; // measured 1.085, the rounds 0.72-1.43
+constexpr double kReplayBound = 1.25; // measured 1.085, the rounds 0.72-1.43; by processor time 1.05
 const QDate kAt(2024, 12, 31);
 
 // The department's cards: one KEO card per code (the first codes of the
@@ -62,7 +64,7 @@ BEGIN
     card = 900000 + n;
     kpo = 950000 + n;
     INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "deleted")
-      VALUES (:card, 'K', %3, (SELECT FIRST 1 "id" FROM "period" WHERE "period_name" = '2024'), :code, 0);
+      VALUES (:card, 'K' || :card, %3, (SELECT FIRST 1 "id" FROM "period" WHERE "period_name" = '2024'), :code, 0);
     INSERT INTO "kpo" ("id", "kpo_origin", "deleted") VALUES (:kpo, 1, 0);
     t = 0;
     WHILE (t < 12) DO

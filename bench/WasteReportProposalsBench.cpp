@@ -84,7 +84,7 @@ BEGIN
     INSERT INTO "department" ("id", "company_id", "name", "voivodship_id", "bdo_synchronized", "deleted")
       VALUES (300000 + :n, %5, 'Oddz ' || :n, MOD(:n, 16) + 1, IIF(MOD(:n, 3) = 0, 0, -1), 0);
     INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", "deleted")
-      VALUES (880000 + :n, 'K', 300000 + :n, %6, 3003, 0, 0);
+      VALUES (880000 + :n, 'K' || :n, 300000 + :n, %6, 3003, 0, 0);
     INSERT INTO "keo_element" ("id", "keo_id", "type", "produced_type", "produced_mass", "pgo_voivodship_id",
       "connected_type", "deleted") VALUES (2900000 + :n, 880000 + :n, 1, MOD(:n, 6), 1, %4, 0, 0);
     INSERT INTO "bdo_kpo" ("id", "company_id", "department_id", "period_id", "role", "status", "wastecode_id",
@@ -96,11 +96,11 @@ BEGIN
   FOR SELECT FIRST 40 "id" FROM "wastecode" WHERE "level" = 2 AND "id" >= 4000 ORDER BY "id" INTO :code DO
   BEGIN
     INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", "deleted")
-      VALUES (900000 + :n, 'K', %3, %6, :code, 0, 0);
+      VALUES (900000 + :n, 'K' || (900000 + :n), %3, %6, :code, 0, 0);
     INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", "deleted")
-      VALUES (900100 + :n, 'K', %3, %6, :code, -1, 0);
+      VALUES (900100 + :n, 'K' || (900100 + :n), %3, %6, :code, -1, 0);
     INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", "deleted")
-      VALUES (900200 + :n, 'K', %3, %6 - 1, :code, 0, 0);
+      VALUES (900200 + :n, 'K' || (900200 + :n), %3, %6 - 1, :code, 0, 0);
     INSERT INTO "kezseie" ("id", "department_id", "period_id", "wastecode_id", "deleted")
       VALUES (910000 + :n, %3, %6, :code, 0);
     n = n + 1;

@@ -12,6 +12,10 @@
 // synced commit swings more than 30 % on a busy machine: the import is also
 // timed on a copy with forced writes off (the engine's work), 15 rounds, at
 // most 1.25 times the replay (measured 1.01 on two cores beside other builds).
+// The import's new keys (`NewId`, a generator's statement a weighing, a fifth
+// of the import) are also held alone against the replay of their statements:
+// at most 1.05 (measured 0.82-0.89 at load 24-27, 1.28-1.46 with them 30 %
+// slower).
 
 #include "ApplicationSettingsUnit.h"
 #include "BeansCompanies.h"
@@ -20,6 +24,7 @@
 #include "BenchSession.h"
 #include "DataDaoImplIBX.h"
 #include "DataUnit.h"
+#include "DataUtils.h"
 #include "ProgramStartSettings.h"
 #include "ReplayOnCopy.h"
 #include "ShippedDatabase.h"
@@ -37,6 +42,8 @@ namespace {
 constexpr int kWeighings = 50000;
 constexpr double kBound = 1.3;
 constexpr double kEngineBound = 1.25; // measured 1.01, the rounds 0.70-1.35
+constexpr int kNewIds = 50000;
+constexpr double kNewIdBound = 1.05;
 
 // A month of a busy weighbridge: a few hundred customers and articles.
 TWeightList WeighbridgeWeighings()
@@ -103,8 +110,35 @@ void BM_ImportWeighingsEngine(benchmark::State &state)
     ImportAgainstReplay(state, TDatabaseTemplate::UpgradedAsBuilt());
 }
 
+// The import's new keys alone (a generator's statement a weighing, about a
+// fifth of the import: too small a part for the import's bound to tell it
+// 30 % slower) in one write, against the replay of the same statements.
+void BM_NewIds(benchmark::State &state)
+{
+    const TDatabaseTemplate &source = TDatabaseTemplate::UpgradedAsBuilt();
+    const auto newIds = [] {
+        RunInWriteTransaction([] {
+            for (int n = 0; n < kNewIds; ++n)
+                benchmark::DoNotOptimize(NewId());
+        });
+    };
+    TRecording recording;
+    {
+        TBenchSession scratch(source);
+        recording = RecordStatements(newIds);
+    }
+    RunPairedRounds(
+        state,
+        [&] {
+            TBenchSession session(source);
+            return TimeRun(newIds);
+        },
+        [&] { return ReplayOnCopy(source, recording); });
+}
+
 BENCHMARK(BM_ImportWeighings)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_ImportWeighingsEngine)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_NewIds)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 } // namespace
 
@@ -118,5 +152,6 @@ int main(int argc, char **argv)
     RunBenchmarks(argc, argv, bounds);
     bounds.CheckWallRatio("50 000 weighings imported against the replay [ratio]", "BM_ImportWeighings", kBound);
     bounds.CheckRatio("  the same, forced writes off [ratio]", "BM_ImportWeighingsEngine", kEngineBound);
+    bounds.CheckRatio("  its new keys alone against the replay [ratio]", "BM_NewIds", kNewIdBound);
     return bounds.ExitCode();
 }

@@ -2,11 +2,12 @@
 // busy weighbridge (300 customers, none of them a local contractor yet): the
 // month read through the data-access object and the grid filled, against the
 // bare client fetching and decoding the same rows of the same table, on one
-// attachment, the two in turns. The list may take at most 1.5 times as long
-// as the bare fetch (the median of the rounds' ratios of wall times).
-// Measured optimised on cores 0-5 beside other builds: 1.27 to 1.36 (2.5 without the
-// program's pinned time zone, which costs a file check at each local time).
-// The program exits with 1 when it misses.
+// attachment, the two in turns. The list may take at most 1.36 times as long
+// as the bare fetch (the median of the rounds' ratios of processor time):
+// measured 1.29 at load 27-28 (2.5 without the program's pinned time zone,
+// which costs a file check at each local time); with the rows' reading
+// (`ReadWeightRow`, a fifth of the open) 30 % slower 1.42, which the former
+// bound of 1.5 let through. The program exits with 1 when it misses.
 
 #include "ApplicationSettingsUnit.h"
 #include "BeanEditUnit.h"
@@ -36,7 +37,7 @@ constexpr int kWeighings = 10000;
 constexpr int kCompany = 199998;
 constexpr int kDepartment = 199999;
 constexpr int kPeriod = 1000007; // 2024
-constexpr double kBound = 1.5;
+constexpr double kBound = 1.36;
 
 // Free weighings of May 2024, every column the list reads filled (texts in
 // ASCII: the script goes through isql without a character set).

@@ -58,6 +58,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {

@@ -12,6 +12,7 @@
 #include "BeansCompanies.h"
 #include "BeansTransfers.h"
 #include "BusinessServices.h"
+#include "SlowdownProbe.h"
 
 #include <functional>
 
@@ -372,6 +373,7 @@ std::unique_ptr<TBdoKpoStatusResponse> TBdoApiKpoBF::FetchKpoStatus(const TKpoPa
 
 std::unique_ptr<TBdoKpoResponse> TBdoApiKpoBF::FetchKpoDetails(const TKpoParam &param, const QString &token)
 {
+    SLOWDOWN_PROBE("TBdoApiKpoBF::FetchKpoDetails");
     return ResendBdoRead<TBdoKpoResponse>(5, [&] { return m_rest->GetCardDetails(param, token); });
 }
 

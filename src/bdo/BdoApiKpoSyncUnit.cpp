@@ -86,6 +86,7 @@ struct TKpoSyncBatch
     }
     void Store(TBdoKpoBF &mirror, TKpoSearchResult &result)
     {
+        SLOWDOWN_PROBE("TKpoSyncBatch::Store");
         if (cards.empty())
             return;
         mirror.StoreBdoKpoCards(cards);
@@ -167,6 +168,7 @@ int TBdoApiKpoBF::CountDuplicateKpoIds(const TKpoSearchItems &items)
 int TBdoApiKpoBF::FetchChangedKpoDetails(const TKpoSearchItems &items, TKpoSearchParam &param, QString &token,
                                          TKpoDetailsList &details)
 {
+    SLOWDOWN_PROBE("TBdoApiKpoBF::FetchChangedKpoDetails");
     // A single card is always read again.
     const TSyncStampIndex stamps =
         param.Card ? TSyncStampIndex() : TSyncStampIndex(KpoSyncMirror().ListKpoStamps(KpoSyncMirrorSearch(param)));
@@ -202,6 +204,7 @@ TBdoKpoList TBdoApiKpoBF::KpoBeansFromDetails(const TKpoDetailsList &details, TK
 void TBdoApiKpoBF::StoreSyncedKpoCards(const TBdoKpoList &beans, TKpoSearchParam &param, TKpoSearchResult &result,
                                        const QString &token)
 {
+    SLOWDOWN_PROBE("TBdoApiKpoBF::StoreSyncedKpoCards");
     TBdoKpoBF &mirror = KpoSyncMirror();
     // Only a card held already is looked up; the others are new.
     QSet<QString> held;

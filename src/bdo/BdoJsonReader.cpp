@@ -1,6 +1,7 @@
 #include "BdoJsonReader.h"
 
 #include "BdoApiRestDTOUnit.h"
+#include "SlowdownProbe.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -373,6 +374,7 @@ TBdoJsonNode TBdoJsonNode::Member(QStringView key) const
 
 QString TBdoJsonNode::MemberText(QLatin1StringView key, bool &found) const
 {
+    SLOWDOWN_PROBE("TBdoJsonNode::MemberText");
     const int member = FindMember(key);
     found = member >= 0;
     return found ? TextOf(*m_tree, member) : QString();

@@ -3,6 +3,7 @@
 #include "BeansUtils.h"
 #include "DataUnit.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 #include "Utf8Text.h"
 
 #include <QCollator>
@@ -166,6 +167,7 @@ namespace {
 // blank after the colon; a label with nothing to show is left out.
 void AppendLookupPart(QString &text, const QString &gap, const QString &label, const QString &value)
 {
+    SLOWDOWN_PROBE("AppendLookupPart");
     if (value.trimmed().isEmpty())
         return;
     text += gap + label + QStringLiteral(": ") + value;
@@ -219,6 +221,7 @@ QString TContrahent::GetDescription() const
 
 QString TContrahent::GetLookupText() const
 {
+    SLOWDOWN_PROBE("TContrahent::GetLookupText");
     QString text = short_name;
     AppendLookupPart(text, QStringLiteral(" "), QStringLiteral("BDO"), bdo_number);
     if (kind == 0 || kind == 2)

@@ -1,5 +1,6 @@
 #include "DataUnit.h"
 #include "BeansUnit.h"
+#include "SlowdownProbe.h"
 
 #include <array>
 
@@ -186,6 +187,7 @@ quint64 CachedListGeneration(int kind)
 
 void ReloadCachedList(int kind, int month)
 {
+    SLOWDOWN_PROBE("ReloadCachedList");
     if (kind < 0 || kind >= CachedListKindCount)
         return;
     const auto reload = Slots()[std::size_t(kind)].reload;

@@ -1,6 +1,7 @@
 #include "GridSortKeys.h"
 
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 
 #include <algorithm>
 
@@ -138,6 +139,7 @@ bool TextSortKey(const QString &text, std::vector<quint16> &key)
 
 bool TTextSortKeys::Build(const std::vector<QString> &texts)
 {
+    SLOWDOWN_PROBE("TTextSortKeys::Build");
     m_prefix.clear();
     m_weights.clear();
     m_offsets.clear();

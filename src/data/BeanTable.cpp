@@ -47,6 +47,7 @@ void BindReferenceId(TFbParam &param, int id)
 
 bool NextRowOf(TFbQuery &query, bool first)
 {
+    SLOWDOWN_PROBE("NextRowOf");
     if (!first)
         query.Next();
     return !query.Eof();

@@ -19,6 +19,8 @@
 // ERecordChanged and writes nothing, so a change stored on another
 // workstation meanwhile is never overwritten unseen.
 
+#include "SlowdownProbe.h"
+
 #include <QLatin1StringView>
 #include <QString>
 #include <functional>
@@ -290,6 +292,7 @@ bool NextRowOf(TFbQuery &query, bool first);
 template <typename Bean>
 void TBeanTable<Bean>::ReadAll(TFbQuery &query, std::vector<std::shared_ptr<Bean>> &result) const
 {
+    SLOWDOWN_PROBE("TBeanTable::ReadAll");
     for (bool first = true; NextRowOf(query, first); first = false) {
         auto bean = std::make_shared<Bean>();
         ReadRow(query, bean.get(), StampOf(*bean));

@@ -173,6 +173,7 @@ void TDataDaoImplIBX::StoreKeoElement(const TKeoElementPtr &entry)
 
 void TDataDaoImplIBX::WriteKeoElement(const TKeoElementPtr &entry)
 {
+    SLOWDOWN_PROBE("TDataDaoImplIBX::WriteKeoElement");
     if (entry->Deleted) {
         if (entry->produced_from_sorting && entry->produced_from_sorting->Id > 0)
             DeleteRow(*m_updateQuery, "communal_sorting", entry->produced_from_sorting->Id);
@@ -216,6 +217,7 @@ void TDataDaoImplIBX::WritePartNr(const TPartNrPtr &partNr, const TKeoElement &e
 
 void TDataDaoImplIBX::InsertKeoElement(const TKeoElementPtr &entry)
 {
+    SLOWDOWN_PROBE("TDataDaoImplIBX::InsertKeoElement");
     if (entry->kpo)
         WriteKpo(entry->kpo);
     if (entry->part_nr)
@@ -319,6 +321,7 @@ void TDataDaoImplIBX::WriteKeoElementChildren(const TKeoElementPtr &entry)
 
 void TDataDaoImplIBX::DeleteKeoElementRow(int entryId)
 {
+    SLOWDOWN_PROBE("TDataDaoImplIBX::DeleteKeoElementRow");
     TFbQuery &q = *m_updateQuery;
     q.SetSQL(QStringLiteral("UPDATE \"keo_element\" SET \"deleted\"=-1, \"modified_at\"=current_timestamp, "
                             "\"modified_by\"=:modified_by WHERE \"id\"=:id"));

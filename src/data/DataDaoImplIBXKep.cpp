@@ -190,6 +190,7 @@ void TDataDaoImplIBX::DeleteKep(int cardId)
 
 void TDataDaoImplIBX::GetKepCardEntries(const TKepPtr &card)
 {
+    SLOWDOWN_PROBE("TDataDaoImplIBX::GetKepCardEntries");
     TKepCollectedList collected;
     TKepManagedList managed;
     {

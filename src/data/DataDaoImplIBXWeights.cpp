@@ -127,6 +127,7 @@ struct TWeightRow
 
 void ReadWeightRow(TFbQuery &q, TWeightRow &row)
 {
+    SLOWDOWN_PROBE("ReadWeightRow");
     WeightTable().Read(q, row.values);
     row.customer = std::make_shared<TContrahent>();
     ExternalCustomerTable().Read(q, *row.customer);

@@ -3,6 +3,7 @@
 #include "AppErrors.h"
 #include "DbConnection.h"
 #include "FbClient.h"
+#include "SlowdownProbe.h"
 
 #include <QRegularExpression>
 
@@ -129,6 +130,7 @@ TFbQuery *UpdateQuery()
 
 int NewId()
 {
+    SLOWDOWN_PROBE("NewId");
     TFbQuery *q = UpdateQuery();
     q->SetSQL(QStringLiteral("SELECT gen_id(\"GUID\", 1) AS id FROM RDB$DATABASE;"));
     q->Open();
@@ -169,6 +171,7 @@ namespace {
 // passErrors is set, else as the write error text.
 void RunWriteTransaction(const std::function<void()> &body, TWriteStart start, bool passErrors)
 {
+    SLOWDOWN_PROBE("RunWriteTransaction");
     TFbQuery *query = UpdateQuery();
     TFbTransaction &transaction = query->Transaction();
     if (start == TWriteStart::BeforeGuard) {

@@ -2,6 +2,7 @@
 
 #include "FbInternal.h"
 #include "FbQuery.h"
+#include "SlowdownProbe.h"
 #include "TerminationSignals.h"
 
 #include <firebird/Interface.h>
@@ -258,6 +259,7 @@ void TFbTransaction::CheckActive() const
 
 void TFbTransaction::StartTransaction()
 {
+    SLOWDOWN_PROBE("TFbTransaction::StartTransaction");
     if (m_transaction)
         throw EAppError(QStringLiteral("Transakcja jest już rozpoczęta."));
     std::vector<unsigned char> tpb = {isc_tpb_version3, isc_tpb_write};
@@ -300,6 +302,7 @@ void TFbTransaction::Drop()
 
 void TFbTransaction::Commit()
 {
+    SLOWDOWN_PROBE("TFbTransaction::Commit");
     CheckActive();
     CloseCursors();
     TFbStatus status;

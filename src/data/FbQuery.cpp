@@ -4,6 +4,7 @@
 #include "Cp1250.h"
 #include "FbInternal.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 
 #include <ibase.h>
 #include <iberror.h>
@@ -415,6 +416,7 @@ TFbParam &TFbQuery::ParamByName(QLatin1StringView name)
 
 void TFbQuery::Prepare()
 {
+    SLOWDOWN_PROBE("TFbQuery::Prepare");
     TPrepared &p = Prepared();
     if (p.statement && p.generation == m_database.StatementGeneration())
         return;
@@ -703,6 +705,7 @@ void TFbQuery::SetStatementObserver(std::function<void(const TFbQuery &query)> o
 
 void TFbQuery::Run()
 {
+    SLOWDOWN_PROBE("TFbQuery::Run");
     Close();
     if (g_statementObserver)
         g_statementObserver(*this);
@@ -793,6 +796,7 @@ void TFbQuery::FetchRow()
 
 void TFbQuery::Next()
 {
+    SLOWDOWN_PROBE("TFbQuery::Next");
     if (m_eof)
         return;
     if (m_buffered) {

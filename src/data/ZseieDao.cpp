@@ -415,6 +415,7 @@ int TZseieDao::FindKezseieEntryIdByKpo(int kpoId)
 
 void TZseieDao::GetKezseieCollectedList(const TKezseiePtr &card, TKezseieElementList &result)
 {
+    SLOWDOWN_PROBE("TZseieDao::GetKezseieCollectedList");
     const bool withLines = ReportingYearFrom2020();
     TKezseieElementList list;
     {
@@ -729,6 +730,7 @@ bool TZseieDao::DeleteKezseieCollected(const TKezseieElement &entry)
 
 void TZseieDao::GetKezseieManagedList(const TKezseiePtr &card, TKezseieManagedList &result)
 {
+    SLOWDOWN_PROBE("TZseieDao::GetKezseieManagedList");
     TKezseieManagedList list;
     {
         TPooledQuery q;

@@ -2,6 +2,7 @@
 
 #include "FileErrors.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 
 #include <QDir>
 #include <QFile>
@@ -218,6 +219,7 @@ bool ReplaceFile(const QString &source, const QString &target)
 
 void SaveWorkbookAsXlsx(const TWorkbookModel &model, const QString &fileName)
 {
+    SLOWDOWN_PROBE("SaveWorkbookAsXlsx");
     const QFileInfo target(fileName);
     if (!target.absoluteDir().exists())
         throw ESpreadsheetError(SaveError(fileName, QStringLiteral("folder nie istnieje.")));

@@ -2,6 +2,7 @@
 
 #include "FileErrors.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -217,6 +218,7 @@ public:
 protected:
     TSheetCells LoadSheet(int index) override
     {
+        SLOWDOWN_PROBE("TXlsxReader::LoadSheet");
         TSheetCells data;
         const QString part = m_sheetParts.value(index);
         if (part.isEmpty())

@@ -373,6 +373,7 @@ void ReadOtherCharges(IReportHost &host, int areaId, TOplatyCharges &charges)
 
 std::shared_ptr<TMemoryDataSet> BoilerDataSet(IReportHost &host, int areaId, double &total)
 {
+    SLOWDOWN_PROBE("BoilerDataSet");
     auto kindsQuery = OpenedOplatyQuery(host, QStringLiteral("SQL_TABC2"), areaId);
     std::map<int, int> kindNumber; // kind id -> n
     std::vector<bool> inCubicMetres;
@@ -462,6 +463,7 @@ std::shared_ptr<TMemoryDataSet> BoilerDataSet(IReportHost &host, int areaId, dou
 
 std::shared_ptr<TMemoryDataSet> PoultryDataSet(IReportHost &host, int areaId, double &total)
 {
+    SLOWDOWN_PROBE("PoultryDataSet");
     const TWorkingContext &context = OplatyContext();
     TPoultryKindList kinds;
     DataDao()->GetSelectablePoultryKinds(kinds);

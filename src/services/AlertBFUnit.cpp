@@ -9,6 +9,7 @@
 #include "BusinessServices.h"
 #include "DataUnit.h"
 #include "DecisionBAUnit.h"
+#include "SlowdownProbe.h"
 
 #include <algorithm>
 #include <set>
@@ -53,6 +54,7 @@ bool DecisionWindow(const TDecision &decision, const TPeriod &period, TAlertQuer
 // joins the rows.
 template <typename Read> TKeoElemAlertList PerDecision(double limitFrom, Read read)
 {
+    SLOWDOWN_PROBE("PerDecision");
     TKeoElemAlertList all;
     if (!HasContext())
         return all;
@@ -106,6 +108,7 @@ template <typename Take> void PerInterval(const char *resource, TAlertPlants pla
 
 TKeoElemAlertList ProcessingWithoutDecision(const char *resource, TAlertPlants plants)
 {
+    SLOWDOWN_PROBE("ProcessingWithoutDecision");
     TKeoElemAlertList kept;
     PerInterval(resource, plants, [&kept](const TKeoElemAlertPtr &row) { MergeProcessingRow(kept, row); });
     return kept;
@@ -224,6 +227,7 @@ TKeoElemAlertList TAlertBF::ListCodeTemporaryLimitExceeded()
 
 TKeoElemAlertList TAlertBF::ListCollectedWithoutPermit()
 {
+    SLOWDOWN_PROBE("TAlertBF::ListCollectedWithoutPermit");
     TKeoElemAlertList kept;
     PerInterval("SQL_ALERT_COLLECTED", TAlertPlants::All, [&kept](const TKeoElemAlertPtr &row) {
         if (std::none_of(kept.begin(), kept.end(), [&row](const TKeoElemAlertPtr &k) {

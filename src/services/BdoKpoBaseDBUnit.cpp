@@ -11,6 +11,7 @@
 #include "ContrahentBFUnit.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
+#include "SlowdownProbe.h"
 
 #include <functional>
 #include <unordered_map>
@@ -204,6 +205,7 @@ void ThrowMissingCard()
 
 int ReadMassesPerCard(TFbQuery &q, const std::function<void(int cardId, double mass)> &take)
 {
+    SLOWDOWN_PROBE("ReadMassesPerCard");
     q.Open();
     const TFbField card = q.FieldByName("card_id");
     const TFbField mass = q.FieldByName("mass");

@@ -120,6 +120,7 @@ void ResolveKpo(TBdoKpo &card, TKpoRead read)
 // The rows of an opened query, each resolved once the query is given back.
 TBdoKpoList ReadCards(const std::function<void(TFbQuery &)> &prepare)
 {
+    SLOWDOWN_PROBE("ReadCards");
     TBdoKpoList cards;
     {
         TPooledQuery q;
@@ -419,6 +420,7 @@ int KpoDepartmentOfFirst(const TBdoKpoList &cards)
 
 void TBdoKpoDB::SumRecordedMassByKpo(const TBdoKpoList &cards)
 {
+    SLOWDOWN_PROBE("TBdoKpoDB::SumRecordedMassByKpo");
     AppendLogLine(QStringLiteral("Start loading KEO MASS"));
     const TRecordedMassWindow window = RecordedMassWindowOf(cards);
     const QString inWindow = QStringLiteral(R"( AND be."date">:window_start AND be."date"<:window_end)");

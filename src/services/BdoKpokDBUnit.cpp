@@ -11,6 +11,7 @@
 #include "DataUtils.h"
 #include "MappedServiceTables.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 
 #include <QHash>
 #include <algorithm>
@@ -65,6 +66,7 @@ TMappedTables BdoKpokMappedTables()
 // Listed cards: new beans with their references, no department.
 TBdoKpokList TBdoKpokDB::ReadListedKpok(const std::function<void(TFbQuery &)> &prepare)
 {
+    SLOWDOWN_PROBE("TBdoKpokDB::ReadListedKpok");
     TBdoKpokList cards;
     {
         TPooledQuery q;
@@ -102,6 +104,7 @@ void TBdoKpokDB::LoadBdoKpok(TBdoKpok &card)
 
 TBdoKpokList TBdoKpokDB::ListBdoKpok(int role, int mode, int status, int month)
 {
+    SLOWDOWN_PROBE("TBdoKpokDB::ListBdoKpok");
     AppendLogLine(QStringLiteral("Start loading BDO KPOK"));
     const QString order = status > 1 ? QStringLiteral("\"transport_date\"") : QStringLiteral("\"planned_date\"");
     const bool companyWide = KpokCompanyWide(role, mode);
@@ -350,6 +353,7 @@ TCommunalBdoStatsList TBdoKpokDB::ListCommunalBdoStats(const QDate &dateFrom, co
 
 void TBdoKpokDB::SumRecordedMassByKpok(const TBdoKpokList &cards)
 {
+    SLOWDOWN_PROBE("TBdoKpokDB::SumRecordedMassByKpok");
     // The cards by id: a walk of the list per summed row grew with the square of the register.
     QHash<int, TBdoKpok *> byId;
     byId.reserve(qsizetype(cards.size()));

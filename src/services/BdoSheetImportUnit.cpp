@@ -10,6 +10,7 @@
 #include "FbQuery.h"
 #include "ProgramUtils.h"
 #include "SearchBeansUtils.h"
+#include "SlowdownProbe.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -402,6 +403,7 @@ QString ValidateTransferSheetRows(const TTransferSheetLayout &layout, int role, 
 QString ConvertTransferSheetRows(const TTransferSheetConversion &conversion, const std::vector<TSheetRowView> &rows,
                                  std::vector<std::shared_ptr<TBdoKpoBase>> &cards)
 {
+    SLOWDOWN_PROBE("ConvertTransferSheetRows");
     cards.clear();
     ReloadCachedList(clkContrahents);
     TSheetConversionRun run(conversion);

@@ -13,6 +13,7 @@
 #include "DecisionDBUnit.h"
 #include "MappedServiceTables.h"
 #include "ServicesDao.h"
+#include "SlowdownProbe.h"
 
 #include <QHash>
 
@@ -306,6 +307,7 @@ bool TContrahentDB::DeleteContrahentIfUnused(int contrahentId)
 
 void TContrahentDB::LoadContrahents(const TCompany *company, const TContrahentList &cached, TContrahentList &result)
 {
+    SLOWDOWN_PROBE("TContrahentDB::LoadContrahents");
     const bool shared = MultiContrah();
     // The cached beans by id: a contractor read again is the bean held before.
     TContrahentList source = cached;
@@ -438,6 +440,7 @@ void TContrahentDB::LoadContrahentDictLinks(const TContrahentList &list)
 
 void TContrahentDB::LoadContrahent(const TContrahentPtr &contrahent)
 {
+    SLOWDOWN_PROBE("TContrahentDB::LoadContrahent");
     TContrahent row;
     {
         TPooledQuery q;

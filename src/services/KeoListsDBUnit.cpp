@@ -13,6 +13,7 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "KeoDBUnit.h"
+#include "SlowdownProbe.h"
 
 #include <map>
 
@@ -253,6 +254,7 @@ QString KeoCardEntriesSql()
 
 TNewKeoElementList TKeoDB::ListCardEntries(const TKeo &card, int entryId)
 {
+    SLOWDOWN_PROBE("TKeoDB::ListCardEntries");
     // One entry, or all of the card's.
     const QString oneEntry = entryId > 0 ? QStringLiteral(" AND \"id\"=:id") : QString();
     const auto bindCard = [&card, entryId](TFbQuery &q) {

@@ -650,6 +650,7 @@ TWastecodeInventoryPtr TWarehouseDB::FindOpeningBalance(const TDepartmentPtr &de
 TWastecodeInventoryPtr TWarehouseDB::FindLatestOpeningBalance(const TDepartmentPtr &department,
                                                               const TWasteCodePtr &wastecode, const QDate &date)
 {
+    SLOWDOWN_PROBE("TWarehouseDB::FindLatestOpeningBalance");
     TPooledQuery q;
     q->SetSQL(QStringLiteral("SELECT FIRST 1 \"id\", \"date\", \"opening_balance\", \"element_type\" FROM "
                              "\"balance\" WHERE \"department_id\" = :department_id AND \"wastecode_id\" = "
@@ -667,6 +668,7 @@ TWastecodeInventoryPtr TWarehouseDB::FindLatestOpeningBalance(const TDepartmentP
 double TWarehouseDB::WasteCodeStockAt(const TDepartmentPtr &department, const TWasteCodePtr &wastecode,
                                       const QDateTime &at)
 {
+    SLOWDOWN_PROBE("TWarehouseDB::WasteCodeStockAt");
     if (!department || !wastecode)
         return 0;
     const TWastecodeInventoryPtr balance = FindLatestOpeningBalance(department, wastecode, at.date());

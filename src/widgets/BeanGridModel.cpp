@@ -455,6 +455,7 @@ void TBeanGridModel::Sort(int column, bool ascending)
 
 void TBeanGridModel::SortRows(int column, bool ascending)
 {
+    SLOWDOWN_PROBE("TBeanGridModel::SortRows");
     m_sortColumn = column;
     m_sortAscending = ascending;
     m_positionsValid = false;
@@ -475,6 +476,7 @@ void TBeanGridModel::SortRows(int column, bool ascending)
     auto sortBy = [&](auto less) { sortRows(m_order, less); };
     // The same over (key, row) pairs, which sort without looking anything up.
     auto sortRowsByKeys = [&](std::vector<int> &order, auto keyOf, auto less) {
+        SLOWDOWN_PROBE("SortRowsByKeys");
         using TKey = decltype(keyOf(0));
         std::vector<std::pair<TKey, int>> keyed;
         keyed.reserve(order.size());

@@ -60,6 +60,7 @@ bool MeetsSwitch(const TWasteCode &code, int which, const TPeriod *period)
 bool PassesFilter(const QTreeWidgetItem &item, const TWasteCode *code, const TWasteCodeSearchFilter &filter,
                   const TPeriod *period)
 {
+    SLOWDOWN_PROBE("PassesFilter");
     if (!filter.Code.isEmpty() && !item.data(0, TreeCodeRole).toString().startsWith(filter.Code))
         return false;
     if (filter.AnySwitch()) {
@@ -78,6 +79,7 @@ bool PassesFilter(const QTreeWidgetItem &item, const TWasteCode *code, const TWa
 // for and, when it is the code typed, the focus.
 void ShowNode(QTreeWidget &tree, QTreeWidgetItem &item, const TWasteCodeSearchFilter &filter)
 {
+    SLOWDOWN_PROBE("ShowNode");
     item.setHidden(false);
     const int level = item.data(0, TreeLevelRole).toInt();
     if (level == 0)

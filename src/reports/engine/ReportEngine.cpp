@@ -363,6 +363,7 @@ private:
 
     void PrintBand(const TReportBandDef *band, bool dataRow = false)
     {
+        SLOWDOWN_PROBE("TPreparer::PrintBand");
         if (!band || !Visible(*band))
             return;
         if (band->startNewPage && m_y > m_contentTop)
@@ -409,6 +410,7 @@ private:
 
     Built Build(const TReportBandDef *band)
     {
+        SLOWDOWN_PROBE("TPreparer::Build");
         Built built;
         built.height = band->height;
         std::vector<std::pair<const TReportObjectDef *, size_t>> maxHeight;

@@ -107,6 +107,7 @@ bool ReplaceInfoDictionary(QByteArray &pdf, const QString &producer)
 
 void RenderReportPage(QPainter &painter, const TPreparedPage &page)
 {
+    SLOWDOWN_PROBE("RenderReportPage");
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);

@@ -1,6 +1,7 @@
 #include "ReportTextLayout.h"
 
 #include "ReportFonts.h"
+#include "SlowdownProbe.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -88,6 +89,7 @@ const TFontMeasure &CachedMeasure(const QString &family, double size, int style)
 
 TReportTextLayout::TReportTextLayout(const TPreparedItem &item, int width) : m_item(item)
 {
+    SLOWDOWN_PROBE("TReportTextLayout::TReportTextLayout");
     // the styles come with the runs
     const QFont &font = CachedFont(item.fontFamily, item.fontSize, 0);
     // a line break of the text breaks the line: QTextLayout breaks only at
@@ -132,6 +134,7 @@ TReportTextLayout::TReportTextLayout(const TPreparedItem &item, int width) : m_i
 
 void TReportTextLayout::Draw(QPainter &painter, const QRect &box) const
 {
+    SLOWDOWN_PROBE("TReportTextLayout::Draw");
     double top = box.top() + TextPaddingY;
     const double free = box.height() - 2 * TextPaddingY - m_textHeight;
     if (m_item.vAlign & Qt::AlignVCenter)
@@ -148,6 +151,7 @@ void TReportTextLayout::Draw(QPainter &painter, const QRect &box) const
 
 int MeasureTextHeight(const TPreparedItem &item, int width)
 {
+    SLOWDOWN_PROBE("MeasureTextHeight");
     const int style = item.runs.empty() ? 0 : item.runs.front().style;
     bool simple = !item.text.contains(QLatin1Char('\n')) && !(style & (StyleSuperscript | StyleSubscript));
     for (const TTextRun &run : item.runs)

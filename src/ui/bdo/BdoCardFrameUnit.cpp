@@ -33,6 +33,7 @@
 #include "NumberFromToEditLinkUnit.h"
 #include "PrintKeoUnit.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 #include "WarehouseBFUnit.h"
 
 #include <QAction>
@@ -574,6 +575,7 @@ void TBdoCardFrame::ShowLinkState(const QString &number)
 
 void TBdoCardFrame::ResetCard(const TKeoPtr &card)
 {
+    SLOWDOWN_PROBE("TBdoCardFrame::ResetCard");
     LocalSave = false;
     // The entry editors choose among these; the long list of contractors is
     // read again before the card's first editor opens.

@@ -28,6 +28,7 @@
 #include "FrameNumbers.h"
 #include "NumberFromToEditLinkUnit.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 #include "SynchronizeCardsWithBdoUnit.h"
 
 #include <QFileDialog>
@@ -635,6 +636,7 @@ TBdoKpoUpdateTimePtr TBdoKpoBaseListFrame::FindUpdateTime()
 
 std::vector<TBdoKpoBaseListFrame::CardPtr> TBdoKpoBaseListFrame::ListCards(int status)
 {
+    SLOWDOWN_PROBE("TBdoKpoBaseListFrame::ListCards");
     return ListKpoBF().ListBdoKpo(Role, status, Month);
 }
 

@@ -247,6 +247,7 @@ TSynchronizeKeoElementWithBdoFrame::TSynchronizeKeoElementWithBdoFrame()
 
 void TSynchronizeKeoElementWithBdoFrame::Download()
 {
+    SLOWDOWN_PROBE("TSynchronizeKeoElementWithBdoFrame::Download");
     TKeoElementSearchParam param;
     param.FetchGenerated = KindChecked(1);
     param.FetchForwarded = KindChecked(2);

@@ -270,6 +270,7 @@ bool TBdoCommunalReportFrame::HasChanges()
 
 void TBdoCommunalReportFrame::Refresh()
 {
+    SLOWDOWN_PROBE("TBdoCommunalReportFrame::Refresh");
     const TCommunalReportPtr report = Bean();
     if (!report)
         return;

@@ -18,6 +18,7 @@
 #include "KeoGridExport.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -430,6 +431,7 @@ int TCommunalKeoFrame::EditorFrameOf(const TKeoElement &entry) const
 
 void TCommunalKeoFrame::UpdateBalance()
 {
+    SLOWDOWN_PROBE("TCommunalKeoFrame::UpdateBalance");
     TKeoFrame::UpdateBalance();
     const double balance = Card && Card->Id > 0 ? ServiceInstance<TKeoBF>()->CommuneBalance(*Card) : 0.0;
     CommuneBilans->setText(FormatGridNumber(balance, 4) + QStringLiteral(" Mg"));

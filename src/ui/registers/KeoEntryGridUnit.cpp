@@ -16,6 +16,7 @@
 #include "GridUtils.h"
 #include "KeoGridExport.h"
 #include "NumberFromToEditLinkUnit.h"
+#include "SlowdownProbe.h"
 #include "WarehouseBFUnit.h"
 
 #include <QAction>
@@ -450,6 +451,7 @@ void TKeoFrame::ContrahentFilterEdited(const QString &text)
 
 void TKeoFrame::UpdateBalance()
 {
+    SLOWDOWN_PROBE("TKeoFrame::UpdateBalance");
     Balance = 0;
     double stock = 0;
     if (Card && Card->period) {

@@ -25,6 +25,7 @@
 #include "PrintKpoReportUnit.h"
 #include "PrintReportUnit.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 #include "WasteCodeChoiseUnit.h"
 
 #include <QComboBox>
@@ -601,6 +602,7 @@ void TKpoListFrame::DeleteBeanBtnClick()
 
 void TKpoListFrame::DeleteCardWithEntries(const TKpoPtr &card)
 {
+    SLOWDOWN_PROBE("TKpoListFrame::DeleteCardWithEntries");
     ServiceInstance<TKeoBF>()->DeleteKpoCard(*card);
     std::erase(Beans, card);
     std::erase(CachedList<TKpo>(clkKpos), card);

@@ -20,6 +20,7 @@
 #include "WasteCodeChoiseUnit.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QPushButton>
 
 namespace {

@@ -10,6 +10,8 @@
 #include "ReportEngine.h"
 #include "ReportPreview.h"
 
+#include <QKeyEvent>
+
 namespace {
 
 const QString kNewReportPath = QStringLiteral("Reporting/v1/Auth/generateNewReportAccessToken");

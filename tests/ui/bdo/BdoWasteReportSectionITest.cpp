@@ -10,6 +10,7 @@
 #include "FixedDateTimePickerUnit.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "PoradyOplatyUnit.h"
 #include "PoradyOplatyYearUnit.h"
 
+#include <QHeaderView>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
