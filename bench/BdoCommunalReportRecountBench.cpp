@@ -15,7 +15,8 @@
 //   functions that read statements for several tables and shape their rows
 //   (the BDO form's installations and recovered codes, the annex's sorted
 //   lists) timed whole, against the bare client fetching the rows they read,
-//   once each.
+//   once each; and the BDO form's function of the installations and
+//   recovered codes alone against the bare fetch of the processing lines.
 
 #include "ApplicationSettingsUnit.h"
 #include "BdoCommunalReportRules.h"
@@ -63,10 +64,25 @@ constexpr int kRecountTurns = 2;
 // `TDbReportQueryRunner::RunQuery` 30 % slower (1.33-1.39 and 1.66-1.67),
 // `ShapeBdoOokTables` (1.26-1.29) and `SortedOokzRows` (1.72-1.80); under
 // heavy load the figures rise (the former ones by about 1.45 times).
-constexpr double kGenerateBound = 1.2;
+// Since, the installations' statement names who took the waste (the final
+// receiver, the own department and its company, the BDO place: the lines
+// summed by 16 ids in place of 8, seven more tables), 111 million
+// instructions of the engine in place of 78, rows absent from these data
+// and so not read by the reference; the recovered codes and the level count
+// no line disposed of or burnt for energy, summed before their joins since.
+// "Generuj" at load 23-32: 1.15-1.19 alone, 1.19-1.30 after the recount;
+// 1.41 with `ShapeBdoOokTables` 30 % slower, 1.49 with `RunQuery`: 1.35.
+constexpr double kGenerateBound = 1.35;
 constexpr double kAnnexBound = 1.5;
-// The printouts and bare fetches a round, in turns.
-constexpr int kPrintoutTurns = 3;
+// `ShapeBdoOokTables` (the installations' and recovered codes' statements and
+// their tables) takes three fifths of "Generuj", which held it 30 % slower
+// (1.33): it is also held alone, against the bare fetch of the processing
+// lines (load 20-24): 0.875, 0.912 (1.007 in the probe's build), 1.188 and
+// 1.250 slowed.
+constexpr double kShapeBound = 1.1;
+// The printouts and bare fetches a round, in turns (three swung by a third
+// from round to round under load).
+constexpr int kPrintoutTurns = 8;
 
 // Five KEOK cards of the commune, 800 KPOK cards of collection (contract kind
 // 1, no receiver) and 200 handed over; every entry has its own BDO entry.
@@ -374,7 +390,12 @@ TPartTimes PrintoutQueries(TTimedReportHost &host, benchmark::State &state)
     const auto installations = host.Again("SQL_BDO_OOK_2");
     const auto recovered = host.Again("SQL_BDO_OOK_7");
     TBdoOokTables tables;
+    const TRunTimes before = host.spent;
     host.TimeApart([&] { tables = ShapeBdoOokTables(*installations, *recovered, kReportYear); });
+    TRunTimes shaped = host.spent;
+    shaped.wall -= before.wall;
+    shaped.cpu -= before.cpu;
+    shaped.queued -= before.queued;
     times.push_back(host.spent);
     // 2 000 processing lines are read by several statements, grouped.
     if (host.rows < 100 || tables.installations->RecordCount() == 0)
@@ -395,6 +416,7 @@ TPartTimes PrintoutQueries(TTimedReportHost &host, benchmark::State &state)
     // The lists, signed and ended, which the preview and the document share.
     if (host.rows < std::size_t(kProperties / 4) || sorted != host.rows)
         state.SkipWithError("the annex reads no contracts");
+    times.push_back(shaped);
     return times;
 }
 
@@ -411,6 +433,7 @@ TPartTimes PrintoutRows(TDbConnection &connection, benchmark::State &state)
     std::size_t rows = 0;
     auto fetch = [&](const QString &sql) { rows += FetchDecodedRows(connection, sql.arg(report).toUtf8()); };
     TPartTimes times;
+    TRunTimes lines;
     times.push_back(TimeRun([&] {
         fetch(QStringLiteral(R"(SELECT r.*, c."longname", c."street", c."house_nr", c."flat_nr", c."postal_code", )"
                              R"(c."city", c."bdo_number", p."period_name", ci."register_number", ci."recipient", )"
@@ -422,16 +445,19 @@ TPartTimes PrintoutRows(TDbConnection &connection, benchmark::State &state)
                              R"(v."stored_mass", v."construction_mass", v."commune_type" FROM )"
                              R"("communal_report_evidence" v JOIN "wastecode" w ON w."id"=v."wastecode_id" WHERE )"
                              R"(v."communal_report_id"=%1 AND v."deleted"=0)"));
-        fetch(QStringLiteral(R"(SELECT e."wastecode_id", w."code", w."description", e."mass", e."manage_mass", )"
-                             R"(e."type", e."bio", e."package", e."construction", e."manage_type", )"
-                             R"(e."processing_info", e."commune_type", e."has_processing_info", ct."longname", )"
-                             R"(ct."street", ct."house_nr", ct."postal_code", ct."city", ct."bdo_number", cp."name", )"
-                             R"(rm."symbol", dm."symbol" FROM "communal_report_element" e LEFT JOIN "wastecode" w )"
-                             R"(ON w."id"=e."wastecode_id" LEFT JOIN "contrahent" ct ON ct."id"=e."contrahent_id" )"
-                             R"(LEFT JOIN "contrahent_plant" cp ON cp."id"=e."contrahent_plant_id" LEFT JOIN )"
-                             R"("recycling_method" rm ON rm."id"=e."recycling_method_id" LEFT JOIN )"
-                             R"("disposal_method" dm ON dm."id"=e."disposal_method_id" WHERE )"
-                             R"(e."communal_report_id"=%1 AND e."deleted"=0)"));
+        lines = TimeRun([&] {
+            fetch(QStringLiteral(
+                R"(SELECT e."wastecode_id", w."code", w."description", e."mass", e."manage_mass", )"
+                R"(e."type", e."bio", e."package", e."construction", e."manage_type", )"
+                R"(e."processing_info", e."commune_type", e."has_processing_info", ct."longname", )"
+                R"(ct."street", ct."house_nr", ct."postal_code", ct."city", ct."bdo_number", cp."name", )"
+                R"(rm."symbol", dm."symbol" FROM "communal_report_element" e LEFT JOIN "wastecode" w )"
+                R"(ON w."id"=e."wastecode_id" LEFT JOIN "contrahent" ct ON ct."id"=e."contrahent_id" )"
+                R"(LEFT JOIN "contrahent_plant" cp ON cp."id"=e."contrahent_plant_id" LEFT JOIN )"
+                R"("recycling_method" rm ON rm."id"=e."recycling_method_id" LEFT JOIN )"
+                R"("disposal_method" dm ON dm."id"=e."disposal_method_id" WHERE )"
+                R"(e."communal_report_id"=%1 AND e."deleted"=0)"));
+        });
         fetch(QStringLiteral(R"(SELECT w."code", w."description", s."mass" FROM "communal_report_sorting" s JOIN )"
                              R"("wastecode" w ON w."id"=s."wastecode_id" WHERE s."communal_report_id"=%1 AND )"
                              R"(s."deleted"=0)"));
@@ -459,6 +485,7 @@ TPartTimes PrintoutRows(TDbConnection &connection, benchmark::State &state)
     }));
     if (rows < std::size_t(kProperties / 8))
         state.SkipWithError("the bare fetch reads no contracts");
+    times.push_back(lines);
     return times;
 }
 
@@ -470,7 +497,7 @@ void BM_PrintoutQueries(benchmark::State &state)
     TTimedReportHost host(db.Connection());
     ReportPreviewHook = [](TReport &) {};
     RunPairedRoundsOfParts(
-        state, {"generuj", "zalacznik"}, [&] { return PrintoutQueries(host, state); },
+        state, {"generuj", "zalacznik", "ksztalt"}, [&] { return PrintoutQueries(host, state); },
         [&] { return PrintoutRows(db.Connection(), state); }, kPrintoutTurns);
     ReportPreviewHook = nullptr;
 }
@@ -495,5 +522,8 @@ int main(int argc, char **argv)
                       "BM_PrintoutQueries", kGenerateBound, "generuj");
     bounds.CheckRatio("\"Załącznik\": the annex's statements / bare fetch of the contracts [ratio]",
                       "BM_PrintoutQueries", kAnnexBound, "zalacznik");
+    bounds.CheckRatio("\"Generuj\": its installations and recovered codes read and shaped / bare fetch of the "
+                      "processing lines [ratio]",
+                      "BM_PrintoutQueries", kShapeBound, "ksztalt");
     return bounds.ExitCode();
 }
