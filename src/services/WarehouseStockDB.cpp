@@ -667,6 +667,7 @@ TWastecodeInventoryPtr TWarehouseDB::FindLatestOpeningBalance(const TDepartmentP
 double TWarehouseDB::WasteCodeStockAt(const TDepartmentPtr &department, const TWasteCodePtr &wastecode,
                                       const QDateTime &at)
 {
+    SLOWDOWN_PROBE("TWarehouseDB::WasteCodeStockAt");
     if (!department || !wastecode)
         return 0;
     const TWastecodeInventoryPtr balance = FindLatestOpeningBalance(department, wastecode, at.date());
