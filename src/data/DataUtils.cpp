@@ -3,6 +3,7 @@
 #include "AppErrors.h"
 #include "DbConnection.h"
 #include "FbClient.h"
+#include "SlowdownProbe.h"
 
 #include <QRegularExpression>
 
@@ -169,6 +170,7 @@ namespace {
 // passErrors is set, else as the write error text.
 void RunWriteTransaction(const std::function<void()> &body, TWriteStart start, bool passErrors)
 {
+    SLOWDOWN_PROBE("RunWriteTransaction");
     TFbQuery *query = UpdateQuery();
     TFbTransaction &transaction = query->Transaction();
     if (start == TWriteStart::BeforeGuard) {

@@ -13,6 +13,7 @@
 #include "DecisionDBUnit.h"
 #include "MappedServiceTables.h"
 #include "ServicesDao.h"
+#include "SlowdownProbe.h"
 
 #include <QHash>
 
@@ -218,6 +219,7 @@ bool TContrahentDB::MultiContrah()
 
 void TContrahentDB::StoreContrahent(const TContrahentPtr &contrahent)
 {
+    SLOWDOWN_PROBE("TContrahentDB::StoreContrahent");
     TFbQuery &q = *UpdateQuery();
     if (contrahent->Id > 0) {
         UpdateBean(ContrahentTable(), q, *contrahent);
@@ -438,6 +440,7 @@ void TContrahentDB::LoadContrahentDictLinks(const TContrahentList &list)
 
 void TContrahentDB::LoadContrahent(const TContrahentPtr &contrahent)
 {
+    SLOWDOWN_PROBE("TContrahentDB::LoadContrahent");
     TContrahent row;
     {
         TPooledQuery q;
