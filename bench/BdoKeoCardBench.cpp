@@ -32,6 +32,7 @@
 #include "QueryReplay.h"
 #include "RawClient.h"
 #include "RegisterScreenContext.h"
+#include "StatementReplay.h"
 #include "TestDb.h"
 
 #include <QApplication>
@@ -49,6 +50,11 @@ constexpr int kCompanyId = 199998;
 constexpr int kWasteCodeId = 3722; // 15 01 01
 constexpr double kOpenBound = 1.3;
 constexpr double kSaveGrowthBound = 1.8;
+// The saves against the bare replay of their statements, three turns a round:
+// 1.13 (load 37); 1.39-1.50 with the grid's fill, the stocks, the entry's
+// change or the stock's read 30 % slower.
+constexpr double kSaveReplayBound = 1.25;
+constexpr int kSaveTurns = 3;
 // The statements through the program's query against the bare replay
 // (QueryReplay.h): their runs and their rows' fetch.
 constexpr double kQueryRunBound = 1.2;
@@ -209,23 +215,26 @@ void BM_OpenCard(benchmark::State &state)
 }
 
 // Ten saves of the entry in the middle of the card, each with another date
-// and mass, told to the card, which finds its row again; the card opened
-// untimed.
+// and mass, told to the card, which finds its row again.
+void SaveTenTimes(TBdoKeoFrame &frame)
+{
+    for (int step = 0; step < 10; ++step) {
+        const TNewKeoElementPtr entry = frame.Entries[frame.Entries.size() / 2];
+        entry->date = entry->date.addDays(step % 2 == 0 ? 40 : -40);
+        entry->produced_mass += 0.5;
+        TBaseBdoKeoElementFrame::NotifyEntryChanged(entry);
+        benchmark::DoNotOptimize(GridRowOfId(*frame.KeoElementListGrid, entry->Id));
+        ReadSums(frame);
+    }
+}
+
+// The saves with the card opened untimed.
 TRunTimes SaveOnCard(int card, int entries, benchmark::State &state)
 {
     TBench &bench = Bench();
     bench.Open(card);
     TBdoKeoFrame &frame = *bench.frame;
-    const TRunTimes times = TimeRun([&] {
-        for (int step = 0; step < 10; ++step) {
-            const TNewKeoElementPtr entry = frame.Entries[frame.Entries.size() / 2];
-            entry->date = entry->date.addDays(step % 2 == 0 ? 40 : -40);
-            entry->produced_mass += 0.5;
-            TBaseBdoKeoElementFrame::NotifyEntryChanged(entry);
-            benchmark::DoNotOptimize(GridRowOfId(*frame.KeoElementListGrid, entry->Id));
-            ReadSums(frame);
-        }
-    });
+    const TRunTimes times = TimeRun([&] { SaveTenTimes(frame); });
     if (int(frame.Entries.size()) != entries)
         state.SkipWithError("the card lost entries");
     return times;
@@ -241,6 +250,22 @@ void BM_EditorSave(benchmark::State &state)
 
 BENCHMARK(BM_OpenCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
+// The saves on the big card against the bare replay of the statements they
+// sent, three turns a round: the growth runs the same code on both sides, so
+// no slowdown of it moves the growth; the saves' time is three quarters the
+// engine's.
+void BM_EditorSaveAgainstReplay(benchmark::State &state)
+{
+    TBench &bench = Bench();
+    bench.Open(kBigCard);
+    TStatementReplay replay(bench.db.Connection(), RecordStatements([&] { SaveTenTimes(*bench.frame); }));
+    RunPairedRounds(
+        state, [&] { return TimeRun([&] { SaveTenTimes(*bench.frame); }); },
+        [&] { return TimeRun([&] { replay.RunAll(); }); }, kSaveTurns);
+    if (int(bench.frame->Entries.size()) != kBigEntries)
+        state.SkipWithError("the card lost entries");
+}
+
 // The opening's statements run again through the program's query against the
 // bare replay: their runs take half of the opening, their fetch a third,
 // which would hide in the opening's figure.
@@ -252,6 +277,7 @@ void BM_QueryAgainstReplay(benchmark::State &state)
 }
 BENCHMARK(BM_EditorSave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 BENCHMARK(BM_QueryAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
+BENCHMARK(BM_EditorSaveAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 } // namespace
 
@@ -269,6 +295,8 @@ int main(int argc, char **argv)
                       kOpenBound);
     bounds.CheckRatio("  an editor's save answered, 5 000 against 500 entries [ratio]", "BM_EditorSave",
                       kSaveGrowthBound);
+    bounds.CheckRatio("  the saves / the bare replay of their statements [ratio]", "BM_EditorSaveAgainstReplay",
+                      kSaveReplayBound);
     CheckQueryRatios(bounds, "the opening's", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     return bounds.ExitCode();
 }

@@ -24,6 +24,7 @@
 #include "BareGrid.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
+#include "BeansPlain.h"
 #include "BeansRegisters.h"
 #include "BenchBounds.h"
 #include "BenchSession.h"
@@ -42,11 +43,16 @@
 #include "RegisterScreenContext.h"
 #include "TestDatabase.h"
 #include "TestDb.h"
+#include "WarehouseBFUnit.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -69,6 +75,11 @@ constexpr double kPaintBound = 2.2;
 constexpr double kCommuneBound = 1.2;
 constexpr int kCommuneReads = 3;
 constexpr int kContentTurns = 3;
+// The reset's two balances, each against the bare replay of its statements,
+// five turns a round: the card's (a third of the reset) and the stock of its
+// code (half of it).
+constexpr double kBalancesBound = 1.2;
+constexpr int kBalanceTurns = 5;
 // The statements through the program's query against the bare replay
 // (QueryReplay.h): their runs and their rows' fetch.
 constexpr double kQueryRunBound = 1.2;
@@ -275,6 +286,51 @@ void BM_CardContent(benchmark::State &state)
 
 BENCHMARK(BM_CardContent)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
+// The two balances of the reset, each alone against the bare replay of the
+// statements it sent: their time is nearly all the engine's, and 30 % more of
+// the stock's moved the reset by less than its spread.
+const std::vector<std::string> kBalanceParts{"card", "stock"};
+
+void BM_BalancesAgainstReplay(benchmark::State &state)
+{
+    TScreen &screen = Screen();
+    const TKeoPtr card = ListedCard(screen, state);
+    if (!card || !card->period) {
+        state.SkipWithError("the card has no period");
+        return;
+    }
+    const std::vector<std::function<void()>> balances{
+        [&] {
+            TKeoBilansData sums;
+            DataDao()->GetKeoBilansData(*card, card->period->date_from, card->period->date_to, sums);
+            benchmark::DoNotOptimize(sums.Balance());
+        },
+        [&] {
+            benchmark::DoNotOptimize(ServiceInstance<TWarehouseBF>()->WasteCodeStockAt(
+                WorkingContext().CurrentDepartment, card->wastecode, QDateTime::currentDateTime()));
+        }};
+    std::vector<std::unique_ptr<TStatementReplay>> replays;
+    for (const auto &balance : balances)
+        replays.push_back(std::make_unique<TStatementReplay>(screen.db.Connection(), RecordStatements(balance)));
+    RunPairedRoundsOfParts(
+        state, kBalanceParts,
+        [&] {
+            TPartTimes times;
+            for (const auto &balance : balances)
+                times.push_back(TimeRun(balance));
+            return times;
+        },
+        [&] {
+            TPartTimes times;
+            for (const auto &replay : replays)
+                times.push_back(TimeRun([&] { replay->RunAll(); }));
+            return times;
+        },
+        kBalanceTurns);
+}
+
+BENCHMARK(BM_BalancesAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
+
 // The statements of the content, the reset and the commune's balance run
 // again through the program's query against the bare replay: the fetch takes
 // two thirds of the content and the runs nearly all of the reset and the
@@ -315,6 +371,9 @@ int main(int argc, char **argv)
                       "paint");
     bounds.CheckRatio("  the commune's balance against the bare fetch [ratio]", "BM_OpenCommunalCard", kCommuneBound,
                       "commune");
+    for (const std::string &part : kBalanceParts)
+        bounds.CheckRatio("  the " + part + " balance / the bare replay of its statements [ratio]",
+                          "BM_BalancesAgainstReplay", kBalancesBound, part);
     CheckQueryRatios(bounds, "the card's", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     return bounds.ExitCode();
 }

@@ -55,7 +55,9 @@ constexpr int kShortTurns = 15;
 constexpr int kGridRuns = 20;
 constexpr double kOpenBound = 1.4;
 constexpr double kReadBound = 1.3;
-constexpr double kShowBound = 1.1;
+// The showing measured 1.07-1.17 by processor time at load 30-35 (1.1 missed
+// it), 1.45 with its refresh 30 % slower.
+constexpr double kShowBound = 1.25;
 constexpr double kListBound = 0.275;
 // The read's statements through the program's query against the bare replay
 // (QueryReplay.h): their runs and their rows' fetch.

@@ -635,6 +635,7 @@ void TDataDaoImplIBX::LoadKeoCardContent(const TKeoPtr &card, bool withEntries)
 
 void TDataDaoImplIBX::GetKeoBilansData(const TKeo &card, const QDate &from, const QDate &to, TKeoBilansData &result)
 {
+    SLOWDOWN_PROBE("TDataDaoImplIBX::GetKeoBilansData");
     TPooledQuery q;
     q->SetSQL(QLatin1StringView(KeoCardBalanceSql()));
     q->ParamByName("keo_id").SetInteger(card.Id);

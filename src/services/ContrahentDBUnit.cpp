@@ -219,6 +219,7 @@ bool TContrahentDB::MultiContrah()
 
 void TContrahentDB::StoreContrahent(const TContrahentPtr &contrahent)
 {
+    SLOWDOWN_PROBE("TContrahentDB::StoreContrahent");
     TFbQuery &q = *UpdateQuery();
     if (contrahent->Id > 0) {
         UpdateBean(ContrahentTable(), q, *contrahent);

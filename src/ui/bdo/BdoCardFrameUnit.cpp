@@ -738,6 +738,7 @@ void TBdoCardFrame::StoreOwnCard(const std::function<bool()> &create, const QStr
 
 void TBdoCardFrame::RefreshStocks()
 {
+    SLOWDOWN_PROBE("TBdoCardFrame::RefreshStocks");
     double keoStock = 0;
     double departmentStock = 0;
     if (Card && Card->period) {
@@ -832,6 +833,7 @@ void TBdoCardFrame::SortEntries()
 
 void TBdoCardFrame::FillEntryGrid()
 {
+    SLOWDOWN_PROBE("TBdoCardFrame::FillEntryGrid");
     TBeanGrid &grid = *KeoElementListGrid;
     m_filling = true;
     m_indexes.clear();
@@ -1143,6 +1145,7 @@ void TBdoCardFrame::EntryAdded(const TNewKeoElementPtr &entry)
 
 void TBdoCardFrame::EntryChanged(const TNewKeoElementPtr &entry)
 {
+    SLOWDOWN_PROBE("TBdoCardFrame::EntryChanged");
     if (!entry || !OwnsEntry(*entry))
         return;
     const auto it = std::find_if(Entries.begin(), Entries.end(),
