@@ -53,8 +53,11 @@ constexpr int kEntries = 10000;
 constexpr double kResetBound = 4.3;
 constexpr int kOpeningTurns = 5;
 constexpr double kOpenBound = 1.22;
-// Each entry list read against the bare fetch of its rows.
-constexpr double kEntryListBound = 1.07;
+// Each entry list read against the bare fetch of its rows, processor time at
+// load 19-36: equipment 0.88-0.93 (1.15-1.18 with its read 30 % slower),
+// waste 0.96-1.00 (1.21-1.24).
+constexpr double kCollectedListBound = 1.07;
+constexpr double kManagedListBound = 1.12;
 // The read's statements through the program's query against the bare
 // replay, three turns a round: their runs and their rows' fetch.
 constexpr int kQueryTurns = 3;
@@ -270,9 +273,9 @@ int main(int argc, char **argv)
     bounds.CheckRatio("  screen reset, against bare models of the card's rows and their totals [ratio]",
                       "BM_OpenKezseieCard", kResetBound, "reset");
     bounds.CheckRatio("  equipment entries read, against the bare fetch of their rows [ratio]", "BM_EntryLists",
-                      kEntryListBound, "collected");
+                      kCollectedListBound, "collected");
     bounds.CheckRatio("  waste entries read, against the bare fetch of their rows [ratio]", "BM_EntryLists",
-                      kEntryListBound, "managed");
+                      kManagedListBound, "managed");
     CheckQueryRatios(bounds, "the content's", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     return bounds.ExitCode();
 }

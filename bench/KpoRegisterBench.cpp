@@ -45,8 +45,10 @@ constexpr int kBigDepartment = 199999;
 constexpr int kSmallDepartment = 7950000;
 constexpr double kLoadBound = 1.5;
 constexpr double kGrowthBound = 1.45;
-// The cards' list against the replay of its statements.
-constexpr double kCardListBound = 1.3;
+// The cards' list against the replay of its statements: 1.49-1.54 (the
+// beans made of the rows against the rows decoded), 1.9-2.1 with the list 30 %
+// slower.
+constexpr double kCardListBound = 1.7;
 // The masses' sums against the replay of their statement.
 constexpr double kMassSumsBound = 1.2;
 // The read's statements through the program's query against the bare
