@@ -163,24 +163,47 @@ QString TCompany::GetDescription() const
 
 namespace {
 
+// Whether a value shows anything: blanks alone do not (trimmed().isEmpty()
+// without the copy).
+bool ShowsText(const QString &value)
+{
+    for (const QChar c : value)
+        if (!c.isSpace())
+            return true;
+    return false;
+}
+
+// Room for a label, its gap and ": " before a value.
+constexpr qsizetype kLookupLabelRoom = 10;
+
 // A label and its value ("BDO: 000012345") after what went before, with a
-// blank after the colon; a label with nothing to show is left out.
-void AppendLookupPart(QString &text, const QString &gap, const QString &label, const QString &value)
+// blank after the colon; a label with nothing to show is left out. Appended in
+// place, into room reserved by the caller: a search box makes the texts of all
+// the company's contractors at each showing of an editor.
+void AppendLookupPart(QString &text, QLatin1StringView gap, QLatin1StringView label, const QString &value)
 {
     SLOWDOWN_PROBE("AppendLookupPart");
-    if (value.trimmed().isEmpty())
+    if (!ShowsText(value))
         return;
-    text += gap + label + QStringLiteral(": ") + value;
+    text.append(gap).append(label).append(QLatin1StringView(": ")).append(value);
+}
+
+// A name followed by its BDO number and address parts, "   " between them.
+QString DepartmentLookupText(const QString &name, const QString &bdoNumber, const QString &address)
+{
+    QString text;
+    text.reserve(name.size() + bdoNumber.size() + address.size() + 2 * kLookupLabelRoom);
+    text += name;
+    AppendLookupPart(text, QLatin1StringView("   "), QLatin1StringView("BDO"), bdoNumber);
+    AppendLookupPart(text, QLatin1StringView("   "), QLatin1StringView("Adres"), address);
+    return text;
 }
 
 } // namespace
 
 QString TDepartment::GetLookupText() const
 {
-    QString text = name;
-    AppendLookupPart(text, QStringLiteral("   "), QStringLiteral("BDO"), bdo_number);
-    AppendLookupPart(text, QStringLiteral("   "), QStringLiteral("Adres"), AddressBlock());
-    return text;
+    return DepartmentLookupText(name, bdo_number, AddressBlock());
 }
 
 QString TCompany::AddressBlock() const
@@ -200,10 +223,7 @@ QString TContrahentDep::GetDisplayName() const
 
 QString TContrahentDep::GetLookupText() const
 {
-    QString text = name;
-    AppendLookupPart(text, QStringLiteral("   "), QStringLiteral("BDO"), bdo_number);
-    AppendLookupPart(text, QStringLiteral("   "), QStringLiteral("Adres"), AddressBlock());
-    return text;
+    return DepartmentLookupText(name, bdo_number, AddressBlock());
 }
 
 QString TContrahentDep::AddressBlock() const
@@ -222,12 +242,24 @@ QString TContrahent::GetDescription() const
 QString TContrahent::GetLookupText() const
 {
     SLOWDOWN_PROBE("TContrahent::GetLookupText");
-    QString text = short_name;
-    AppendLookupPart(text, QStringLiteral(" "), QStringLiteral("BDO"), bdo_number);
-    if (kind == 0 || kind == 2)
-        AppendLookupPart(text, QStringLiteral(" "), QStringLiteral("NIP"), nip);
-    else if (kind == 1)
-        AppendLookupPart(text, QStringLiteral(" "), QStringLiteral("Adres"), AddressLine());
+    // The tax number for firms, the address for a person.
+    QLatin1StringView secondLabel;
+    QString address;
+    const QString *second = nullptr;
+    if (kind == 0 || kind == 2) {
+        secondLabel = QLatin1StringView("NIP");
+        second = &nip.text();
+    } else if (kind == 1) {
+        address = AddressLine();
+        secondLabel = QLatin1StringView("Adres");
+        second = &address;
+    }
+    QString text;
+    text.reserve(short_name.size() + bdo_number.size() + (second ? second->size() : 0) + 2 * kLookupLabelRoom);
+    text += short_name.text();
+    AppendLookupPart(text, QLatin1StringView(" "), QLatin1StringView("BDO"), bdo_number);
+    if (second)
+        AppendLookupPart(text, QLatin1StringView(" "), secondLabel, *second);
     return text;
 }
 
