@@ -26,6 +26,7 @@
 #include "QueryReplay.h"
 #include "RawClient.h"
 #include "SampleDepartment.h"
+#include "StatementReplay.h"
 #include "TestDatabase.h"
 
 #include <QApplication>
@@ -35,6 +36,9 @@ namespace {
 
 constexpr int kCards = 10000;
 constexpr double kOpenBound = 1.27;
+// The cards' read against the replay of its statements: 1.35 (the beans made
+// of the rows against the rows decoded), 1.78 with the read 30 % slower.
+constexpr double kCardListBound = 1.55;
 // The read's statements through the program's query against the bare
 // replay, three turns a round: their runs and their rows' fetch.
 constexpr int kQueryTurns = 3;
@@ -130,6 +134,25 @@ void BM_OpenList(benchmark::State &state)
 
 BENCHMARK(BM_OpenList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
+// The list's cards read alone, against the bare client replaying the
+// statements they send (their rows decoded): the read is most of the
+// opening, whose rounds swing too much to tell it 30 % slower every time.
+void BM_CardList(benchmark::State &state)
+{
+    TBdoKpoBF &kpo = *ServiceInstance<TBdoKpoBF>();
+    std::size_t listed = 0;
+    const auto list = [&] { listed = kpo.ListBdoKpo(0, 4, 0).size(); };
+    const TRecording recording = RecordStatements(list);
+    TStatementReplay replay(*Bench().session->connection, recording);
+    replay.DecodeRows(true);
+    RunPairedRounds(
+        state, [&] { return TimeRun(list); }, [&] { return TimeRun([&] { replay.RunAll(); }); }, 3);
+    if (listed != std::size_t(kCards))
+        state.SkipWithError("the list's cards were not all read");
+}
+
+BENCHMARK(BM_CardList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+
 // The opening's statements run again through the program's query against the
 // bare replay (QueryReplay.h): the query's fetch is half the opening.
 void BM_QueryAgainstReplay(benchmark::State &state)
@@ -160,6 +183,7 @@ int main(int argc, char **argv)
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
     bounds.CheckRatio("KPO list of 10 000 cards opened / bare fetch and grid fill [ratio]", "BM_OpenList", kOpenBound);
+    bounds.CheckRatio("  its cards read / the replay of their statements [ratio]", "BM_CardList", kCardListBound);
     CheckQueryRatios(bounds, "the list's", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     bench.list.reset();
     WorkingContext() = TWorkingContext{};
