@@ -9,8 +9,8 @@
 // program sent replayed by the bare client, in turns, round by round. Bounds:
 // the median of the rounds' ratios, about 1.25 times its figure; the event
 // loop's longest pause during the screen's runs (a timer ticking every 5 ms
-// records the gaps between its ticks) under 100 ms, what a click on the
-// screen waits for at most.
+// records the gaps between its ticks, less the waits for a core) under
+// 100 ms, what a click on the screen waits for at most.
 
 #include "ApplicationSettingsUnit.h"
 #include "BaseFrameUnit.h"
@@ -127,18 +127,26 @@ TRunTimes ScreenRun(benchmark::State &state, double &runMs, TClientRecording *re
         [&] {
             screen.ResetFrame();
             screen.SetCards(cards);
+            // A gap less the thread's waits for a core meanwhile: what other
+            // processes add on a busy machine is not the screen's pause.
             QElapsedTimer sinceTick;
+            double queuedAtTick = 0;
+            const auto endGap = [&] {
+                const double queued = QueuedMilliseconds();
+                const double gap = double(sinceTick.elapsed()) - (queued - queuedAtTick);
+                longestPause = std::max(longestPause, qint64(gap));
+                sinceTick.restart();
+                queuedAtTick = queued;
+            };
             QTimer ticks;
             ticks.setInterval(kTickMs);
-            QObject::connect(&ticks, &QTimer::timeout, [&] {
-                longestPause = std::max(longestPause, sinceTick.elapsed());
-                sinceTick.restart();
-            });
+            QObject::connect(&ticks, &QTimer::timeout, endGap);
             sinceTick.start();
+            queuedAtTick = QueuedMilliseconds();
             ticks.start();
             screen.SynchronizeBtnClick();
             ticks.stop();
-            longestPause = std::max(longestPause, sinceTick.elapsed());
+            endGap();
         },
         runMs);
     g_world->longestPauseMs = std::max(g_world->longestPauseMs, longestPause);
