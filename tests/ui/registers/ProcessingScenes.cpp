@@ -10,6 +10,7 @@
 #include "ProductUnit.h"
 #include "Scenes.h"
 
+#include <QButtonGroup>
 #include <QPushButton>
 #include <QTabWidget>
 

@@ -14,6 +14,7 @@
 #include "bdo/BdoCardRows.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
