@@ -197,34 +197,31 @@ void Filtered(benchmark::State &state, const TWasteCodeSearchFilter &filter, TTi
         });
     };
     apply(bare.tree, unfiltered);
-    // Alone, a filter takes well under a millisecond: twenty turns a round.
+    // Alone, a filter takes well under a millisecond: twenty turns a round,
+    // the sides alternating, so that a stretch of the machine's load falls on
+    // both alike.
     const int turns = timed == TTimed::FilterAlone ? 20 : 1;
     RunPairedRounds(
         state,
         [&] {
-            TRunTimes times;
-            for (int turn = 0; turn < turns; ++turn) {
-                times += TimeRun([&] {
-                    TWastecodeFilt::Apply(shown.tree, filter);
-                    if (timed == TTimed::FilteredAndDrawn)
-                        shown.Draw();
-                });
-                TWastecodeFilt::Apply(shown.tree, TWasteCodeSearchFilter());
-            }
+            const TRunTimes times = TimeRun([&] {
+                TWastecodeFilt::Apply(shown.tree, filter);
+                if (timed == TTimed::FilteredAndDrawn)
+                    shown.Draw();
+            });
+            TWastecodeFilt::Apply(shown.tree, TWasteCodeSearchFilter());
             return times;
         },
         [&] {
-            TRunTimes times;
-            for (int turn = 0; turn < turns; ++turn) {
-                times += TimeRun([&] {
-                    apply(bare.tree, filtered);
-                    if (timed == TTimed::FilteredAndDrawn)
-                        bare.Draw();
-                });
-                apply(bare.tree, unfiltered);
-            }
+            const TRunTimes times = TimeRun([&] {
+                apply(bare.tree, filtered);
+                if (timed == TTimed::FilteredAndDrawn)
+                    bare.Draw();
+            });
+            apply(bare.tree, unfiltered);
             return times;
-        });
+        },
+        turns);
 }
 
 TWasteCodeSearchFilter CodeFilter()
@@ -306,8 +303,9 @@ int main(int argc, char **argv)
     for (const auto &[name, bound] : steps)
         bounds.CheckRatio(std::string(name) + " against the bare tree [ratio]", name, bound);
     bounds.CheckRatio("BM_Build against the bare tree's build [ratio]", "BM_Build", kBuildBound);
-    // The filters alone: measured 0.68-0.75, 1.56-1.75 and 4.23-4.71; with
-    // the filter 30 % slower 0.92-0.99, 2.18-2.33 and 5.5-6.3.
+    // The filters alone: measured 0.69-0.71, 1.66-1.73 and 4.18-4.38 at load
+    // 17 (the code's 0.76-0.90 at load 20-39 while each side ran its twenty
+    // turns at once); with the filter 30 % slower 0.92, 2.19 and 5.70.
     const std::pair<const char *, double> filters[] = {
         {"BM_ApplyByCode", 0.83}, {"BM_ApplyBySwitch", 1.95}, {"BM_ApplyByKind", 5.1}};
     for (const auto &[name, bound] : filters)

@@ -7,7 +7,13 @@
 // measured 1.29 at load 27-28 (2.5 without the program's pinned time zone,
 // which costs a file check at each local time); with the rows' reading
 // (`ReadWeightRow`, a fifth of the open) 30 % slower 1.42, which the former
-// bound of 1.5 let through. The program exits with 1 when it misses.
+// bound of 1.5 let through, and at a lower load 1.35, which this bound let
+// through: the rows' reading has a check of its own, the month's rows read as
+// the list reads them from the query's buffered fetch against the bare client
+// decoding the same rows' messages to plain values, both fetched untimed, the
+// sides alternating four turns a round over 31 rounds: at most 0.95 times
+// (measured 0.74-0.90 at load 15-23; the reading is nearly all of its side,
+// so 30 % slower is 0.96-1.17). The program exits with 1 when it misses.
 
 #include "ApplicationSettingsUnit.h"
 #include "BeanEditUnit.h"
@@ -18,18 +24,23 @@
 #include "DataDaoImpl.h"
 #include "DataServicesUnit.h"
 #include "DataUnit.h"
+#include "DataUtils.h"
+#include "FbQuery.h"
 #include "IsqlScript.h"
 #include "ListFrameBench.h"
 #include "ProgramStartSettings.h"
 #include "RawClient.h"
 #include "TestDb.h"
 #include "WeightListUnit.h"
+#include "WeightRows.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -38,6 +49,8 @@ constexpr int kCompany = 199998;
 constexpr int kDepartment = 199999;
 constexpr int kPeriod = 1000007; // 2024
 constexpr double kBound = 1.36;
+constexpr double kRowsBound = 0.95;
+constexpr int kRowTurns = 4;
 
 // Free weighings of May 2024, every column the list reads filled (texts in
 // ASCII: the script goes through isql without a character set).
@@ -88,6 +101,80 @@ void BM_OpenWeighingList(benchmark::State &state)
 
 BENCHMARK(BM_OpenWeighingList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
+// The month's rows read by the list's function, the query opened and every
+// row fetched first (untimed).
+TRunTimes ReadMonthRows()
+{
+    TPooledQuery q;
+    q->SetSQL(MonthWeightsSql());
+    q->ParamByName("company_id").SetInteger(kCompany);
+    q->ParamByName("ayear").SetInteger(2024);
+    q->ParamByName("amonth").SetInteger(5);
+    q->ParamByName("db_instance").SetString(QStringLiteral("Default"));
+    q->Open();
+    q->FetchAll();
+    std::vector<TWeightRow> rows;
+    rows.reserve(kWeighings);
+    const TRunTimes times = TimeRun([&] {
+        for (; !q->Eof(); q->Next()) {
+            TWeightRow row;
+            ReadWeightRow(*q, row);
+            rows.push_back(std::move(row));
+        }
+    });
+    if (rows.size() != std::size_t(kWeighings))
+        throw std::runtime_error("the list's reading does not read every weighing");
+    return times;
+}
+
+// The same rows' messages fetched by the bare client (untimed), then decoded
+// to plain values.
+TRunTimes DecodeBareRows(TDbConnection &connection)
+{
+    using namespace Firebird;
+    TFbStatus status;
+    IStatement *statement = connection.IBDatabase1.Handle()->prepare(
+        &status, connection.IBTransaction1.Handle(), 0, kBareWeighingSql, 3, IStatement::PREPARE_PREFETCH_METADATA);
+    Check(status);
+    IMessageMetadata *out = statement->getOutputMetadata(&status);
+    Check(status);
+    const TDecodedColumns columns(out);
+    const unsigned length = out->getMessageLength(&status);
+    std::vector<std::vector<unsigned char>> messages;
+    std::vector<unsigned char> message(length);
+    IResultSet *cursor = statement->openCursor(&status, connection.IBTransaction1.Handle(), nullptr, nullptr, out, 0);
+    Check(status);
+    while (cursor->fetchNext(&status, message.data()) == IStatus::RESULT_OK)
+        messages.push_back(message);
+    cursor->close(&status);
+    out->release();
+    statement->release();
+    std::vector<std::vector<QVariant>> rows;
+    rows.reserve(messages.size());
+    const TRunTimes times = TimeRun([&] {
+        for (const std::vector<unsigned char> &m : messages)
+            rows.push_back(columns.Decode(m.data()));
+    });
+    if (rows.size() != std::size_t(kWeighings))
+        throw std::runtime_error("the bare fetch does not read every weighing");
+    return times;
+}
+
+// A read of the month takes milliseconds: several turns a round, the sides
+// alternating.
+void BM_ReadWeightRows(benchmark::State &state)
+{
+    TDbConnection &connection = g_weighings->db.Connection();
+    try {
+        RunPairedRounds(
+            state, ReadMonthRows, [&] { return DecodeBareRows(connection); }, kRowTurns);
+    } catch (const std::exception &error) {
+        state.SkipWithError(error.what());
+    }
+}
+
+BENCHMARK(BM_ReadWeightRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(31);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -109,5 +196,6 @@ int main(int argc, char **argv)
     RunBenchmarks(argc, argv, bounds);
     g_weighings.reset();
     bounds.CheckRatio("weighings list of 10 000 weighings opened / bare fetch [ratio]", "BM_OpenWeighingList", kBound);
+    bounds.CheckRatio("  its rows read / the bare rows decoded [ratio]", "BM_ReadWeightRows", kRowsBound);
     return bounds.ExitCode();
 }

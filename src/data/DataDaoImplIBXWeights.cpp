@@ -14,6 +14,7 @@
 #include "MappedTables.h"
 #include "SlowdownProbe.h"
 #include "WarehouseDao.h"
+#include "WeightRows.h"
 
 #include <QHash>
 #include <QStringList>
@@ -118,22 +119,6 @@ bool ActionMakesEntry(int action)
     return (action >= 1 && action <= 4) || (action >= 6 && action <= 8);
 }
 
-// A weighing's row as read, before its references are resolved.
-struct TWeightRow
-{
-    TWeight values;
-    TContrahentPtr customer;
-};
-
-void ReadWeightRow(TFbQuery &q, TWeightRow &row)
-{
-    SLOWDOWN_PROBE("ReadWeightRow");
-    WeightTable().Read(q, row.values);
-    row.customer = std::make_shared<TContrahent>();
-    ExternalCustomerTable().Read(q, *row.customer);
-    row.customer->external_id = row.customer->Id;
-}
-
 // The product of the weighbridge article (the cached product that carries its id).
 TProductPtr ProductByExternalId(int externalId)
 {
@@ -168,6 +153,24 @@ void CopyWeightValues(TWeight &target, const TWeight &row)
 }
 
 } // namespace
+
+QString MonthWeightsSql()
+{
+    return WeightSelectSql() +
+           QStringLiteral(" WHERE ((\"company_id\" IS NULL) or (\"company_id\" = :company_id)) "
+                          "AND \"deleted\" = 0 AND \"unfinished_in_external_database\" = 0 AND "
+                          "EXTRACT(YEAR FROM \"date\")=:ayear AND EXTRACT(MONTH FROM \"date\")=:amonth AND "
+                          "\"db_instance\" =:db_instance ORDER BY \"id\"");
+}
+
+void ReadWeightRow(TFbQuery &q, TWeightRow &row)
+{
+    SLOWDOWN_PROBE("ReadWeightRow");
+    WeightTable().Read(q, row.values);
+    row.customer = std::make_shared<TContrahent>();
+    ExternalCustomerTable().Read(q, *row.customer);
+    row.customer->external_id = row.customer->Id;
+}
 
 TMappedTables WeightMappedTables()
 {
@@ -234,11 +237,7 @@ void TDataDaoImplIBX::GetMonthWeights(int month, TWeightList &result)
     TWeightList ids;
     {
         TPooledQuery q;
-        q->SetSQL(WeightSelectSql() +
-                  QStringLiteral(" WHERE ((\"company_id\" IS NULL) or (\"company_id\" = :company_id)) "
-                                 "AND \"deleted\" = 0 AND \"unfinished_in_external_database\" = 0 AND "
-                                 "EXTRACT(YEAR FROM \"date\")=:ayear AND EXTRACT(MONTH FROM \"date\")=:amonth AND "
-                                 "\"db_instance\" =:db_instance ORDER BY \"id\""));
+        q->SetSQL(MonthWeightsSql());
         q->ParamByName("company_id").SetInteger(IdOf(context.CurrentCompany));
         q->ParamByName("ayear").SetInteger(context.CurrentPeriod ? PeriodYear(*context.CurrentPeriod) : 0);
         q->ParamByName("amonth").SetInteger(month);

@@ -145,6 +145,9 @@ TEST(Entities, ContractorAndDepartmentTexts)
     TContrahent unlinked = firm;
     unlinked.bdo_number = S("");
     EXPECT_EQ(unlinked.GetLookupText(), S("EKO-TRANS NIP: 5260001246"));
+    // Nor for blanks alone (a padded column), and a name alone stays bare.
+    unlinked.nip = S("   ");
+    EXPECT_EQ(unlinked.GetLookupText(), S("EKO-TRANS"));
 
     TContrahentDep dep;
     dep.name = S("Magazyn");
