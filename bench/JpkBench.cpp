@@ -14,7 +14,9 @@
 //   read and the invoice list share) against the bare fetch of their rows;
 // - the month's read's statements run again through the program's query
 //   against the bare replay of them (QueryReplay.h): the query's run and
-//   fetch are each a third or more of the read, which its bound cannot see.
+//   fetch are each a third or more of the read, which its bound cannot see:
+//   at most 1.2 each (measured 1.04 and 1.02 at a load of 17; 1.25-1.36 and
+//   1.36-1.40 with either 30 % slower).
 // The medians of the rounds' ratios (the program exits with 1 when one
 // misses). The other eleven months are there so that a read of the whole
 // year, or a statement that visits every line of the database, shows.

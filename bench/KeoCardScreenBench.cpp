@@ -26,7 +26,9 @@
 // - the reset's balance and stock read alone (TKeoFrame::UpdateBalance),
 //   five turns a round, against the bare client replaying the statements it
 //   sent: nearly the whole reset, whose rounds swing by a tenth, so that a
-//   slower balance or stock read hid in the reset's bound;
+//   slower balance or stock read hid in the reset's bound: at most 1.2
+//   (measured 1.03 at a load of 17; 1.31-1.35 with it or the stock 30 %
+//   slower);
 // - ticking a kind in the type filter of the big card takes at most 1.3
 //   times the grid's own filter of the same kinds (the frame's work around
 //   it: the menu's text, the highlight, the selected row), and at most 100 ms
