@@ -11,7 +11,12 @@
 //   file's making 30 % slower on the quiet machine, 1.06-1.17 with its line
 //   writer 30 % slower at load 41);
 // - the month's invoice headers alone (the read of the headers the month's
-//   read and the invoice list share) against the bare fetch of their rows.
+//   read and the invoice list share) against the bare fetch of their rows;
+// - the month's read's statements run again through the program's query
+//   against the bare replay of them (QueryReplay.h): the query's run and
+//   fetch are each a third or more of the read, which its bound cannot see:
+//   at most 1.2 each (measured 1.04 and 1.02 at a load of 17; 1.25-1.36 and
+//   1.36-1.40 with either 30 % slower).
 // The medians of the rounds' ratios (the program exits with 1 when one
 // misses). The other eleven months are there so that a read of the whole
 // year, or a statement that visits every line of the database, shows.
@@ -27,6 +32,7 @@
 #include "InvoiceYearFill.h"
 #include "MainServicesUnit.h"
 #include "ProgramStartSettings.h"
+#include "QueryReplay.h"
 #include "RawClient.h"
 #include "TestDb.h"
 
@@ -43,6 +49,9 @@ constexpr double kFileBound = 1.6;
 constexpr double kMakeBound = 0.84;
 // The headers alone: 1.02 (load 36-40); their read 30 % slower adds as much.
 constexpr double kHeadersBound = 1.2;
+constexpr int kQueryTurns = 3;
+constexpr double kQueryRunBound = 1.2;
+constexpr double kQueryFetchBound = 1.2;
 
 // The bare client: March's invoices, their lines and their summary rows, the
 // lines and rows found through their invoices.
@@ -244,10 +253,26 @@ void BM_MonthHeaders(benchmark::State &state)
         3);
 }
 
+// The month's read's statements through the program's query against their
+// bare replay.
+void BM_QueryAgainstReplay(benchmark::State &state)
+{
+    TTestDb db{TDbMode::Embedded, InvoiceYear()};
+    TJpkContext context(db);
+    RunQueryAgainstReplay(
+        state, db.Connection(),
+        [&] {
+            TInvoiceList invoices;
+            db.Dao().ListInvoicesSoldInMonth(context.company, context.year2026, 0, 3, invoices);
+        },
+        kQueryTurns);
+}
+
 BENCHMARK(BM_JpkFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(BM_MonthHeaders)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(BM_MonthRead)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 BENCHMARK(BM_JpkOfAMonth)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+BENCHMARK(BM_QueryAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 } // namespace
 
@@ -267,5 +292,6 @@ int main(int argc, char **argv)
                       "BM_JpkFile", kMakeBound);
     bounds.CheckRatio("headers of a month of 10 000 invoices against the bare fetch of their rows [ratio]",
                       "BM_MonthHeaders", kHeadersBound);
+    CheckQueryRatios(bounds, "the month's read's", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     return bounds.ExitCode();
 }

@@ -23,6 +23,12 @@
 //   other runs: 45 ms against 4, most of it the stock of the card's waste
 //   code in the department; with the reset 30 % slower 13.0-15.3, which 13.5
 //   let through once);
+// - the reset's balance and stock read alone (TKeoFrame::UpdateBalance),
+//   five turns a round, against the bare client replaying the statements it
+//   sent: nearly the whole reset, whose rounds swing by a tenth, so that a
+//   slower balance or stock read hid in the reset's bound: at most 1.2
+//   (measured 1.03 at a load of 17; 1.31-1.35 with it or the stock 30 %
+//   slower);
 // - ticking a kind in the type filter of the big card takes at most 1.3
 //   times the grid's own filter of the same kinds (the frame's work around
 //   it: the menu's text, the highlight, the selected row), and at most 100 ms
@@ -62,6 +68,7 @@
 #include "ProgramStartSettings.h"
 #include "RawClient.h"
 #include "RegisterScreenContext.h"
+#include "StatementReplay.h"
 #include "TestDatabase.h"
 #include "TestDb.h"
 #include "WarehouseBFUnit.h"
@@ -98,6 +105,8 @@ constexpr double kOpenBound = 1.42;
 constexpr double kGrowthBound = 1.5;
 constexpr double kFixedCostMs = 100;
 constexpr double kResetBound = 12.5;
+constexpr int kBalanceTurns = 5;
+constexpr double kBalanceBound = 1.2;
 // The card's grid shows 17 columns (KeoUnit.h), the bare grid as many.
 constexpr int kShownColumns = 17;
 constexpr double kFilterBound = 1.3;
@@ -309,6 +318,23 @@ void BM_ResetCard(benchmark::State &state)
         });
     if (int(card->entries.size()) != kSmallEntries)
         state.SkipWithError("the card's entries were not all read");
+}
+
+// The reset's balance and stock read alone, on the card of 2 000 entries
+// shown, against the bare replay of the statements they sent.
+void BM_BalanceAgainstReplay(benchmark::State &state)
+{
+    TScreen &screen = Screen();
+    const TKeoPtr card = screen.Card(kSmallCard);
+    DataDao()->LoadKeoCardContent(card, true);
+    EditedKeoCard() = card;
+    screen.frame->ResetFrame();
+    EditedKeoCard() = nullptr;
+    TStatementReplay replay(screen.db.Connection(), RecordStatements([&] { screen.frame->UpdateBalance(); }));
+    RunPairedRounds(
+        state, [&] { return TimeRun([&] { screen.frame->UpdateBalance(); }); },
+        [&] { return TimeRun([&] { replay.RunAll(); }); }, kBalanceTurns);
+    state.counters["statements"] = double(replay.Size());
 }
 
 // "Przyjęty" ticked on the big card (filter, totals, sum row painted),
@@ -568,6 +594,7 @@ void BM_ExportCard(benchmark::State &state)
 // rounds swing more.
 BENCHMARK(BM_OpenCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
 BENCHMARK(BM_ResetCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
+BENCHMARK(BM_BalanceAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 BENCHMARK(BM_TypeFilter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(BM_GridFilter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 BENCHMARK(BM_ExportCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
@@ -598,6 +625,8 @@ int main(int argc, char **argv)
         "BM_GridFilter", kGridFilterBound);
     bounds.CheckRatio("screen reset on a read card of 2 000 entries, against the bare grid's fill [ratio]",
                       "BM_ResetCard", kResetBound);
+    bounds.CheckRatio("  its balance and stock read alone, against the bare replay of their statements [ratio]",
+                      "BM_BalanceAgainstReplay", kBalanceBound);
     bounds.CheckRatio("card of 100 000 entries exported, against a plain libxlsxwriter writer [ratio]", "BM_ExportCard",
                       kExportBound);
     return bounds.ExitCode();
