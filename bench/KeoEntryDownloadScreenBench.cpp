@@ -55,7 +55,7 @@ namespace {
 constexpr int kCards = 20;
 constexpr int kEntriesPerCard = 200;
 constexpr int kBdoAnswerMs = 30;
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;              // a round swings from 3.4 to 6.5: five left the median at 3.8-5.9
 constexpr double kScreenBound = 5.3;    // the screen's own time against the bare replay: 4.23
 constexpr double kLongestPauseMs = 100; // what a click waits for at most
 constexpr int kTickMs = 5;
