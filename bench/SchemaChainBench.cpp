@@ -10,8 +10,8 @@
 // ratios (the program exits with 1 when it misses). By the wall clock the
 // load stretched isql-fb's compiles more than the update (0.18 at load 28,
 // where the update 30 % slower held a bound of 0.73); by processor time
-// 0.65-0.70 at load 19-20 (17 Dec 2026), the update 30 % slower (the
-// slowdown probe) 0.85 and more. Since the postal-code register goes a
+// 0.65-0.70 at load 18-20 (17 Dec 2026), the update 30 % slower (the
+// slowdown probe) 0.86-0.89 at load 16-20. Since the postal-code register goes a
 // hundred rows a block, the program prepares the block once, isql-fb
 // compiles each.
 
