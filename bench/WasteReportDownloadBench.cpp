@@ -14,11 +14,11 @@
 // the statements replayed by the bare client, 20 times a round. Nearly all
 // of the client's time is its 3 000 requests' own work on the loopback,
 // which the replay does not do. Bound: the median of five rounds' ratios of
-// processor time at most 14.5 (9.6-12.5 at load 11-23, 17 Dec 2026: the
+// processor time at most 14.5 (9.6-12.8 at load 9-23, 17 Dec 2026: the
 // replay's processor time grows with the load, 194 ms at 23, 138 ms at 16),
 // and of the wall clock at most 1.45 times that (4.5-11.9). A 30 % slower
 // function that waits for replies (the entries' downloads, a request's send
-// or wait) measured 27-65. A single replay (6-35 ms) moved a round's ratio
+// or wait) measured 34-77. A single replay (6-35 ms) moved a round's ratio
 // by half with the load; the old bound, 350 times it by the wall clock, was
 // set at 264-302 and let a slower client through at 75-105.
 
