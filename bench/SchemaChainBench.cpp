@@ -4,18 +4,16 @@
 // their parameters written as literals (an EXECUTE BLOCK's inputs written
 // where its statements name them), each step committed. Both sides from the
 // attach to the last commit (isql-fb as a whole process, which also starts
-// its engine), on a fresh copy each, by the wall clock in turns over nine
-// rounds; bound: the program at most 0.73 times isql-fb, the median of the
-// rounds' ratios (the program exits with 1 when it misses). Since the
-// postal-code register goes a hundred rows a block (the program prepares the
-// block once, isql-fb compiles each): 0.64-0.67 on a quiet machine (16 Dec
-// 2026, cores 4-7, load 0.2-2.5; isql-fb's rounds 4.6-7.0 s), 0.52-0.60 at a
-// load of 2.4-4.6 (cores 6-7: the load slows isql-fb's compiles more than
-// the program); with the update 30 % slower (the slowdown probe) 1.18 quiet,
-// 0.74-0.77 under that load. A bound of 0.67 set over the loaded figures
-// failed unchanged code on the quiet machine (0.673); the update sent a
-// statement a row before, at 0.62-0.68 (bound 0.71). Started as the program
-// does (load 1.3-2.9): 0.58-0.69, slowed 0.76-0.84, which 0.8 let through.
+// its engine), on a fresh copy each, in turns over nine rounds; bound: the
+// program's processor time (the embedded engine's threads in it) at most
+// 0.78 times isql-fb's (a waited-for child's), the median of the rounds'
+// ratios (the program exits with 1 when it misses). By the wall clock the
+// load stretched isql-fb's compiles more than the update (0.18 at load 28,
+// where the update 30 % slower held a bound of 0.73); by processor time
+// 0.65-0.70 at load 18-20 (17 Dec 2026), the update 30 % slower (the
+// slowdown probe) 0.86-0.89 at load 16-20. Since the postal-code register goes a
+// hundred rows a block, the program prepares the block once, isql-fb
+// compiles each.
 
 #include "ApplicationSettingsUnit.h"
 #include "BenchBounds.h"
@@ -36,14 +34,11 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <limits>
 #include <stdexcept>
 
 namespace {
 
-constexpr double kBound = 0.73;
+constexpr double kBound = 0.78;
 
 // The program's connection to a database file, as at start-up.
 struct TProgramSession
@@ -132,8 +127,8 @@ void BM_UpgradeAgainstIsql(benchmark::State &state)
             if (isql.exitCode() != 0)
                 state.SkipWithError(("isql-fb failed: " + isql.readAllStandardError().left(2000)).constData());
             QFile::remove(file);
-            // Its processor time is another process's.
-            return TRunTimes{times.wall, std::numeric_limits<double>::quiet_NaN()};
+            // Its processor time is isql-fb's, a waited-for child's.
+            return times;
         });
 }
 

@@ -8,16 +8,19 @@
 // The sandbox counts the wall time during which it was answering at least
 // one request (its 30 ms included): the rest of the run's wall time is the
 // client's own (requests made, replies read, records converted, PKD codes
-// stored), the time no request of the run was out. Against it, the bare
-// replay of the run (ClientReplay.h): the replies' bodies parsed by Qt's JSON
-// reader and the statements replayed by the bare client, 6-11 ms. The bound:
-// the client's own time at most 350 times the replay's, the median of five
-// rounds' ratios (measured 302 and 264 in two runs, the rounds 182-306, on
-// two cores beside other builds, 15 Dec 2026): nearly
-// all of the client's time is its 3 000 requests' own work on the loopback
-// (about 0.7 ms each), which the replay does not do, so a slower parse or
-// store of the client's moves the ratio little; a client that waits between
-// its requests misses it.
+// stored), the time no request of the run was out; its processor time is
+// the process's less the sandbox thread's. Against it, the bare replay of the
+// run (ClientReplay.h): the replies' bodies parsed by Qt's JSON reader and
+// the statements replayed by the bare client, 20 times a round. Nearly all
+// of the client's time is its 3 000 requests' own work on the loopback,
+// which the replay does not do. Bound: the median of five rounds' ratios of
+// processor time at most 14.5 (9.6-12.8 at load 9-23, 17 Dec 2026: the
+// replay's processor time grows with the load, 194 ms at 23, 138 ms at 16),
+// and of the wall clock at most 1.45 times that (4.5-11.9). A 30 % slower
+// function that waits for replies (the entries' downloads, a request's send
+// or wait) measured 34-77. A single replay (6-35 ms) moved a round's ratio
+// by half with the load; the old bound, 350 times it by the wall clock, was
+// set at 264-302 and let a slower client through at 75-105.
 
 #include "ApplicationSettingsUnit.h"
 #include "BdoApiAuthBFUnit.h"
@@ -53,7 +56,8 @@ constexpr int kPlaces = 200;
 constexpr int kOutsidePerRecord = 6;
 constexpr int kInsidePerRecord = 4;
 constexpr int kAnswerMs = 30;
-constexpr double kReplayBound = 350;
+constexpr int kReplayTurns = 20;
+constexpr double kReplayBound = 14.5;
 
 QString BenchId(const char *kind, int n)
 {
@@ -191,8 +195,16 @@ void BM_WasteReportDownload(benchmark::State &state)
     TClientRecording recording;
     double runMs = 0;
     download(runMs, &recording);
-    RunClientAgainstReplay(state, TDatabaseTemplate::UpgradedAsBuilt(), recording,
-                           [&](double &ms) { return download(ms, nullptr); });
+    // The replay, a few milliseconds, run several times a round (each on a
+    // fresh copy): once, a round's ratio moved by half with the load.
+    RunPairedRounds(
+        state, [&] { return download(runMs, nullptr); },
+        [&] {
+            TRunTimes sum;
+            for (int turn = 0; turn < kReplayTurns; ++turn)
+                sum += ReplayClientRun(TDatabaseTemplate::UpgradedAsBuilt(), recording);
+            return sum;
+        });
     UninstallWasteReportServices();
     UninstallCompanyServices();
     ResetMainServices();
@@ -210,7 +222,7 @@ int main(int argc, char **argv)
     PrepareTestEngine();
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
-    bounds.CheckWallRatio("client's time, sections I, XI and XII, against the bare replay [ratio]",
-                          "BM_WasteReportDownload", kReplayBound);
+    bounds.CheckRatio("client's time, sections I, XI and XII, against the bare replay run 20 times [ratio]",
+                      "BM_WasteReportDownload", kReplayBound);
     return bounds.ExitCode();
 }

@@ -548,6 +548,7 @@ TActionResult TBdoApiWasteReportBF::DownloadProducedOutsideEntries(const TBdoWas
 TActionResult TBdoApiWasteReportBF::DownloadProducedInsideEntries(const TBdoWasteReportDepartmentSection11Ptr &record,
                                                                   TBdoWasteReportSection11ProducedList &list)
 {
+    SLOWDOWN_PROBE("DownloadProducedInsideEntries");
     return DownloadProduced(*m_rest, TWasteReportRecordKind::ProducedInside, record,
                             &TBdoRestWasteReport::ListProducedInsideEntries,
                             &TBdoWasteReportSectionXIProducedInShortDTO::woSection11T1WasteProducedInInstallationId,

@@ -2,6 +2,7 @@
 
 #include "MainThreadPump.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 
 #include <QDate>
 #include <QHostAddress>
@@ -216,6 +217,7 @@ void TBdoHttpClient::SetProxy(bool useCustomProxy, const QString &customProxyUrl
 
 TBdoReply TBdoHttpClient::Execute(const TBdoHttpRequest &request)
 {
+    SLOWDOWN_PROBE("TBdoHttpClient::Execute");
     TBdoRateLimitRun *run = TBdoRateLimitRun::Current();
     // BDO's limit ended the run: nothing more of it is sent.
     if (run && run->m_spent)
@@ -365,6 +367,7 @@ TBdoHttpClient::TRawReply TBdoHttpClient::Send(const TBdoHttpRequest &request)
 
 std::unique_ptr<TBdoHttpClient::TPendingReply> TBdoHttpClient::StartReply(const TBdoHttpRequest &request)
 {
+    SLOWDOWN_PROBE("TBdoHttpClient::StartReply");
     const QUrl url = QUrl::fromEncoded(request.url.toUtf8());
     const QString scheme = url.scheme().toLower();
     const bool loopback = IsLoopbackHost(url.host());
@@ -456,6 +459,7 @@ std::unique_ptr<TBdoHttpClient::TPendingReply> TBdoHttpClient::StartReply(const 
 
 TBdoHttpClient::TRawReply TBdoHttpClient::AwaitReply(TPendingReply &pending)
 {
+    SLOWDOWN_PROBE("TBdoHttpClient::AwaitReply");
     QNetworkReply *reply = pending.reply.get();
     {
         TMainThreadWait wait;

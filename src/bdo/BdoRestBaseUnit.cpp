@@ -124,6 +124,7 @@ TBdoHttpRequest BdoRestRequest(const QByteArray &verb, const QString &url, const
 
 TBdoReply TBdoRestBase::Send(const QByteArray &verb, const QString &path, const QString &body, const QString &token)
 {
+    SLOWDOWN_PROBE("TBdoRestBase::Send");
     TBdoHttpClient &client = RequestClient();
     ApplySettings(client);
     return client.Execute(BdoRestRequest(verb, RequestUrl(path), body, token));

@@ -6,6 +6,7 @@
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
+#include "SlowdownProbe.h"
 
 #include <QUrl>
 
@@ -149,6 +150,7 @@ void TBdoRestCardBase::ReadRecordReply(TBdoResponse &response, const QByteArray 
                                        const QString &body, const QString &token,
                                        const std::function<void(const TBdoReply &)> &read)
 {
+    SLOWDOWN_PROBE("TBdoRestCardBase::ReadRecordReply");
     RunRequest(response, [&] {
         const TBdoReply reply = Send(verb, path, body, token);
         AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply.text);
@@ -165,6 +167,7 @@ void TBdoRestCardBase::StartRecordAhead(const TBdoRecordKind &kind, const QStrin
 void TBdoRestCardBase::QueryRecord(TBdoResponse &response, const TBdoRecordKind &kind, const QString &id,
                                    const QString &token, const std::function<void(const TBdoJsonNode &)> &read)
 {
+    SLOWDOWN_PROBE("TBdoRestCardBase::QueryRecord");
     const QString path = RecordDetailsPath(kind, id);
     LogBody(RecordDetailsPath(kind, {}), RequestUrl(path));
     bool shown = false;

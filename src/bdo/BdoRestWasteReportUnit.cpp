@@ -8,6 +8,7 @@
 #include "BeansDictionaries.h"
 #include "DataUnit.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 
 namespace {
 
@@ -620,5 +621,6 @@ std::unique_ptr<TBdoPkdListResponse> TBdoRestWasteReport::SearchPkd(const QStrin
 
 void TBdoRestWasteReport::StartRecordAhead(TWasteReportRecordKind kind, const QString &id, const QString &token)
 {
+    SLOWDOWN_PROBE("TBdoRestWasteReport::StartRecordAhead");
     StartAhead("GET", RecordDetailsPath(RecordKind(kind), id), {}, token);
 }
