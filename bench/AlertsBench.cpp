@@ -286,23 +286,7 @@ void BM_ChecksAgainstReplay(benchmark::State &state)
 {
     TAlertSession session;
     const std::vector<std::function<void()>> checks = Checks();
-    std::vector<std::unique_ptr<TStatementReplay>> replays;
-    for (const auto &check : checks)
-        replays.push_back(std::make_unique<TStatementReplay>(session.db.Connection(), RecordStatements(check)));
-    RunPairedRoundsOfParts(
-        state, kCheckParts,
-        [&] {
-            TPartTimes times;
-            for (const auto &check : checks)
-                times.push_back(TimeRun(check));
-            return times;
-        },
-        [&] {
-            TPartTimes times;
-            for (const auto &replay : replays)
-                times.push_back(TimeRun([&] { replay->RunAll(); }));
-            return times;
-        });
+    RunPartsAgainstReplays(state, kCheckParts, session.db.Connection(), checks);
 }
 
 BENCHMARK(BM_ChecksAgainstReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);

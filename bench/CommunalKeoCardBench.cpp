@@ -309,24 +309,7 @@ void BM_BalancesAgainstReplay(benchmark::State &state)
             benchmark::DoNotOptimize(ServiceInstance<TWarehouseBF>()->WasteCodeStockAt(
                 WorkingContext().CurrentDepartment, card->wastecode, QDateTime::currentDateTime()));
         }};
-    std::vector<std::unique_ptr<TStatementReplay>> replays;
-    for (const auto &balance : balances)
-        replays.push_back(std::make_unique<TStatementReplay>(screen.db.Connection(), RecordStatements(balance)));
-    RunPairedRoundsOfParts(
-        state, kBalanceParts,
-        [&] {
-            TPartTimes times;
-            for (const auto &balance : balances)
-                times.push_back(TimeRun(balance));
-            return times;
-        },
-        [&] {
-            TPartTimes times;
-            for (const auto &replay : replays)
-                times.push_back(TimeRun([&] { replay->RunAll(); }));
-            return times;
-        },
-        kBalanceTurns);
+    RunPartsAgainstReplays(state, kBalanceParts, screen.db.Connection(), balances, kBalanceTurns);
 }
 
 BENCHMARK(BM_BalancesAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);

@@ -142,11 +142,7 @@ void BM_CardList(benchmark::State &state)
     TBdoKpoBF &kpo = *ServiceInstance<TBdoKpoBF>();
     std::size_t listed = 0;
     const auto list = [&] { listed = kpo.ListBdoKpo(0, 4, 0).size(); };
-    const TRecording recording = RecordStatements(list);
-    TStatementReplay replay(*Bench().session->connection, recording);
-    replay.DecodeRows(true);
-    RunPairedRounds(
-        state, [&] { return TimeRun(list); }, [&] { return TimeRun([&] { replay.RunAll(); }); }, 3);
+    RunReadAgainstReplay(state, *Bench().session->connection, list, 3);
     if (listed != std::size_t(kCards))
         state.SkipWithError("the list's cards were not all read");
 }

@@ -232,11 +232,7 @@ void BM_CardList(benchmark::State &state)
     TBdoKpoBF &kpo = *ServiceInstance<TBdoKpoBF>();
     std::size_t listed = 0;
     const auto list = [&] { listed = kpo.ListBdoKpo(0, 4, 0).size() + kpo.ListBdoKpo(0, 7, 0).size(); };
-    const TRecording recording = RecordStatements(list);
-    TStatementReplay replay(*Bench().session->connection, recording);
-    replay.DecodeRows(true);
-    RunPairedRounds(
-        state, [&] { return TimeRun(list); }, [&] { return TimeRun([&] { replay.RunAll(); }); }, 3);
+    RunReadAgainstReplay(state, *Bench().session->connection, list, 3);
     if (listed != std::size_t(kBigCards))
         state.SkipWithError("the register's cards were not all listed");
 }

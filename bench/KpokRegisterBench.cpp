@@ -235,11 +235,7 @@ void BM_CardList(benchmark::State &state)
     TBdoKpokBF &kpok = *ServiceInstance<TBdoKpokBF>();
     std::size_t listed = 0;
     const auto list = [&] { listed = kpok.ListBdoKpok(0, 1, 4, 0).size() + kpok.ListBdoKpok(0, 1, 7, 0).size(); };
-    const TRecording recording = RecordStatements(list);
-    TStatementReplay replay(*Bench().session->connection, recording);
-    replay.DecodeRows(true);
-    RunPairedRounds(
-        state, [&] { return TimeRun(list); }, [&] { return TimeRun([&] { replay.RunAll(); }); }, 3);
+    RunReadAgainstReplay(state, *Bench().session->connection, list, 3);
     if (listed != std::size_t(kBigCards))
         state.SkipWithError("the register's cards were not all listed");
 }

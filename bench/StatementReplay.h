@@ -340,3 +340,41 @@ private:
     bool m_decodeRows = false;
     std::vector<std::vector<QVariant>> m_rows;
 };
+
+// A read timed alone against the bare replay of the statements it sends,
+// their rows decoded, `turns` of each a round.
+inline void RunReadAgainstReplay(benchmark::State &state, TDbConnection &connection, const std::function<void()> &read,
+                                 int turns = 1)
+{
+    const TRecording recording = RecordStatements(read);
+    TStatementReplay replay(connection, recording);
+    replay.DecodeRows(true);
+    RunPairedRounds(
+        state, [&] { return TimeRun(read); }, [&] { return TimeRun([&] { replay.RunAll(); }); }, turns);
+}
+
+// Several pieces of work, each a part of the round against the bare replay of
+// its own statements.
+inline void RunPartsAgainstReplays(benchmark::State &state, const std::vector<std::string> &parts,
+                                   TDbConnection &connection, const std::vector<std::function<void()>> &works,
+                                   int turns = 1)
+{
+    std::vector<std::unique_ptr<TStatementReplay>> replays;
+    for (const auto &work : works)
+        replays.push_back(std::make_unique<TStatementReplay>(connection, RecordStatements(work)));
+    RunPairedRoundsOfParts(
+        state, parts,
+        [&] {
+            TPartTimes times;
+            for (const auto &work : works)
+                times.push_back(TimeRun(work));
+            return times;
+        },
+        [&] {
+            TPartTimes times;
+            for (const auto &replay : replays)
+                times.push_back(TimeRun([&] { replay->RunAll(); }));
+            return times;
+        },
+        turns);
+}
