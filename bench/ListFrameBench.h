@@ -8,6 +8,7 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BenchBounds.h"
+#include "DataDaoImpl.h"
 #include "DataServicesUnit.h"
 #include "DataUnit.h"
 #include "RawClient.h"
