@@ -13,17 +13,16 @@
 //   beside other sessions' builds, load 16-20, the rounds swinging from 0.8
 //   to 1.4: at most 1.25 times the middle figure, so that 30 % more misses
 //   it; the measured side waiting as long again as it took measured 2.19);
-// - the screen's reset alone (about 0.5 ms, too small a share of the open
-//   for the open's bound to tell it 30 % slower: 1.29 held) in at most 0.45
+// - the screen's reset (about 0.5 ms, too small a share of the open for
+//   the open's bound to tell it 30 % slower: 1.29 held) in at most 0.6
 //   times the bare models given the same rows, the bare client replaying
 //   every statement the reset sends (plants, products, a setting); the rows
-//   are totalled as painted on both sides. Release, cores 6-7: 0.38, 0.39,
-//   0.40 at load 2-4, 0.335, 0.358 at load 1 (0.36, 0.40 in the probe's
-//   build); 0.496-0.502, 0.624 with the reset 30 % slower. Before the freed blocks were settled in the
-//   content part (CardOpeningRounds.h), the reset paid the allocator's
-//   sorting of the card's former entries, freed by the load: 1-2 ms, 0.44 to
-//   0.64 with an idle gap after the load, and 0.73 with the load 30 %
-//   slower; now 0.42-0.47 with it so.
+//   are totalled as painted on both sides. By processor time 0.37-0.39 at
+//   load 18, 0.43-0.51 at load 18-39 (0.48-0.52 with the reset 30 % slower):
+//   the two sides do different work (the bare views' row sections, the
+//   screen's widgets and statements) and do not move together from run to
+//   run, so this bound only guards against a gross change; the reset's
+//   check of its own is BM_ResetAgainstBareScreen below;
 // - the content's read alone in at most 1.4 times the bare read (measured
 //   1.15-1.24 in eight runs; 1.47, 1.55, 1.62 with it 30 % slower, when the
 //   whole open measured 1.51 and 1.52 against its 1.6).
@@ -69,10 +68,11 @@ constexpr int kCompanyId = 199998;
 constexpr int kDepartmentId = 199999;
 constexpr int kCard = 7970001;
 constexpr int kEntries = 10000;
-// By processor time 0.42-0.48 at load 28-41 (0.34-0.40 by the wall clock on
-// a quiet machine, 0.50-0.62 there with the reset 30 % slower).
-constexpr double kResetBound = 0.49;
-// The reset alone against the bare screen's (measured first).
+// By processor time 0.37-0.51 at load 18-39 (above).
+constexpr double kResetBound = 0.6;
+// The reset alone against the bare screen's, by processor time: 0.96-1.04 at
+// load 24-39; with the reset 30 % slower 1.27 at load 25, 1.44-1.66 at load
+// 31-39.
 constexpr double kBareScreenResetBound = 1.14;
 constexpr int kResetTurns = 10;
 // The read's statements through the program's query against the bare
