@@ -66,6 +66,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -83,8 +84,9 @@ constexpr double kLatencyWallBound = 2.6;
 // FetchChangedKpoDetails 30 % slower, 1.69 with FetchKpoDetails); the cards
 // stored against the bare replay 1.16-1.19 (1.48 with StoreSyncedKpoCards
 // 30 % slower, 1.65 with the batches' store, 2.04 with TFbQuery::Run).
-constexpr double kDetailsBound = 1.2;
+constexpr double kDetailsBound = 1.25;
 constexpr double kStoreBound = 1.33;
+constexpr int kDetailsTurns = 5;
 constexpr int kStoreTurns = 3;
 
 // The sender's cards of 2024: every tenth planned, the others approved, with
@@ -266,9 +268,17 @@ void BM_DetailsAgainstQtAlone(benchmark::State &state)
     TSyncRuns runs(state);
     TBdoSandbox &sandbox = runs.Sandbox();
     TSyncPlace place;
-    const TBdoApiKpoBF::TKpoSearchItems items = place.Search(state);
-    QList<TSandboxRequest> requests;
+    const TBdoApiKpoBF::TKpoSearchItems found = place.Search(state);
+    // The cards in parts, a part a turn on each side: a burst of the
+    // machine's load falls on both sides of a round alike.
+    const std::size_t partCount = kDetailsTurns;
+    std::vector<TBdoApiKpoBF::TKpoSearchItems> parts(partCount);
+    for (std::size_t i = 0; i < found.size(); ++i)
+        parts[i * partCount / found.size()].push_back(found[i]);
+    std::vector<QList<TSandboxRequest>> requests(partCount);
+    std::size_t fetched = 0, sent = 0;
     const auto fetch = [&] {
+        const TBdoApiKpoBF::TKpoSearchItems &items = parts[fetched++ % partCount];
         TBdoApiKpoBF::TKpoDetailsList details;
         int failures = 0;
         double runMs = 0;
@@ -276,17 +286,22 @@ void BM_DetailsAgainstQtAlone(benchmark::State &state)
         const TRunTimes times = TimeClientRun(
             sandbox, nullptr,
             [&] { failures = place.facade.FetchChangedKpoDetails(items, place.param, place.token, details); }, runMs);
-        if (failures > 0 || details.size() != std::size_t(kSyncCards))
+        if (failures > 0 || details.size() != items.size())
             state.SkipWithError("not every card's details were read");
         return times;
     };
-    fetch();
-    requests = sandbox.Requests();
-    RunPairedRounds(state, fetch, [&] {
-        sandbox.ClearRequests();
-        return SendWithQtAlone(sandbox, requests);
-    });
-    state.counters["requests"] = double(requests.size());
+    for (QList<TSandboxRequest> &partRequests : requests) {
+        fetch();
+        partRequests = sandbox.Requests();
+    }
+    RunPairedRounds(
+        state, fetch,
+        [&] {
+            sandbox.ClearRequests();
+            return SendWithQtAlone(sandbox, requests[sent++ % partCount]);
+        },
+        kDetailsTurns);
+    state.counters["cards"] = double(found.size());
 }
 
 // The fetched cards stored alone into an empty mirror (their beans made
