@@ -50,8 +50,10 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QStringList>
 #include <QTableView>
 #include <QWidget>
@@ -227,8 +229,6 @@ void BM_OpenKepCard(benchmark::State &state)
         state.SkipWithError("the managed grid does not show every entry");
 }
 
-BENCHMARK(BM_OpenKepCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
-
 // A table model of Qt alone over the card's entries as the screen's grids
 // hold them (a pointer a row), its cells never asked for.
 class TBareEntryModel : public QAbstractTableModel
@@ -355,22 +355,35 @@ void BM_ResetAgainstBareScreen(benchmark::State &state)
     TStatementReplay lists(screen.db.Connection(), listReads);
     TBareResetScreen bare(*screen.frame);
     bare.lists = [&] { lists.RunAll(); };
+    // Each side painted after its reset, untimed, as the open paints it.
+    const auto paint = [](QWidget &widget) { benchmark::DoNotOptimize(widget.grab().toImage().width()); };
+    paint(*screen.frame);
+    paint(bare.window);
     RunPairedRounds(
         state,
         [&] {
             load();
             const TRunTimes times = TimeRun(reset);
+            paint(*screen.frame);
             EditedKepCard() = nullptr;
             return times;
         },
         [&] {
             load();
-            return TimeRun([&] { bare.Reset(*card); });
+            const TRunTimes times = TimeRun([&] { bare.Reset(*card); });
+            paint(bare.window);
+            return times;
         },
         kResetTurns);
 }
 
+// The reset alone runs first, on the heap as the screen's first opening
+// finds it: after the open's benchmark (its bare rows and the card's entries
+// made and freed some four hundred times) the screen's reset took 1.4-1.6
+// times the bare screen's, against 1.0 run first; the bare screen's reset
+// stayed as it was.
 BENCHMARK(BM_ResetAgainstBareScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(31);
+BENCHMARK(BM_OpenKepCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
 // The content's statements run again through the program's query against
 // the bare replay (QueryReplay.h): the query's run (the sorts of the entries)
