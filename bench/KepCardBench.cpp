@@ -13,17 +13,16 @@
 //   beside other sessions' builds, load 16-20, the rounds swinging from 0.8
 //   to 1.4: at most 1.25 times the middle figure, so that 30 % more misses
 //   it; the measured side waiting as long again as it took measured 2.19);
-// - the screen's reset alone (about 0.5 ms, too small a share of the open
-//   for the open's bound to tell it 30 % slower: 1.29 held) in at most 0.45
+// - the screen's reset (about 0.5 ms, too small a share of the open for
+//   the open's bound to tell it 30 % slower: 1.29 held) in at most 0.6
 //   times the bare models given the same rows, the bare client replaying
 //   every statement the reset sends (plants, products, a setting); the rows
-//   are totalled as painted on both sides. Release, cores 6-7: 0.38, 0.39,
-//   0.40 at load 2-4, 0.335, 0.358 at load 1 (0.36, 0.40 in the probe's
-//   build); 0.496-0.502, 0.624 with the reset 30 % slower. Before the freed blocks were settled in the
-//   content part (CardOpeningRounds.h), the reset paid the allocator's
-//   sorting of the card's former entries, freed by the load: 1-2 ms, 0.44 to
-//   0.64 with an idle gap after the load, and 0.73 with the load 30 %
-//   slower; now 0.42-0.47 with it so.
+//   are totalled as painted on both sides. By processor time 0.37-0.39 at
+//   load 18, 0.43-0.51 at load 18-39 (0.48-0.52 with the reset 30 % slower):
+//   the two sides do different work (the bare views' row sections, the
+//   screen's widgets and statements) and do not move together from run to
+//   run, so this bound only guards against a gross change; the reset's
+//   check of its own is BM_ResetAgainstBareScreen below;
 // - the content's read alone in at most 1.4 times the bare read (measured
 //   1.15-1.24 in eight runs; 1.47, 1.55, 1.62 with it 30 % slower, when the
 //   whole open measured 1.51 and 1.52 against its 1.6).
@@ -45,10 +44,25 @@
 #include "TestDatabase.h"
 #include "TestDb.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QStringList>
+#include <QTableView>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -56,9 +70,13 @@ constexpr int kCompanyId = 199998;
 constexpr int kDepartmentId = 199999;
 constexpr int kCard = 7970001;
 constexpr int kEntries = 10000;
-// By processor time 0.42-0.48 at load 28-41 (0.34-0.40 by the wall clock on
-// a quiet machine, 0.50-0.62 there with the reset 30 % slower).
-constexpr double kResetBound = 0.49;
+// By processor time 0.37-0.51 at load 18-39 (above).
+constexpr double kResetBound = 0.6;
+// The reset alone against the bare screen's, by processor time: 0.96-1.04 at
+// load 24-39; with the reset 30 % slower 1.27 at load 25, 1.44-1.66 at load
+// 31-39.
+constexpr double kBareScreenResetBound = 1.14;
+constexpr int kResetTurns = 10;
 // The read's statements through the program's query against the bare
 // replay, three turns a round: their runs and their rows' fetch.
 constexpr int kQueryTurns = 3;
@@ -211,6 +229,160 @@ void BM_OpenKepCard(benchmark::State &state)
         state.SkipWithError("the managed grid does not show every entry");
 }
 
+// A table model of Qt alone over the card's entries as the screen's grids
+// hold them (a pointer a row), its cells never asked for.
+class TBareEntryModel : public QAbstractTableModel
+{
+public:
+    void SetEntries(std::vector<const void *> entries, int columns)
+    {
+        beginResetModel();
+        m_entries = std::move(entries);
+        m_columns = columns;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_entries.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_columns; }
+    QVariant data(const QModelIndex &, int) const override { return {}; }
+
+private:
+    std::vector<const void *> m_entries;
+    int m_columns = 0;
+};
+
+// The reset's screen work done with Qt alone on widgets set up as the
+// screen's: the statements the reset sends replayed by the bare client, the
+// heading's waste description elided to its label, both combos filled with
+// their texts again and fitted, the flags set, and table views as the
+// screen's grids set them given the card's entries.
+struct TBareResetScreen
+{
+    QWidget window;
+    QLineEdit number{&window};
+    QLabel caption{&window};
+    QLabel description{&window};
+    QComboBox combos[2]{QComboBox(&window), QComboBox(&window)};
+    QCheckBox flags[4]{QCheckBox(&window), QCheckBox(&window), QCheckBox(&window), QCheckBox(&window)};
+    TBareEntryModel models[2];
+    QTableView views[2]{QTableView(&window), QTableView(&window)};
+    int columns[2] = {0, 0};
+    QString numberText, codeText, descriptionText;
+    QStringList comboTexts[2];
+    std::function<void()> lists;
+
+    // The screen's widgets' sizes and texts, read once it has shown the card.
+    explicit TBareResetScreen(const TKepFrame &screen)
+    {
+        window.resize(screen.size());
+        description.setFont(screen.KepWasteDescription->font());
+        description.resize(screen.KepWasteDescription->size());
+        descriptionText = screen.KepWasteDescription->toolTip();
+        codeText = screen.FCaption->text();
+        numberText = screen.FNumber->text();
+        const QComboBox *const shown[2] = {screen.FPlant, screen.FRecycledMethod};
+        const TBeanGrid *const grids[2] = {screen.CollectedGrid, screen.ManagedGrid};
+        for (int i = 0; i < 2; ++i) {
+            combos[i].resize(shown[i]->size());
+            for (int item = 0; item < shown[i]->count(); ++item)
+                comboTexts[i] << shown[i]->itemText(item);
+            QTableView &view = views[i];
+            view.setModel(&models[i]);
+            view.resize(grids[i]->View->size());
+            view.horizontalHeader()->hide();
+            view.verticalHeader()->hide();
+            view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+            view.horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+            view.setSelectionMode(QAbstractItemView::NoSelection);
+            columns[i] = grids[i]->Model->columnCount();
+        }
+    }
+
+    void Reset(const TKep &card)
+    {
+        lists();
+        number.setText(numberText);
+        number.setPlaceholderText(QString());
+        description.setText(description.fontMetrics().elidedText(descriptionText, Qt::ElideRight, description.width()));
+        description.setToolTip(descriptionText);
+        caption.setText(codeText);
+        for (int i = 0; i < 2; ++i) {
+            QComboBox &combo = combos[i];
+            combo.clear();
+            for (int item = 0; item < comboTexts[i].size(); ++item)
+                combo.addItem(comboTexts[i][item], item);
+            combo.setCurrentIndex(-1);
+            const QFontMetrics metrics(combo.font());
+            int widest = 0;
+            for (int item = 0; item < combo.count(); ++item)
+                widest = std::max(widest, metrics.horizontalAdvance(combo.itemText(item)));
+            combo.setProperty("dropDownWidth", widest);
+        }
+        for (QCheckBox &flag : flags) {
+            flag.setChecked(false);
+            flag.setEnabled(true);
+        }
+        std::vector<const void *> entries[2];
+        entries[0].reserve(card.collected.size());
+        for (const auto &entry : card.collected)
+            entries[0].push_back(entry.get());
+        entries[1].reserve(card.managed.size());
+        for (const auto &entry : card.managed)
+            entries[1].push_back(entry.get());
+        for (int i = 0; i < 2; ++i)
+            models[i].SetEntries(std::move(entries[i]), columns[i]);
+    }
+};
+
+// The screen's reset alone, each after the card's content read again
+// (untimed, as the list opens it), against the bare screen's reset after the
+// same read: both walk the card's entries just made, in the same state of
+// the heap, and do the same kind of work with the toolkit.
+void BM_ResetAgainstBareScreen(benchmark::State &state)
+{
+    TScreen &screen = Screen();
+    const TKepPtr card = screen.Card();
+    const auto reset = [&] {
+        EditedKepCard() = card;
+        screen.frame->ResetFrame();
+    };
+    const auto load = [&] {
+        DataDao()->LoadKepCardContent(card, true);
+        SettleFreedMemory();
+    };
+    load();
+    const TRecording listReads = RecordStatements(reset);
+    EditedKepCard() = nullptr;
+    TStatementReplay lists(screen.db.Connection(), listReads);
+    TBareResetScreen bare(*screen.frame);
+    bare.lists = [&] { lists.RunAll(); };
+    // Each side painted after its reset, untimed, as the open paints it.
+    const auto paint = [](QWidget &widget) { benchmark::DoNotOptimize(widget.grab().toImage().width()); };
+    paint(*screen.frame);
+    paint(bare.window);
+    RunPairedRounds(
+        state,
+        [&] {
+            load();
+            const TRunTimes times = TimeRun(reset);
+            paint(*screen.frame);
+            EditedKepCard() = nullptr;
+            return times;
+        },
+        [&] {
+            load();
+            const TRunTimes times = TimeRun([&] { bare.Reset(*card); });
+            paint(bare.window);
+            return times;
+        },
+        kResetTurns);
+}
+
+// The reset alone runs first, on the heap as the screen's first opening
+// finds it: after the open's benchmark (its bare rows and the card's entries
+// made and freed some four hundred times) the screen's reset took 1.4-1.6
+// times the bare screen's, against 1.0 run first; the bare screen's reset
+// stayed as it was.
+BENCHMARK(BM_ResetAgainstBareScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(31);
 BENCHMARK(BM_OpenKepCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
 // The content's statements run again through the program's query against
@@ -242,6 +414,8 @@ int main(int argc, char **argv)
     bounds.CheckRatio("  content read, against the bare read [ratio]", "BM_OpenKepCard", kContentBound, "content");
     bounds.CheckRatio("  screen reset, against bare models given the card's rows [ratio]", "BM_OpenKepCard",
                       kResetBound, "reset");
+    bounds.CheckRatio("  screen reset alone, against the bare screen's reset [ratio]", "BM_ResetAgainstBareScreen",
+                      kBareScreenResetBound);
     CheckQueryRatios(bounds, "the content's", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     return bounds.ExitCode();
 }

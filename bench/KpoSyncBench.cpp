@@ -23,13 +23,19 @@
 // About half of the client's time is the store (the engine's inserts:
 // foreign keys and indexes of every card), half the detail reads' own work;
 // both run on the main thread, the store after the reads
-// (docs/bdo-transfer-cards.md).
+// (docs/bdo-transfer-cards.md). Each has a check of its own, as 30 % more
+// of either is lost in the whole run's swing: the changed cards' details
+// fetched alone against the same requests sent with Qt's network access
+// alone, their replies parsed by Qt's JSON reader; the cards stored alone
+// into an empty mirror against the bare replay of the store's statements.
 
 #include "../tests/bdo/BdoDemoSandbox.h"
 #include "ApplicationSettingsUnit.h"
 #include "BdoApiAuthBFUnit.h"
 #include "BdoApiKpoBFUnit.h"
 #include "BdoApiSearchBFUnit.h"
+#include "BdoCardSyncSteps.h"
+#include "BdoHttpClient.h"
 #include "BdoRestKpoUnit.h"
 #include "BdoSandbox.h"
 #include "BeansBdo.h"
@@ -49,8 +55,18 @@
 #include "TestDatabase.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -63,6 +79,15 @@ constexpr double kLoopbackBound = 6.9;
 constexpr double kLoopbackWallBound = 6.4;
 constexpr double kLatencyBound = 8.9;
 constexpr double kLatencyWallBound = 2.6;
+// The run's parts alone, by processor time at load 24-47: the changed
+// cards' details fetched against Qt's network access alone 1.08-1.21 (1.44
+// and more with FetchChangedKpoDetails or FetchKpoDetails 30 % slower); the
+// cards stored against the bare replay 1.15-1.19 (1.48 and more with
+// StoreSyncedKpoCards, the batches' store or TFbQuery::Run 30 % slower).
+constexpr double kDetailsBound = 1.3;
+constexpr double kStoreBound = 1.33;
+constexpr int kDetailsTurns = 5;
+constexpr int kStoreTurns = 3;
 
 // The sender's cards of 2024: every tenth planned, the others approved, with
 // a generated confirmation or received.
@@ -80,6 +105,17 @@ QList<QJsonObject> SyncBenchCards()
         cards << card;
     }
     return cards;
+}
+
+// The sender's cards of 2024.
+TKpoSearchParam SyncBenchParam()
+{
+    TKpoSearchParam param;
+    param.Role = 0;
+    param.UseDateRange = true;
+    param.DateFrom = QDateTime(QDate(2024, 1, 1), QTime(0, 0));
+    param.DateTo = QDateTime(QDate(2024, 12, 31), QTime(0, 0));
+    return param;
 }
 
 // The sandbox with the sender's cards, the program's services and settings
@@ -127,11 +163,7 @@ public:
         BdoAuthBFInstance().ForgetUser();
         BdoAuthBFInstance().GetContextToken();
 
-        TKpoSearchParam param;
-        param.Role = 0;
-        param.UseDateRange = true;
-        param.DateFrom = QDateTime(QDate(2024, 1, 1), QTime(0, 0));
-        param.DateTo = QDateTime(QDate(2024, 12, 31), QTime(0, 0));
+        TKpoSearchParam param = SyncBenchParam();
         TKpoSearchResult result;
         const TRunTimes times = TimeClientRun(
             m_sandbox, recording, [&] { result = facade.SyncKpoCardsWithBdo(param); }, runMs);
@@ -150,6 +182,171 @@ private:
     QTemporaryDir m_dataFolder;
     TBdoDemoAuthStore m_store;
 };
+
+// A run's place without the run: a fresh mirror, the demo place entered and
+// a token, for the run's steps called one by one on the facade.
+struct TSyncPlace
+{
+    std::unique_ptr<TBenchSession> session = std::make_unique<TBenchSession>(TDatabaseTemplate::UpgradedAsBuilt());
+    TBdoApiKpoBF facade;
+    TKpoSearchParam param = SyncBenchParam();
+    QString token;
+    // One patience with BDO's rate limit for the steps, as for a run.
+    TBdoRateLimitRun rateLimit;
+
+    TSyncPlace()
+    {
+        ClearCachedLists();
+        EnterDemoBenchPlace();
+        BdoAuthBFInstance().ForgetUser();
+        token = BdoAuthBFInstance().GetContextToken();
+        EnsureSyncProgress(param);
+    }
+    ~TSyncPlace()
+    {
+        WorkingContext() = TWorkingContext{};
+        ClearCachedLists();
+    }
+    TSyncPlace(const TSyncPlace &) = delete;
+    TSyncPlace &operator=(const TSyncPlace &) = delete;
+
+    // The run's search: the cards whose details it fetches.
+    TBdoApiKpoBF::TKpoSearchItems Search(benchmark::State &state)
+    {
+        TBdoApiKpoBF::TKpoSearchItems items;
+        QString error;
+        if (!facade.SearchKpoCards(param, token, items, error))
+            state.SkipWithError("the search failed");
+        facade.FilterKpoSearchResults(items, param);
+        return items;
+    }
+};
+
+// The same requests sent with Qt's network access alone, each reply's body
+// parsed by Qt's JSON reader; the next request is out while a reply is read,
+// as the client starts the next card's details ahead. The client's time as
+// TimeClientRun takes it.
+TRunTimes SendWithQtAlone(TBdoSandbox &sandbox, const QList<TSandboxRequest> &requests)
+{
+    QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    const QByteArray origin = sandbox.BaseAddress().toUtf8();
+    const auto send = [&](const TSandboxRequest &sent) {
+        QNetworkRequest request(QUrl::fromEncoded(origin + sent.target));
+        for (const QByteArray &name :
+             {QByteArray("accept"), QByteArray("content-type"), QByteArray("authorization"), QByteArray("user-agent")})
+            if (sent.headers.contains(name))
+                request.setRawHeader(name, sent.headers.value(name));
+        return sent.method == "GET" ? manager.get(request) : manager.sendCustomRequest(request, sent.method, sent.body);
+    };
+    double runMs = 0;
+    return TimeClientRun(
+        sandbox, nullptr,
+        [&] {
+            std::unique_ptr<QNetworkReply> ahead(requests.isEmpty() ? nullptr : send(requests.front()));
+            for (qsizetype i = 0; i < requests.size(); ++i) {
+                const std::unique_ptr<QNetworkReply> reply = std::move(ahead);
+                if (i + 1 < requests.size())
+                    ahead.reset(send(requests[i + 1]));
+                if (!reply->isFinished()) {
+                    QEventLoop wait;
+                    QObject::connect(reply.get(), &QNetworkReply::finished, &wait, &QEventLoop::quit);
+                    wait.exec();
+                }
+                benchmark::DoNotOptimize(QJsonDocument::fromJson(reply->readAll()));
+            }
+        },
+        runMs);
+}
+
+// The changed cards' details fetched alone (the search made once, untimed;
+// the mirror empty, so every card's) against the same requests sent and
+// their replies parsed with Qt alone: the client's requests, replies read,
+// cards made and log over Qt's network access.
+void BM_DetailsAgainstQtAlone(benchmark::State &state)
+{
+    TSyncRuns runs(state);
+    TBdoSandbox &sandbox = runs.Sandbox();
+    TSyncPlace place;
+    const TBdoApiKpoBF::TKpoSearchItems found = place.Search(state);
+    // The cards in parts, a part a turn on each side: a burst of the
+    // machine's load falls on both sides of a round alike.
+    const std::size_t partCount = kDetailsTurns;
+    std::vector<TBdoApiKpoBF::TKpoSearchItems> parts(partCount);
+    for (std::size_t i = 0; i < found.size(); ++i)
+        parts[i * partCount / found.size()].push_back(found[i]);
+    std::vector<QList<TSandboxRequest>> requests(partCount);
+    std::size_t fetched = 0, sent = 0;
+    const auto fetch = [&] {
+        const TBdoApiKpoBF::TKpoSearchItems &items = parts[fetched++ % partCount];
+        TBdoApiKpoBF::TKpoDetailsList details;
+        int failures = 0;
+        double runMs = 0;
+        sandbox.ClearRequests();
+        const TRunTimes times = TimeClientRun(
+            sandbox, nullptr,
+            [&] { failures = place.facade.FetchChangedKpoDetails(items, place.param, place.token, details); }, runMs);
+        if (failures > 0 || details.size() != items.size())
+            state.SkipWithError("not every card's details were read");
+        return times;
+    };
+    for (QList<TSandboxRequest> &partRequests : requests) {
+        fetch();
+        partRequests = sandbox.Requests();
+    }
+    RunPairedRounds(
+        state, fetch,
+        [&] {
+            sandbox.ClearRequests();
+            return SendWithQtAlone(sandbox, requests[sent++ % partCount]);
+        },
+        kDetailsTurns);
+    state.counters["cards"] = double(found.size());
+}
+
+// The fetched cards stored alone into an empty mirror (their beans made
+// untimed on a fresh copy each round) against the bare replay of the store's
+// statements on a fresh copy (ClientReplay.h): the store's look-ups, beans,
+// batches and the program's queries over the engine's work.
+void BM_StoreAgainstReplay(benchmark::State &state)
+{
+    TSyncRuns runs(state);
+    TBdoSandbox &sandbox = runs.Sandbox();
+    TBdoApiKpoBF::TKpoDetailsList details;
+    {
+        TSyncPlace place;
+        const TBdoApiKpoBF::TKpoSearchItems items = place.Search(state);
+        place.facade.FetchChangedKpoDetails(items, place.param, place.token, details);
+    }
+    TClientRecording recording;
+    const auto store = [&](bool record) {
+        TSyncPlace place;
+        const TBdoKpoList beans = place.facade.KpoBeansFromDetails(details, place.param);
+        TKpoSearchResult result;
+        const auto work = [&] { place.facade.StoreSyncedKpoCards(beans, place.param, result, place.token); };
+        double runMs = 0;
+        const TRunTimes times = TimeClientRun(
+            sandbox, nullptr,
+            [&] {
+                if (record)
+                    recording.statements = RecordStatements(work);
+                else
+                    work();
+            },
+            runMs);
+        if (result.Added != kSyncCards)
+            state.SkipWithError("not every card was stored");
+        return times;
+    };
+    store(true);
+    RunPairedRounds(
+        state, [&] { return store(false); },
+        [&] { return ReplayClientRun(TDatabaseTemplate::UpgradedAsBuilt(), recording); }, kStoreTurns);
+    state.counters["statements"] = double(recording.statements.size());
+}
+
+BENCHMARK(BM_DetailsAgainstQtAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
+BENCHMARK(BM_StoreAgainstReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // Runs the rounds against the replay of a run recorded first, with replies
 // after the delay.
@@ -191,5 +388,9 @@ int main(int argc, char **argv)
                       kLoopbackBound, kLoopbackWallBound);
     bounds.CheckRatio("client's time, replies after 30 ms, against the bare replay [ratio]",
                       "BM_FullKpoSyncWithLatency", kLatencyBound, kLatencyWallBound);
+    bounds.CheckRatio("  the changed cards' details fetched, against Qt's network access alone [ratio]",
+                      "BM_DetailsAgainstQtAlone", kDetailsBound);
+    bounds.CheckRatio("  the cards stored, against the bare replay of their statements [ratio]",
+                      "BM_StoreAgainstReplay", kStoreBound);
     return bounds.ExitCode();
 }
