@@ -16,6 +16,7 @@
 
 #include "BdoSandbox.h"
 #include "BenchBounds.h"
+#include "StatementReplay.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -142,3 +143,19 @@ private:
     int m_inFlight;
     int m_refused = 0;
 };
+
+// The statements replayed by the bare client in one transaction
+// (StatementReplay.h), by the calling thread's processor time, where the
+// embedded engine runs them.
+inline TRunTimes ReplayOnCallingThread(TStatementReplay &statements)
+{
+    const double cpuStarted = CallingThreadCpuMilliseconds();
+    TRunTimes times = TimeRun([&] {
+        statements.Begin();
+        statements.Run(0, statements.Size());
+        statements.Commit();
+    });
+    times.cpu = CallingThreadCpuMilliseconds() - cpuStarted;
+    times.queued = 0;
+    return times;
+}
