@@ -13,11 +13,12 @@
 // - without the delay, the client's own time per entry for 2 000 entries at
 //   most 1.5 times that for 200 (the two sizes in turns): nothing in the run
 //   grows faster than the card.
-// - without the delay, the card of 2 000 entries downloaded kind by kind
+// - BDO answering in 5 ms, the card of 2 000 entries downloaded kind by kind
 //   against each kind's requests sent with Qt's network access alone and
 //   its statements replayed by the bare client, by the calling thread's
-//   processor time: at most 1.72 (1.56 at load 37-40, 17 Dec 2026; the
-//   entries' store 30 % slower measured 1.86).
+//   processor time: at most 1.72 (1.57-1.62 at load 33-46, 17 Dec 2026; the
+//   entries' store 30 % slower measured 1.90-2.03, the treated entries'
+//   step 1.97).
 
 #include "ApplicationSettingsUnit.h"
 #include "BdoApiAuthBFUnit.h"
@@ -72,6 +73,10 @@ constexpr int kDelayedRounds = 7;
 constexpr int kGrowthRounds = 5;
 // The client's reads of entries on their way at once.
 constexpr int kReadsInFlight = 6;
+// BDO's answer time in the check against Qt's network access: short, so that
+// the rounds stay short, yet a step or a request 30 % slower by the wall
+// clock (the probe's build) is slower by its waits too, as the user meets it.
+constexpr int kRequestAnswerMs = 5;
 constexpr int kRequestTurns = 2;
 // The kinds of entries of a card: generated, forwarded, treated, collected.
 constexpr int kKinds = 4;
@@ -190,7 +195,7 @@ void BM_KeoDownloadPerEntryGrowth(benchmark::State &state)
 }
 
 // The big card's download kind by kind (generated, forwarded, treated,
-// collected), BDO answering at once, against each kind's requests sent with
+// collected), BDO answering in 5 ms, against each kind's requests sent with
 // Qt's network access alone and its statements replayed by the bare client
 // (RequestReplay.h), both by the calling thread's processor time, where the
 // client's requests, replies, conversions and stores all run: the replay
@@ -201,6 +206,7 @@ void BM_KeoRequestsAndStoreAgainstBare(benchmark::State &state)
 {
     TBenchWorld &world = *g_world;
     TBdoSandbox &sandbox = world.sandbox;
+    sandbox.SetAnswerDelay(kRequestAnswerMs);
     struct TKindRecording
     {
         TRecording statements;
@@ -261,6 +267,7 @@ void BM_KeoRequestsAndStoreAgainstBare(benchmark::State &state)
         return measured;
     };
     RunPairedRounds(state, round, [&] { return referenceTimes; });
+    sandbox.SetAnswerDelay(0);
     if (refused > 0)
         state.SkipWithError("a request sent again was refused");
 }
@@ -295,7 +302,7 @@ int main(int argc, char **argv)
                       "BM_KeoDownloadWithBdosDelay", kReplayBound, kReplayWallBound);
     bounds.CheckRatio("client's time per entry, 2 000 entries against 200 [ratio]", "BM_KeoDownloadPerEntryGrowth",
                       kPerEntryGrowthBound);
-    bounds.CheckRatio("client's time, a card of 2 000 entries kind by kind, BDO answering at once, against its "
+    bounds.CheckRatio("client's time, a card of 2 000 entries kind by kind, BDO answering in 5 ms, against its "
                       "requests sent with Qt's network access and its statements replayed [ratio]",
                       "BM_KeoRequestsAndStoreAgainstBare", kRequestsBound);
 
