@@ -13,6 +13,12 @@
 // - without the delay, the client's own time per entry for 2 000 entries at
 //   most 1.5 times that for 200 (the two sizes in turns): nothing in the run
 //   grows faster than the card.
+// - BDO answering in 5 ms, the card of 2 000 entries downloaded kind by kind
+//   against each kind's requests sent with Qt's network access alone and
+//   its statements replayed by the bare client, by the calling thread's
+//   processor time: at most 1.72 (1.57-1.62 at load 33-46, 17 Dec 2026; the
+//   entries' store 30 % slower measured 1.90-2.03, the treated entries'
+//   step 1.97).
 
 #include "ApplicationSettingsUnit.h"
 #include "BdoApiAuthBFUnit.h"
@@ -39,6 +45,7 @@
 #include "KeoServicesUnit.h"
 #include "MainServicesUnit.h"
 #include "ProgramStartSettings.h"
+#include "RequestReplay.h"
 #include "TestDatabase.h"
 
 #include <QCoreApplication>
@@ -47,6 +54,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -62,6 +71,17 @@ constexpr double kReplayWallBound = 3.9;
 constexpr double kPerEntryGrowthBound = 1.5;
 constexpr int kDelayedRounds = 7;
 constexpr int kGrowthRounds = 5;
+// The client's reads of entries on their way at once.
+constexpr int kReadsInFlight = 6;
+// BDO's answer time in the check against Qt's network access: short, so that
+// the rounds stay short, yet a step or a request 30 % slower by the wall
+// clock (the probe's build) is slower by its waits too, as the user meets it.
+constexpr int kRequestAnswerMs = 5;
+constexpr int kRequestTurns = 2;
+// The kinds of entries of a card: generated, forwarded, treated, collected.
+constexpr int kKinds = 4;
+constexpr int kRequestRounds = 9;
+constexpr double kRequestsBound = 1.72;
 
 const QString kSmallCardId = QStringLiteral("00000000-0000-4000-8000-0000000c0200");
 const QString kBigCardId = QStringLiteral("00000000-0000-4000-8000-0000000c2000");
@@ -69,9 +89,13 @@ const QString kBigCardId = QStringLiteral("00000000-0000-4000-8000-0000000c2000"
 // One download of the card into a fresh copy of the database: the local card
 // linked to the BDO card, then the run, timed. Answers the client's own time
 // as the wall time, the run's in `runMs`. With `recording`, the local card's
-// store and the run are recorded there (ClientReplay.h).
+// store and the run are recorded there (ClientReplay.h), and with `requests`
+// With `byKind`, the card is downloaded kind by kind instead, each kind's
+// download handed to it with the kind's number, which runs and times it; the
+// times answered are then none.
+using TKindByKind = std::function<void(int kind, const std::function<void()> &download)>;
 TRunTimes DownloadCard(TBdoSandbox &sandbox, const QString &cardId, int count, benchmark::State &state, double &runMs,
-                       TClientRecording *recording = nullptr)
+                       TClientRecording *recording = nullptr, const TKindByKind &byKind = {})
 {
     TBenchSession session(TDatabaseTemplate::UpgradedAsBuilt());
     ClearCachedLists();
@@ -114,8 +138,19 @@ TRunTimes DownloadCard(TBdoSandbox &sandbox, const QString &cardId, int count, b
     param.FetchNew = param.UpdateExisting = true;
     TBdoKeoElementList list;
 
-    const TRunTimes times = TimeClientRun(
-        sandbox, recording, [&] { facade.SyncKeoEntriesWithBdo(param, list); }, runMs);
+    TRunTimes times;
+    if (byKind) {
+        for (int kind = 0; kind < kKinds; ++kind) {
+            param.FetchGenerated = kind == 0;
+            param.FetchForwarded = kind == 1;
+            param.FetchTreated = kind == 2;
+            param.FetchCollected = kind == 3;
+            byKind(kind, [&] { facade.SyncKeoEntriesWithBdo(param, list); });
+        }
+    } else {
+        times = TimeClientRun(
+            sandbox, recording, [&] { facade.SyncKeoEntriesWithBdo(param, list); }, runMs);
+    }
 
     const int stored = FirstInteger(QStringLiteral(R"(SELECT COUNT(*) FROM "keo_element" WHERE "deleted"=0)"));
     if (stored != count)
@@ -159,8 +194,90 @@ void BM_KeoDownloadPerEntryGrowth(benchmark::State &state)
         [&] { return DownloadCard(world.sandbox, kSmallCardId, kSmallCard, state, runMs); });
 }
 
+// The big card's download kind by kind (generated, forwarded, treated,
+// collected), BDO answering in 5 ms, against each kind's requests sent with
+// Qt's network access alone and its statements replayed by the bare client
+// (RequestReplay.h), both by the calling thread's processor time, where the
+// client's requests, replies, conversions and stores all run: the replay
+// above leaves out the requests, nearly all of the client's time. The sides
+// alternate kind by kind, which goes first alternating too: whole downloads
+// in turns moved a round's ratio by a fifth with the load.
+void BM_KeoRequestsAndStoreAgainstBare(benchmark::State &state)
+{
+    TBenchWorld &world = *g_world;
+    TBdoSandbox &sandbox = world.sandbox;
+    sandbox.SetAnswerDelay(kRequestAnswerMs);
+    struct TKindRecording
+    {
+        TRecording statements;
+        QList<TRecordedRequest> requests;
+    };
+    TClientRecording setup;
+    std::vector<TKindRecording> kinds(kKinds);
+    double runMs = 0;
+    DownloadCard(sandbox, kBigCardId, kBigCard, state, runMs, &setup,
+                 [&](int kind, const std::function<void()> &download) {
+                     sandbox.ClearRequests();
+                     kinds[size_t(kind)].statements = RecordStatements(download);
+                     kinds[size_t(kind)].requests = RecordedRequests(sandbox);
+                     sandbox.ClearRequests();
+                 });
+
+    // Both sides' times of a round are taken at once; the reference's are
+    // handed over after.
+    TRunTimes referenceTimes;
+    int refused = 0;
+    bool measuredFirst = true;
+    const auto round = [&] {
+        TRunTimes measured;
+        referenceTimes = TRunTimes{};
+        const bool measuring = InMeasuredSide();
+        for (int turn = 0; turn < kRequestTurns; ++turn) {
+            TBareSession bare(TDatabaseTemplate::UpgradedAsBuilt());
+            {
+                TStatementReplay replay(bare.connection, setup.setup);
+                replay.Begin();
+                replay.Run(0, replay.Size());
+                replay.Commit();
+            }
+            std::vector<std::unique_ptr<TStatementReplay>> statements;
+            for (const TKindRecording &kind : kinds)
+                statements.push_back(std::make_unique<TStatementReplay>(bare.connection, kind.statements));
+            TRequestReplay requests(sandbox, kReadsInFlight);
+            const auto reference = [&](int kind) {
+                InMeasuredSide() = false;
+                referenceTimes += requests.Send(kinds[size_t(kind)].requests);
+                FinishPostedWork();
+                referenceTimes += ReplayOnCallingThread(*statements[size_t(kind)]);
+                InMeasuredSide() = measuring;
+            };
+            DownloadCard(sandbox, kBigCardId, kBigCard, state, runMs, nullptr,
+                         [&](int kind, const std::function<void()> &download) {
+                             if (!measuredFirst)
+                                 reference(kind);
+                             measured += TimeOnCallingThread(sandbox, download);
+                             FinishPostedWork();
+                             if (measuredFirst)
+                                 reference(kind);
+                             measuredFirst = !measuredFirst;
+                         });
+            refused += requests.Refused();
+            sandbox.ClearRequests();
+        }
+        return measured;
+    };
+    RunPairedRounds(state, round, [&] { return referenceTimes; });
+    sandbox.SetAnswerDelay(0);
+    if (refused > 0)
+        state.SkipWithError("a request sent again was refused");
+}
+
 BENCHMARK(BM_KeoDownloadWithBdosDelay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kDelayedRounds);
 BENCHMARK(BM_KeoDownloadPerEntryGrowth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kGrowthRounds);
+BENCHMARK(BM_KeoRequestsAndStoreAgainstBare)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRequestRounds);
 
 } // namespace
 
@@ -185,6 +302,9 @@ int main(int argc, char **argv)
                       "BM_KeoDownloadWithBdosDelay", kReplayBound, kReplayWallBound);
     bounds.CheckRatio("client's time per entry, 2 000 entries against 200 [ratio]", "BM_KeoDownloadPerEntryGrowth",
                       kPerEntryGrowthBound);
+    bounds.CheckRatio("client's time, a card of 2 000 entries kind by kind, BDO answering in 5 ms, against its "
+                      "requests sent with Qt's network access and its statements replayed [ratio]",
+                      "BM_KeoRequestsAndStoreAgainstBare", kRequestsBound);
 
     UninstallKeoServices();
     ResetMainServices();

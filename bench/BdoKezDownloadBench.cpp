@@ -12,6 +12,12 @@
 // parses and stores (ClientReplay.h; measured 6.0 and 5.1 in two runs, the
 // rounds 2.2-7.5, on two cores beside other builds: the replay takes 60-270
 // ms, the client's requests most of its own time).
+//
+// The requests' own work, which that replay leaves out, has a check of its
+// own: BDO answering in 5 ms, the card downloaded group by group against
+// each group's requests sent with Qt's network access alone and its
+// statements replayed by the bare client, by the calling thread's processor
+// time, at most 1.7 (1.55 at load 33, 17 Dec 2026).
 
 #include "ApplicationSettingsUnit.h"
 #include "BdoApiAuthBFUnit.h"
@@ -35,6 +41,7 @@
 #include "KezBFUnit.h"
 #include "MainServicesUnit.h"
 #include "ProgramStartSettings.h"
+#include "RequestReplay.h"
 #include "TestDatabase.h"
 
 #include <QCoreApplication>
@@ -42,6 +49,10 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -55,6 +66,15 @@ constexpr int kBdoAnswerMs = 30;
 constexpr double kReplayBound = 11.0;
 constexpr double kReplayWallBound = 6.9;
 constexpr int kRounds = 7;
+// The client's reads of entries on their way at once.
+constexpr int kReadsInFlight = 6;
+// BDO's answer time in the check against Qt's network access: short, so that
+// the rounds stay short, yet a step or a request 30 % slower by the wall
+// clock (the probe's build) is slower by its waits too, as the user meets it.
+constexpr int kRequestAnswerMs = 5;
+constexpr int kRequestTurns = 2;
+constexpr int kRequestRounds = 9;
+constexpr double kRequestsBound = 1.7;
 
 const QString kCardId = QStringLiteral("00000000-0000-4000-8000-0000000e1000");
 
@@ -140,9 +160,13 @@ TZseieList EquipmentGroups()
 // One download of the card into a fresh copy of the database: the local card
 // linked to the BDO card, then the run, timed. Answers the client's own time
 // as the wall time, the run's in `runMs`. With `recording`, the local card's
-// store and the run are recorded there (ClientReplay.h).
+// store and the run are recorded there (ClientReplay.h). With `byGroup`, the
+// card is downloaded group by group instead, each group's download handed to
+// it with the group's index, which runs and times it; the times answered are
+// then none.
+using TGroupByGroup = std::function<void(int group, const std::function<void()> &download)>;
 TRunTimes DownloadCard(TBdoSandbox &sandbox, benchmark::State &state, double &runMs,
-                       TClientRecording *recording = nullptr)
+                       TClientRecording *recording = nullptr, const TGroupByGroup &byGroup = {})
 {
     TBenchSession session(TDatabaseTemplate::UpgradedAsBuilt());
     ClearCachedLists();
@@ -190,8 +214,16 @@ TRunTimes DownloadCard(TBdoSandbox &sandbox, benchmark::State &state, double &ru
     param.FetchNew = param.UpdateExisting = true;
     TBdoKezZseieElementList list;
 
-    const TRunTimes times = TimeClientRun(
-        sandbox, recording, [&] { facade.SyncKezEntriesWithBdo(param, list); }, runMs);
+    TRunTimes times;
+    if (byGroup) {
+        for (int group = 0; group < int(groups.size()); ++group) {
+            param.Groups = {groups[size_t(group)]};
+            byGroup(group, [&] { facade.SyncKezEntriesWithBdo(param, list); });
+        }
+    } else {
+        times = TimeClientRun(
+            sandbox, recording, [&] { facade.SyncKezEntriesWithBdo(param, list); }, runMs);
+    }
 
     const int stored =
         FirstInteger(QStringLiteral(R"(SELECT (SELECT COUNT(*) FROM "kezseie_collected" WHERE "deleted"=0) + )"
@@ -219,7 +251,86 @@ void BM_KezDownloadWithBdosDelay(benchmark::State &state)
     world.sandbox.SetAnswerDelay(0);
 }
 
+// The card's download group by group, BDO answering in 5 ms, against each
+// group's requests sent with Qt's network access alone and its statements
+// replayed by the bare client (RequestReplay.h), both by the calling thread's
+// processor time, where the client's requests, replies, conversions and
+// stores all run: the replay above leaves out the requests, nearly all of the
+// client's time. The sides alternate group by group, which goes first
+// alternating too.
+void BM_KezRequestsAndStoreAgainstBare(benchmark::State &state)
+{
+    TBenchWorld &world = *g_world;
+    TBdoSandbox &sandbox = world.sandbox;
+    sandbox.SetAnswerDelay(kRequestAnswerMs);
+    struct TGroupRecording
+    {
+        TRecording statements;
+        QList<TRecordedRequest> requests;
+    };
+    TClientRecording setup;
+    std::vector<TGroupRecording> recorded(kGroups);
+    double runMs = 0;
+    DownloadCard(sandbox, state, runMs, &setup, [&](int group, const std::function<void()> &download) {
+        sandbox.ClearRequests();
+        recorded[size_t(group)].statements = RecordStatements(download);
+        recorded[size_t(group)].requests = RecordedRequests(sandbox);
+        sandbox.ClearRequests();
+    });
+
+    // Both sides' times of a round are taken at once; the reference's are
+    // handed over after.
+    TRunTimes referenceTimes;
+    int refused = 0;
+    bool measuredFirst = true;
+    const auto round = [&] {
+        TRunTimes measured;
+        referenceTimes = TRunTimes{};
+        const bool measuring = InMeasuredSide();
+        for (int turn = 0; turn < kRequestTurns; ++turn) {
+            TBareSession bare(TDatabaseTemplate::UpgradedAsBuilt());
+            {
+                TStatementReplay replay(bare.connection, setup.setup);
+                replay.Begin();
+                replay.Run(0, replay.Size());
+                replay.Commit();
+            }
+            std::vector<std::unique_ptr<TStatementReplay>> statements;
+            for (const TGroupRecording &group : recorded)
+                statements.push_back(std::make_unique<TStatementReplay>(bare.connection, group.statements));
+            TRequestReplay requests(sandbox, kReadsInFlight);
+            const auto reference = [&](int group) {
+                InMeasuredSide() = false;
+                referenceTimes += requests.Send(recorded[size_t(group)].requests);
+                FinishPostedWork();
+                referenceTimes += ReplayOnCallingThread(*statements[size_t(group)]);
+                InMeasuredSide() = measuring;
+            };
+            DownloadCard(sandbox, state, runMs, nullptr, [&](int group, const std::function<void()> &download) {
+                if (!measuredFirst)
+                    reference(group);
+                measured += TimeOnCallingThread(sandbox, download);
+                FinishPostedWork();
+                if (measuredFirst)
+                    reference(group);
+                measuredFirst = !measuredFirst;
+            });
+            refused += requests.Refused();
+            sandbox.ClearRequests();
+        }
+        return measured;
+    };
+    RunPairedRounds(state, round, [&] { return referenceTimes; });
+    sandbox.SetAnswerDelay(0);
+    if (refused > 0)
+        state.SkipWithError("a request sent again was refused");
+}
+
 BENCHMARK(BM_KezDownloadWithBdosDelay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+BENCHMARK(BM_KezRequestsAndStoreAgainstBare)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRequestRounds);
 
 } // namespace
 
@@ -240,6 +351,9 @@ int main(int argc, char **argv)
     bounds.CheckRatio("client's time, a card of 1 000 entries in six groups, BDO answering in 30 ms, against the "
                       "bare replay [ratio]",
                       "BM_KezDownloadWithBdosDelay", kReplayBound, kReplayWallBound);
+    bounds.CheckRatio("client's time, the same card group by group, BDO answering in 5 ms, against its requests sent "
+                      "with Qt's network access and its statements replayed [ratio]",
+                      "BM_KezRequestsAndStoreAgainstBare", kRequestsBound);
 
     ResetMainServices();
     g_world = nullptr;

@@ -26,6 +26,7 @@
 #include "BdoEntrySyncSteps.h"
 #include "DataUtils.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 
 #include <QHash>
 #include <utility>
@@ -103,6 +104,7 @@ private:
     // before it are kept.
     void Flush()
     {
+        SLOWDOWN_PROBE("TBdoEntryStore::Flush");
         if (m_new.empty())
             return;
         const std::vector<std::pair<TMirrorPtr, TEntryPtr>> batch = std::move(m_new);

@@ -14,6 +14,7 @@
 #include "BdoEntryStateUnit.h"
 #include "BdoRestCardUnit.h"
 #include "BeansPlain.h"
+#include "SlowdownProbe.h"
 
 #include <QSet>
 #include <QString>
@@ -272,6 +273,20 @@ template <typename Kind> void SetBdoEntryKindWords(Kind &kind, const QString &fa
         QStringLiteral(" wpisów z ") + shortWord + QStringLiteral(" odpadów. Pozostałe wpisy zostaną pobrane.");
 }
 
+// The slowdown probe's names of a download's steps and their details
+// (SlowdownProbe.h), told apart by the step's number: "RunBdoEntryStep1",
+// "FetchBdoEntryDetails1" for the first step.
+inline const char *BdoEntryStepProbe(int step, bool details)
+{
+    static const char *const steps[] = {"RunBdoEntryStep0", "RunBdoEntryStep1", "RunBdoEntryStep2", "RunBdoEntryStep3",
+                                        "RunBdoEntryStep4", "RunBdoEntryStep5", "RunBdoEntryStep6", "RunBdoEntryStep7"};
+    static const char *const fetches[] = {"FetchBdoEntryDetails0", "FetchBdoEntryDetails1", "FetchBdoEntryDetails2",
+                                          "FetchBdoEntryDetails3", "FetchBdoEntryDetails4", "FetchBdoEntryDetails5",
+                                          "FetchBdoEntryDetails6", "FetchBdoEntryDetails7"};
+    const int at = step >= 0 && step < 8 ? step : 0;
+    return details ? fetches[at] : steps[at];
+}
+
 // The details of the items in order, each read again while it fails up to
 // kEntryReadResends more times, and converted. A detail that cannot be had
 // or read is logged, or ends the reading (stopOnFailedDetail); the user's
@@ -281,6 +296,7 @@ std::vector<std::shared_ptr<Mirror>> FetchBdoEntryDetails(Param &param, QString 
                                                           const TBdoEntryKindSync<Item, Detail, Mirror> &kind,
                                                           const std::vector<std::shared_ptr<Item>> &items)
 {
+    SLOWDOWN_PROBE(BdoEntryStepProbe(kind.step, true));
     std::vector<std::shared_ptr<Mirror>> mirrors;
     mirrors.reserve(items.size());
     // The reads started ahead end with the fetch, however it ends.
@@ -335,6 +351,7 @@ std::vector<std::shared_ptr<Mirror>> FetchBdoEntryDetails(Param &param, QString 
 template <typename Param, typename Item, typename Detail, typename Mirror>
 void RunBdoEntryStep(Param &param, QString &token, const TBdoEntryKindSync<Item, Detail, Mirror> &kind)
 {
+    SLOWDOWN_PROBE(BdoEntryStepProbe(kind.step, false));
     TBdoUpdateProgres &progress = BdoEntryProgress(param);
     progress.Step = kind.step;
     progress.SearchPercent = progress.DetailsPercent = progress.StorePercent = 0;
@@ -491,6 +508,7 @@ template <typename Param, typename Mirror>
 void StoreBdoEntries(Param &param, const std::vector<std::shared_ptr<Mirror>> &mirrors,
                      const TBdoEntryStoreSteps<Mirror> &steps)
 {
+    SLOWDOWN_PROBE("StoreBdoEntries");
     int missing = 0;
     const size_t total = mirrors.size();
     bool stopped = false;

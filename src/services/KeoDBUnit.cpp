@@ -462,6 +462,7 @@ bool TKeoDB::HasTransportKpoCards()
 
 void TKeoDB::StoreKeoElement(const TNewKeoElementPtr &entry)
 {
+    SLOWDOWN_PROBE("TKeoDB::StoreKeoElement");
     if (entry->Deleted) {
         DeleteKeoElement(*entry);
         return;
