@@ -171,6 +171,24 @@ inline void RunWritesAgainstReplay(benchmark::State &state, TDbConnection &conne
     state.counters["statements"] = double(recording.size());
 }
 
+// The program's new keys (NewId, a generator's statement on the update
+// query) `count` times in a write of their own, against the bare replay of
+// the same statements in a transaction of its own, on the same database, in
+// turns: a store's keys, too small a part of it for the store's bound to tell
+// them 30 % slower.
+inline void RunNewIdsAgainstReplay(benchmark::State &state, TDbConnection &connection, int count, int turns = 1)
+{
+    const auto newIds = [count] {
+        RunInWriteTransaction([count] {
+            for (int n = 0; n < count; ++n)
+                benchmark::DoNotOptimize(NewId());
+        });
+    };
+    TStatementReplay replay(connection, RecordStatements(newIds));
+    RunPairedRounds(
+        state, [&] { return TimeRun(newIds); }, [&] { return TimeRun([&] { replay.RunAll(); }); }, turns);
+}
+
 // The two parts' checks: `what` names the statements ("the list's").
 inline void CheckQueryRatios(TBenchBounds &bounds, const std::string &what, const std::string &name, double runBound,
                              double fetchBound)
