@@ -26,6 +26,7 @@
 #include "BusinessServices.h"
 #include "DataUnit.h"
 #include "GridUtils.h"
+#include "KeoBFUnit.h"
 #include "KeoDBUnit.h"
 #include "KeoServicesUnit.h"
 #include "ProgramStartSettings.h"
@@ -59,6 +60,11 @@ constexpr int kSaveTurns = 3;
 // (QueryReplay.h): their runs and their rows' fetch.
 constexpr double kQueryRunBound = 1.2;
 constexpr double kQueryFetchBound = 1.2;
+// The card's balance, a save's sum of its entries, alone against the bare
+// replay of its statement, five turns a round: 1.03-1.06 (load 24); 1.37-1.39
+// with the balance 30 % slower.
+constexpr double kBalanceBound = 1.15;
+constexpr int kBalanceTurns = 5;
 
 void Execute(TFbQuery &q, const QString &sql)
 {
@@ -275,9 +281,24 @@ void BM_QueryAgainstReplay(benchmark::State &state)
     bench.Open(kBigCard);
     RunQueryAgainstReplay(state, bench.db.Connection(), [&] { bench.Open(kBigCard); });
 }
+// The card's balance (each save sums its entries again) ten times, against
+// the bare client replaying its statement: nearly all of it is the engine's
+// sum, so a slower balance hides in the saves beside the grid's refresh.
+void BM_BalanceAgainstReplay(benchmark::State &state)
+{
+    TBench &bench = Bench();
+    const TKeoPtr card = bench.Card(kBigCard);
+    const auto balances = [&] {
+        for (int n = 0; n < 10; ++n)
+            benchmark::DoNotOptimize(ServiceInstance<TKeoBF>()->CardBalance(*card));
+    };
+    RunReadAgainstReplay(state, bench.db.Connection(), balances, kBalanceTurns);
+}
+
 BENCHMARK(BM_EditorSave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 BENCHMARK(BM_QueryAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 BENCHMARK(BM_EditorSaveAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_BalanceAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
 } // namespace
 
@@ -297,6 +318,8 @@ int main(int argc, char **argv)
                       kSaveGrowthBound);
     bounds.CheckRatio("  the saves / the bare replay of their statements [ratio]", "BM_EditorSaveAgainstReplay",
                       kSaveReplayBound);
+    bounds.CheckRatio("  the card's balance / the bare replay of its statement [ratio]", "BM_BalanceAgainstReplay",
+                      kBalanceBound);
     CheckQueryRatios(bounds, "the opening's", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     return bounds.ExitCode();
 }

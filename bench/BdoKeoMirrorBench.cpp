@@ -12,7 +12,7 @@
 // - 300 of them on a copy with the supplied file's settings (forced writes
 //   on, every commit waits for the disk): at most 1.3 times, so that a second
 //   synced write per entry shows;
-// - the 10 000 entries' statements alone, on both sides (each entry's write
+// - 20 000 entries' statements alone, on both sides (each entry's write
 //   begun and committed untimed): beside its commit a slower store is too
 //   small a part of the whole to show. At most 1.2 times (measured
 //   1.04-1.08; 1.34-1.36 with the store 30 % slower, 1.39-1.43 with the
@@ -65,6 +65,9 @@ constexpr int kStoreShippedRounds = 15;
 constexpr double kStoreBound = 1.5;
 constexpr double kStoreShippedBound = 1.3;
 constexpr double kStatementsBound = 1.2;
+// The statements' rounds in two turns of 1 000 stores each: with one, a
+// round of 1.25 at load 32.
+constexpr int kStatementTurns = 2;
 constexpr int kSynced = 50000;
 constexpr int kCardId = 900001;
 constexpr int kDepartmentId = 199999;
@@ -73,6 +76,17 @@ constexpr double kSyncedIdsBound = 1.25;
 // (QueryReplay.h): their runs and their rows' fetch.
 constexpr double kQueryRunBound = 1.2;
 constexpr double kQueryFetchBound = 1.2;
+// The new keys of 5 000 stores against the replay of their statements, three
+// turns a round: 0.80 (load 27), the replay fetching past the one row to its
+// end, which NewId does not ask for; 1.10 with NewId 30 % slower.
+constexpr int kNewIds = 5000;
+constexpr int kNewIdTurns = 3;
+constexpr double kNewIdBound = 0.95;
+// 2 000 empty writes against the bare client's transactions, three turns a
+// round.
+constexpr int kWrites = 2000;
+constexpr int kWriteTurns = 3;
+constexpr double kWritesBound = 1.2;
 
 // ---------------------------------------------------------------- storing entries
 
@@ -96,7 +110,7 @@ TBdoKeoElementPtr SampleEntry(int n)
 enum class TTimed { WholeStore, Statements };
 
 void StoreEntries(benchmark::State &state, const TDatabaseTemplate &source, int count,
-                  TTimed timed = TTimed::WholeStore)
+                  TTimed timed = TTimed::WholeStore, int turns = 1)
 {
     TReplayedStores stores;
     if (timed == TTimed::WholeStore) {
@@ -115,7 +129,7 @@ void StoreEntries(benchmark::State &state, const TDatabaseTemplate &source, int 
     stores.holds = [](int stored) {
         return FirstInteger(QStringLiteral(R"(SELECT COUNT(*) FROM "bdo_keo_element")")) == stored;
     };
-    RunReplayedStores(state, source, count, stores);
+    RunReplayedStores(state, source, count, stores, turns);
 }
 
 void BM_StoreEntries(benchmark::State &state)
@@ -130,7 +144,8 @@ void BM_StoreEntriesShipped(benchmark::State &state)
 
 void BM_StoreStatements(benchmark::State &state)
 {
-    StoreEntries(state, TDatabaseTemplate::UpgradedAsBuilt(), kStored, TTimed::Statements);
+    StoreEntries(state, TDatabaseTemplate::UpgradedAsBuilt(), kStored * kStatementTurns, TTimed::Statements,
+                 kStatementTurns);
 }
 
 // ---------------------------------------------------------------- synchronised ids
@@ -279,7 +294,43 @@ void BM_QueryAgainstReplay(benchmark::State &state)
                           [&] { benchmark::DoNotOptimize(BdoKeoBFInstance()->ListSyncedEntryBdoIds(card, 0).size()); });
 }
 
+// The stores' new keys alone (NewId, a quarter of the statements' time)
+// against the replay of their statements.
+void BM_NewIds(benchmark::State &state)
+{
+    TBenchSession session(TDatabaseTemplate::UpgradedAsBuilt());
+    RunNewIdsAgainstReplay(state, *session.connection, kNewIds, kNewIdTurns);
+}
+
+// The stores' writes alone: begun and committed as a facade runs a store (a
+// third of the store's time is the transaction's start, a sixth its commit),
+// each empty, against the bare client starting and committing as many.
+void BM_WriteTransactions(benchmark::State &state)
+{
+    TBenchSession session(TDatabaseTemplate::UpgradedAsBuilt());
+    Firebird::IAttachment *attachment = session.connection->IBDatabase1.Handle();
+    RunPairedRounds(
+        state,
+        [] {
+            return TimeRun([] {
+                for (int n = 0; n < kWrites; ++n)
+                    RunInWriteTransaction([] {});
+            });
+        },
+        [&] {
+            return TimeRun([&] {
+                for (int n = 0; n < kWrites; ++n) {
+                    Firebird::ITransaction *transaction = StartWriteTransaction(attachment);
+                    CommitTransaction(transaction);
+                }
+            });
+        },
+        kWriteTurns);
+}
+
 BENCHMARK(BM_QueryAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+BENCHMARK(BM_WriteTransactions)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_NewIds)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(BM_StoreEntries)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kStoreRounds);
 BENCHMARK(BM_StoreEntriesShipped)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kStoreShippedRounds);
 BENCHMARK(BM_StoreStatements)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kStoreRounds);
@@ -301,8 +352,11 @@ int main(int argc, char **argv)
     bounds.CheckWallRatio("300 BDO KEO entries stored one by one, forced writes on [ratio]", "BM_StoreEntriesShipped",
                           kStoreShippedBound);
     CheckQueryRatios(bounds, "the ids'", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
-    bounds.CheckRatio("10 000 BDO KEO entries' statements, forced writes off [ratio]", "BM_StoreStatements",
+    bounds.CheckRatio("20 000 BDO KEO entries' statements, forced writes off [ratio]", "BM_StoreStatements",
                       kStatementsBound);
+    bounds.CheckRatio("  5 000 new keys against the replay of their statements [ratio]", "BM_NewIds", kNewIdBound);
+    bounds.CheckRatio("  2 000 empty writes against the bare client's transactions [ratio]", "BM_WriteTransactions",
+                      kWritesBound);
     for (const char *name : {"BM_StoreEntries", "BM_StoreEntriesShipped"}) {
         const double ms = bounds.Counter(name, "ms");
         const int perRound =

@@ -24,6 +24,7 @@
 #include "DataUtils.h"
 #include "FbQuery.h"
 #include "ProgramStartSettings.h"
+#include "QueryReplay.h"
 #include "StatementReplay.h"
 #include "TestDb.h"
 
@@ -39,6 +40,11 @@ constexpr int kCompany = 199998;
 constexpr double kGrowthBound = 1.3;
 constexpr double kBareBound = 1.75; // measured 1.40
 constexpr int kBareCount = 10000;
+// The import's statements through the program's update query against the
+// bare replay (QueryReplay.h), two turns a round: 1.17 (load 17); 1.49 with
+// the query's run 30 % slower.
+constexpr double kStatementsBound = 1.32;
+constexpr int kStatementsTurns = 2;
 
 // A contractor's code: the column holds five characters, so numbers are
 // written in base 36 (up to 60 million).
@@ -178,9 +184,29 @@ void BM_ImportAgainstBare(benchmark::State &state)
         });
 }
 
+// The statements the import of 10 000 sent (half of its time is their runs),
+// run again through the program's query against the bare client, on a
+// database of the same stored contractors, each run rolled back.
+void BM_StatementsAgainstReplay(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString file = WriteSheet(folder.path(), kBareCount);
+    TRecording recording;
+    ImportOnce(state, file, kBareCount, &recording);
+    ClearCachedLists();
+    {
+        TTestDb db(TDbMode::Embedded, TDatabaseTemplate::UpgradedAsBuilt());
+        FillStored(kBareCount);
+        RunWritesAgainstReplay(state, db.Connection(), recording, kStatementsTurns);
+        DetachDataServices();
+    }
+    ClearCachedLists();
+}
+
 BENCHMARK(BM_ImportGrowthTo10000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_ImportGrowthTo100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_ImportAgainstBare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_StatementsAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
 
 } // namespace
 
@@ -197,5 +223,7 @@ int main(int argc, char **argv)
     bounds.CheckRatio("10 000 against ten times 1 000 [ratio]", "BM_ImportGrowthTo10000", kGrowthBound);
     bounds.CheckRatio("100 000 against ten times 10 000 [ratio]", "BM_ImportGrowthTo100000", kGrowthBound);
     bounds.CheckRatio("10 000 against the bare reader and replay [ratio]", "BM_ImportAgainstBare", kBareBound);
+    bounds.CheckRatio("  its statements run by the program's query / by the bare replay [ratio]",
+                      "BM_StatementsAgainstReplay", kStatementsBound);
     return bounds.ExitCode();
 }

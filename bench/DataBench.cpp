@@ -21,8 +21,10 @@
 #include "DataUtils.h"
 #include "DbConnection.h"
 #include "FbInternal.h"
+#include "HeapTuning.h"
 #include "KeoElementRow.h"
 #include "PlainKeoElement.h"
+#include "QueryReplay.h"
 #include "RawClient.h"
 #include "TestDatabase.h"
 
@@ -48,6 +50,10 @@ namespace {
 
 constexpr int kRows = 100000;
 constexpr double kReadBound = 1.3;
+// The rows' values alone against the bare decoding, three turns a round:
+// 1.43 (load 38); 1.92-1.96 with their reading 30 % slower.
+constexpr double kRowValuesBound = 1.65;
+constexpr int kRowValuesTurns = 3;
 // The bean holds about 1.3 KB of members besides the row's values (the
 // texts of the card's list, the lines hung on the entry, its references), so
 // its read takes about twice the plain values, and FetchAll keeps the rows'
@@ -59,6 +65,12 @@ constexpr double kFetchAllMemoryBound = 3.2;
 // `InsertBeanRow` 30 % slower (a bound of 1.25 let 1.248 through); over seven
 // rounds 0.93-0.96, and 1.25-1.27 slowed.
 constexpr double kInsertBound = 1.15;
+// 5 000 new keys against the replay of their statements, three turns a
+// round: the replay fetches past the one row to its end, which NewId does not
+// ask for.
+constexpr int kNewIds = 5000;
+constexpr int kNewIdTurns = 3;
+constexpr double kNewIdBound = 0.95;
 
 using TSession = TBenchSession;
 
@@ -140,6 +152,22 @@ struct TRawReader
         Check(status);
         return list;
     }
+
+    // Every row's message, one after another.
+    std::vector<unsigned char> FetchMessages()
+    {
+        TFbStatus status;
+        IResultSet *cursor =
+            statement->openCursor(&status, connection.IBTransaction1.Handle(), nullptr, nullptr, out, 0);
+        Check(status);
+        std::vector<unsigned char> messages;
+        while (cursor->fetchNext(&status, row.data()) == IStatus::RESULT_OK)
+            messages.insert(messages.end(), row.begin(), row.end());
+        Check(status);
+        cursor->close(&status);
+        Check(status);
+        return messages;
+    }
 };
 
 // Both sides read the same rows: the count, and the values of a few rows
@@ -194,6 +222,52 @@ void BM_ReadCold(benchmark::State &state)
                 list = reader.Read();
             });
         });
+}
+
+// The rows' values read into the beans alone (a quarter of the read: too
+// small a part for the read's bound to tell them 30 % slower): the rows
+// fetched untimed (FetchAll), then read as the list reads them, against the
+// bare client decoding the same rows' messages, fetched untimed, into plain
+// values, in turns.
+void BM_RowValues(benchmark::State &state)
+{
+    // As the program runs: each turn's beans on the heap the last one freed,
+    // not on fresh pages faulted in (whose cost swings with the load).
+    KeepFreedHeapMemory();
+    TSession session(FilledDatabase());
+    TRawReader reader(*session.connection);
+    const std::vector<unsigned char> messages = reader.FetchMessages();
+    const std::size_t length = reader.row.size();
+    if (messages.size() != length * std::size_t(kRows))
+        state.SkipWithError("wrong row count");
+    RunPairedRounds(
+        state,
+        [&] {
+            TPooledQuery q;
+            q->SetSQL(SelectText());
+            q->Open();
+            q->FetchAll();
+            TKeoElementList list;
+            list.reserve(kRows);
+            const TRunTimes times = TimeRun([&] { KeoElementTable().ReadAll(*q, list); });
+            if (list.size() != std::size_t(kRows))
+                state.SkipWithError("the rows were not all read");
+            return times;
+        },
+        [&] {
+            TPlainEntries list;
+            list.reserve(kRows);
+            return TimeRun([&] {
+                for (std::size_t at = 0; at < messages.size(); at += length)
+                    reader.layout->DecodeRow(messages.data() + at, list.emplace_back());
+            });
+        },
+        kRowValuesTurns);
+    // glibc's defaults again, for the peak memory checks.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    mallopt(M_TOP_PAD, 128 * 1024);
+    malloc_trim(0);
 }
 
 // ---------------------------------------------------------------- peak memory
@@ -313,10 +387,20 @@ void BM_Insert(benchmark::State &state)
         });
 }
 
+// The inserts' new keys alone (NewId, a quarter of the insert) against the
+// replay of their statements.
+void BM_NewIds(benchmark::State &state)
+{
+    TSession session(TDatabaseTemplate::UpgradedAsBuilt());
+    RunNewIdsAgainstReplay(state, *session.connection, kNewIds, kNewIdTurns);
+}
+
 BENCHMARK(BM_ReadWarm)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 BENCHMARK(BM_ReadCold)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_RowValues)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
 // A round now and then takes half as long again on one side: seven rounds for the median.
 BENCHMARK(BM_Insert)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+BENCHMARK(BM_NewIds)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 } // namespace
 
@@ -331,7 +415,9 @@ int main(int argc, char **argv)
 
     bounds.CheckRatio("100 000 entries read, warm, against the bare client [ratio]", "BM_ReadWarm", kReadBound);
     bounds.CheckRatio("100 000 entries read, cold, against the bare client [ratio]", "BM_ReadCold", kReadBound);
+    bounds.CheckRatio("  their rows' values alone against the bare decoding [ratio]", "BM_RowValues", kRowValuesBound);
     bounds.CheckRatio("100 000 entries inserted against the bare client [ratio]", "BM_Insert", kInsertBound);
+    bounds.CheckRatio("  5 000 new keys against the replay of their statements [ratio]", "BM_NewIds", kNewIdBound);
 
     // The memory of the reads, each after one read of its own kind.
     if (!std::isnan(bounds.Counter("BM_ReadWarm", "ratio"))) {

@@ -13,6 +13,7 @@
 #include "BenchBounds.h"
 #include "DataUtils.h"
 #include "DbConnection.h"
+#include "FbClient.h"
 #include "FbQuery.h"
 #include "StatementReplay.h"
 
@@ -48,6 +49,19 @@ inline void SetRecordedValue(TFbParam &param, const TFbParam::TValue &value)
         param.SetNull();
 }
 
+// Sets the query's text and the recorded values of its parameters.
+inline void SetRecordedStatement(TFbQuery &q, const TRecordedStatement &statement)
+{
+    q.ParamCheck = !statement.values.empty();
+    q.SetSQL(statement.sql);
+    if (q.ParamCheck) {
+        QStringList names;
+        ParseNamedParams(statement.sql, names);
+        for (int i = 0; i < names.size(); ++i)
+            SetRecordedValue(q.ParamByName(names[i]), statement.values[std::size_t(i)]);
+    }
+}
+
 // The recorded statements run through the program's pooled query, every row
 // fetched: the times of the runs and of the fetches after the first row.
 inline TPartTimes RunThroughQuery(const TRecording &recording)
@@ -55,14 +69,7 @@ inline TPartTimes RunThroughQuery(const TRecording &recording)
     TPartTimes times(2);
     TPooledQuery q;
     for (const TRecordedStatement &statement : recording) {
-        q->ParamCheck = !statement.values.empty();
-        q->SetSQL(statement.sql);
-        if (q->ParamCheck) {
-            QStringList names;
-            ParseNamedParams(statement.sql, names);
-            for (int i = 0; i < names.size(); ++i)
-                SetRecordedValue(q->ParamByName(names[i]), statement.values[std::size_t(i)]);
-        }
+        SetRecordedStatement(*q, statement);
         times[0] += TimeRun([&] { q->Open(); });
         times[1] += TimeRun([&] {
             while (q->Active() && !q->Eof())
@@ -94,6 +101,92 @@ inline void RunQueryAgainstReplay(benchmark::State &state, TDbConnection &connec
     RunPairedRoundsOfParts(
         state, kQueryParts, [&] { return RunThroughQuery(recording); }, [&] { return ReplayInParts(replay); }, turns);
     state.counters["statements"] = double(recording.size());
+}
+
+// The recorded statements of a write with their parameters' names, parsed
+// once, as the program's code names them.
+struct TWriteStatements
+{
+    explicit TWriteStatements(const TRecording &recording) : recording(recording)
+    {
+        for (const TRecordedStatement &statement : recording) {
+            QStringList parsed;
+            if (!statement.values.empty())
+                ParseNamedParams(statement.sql, parsed);
+            names.push_back(parsed);
+        }
+    }
+    const TRecording &recording;
+    std::vector<QStringList> names;
+};
+
+// The statements of a write run through the program's update query in its
+// write transaction, a SELECT's rows fetched, timed as a whole (a timing per
+// statement would weigh as much as a short insert). The transaction is begun
+// and rolled back untimed, so that the same statements run again on the same
+// rows.
+inline TRunTimes RunWritesThroughQuery(const TWriteStatements &statements)
+{
+    TFbQuery &q = *UpdateQuery();
+    TFbTransaction &transaction = q.Transaction();
+    transaction.StartTransaction();
+    const TRunTimes times = TimeRun([&] {
+        for (std::size_t i = 0; i < statements.recording.size(); ++i) {
+            const TRecordedStatement &statement = statements.recording[i];
+            const QStringList &names = statements.names[i];
+            q.ParamCheck = !names.isEmpty();
+            q.SetSQL(statement.sql);
+            for (int n = 0; n < names.size(); ++n)
+                SetRecordedValue(q.ParamByName(names[n]), statement.values[std::size_t(n)]);
+            q.ExecSQL();
+            while (q.Active() && !q.Eof())
+                q.Next();
+        }
+    });
+    q.Close();
+    transaction.Rollback();
+    return times;
+}
+
+// The bare replay of the same statements in a transaction rolled back untimed.
+inline TRunTimes ReplayWrites(TStatementReplay &replay)
+{
+    replay.Begin();
+    const TRunTimes times = TimeRun([&] { replay.Run(0, replay.Size()); });
+    replay.Rollback();
+    return times;
+}
+
+// The statements of a write, recorded once, run through the program's update
+// query against the bare replay on the same database, each rolled back, in
+// turns: the query's own work over the engine's, which hides in a whole
+// import or store beside its other work.
+inline void RunWritesAgainstReplay(benchmark::State &state, TDbConnection &connection, const TRecording &recording,
+                                   int turns = 1)
+{
+    const TWriteStatements statements(recording);
+    TStatementReplay replay(connection, recording);
+    RunPairedRounds(
+        state, [&] { return RunWritesThroughQuery(statements); }, [&] { return ReplayWrites(replay); }, turns);
+    state.counters["statements"] = double(recording.size());
+}
+
+// The program's new keys (NewId, a generator's statement on the update
+// query) `count` times in a write of their own, against the bare replay of
+// the same statements in a transaction of its own, on the same database, in
+// turns: a store's keys, too small a part of it for the store's bound to tell
+// them 30 % slower.
+inline void RunNewIdsAgainstReplay(benchmark::State &state, TDbConnection &connection, int count, int turns = 1)
+{
+    const auto newIds = [count] {
+        RunInWriteTransaction([count] {
+            for (int n = 0; n < count; ++n)
+                benchmark::DoNotOptimize(NewId());
+        });
+    };
+    TStatementReplay replay(connection, RecordStatements(newIds));
+    RunPairedRounds(
+        state, [&] { return TimeRun(newIds); }, [&] { return TimeRun([&] { replay.RunAll(); }); }, turns);
 }
 
 // The two parts' checks: `what` names the statements ("the list's").

@@ -33,12 +33,12 @@ struct TReplayedStores
     std::function<void(const std::function<void()> &body)> write;
 };
 
-// `count` records in the benchmark's rounds (its iterations); the counters as
-// RunPairedRounds sets them.
+// `count` records in the benchmark's rounds (its iterations), each round the
+// two sides in `turns` turns; the counters as RunPairedRounds sets them.
 inline void RunReplayedStores(benchmark::State &state, const TDatabaseTemplate &source, int count,
-                              const TReplayedStores &stores)
+                              const TReplayedStores &stores, int turns = 1)
 {
-    const int perRound = count / int(state.max_iterations);
+    const int perRound = count / int(state.max_iterations) / turns;
     // Record n's statements are [starts[n], starts[n + 1]).
     TRecording recording;
     std::vector<std::size_t> starts;
@@ -98,7 +98,8 @@ inline void RunReplayedStores(benchmark::State &state, const TDatabaseTemplate &
                     replay.Commit();
                 }
             });
-        });
+        },
+        turns);
     if (!stores.holds(stored))
         state.SkipWithError("the program's copy does not hold every record stored");
 }

@@ -111,6 +111,15 @@ public:
 
     void Begin() { m_transaction = StartWriteTransaction(m_attachment); }
     void Commit() { CommitTransaction(m_transaction); }
+    // Undoes the statements run since Begin, so that they can run again on
+    // the same rows.
+    void Rollback()
+    {
+        TFbStatus status;
+        m_transaction->rollback(&status);
+        Check(status);
+        m_transaction = nullptr;
+    }
 
     // Every recorded statement in one transaction: the reference of a whole
     // run of the program.

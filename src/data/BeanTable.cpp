@@ -350,13 +350,26 @@ QString TBeanTableBase::UpdateSql() const
     return m_updateSql;
 }
 
+namespace {
+
+// The row's values into the bean's members (ReadValue of each column): one
+// call a row, as each ReadValue takes a few nanoseconds.
+void ReadColumnValues(const std::vector<TBeanColumn> &columns, const std::vector<int> &positions, const TFbQuery &query,
+                      void *bean)
+{
+    SLOWDOWN_PROBE("ReadColumnValues");
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (positions[i] >= 0 && columns[i].read)
+            columns[i].read(TFbField(&query, positions[i]), bean);
+}
+
+} // namespace
+
 void TBeanTableBase::ReadRow(const TFbQuery &query, void *bean, TRowStamp *stamp) const
 {
     SLOWDOWN_PROBE("TBeanTableBase::ReadRow");
     const std::vector<int> &positions = query.ColumnPositions(this, m_names);
-    for (std::size_t i = 0; i < m_columns.size(); ++i)
-        if (positions[i] >= 0 && m_columns[i].read)
-            m_columns[i].read(TFbField(&query, positions[i]), bean);
+    ReadColumnValues(m_columns, positions, query, bean);
     if (!stamp)
         return;
     quint64 digest = kDigestSeed;

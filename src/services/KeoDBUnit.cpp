@@ -364,6 +364,7 @@ TKeoPtr TKeoDB::LoadKeo(int id)
 
 double TKeoDB::CardBalance(const TKeo &card)
 {
+    SLOWDOWN_PROBE("TKeoDB::CardBalance");
     // A mass column left empty by an older program counts as 0.
     return CardScalar(QStringLiteral("SELECT COALESCE(SUM(COALESCE(\"produced_mass\", 0) + "
                                      "COALESCE(\"received_mass\", 0) - COALESCE(\"manage_mass\", 0) - "
