@@ -47,7 +47,9 @@ constexpr double kExportBound = 4.2;
 // 2.74-2.91 and 1.56 with the read or the store 30 % slower; since the
 // benchmark starts as the program does the read 1.79-1.83, slower 2.00-2.09
 constexpr double kCommunalReadBound = 1.9;
-constexpr double kCommunalStoreBound = 1.4;
+// The store measured 1.05-1.13 at load 31-39, 1.37 with StoreKpoSheetImport
+// 30 % slower (the old bound, 1.4, let that pass).
+constexpr double kCommunalStoreBound = 1.25;
 constexpr double kModelBound = 1.25;
 constexpr double kFileBound = 1.2;
 constexpr double kQueryRunBound = 1.2;
@@ -287,7 +289,8 @@ TPartTimes CommunalImportOnce(benchmark::State &state, const QString &file, TRec
     return {read, stored};
 }
 
-// The read against the bare reader taking the first sheet's cells; the store
+// The read against the bare reader taking the first sheet's cells (its figure
+// printed: the read's check is BM_CommunalReadAgainstBareReader); the store
 // against the bare client replaying its statements on a fresh copy.
 void BM_CommunalImportAgainstBareInserts(benchmark::State &state)
 {
@@ -313,6 +316,41 @@ void BM_CommunalImportAgainstBareInserts(benchmark::State &state)
             TStatementReplay replay(db.Connection(), recording);
             return TPartTimes{read, TimeRun([&] { replay.RunAll(); })};
         });
+}
+
+// The communal workbook read alone against the bare reader taking the first
+// sheet's cells, three turns a round on one database: as the first part of
+// the import, one read a round on a fresh database, its rounds ran 1.2-2.5.
+void BM_CommunalReadAgainstBareReader(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    TTestDb db(TDbMode::Embedded, TDatabaseTemplate::UpgradedAsBuilt());
+    const QString file = WriteCommunalWorkbook(folder.path(), db);
+    AddCommunalKeo(db);
+    UseSampleDepartment(db.Dao());
+    QString fault;
+    RunPairedRounds(
+        state,
+        [&] {
+            TKpoSheetImport import;
+            return TimeRun([&] {
+                const std::unique_ptr<TSpreadsheetReader> reader = OpenSpreadsheet(file);
+                fault = ReadKpoListSheet(*reader, import, kKpoSheetCommunal);
+            });
+        },
+        [&] {
+            std::size_t cells = 0;
+            const TRunTimes times = TimeRun([&] {
+                for (const std::vector<QString> &row : BareSheetRows(file))
+                    cells += row.size();
+            });
+            benchmark::DoNotOptimize(cells);
+            return times;
+        },
+        3);
+    if (!fault.isEmpty())
+        state.SkipWithError(fault.toStdString().c_str());
+    LeaveSampleDepartment();
 }
 
 // The cells of a workbook as libxlsxwriter takes them.
@@ -435,9 +473,12 @@ void BM_QueryAgainstReplay(benchmark::State &state)
         state, exported.db.Connection(), [&] { KpoListWorkbook(kKpoSheetRegister, exported.ids); }, 3);
 }
 
-BENCHMARK(BM_ImportAgainstBareInserts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+// Its rounds' ratios ran 0.88-2.11 at load 32-39, so that a median of five
+// missed unchanged code once in three.
+BENCHMARK(BM_ImportAgainstBareInserts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 BENCHMARK(BM_ExportAgainstBareWriter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 BENCHMARK(BM_CommunalImportAgainstBareInserts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(BM_CommunalReadAgainstBareReader)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 BENCHMARK(BM_ExportPartsAgainstBare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 BENCHMARK(BM_QueryAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
 
@@ -458,7 +499,7 @@ int main(int argc, char **argv)
     bounds.CheckRatio("export of 10 000 cards against libxlsxwriter alone [ratio]", "BM_ExportAgainstBareWriter",
                       kExportBound);
     bounds.CheckRatio("communal workbook of 10 000 cards read against the bare reader [ratio]",
-                      "BM_CommunalImportAgainstBareInserts", kCommunalReadBound, "read");
+                      "BM_CommunalReadAgainstBareReader", kCommunalReadBound);
     bounds.CheckRatio("communal cards stored against the bare inserts [ratio]", "BM_CommunalImportAgainstBareInserts",
                       kCommunalStoreBound, "store");
     bounds.CheckRatio("export's model of 10 000 cards against the bare replay [ratio]", "BM_ExportPartsAgainstBare",
