@@ -13,7 +13,7 @@
 // - the printout against the bare client replaying the statements it sent,
 //   then Qt alone writing the card's pages to PDF (1.24-1.32 at load 24-37);
 // - the card's PDF written by the program against Qt alone writing the same
-//   texts, fills, frames and lines;
+//   texts, fills, frames and lines (1.10-1.15);
 // - the pages drawn into a PDF by the program's renderer against Qt alone
 //   drawing the same items, the drawing alone timed (1.31-1.37);
 // - the card's data (its head, its entries, the card data set) against the
@@ -217,7 +217,8 @@ void DrawPlainPage(QPainter &painter, const TPreparedPage &page)
             painter.setPen(item.color);
             painter.drawText(r, int(item.hAlign | item.vAlign) | (item.wordWrap ? Qt::TextWordWrap : 0), item.text);
         }
-        const int sides = item.kind == TObjectKind::CheckBox ? 15 : item.frame.sides;
+        const int sides =
+            item.kind == TObjectKind::CheckBox ? FrameLeft | FrameTop | FrameRight | FrameBottom : item.frame.sides;
         if (!sides)
             continue;
         painter.setPen(QPen(Qt::black, std::max(1, item.frame.width)));
@@ -233,10 +234,8 @@ void DrawPlainPage(QPainter &painter, const TPreparedPage &page)
     }
 }
 
-// Every page drawn into a PDF file at the program's resolution by `draw`;
-// answers the times of the drawing alone (each page's compression, as the
-// next page starts, left out).
-template <typename Draw> TRunTimes DrawPdfPages(const TPreparedReport &prepared, const QString &file, Draw &&draw)
+// Every page drawn into a PDF file at the program's resolution by `draw`.
+template <typename Draw> void DrawPdfPages(const TPreparedReport &prepared, const QString &file, Draw &&draw)
 {
     constexpr int kDotsPerInch = 1200;
     QPdfWriter writer(file);
@@ -246,12 +245,20 @@ template <typename Draw> TRunTimes DrawPdfPages(const TPreparedReport &prepared,
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter(&writer);
     painter.scale(kDotsPerInch / 2540.0, kDotsPerInch / 2540.0);
-    TRunTimes times;
     for (int i = 0; i < prepared.PageCount(); ++i) {
         if (i > 0)
             writer.newPage();
-        times += TimeRun([&] { draw(painter, prepared.Page(i)); });
+        draw(painter, prepared.Page(i));
     }
+}
+
+// The times of the drawing alone of every page by `draw` (each page's
+// compression, as the next page starts, left out).
+template <typename Draw> TRunTimes TimeDrawnPages(const TPreparedReport &prepared, const QString &file, Draw &&draw)
+{
+    TRunTimes times;
+    DrawPdfPages(prepared, file,
+                 [&](QPainter &painter, const TPreparedPage &page) { times += TimeRun([&] { draw(painter, page); }); });
     return times;
 }
 
@@ -337,8 +344,8 @@ void BM_CardPagesDrawnAgainstPlain(benchmark::State &state)
     const TPreparedReport pages = session.PreparedPages(kCard20000);
     const QString file = session.folder.filePath(QStringLiteral("drawn.pdf"));
     RunPairedRounds(
-        state, [&] { return DrawPdfPages(pages, file, RenderReportPage); },
-        [&] { return DrawPdfPages(pages, file, DrawPlainPage); }, 2);
+        state, [&] { return TimeDrawnPages(pages, file, RenderReportPage); },
+        [&] { return TimeDrawnPages(pages, file, DrawPlainPage); }, 2);
 }
 BENCHMARK(BM_CardPagesDrawnAgainstPlain)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
