@@ -9,7 +9,8 @@
 // grid's cell editors take most of its opening, and the openings of the water
 // lists, of the boilers' intakes and of the big boilers vary with the
 // machine's load by as much as a 30 % slower read adds, so their reads are
-// also held alone.
+// also held alone; the boiler grid's opening is also held against the bare
+// fetch followed by Qt alone filling the same cells and editors.
 
 #include "BeanGridUnit.h"
 #include "BeanListUnit.h"
@@ -24,6 +25,7 @@
 #include "DataUnit.h"
 #include "FeeAirConditionListUnit.h"
 #include "FeeBigCauldronListUnit.h"
+#include "FeeDataGridUnit.h"
 #include "FeeDecisionListUnit.h"
 #include "FeeFuelHandlingPlaceUnit.h"
 #include "FeePlantUseListUnit.h"
@@ -42,6 +44,7 @@
 #include "TestDb.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <benchmark/benchmark.h>
 
@@ -60,6 +63,9 @@ constexpr int kTurns = 5;
 // replay (QueryReplay.h): their runs and their rows' fetch.
 constexpr double kQueryRunBound = 1.2;
 constexpr double kQueryFetchBound = 1.2;
+// The boiler grid's opening against the bare fetch and Qt's grid: 1.00 at
+// load 38 (rounds 0.94-1.12); the fill is three quarters of the opening.
+constexpr double kGridBound = 1.12;
 
 // A list screen made, the number of rows it shows after its reset, and its
 // read alone (the bean list's fetch, the grid's rows) answering the rows read.
@@ -509,6 +515,99 @@ void BM_Open(benchmark::State &state, std::size_t index)
         kLists[index].bare);
 }
 
+// The boiler grid's cells as Qt alone fills them, from what the program's
+// grid showed: a table widget of the same size, each cell's item with its
+// text, alignment and flags, a frameless line editor with its two signals
+// connected on each cell the program lets the user type in.
+class TBareFilledGrid
+{
+public:
+    explicit TBareFilledGrid(const QTableWidget &shown) : m_columns(shown.columnCount())
+    {
+        m_grid.setColumnCount(m_columns);
+        m_grid.resize(shown.size());
+        for (int row = 0; row < shown.rowCount(); ++row) {
+            m_cells.emplace_back();
+            for (int column = 0; column < m_columns; ++column) {
+                const QTableWidgetItem *item = shown.item(row, column);
+                m_cells.back().push_back({item ? item->text() : QString(), item ? item->textAlignment() : 0,
+                                          item ? item->flags() : Qt::ItemFlags(),
+                                          shown.cellWidget(row, column) != nullptr});
+            }
+        }
+    }
+
+    void Fill()
+    {
+        m_grid.setRowCount(int(m_cells.size()));
+        for (int row = 0; row < int(m_cells.size()); ++row)
+            for (int column = 0; column < m_columns; ++column) {
+                const TCell &cell = m_cells[std::size_t(row)][std::size_t(column)];
+                auto *item = new QTableWidgetItem(cell.text);
+                item->setFlags(cell.flags);
+                item->setTextAlignment(cell.alignment);
+                m_grid.setItem(row, column, item);
+                if (!cell.editor)
+                    continue;
+                auto *editor = new QLineEdit(cell.text);
+                editor->setFrame(false);
+                editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                QObject::connect(editor, &QLineEdit::textEdited, &m_grid, [this](const QString &) { ++m_typed; });
+                QObject::connect(editor, &QLineEdit::editingFinished, &m_grid, [this] { ++m_typed; });
+                m_grid.setCellWidget(row, column, editor);
+            }
+    }
+
+    int Rows() const { return m_grid.rowCount(); }
+
+private:
+    struct TCell
+    {
+        QString text;
+        int alignment;
+        Qt::ItemFlags flags;
+        bool editor;
+    };
+    QTableWidget m_grid;
+    int m_columns;
+    std::vector<std::vector<TCell>> m_cells;
+    int m_typed = 0;
+};
+
+// The boiler grid's opening against the bare fetch of its rows followed by Qt
+// alone filling the same cells: the fill takes most of the opening, which
+// the bare fetch alone leaves out.
+void BM_GridAgainstBareGrid(benchmark::State &state)
+{
+    constexpr std::size_t kGrid = 1;
+    TOpenedList &screen = g_session->lists[kGrid];
+    const TFeeList &list = kLists[kGrid];
+    TBareFilledGrid bare(*static_cast<TFeeDataGridFrame &>(*screen.frame).DataGrid);
+    RunPairedRounds(
+        state,
+        [&] {
+            const TRunTimes times = TimeRun([&] {
+                screen.frame->ResetFrame();
+                RunPostedEvents();
+            });
+            if (screen.shown() != list.rows)
+                state.SkipWithError("the grid does not show every row");
+            return times;
+        },
+        [&] {
+            std::size_t fetched = 0;
+            const TRunTimes times = TimeRun([&] {
+                fetched = FetchBare(list.bare);
+                bare.Fill();
+                RunPostedEvents();
+            });
+            if (fetched != std::size_t(list.bare.rows) || bare.Rows() != list.rows)
+                state.SkipWithError("the bare grid does not take every row");
+            return times;
+        },
+        kTurns);
+}
+
 // The list's read alone (a screen of its own that is never shown) against
 // the bare fetch of what it reads: where the filling of the grid takes much
 // of the opening, or its time varies with the machine's load, a slower read
@@ -573,6 +672,10 @@ int main(int argc, char **argv)
         FetchBare(kLists[i].bare);
         FetchBare(kLists[i].readBare);
     }
+    benchmark::RegisterBenchmark("BM_GridAgainstBareGrid", BM_GridAgainstBareGrid)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(Rounds(1));
     benchmark::RegisterBenchmark("BM_QueryAgainstReplay", BM_QueryAgainstReplay)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
@@ -587,6 +690,7 @@ int main(int argc, char **argv)
             bounds.CheckRatio(std::string(list.name) + " read / bare fetch [ratio]", BenchmarkName("BM_Read/", list),
                               list.readBound);
     }
+    bounds.CheckRatio("CauldronData opened / bare fetch and Qt's grid [ratio]", "BM_GridAgainstBareGrid", kGridBound);
     CheckQueryRatios(bounds, "the lists'", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     return bounds.ExitCode();
 }

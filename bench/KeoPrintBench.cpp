@@ -8,9 +8,19 @@
 // - the time per page stays flat: a card of about 1,000 pages costs per page
 //   at most as much as a card of about 10 pages (whose fixed costs, the
 //   template and the statements, weigh more per page; measured 0.56-0.77).
-// Both by the wall clock, the two sides in turns, the median of the rounds'
-// ratios; the bounds were once 1.5 and 1.2, which a card printed in twice
-// its time could pass.
+// Those two run the program's report engine on both sides; the checks below
+// hold the printout and its parts against work that shares none of its code:
+// - the printout against the bare client replaying the statements it sent,
+//   then Qt alone writing the card's pages to PDF (1.24-1.32 at load 24-37);
+// - the card's PDF written by the program against Qt alone writing the same
+//   texts, fills, frames and lines (1.10-1.15);
+// - the pages drawn into a PDF by the program's renderer against Qt alone
+//   drawing the same items, the drawing alone timed (1.31-1.37);
+// - the card's data (its head, its entries, the card data set) against the
+//   bare replay of the statements it sends, rows decoded (1.26-1.29).
+// Each by processor time, the two sides in turns, the median of the rounds'
+// ratios (the first two bounds were once 1.5 and 1.2, which a card printed in
+// twice its time could pass).
 //
 //   scripts/bench keo_print_bench
 
@@ -27,13 +37,17 @@
 #include "MainReportHost.h"
 #include "PrintKeoReportUnit.h"
 #include "ProgramStartSettings.h"
+#include "ReportFonts.h"
 #include "ReportPreview.h"
 #include "ReportRenderer.h"
 #include "SampleReport.h"
+#include "StatementReplay.h"
 #include "TestDb.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -51,6 +65,10 @@ constexpr int kCard10Pages = 900002;
 constexpr int kCard1000Pages = 900003;
 constexpr double kSampleBound = 1.0;
 constexpr double kFlatBound = 1.0;
+constexpr double kBareBound = 1.5;
+constexpr double kDrawnBound = 1.5;
+constexpr double kPdfBound = 1.3;
+constexpr double kDataBound = 1.45;
 
 // A year's entries of the kinds a card holds most, every tenth on a
 // transfer card of its own.
@@ -168,16 +186,87 @@ struct TPrintSession
     }
 
     // The pages of the card, from its preview.
-    int Pages(int card)
+    int Pages(int card) { return PreparedPages(card).PageCount(); }
+
+    TPreparedReport PreparedPages(int card)
     {
-        int pages = 0;
-        ReportPreviewHook = [&pages](TReport &report) { pages = report.Prepared().PageCount(); };
+        TPreparedReport pages;
+        ReportPreviewHook = [&pages](TReport &report) { pages = report.Prepared(); };
         TKeoReportParameter parameter = Parameter(card);
         PrintKeoReport(parameter, host);
         ReportPreviewHook = nullptr;
         return pages;
     }
 };
+
+// Qt alone drawing a prepared page: each text in its font and box, the
+// fills, the frames' sides and the lines, none of the engine's own layout.
+void DrawPlainPage(QPainter &painter, const TPreparedPage &page)
+{
+    for (const TPreparedItem &item : page.items) {
+        const QRect &r = item.rect;
+        if (item.kind == TObjectKind::Line) {
+            painter.setPen(QPen(item.color, std::max(1, item.lineWidth)));
+            painter.drawLine(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+            continue;
+        }
+        if (item.fill.isValid())
+            painter.fillRect(r, item.fill);
+        if (item.kind == TObjectKind::Text && !item.text.isEmpty()) {
+            painter.setFont(ReportFont(item.fontFamily, item.fontSize, item.runs.front().style));
+            painter.setPen(item.color);
+            painter.drawText(r, int(item.hAlign | item.vAlign) | (item.wordWrap ? Qt::TextWordWrap : 0), item.text);
+        }
+        const int sides =
+            item.kind == TObjectKind::CheckBox ? FrameLeft | FrameTop | FrameRight | FrameBottom : item.frame.sides;
+        if (!sides)
+            continue;
+        painter.setPen(QPen(Qt::black, std::max(1, item.frame.width)));
+        const int x2 = r.left() + r.width(), y2 = r.top() + r.height();
+        if (sides & FrameLeft)
+            painter.drawLine(r.left(), r.top(), r.left(), y2);
+        if (sides & FrameTop)
+            painter.drawLine(r.left(), r.top(), x2, r.top());
+        if (sides & FrameRight)
+            painter.drawLine(x2, r.top(), x2, y2);
+        if (sides & FrameBottom)
+            painter.drawLine(r.left(), y2, x2, y2);
+    }
+}
+
+// Every page drawn into a PDF file at the program's resolution by `draw`.
+template <typename Draw> void DrawPdfPages(const TPreparedReport &prepared, const QString &file, Draw &&draw)
+{
+    constexpr int kDotsPerInch = 1200;
+    QPdfWriter writer(file);
+    writer.setResolution(kDotsPerInch);
+    const TPreparedPage &first = prepared.Page(0);
+    writer.setPageSize(QPageSize(QSizeF(first.width / 100.0, first.height / 100.0), QPageSize::Millimeter));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    painter.scale(kDotsPerInch / 2540.0, kDotsPerInch / 2540.0);
+    for (int i = 0; i < prepared.PageCount(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        draw(painter, prepared.Page(i));
+    }
+}
+
+// The times of the drawing alone of every page by `draw` (each page's
+// compression, as the next page starts, left out).
+template <typename Draw> TRunTimes TimeDrawnPages(const TPreparedReport &prepared, const QString &file, Draw &&draw)
+{
+    TRunTimes times;
+    DrawPdfPages(prepared, file,
+                 [&](QPainter &painter, const TPreparedPage &page) { times += TimeRun([&] { draw(painter, page); }); });
+    return times;
+}
+
+// The card's pages as Qt alone writes them to a PDF file.
+void WritePlainPdf(const TPreparedReport &prepared, const QString &file)
+{
+    DrawPdfPages(prepared, file, DrawPlainPage);
+}
 
 TRunTimes SampleToPdf(TPersonsRunner &runner, const QString &file)
 {
@@ -226,6 +315,69 @@ void BM_CardPerPage1000Against10(benchmark::State &state)
 }
 BENCHMARK(BM_CardPerPage1000Against10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
+// The card of 20,000 entries printed to PDF against what shares none of the
+// program's code: the bare client replaying the statements the printout sent
+// (its rows decoded), then Qt alone writing the card's pages to PDF.
+void BM_Card20000AgainstBare(benchmark::State &state)
+{
+    TPrintSession session;
+    const TPreparedReport pages = session.PreparedPages(kCard20000);
+    TStatementReplay replay(session.db.Connection(), RecordStatements([&] { session.PrintToPdf(kCard20000); }));
+    replay.DecodeRows(true);
+    const QString plain = session.folder.filePath(QStringLiteral("plain.pdf"));
+    RunPairedRounds(
+        state, [&] { return session.PrintToPdf(kCard20000); },
+        [&] {
+            return TimeRun([&] {
+                replay.RunAll();
+                WritePlainPdf(pages, plain);
+            });
+        });
+}
+BENCHMARK(BM_Card20000AgainstBare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+
+// The card's pages drawn into a PDF by the program's page renderer against
+// Qt alone drawing the same items, the drawing alone timed on both sides.
+void BM_CardPagesDrawnAgainstPlain(benchmark::State &state)
+{
+    TPrintSession session;
+    const TPreparedReport pages = session.PreparedPages(kCard20000);
+    const QString file = session.folder.filePath(QStringLiteral("drawn.pdf"));
+    RunPairedRounds(
+        state, [&] { return TimeDrawnPages(pages, file, RenderReportPage); },
+        [&] { return TimeDrawnPages(pages, file, DrawPlainPage); }, 2);
+}
+BENCHMARK(BM_CardPagesDrawnAgainstPlain)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+
+// The card's pages written to PDF by the program against Qt alone writing the
+// same items, each side's whole file.
+void BM_CardPdfAgainstPlain(benchmark::State &state)
+{
+    TPrintSession session;
+    const TPreparedReport pages = session.PreparedPages(kCard20000);
+    const QString file = session.folder.filePath(QStringLiteral("karta.pdf"));
+    const QString plain = session.folder.filePath(QStringLiteral("plain.pdf"));
+    RunPairedRounds(
+        state,
+        [&] { return TimeRun([&] { WriteReportPdf(pages, file, QStringLiteral("Veltrano - Tavorin odpadów")); }); },
+        [&] { return TimeRun([&] { WritePlainPdf(pages, plain); }); }, 2);
+}
+BENCHMARK(BM_CardPdfAgainstPlain)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+
+// The card's data as the printout reads it (the head, its entries, the card
+// data set filled) against the bare replay of the statements it sends.
+void BM_CardDataAgainstReplay(benchmark::State &state)
+{
+    TPrintSession session;
+    const TKeoReportParameter parameter = session.Parameter(kCard20000);
+    const auto cardSet = CreateKeoCardDataSet(session.host);
+    TKeo card;
+    card.Id = kCard20000;
+    RunReadAgainstReplay(
+        state, session.db.Connection(), [&] { FillKeoCardDataSet(cardSet, card, parameter, session.host); }, 3);
+}
+BENCHMARK(BM_CardDataAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -240,5 +392,10 @@ int main(int argc, char **argv)
     bounds.CheckRatio("KEO card / sample report to PDF, 20,000 entries [ratio]", "BM_Card20000AgainstSample",
                       kSampleBound);
     bounds.CheckRatio("KEO card to PDF per page, 1,000 / 10 pages [ratio]", "BM_CardPerPage1000Against10", kFlatBound);
+    bounds.CheckRatio("KEO card to PDF / bare replay and Qt's PDF, 20,000 entries [ratio]", "BM_Card20000AgainstBare",
+                      kBareBound);
+    bounds.CheckRatio("KEO card's pages drawn / Qt alone [ratio]", "BM_CardPagesDrawnAgainstPlain", kDrawnBound);
+    bounds.CheckRatio("KEO card's PDF / Qt's PDF of the same items [ratio]", "BM_CardPdfAgainstPlain", kPdfBound);
+    bounds.CheckRatio("KEO card's data / bare replay [ratio]", "BM_CardDataAgainstReplay", kDataBound);
     return bounds.ExitCode();
 }

@@ -21,6 +21,7 @@
 #include "DataUnit.h"
 #include "KpoListSheetUnit.h"
 #include "ProgramStartSettings.h"
+#include "QueryReplay.h"
 #include "SpreadsheetReader.h"
 #include "StatementReplay.h"
 #include "TestDb.h"
@@ -46,7 +47,13 @@ constexpr double kExportBound = 4.2;
 // 2.74-2.91 and 1.56 with the read or the store 30 % slower; since the
 // benchmark starts as the program does the read 1.79-1.83, slower 2.00-2.09
 constexpr double kCommunalReadBound = 1.9;
-constexpr double kCommunalStoreBound = 1.4;
+// The store measured 1.05-1.13 at load 31-39, 1.37 with StoreKpoSheetImport
+// 30 % slower (the old bound, 1.4, let that pass).
+constexpr double kCommunalStoreBound = 1.25;
+constexpr double kModelBound = 1.25;
+constexpr double kFileBound = 1.2;
+constexpr double kQueryRunBound = 1.2;
+constexpr double kQueryFetchBound = 1.2;
 // The commune's data and its register card of mixed waste, which a communal
 // card must find (the import makes none); the same ids on every copy.
 constexpr int kCommuneInfo = 990001;
@@ -282,7 +289,8 @@ TPartTimes CommunalImportOnce(benchmark::State &state, const QString &file, TRec
     return {read, stored};
 }
 
-// The read against the bare reader taking the first sheet's cells; the store
+// The read against the bare reader taking the first sheet's cells (its figure
+// printed: the read's check is BM_CommunalReadAgainstBareReader); the store
 // against the bare client replaying its statements on a fresh copy.
 void BM_CommunalImportAgainstBareInserts(benchmark::State &state)
 {
@@ -308,6 +316,41 @@ void BM_CommunalImportAgainstBareInserts(benchmark::State &state)
             TStatementReplay replay(db.Connection(), recording);
             return TPartTimes{read, TimeRun([&] { replay.RunAll(); })};
         });
+}
+
+// The communal workbook read alone against the bare reader taking the first
+// sheet's cells, three turns a round on one database: as the first part of
+// the import, one read a round on a fresh database, its rounds ran 1.2-2.5.
+void BM_CommunalReadAgainstBareReader(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    TTestDb db(TDbMode::Embedded, TDatabaseTemplate::UpgradedAsBuilt());
+    const QString file = WriteCommunalWorkbook(folder.path(), db);
+    AddCommunalKeo(db);
+    UseSampleDepartment(db.Dao());
+    QString fault;
+    RunPairedRounds(
+        state,
+        [&] {
+            TKpoSheetImport import;
+            return TimeRun([&] {
+                const std::unique_ptr<TSpreadsheetReader> reader = OpenSpreadsheet(file);
+                fault = ReadKpoListSheet(*reader, import, kKpoSheetCommunal);
+            });
+        },
+        [&] {
+            std::size_t cells = 0;
+            const TRunTimes times = TimeRun([&] {
+                for (const std::vector<QString> &row : BareSheetRows(file))
+                    cells += row.size();
+            });
+            benchmark::DoNotOptimize(cells);
+            return times;
+        },
+        3);
+    if (!fault.isEmpty())
+        state.SkipWithError(fault.toStdString().c_str());
+    LeaveSampleDepartment();
 }
 
 // The cells of a workbook as libxlsxwriter takes them.
@@ -340,52 +383,104 @@ bool BareWrite(const std::vector<TBareCell> &cells, const QStringList &sheets, c
     return workbook_close(workbook) == LXW_NO_ERROR;
 }
 
-void BM_ExportAgainstBareWriter(benchmark::State &state)
+// The register's 10 000 cards imported (untimed) into a database of their
+// own, ready to be exported, and the same cells taken out for the bare
+// writer.
+struct TExportedCards
 {
     QTemporaryDir folder;
-    const QString workbook = WriteWorkbook(folder.path());
-    TTestDb db(TDbMode::Embedded, TDatabaseTemplate::UpgradedAsBuilt());
-    UseSampleDepartment(db.Dao());
-    {
-        const std::unique_ptr<TSpreadsheetReader> reader = OpenSpreadsheet(workbook);
-        TKpoSheetImport import;
-        if (const QString fault = ReadKpoListSheet(*reader, import); !fault.isEmpty()) {
-            state.SkipWithError(fault.toStdString().c_str());
-            return;
-        }
-        StoreKpoSheetImport(import, true, QStringLiteral("lista_kpo.xlsx"));
-    }
+    TTestDb db{TDbMode::Embedded, TDatabaseTemplate::UpgradedAsBuilt()};
     std::vector<int> ids;
-    for (const TKpoPtr &card : CachedList<TKpo>(clkKpos))
-        ids.push_back(card->Id);
-    // The same cells for the bare writer, taken out untimed.
-    const TWorkbookModel model = KpoListWorkbook(kKpoSheetRegister, ids);
     std::vector<TBareCell> cells;
     QStringList sheets;
-    for (int s = 0; s < int(model.sheets.size()); ++s) {
-        const TSheetModel &sheet = model.sheets[std::size_t(s)];
-        sheets << sheet.name;
-        for (int r = 1; r <= sheet.RowCount(); ++r)
-            for (int c = 1; c <= int(sheet.Row(r).size()); ++c) {
-                const TModelCell &cell = sheet.Row(r)[std::size_t(c - 1)];
-                if (cell.kind == TSheetCellKind::Empty)
-                    continue;
-                cells.push_back({s, r, c, cell.kind == TSheetCellKind::Text, cell.number, cell.text.toUtf8()});
+
+    explicit TExportedCards(benchmark::State &state)
+    {
+        const QString workbook = WriteWorkbook(folder.path());
+        UseSampleDepartment(db.Dao());
+        {
+            const std::unique_ptr<TSpreadsheetReader> reader = OpenSpreadsheet(workbook);
+            TKpoSheetImport import;
+            if (const QString fault = ReadKpoListSheet(*reader, import); !fault.isEmpty()) {
+                state.SkipWithError(fault.toStdString().c_str());
+                return;
             }
+            StoreKpoSheetImport(import, true, QStringLiteral("lista_kpo.xlsx"));
+        }
+        for (const TKpoPtr &card : CachedList<TKpo>(clkKpos))
+            ids.push_back(card->Id);
+        if (ids.size() != std::size_t(kCards))
+            state.SkipWithError("the cards were not stored");
+        const TWorkbookModel model = KpoListWorkbook(kKpoSheetRegister, ids);
+        for (int s = 0; s < int(model.sheets.size()); ++s) {
+            const TSheetModel &sheet = model.sheets[std::size_t(s)];
+            sheets << sheet.name;
+            for (int r = 1; r <= sheet.RowCount(); ++r)
+                for (int c = 1; c <= int(sheet.Row(r).size()); ++c) {
+                    const TModelCell &cell = sheet.Row(r)[std::size_t(c - 1)];
+                    if (cell.kind == TSheetCellKind::Empty)
+                        continue;
+                    cells.push_back({s, r, c, cell.kind == TSheetCellKind::Text, cell.number, cell.text.toUtf8()});
+                }
+        }
     }
-    const QString exported = folder.filePath(QStringLiteral("eksport.xlsx"));
-    const QByteArray bare = folder.filePath(QStringLiteral("bare.xlsx")).toLocal8Bit();
+    ~TExportedCards() { LeaveSampleDepartment(); }
+
+    QString File(const char *name) const { return folder.filePath(QLatin1String(name)); }
+    bool WriteBare(const QString &file) const { return BareWrite(cells, sheets, file.toLocal8Bit()); }
+};
+
+void BM_ExportAgainstBareWriter(benchmark::State &state)
+{
+    const TExportedCards exported(state);
+    const QString file = exported.File("eksport.xlsx"), bare = exported.File("bare.xlsx");
     RunPairedRounds(
-        state, [&] { return TimeRun([&] { SaveKpoListSheet(exported, kKpoSheetRegister, ids); }); },
-        [&] { return TimeRun([&] { benchmark::DoNotOptimize(BareWrite(cells, sheets, bare)); }); });
-    if (ids.size() != std::size_t(kCards))
-        state.SkipWithError("the cards were not stored");
-    LeaveSampleDepartment();
+        state, [&] { return TimeRun([&] { SaveKpoListSheet(file, kKpoSheetRegister, exported.ids); }); },
+        [&] { return TimeRun([&] { benchmark::DoNotOptimize(exported.WriteBare(bare)); }); });
 }
 
-BENCHMARK(BM_ImportAgainstBareInserts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+// The export in its two parts: the cards read into the workbook's model
+// against the bare replay of the statements the read sends (its rows
+// decoded), and the model written to the file against libxlsxwriter alone
+// writing the same cells.
+void BM_ExportPartsAgainstBare(benchmark::State &state)
+{
+    TExportedCards exported(state);
+    const auto read = [&] { return KpoListWorkbook(kKpoSheetRegister, exported.ids); };
+    TStatementReplay replay(exported.db.Connection(), RecordStatements(read));
+    replay.DecodeRows(true);
+    const QString file = exported.File("eksport.xlsx"), bare = exported.File("bare.xlsx");
+    RunPairedRoundsOfParts(
+        state, {"model", "file"},
+        [&] {
+            TWorkbookModel model;
+            const TRunTimes built = TimeRun([&] { model = read(); });
+            return TPartTimes{built, TimeRun([&] { SaveWorkbookAsXlsx(model, file); })};
+        },
+        [&] {
+            return TPartTimes{TimeRun([&] { replay.RunAll(); }),
+                              TimeRun([&] { benchmark::DoNotOptimize(exported.WriteBare(bare)); })};
+        },
+        2);
+}
+
+// The export's read: its statements through the program's query against the
+// bare replay.
+void BM_QueryAgainstReplay(benchmark::State &state)
+{
+    TExportedCards exported(state);
+    RunQueryAgainstReplay(
+        state, exported.db.Connection(), [&] { KpoListWorkbook(kKpoSheetRegister, exported.ids); }, 3);
+}
+
+// Its rounds' ratios ran 0.88-2.11 at load 32-39, so that a median of five
+// missed unchanged code once in three.
+BENCHMARK(BM_ImportAgainstBareInserts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 BENCHMARK(BM_ExportAgainstBareWriter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 BENCHMARK(BM_CommunalImportAgainstBareInserts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(BM_CommunalReadAgainstBareReader)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(BM_ExportPartsAgainstBare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(BM_QueryAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
 
 } // namespace
 
@@ -404,8 +499,13 @@ int main(int argc, char **argv)
     bounds.CheckRatio("export of 10 000 cards against libxlsxwriter alone [ratio]", "BM_ExportAgainstBareWriter",
                       kExportBound);
     bounds.CheckRatio("communal workbook of 10 000 cards read against the bare reader [ratio]",
-                      "BM_CommunalImportAgainstBareInserts", kCommunalReadBound, "read");
+                      "BM_CommunalReadAgainstBareReader", kCommunalReadBound);
     bounds.CheckRatio("communal cards stored against the bare inserts [ratio]", "BM_CommunalImportAgainstBareInserts",
                       kCommunalStoreBound, "store");
+    bounds.CheckRatio("export's model of 10 000 cards against the bare replay [ratio]", "BM_ExportPartsAgainstBare",
+                      kModelBound, "model");
+    bounds.CheckRatio("export's model written against libxlsxwriter alone [ratio]", "BM_ExportPartsAgainstBare",
+                      kFileBound, "file");
+    CheckQueryRatios(bounds, "the export's", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     return bounds.ExitCode();
 }

@@ -198,6 +198,7 @@ void TChargesDao::LoadFeePlantDecisionsAndUses(const TFeePlantPtr &plant)
 
 void TChargesDao::LoadFeePlantDetails(const TFeePlantList &plants, const TFeePlantScope &scope)
 {
+    SLOWDOWN_PROBE("TChargesDao::LoadFeePlantDetails");
     std::set<int> covered;
     std::map<int, std::vector<int>> decisionIds;
     std::map<int, TFeePlantUseList> uses;

@@ -688,6 +688,7 @@ std::vector<int> KpoIdsOfLines(const QStringList &lines)
 
 TWorkbookModel KpoListWorkbook(int layout, const std::vector<int> &ids)
 {
+    SLOWDOWN_PROBE("KpoListWorkbook");
     return TKpoListExport(layout, ids).Build();
 }
 

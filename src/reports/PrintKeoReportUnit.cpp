@@ -152,6 +152,7 @@ void SetRangeParams(TReportQuery &query, const TKeo &card, const TKeoReportParam
 
 std::vector<TKeoEntry> ReadKeoEntries(const TKeo &card, const TKeoReportParameter &parameter, IReportHost &host)
 {
+    SLOWDOWN_PROBE("ReadKeoEntries");
     auto q = host.CreateResourceQuery(QStringLiteral("SQL_KEOG0_2015"));
     SetRangeParams(*q, card, parameter);
     q->Open();
