@@ -17,6 +17,8 @@
 //   whole cannot tell 30 % slower;
 // - BM_ListReset, the evidence list's reset 20 times against the bare grid
 //   of the lines filled and painted as often, 15 turns a round.
+// - BM_ChangeCheck, the editor's check for changes (a third of the list's
+//   reset) against a bare walk of the report's lines, ten turns a round.
 // Measured (16 Dec 2026, release, cores 4-7, load 3, three runs): opening
 // 1.18-1.21, read 1.10-1.11, showing 0.99-1.01, list 0.23-0.24. With
 // `GetCommunalReport` 30 % slower: 1.48-1.55, 1.41-1.47; `ShowReadReport`:
@@ -60,7 +62,9 @@ constexpr double kReadBound = 1.3;
 // it), 1.45 with its refresh 30 % slower.
 constexpr double kShowBound = 1.25;
 constexpr double kListBound = 0.275;
-// The editor's check for changes against the bare walk of the report's lines.
+// The editor's check for changes against the bare walk of the report's
+// lines: 0.996-1.044 (load 31-40); 1.53-1.90 with the check, the editor's
+// answer or the lines' walk 30 % slower (load 32-36).
 constexpr double kChangeCheckBound = 1.2;
 constexpr int kChecks = 100;
 constexpr int kCheckTurns = 10;
