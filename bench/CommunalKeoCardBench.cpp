@@ -18,10 +18,15 @@
 // its figure, so that one part 30 % slower misses while the load, which
 // lands on both sides of a round, does not (a single ratio of the whole
 // open swung by 20 % between rounds at a load of 15-17; the reset and the
-// painting timed as one part moved by 5 % with the reset 30 % slower). The
-// program exits with 1 when one misses.
+// painting timed as one part moved by 5 % with the reset 30 % slower).
+// Checks of their own, below: the content alone, the reset and its balances
+// against the bare replay of their statements, the sum row's painting, the
+// card's statements through the program's query. The program exits with 1
+// when one misses.
 
 #include "BareGrid.h"
+#include "BeanGridModel.h"
+#include "BeanGridUnit.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansPlain.h"
@@ -37,21 +42,35 @@
 #include "DbConnection.h"
 #include "IsqlScript.h"
 #include "KeoBFUnit.h"
+#include "KeoUnit.h"
 #include "ProgramStartSettings.h"
 #include "QueryReplay.h"
 #include "RawClient.h"
 #include "RegisterScreenContext.h"
+#include "StatementReplay.h"
 #include "TestDatabase.h"
 #include "TestDb.h"
 #include "WarehouseBFUnit.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDateTime>
+#include <QFont>
+#include <QLocale>
+#include <QPainter>
+#include <QRect>
+#include <QVariant>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -80,6 +99,19 @@ constexpr int kContentTurns = 3;
 // code (half of it).
 constexpr double kBalancesBound = 1.2;
 constexpr int kBalanceTurns = 5;
+// The reset and the card's balances against the bare replay of their
+// statements, three turns a round: 1.005-1.035 and 1.03-1.06 (load 19-23);
+// 30 % slower: the reset 1.30-1.34 (TKeoFrame::ResetFrame,
+// TCommunalKeoFrame::UpdateBalance), 1.27-1.28 with TKeoFrame::UpdateBalance,
+// which the balances' part tells at 1.35-1.36.
+constexpr double kResetReplayBound = 1.2;
+constexpr double kBalanceReplayBound = 1.2;
+constexpr int kResetTurns = 3;
+// The sum row painted with its totals made afresh against Qt's painting of
+// the plain sums: 1.86-2.06 (load 19-30).
+constexpr double kSumRowBound = 2.3;
+constexpr int kSumRowRuns = 10;
+constexpr int kSumRowTurns = 5;
 // The statements through the program's query against the bare replay
 // (QueryReplay.h): their runs and their rows' fetch.
 constexpr double kQueryRunBound = 1.2;
@@ -314,6 +346,196 @@ void BM_BalancesAgainstReplay(benchmark::State &state)
 
 BENCHMARK(BM_BalancesAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
+// The reset against the bare replay of the statements it sent (their rows
+// decoded) and a bare model given the card's rows; the card's part of the
+// balances (TKeoFrame::UpdateBalance: the card's balance and the stock of its
+// code, four fifths of the reset) alone against the bare replay of its
+// statements. Nearly all of both is the engine's work on the same
+// statements, which the load slows alike on both sides: against the bare
+// model and two of the balances' statements (BM_OpenCommunalCard) the reset's
+// ratio swung by a fifth, as much as the whole reset 30 % slower.
+const std::vector<std::string> kResetParts{"reset", "balance"};
+
+void BM_ResetAgainstReplay(benchmark::State &state)
+{
+    TScreen &screen = Screen();
+    const TKeoPtr card = ListedCard(screen, state);
+    if (!card)
+        return;
+    TDbConnection &connection = screen.db.Connection();
+    DataDao()->LoadKeoCardContent(card, true);
+    const auto reset = [&] {
+        EditedCommunalKeoCard() = card;
+        screen.frame->ResetFrame();
+        EditedCommunalKeoCard() = nullptr;
+    };
+    const auto balance = [&] { screen.frame->TKeoFrame::UpdateBalance(); };
+    TStatementReplay resetReplay(connection, RecordStatements(reset));
+    TStatementReplay balanceReplay(connection, RecordStatements(balance));
+    resetReplay.DecodeRows(true);
+    balanceReplay.DecodeRows(true);
+    const std::vector<std::vector<QVariant>> rows =
+        FetchDecodedValues(connection, CardStatement(KeoCardEntryListSql()));
+    TBareGridModel model;
+    RunPairedRoundsOfParts(
+        state, kResetParts,
+        [&] {
+            return TPartTimes{TimeRun(reset), TimeRun(balance)};
+        },
+        [&] {
+            // The rows given are copied untimed, as the program's are read.
+            std::vector<std::vector<QVariant>> copy = rows;
+            TPartTimes times;
+            times.push_back(TimeRun([&] {
+                model.SetRows(std::move(copy));
+                resetReplay.RunAll();
+            }));
+            times.push_back(TimeRun([&] { balanceReplay.RunAll(); }));
+            return times;
+        },
+        kResetTurns);
+    state.counters["statements"] = double(resetReplay.Size());
+    if (screen.frame->KeoElementListGrid->Model->BeanCount() != kEntries || model.rowCount() != kEntries)
+        state.SkipWithError("the grids do not hold every entry");
+}
+
+BENCHMARK(BM_ResetAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
+
+// The reference of the card's sum row: Qt's own painting of the same texts,
+// each total the plain sum of the masses its column shows (each rounded to
+// the grid's four decimals), made afresh at each painting as after a reset,
+// in a widget of the sum row's size and font.
+using TMassOf = double (*)(const TKeoElement &);
+
+bool Among(int kind, std::initializer_list<int> kinds)
+{
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+constexpr double kNoMass = std::numeric_limits<double>::quiet_NaN();
+
+// The mass columns of a card of 2019 and the masses they show.
+const std::vector<std::pair<int, TMassOf>> kMassColumns{
+    {kecProducedInPlant,
+     [](const TKeoElement &e) {
+         return e.type == 1 && (e.produced_type == 1 || e.produced_type == 3) ? e.produced_mass : kNoMass;
+     }},
+    {kecProducedOutside,
+     [](const TKeoElement &e) {
+         return e.type == 1 && e.produced_type != 1 && e.produced_type != 3 ? e.produced_mass : kNoMass;
+     }},
+    {kecProduced, [](const TKeoElement &) { return kNoMass; }},
+    {kecCommunity, [](const TKeoElement &e) { return e.type == 10 ? e.community_mass : kNoMass; }},
+    {kecReceived,
+     [](const TKeoElement &e) {
+         if ((e.type == 3 || e.type == 4) && e.connected && e.connected_type == 1)
+             return e.manage_mass;
+         return Among(e.type, {2, 6, 9, 11, 12, 15, 17, 20, 21}) ? e.received_mass : kNoMass;
+     }},
+    {kecManaged, [](const TKeoElement &e) { return e.type == 3 || e.type == 4 ? e.manage_mass : kNoMass; }},
+    {kecParts, [](const TKeoElement &e) { return e.type == 5 ? e.parts_mass : kNoMass; }},
+    {kecGiven, [](const TKeoElement &e) {
+         return Among(e.type, {7, 8, 13, 14, 18}) ? e.given_mass : kNoMass;
+     }}};
+
+class TBareSumRow : public QWidget
+{
+public:
+    TBareSumRow(const TBeanGrid &grid, const TKeo &card) : m_font(grid.Footer->font())
+    {
+        resize(grid.Footer->size());
+        m_font.setBold(true);
+        for (const TKeoElementPtr &entry : card.entries)
+            m_entries.push_back(entry.get());
+        int x = 0;
+        for (int column = 0; column < grid.Model->IdColumn(); ++column) {
+            const int width = grid.ColumnWidth(column);
+            m_areas.push_back(QRect(x, 0, width, height()));
+            x += width;
+        }
+        Totals.assign(m_areas.size(), 0);
+    }
+
+    std::vector<double> Totals;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0xDD, 0xE3, 0xEC));
+        painter.setFont(m_font);
+        painter.setPen(QColor(0xC8, 0xCE, 0xD6));
+        for (const QRect &area : m_areas)
+            if (!area.isEmpty())
+                painter.drawRect(area.adjusted(0, 0, -1, 0));
+        painter.setPen(QColor(0x20, 0x20, 0x20));
+        painter.drawText(m_areas.front().adjusted(4, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         QStringLiteral("Suma"));
+        for (const auto &[column, massOf] : kMassColumns) {
+            double total = 0;
+            for (const TKeoElement *entry : m_entries) {
+                const double mass = massOf(*entry);
+                if (!std::isnan(mass))
+                    total += std::round(mass * 1e4) / 1e4;
+            }
+            Totals[std::size_t(column)] = total;
+            const QRect &area = m_areas[std::size_t(column)];
+            if (total > 0 && !area.isEmpty())
+                painter.drawText(area.adjusted(3, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter,
+                                 m_locale.toString(total, 'f', 4));
+        }
+    }
+
+private:
+    QFont m_font;
+    QLocale m_locale{QLocale::Polish};
+    std::vector<const TKeoElement *> m_entries;
+    std::vector<QRect> m_areas;
+};
+
+// The grid's sum row painted with its totals made afresh (the first painting
+// after a reset: a quarter of the screen's), against the bare sum row;
+// kSumRowRuns paintings a turn, the model's totals dropped untimed before
+// each. A part of the screen's painting, its share hid in the painting's
+// spread.
+void BM_SumRow(benchmark::State &state)
+{
+    TScreen &screen = Screen();
+    const TKeoPtr card = ListedCard(screen, state);
+    if (!card)
+        return;
+    DataDao()->LoadKeoCardContent(card, true);
+    EditedCommunalKeoCard() = card;
+    screen.frame->ResetFrame();
+    EditedCommunalKeoCard() = nullptr;
+    const TBeanGrid &grid = *screen.frame->KeoElementListGrid;
+    TBareSumRow bare(grid, *card);
+    RunPairedRounds(
+        state,
+        [&] {
+            TRunTimes times;
+            for (int run = 0; run < kSumRowRuns; ++run) {
+                grid.Model->Refresh();
+                times += TimeRun([&] { benchmark::DoNotOptimize(grid.Footer->grab().width()); });
+            }
+            return times;
+        },
+        [&] {
+            TRunTimes times;
+            for (int run = 0; run < kSumRowRuns; ++run)
+                times += TimeRun([&] { benchmark::DoNotOptimize(bare.grab().width()); });
+            return times;
+        },
+        kSumRowTurns);
+    for (const auto &[column, massOf] : kMassColumns)
+        if (std::abs(grid.Model->ColumnTotal(column) - bare.Totals[std::size_t(column)]) > 1e-6)
+            state.SkipWithError("the bare sum row's totals differ from the grid's");
+    if (bare.Totals[kecCommunity] <= 0 || bare.Totals[kecGiven] <= 0)
+        state.SkipWithError("the card's masses were not summed");
+}
+
+BENCHMARK(BM_SumRow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
+
 // The statements of the content, the reset and the commune's balance run
 // again through the program's query against the bare replay: the fetch takes
 // two thirds of the content and the runs nearly all of the reset and the
@@ -357,6 +579,11 @@ int main(int argc, char **argv)
     for (const std::string &part : kBalanceParts)
         bounds.CheckRatio("  the " + part + " balance / the bare replay of its statements [ratio]",
                           "BM_BalancesAgainstReplay", kBalancesBound, part);
+    bounds.CheckRatio("  screen reset / the bare replay of its statements and a bare model [ratio]",
+                      "BM_ResetAgainstReplay", kResetReplayBound, "reset");
+    bounds.CheckRatio("  the card's balance and stock / the bare replay of their statements [ratio]",
+                      "BM_ResetAgainstReplay", kBalanceReplayBound, "balance");
+    bounds.CheckRatio("  the sum row painted / Qt's painting of the plain sums [ratio]", "BM_SumRow", kSumRowBound);
     CheckQueryRatios(bounds, "the card's", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     return bounds.ExitCode();
 }

@@ -17,6 +17,8 @@
 //   whole cannot tell 30 % slower;
 // - BM_ListReset, the evidence list's reset 20 times against the bare grid
 //   of the lines filled and painted as often, 15 turns a round.
+// - BM_ChangeCheck, the editor's check for changes (a third of the list's
+//   reset) against a bare walk of the report's lines, ten turns a round.
 // Measured (16 Dec 2026, release, cores 4-7, load 3, three runs): opening
 // 1.18-1.21, read 1.10-1.11, showing 0.99-1.01, list 0.23-0.24. With
 // `GetCommunalReport` 30 % slower: 1.48-1.55, 1.41-1.47; `ShowReadReport`:
@@ -42,6 +44,7 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -59,6 +62,12 @@ constexpr double kReadBound = 1.3;
 // it), 1.45 with its refresh 30 % slower.
 constexpr double kShowBound = 1.25;
 constexpr double kListBound = 0.275;
+// The editor's check for changes against the bare walk of the report's
+// lines: 0.996-1.044 (load 31-40); 1.53-1.90 with the check, the editor's
+// answer or the lines' walk 30 % slower (load 32-36).
+constexpr double kChangeCheckBound = 1.2;
+constexpr int kChecks = 100;
+constexpr int kCheckTurns = 10;
 // The read's statements through the program's query against the bare replay
 // (QueryReplay.h): their runs and their rows' fetch.
 constexpr double kQueryRunBound = 1.2;
@@ -288,6 +297,61 @@ void BM_ListReset(benchmark::State &state)
 
 BENCHMARK(BM_ListReset)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
+// Whether a line of the report was changed or deleted, by a bare walk of its
+// lines: the reference of the editor's check for changes.
+bool AnyLineChanged(const TCommunalReport &report)
+{
+    const auto changed = [](const auto &line) { return line->Modified || line->Deleted; };
+    const auto anyChanged = [&](const auto &lines) { return std::any_of(lines.begin(), lines.end(), changed); };
+    for (const auto &line : report.evidences)
+        if (changed(line) || anyChanged(line->elements))
+            return true;
+    return anyChanged(report.elements) || anyChanged(report.sortings) || anyChanged(report.sorting_rests);
+}
+
+// The editor's check for changes, which the evidence list's fill calls (a
+// third of the list's reset: it walks every line of the report, the list's
+// thousand lines and their 10 000 items, the elements and the sorting
+// lines), kChecks times against the bare walk of the same lines as often,
+// ten turns a round. A third of the list's reset 30 % slower moved its ratio
+// by less than its spread.
+void BM_ChangeCheck(benchmark::State &state)
+{
+    TEditorSession *session = OpenedOnce(state);
+    if (!session)
+        return;
+    TBdoCommunalReportFrame &editor = *session->editor;
+    const TCommunalReportPtr report = editor.Bean();
+    // The check answers for itself: no change, the Save button plain.
+    editor.Modified = true;
+    editor.CheckModified();
+    if (editor.Modified) {
+        state.SkipWithError("the editor's check did not run or found a change");
+        return;
+    }
+    bool changed = false;
+    RunPairedRounds(
+        state,
+        [&] {
+            return TimeRun([&] {
+                for (int check = 0; check < kChecks; ++check)
+                    editor.CheckModified();
+            });
+        },
+        [&] {
+            return TimeRun([&] {
+                for (int check = 0; check < kChecks; ++check)
+                    changed = AnyLineChanged(*report) || changed;
+            });
+        },
+        kCheckTurns);
+    if (editor.Modified || changed)
+        state.SkipWithError("a change was found in the report shown");
+    CheckShown(state, editor);
+}
+
+BENCHMARK(BM_ChangeCheck)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
+
 // The read's statements run again through the program's query against the
 // bare replay: their runs take half of the read, their fetch a quarter.
 void BM_QueryAgainstReplay(benchmark::State &state)
@@ -318,6 +382,8 @@ int main(int argc, char **argv)
                       "BM_ShowReport", kShowBound);
     bounds.CheckRatio("  the evidence list's reset / the bare grid filled and painted [ratio]", "BM_ListReset",
                       kListBound);
+    bounds.CheckRatio("  the editor's check for changes / a bare walk of the report's lines [ratio]", "BM_ChangeCheck",
+                      kChangeCheckBound);
     CheckQueryRatios(bounds, "the read's", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     return bounds.ExitCode();
 }

@@ -20,20 +20,21 @@ thread_local int t_depth = 0;
 
 } // namespace
 
-TSlowdownProbe::TSlowdownProbe(const char *name)
+bool TSlowdownProbe::Named(const char *name)
 {
     const char *slow = SlowFunction();
-    if (!slow || std::strcmp(slow, name) != 0)
-        return;
+    return slow && std::strcmp(slow, name) == 0;
+}
+
+void TSlowdownProbe::Enter()
+{
     m_counted = true;
     m_slowed = t_depth++ == 0;
     m_entered = std::chrono::steady_clock::now();
 }
 
-TSlowdownProbe::~TSlowdownProbe()
+void TSlowdownProbe::Leave()
 {
-    if (!m_counted)
-        return;
     --t_depth;
     if (!m_slowed)
         return;

@@ -6,7 +6,10 @@
 // nothing. In such a build, the function whose name the environment variable
 // TAVORIN_SLOW_FUNCTION holds takes 30 % longer: on leaving its outermost
 // call, the thread keeps its core busy for 0.3 times the call's wall time
-// (processor time grows as for slower code, not a sleep).
+// (processor time grows as for slower code, not a sleep). Each probe asks
+// once whether its function is the one named, so that a probe in a function
+// called a hundred thousand times a painting costs the others next to
+// nothing.
 //
 //   void TDataDaoImplIBX::LoadKeoCardContent(const TKeoPtr &card, bool withEntries)
 //   {
@@ -20,18 +23,34 @@
 class TSlowdownProbe
 {
 public:
-    explicit TSlowdownProbe(const char *name);
-    ~TSlowdownProbe();
+    // Whether TAVORIN_SLOW_FUNCTION names `name`.
+    static bool Named(const char *name);
+
+    explicit TSlowdownProbe(bool named)
+    {
+        if (named)
+            Enter();
+    }
+    ~TSlowdownProbe()
+    {
+        if (m_counted)
+            Leave();
+    }
     TSlowdownProbe(const TSlowdownProbe &) = delete;
     TSlowdownProbe &operator=(const TSlowdownProbe &) = delete;
 
 private:
+    void Enter();
+    void Leave();
+
     bool m_counted = false;
     bool m_slowed = false;
     std::chrono::steady_clock::time_point m_entered;
 };
 
-#define SLOWDOWN_PROBE(name) const TSlowdownProbe slowdownProbe(name)
+#define SLOWDOWN_PROBE(name)                                                                                           \
+    static const bool slowdownProbeNamed = TSlowdownProbe::Named(name);                                                \
+    const TSlowdownProbe slowdownProbe(slowdownProbeNamed)
 
 #else
 

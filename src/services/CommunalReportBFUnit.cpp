@@ -497,6 +497,7 @@ void StoreEditedCommunalReport(TCommunalReport &report)
 
 bool CommunalReportLinesChanged(const TCommunalReport &report)
 {
+    SLOWDOWN_PROBE("CommunalReportLinesChanged");
     const auto changed = [](const auto &list) {
         return std::any_of(list.begin(), list.end(), [](const auto &line) { return line->Modified || line->Deleted; });
     };

@@ -7,6 +7,7 @@
 #include "DocumentNumberUnit.h"
 #include "GridUtils.h"
 #include "MainServicesUnit.h"
+#include "SlowdownProbe.h"
 #include "ThemeUtils.h"
 
 #include <QButtonGroup>
@@ -180,6 +181,7 @@ void TBeanEditFrame::AnnounceSaved()
 
 void TBeanEditFrame::CheckModified()
 {
+    SLOWDOWN_PROBE("TBeanEditFrame::CheckModified");
     if (m_filling)
         return;
     Modified = HasChanges();

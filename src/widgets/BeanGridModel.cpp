@@ -352,6 +352,7 @@ const std::vector<QString> &TBeanGridModel::Texts(int column) const
 
 double TBeanGridModel::NumberOf(int index, int column) const
 {
+    SLOWDOWN_PROBE("TBeanGridModel::NumberOf");
     if (m_cache[column].HasNumbers)
         return m_cache[column].Numbers[index];
     if (column < IdColumn()) {
@@ -711,6 +712,7 @@ double TBeanGridModel::ColumnTotal(int column) const
 
 QString TBeanGridModel::SumText(int column) const
 {
+    SLOWDOWN_PROBE("TBeanGridModel::SumText");
     if (column == 0)
         return QStringLiteral("Suma");
     if (column >= IdColumn())

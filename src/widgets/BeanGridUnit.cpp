@@ -1,6 +1,7 @@
 #include "BeanGridUnit.h"
 
 #include "GridEditLinkUnit.h"
+#include "SlowdownProbe.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -348,6 +349,7 @@ QSize TGridFooter::sizeHint() const
 
 void TGridFooter::paintEvent(QPaintEvent *)
 {
+    SLOWDOWN_PROBE("TGridFooter::paintEvent");
     QPainter painter(this);
     const TGridColors &colors = GridColors();
     painter.fillRect(rect(), colors.SumBack);

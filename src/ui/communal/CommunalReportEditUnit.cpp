@@ -23,6 +23,7 @@
 #include "ProgramUtils.h"
 #include "ReportParameterUnit.h"
 #include "ServicesDao.h"
+#include "SlowdownProbe.h"
 #include "WasteCodeChoiseUnit.h"
 
 #include <QAbstractButton>
@@ -588,6 +589,7 @@ void ShowCommunalReportPages(QTabWidget &pager, bool zeroReport, const QString &
 
 bool CommunalReportEditorHasChanges(TBeanEditFrameOf<TCommunalReport> &editor)
 {
+    SLOWDOWN_PROBE("CommunalReportEditorHasChanges");
     const TCommunalReportPtr report = editor.Bean();
     return report && (report->Id < 1 || CommunalReportLinesChanged(*report) ||
                       editor.TBeanEditFrameOf<TCommunalReport>::HasChanges());
