@@ -1,8 +1,8 @@
 // Fill, sort and filter of 100 000 rows in the list grid's model (and the
 // fill of the whole grid widget, whose view lays out every row). Checks that
 // a text sort with one text holding a character beyond the quick sort keys
-// (★, №, ǅ) takes at most 1.3 times the same sort without it, by the wall
-// clock in turns over seven rounds: a single such text must not send the
+// (★, №, ǅ) takes at most 1.3 times the same sort without it, three turns a
+// round over eleven rounds: a single such text must not send the
 // whole column to the collator. Both sides of that run the grid's sort, so a
 // slower sort does not move it: the text sort is also held to a bare sort of
 // the same names by Qt and the standard library alone.
@@ -19,7 +19,9 @@
 
 namespace {
 
-// A sort with a rare character against one without: measured 1.01-1.05.
+// A sort with a rare character against one without: measured 1.01-1.05;
+// 0.90-1.35 at load 40-48 with one sort a side a round over seven rounds (a
+// sort is 30 ms of processor time), 0.95-1.03 at load 33-35 since.
 constexpr double kRareCharacterBound = 1.3;
 // Three sorts and three references a round: measured 0.81-0.84; 0.92-0.96
 // with the model's sort 30 % slower.
@@ -159,7 +161,7 @@ void BM_SortTextRareCharacter(benchmark::State &state)
         return TimeRun([&] { grid.Model->Sort(1, false); });
     };
     RunPairedRounds(
-        state, [&] { return sort(rare); }, [&] { return sort(plain); });
+        state, [&] { return sort(rare); }, [&] { return sort(plain); }, kSortTurns);
 }
 
 // The rows' order by their names, case ignored, made by Qt and the standard
@@ -294,7 +296,7 @@ void BM_FillGridWidget(benchmark::State &state)
 BENCHMARK(BM_Fill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillGridWidget)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortText)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortTextRareCharacter)->DenseRange(0, 2)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortTextRareCharacter)->DenseRange(0, 2)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortTextAgainstBare)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextSortKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortNumber)->Unit(benchmark::kMillisecond);

@@ -14,7 +14,11 @@
 //   2.4 on a busier machine before); 2.66-3.10 with the writer 30 % slower,
 //   which came near the former bound of 2.5. The report also draws every
 //   cell's frame and fill (its file is twice as large) and lays its texts out
-//   in styled runs.
+//   in styled runs;
+// - the renderer's text layouts of the first 100 pages take at most 1.2
+//   times bare QTextLayouts of the same styled texts (by processor time,
+//   three turns a round over 21 rounds): 1.055 at load 30-36, 2.44 with the
+//   layout 30 % slower at load 38-43.
 //
 //   scripts/bench report_bench
 
@@ -24,14 +28,21 @@
 #include "ReportEngine.h"
 #include "ReportFonts.h"
 #include "ReportRenderer.h"
+#include "ReportTextLayout.h"
 #include "SampleReport.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QTextCharFormat>
+#include <QTextLayout>
+#include <QTextOption>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -40,6 +51,10 @@ namespace {
 constexpr int Entries9000Pages = 244000;
 constexpr double PdfBound = 2.35;
 constexpr double PrepareBound = 2.35;
+constexpr double LayoutBound = 1.2;
+// The pages whose texts the layouts' check lays out: enough for a turn of a
+// few hundred milliseconds.
+constexpr int LayoutPages = 100;
 
 void BM_Prepare1000Pages(benchmark::State &state)
 {
@@ -161,6 +176,84 @@ void BM_WritePdf1000Pages(benchmark::State &state)
 }
 BENCHMARK(BM_WritePdf1000Pages)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
+// The texts of the first pages laid out as the renderer lays out each text
+// it draws, against bare QTextLayouts of the same texts with the same styled
+// runs, fonts and widths on a device of the engine's unit (2540 dots an
+// inch), the fonts made before. The layout is a quarter of the PDF's time, too little of it for the
+// PDF's check to tell it 30 % slower.
+void BM_TextLayoutsAgainstBare(benchmark::State &state)
+{
+    TPersonsRunner runner;
+    auto report = SampleReport(runner);
+    RegisterReportFonts();
+    report->PrepareReport(true);
+    std::vector<const TPreparedItem *> items;
+    for (int i = 0; i < LayoutPages && i < report->Prepared().PageCount(); ++i)
+        for (const TPreparedItem &item : report->Prepared().Page(i).items)
+            if (item.kind == TObjectKind::Text && !item.text.isEmpty())
+                items.push_back(&item);
+    QImage unitDevice(1, 1, QImage::Format_ARGB32);
+    unitDevice.setDotsPerMeterX(100000);
+    unitDevice.setDotsPerMeterY(100000);
+    QHash<QString, QFont> fonts;
+    const auto fontKey = [](const TPreparedItem &item) {
+        return item.fontFamily + QLatin1Char('|') + QString::number(item.fontSize);
+    };
+    for (const TPreparedItem *item : items)
+        if (!fonts.contains(fontKey(*item)))
+            fonts.insert(fontKey(*item), ReportFont(item->fontFamily, item->fontSize, 0));
+    long long heights = 0;
+    RunPairedRounds(
+        state,
+        [&] {
+            return TimeRun([&] {
+                for (const TPreparedItem *item : items)
+                    heights += TReportTextLayout(*item, item->rect.width()).Height();
+            });
+        },
+        [&] {
+            return TimeRun([&] {
+                for (const TPreparedItem *item : items) {
+                    QString text = item->text;
+                    text.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
+                    QTextLayout layout(text, fonts.value(fontKey(*item)), &unitDevice);
+                    QList<QTextLayout::FormatRange> formats;
+                    for (const TTextRun &run : item->runs) {
+                        QTextCharFormat format;
+                        format.setFontWeight(run.style & StyleBold ? QFont::Bold : QFont::Normal);
+                        format.setFontItalic(run.style & StyleItalic);
+                        format.setFontUnderline(run.style & StyleUnderline);
+                        format.setFontStrikeOut(run.style & StyleStrike);
+                        if (run.style & StyleSuperscript)
+                            format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+                        else if (run.style & StyleSubscript)
+                            format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+                        formats.append({run.start, run.length, format});
+                    }
+                    layout.setFormats(formats);
+                    QTextOption option(item->hAlign);
+                    option.setWrapMode(item->wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                      : QTextOption::NoWrap);
+                    option.setUseDesignMetrics(true);
+                    layout.setTextOption(option);
+                    double y = 0;
+                    layout.beginLayout();
+                    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                        line.setLineWidth(qMax(1, item->rect.width() - 2 * TextPaddingX));
+                        line.setPosition(QPointF(0, y));
+                        y += line.height();
+                    }
+                    layout.endLayout();
+                    heights += int(y);
+                }
+            });
+        },
+        3);
+    benchmark::DoNotOptimize(heights);
+    state.counters["texts"] = double(items.size());
+}
+BENCHMARK(BM_TextLayoutsAgainstBare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -176,5 +269,7 @@ int main(int argc, char **argv)
     bounds.CheckRatio("prepare, 1,000 pages / bare layout of the same texts [ratio]",
                       "BM_Prepare1000PagesAgainstLayout", PrepareBound);
     bounds.CheckRatio("PDF / plain QPdfWriter, 1,000 pages [ratio]", "BM_WritePdf1000Pages", PdfBound);
+    bounds.CheckRatio("the renderer's text layouts / bare QTextLayouts [ratio]", "BM_TextLayoutsAgainstBare",
+                      LayoutBound);
     return bounds.ExitCode();
 }
