@@ -334,8 +334,8 @@ struct TBareResetScreen
 
 // The screen's reset alone, each after the card's content read again
 // (untimed, as the list opens it), against the bare screen's reset after the
-// same read: both walk the card's entries just made, in the same state of
-// the heap, and do the same kind of work with the toolkit.
+// same read: both take the card's entries just made and do the same kind of
+// work with the toolkit.
 void BM_ResetAgainstBareScreen(benchmark::State &state)
 {
     TScreen &screen = Screen();
