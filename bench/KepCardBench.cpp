@@ -72,9 +72,8 @@ constexpr int kCard = 7970001;
 constexpr int kEntries = 10000;
 // By processor time 0.37-0.51 at load 18-39 (above).
 constexpr double kResetBound = 0.6;
-// The reset alone against the bare screen's, by processor time: 0.96-1.04 at
-// load 24-39; with the reset 30 % slower 1.27 at load 25, 1.44-1.66 at load
-// 31-39.
+// The reset alone against the bare screen's, by processor time: 0.97-1.06 at
+// load 31-37 in whole runs; with the reset 30 % slower 1.30-1.54 there.
 constexpr double kBareScreenResetBound = 1.14;
 constexpr int kResetTurns = 10;
 // The read's statements through the program's query against the bare
@@ -335,8 +334,8 @@ struct TBareResetScreen
 
 // The screen's reset alone, each after the card's content read again
 // (untimed, as the list opens it), against the bare screen's reset after the
-// same read: both walk the card's entries just made, in the same state of
-// the heap, and do the same kind of work with the toolkit.
+// same read: both take the card's entries just made and do the same kind of
+// work with the toolkit.
 void BM_ResetAgainstBareScreen(benchmark::State &state)
 {
     TScreen &screen = Screen();

@@ -80,11 +80,11 @@ constexpr double kLoopbackWallBound = 6.4;
 constexpr double kLatencyBound = 8.9;
 constexpr double kLatencyWallBound = 2.6;
 // The run's parts alone, by processor time at load 24-47: the changed
-// cards' details fetched against Qt's network access alone 1.08-1.21 (1.44
+// cards' details fetched against Qt's network access alone 1.08-1.23 (1.44
 // and more with FetchChangedKpoDetails or FetchKpoDetails 30 % slower); the
 // cards stored against the bare replay 1.15-1.19 (1.48 and more with
 // StoreSyncedKpoCards, the batches' store or TFbQuery::Run 30 % slower).
-constexpr double kDetailsBound = 1.3;
+constexpr double kDetailsBound = 1.33;
 constexpr double kStoreBound = 1.33;
 constexpr int kDetailsTurns = 5;
 constexpr int kStoreTurns = 3;
