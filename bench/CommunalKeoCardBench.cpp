@@ -108,8 +108,12 @@ constexpr double kResetReplayBound = 1.2;
 constexpr double kBalanceReplayBound = 1.2;
 constexpr int kResetTurns = 3;
 // The sum row painted with its totals made afresh against Qt's painting of
-// the plain sums: 1.86-2.06 (load 19-30).
-constexpr double kSumRowBound = 2.3;
+// the plain sums: 1.86-2.12 (load 19-38; 2.14-2.23 in the probe's build with
+// nothing slowed); 2.71-3.48 with the painting or the sum texts 30 % slower
+// in the probe's build. Keeping each column's masses in the reference, as
+// the grid does, brought in the allocator's page faults on both sides, which
+// swung the ratio by a fifth and hid the cells' numbers.
+constexpr double kSumRowBound = 2.4;
 constexpr int kSumRowRuns = 10;
 constexpr int kSumRowTurns = 5;
 // The statements through the program's query against the bare replay
