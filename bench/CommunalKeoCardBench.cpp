@@ -59,6 +59,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QRect>
+#include <QString>
 #include <QVariant>
 #include <QWidget>
 #include <benchmark/benchmark.h>
@@ -108,8 +109,16 @@ constexpr double kResetReplayBound = 1.2;
 constexpr double kBalanceReplayBound = 1.2;
 constexpr int kResetTurns = 3;
 // The sum row painted with its totals made afresh against Qt's painting of
-// the plain sums: 1.86-2.06 (load 19-30).
-constexpr double kSumRowBound = 2.3;
+// the plain sums: 1.86-2.12 (load 19-38; 2.14-2.23 in the probe's build with
+// nothing slowed); 2.71-3.48 with the painting or the sum texts 30 % slower
+// in the probe's build. Keeping each column's masses in the reference, as
+// the grid does, brought in the allocator's page faults on both sides, which
+// swung the ratio by a fifth and hid the cells' numbers.
+constexpr double kSumRowBound = 2.4;
+// Its texts alone: 1.87-1.98 (load 21; 2.07-2.39 in the probe's build, whose
+// probe in the cells' numbers costs a little at each of their 160 000 calls);
+// 2.64-2.82 with the sum texts 30 % slower in the probe's build.
+constexpr double kSumTextsBound = 2.3;
 constexpr int kSumRowRuns = 10;
 constexpr int kSumRowTurns = 5;
 // The statements through the program's query against the bare replay
@@ -471,6 +480,18 @@ protected:
         painter.setPen(QColor(0x20, 0x20, 0x20));
         painter.drawText(m_areas.front().adjusted(4, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,
                          QStringLiteral("Suma"));
+        const std::vector<QString> texts = SumTexts();
+        for (std::size_t column = 0; column < texts.size(); ++column)
+            if (!texts[column].isEmpty() && !m_areas[column].isEmpty())
+                painter.drawText(m_areas[column].adjusted(3, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter,
+                                 texts[column]);
+    }
+
+public:
+    // Each mass column's total above 0 as the sum row shows it.
+    std::vector<QString> SumTexts()
+    {
+        std::vector<QString> texts(m_areas.size());
         for (const auto &[column, massOf] : kMassColumns) {
             double total = 0;
             for (const TKeoElement *entry : m_entries) {
@@ -479,11 +500,10 @@ protected:
                     total += std::round(mass * 1e4) / 1e4;
             }
             Totals[std::size_t(column)] = total;
-            const QRect &area = m_areas[std::size_t(column)];
-            if (total > 0 && !area.isEmpty())
-                painter.drawText(area.adjusted(3, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter,
-                                 m_locale.toString(total, 'f', 4));
+            if (total > 0)
+                texts[std::size_t(column)] = m_locale.toString(total, 'f', 4);
         }
+        return texts;
     }
 
 private:
@@ -492,6 +512,11 @@ private:
     std::vector<const TKeoElement *> m_entries;
     std::vector<QRect> m_areas;
 };
+
+// The sum row painted; its texts alone (every column's, the totals made
+// afresh) against the bare sums made into texts: the painting's part swung
+// by a tenth between runs, about as much as the texts 30 % slower.
+const std::vector<std::string> kSumRowParts{"paint", "texts"};
 
 // The grid's sum row painted with its totals made afresh (the first painting
 // after a reset: a quarter of the screen's), against the bare sum row;
@@ -510,20 +535,28 @@ void BM_SumRow(benchmark::State &state)
     EditedCommunalKeoCard() = nullptr;
     const TBeanGrid &grid = *screen.frame->KeoElementListGrid;
     TBareSumRow bare(grid, *card);
-    RunPairedRounds(
-        state,
+    const TBeanGridModel &model = *grid.Model;
+    RunPairedRoundsOfParts(
+        state, kSumRowParts,
         [&] {
-            TRunTimes times;
+            TPartTimes times(2);
             for (int run = 0; run < kSumRowRuns; ++run) {
                 grid.Model->Refresh();
-                times += TimeRun([&] { benchmark::DoNotOptimize(grid.Footer->grab().width()); });
+                times[0] += TimeRun([&] { benchmark::DoNotOptimize(grid.Footer->grab().width()); });
+                grid.Model->Refresh();
+                times[1] += TimeRun([&] {
+                    for (int column = 0; column < model.IdColumn(); ++column)
+                        benchmark::DoNotOptimize(model.SumText(column));
+                });
             }
             return times;
         },
         [&] {
-            TRunTimes times;
-            for (int run = 0; run < kSumRowRuns; ++run)
-                times += TimeRun([&] { benchmark::DoNotOptimize(bare.grab().width()); });
+            TPartTimes times(2);
+            for (int run = 0; run < kSumRowRuns; ++run) {
+                times[0] += TimeRun([&] { benchmark::DoNotOptimize(bare.grab().width()); });
+                times[1] += TimeRun([&] { benchmark::DoNotOptimize(bare.SumTexts()); });
+            }
             return times;
         },
         kSumRowTurns);
@@ -583,7 +616,9 @@ int main(int argc, char **argv)
                       "BM_ResetAgainstReplay", kResetReplayBound, "reset");
     bounds.CheckRatio("  the card's balance and stock / the bare replay of their statements [ratio]",
                       "BM_ResetAgainstReplay", kBalanceReplayBound, "balance");
-    bounds.CheckRatio("  the sum row painted / Qt's painting of the plain sums [ratio]", "BM_SumRow", kSumRowBound);
+    bounds.CheckRatio("  the sum row painted / Qt's painting of the plain sums [ratio]", "BM_SumRow", kSumRowBound,
+                      "paint");
+    bounds.CheckRatio("  its texts / the plain sums made texts [ratio]", "BM_SumRow", kSumTextsBound, "texts");
     CheckQueryRatios(bounds, "the card's", "BM_QueryAgainstReplay", kQueryRunBound, kQueryFetchBound);
     return bounds.ExitCode();
 }
