@@ -43,11 +43,13 @@
 #include "MainServicesUnit.h"
 #include "ProgramStartSettings.h"
 #include "RequestReplay.h"
+#include "StatementReplay.h"
 #include "TestDatabase.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
