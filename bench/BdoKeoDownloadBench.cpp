@@ -46,10 +46,12 @@
 #include "MainServicesUnit.h"
 #include "ProgramStartSettings.h"
 #include "RequestReplay.h"
+#include "StatementReplay.h"
 #include "TestDatabase.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>
+#include <QList>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 

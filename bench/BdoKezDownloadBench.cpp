@@ -17,7 +17,8 @@
 // own: BDO answering in 5 ms, the card downloaded group by group against
 // each group's requests sent with Qt's network access alone and its
 // statements replayed by the bare client, by the calling thread's processor
-// time, at most 1.7 (1.55 at load 33, 17 Dec 2026).
+// time, at most 1.62 (1.44-1.55 at load 32-36, 17 Dec 2026; the entries'
+// store 30 % slower measured 1.72, its write 1.65).
 
 #include "ApplicationSettingsUnit.h"
 #include "BdoApiAuthBFUnit.h"
@@ -42,11 +43,13 @@
 #include "MainServicesUnit.h"
 #include "ProgramStartSettings.h"
 #include "RequestReplay.h"
+#include "StatementReplay.h"
 #include "TestDatabase.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -74,7 +77,7 @@ constexpr int kReadsInFlight = 6;
 constexpr int kRequestAnswerMs = 5;
 constexpr int kRequestTurns = 2;
 constexpr int kRequestRounds = 9;
-constexpr double kRequestsBound = 1.7;
+constexpr double kRequestsBound = 1.62;
 
 const QString kCardId = QStringLiteral("00000000-0000-4000-8000-0000000e1000");
 
