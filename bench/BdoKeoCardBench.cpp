@@ -61,9 +61,10 @@ constexpr int kSaveTurns = 3;
 constexpr double kQueryRunBound = 1.2;
 constexpr double kQueryFetchBound = 1.2;
 // The card's balance, a save's sum of its entries, alone against the bare
-// replay of its statement, five turns a round: 1.03-1.06 (load 24); 1.37-1.39
-// with the balance 30 % slower.
-constexpr double kBalanceBound = 1.15;
+// replay of its statement, five turns a round: 1.03-1.06 (load 24), 1.10
+// beside three other benchmarks (load 39); 1.37-1.39 with the balance 30 %
+// slower.
+constexpr double kBalanceBound = 1.2;
 constexpr int kBalanceTurns = 5;
 
 void Execute(TFbQuery &q, const QString &sql)

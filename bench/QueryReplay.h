@@ -6,7 +6,10 @@
 // run again through the program's pooled query, each in two timed parts (the
 // statement run and its first row fetched; the rest of its rows fetched),
 // against the bare client replaying the same statements in the same two
-// parts. Each part's ratio is the query's own work over the engine's.
+// parts. Each part's ratio is the query's own work over the engine's. A
+// write's statements run the same way through the update query, each side's
+// transaction rolled back (RunWritesAgainstReplay); the new keys alone
+// against their replay (RunNewIdsAgainstReplay).
 //
 //   RunQueryAgainstReplay(state, connection, [&] { ...the program's read...; }, turns);
 //   CheckQueryRatios(bounds, "the card's", "BM_QueryAgainstReplay", 1.15, 1.2);
