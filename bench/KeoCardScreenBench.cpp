@@ -16,7 +16,9 @@
 //   costs the same for any number of rows, so the reference grows by its
 //   read alone);
 // - a card of 1 000 entries opens within 100 ms of the reference: the
-//   screen's fixed cost, which the user meets on every card;
+//   screen's fixed cost, which the user meets on every card; each side's
+//   wall time less its waits on the run queue (20 ms at load 29-33, where
+//   the plain wall clock gave 242 ms at load 32-40);
 // - the screen's reset alone on a card of 2 000 entries, read beforehand, and
 //   its painting take at most 12.5 times the bare grid's fill of the card's
 //   entry rows and its painting, 21 rounds (measured 10.1-11.4, 12.1 beside
@@ -284,7 +286,8 @@ void BM_OpenCard(benchmark::State &state)
     for (const TPairedRound &round : rounds) {
         growth.push_back((round.measured[0].cpu - round.measured[1].cpu) /
                          (round.reference[0].cpu - round.reference[1].cpu));
-        fixed.push_back(round.measured[2].wall - round.reference[2].wall);
+        // less the run queue's waits: the load stretches the screen's longer side more
+        fixed.push_back(round.measured[2].Unqueued() - round.reference[2].Unqueued());
     }
     state.counters["growth"] = Median(growth);
     state.counters["fixed_ms"] = Median(fixed);
