@@ -206,72 +206,14 @@ void BM_KeoDownloadPerEntryGrowth(benchmark::State &state)
 // in turns moved a round's ratio by a fifth with the load.
 void BM_KeoRequestsAndStoreAgainstBare(benchmark::State &state)
 {
-    TBenchWorld &world = *g_world;
-    TBdoSandbox &sandbox = world.sandbox;
+    TBdoSandbox &sandbox = g_world->sandbox;
     sandbox.SetAnswerDelay(kRequestAnswerMs);
-    struct TKindRecording
-    {
-        TRecording statements;
-        QList<TRecordedRequest> requests;
-    };
-    TClientRecording setup;
-    std::vector<TKindRecording> kinds(kKinds);
     double runMs = 0;
-    DownloadCard(sandbox, kBigCardId, kBigCard, state, runMs, &setup,
-                 [&](int kind, const std::function<void()> &download) {
-                     sandbox.ClearRequests();
-                     kinds[size_t(kind)].statements = RecordStatements(download);
-                     kinds[size_t(kind)].requests = RecordedRequests(sandbox);
-                     sandbox.ClearRequests();
-                 });
-
-    // Both sides' times of a round are taken at once; the reference's are
-    // handed over after.
-    TRunTimes referenceTimes;
-    int refused = 0;
-    bool measuredFirst = true;
-    const auto round = [&] {
-        TRunTimes measured;
-        referenceTimes = TRunTimes{};
-        const bool measuring = InMeasuredSide();
-        for (int turn = 0; turn < kRequestTurns; ++turn) {
-            TBareSession bare(TDatabaseTemplate::UpgradedAsBuilt());
-            {
-                TStatementReplay replay(bare.connection, setup.setup);
-                replay.Begin();
-                replay.Run(0, replay.Size());
-                replay.Commit();
-            }
-            std::vector<std::unique_ptr<TStatementReplay>> statements;
-            for (const TKindRecording &kind : kinds)
-                statements.push_back(std::make_unique<TStatementReplay>(bare.connection, kind.statements));
-            TRequestReplay requests(sandbox, kReadsInFlight);
-            const auto reference = [&](int kind) {
-                InMeasuredSide() = false;
-                referenceTimes += requests.Send(kinds[size_t(kind)].requests);
-                FinishPostedWork();
-                referenceTimes += ReplayOnCallingThread(*statements[size_t(kind)]);
-                InMeasuredSide() = measuring;
-            };
-            DownloadCard(sandbox, kBigCardId, kBigCard, state, runMs, nullptr,
-                         [&](int kind, const std::function<void()> &download) {
-                             if (!measuredFirst)
-                                 reference(kind);
-                             measured += TimeOnCallingThread(sandbox, download);
-                             FinishPostedWork();
-                             if (measuredFirst)
-                                 reference(kind);
-                             measuredFirst = !measuredFirst;
-                         });
-            refused += requests.Refused();
-            sandbox.ClearRequests();
-        }
-        return measured;
-    };
-    RunPairedRounds(state, round, [&] { return referenceTimes; });
+    RunPartsAgainstRequests(state, sandbox, kKinds, kRequestTurns, kReadsInFlight,
+                            [&](TClientRecording *setup, const TPartRuns &eachPart) {
+                                DownloadCard(sandbox, kBigCardId, kBigCard, state, runMs, setup, eachPart);
+                            });
     sandbox.SetAnswerDelay(0);
-    if (refused > 0)
-        state.SkipWithError("a request sent again was refused");
 }
 
 BENCHMARK(BM_KeoDownloadWithBdosDelay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kDelayedRounds);

@@ -263,70 +263,14 @@ void BM_KezDownloadWithBdosDelay(benchmark::State &state)
 // alternating too.
 void BM_KezRequestsAndStoreAgainstBare(benchmark::State &state)
 {
-    TBenchWorld &world = *g_world;
-    TBdoSandbox &sandbox = world.sandbox;
+    TBdoSandbox &sandbox = g_world->sandbox;
     sandbox.SetAnswerDelay(kRequestAnswerMs);
-    struct TGroupRecording
-    {
-        TRecording statements;
-        QList<TRecordedRequest> requests;
-    };
-    TClientRecording setup;
-    std::vector<TGroupRecording> recorded(kGroups);
     double runMs = 0;
-    DownloadCard(sandbox, state, runMs, &setup, [&](int group, const std::function<void()> &download) {
-        sandbox.ClearRequests();
-        recorded[size_t(group)].statements = RecordStatements(download);
-        recorded[size_t(group)].requests = RecordedRequests(sandbox);
-        sandbox.ClearRequests();
-    });
-
-    // Both sides' times of a round are taken at once; the reference's are
-    // handed over after.
-    TRunTimes referenceTimes;
-    int refused = 0;
-    bool measuredFirst = true;
-    const auto round = [&] {
-        TRunTimes measured;
-        referenceTimes = TRunTimes{};
-        const bool measuring = InMeasuredSide();
-        for (int turn = 0; turn < kRequestTurns; ++turn) {
-            TBareSession bare(TDatabaseTemplate::UpgradedAsBuilt());
-            {
-                TStatementReplay replay(bare.connection, setup.setup);
-                replay.Begin();
-                replay.Run(0, replay.Size());
-                replay.Commit();
-            }
-            std::vector<std::unique_ptr<TStatementReplay>> statements;
-            for (const TGroupRecording &group : recorded)
-                statements.push_back(std::make_unique<TStatementReplay>(bare.connection, group.statements));
-            TRequestReplay requests(sandbox, kReadsInFlight);
-            const auto reference = [&](int group) {
-                InMeasuredSide() = false;
-                referenceTimes += requests.Send(recorded[size_t(group)].requests);
-                FinishPostedWork();
-                referenceTimes += ReplayOnCallingThread(*statements[size_t(group)]);
-                InMeasuredSide() = measuring;
-            };
-            DownloadCard(sandbox, state, runMs, nullptr, [&](int group, const std::function<void()> &download) {
-                if (!measuredFirst)
-                    reference(group);
-                measured += TimeOnCallingThread(sandbox, download);
-                FinishPostedWork();
-                if (measuredFirst)
-                    reference(group);
-                measuredFirst = !measuredFirst;
-            });
-            refused += requests.Refused();
-            sandbox.ClearRequests();
-        }
-        return measured;
-    };
-    RunPairedRounds(state, round, [&] { return referenceTimes; });
+    RunPartsAgainstRequests(state, sandbox, kGroups, kRequestTurns, kReadsInFlight,
+                            [&](TClientRecording *setup, const TPartRuns &eachPart) {
+                                DownloadCard(sandbox, state, runMs, setup, eachPart);
+                            });
     sandbox.SetAnswerDelay(0);
-    if (refused > 0)
-        state.SkipWithError("a request sent again was refused");
 }
 
 BENCHMARK(BM_KezDownloadWithBdosDelay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);

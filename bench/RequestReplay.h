@@ -16,7 +16,10 @@
 
 #include "BdoSandbox.h"
 #include "BenchBounds.h"
+#include "BenchSession.h"
+#include "ClientReplay.h"
 #include "StatementReplay.h"
+#include "TestDatabase.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -34,7 +37,9 @@
 #include <time.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
+#include <vector>
 
 struct TRecordedRequest
 {
@@ -158,4 +163,79 @@ inline TRunTimes ReplayOnCallingThread(TStatementReplay &statements)
     times.cpu = CallingThreadCpuMilliseconds() - cpuStarted;
     times.queued = 0;
     return times;
+}
+
+// A download part by part (a card's entry kinds, its equipment groups)
+// against each part's requests sent with Qt's network access alone and its
+// statements replayed by the bare client on a fresh copy, both by the calling
+// thread's processor time. `download(setup, eachPart)` runs the whole
+// download once, handing each part's run to eachPart; with `setup` it records
+// the statements sent before the first part. The sides alternate part by
+// part, which goes first alternating too: whole downloads in turns moved a
+// round's ratio by a fifth with the load.
+using TPartRuns = std::function<void(int part, const std::function<void()> &run)>;
+using TPartedDownload = std::function<void(TClientRecording *setup, const TPartRuns &eachPart)>;
+
+inline void RunPartsAgainstRequests(benchmark::State &state, TBdoSandbox &sandbox, int parts, int turns,
+                                    int readsInFlight, const TPartedDownload &download)
+{
+    struct TPartRecording
+    {
+        TRecording statements;
+        QList<TRecordedRequest> requests;
+    };
+    TClientRecording setup;
+    std::vector<TPartRecording> recorded(static_cast<size_t>(parts));
+    download(&setup, [&](int part, const std::function<void()> &run) {
+        sandbox.ClearRequests();
+        recorded[size_t(part)].statements = RecordStatements(run);
+        recorded[size_t(part)].requests = RecordedRequests(sandbox);
+        sandbox.ClearRequests();
+    });
+
+    // Both sides' times of a round are taken at once; the reference's are
+    // handed over after.
+    TRunTimes referenceTimes;
+    int refused = 0;
+    bool measuredFirst = true;
+    const auto round = [&] {
+        TRunTimes measured;
+        referenceTimes = TRunTimes{};
+        const bool measuring = InMeasuredSide();
+        for (int turn = 0; turn < turns; ++turn) {
+            TBareSession bare(TDatabaseTemplate::UpgradedAsBuilt());
+            {
+                TStatementReplay replay(bare.connection, setup.setup);
+                replay.Begin();
+                replay.Run(0, replay.Size());
+                replay.Commit();
+            }
+            std::vector<std::unique_ptr<TStatementReplay>> statements;
+            for (const TPartRecording &part : recorded)
+                statements.push_back(std::make_unique<TStatementReplay>(bare.connection, part.statements));
+            TRequestReplay requests(sandbox, readsInFlight);
+            const auto reference = [&](int part) {
+                InMeasuredSide() = false;
+                referenceTimes += requests.Send(recorded[size_t(part)].requests);
+                FinishPostedWork();
+                referenceTimes += ReplayOnCallingThread(*statements[size_t(part)]);
+                InMeasuredSide() = measuring;
+            };
+            download(nullptr, [&](int part, const std::function<void()> &run) {
+                if (!measuredFirst)
+                    reference(part);
+                measured += TimeOnCallingThread(sandbox, run);
+                FinishPostedWork();
+                if (measuredFirst)
+                    reference(part);
+                measuredFirst = !measuredFirst;
+            });
+            refused += requests.Refused();
+            sandbox.ClearRequests();
+        }
+        return measured;
+    };
+    RunPairedRounds(state, round, [&] { return referenceTimes; });
+    if (refused > 0)
+        state.SkipWithError("a request sent again was refused");
 }
