@@ -11,6 +11,20 @@
 
 #include <QTemporaryDir>
 
+// The sandbox started and loaded with the demo state, the program's settings
+// pointed at it with a data folder of their own. False when it cannot listen.
+inline bool StartDemoSandbox(TBdoSandbox &sandbox, const QTemporaryDir &dataFolder)
+{
+    if (!sandbox.Start())
+        return false;
+    sandbox.LoadState(TBdoSandbox::DemoState());
+    TSettings &settings = CreateSettings();
+    settings.DataFolder = dataFolder.path() + QLatin1Char('/');
+    settings.BdoApiAddress = sandbox.BaseAddress();
+    MainServices().DBIsConnected = [] { return true; };
+    return true;
+}
+
 struct TBdoBenchWorld
 {
     TBdoSandbox sandbox;
@@ -20,14 +34,9 @@ struct TBdoBenchWorld
     // False when the sandbox cannot listen.
     bool Start()
     {
-        if (!sandbox.Start())
+        if (!StartDemoSandbox(sandbox, dataFolder))
             return false;
-        sandbox.LoadState(TBdoSandbox::DemoState());
-        TSettings &settings = CreateSettings();
-        settings.DataFolder = dataFolder.path() + QLatin1Char('/');
-        settings.BdoApiAddress = sandbox.BaseAddress();
         MainServices().ShowInfo = [](const QString &text) { qWarning("%s", qPrintable(text)); };
-        MainServices().DBIsConnected = [] { return true; };
         BdoAuthBFInstance().SetStore(&store);
         return true;
     }

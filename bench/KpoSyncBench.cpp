@@ -34,6 +34,7 @@
 #include "BdoApiAuthBFUnit.h"
 #include "BdoApiKpoBFUnit.h"
 #include "BdoApiSearchBFUnit.h"
+#include "BdoBenchWorld.h"
 #include "BdoCardSyncSteps.h"
 #include "BdoHttpClient.h"
 #include "BdoRestKpoUnit.h"
@@ -125,17 +126,12 @@ class TSyncRuns
 public:
     explicit TSyncRuns(benchmark::State &state) : m_state(state)
     {
-        if (!m_sandbox.Start()) {
+        if (!StartDemoSandbox(m_sandbox, m_dataFolder)) {
             state.SkipWithError("the sandbox does not listen");
             return;
         }
-        m_sandbox.LoadState(TBdoSandbox::DemoState());
         m_sandbox.AddKpoCards(SyncBenchCards());
-        TSettings &settings = CreateSettings();
-        settings.DataFolder = m_dataFolder.path() + QLatin1Char('/');
-        settings.BdoApiAddress = m_sandbox.BaseAddress();
         MainServices().ShowInfo = [](const QString &) {};
-        MainServices().DBIsConnected = [] { return true; };
         InstallCompanyServices();
         InstallContrahentServices();
         BdoAuthBFInstance().SetStore(&m_store);

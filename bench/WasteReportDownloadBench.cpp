@@ -32,6 +32,7 @@
 #include "ApplicationSettingsUnit.h"
 #include "BdoApiAuthBFUnit.h"
 #include "BdoApiWasteReportBFUnit.h"
+#include "BdoBenchWorld.h"
 #include "BdoRestWasteReportUnit.h"
 #include "BdoSandbox.h"
 #include "BeansBdo.h"
@@ -127,17 +128,12 @@ class TReportWorld
 public:
     explicit TReportWorld(benchmark::State &state) : m_state(state)
     {
-        if (!m_sandbox.Start()) {
+        if (!StartDemoSandbox(m_sandbox, m_dataFolder)) {
             state.SkipWithError("the sandbox does not listen");
             return;
         }
-        m_sandbox.LoadState(TBdoSandbox::DemoState());
         m_reportId = FillReport(m_sandbox);
-        TSettings &settings = CreateSettings();
-        settings.DataFolder = m_dataFolder.path() + QLatin1Char('/');
-        settings.BdoApiAddress = m_sandbox.BaseAddress();
         MainServices().ShowInfo = [](const QString &) {};
-        MainServices().DBIsConnected = [] { return true; };
         InstallCompanyServices();
         InstallWasteReportServices();
         m_started = true;
