@@ -113,6 +113,16 @@ TBeanEditFrame::TBeanEditFrame(QWidget *parent) : TBaseFrame(parent)
 
 TBeanEditFrame::~TBeanEditFrame() = default;
 
+void TBeanEditFrame::TakeOverMainPanel()
+{
+    // Hidden while the layout still stands: hiding a widget reaches its
+    // parent's layout, which would be read after it was freed.
+    for (QWidget *unused : {static_cast<QWidget *>(CaptionLabel), static_cast<QWidget *>(TitleLabel),
+                            static_cast<QWidget *>(IconCloseBtn), FieldsPanel, static_cast<QWidget *>(CloseBeanBtn)})
+        unused->hide();
+    delete MainPanel->layout();
+}
+
 bool TBeanEditFrame::HasChanges()
 {
     return false;

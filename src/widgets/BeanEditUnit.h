@@ -209,6 +209,9 @@ protected:
     // Escape closes the editor as its close button does, asking first when
     // something is not saved.
     void keyPressEvent(QKeyEvent *event) override;
+    // For a card that lays out the main panel itself: the base's caption,
+    // close buttons and fields hidden, then its column layout deleted.
+    void TakeOverMainPanel();
     void SetSaveButtonStyle(int style);
     // A button of the editor plain (1) or highlighted (2), as the save button is styled.
     static void SetEditButtonStyle(QPushButton *button, int style);

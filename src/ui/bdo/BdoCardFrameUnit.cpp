@@ -169,10 +169,7 @@ TColumnConfig EntryListColumn(const QString &caption, int width, int order,
 TBdoCardFrame::TBdoCardFrame(const TCardLayout &layout, QWidget *parent) : TBeanEditFrame(parent), m_layout(layout)
 {
     // The editor base lays its fields out in a column; the card places its own.
-    delete MainPanel->layout();
-    for (QWidget *unused : {static_cast<QWidget *>(CaptionLabel), static_cast<QWidget *>(TitleLabel),
-                            static_cast<QWidget *>(IconCloseBtn), FieldsPanel, static_cast<QWidget *>(CloseBeanBtn)})
-        unused->hide();
+    TakeOverMainPanel();
     BuildCardPanel();
     BuildGrid();
     BuildFooter();

@@ -75,10 +75,7 @@ TKezseiePtr &CurrentKezseieCard()
 TBdoKezFrame::TBdoKezFrame(QWidget *parent) : TBeanEditFrame(parent)
 {
     // The editor base lays its fields out in a column; the card has its own zones.
-    delete MainPanel->layout();
-    for (QWidget *unused : {static_cast<QWidget *>(CaptionLabel), static_cast<QWidget *>(TitleLabel),
-                            static_cast<QWidget *>(IconCloseBtn), FieldsPanel, static_cast<QWidget *>(CloseBeanBtn)})
-        unused->hide();
+    TakeOverMainPanel();
     auto *column = new QVBoxLayout(MainPanel);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(5);

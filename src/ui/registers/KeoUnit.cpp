@@ -99,10 +99,7 @@ void ExportKezseiePages(const TBeanGrid &equipment, QList<int> equipmentValues, 
 TKeoFrame::TKeoFrame(QWidget *parent) : TBeanEditFrame(parent)
 {
     // The editor base lays its fields out in a column; the card places its own.
-    delete MainPanel->layout();
-    for (QWidget *unused : {static_cast<QWidget *>(CaptionLabel), static_cast<QWidget *>(TitleLabel),
-                            static_cast<QWidget *>(IconCloseBtn), FieldsPanel, static_cast<QWidget *>(CloseBeanBtn)})
-        unused->hide();
+    TakeOverMainPanel();
     BuildHeader();
     KeoElementListGrid = new TBeanGrid(MainPanel);
     KeoElementListGrid->setObjectName(QStringLiteral("KeoElementListGrid"));

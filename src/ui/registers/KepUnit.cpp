@@ -127,10 +127,7 @@ void OpenKepCard(const TKepPtr &card)
 
 TKepFrame::TKepFrame(QWidget *parent) : TBeanEditFrame(parent)
 {
-    delete MainPanel->layout();
-    for (QWidget *unused : {static_cast<QWidget *>(CaptionLabel), static_cast<QWidget *>(TitleLabel),
-                            static_cast<QWidget *>(IconCloseBtn), FieldsPanel, static_cast<QWidget *>(CloseBeanBtn)})
-        unused->hide();
+    TakeOverMainPanel();
     BuildHeader();
     BuildGrids();
     resize(960, 700);

@@ -94,10 +94,7 @@ QList<int> TKezseieKindFilter::Ticked() const
 
 TKezseieEditFrame::TKezseieEditFrame(QWidget *parent) : TBeanEditFrame(parent)
 {
-    delete MainPanel->layout();
-    for (QWidget *unused : {static_cast<QWidget *>(CaptionLabel), static_cast<QWidget *>(TitleLabel),
-                            static_cast<QWidget *>(IconCloseBtn), FieldsPanel, static_cast<QWidget *>(CloseBeanBtn)})
-        unused->hide();
+    TakeOverMainPanel();
     BuildHeader();
     BuildPages();
     resize(kKezseieWidth, 700);
