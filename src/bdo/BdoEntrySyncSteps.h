@@ -296,7 +296,7 @@ std::vector<std::shared_ptr<Mirror>> FetchBdoEntryDetails(Param &param, QString 
                                                           const TBdoEntryKindSync<Item, Detail, Mirror> &kind,
                                                           const std::vector<std::shared_ptr<Item>> &items)
 {
-    SLOWDOWN_PROBE(BdoEntryStepProbe(kind.step, true));
+    SLOWDOWN_PROBE_EACH_CALL(BdoEntryStepProbe(kind.step, true));
     std::vector<std::shared_ptr<Mirror>> mirrors;
     mirrors.reserve(items.size());
     // The reads started ahead end with the fetch, however it ends.
@@ -351,7 +351,7 @@ std::vector<std::shared_ptr<Mirror>> FetchBdoEntryDetails(Param &param, QString 
 template <typename Param, typename Item, typename Detail, typename Mirror>
 void RunBdoEntryStep(Param &param, QString &token, const TBdoEntryKindSync<Item, Detail, Mirror> &kind)
 {
-    SLOWDOWN_PROBE(BdoEntryStepProbe(kind.step, false));
+    SLOWDOWN_PROBE_EACH_CALL(BdoEntryStepProbe(kind.step, false));
     TBdoUpdateProgres &progress = BdoEntryProgress(param);
     progress.Step = kind.step;
     progress.SearchPercent = progress.DetailsPercent = progress.StorePercent = 0;

@@ -15,6 +15,9 @@
 //   {
 //       SLOWDOWN_PROBE("LoadKeoCardContent");
 //       ...
+//
+// A probe whose name changes from call to call (one function serving several
+// steps) asks at each call: SLOWDOWN_PROBE_EACH_CALL(name).
 
 #ifdef TAVORIN_SLOWDOWN_PROBE
 
@@ -51,9 +54,11 @@ private:
 #define SLOWDOWN_PROBE(name)                                                                                           \
     static const bool slowdownProbeNamed = TSlowdownProbe::Named(name);                                                \
     const TSlowdownProbe slowdownProbe(slowdownProbeNamed)
+#define SLOWDOWN_PROBE_EACH_CALL(name) const TSlowdownProbe slowdownProbe(TSlowdownProbe::Named(name))
 
 #else
 
 #define SLOWDOWN_PROBE(name) static_cast<void>(0)
+#define SLOWDOWN_PROBE_EACH_CALL(name) static_cast<void>(0)
 
 #endif
